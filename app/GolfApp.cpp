@@ -1,0 +1,256 @@
+#include "app/GolfApp.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "engine/Animator.h"
+#include "engine/BaseUtil.h"
+#include "engine/DebugLog.h"
+#include "engine/Display.h"
+#include "engine/GolfCommand.h"
+#include "engine/GolfKernel.h"
+#include "engine/TextRes.h"
+#include "platform/com.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/sound.h"
+#include "resources/TypeLibrary.h"
+#include "shell/AppShell.h"
+#include "shell/MessageShell.h"
+#include "shell/ShellMessages.h"
+
+const uint32_t MemoryProbeSize = 100000000;
+const int32_t AssertLogOnly = 1;
+
+namespace {
+
+constexpr UINT kTitleText = 129;
+constexpr UINT kCaption = 24000;
+constexpr UINT kInstallFolderText = 24137;
+constexpr UINT kLowMemoryText = 24955;
+constexpr UINT kDeviceLostText = 25294;
+constexpr const char* kMutexName = "VO2003 Single Instance Mutex";
+
+// Copy of the application shell for the message hook, and the hook handle.
+CAppShell* hookAppShell = nullptr;
+HHOOK altTabHook = nullptr;
+
+std::string WithExtension(const std::string& path, const char* ext) {
+    auto slash = path.find_last_of("/\\");
+    auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+CGolfApp::CGolfApp() = default;
+
+CGolfApp::~CGolfApp() {
+    if (instanceMutex) CloseHandle(instanceMutex);
+    TypedDebugStrings::GetInstance();
+    TypedDebugStrings::DestroyInstance();
+}
+
+CGolfApp* GetGolfApp() { return static_cast<CGolfApp*>(AfxGetApp()); }
+
+bool CGolfApp::ProbeFreeMemory() {
+    HGLOBAL mem = GlobalAlloc(GMEM_FIXED, MemoryProbeSize);
+    if (!mem) return false;
+    GlobalFree(mem);
+    return true;
+}
+
+BOOL CGolfApp::InitInstance() {
+    // 1-2. COM and the automation type library, registered on every start.
+    CoInitialize(nullptr);
+    {
+        char path[MAX_PATH];
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        resources::RegisterEmbeddedTypeLibrary(path);
+        ITypeLib* lib = nullptr;
+        if (FAILED(LoadTypeLibA(path, &lib))) {
+            lib = nullptr;
+            if (FAILED(LoadTypeLibA(WithExtension(path, ".tlb").c_str(), &lib))) lib = nullptr;
+        }
+        if (lib) {
+            typeLibLoaded = true;
+            RegisterTypeLib(lib, path, FolderOf(path).c_str());
+        }
+    }
+
+    // 3. Memory probe.
+    if (!ProbeFreeMemory() && MB(kLowMemoryText, kCaption, MB_YESNO) == IDNO) return FALSE;
+
+    // 4-5. Debug log and kernel.
+    TypedDebugStrings::GetInstance()->Init();
+    kernel = new CGolfKernel();
+
+    // 6-7. Text library and the application title.
+    textInstance = GetTxtInstance();
+    if (!HasString(kTitleText)) return FALSE;
+    CString title = GetString(kTitleText);
+
+    // 8. Single instance.
+    instanceMutex = CreateMutexA(nullptr, TRUE, kMutexName);
+    if (!instanceMutex || GetLastError() == ERROR_ALREADY_EXISTS) return FALSE;
+
+    // 9-11. Random seed, install folder, "Save" folder.
+    randomize();
+    if (!SetInstallDir()) {
+        CString text = GetString(kInstallFolderText);
+        CatString(text, kCaption);
+        MB(text, kCaption, MB_OK);
+        return FALSE;
+    }
+    if (GetFileAttributesA("Save") == INVALID_FILE_ATTRIBUTES) CreateDirectoryA("Save", nullptr);
+
+    // 12. The objects, in this order.
+    command = new CGolfCommand(kernel);
+    mainFrame = new CMainFrame();
+    m_pMainWnd = mainFrame;
+    appShell = new CAppShell(mainFrame);
+    hookAppShell = appShell;
+    appShell->SetCommand(command);
+    mainFrame->SetAppShell(appShell);
+    messageService = new CMessageShell(nullptr);
+
+    // 13. Boot the engine, then create the window.
+    if (!kernel->BootStrap(messageService)) return FALSE;
+    if (!mainFrame->CreateMainWindow(textInstance, kTitleText)) return FALSE;
+
+    // 14-18.
+    appShell->Start();
+    mainFrame->ShowWindow(SW_SHOWNORMAL);
+    SetMBWindow(mainFrame->m_hWnd);
+    appShell->ParseCommandLine(m_lpCmdLine);
+    altTabHook = SetWindowsHookExA(WH_GETMESSAGE, &CGolfApp::AltTabHookProc, m_hInstance, GetCurrentThreadId());
+    return TRUE;
+}
+
+int CGolfApp::Run() {
+    // The crash report is written by the platform's fault handlers, which
+    // then let the fault take its normal course.
+    return RunGameLoop();
+}
+
+int CGolfApp::RunGameLoop() {
+    for (;;) {
+        if (!IsMessagePending()) {
+            LONG idle = 0;
+            while (OnIdle(idle++)) {
+            }
+            do {
+                UpdateGlobalClock();
+                if (mainFrame && !mainFrame->IsActive()) WaitWhileInactive();
+                if (!appShell->Tick()) return ExitInstance();
+            } while (!IsMessagePending());
+        }
+        if (!PumpMessage()) return ExitInstance();
+    }
+}
+
+BOOL CGolfApp::PumpMessage() {
+    BOOL result = CWinApp::PumpMessage();
+    if (mainFrame && !mainFrame->IsActive()) WaitWhileInactive();
+    return result;
+}
+
+bool CGolfApp::IsMessagePending() {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+}
+
+bool CGolfApp::FlushInputMessages() {
+    MSG msg;
+    bool key = false;
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) key = true;
+    bool click = false;
+    while (PeekMessageA(&msg, nullptr, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+        if (msg.message != WM_MOUSEMOVE) click = true;
+    }
+    return key || click;
+}
+
+bool CGolfApp::WaitWhileInactive() {
+    appShell->Pause(true);
+    CSoundCommand().TurnOff();
+    while (!mainFrame->IsActive()) {
+        MSG msg;
+        // A quit message taken here is dropped.
+        if (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    }
+    appShell->Pause(false);
+    CSoundCommand().TurnOn();
+    CDisplay* display = GetDisplay();
+    if (display && !display->IsHardware()) {
+        if (Animator* animator = CAnimationCommand().GetAnimator()) animator->RefreshRect(nullptr);
+    }
+    if (display && !display->IsDeviceReady() && !appShell->IsFrontEndActive()) {
+        MB(kDeviceLostText, kCaption, MB_OK);
+        appShell->End();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    return true;
+}
+
+int CGolfApp::ExitInstance() {
+    delete kernel;
+    kernel = nullptr;
+    delete command;
+    command = nullptr;
+    if (m_pMainWnd) {
+        delete appShell;
+        appShell = nullptr;
+        hookAppShell = nullptr;
+        mainFrame->ShutdownMainWindow();
+        delete mainFrame;
+        mainFrame = nullptr;
+        m_pMainWnd = nullptr;
+    }
+    delete messageService;
+    messageService = nullptr;
+    AIL_shutdown();
+    if (typeLibLoaded) platform::ReleaseTypeLibs();
+    typeLibLoaded = false;
+    CoUninitialize();
+    return CWinApp::ExitInstance();
+}
+
+BOOL CGolfApp::ProcessMessageFilter(int code, MSG* msg) {
+    if (code != MSGF_ASSERTION || !msg) return CWinApp::ProcessMessageFilter(code, msg);
+    const char* file = reinterpret_cast<const char*>(msg->hwnd);
+    CString text;
+    text.Format("Assertion Failed: File %s, Line %d\n", file ? file : "", static_cast<int>(msg->message));
+    if (AssertLogOnly) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "%s", text.c_str());
+        return FALSE;
+    }
+    text += "\nPress 'Yes' to debug.\n'No' to ignore.\n'Cancel' to abort\n";
+    int answer = CErrorCommand().Show(text, "Assert", MB_YESNOCANCEL);
+    if (answer == IDCANCEL) {
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    return answer == IDYES;
+}
+
+LRESULT CGolfApp::AltTabHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code >= 0 && lParam) {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (msg->wParam == VK_TAB && GetKeyState(VK_MENU) < 0 && hookAppShell) {
+            MessageInput input = MakeMessageInput(SHELLMSG_ALT_TAB);
+            hookAppShell->OnMessage(&input);
+        }
+    }
+    return CallNextHookEx(altTabHook, code, wParam, lParam);
+}

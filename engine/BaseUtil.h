@@ -1,0 +1,21 @@
+// Utility library (baseutil): install folder, random numbers, clocks.
+#pragma once
+
+#include "platform/mfc_string.h"
+#include "platform/win_types.h"
+
+// Fixes the install folder: the registry value "InstallDir" under the
+// product key, else the folder above the program's Bin folder. False when
+// neither names an existing folder.
+bool SetInstallDir();
+// The install folder fixed by SetInstallDir, with a trailing separator.
+const char* GetInstallDir();
+
+void randomize();
+int random(int range);
+
+// Milliseconds of the program clock.
+DWORD GetAccurateTickCount();
+
+// The product key under HKEY_LOCAL_MACHINE / HKEY_CURRENT_USER.
+constexpr const char* kProductKey = "Software\\Quorline\\Brakmoor Demo";

@@ -1,0 +1,66 @@
+// Install folder, random numbers and the tick count.
+#include "engine/BaseUtil.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+
+namespace {
+
+std::string installDir;
+std::mt19937 rng(12345);
+
+bool IsFolder(const std::string& p) {
+    struct stat st {};
+    return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Parent(const std::string& p) {
+    auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? std::string() : p.substr(0, slash);
+}
+
+std::string Leaf(const std::string& p) {
+    auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+}  // namespace
+
+bool SetInstallDir() {
+    std::string dir;
+    if (auto v = platform::RegReadString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir"); v && !v->empty()) {
+        dir = platform::ToPosixPath(v->c_str());
+    } else {
+        std::string binDir = Parent(platform::ExecutablePath());
+        std::string leaf = Leaf(binDir);
+        if (leaf.size() == 3 && (leaf[0] | 0x20) == 'b' && (leaf[1] | 0x20) == 'i' && (leaf[2] | 0x20) == 'n') {
+            dir = Parent(binDir);
+        }
+    }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (!IsFolder(dir)) {
+        installDir.clear();
+        return false;
+    }
+    installDir = dir + "/";
+    return true;
+}
+
+const char* GetInstallDir() { return installDir.c_str(); }
+
+void randomize() { rng.seed(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(platform::Now())); }
+
+int random(int range) {
+    if (range <= 0) return 0;
+    return static_cast<int>(rng() % static_cast<unsigned>(range));
+}
+
+DWORD GetAccurateTickCount() { return platform::Now(); }

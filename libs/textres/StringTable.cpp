@@ -1,0 +1,17 @@
+#include "libs/textres/StringTable.h"
+
+namespace textres {
+
+const StringEntry kStrings[] = {
+    {129, "Brakmoor Demo"},
+    {24000, "Brakmoor Demo"},
+    {24137, "The game could not find its installation folder. Please reinstall "},
+    {24955,
+     "Your computer is low on available memory. The game may run slowly or stop unexpectedly.\n\n"
+     "Do you want to continue anyway?"},
+    {25294, "The display device was lost and could not be restored. The game will now close."},
+};
+
+const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);
+
+}  // namespace textres

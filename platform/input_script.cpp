@@ -1,0 +1,225 @@
+// Scripted input: timed mouse, key, activation, message-box and screenshot
+// events read from a text file, one per line:
+//   <ms> move|down|up|click|dblclick|rdown|rup|rclick X Y
+//   <ms> wheel X Y DELTA
+//   <ms> key|keydown|keyup KEY      (KEY: a number, a letter or digit, or a name such as RETURN, ESCAPE, TAB, F1, MENU)
+//   <ms> type TEXT
+//   <ms> activate 0|1
+//   <ms> msgbox ok|cancel|yes|no|retry|abort|ignore   (answer for the next platform message box)
+//   <ms> screenshot PATH
+//   <ms> quit
+// Times are milliseconds on the program clock; lines starting with # are comments.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform::detail {
+namespace {
+
+struct ScriptEvent {
+    DWORD at;
+    std::string verb;
+    std::vector<std::string> args;
+    std::string rest;
+};
+
+std::deque<ScriptEvent> events;
+std::deque<int> boxAnswers;
+bool altDown = false;
+
+int ParseKey(const std::string& s) {
+    static const struct { const char* name; int vk; } names[] = {
+        {"RETURN", VK_RETURN}, {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE}, {"TAB", VK_TAB},
+        {"SPACE", VK_SPACE}, {"BACK", VK_BACK}, {"BACKSPACE", VK_BACK}, {"SHIFT", VK_SHIFT}, {"CONTROL", VK_CONTROL},
+        {"CTRL", VK_CONTROL}, {"MENU", VK_MENU}, {"ALT", VK_MENU}, {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT},
+        {"UP", VK_UP}, {"DOWN", VK_DOWN}, {"HOME", VK_HOME}, {"END", VK_END}, {"PRIOR", VK_PRIOR},
+        {"NEXT", VK_NEXT}, {"DELETE", VK_DELETE}, {"INSERT", VK_INSERT}, {"PAUSE", VK_PAUSE}};
+    for (const auto& n : names) {
+        if (strcasecmp(n.name, s.c_str()) == 0) return n.vk;
+    }
+    if ((s[0] == 'F' || s[0] == 'f') && s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1]))) {
+        int f = std::atoi(s.c_str() + 1);
+        if (f >= 1 && f <= 12) return VK_F1 + f - 1;
+    }
+    if (s.size() == 1 && std::isalnum(static_cast<unsigned char>(s[0]))) {
+        return std::toupper(static_cast<unsigned char>(s[0]));
+    }
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 0);
+    if (end && *end == '\0' && v > 0 && v < 256) return static_cast<int>(v);
+    return 0;
+}
+
+int ParseAnswer(const std::string& s) {
+    static const struct { const char* name; int id; } names[] = {{"ok", IDOK},       {"cancel", IDCANCEL},
+                                                                 {"abort", IDABORT}, {"retry", IDRETRY},
+                                                                 {"ignore", IDIGNORE}, {"yes", IDYES},
+                                                                 {"no", IDNO}};
+    for (const auto& n : names) {
+        if (strcasecmp(n.name, s.c_str()) == 0) return n.id;
+    }
+    return 0;
+}
+
+LPARAM Pt(const ScriptEvent& e) {
+    int x = std::atoi(e.args[0].c_str());
+    int y = std::atoi(e.args[1].c_str());
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+void Key(HWND w, int vk, bool down) {
+    if (vk == VK_MENU) altDown = down;
+    bool sys = altDown || vk == VK_F10 || vk == VK_MENU;
+    DWORD flags = (altDown ? 0x2000u : 0u) | (down ? 0u : 0xC000u);
+    UINT m = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    Post(w, m, static_cast<WPARAM>(vk), static_cast<LPARAM>((static_cast<uint32_t>(flags) << 16) | 1u));
+}
+
+void Run(const ScriptEvent& e) {
+    HWND w = MainWindow();
+    const std::string& v = e.verb;
+    if (v == "screenshot") {
+        if (!SaveScreenshot(e.rest)) std::fprintf(stderr, "input script: no frame to save as %s\n", e.rest.c_str());
+        return;
+    }
+    if (v == "quit") {
+        PostQuitMessage(0);
+        return;
+    }
+    if (v == "msgbox") {
+        boxAnswers.push_back(ParseAnswer(e.args[0]));
+        return;
+    }
+    if (v == "activate") {
+        if (w) SetWindowActive(w, e.args[0] != "0");
+        return;
+    }
+    if (v == "type") {
+        for (char c : e.rest) Post(w, WM_CHAR, static_cast<unsigned char>(c), 1);
+        return;
+    }
+    if (v == "key" || v == "keydown" || v == "keyup") {
+        int vk = ParseKey(e.args[0]);
+        if (v != "keyup") Key(w, vk, true);
+        if (v != "keydown") Key(w, vk, false);
+        return;
+    }
+    if (v == "wheel") {
+        int delta = std::atoi(e.args[2].c_str());
+        Post(w, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, Pt(e));
+        return;
+    }
+    LPARAM p = Pt(e);
+    Post(w, WM_MOUSEMOVE, 0, p);
+    if (v == "down" || v == "click") Post(w, WM_LBUTTONDOWN, MK_LBUTTON, p);
+    if (v == "up" || v == "click") Post(w, WM_LBUTTONUP, 0, p);
+    if (v == "dblclick") {
+        Post(w, WM_LBUTTONDOWN, MK_LBUTTON, p);
+        Post(w, WM_LBUTTONUP, 0, p);
+        Post(w, WM_LBUTTONDBLCLK, MK_LBUTTON, p);
+        Post(w, WM_LBUTTONUP, 0, p);
+    }
+    if (v == "rdown" || v == "rclick") Post(w, WM_RBUTTONDOWN, MK_RBUTTON, p);
+    if (v == "rup" || v == "rclick") Post(w, WM_RBUTTONUP, 0, p);
+}
+
+bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::istringstream ls(line);
+        ScriptEvent e{};
+        long long at = -1;
+        ls >> at >> e.verb;
+        std::getline(ls, e.rest);
+        auto b = e.rest.find_first_not_of(" \t");
+        e.rest = b == std::string::npos ? "" : e.rest.substr(b);
+        while (!e.rest.empty() && (e.rest.back() == '\r' || e.rest.back() == ' ')) e.rest.pop_back();
+        std::istringstream rs(e.rest);
+        for (std::string a; rs >> a;) e.args.push_back(a);
+        size_t need = 0;
+        const std::string& v = e.verb;
+        if (v == "move" || v == "down" || v == "up" || v == "click" || v == "dblclick" || v == "rdown" ||
+            v == "rup" || v == "rclick")
+            need = 2;
+        else if (v == "wheel")
+            need = 3;
+        else if (v == "key" || v == "keydown" || v == "keyup" || v == "activate" || v == "msgbox" ||
+                 v == "screenshot" || v == "type")
+            need = 1;
+        else if (v != "quit")
+            need = SIZE_MAX;
+        bool ok = at >= 0 && at <= 0xFFFFFFFFLL && need != SIZE_MAX && e.args.size() >= need;
+        if (ok && (v == "key" || v == "keydown" || v == "keyup")) ok = ParseKey(e.args[0]) != 0;
+        if (ok && v == "msgbox") ok = ParseAnswer(e.args[0]) != 0;
+        if (!ok) {
+            if (error) *error = "line " + std::to_string(lineNo) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+        e.at = static_cast<DWORD>(at);
+        out->push_back(std::move(e));
+    }
+    std::stable_sort(out->begin(), out->end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
+    return true;
+}
+
+}  // namespace
+
+DWORD FeedScript(DWORD now) {
+    while (!events.empty() && events.front().at <= now) {
+        ScriptEvent e = std::move(events.front());
+        events.pop_front();
+        Run(e);
+    }
+    return events.empty() ? UINT32_MAX : events.front().at;
+}
+
+void ResetScript() {
+    events.clear();
+    boxAnswers.clear();
+    altDown = false;
+}
+
+int TakeScriptedBoxAnswer() {
+    if (boxAnswers.empty()) return 0;
+    int a = boxAnswers.front();
+    boxAnswers.pop_front();
+    return a;
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+bool LoadInputScriptText(const std::string& text, std::string* error) {
+    std::deque<detail::ScriptEvent> parsed;
+    if (!detail::Parse(text, &parsed, error)) return false;
+    for (auto& e : parsed) detail::events.push_back(std::move(e));
+    std::stable_sort(detail::events.begin(), detail::events.end(),
+                     [](const detail::ScriptEvent& a, const detail::ScriptEvent& b) { return a.at < b.at; });
+    return true;
+}
+
+bool LoadInputScript(const std::string& path, std::string* error) {
+    std::ifstream f(path);
+    if (!f) {
+        if (error) *error = "cannot open " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return LoadInputScriptText(ss.str(), error);
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// Shared inside the platform stand-in only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win_api.h"
+
+class CWnd;
+
+struct HWND__ {
+    CWnd* owner = nullptr;
+    std::string title;
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+    bool visible = false;
+    bool active = true;
+    RECT rect{0, 0, 0, 0};
+    void* backendData = nullptr;
+    std::vector<uint32_t> lastFrame;
+    int frameWidth = 0;
+    int frameHeight = 0;
+};
+
+namespace platform::detail {
+
+// A window backend: SDL2 with a display, or headless.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool CreateWindow(HWND__* wnd) = 0;
+    virtual void DestroyWindow(HWND__* wnd) = 0;
+    virtual void ShowWindow(HWND__* wnd, bool show) = 0;
+    virtual void SetTitle(HWND__* wnd) {}
+    virtual void MoveWindow(HWND__* wnd) {}
+    virtual void Present(HWND__* wnd) {}
+    // Turns pending display events into posted messages.
+    virtual void PollEvents() = 0;
+    // Blocks until an event may be there or the timeout passes.
+    virtual void WaitEvents(int timeoutMs) = 0;
+    virtual int ShowMessageBox(HWND__* owner, const char* text, const char* caption, UINT type) = 0;
+    virtual bool IsHeadless() const = 0;
+};
+
+Backend& GetBackend();
+Backend* MakeSdlBackend();  // null when no display can be opened
+Backend* MakeHeadlessBackend();
+
+std::vector<HWND__*>& AllWindows();
+HWND__* MainWindow();
+
+// Posts a message at the tail of the queue (backend side).
+void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// True once SIGINT/SIGTERM arrived (then the queue posts the quit message).
+bool TakeStopRequest();
+// File descriptor that becomes readable when a stop signal arrives (-1 when none).
+int StopSignalFd();
+// Feeds due script events into the queue; returns the time of the next one (or UINT32_MAX).
+DWORD FeedScript(DWORD now);
+void ResetScript();
+// Answer scripted for the next message box (0 when none).
+int TakeScriptedBoxAnswer();
+
+// Key-state bookkeeping when an input message leaves the queue.
+void NoteInputRemoved(const MSG& msg);
+
+}  // namespace platform::detail

@@ -1,0 +1,70 @@
+// Controls of the platform stand-in that have no Win32 counterpart: the
+// backend choice, the clock mode, presenting frames, screenshots, the input
+// script and the seams tests use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/win_types.h"
+
+class CWnd;
+
+namespace platform {
+
+// ---- Clock -----------------------------------------------------------------
+// Milliseconds since start. In fixed-step mode (tests) the clock only moves
+// when AdvanceFrame is called, by the step each time.
+DWORD Now();
+void SetFixedStep(DWORD stepMs);
+DWORD FixedStep();
+void AdvanceFrame();
+// Moves a fixed-step clock forward by a number of milliseconds (tests).
+void AdvanceClock(DWORD ms);
+
+// ---- Windows and presenting ------------------------------------------------
+bool IsHeadless();
+// Forces the headless backend (tests) or lets the display decide again.
+void ForceHeadless(bool headless);
+HWND CreateWindowFor(CWnd* owner, const char* title, int width, int height, bool fullscreen);
+// Copies a 32-bit 0xAARRGGBB frame to the window and keeps it as the last frame.
+void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int pitchPixels);
+// Saves the last presented frame of the main (first) window; false when none.
+bool SaveScreenshot(const std::string& path);
+bool SavePng(const std::string& path, const uint32_t* pixels, int width, int height, int pitchPixels);
+// Active flag of the platform window as the backend sees it (headless: always active).
+void SetWindowActive(HWND hwnd, bool active);
+
+// ---- Message boxes -----------------------------------------------------------
+// A handler answers message boxes instead of the display (tests, headless runs).
+using MessageBoxHandler = std::function<int(const char* text, const char* caption, UINT type)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+// The answer a box gets when nobody can click it: the first button of its type.
+int DefaultMessageBoxAnswer(UINT type);
+
+// ---- Memory --------------------------------------------------------------------
+// Pretends that no single allocation larger than this succeeds (0: no limit).
+void SetAllocationLimit(size_t bytes);
+
+// ---- Stopping --------------------------------------------------------------------
+// SIGINT and SIGTERM post the quit message.
+void InstallStopSignals();
+
+// ---- Scripted input -----------------------------------------------------------
+// Reads a script of timed input events (see input_script.cpp); the file named
+// by VO_INPUT_SCRIPT is loaded at start.
+bool LoadInputScript(const std::string& path, std::string* error = nullptr);
+bool LoadInputScriptText(const std::string& text, std::string* error = nullptr);
+
+// ---- Paths ----------------------------------------------------------------------
+std::string ExecutablePath();
+void SetExecutablePath(const std::string& path);
+
+// ---- Test support ----------------------------------------------------------------
+// Drops queued messages, timers, hooks, key state and script events.
+void ResetQueue();
+// Posts an input message as the backend would (also updates key state on removal).
+void PostInput(UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace platform

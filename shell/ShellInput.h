@@ -1,0 +1,40 @@
+// Input records that travel through the shell tree.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+#pragma pack(push, 1)
+
+// An internal message: {0, id, 0, param} for the program's own messages. The
+// handle and the parameter are pointer-sized here (64-bit build).
+struct MessageInput {
+    uintptr_t hwnd;
+    int32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+// A mouse message with its key flags, wheel delta and point.
+struct MouseInput {
+    uint32_t message;
+    uint32_t flags;
+    int16_t wheelDelta;
+    POINT point;
+};
+static_assert(sizeof(MouseInput) == 18, "MouseInput is 18 bytes");
+
+// A key message: key down/up/character, the high word of lParam and the key.
+struct KeyInput {
+    uint32_t message;
+    uint32_t flags;
+    uint32_t key;
+};
+static_assert(sizeof(KeyInput) == 12, "KeyInput is 12 bytes");
+
+#pragma pack(pop)
+
+inline MessageInput MakeMessageInput(int message, intptr_t lParam = 0, uintptr_t wParam = 0) {
+    return MessageInput{0, message, wParam, lParam};
+}

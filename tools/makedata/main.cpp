@@ -1,0 +1,41 @@
+// Lays out the demo install folder: Bin/VO2003.ini, the data folders and
+// the generated demo data.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool MakeDir(const std::string& p) { return mkdir(p.c_str(), 0755) == 0 || errno == EEXIST; }
+
+bool WriteText(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vo_makedata INSTALL_FOLDER\n");
+        return 2;
+    }
+    std::string root = argv[1];
+    const char* folders[] = {"", "/Bin", "/Save", "/Data", "/Players", "/Data/Career", "/Data/Ability",
+                             "/Data/CaddieBook", "/Data/CaddieBook/Course Notes", "/Data/CaddieBook/Tips"};
+    for (const char* f : folders) {
+        if (!MakeDir(root + f)) {
+            std::perror((root + f).c_str());
+            return 1;
+        }
+    }
+    if (!WriteText(root + "/Bin/VO2003.ini", "[VO2003]\r\nVersion=1.0.0 Demo\r\n")) {
+        std::perror("VO2003.ini");
+        return 1;
+    }
+    return 0;
+}
