@@ -54,6 +54,8 @@ std::string FolderOf(const std::string& path) {
 
 CGolfApp::CGolfApp() = default;
 
+void CGolfApp::SetHookAppShell(CAppShell* shell) { hookAppShell = shell; }
+
 CGolfApp::~CGolfApp() {
     if (instanceMutex) CloseHandle(instanceMutex);
     TypedDebugStrings::GetInstance();

@@ -44,6 +44,9 @@ public:
     CMessageShell* GetMessageService() const { return messageService; }
 
 protected:
+    // The application shell the message hook reports to (set once at start-up).
+    static void SetHookAppShell(CAppShell* shell);
+
     CMainFrame* mainFrame = nullptr;
     CGolfKernel* kernel = nullptr;
     CGolfCommand* command = nullptr;

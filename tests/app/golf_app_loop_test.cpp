@@ -1,0 +1,182 @@
+#include <string>
+#include <vector>
+
+#include "app/GolfApp.h"
+#include "app/MainFrame.h"
+#include "engine/Display.h"
+#include "engine/GolfCommand.h"
+#include "shell/AppShell.h"
+#include "shell/ShellMessages.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+std::vector<std::string>* trace = nullptr;
+
+// An application shell that records its frames and messages and can post a
+// message or end at a given frame.
+class ScriptedAppShell : public CAppShell {
+public:
+    explicit ScriptedAppShell(CMainFrame* frame) : CAppShell(frame) {}
+    bool Tick() override {
+        ++ticks;
+        trace->push_back("tick" + std::to_string(ticks));
+        if (ticks == postAt) PostMessageA(nullptr, WM_NULL, 0, 0);
+        return ticks < endAt;
+    }
+    bool OnMessage(const MessageInput* input) override {
+        messages.push_back(input->message);
+        return true;
+    }
+    void SetFrontEnd(bool on) { frontEndActive = on; }
+    int ticks = 0;
+    int postAt = -1;
+    int endAt = 1000;
+    std::vector<int> messages;
+};
+
+class TracingApp : public CGolfApp {
+public:
+    BOOL OnIdle(LONG count) override {
+        trace->push_back("idle" + std::to_string(count));
+        return CWinApp::OnIdle(count);
+    }
+    // Puts a scripted application shell in place of the real one.
+    ScriptedAppShell* UseScriptedShell() {
+        delete appShell;
+        auto* s = new ScriptedAppShell(mainFrame);
+        appShell = s;
+        mainFrame->SetAppShell(s);
+        SetHookAppShell(s);
+        return s;
+    }
+};
+
+class LoopTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        trace = &events;
+        ASSERT_TRUE(app.InitInstance());
+        shell = app.UseScriptedShell();
+        platform::ResetQueue();  // drop the hook of the replaced shell's start-up
+        events.clear();
+    }
+    void TearDown() override {
+        if (app.GetKernel()) app.ExitInstance();
+        platform::SetFixedStep(0);
+        trace = nullptr;
+        AppFixture::TearDown();
+    }
+    std::vector<std::string> events;
+    TracingApp app;
+    ScriptedAppShell* shell = nullptr;
+};
+
+TEST_F(LoopTest, MessageDuringFramesIsPumpedAfterTheFrameAndIdleWorkRunsBeforeTheNextFrame) {
+    shell->postAt = 3;
+    shell->endAt = 5;
+    EXPECT_EQ(0, app.RunGameLoop());
+    std::vector<std::string> want = {"idle0", "idle1", "tick1", "tick2", "tick3",
+                                     "idle0", "idle1", "tick4", "tick5"};
+    EXPECT_EQ(want, events);
+}
+
+TEST_F(LoopTest, QuitMessageEndsTheLoopWithTheExitSequence) {
+    PostQuitMessage(0);
+    EXPECT_EQ(0, app.RunGameLoop());
+    EXPECT_EQ(nullptr, app.GetKernel());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(LoopTest, InactiveWindowPausesUntilReactivatedAndDropsQuit) {
+    platform::SetFixedStep(10);
+    HWND hwnd = app.GetMainFrame()->m_hWnd;
+    // The platform window goes inactive; only the main window's own message is kept.
+    platform::SetWindowActive(hwnd, false);
+    platform::ResetQueue();
+    ASSERT_TRUE(platform::LoadInputScriptText("5000 activate 1\n"));
+    PostMessageA(hwnd, WM_ACTIVATEAPP, FALSE, 0);
+    PostQuitMessage(0);
+    EXPECT_TRUE(app.PumpMessage());
+    EXPECT_TRUE(app.GetMainFrame()->IsActive());
+    EXPECT_EQ(0, shell->GetPauseCount());
+    EXPECT_TRUE(CSoundCommand::IsOn());
+    EXPECT_GE(platform::Now(), 5000u);
+    // The quit message taken during the wait is gone.
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+TEST_F(LoopTest, LosingTheDisplayDuringAGameEndsTheProgram) {
+    CDisplay display;
+    display.SetDeviceReady(false);
+    SetDisplay(&display);
+    shell->SetFrontEnd(false);
+    EXPECT_EXIT(app.WaitWhileInactive(), ::testing::ExitedWithCode(0), "");
+    SetDisplay(nullptr);
+}
+
+TEST_F(LoopTest, LosingTheDisplayInTheMenusIsTolerated) {
+    CDisplay display;
+    display.SetDeviceReady(false);
+    SetDisplay(&display);
+    shell->SetFrontEnd(true);
+    EXPECT_TRUE(app.WaitWhileInactive());
+    EXPECT_TRUE(boxes.empty());
+    SetDisplay(nullptr);
+}
+
+TEST_F(LoopTest, AltTabSendsTheShellMessageEvenWhenOnlyPeeked) {
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &CGolfApp::AltTabHookProc, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    HWND hwnd = app.GetMainFrame()->m_hWnd;
+    PostMessageA(hwnd, WM_SYSKEYDOWN, VK_MENU, 0);
+    ASSERT_TRUE(app.PumpMessage());
+    EXPECT_TRUE(shell->messages.empty());
+    PostMessageA(hwnd, WM_SYSKEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(app.IsMessagePending());
+    EXPECT_TRUE(app.PumpMessage());
+    EXPECT_EQ((std::vector<int>{SHELLMSG_ALT_TAB, SHELLMSG_ALT_TAB}), shell->messages);
+    // The character made from the Tab key is reported too.
+    EXPECT_TRUE(app.PumpMessage());
+    EXPECT_EQ(3u, shell->messages.size());
+    // Tab without Alt is not reported.
+    PostMessageA(hwnd, WM_SYSKEYUP, VK_MENU, 0);
+    app.PumpMessage();
+    PostMessageA(hwnd, WM_KEYDOWN, VK_TAB, 0);
+    app.PumpMessage();
+    app.PumpMessage();
+    EXPECT_EQ(3u, shell->messages.size());
+}
+
+struct FlushCase {
+    const char* name;
+    std::vector<UINT> posted;
+    bool result;
+};
+
+class FlushTest : public LoopTest, public ::testing::WithParamInterface<FlushCase> {};
+
+TEST_P(FlushTest, RemovesKeysAndMouseAndReportsKeysOrClicks) {
+    HWND hwnd = app.GetMainFrame()->m_hWnd;
+    for (UINT m : GetParam().posted) PostMessageA(hwnd, m, 0, 0);
+    PostMessageA(hwnd, WM_USER + 5, 0, 0);
+    EXPECT_EQ(GetParam().result, app.FlushInputMessages());
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(WM_USER + 5, msg.message) << "only input was removed";
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FlushTest,
+    ::testing::Values(FlushCase{"nothing", {}, false},
+                      FlushCase{"only_moves", {WM_MOUSEMOVE, WM_MOUSEMOVE}, false},
+                      FlushCase{"key", {WM_KEYDOWN, WM_CHAR, WM_KEYUP}, true},
+                      FlushCase{"click", {WM_MOUSEMOVE, WM_LBUTTONDOWN}, true},
+                      FlushCase{"middle_double_click", {WM_MBUTTONDBLCLK}, true},
+                      FlushCase{"system_key", {WM_SYSKEYDOWN}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <sys/stat.h>
+
+#include "app/GolfApp.h"
+#include "app/MainFrame.h"
+#include "engine/DebugLog.h"
+#include "engine/GolfKernel.h"
+#include "platform/sound.h"
+#include "shell/AppShell.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+enum class Fault { None, ProbeNo, ProbeYes, NoTitle, MutexHeld, NoInstallDir };
+
+struct StartCase {
+    const char* name;
+    Fault fault;
+    bool started;
+    // What exists once start-up stopped.
+    bool kernel;
+    bool command;
+    bool window;
+    bool saveFolder;
+    // The one box shown, if any.
+    const char* boxText;
+    UINT boxType;
+};
+
+const StartCase kCases[] = {
+    {"all steps pass", Fault::None, true, true, true, true, true, nullptr, 0},
+    {"low memory, user says No", Fault::ProbeNo, false, false, false, false, false, "low on available memory", MB_YESNO},
+    {"low memory, user says Yes", Fault::ProbeYes, true, true, true, true, true, "low on available memory", MB_YESNO},
+    {"application title missing", Fault::NoTitle, false, true, false, false, false, nullptr, 0},
+    {"another instance holds the mutex", Fault::MutexHeld, false, true, false, false, false, nullptr, 0},
+    {"install folder missing", Fault::NoInstallDir, false, true, false, false, false,
+     "could not find its installation folder. Please reinstall Brakmoor Demo", MB_OK},
+};
+
+class StartupTest : public AppFixture, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartupTest, StopsAtTheFailingStepAndFreesOnlyWhatExists) {
+    const StartCase& c = GetParam();
+    HANDLE otherInstance = nullptr;
+    switch (c.fault) {
+        case Fault::ProbeNo:
+            platform::SetAllocationLimit(MemoryProbeSize - 1);
+            answers = {IDNO};
+            break;
+        case Fault::ProbeYes:
+            platform::SetAllocationLimit(MemoryProbeSize - 1);
+            answers = {IDYES};
+            break;
+        case Fault::NoTitle:
+            textres::OverrideString(129, nullptr);
+            break;
+        case Fault::MutexHeld:
+            otherInstance = CreateMutexA(nullptr, TRUE, "VO2003 Single Instance Mutex");
+            ASSERT_EQ(ERROR_SUCCESS, GetLastError());
+            break;
+        case Fault::NoInstallDir:
+            platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", dir.File("missing"));
+            break;
+        case Fault::None:
+            break;
+    }
+    int shutdownsBefore = platform::SoundShutdownCount();
+    {
+        CGolfApp app;
+        EXPECT_EQ(c.started, app.InitInstance() != FALSE);
+        EXPECT_EQ(c.kernel, app.GetKernel() != nullptr);
+        EXPECT_EQ(c.command, app.GetCommandChannel() != nullptr);
+        EXPECT_EQ(c.command, app.GetAppShell() != nullptr);
+        EXPECT_EQ(c.window, app.GetMainFrame() && app.GetMainFrame()->IsWindowValid());
+        EXPECT_EQ(c.saveFolder, Exists(dir.File("Save")));
+        if (c.boxText) {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_NE(std::string::npos, boxes[0].text.find(c.boxText)) << boxes[0].text;
+            EXPECT_EQ("Brakmoor Demo", boxes[0].caption);
+            EXPECT_EQ(c.boxType, boxes[0].type);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        if (c.started) {
+            EXPECT_TRUE(app.GetKernel()->IsBooted());
+            EXPECT_EQ(app.GetMainFrame(), app.m_pMainWnd);
+            EXPECT_EQ(app.GetAppShell(), CShellManager().GetAppShell());
+        }
+        EXPECT_EQ(0, app.ExitInstance());
+        EXPECT_EQ(nullptr, app.GetKernel());
+        EXPECT_EQ(nullptr, app.GetCommandChannel());
+        EXPECT_EQ(nullptr, app.GetAppShell());
+        EXPECT_EQ(nullptr, app.GetMainFrame());
+    }
+    EXPECT_EQ(shutdownsBefore + 1, platform::SoundShutdownCount());
+    if (otherInstance) CloseHandle(otherInstance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StartupTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+TEST_F(AppFixture, ExistingSaveFolderIsKept) {
+    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+    testing_support::WriteFile(dir.File("Save/game.kvs"), "kept");
+    CGolfApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ("kept", testing_support::ReadFile(dir.File("Save/game.kvs")));
+    app.ExitInstance();
+}
+
+TEST_F(AppFixture, StartUpRegistersTheTypeLibraryAndHandsOverTheCommandLine) {
+    CGolfApp app;
+    app.m_lpCmdLine = "/NOINTRO";
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(CString("/NOINTRO"), app.GetAppShell()->GetCommandLine());
+    EXPECT_EQ(app.GetCommandChannel(), app.GetAppShell()->GetCommand());
+    std::string machine = testing_support::ReadFile(dir.File("machine.txt"));
+    EXPECT_NE(std::string::npos, machine.find("VO2003Lib"));
+    EXPECT_NE(std::string::npos, machine.find("IGameInterface"));
+    app.ExitInstance();
+}
+
+TEST_F(AppFixture, SecondInstanceStopsWhileTheFirstRunsOn) {
+    CGolfApp first;
+    ASSERT_TRUE(first.InitInstance());
+    {
+        CGolfApp second;
+        EXPECT_FALSE(second.InitInstance());
+        EXPECT_EQ(nullptr, second.GetMainFrame());
+        second.ExitInstance();
+    }
+    EXPECT_TRUE(first.GetMainFrame()->IsWindowValid());
+    first.ExitInstance();
+}
+
+TEST_F(AppFixture, AssertionFilterLogsTheFileAndLine) {
+    testing_support::ScopedEnv log("VO_DEBUG_LOG", dir.File("debug.log"));
+    CGolfApp app;
+    ASSERT_TRUE(app.InitInstance());
+    TypedDebugStrings::GetInstance()->Init();
+    static const char file[] = "ballflight%s.cpp";
+    MSG msg{reinterpret_cast<HWND>(const_cast<char*>(file)), 77, 0, 0, 0, {0, 0}};
+    EXPECT_FALSE(app.ProcessMessageFilter(MSGF_ASSERTION, &msg));
+    EXPECT_TRUE(boxes.empty());
+    std::string logged = testing_support::ReadFile(dir.File("debug.log"));
+    EXPECT_NE(std::string::npos, logged.find("Assertion Failed: File ballflight%s.cpp, Line 77")) << logged;
+    app.ExitInstance();
+}
+
+}  // namespace

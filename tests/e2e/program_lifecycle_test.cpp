@@ -1,0 +1,59 @@
+// The built program, started headless from its install folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+bool Exists(const std::string& p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0;
+}
+
+TEST(ProgramLifecycle, RunsFramesUntilTheScriptedQuit) {
+    ts::TempDir dir;
+    ts::WriteFile(dir.File("script.txt"), "2000 quit\n");
+    auto env = ts::ProgramEnv(dir.path());
+    // The fixed clock moves only with frames: reaching 2000 ms takes 200 of them.
+    env["VO_FIXED_STEP_MS"] = "10";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, 60000);
+    ASSERT_TRUE(r.has_value()) << "the program did not stop";
+    EXPECT_TRUE(r->exited);
+    EXPECT_EQ(0, r->code) << ts::ReadFile(dir.File("out.log"));
+    EXPECT_TRUE(Exists(dir.File("Save"))) << "the Save folder is made in the current folder";
+}
+
+TEST(ProgramLifecycle, StopsCleanlyOnSigtermAndASecondCopyExitsAtOnce) {
+    ts::TempDir dir;
+    auto env = ts::ProgramEnv(dir.path());
+    pid_t first = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("first.log"));
+    // Give the first copy time to take the single-instance lock.
+    for (int i = 0; i < 200 && !Exists(dir.File("Save")); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(Exists(dir.File("Save"))) << ts::ReadFile(dir.File("first.log"));
+    EXPECT_FALSE(ts::WaitProcess(first, 300).has_value()) << "the first copy keeps running";
+
+    pid_t second = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("second.log"));
+    auto r2 = ts::WaitProcess(second, 10000);
+    ASSERT_TRUE(r2.has_value()) << "the second copy did not stop";
+    EXPECT_TRUE(r2->exited);
+    EXPECT_EQ(0, r2->code);
+    EXPECT_FALSE(ts::WaitProcess(first, 100).has_value()) << "the first copy is undisturbed";
+
+    kill(first, SIGTERM);
+    auto r1 = ts::WaitProcess(first, 20000);
+    if (!r1) ts::KillProcess(first);
+    ASSERT_TRUE(r1.has_value()) << "SIGTERM did not stop the program";
+    EXPECT_TRUE(r1->exited);
+    EXPECT_EQ(0, r1->code) << ts::ReadFile(dir.File("first.log"));
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Starting the built program as a child process with its own environment.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ChildResult {
+    bool exited = false;  // false: killed by a signal (or still running)
+    int code = -1;        // exit code, or the signal number when !exited
+};
+
+// Starts a program with the current environment plus `env` (values replace
+// existing ones); stdout and stderr go to `logPath` when given.
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env, const std::string& workDir,
+                   const std::string& logPath = "");
+// Waits up to timeoutMs; nullopt when the child still runs.
+std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs);
+// Kills (SIGKILL) and reaps a child that is still running.
+void KillProcess(pid_t pid);
+
+// The environment every run of the real program in a test uses: headless,
+// registry and lock files in `dir`, the install folder of the build.
+std::map<std::string, std::string> ProgramEnv(const std::string& dir);
+
+}  // namespace testing_support
