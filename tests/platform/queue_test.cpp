@@ -1,0 +1,189 @@
+// The message queue, window timers, the message hook, key state and the input script.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/mfc_app.h"
+#include "platform/mfc_collections.h"
+#include "platform/platform.h"
+
+namespace {
+
+class RecordingWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        seen.push_back(message);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> seen;
+};
+
+class QueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ForceHeadless(true);
+        platform::ResetQueue();
+        platform::SetFixedStep(10);
+        ASSERT_TRUE(wnd.CreatePlatformWindow("test", 320, 200, false));
+    }
+    void TearDown() override {
+        wnd.DestroyWindow();
+        platform::ResetQueue();
+        platform::SetFixedStep(0);
+    }
+    std::vector<UINT> Drain() {
+        std::vector<UINT> out;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            out.push_back(m.message);
+            if (m.message == WM_QUIT) break;
+        }
+        return out;
+    }
+    RecordingWnd wnd;
+};
+
+TEST_F(QueueTest, PostedMessagesComeInOrderAndFiltersSkipOthers) {
+    PostMessageA(wnd.m_hWnd, WM_USER + 1, 0, 0);
+    PostMessageA(wnd.m_hWnd, WM_KEYDOWN, 'A', 0);
+    PostMessageA(wnd.m_hWnd, WM_USER + 2, 0, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    EXPECT_EQ(WM_KEYDOWN, m.message);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_EQ((std::vector<UINT>{WM_USER + 1, WM_USER + 2}), Drain());
+}
+
+TEST_F(QueueTest, QuitComesAfterPostedMessagesAndGetMessageReturnsFalse) {
+    PostQuitMessage(3);
+    PostMessageA(wnd.m_hWnd, WM_USER, 0, 0);
+    MSG m;
+    EXPECT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(WM_USER, m.message);
+    EXPECT_FALSE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(WM_QUIT, m.message);
+    EXPECT_EQ(3u, m.wParam);
+}
+
+TEST_F(QueueTest, TimerFiresWhenDueAndGetMessageWaitsForItOnAFixedClock) {
+    SetTimer(wnd.m_hWnd, 7, 100, nullptr);
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "not due yet";
+    DWORD start = platform::Now();
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(WM_TIMER, m.message);
+    EXPECT_EQ(7u, m.wParam);
+    EXPECT_EQ(start + 100, platform::Now());
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "fires once per interval";
+    EXPECT_TRUE(KillTimer(wnd.m_hWnd, 7));
+    EXPECT_FALSE(KillTimer(wnd.m_hWnd, 7));
+}
+
+TEST_F(QueueTest, DispatchReachesTheWindowAndTranslateMakesCharacters) {
+    PostMessageA(wnd.m_hWnd, WM_KEYDOWN, 'Q', 0);
+    MSG m;
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_TRUE(TranslateMessage(&m));
+    DispatchMessageA(&m);
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(WM_CHAR, m.message);
+    EXPECT_EQ(static_cast<WPARAM>('q'), m.wParam);
+    DispatchMessageA(&m);
+    EXPECT_EQ((std::vector<UINT>{WM_CREATE, WM_KEYDOWN, WM_CHAR}), wnd.seen);
+}
+
+TEST_F(QueueTest, KeyStateFollowsRemovedKeyMessages) {
+    PostMessageA(wnd.m_hWnd, WM_SYSKEYDOWN, VK_MENU, 0);
+    EXPECT_GE(GetKeyState(VK_MENU), 0) << "state changes when the message is taken";
+    Drain();
+    EXPECT_LT(GetKeyState(VK_MENU), 0);
+    PostMessageA(wnd.m_hWnd, WM_SYSKEYUP, VK_MENU, 0);
+    Drain();
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+}
+
+std::vector<std::pair<UINT, UINT>>* hookSeen = nullptr;
+HHOOK testHook = nullptr;
+
+LRESULT TestHook(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* m = reinterpret_cast<const MSG*>(lParam);
+    hookSeen->push_back({m->message, static_cast<UINT>(wParam)});
+    return CallNextHookEx(testHook, code, wParam, lParam);
+}
+
+TEST_F(QueueTest, HookSeesPeekedAndRemovedMessages) {
+    std::vector<std::pair<UINT, UINT>> seen;
+    hookSeen = &seen;
+    testHook = SetWindowsHookExA(WH_GETMESSAGE, TestHook, nullptr, GetCurrentThreadId());
+    PostMessageA(wnd.m_hWnd, WM_USER, 0, 0);
+    MSG m;
+    PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+    PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_EQ((std::vector<std::pair<UINT, UINT>>{{WM_USER, PM_NOREMOVE}, {WM_USER, PM_REMOVE}}), seen);
+    EXPECT_TRUE(UnhookWindowsHookEx(testHook));
+    hookSeen = nullptr;
+}
+
+TEST_F(QueueTest, InputScriptPlaysTimedEventsAsMessages) {
+    ASSERT_TRUE(platform::LoadInputScriptText(
+        "# a click, a key and a box answer\n"
+        "20 click 12 34\n"
+        "10 key ESCAPE\n"
+        "30 msgbox no\n"));
+    EXPECT_TRUE(Drain().empty()) << "nothing before its time";
+    platform::AdvanceClock(10);
+    EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain());
+    platform::AdvanceClock(10);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(WM_MOUSEMOVE, m.message);
+    EXPECT_EQ(12, GET_X_LPARAM(m.lParam));
+    EXPECT_EQ(34, GET_Y_LPARAM(m.lParam));
+    EXPECT_EQ((std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}), Drain());
+    platform::AdvanceClock(10);
+    Drain();
+    EXPECT_EQ(IDNO, MessageBoxA(nullptr, "text", "caption", MB_YESNO));
+    EXPECT_EQ(IDYES, MessageBoxA(nullptr, "text", "caption", MB_YESNO)) << "headless default: first button";
+}
+
+TEST(InputScript, MalformedLinesAreRefusedWithTheLineNumber) {
+    const char* bad[] = {"10 click 5\n", "abc quit\n", "10 key NOSUCHKEY\n", "10 fly 1 2\n", "10 msgbox maybe\n"};
+    for (const char* text : bad) {
+        std::string err;
+        EXPECT_FALSE(platform::LoadInputScriptText(text, &err)) << text;
+        EXPECT_NE(std::string::npos, err.find("line 1")) << err;
+    }
+}
+
+TEST(Collections, ListPositionsSurviveInsertionsAndRemovalsElsewhere) {
+    CPtrList list;
+    int a = 1, b = 2, c = 3, d = 4;
+    POSITION pa = list.AddTail(&a);
+    POSITION pc = list.AddTail(&c);
+    POSITION pb = list.InsertBefore(pc, &b);
+    list.InsertAfter(pc, &d);
+    list.RemoveAt(pb);
+    EXPECT_EQ(&a, list.GetAt(pa));
+    EXPECT_EQ(&c, list.GetAt(pc));
+    std::vector<void*> order;
+    for (POSITION p = list.GetHeadPosition(); p;) order.push_back(list.GetNext(p));
+    EXPECT_EQ((std::vector<void*>{&a, &c, &d}), order);
+    EXPECT_EQ(pc, list.FindIndex(1));
+    EXPECT_EQ(nullptr, list.FindIndex(3));
+}
+
+TEST(CStringTest, FindMidAndFormatFollowTheUsualRules) {
+    CString s("C:\\Games\\Save\\Round.kvs -startnet");
+    EXPECT_EQ(19, s.Find(".kvs"));
+    EXPECT_EQ(-1, s.Find(".KVS"));
+    EXPECT_EQ(CString("Round"), s.Mid(s.ReverseFind('\\') + 1, 5));
+    EXPECT_EQ(CString(""), s.Mid(100));
+    CString f;
+    f.Format("%s:%d", "x%y", 5);
+    EXPECT_EQ(CString("x%y:5"), f);
+    EXPECT_EQ(0, CString("abc").CompareNoCase("ABC"));
+}
+
+}  // namespace
