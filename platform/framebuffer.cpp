@@ -1,0 +1,371 @@
+// Software frame buffer drawing and text through SDL2_ttf.
+#include "platform/framebuffer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r;
+    if (!IntersectRect(&r, &a, &b)) SetRectEmpty(&r);
+    return r;
+}
+
+// Open fonts by file and pixel size; SDL2_ttf is not thread-safe, so all
+// text work holds the lock.
+struct FontCache {
+    std::mutex lock;
+    bool initTried = false;
+    bool ready = false;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+
+    ~FontCache() {
+        for (auto& f : fonts)
+            if (f.second) TTF_CloseFont(f.second);
+        if (ready) TTF_Quit();
+    }
+
+    TTF_Font* Get(const FontSpec& spec) {
+        if (!initTried) {
+            initTried = true;
+            ready = TTF_WasInit() || TTF_Init() == 0;
+        }
+        if (!ready) return nullptr;
+        int size = std::clamp(spec.height, 4, 400);
+        auto key = std::make_pair(FontFileFor(spec), size);
+        auto it = fonts.find(key);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(key.first.c_str(), size);
+        fonts[key] = f;
+        return f;
+    }
+};
+
+FontCache& Fonts() {
+    static FontCache cache;
+    return cache;
+}
+
+// The program's strings are 8-bit Latin-1; the font wants UTF-8.
+std::string ToUtf8(const char* text, int length) {
+    std::string out;
+    out.reserve(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+int LineWidth(TTF_Font* font, const std::string& utf8) {
+    if (utf8.empty()) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Splits the text into the lines to draw (Latin-1), following the format.
+std::vector<std::string> LayOut(TTF_Font* font, const char* text, int length, UINT format, int maxWidth) {
+    std::string s(text, static_cast<size_t>(length));
+    for (char& c : s)
+        if (c == '\t') c = ' ';
+    std::vector<std::string> paragraphs;
+    if (format & DT_SINGLELINE) {
+        for (char& c : s)
+            if (c == '\r' || c == '\n') c = ' ';
+        paragraphs.push_back(s);
+    } else {
+        std::string cur;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\r') {
+                if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+                paragraphs.push_back(cur);
+                cur.clear();
+            } else if (s[i] == '\n') {
+                paragraphs.push_back(cur);
+                cur.clear();
+            } else {
+                cur += s[i];
+            }
+        }
+        paragraphs.push_back(cur);
+    }
+    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || maxWidth <= 0) return paragraphs;
+
+    std::vector<std::string> lines;
+    for (const std::string& para : paragraphs) {
+        std::string line;
+        size_t i = 0;
+        bool any = false;
+        while (i <= para.size()) {
+            size_t end = para.find(' ', i);
+            if (end == std::string::npos) end = para.size();
+            std::string word = para.substr(i, end - i);
+            std::string trial = line.empty() ? word : line + " " + word;
+            if (!line.empty() && LineWidth(font, ToUtf8(trial.data(), static_cast<int>(trial.size()))) > maxWidth) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = trial;
+            }
+            any = true;
+            i = end + 1;
+        }
+        if (any) lines.push_back(line);
+    }
+    return lines;
+}
+
+// Cuts a line to the width, ending it with "...".
+std::string Ellipsis(TTF_Font* font, const std::string& line, int maxWidth) {
+    auto width = [&](const std::string& l) { return LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))); };
+    if (maxWidth <= 0 || width(line) <= maxWidth) return line;
+    std::string cut = line;
+    while (!cut.empty() && width(cut + "...") > maxWidth) cut.pop_back();
+    return cut + "...";
+}
+
+}  // namespace
+
+uint32_t BlendPixel(uint32_t dst, uint32_t src, unsigned alpha) {
+    if (alpha >= 255) return (src & 0x00FFFFFFu) | 0xFF000000u;
+    if (alpha == 0) return dst;
+    unsigned inv = 255 - alpha;
+    unsigned r = (((src >> 16) & 0xFF) * alpha + ((dst >> 16) & 0xFF) * inv + 127) / 255;
+    unsigned g = (((src >> 8) & 0xFF) * alpha + ((dst >> 8) & 0xFF) * inv + 127) / 255;
+    unsigned b = ((src & 0xFF) * alpha + (dst & 0xFF) * inv + 127) / 255;
+    unsigned a = std::min(255u, ((dst >> 24) & 0xFF) + alpha * (255 - ((dst >> 24) & 0xFF)) / 255);
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+std::string FontFileFor(const FontSpec& font) {
+    return std::string(kFontDir) + (font.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
+bool FrameBuffer::Resize(int width, int height, uint32_t fill) {
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    clip_ = Bounds();
+    return true;
+}
+
+uint32_t FrameBuffer::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void FrameBuffer::SetPixel(int x, int y, uint32_t argb) {
+    POINT p{x, y};
+    if (!PtInRect(&clip_, p)) return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = argb;
+}
+
+void FrameBuffer::SetClip(const RECT* clip) {
+    RECT all = Bounds();
+    clip_ = clip ? Intersect(*clip, all) : all;
+}
+
+void FrameBuffer::Fill(const RECT* rect, uint32_t argb) {
+    RECT r = rect ? Intersect(*rect, clip_) : clip_;
+    for (int y = r.top; y < r.bottom; ++y) std::fill_n(&pixels_[static_cast<size_t>(y) * width_ + r.left], r.right - r.left, argb);
+}
+
+void FrameBuffer::FillBlend(const RECT& rect, uint32_t argb) {
+    RECT r = Intersect(rect, clip_);
+    unsigned a = argb >> 24;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            uint32_t& d = pixels_[static_cast<size_t>(y) * width_ + x];
+            d = BlendPixel(d, argb, a);
+        }
+}
+
+void FrameBuffer::FrameRect(const RECT& rect, uint32_t argb) {
+    if (IsRectEmpty(&rect)) return;
+    RECT top{rect.left, rect.top, rect.right, rect.top + 1};
+    RECT bottom{rect.left, rect.bottom - 1, rect.right, rect.bottom};
+    RECT left{rect.left, rect.top, rect.left + 1, rect.bottom};
+    RECT right{rect.right - 1, rect.top, rect.right, rect.bottom};
+    Fill(&top, argb);
+    Fill(&bottom, argb);
+    Fill(&left, argb);
+    Fill(&right, argb);
+}
+
+void FrameBuffer::FillGradient(const RECT& rect, uint32_t top, uint32_t bottom) {
+    int h = rect.bottom - rect.top;
+    if (h <= 0) return;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        unsigned t = static_cast<unsigned>((y - rect.top) * 255 / std::max(1, h - 1));
+        uint32_t c = BlendPixel(top | 0xFF000000u, bottom, t);
+        RECT row{rect.left, y, rect.right, y + 1};
+        Fill(&row, c | 0xFF000000u);
+    }
+}
+
+void FrameBuffer::Blit(int x, int y, const FrameBuffer& src, const RECT* srcRect) {
+    RECT s = srcRect ? Intersect(*srcRect, src.Bounds()) : src.Bounds();
+    if (IsRectEmpty(&s)) return;
+    RECT d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
+    RECT c = Intersect(d, clip_);
+    for (int row = c.top; row < c.bottom; ++row) {
+        const uint32_t* from = src.Pixels() + static_cast<size_t>(s.top + row - y) * src.Pitch() + s.left + (c.left - x);
+        std::copy_n(from, c.right - c.left, &pixels_[static_cast<size_t>(row) * width_ + c.left]);
+    }
+}
+
+void FrameBuffer::BlitBlend(int x, int y, const FrameBuffer& src, const RECT* srcRect, float opacity) {
+    RECT s = srcRect ? Intersect(*srcRect, src.Bounds()) : src.Bounds();
+    if (IsRectEmpty(&s) || !(opacity > 0.0f)) return;
+    unsigned op = static_cast<unsigned>(std::lround(std::min(opacity, 1.0f) * 255.0f));
+    RECT d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
+    RECT c = Intersect(d, clip_);
+    for (int row = c.top; row < c.bottom; ++row) {
+        const uint32_t* from = src.Pixels() + static_cast<size_t>(s.top + row - y) * src.Pitch() + s.left + (c.left - x);
+        uint32_t* to = &pixels_[static_cast<size_t>(row) * width_ + c.left];
+        for (int i = 0; i < c.right - c.left; ++i) to[i] = BlendPixel(to[i], from[i], (from[i] >> 24) * op / 255);
+    }
+}
+
+void FrameBuffer::StretchBlit(const RECT& dst, const FrameBuffer& src, const RECT* srcRect, float opacity) {
+    RECT s = srcRect ? Intersect(*srcRect, src.Bounds()) : src.Bounds();
+    int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+    int sw = s.right - s.left, sh = s.bottom - s.top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !(opacity > 0.0f)) return;
+    unsigned op = static_cast<unsigned>(std::lround(std::min(opacity, 1.0f) * 255.0f));
+    RECT c = Intersect(dst, clip_);
+    for (int y = c.top; y < c.bottom; ++y) {
+        int sy = s.top + static_cast<int>(static_cast<int64_t>(y - dst.top) * sh / dh);
+        const uint32_t* from = src.Pixels() + static_cast<size_t>(sy) * src.Pitch();
+        uint32_t* to = &pixels_[static_cast<size_t>(y) * width_];
+        for (int x = c.left; x < c.right; ++x) {
+            int sx = s.left + static_cast<int>(static_cast<int64_t>(x - dst.left) * sw / dw);
+            to[x] = BlendPixel(to[x], from[sx], (from[sx] >> 24) * op / 255);
+        }
+    }
+}
+
+void FrameBuffer::TileBlit(const RECT& dst, const FrameBuffer& src, float opacity) {
+    if (src.IsEmpty() || IsRectEmpty(&dst)) return;
+    RECT saved = clip_;
+    clip_ = Intersect(dst, saved);
+    for (int y = dst.top; y < dst.bottom; y += src.Height())
+        for (int x = dst.left; x < dst.right; x += src.Width()) BlitBlend(x, y, src, nullptr, opacity);
+    clip_ = saved;
+}
+
+int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format, const FontSpec& fontSpec,
+                          uint32_t argb, float opacity) {
+    if (!text || !rect) return 0;
+    if (length < 0) length = static_cast<int>(std::strlen(text));
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    TTF_Font* font = cache.Get(fontSpec);
+    if (!font) return 0;
+
+    int boxWidth = rect->right - rect->left;
+    std::vector<std::string> lines = LayOut(font, text, length, format, boxWidth);
+    if (format & DT_END_ELLIPSIS)
+        for (std::string& l : lines) l = Ellipsis(font, l, boxWidth);
+    int skip = TTF_FontLineSkip(font);
+    int total = skip * static_cast<int>(lines.size());
+
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const std::string& l : lines) widest = std::max(widest, LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))));
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + total;
+        return total;
+    }
+
+    int y = rect->top;
+    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - total) / 2;
+    else if (format & DT_BOTTOM) y = rect->bottom - total;
+
+    RECT saved = clip_;
+    if (!(format & DT_NOCLIP)) clip_ = Intersect(*rect, saved);
+    unsigned op = static_cast<unsigned>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+    unsigned colourAlpha = (argb >> 24) * op / 255;
+    SDL_Color white{255, 255, 255, 255};
+    for (const std::string& l : lines) {
+        std::string utf8 = ToUtf8(l.data(), static_cast<int>(l.size()));
+        if (!utf8.empty() && colourAlpha > 0) {
+            SDL_Surface* surf = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
+            if (surf) {
+                SDL_Surface* conv = surf->format->format == SDL_PIXELFORMAT_ARGB8888
+                                        ? surf
+                                        : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (conv) {
+                    int x = rect->left;
+                    if (format & DT_CENTER) x = rect->left + (boxWidth - conv->w) / 2;
+                    else if (format & DT_RIGHT) x = rect->right - conv->w;
+                    RECT d{x, y, x + conv->w, y + conv->h};
+                    RECT c = Intersect(d, clip_);
+                    for (int row = c.top; row < c.bottom; ++row) {
+                        const uint32_t* from = reinterpret_cast<const uint32_t*>(
+                            static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(row - y) * conv->pitch);
+                        uint32_t* to = &pixels_[static_cast<size_t>(row) * width_];
+                        for (int px = c.left; px < c.right; ++px) {
+                            unsigned a = (from[px - x] >> 24) * colourAlpha / 255;
+                            to[px] = BlendPixel(to[px], argb, a);
+                        }
+                    }
+                    if (conv != surf) SDL_FreeSurface(conv);
+                }
+                SDL_FreeSurface(surf);
+            }
+        }
+        y += skip;
+    }
+    clip_ = saved;
+    return total;
+}
+
+bool FrameBuffer::SavePng(const std::string& path) const {
+    return platform::SavePng(path, Pixels(), width_, height_, Pitch());
+}
+
+bool MeasureText(const char* text, int length, const FontSpec& spec, int* width, int* height) {
+    if (!text) return false;
+    if (length < 0) length = static_cast<int>(std::strlen(text));
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    TTF_Font* font = cache.Get(spec);
+    if (!font) return false;
+    std::string utf8 = ToUtf8(text, length);
+    int w = 0, h = TTF_FontHeight(font);
+    if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return false;
+    if (width) *width = w;
+    if (height) *height = h;
+    return true;
+}
+
+int FontLineHeight(const FontSpec& spec) {
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    TTF_Font* font = cache.Get(spec);
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
+}  // namespace platform
