@@ -1,23 +1,70 @@
 #include "engine/GolfKernel.h"
 
+#include "engine/GolferTextures.h"
+#include "engine/KernelManagers.h"
 #include "engine/MessageManager.h"
 
 namespace {
 CGolfKernel* current = nullptr;
+
+template <typename T>
+void Create(T*& manager) {
+    if (!manager) manager = new T();
+}
+
+template <typename T>
+void Destroy(T*& manager) {
+    delete manager;
+    manager = nullptr;
+}
 }  // namespace
 
 CGolfKernel::CGolfKernel() { current = this; }
 
 CGolfKernel::~CGolfKernel() {
+    Destroy(courseManager);
+    Destroy(gameManager);
+    Destroy(statsManager);
+    Destroy(soundManager);
+    Destroy(seasonManager);
+    Destroy(scriptManager);
+    Destroy(modelManager);
+    Destroy(vantrelManager);
+    Destroy(networkManager);
+    Destroy(renderManager);
+    Destroy(careerManager);
+    Destroy(golferData);
+    Destroy(golferTextureManager);
+    Destroy(animationManager);
     if (current == this) current = nullptr;
 }
 
+// The camera manager and the machine and render settings stay null until
+// their classes are built.
 bool CGolfKernel::BootStrap(CMessageManager* messages) {
     if (!messages) return false;
     messageManager = messages;
+    Create(courseManager);
+    Create(gameManager);
+    Create(statsManager);
+    Create(soundManager);
+    Create(seasonManager);
+    Create(scriptManager);
+    Create(modelManager);
+    Create(vantrelManager);
+    Create(networkManager);
+    Create(renderManager);
+    Create(careerManager);
+    Create(golferData);
+    Create(golferTextureManager);
+    Create(animationManager);
     booted = true;
     return true;
 }
 
-CGolfKernel* CGolfKernel::GetKernel() { return current; }
+// Placeholder: the managers hold no session state yet, so there is nothing to drop.
+void CGolfKernel::CleanUpSession(LoadStatus* status) {}
 
+CAnimationManager* CGolfKernel::AnimationManager() const { return animationManager; }
+
+CGolfKernel* CGolfKernel::GetKernel() { return current; }

@@ -1,0 +1,16 @@
+// Placeholder managers of the engine kernel. Each is a plain object until the
+// engine part that owns it is built; the kernel creates them when it boots.
+#pragma once
+
+class CCourseManager {};     // placeholder
+class CGameManager {};       // placeholder
+class CStatsManager {};      // placeholder
+class CSoundManager {};      // placeholder
+class CSeasonManager {};     // placeholder
+class CScriptManager {};     // placeholder
+class CModelManager {};      // placeholder
+class CVantrelManager {};    // placeholder
+class NetworkKernel {};      // placeholder
+class RenderKernel {};       // placeholder
+class CareerKernel {};       // placeholder
+class CAnimationManager {};  // placeholder

@@ -1,0 +1,217 @@
+#include "engine/Stats.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/TBFile.h"
+
+namespace {
+
+float Ratio(int part, int whole) { return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f; }
+
+constexpr size_t kCourseFields = sizeof(CourseStatsData) / sizeof(int32_t);
+static_assert(sizeof(CourseStatsData) == kCourseFields * sizeof(int32_t), "course statistics are int32 fields only");
+static_assert(sizeof(StatsCounts) % sizeof(int32_t) == 0, "statistics counts are int32 fields only");
+
+}  // namespace
+
+// ---- CommonStats
+
+CommonStats::CommonStats() { std::memset(&counts, 0, sizeof(counts)); }
+
+int CommonStats::NumHoles() const { return counts.holes; }
+int CommonStats::NumStrokes() const { return counts.strokes; }
+int CommonStats::NumDrives() const { return counts.drives; }
+int CommonStats::NumFairwayDrives() const { return counts.fairwayDrives; }
+int CommonStats::NumPutts() const { return counts.putts; }
+int CommonStats::NumRegulationGreens() const { return counts.regulationGreens; }
+int CommonStats::NumRounds() const { return counts.rounds; }
+int CommonStats::NumHolesInOne() const { return counts.holesInOne; }
+int CommonStats::NumBirdies() const { return counts.birdies; }
+int CommonStats::NumPars() const { return counts.pars; }
+int CommonStats::NumEagles() const { return counts.eagles; }
+int CommonStats::NumDoubleEagles() const { return counts.doubleEagles; }
+int CommonStats::NumberBogeys() const { return counts.bogeys; }
+int CommonStats::NumberDoubleBogeys() const { return counts.doubleBogeys; }
+int CommonStats::NumberOther() const { return counts.other; }
+
+float CommonStats::ParBreakers() const {
+    return Ratio(counts.doubleEagles + counts.eagles + counts.birdies, counts.holes);
+}
+float CommonStats::Eagles() const { return Ratio(counts.doubleEagles + counts.eagles, counts.holes); }
+float CommonStats::Birdies() const { return Ratio(counts.birdies, counts.holes); }
+float CommonStats::Pars() const { return Ratio(counts.pars, counts.holes); }
+float CommonStats::Bogeys() const { return Ratio(counts.bogeys, counts.holes); }
+float CommonStats::Other() const { return Ratio(counts.doubleBogeys + counts.other, counts.holes); }
+float CommonStats::DriveAccuracy() const { return Ratio(counts.fairwayDrives, counts.drives); }
+float CommonStats::GreensInReg() const { return Ratio(counts.regulationGreens, counts.holes); }
+float CommonStats::PuttsPerHole() const { return Ratio(counts.putts, counts.holes); }
+float CommonStats::AverageScore() const { return Ratio(counts.strokes, counts.holes); }
+
+void CommonStats::AddHole(const HoleResult& hole) {
+    ++counts.holes;
+    counts.strokes += hole.strokes;
+    counts.par += hole.par;
+    counts.putts += hole.putts;
+    if (hole.drive) {
+        ++counts.drives;
+        if (hole.fairwayHit) ++counts.fairwayDrives;
+        counts.driveDistance += hole.driveDistance;
+        if (hole.driveYards > counts.longestDriveYards) counts.longestDriveYards = hole.driveYards;
+    }
+    if (hole.greenInRegulation)
+        ++counts.regulationGreens;
+    else {
+        ++counts.scrambleChances;
+        if (hole.strokes <= hole.par) ++counts.scrambles;
+    }
+    if (hole.strokes == 1) ++counts.holesInOne;
+    if (hole.chipIn) ++counts.chipIns;
+    if (hole.fromSand) {
+        ++counts.sandChances;
+        if (hole.strokes <= hole.par) ++counts.sandSaves;
+    }
+    int diff = hole.strokes - hole.par;
+    if (diff <= -3)
+        ++counts.doubleEagles;
+    else if (diff == -2)
+        ++counts.eagles;
+    else if (diff == -1)
+        ++counts.birdies;
+    else if (diff == 0)
+        ++counts.pars;
+    else if (diff == 1)
+        ++counts.bogeys;
+    else if (diff == 2)
+        ++counts.doubleBogeys;
+    else
+        ++counts.other;
+    switch (hole.par) {
+    case 3: ++counts.par3Holes, counts.par3Strokes += hole.strokes; break;
+    case 4: ++counts.par4Holes, counts.par4Strokes += hole.strokes; break;
+    case 5: ++counts.par5Holes, counts.par5Strokes += hole.strokes; break;
+    default: break;
+    }
+}
+
+void CommonStats::AddRound(int strokes) {
+    ++counts.rounds;
+    if (strokes > 0 && (counts.bestRound == 0 || strokes < counts.bestRound)) counts.bestRound = strokes;
+}
+
+// ---- PlayerStats
+
+PlayerStats::PlayerStats(CPlayer* p) : player(p) { std::memset(&games, 0, sizeof(games)); }
+
+float PlayerStats::AverageScore() const { return Ratio(counts.strokes, counts.holes) * 18.0f; }
+
+// Placeholder until turns are played by the engine: the round's counts come
+// from AddHole, so a stroke alone is not recorded here.
+bool PlayerStats::AfterStrokeStats(bool putt) { return false; }
+
+// Placeholder until turns are played by the engine (see AfterStrokeStats).
+bool PlayerStats::InHoleStats(bool holed) { return false; }
+
+void PlayerStats::SaveWinnings(int amount) { games.winnings += amount; }
+void PlayerStats::SaveSkinsWinnings(int amount) { games.skinsWinnings += amount; }
+void PlayerStats::SaveSkillsWinnings(int amount) { games.skillsWinnings += amount; }
+void PlayerStats::SaveNumSkinsGamesPlayed(int n) { games.skinsGamesPlayed += n; }
+void PlayerStats::SaveNumSkinsEventsWon(int n) { games.skinsEventsWon += n; }
+void PlayerStats::SaveNumTotalSkinsWon(int n) { games.totalSkinsWon += n; }
+void PlayerStats::SaveMatchWins(int n) { games.matchWins += n; }
+void PlayerStats::SaveMatchLosses(int n) { games.matchLosses += n; }
+void PlayerStats::SaveMatchHalves(int n) { games.matchHalves += n; }
+void PlayerStats::SaveSkillsGamesPlayed(int n) { games.skillsGamesPlayed += n; }
+void PlayerStats::SaveSkillsEventsWon(int n) { games.skillsEventsWon += n; }
+void PlayerStats::SaveBraskWins(int n) { games.braskWins += n; }
+void PlayerStats::SaveBraskLosses(int n) { games.braskLosses += n; }
+void PlayerStats::SetTotalSidePoints(int n) { games.sidePoints = n; }
+void PlayerStats::SetCurrentPlayNowLevel(int level) { games.playNowLevel = level; }
+
+int PlayerStats::CurrentPlayNowLevel() const { return games.playNowLevel; }
+bool PlayerStats::IsMasterPlayer() const { return games.playNowLevel > kPlayNowScenarios; }
+int PlayerStats::NumYards() const { return counts.longestDriveYards; }
+int PlayerStats::SkillsWinnings() const { return games.skillsWinnings; }
+int PlayerStats::SkinsWinnings() const { return games.skinsWinnings; }
+int PlayerStats::Winnings() const { return games.winnings; }
+float PlayerStats::Par3() const { return Ratio(counts.par3Strokes, counts.par3Holes); }
+float PlayerStats::Par4() const { return Ratio(counts.par4Strokes, counts.par4Holes); }
+float PlayerStats::Par5() const { return Ratio(counts.par5Strokes, counts.par5Holes); }
+int PlayerStats::NumSidePoints() const { return games.sidePoints; }
+float PlayerStats::Scramble() const { return Ratio(counts.scrambles, counts.scrambleChances); }
+int PlayerStats::NumChipIns() const { return counts.chipIns; }
+float PlayerStats::SandSaves() const { return Ratio(counts.sandSaves, counts.sandChances); }
+float PlayerStats::AverageDistance() const { return Ratio(counts.driveDistance, counts.drives); }
+
+int PlayerStats::CalHandicap() const {
+    if (counts.holes <= 0) return 0;
+    double over18 = static_cast<double>(counts.strokes - counts.par) * 18.0 / counts.holes;
+    long h = std::lround(over18 * 0.96);
+    return h < 0 ? 0 : static_cast<int>(h);
+}
+
+int PlayerStats::GetHandicap() const { return counts.holes >= 18 ? CalHandicap() : -1; }
+
+// ---- HoleStats
+
+HoleStats::HoleStats(CPlayer* p) : PlayerStats(p) {}
+
+bool HoleStats::AfterStrokeStats(bool putt) {
+    HoleStroke s{};
+    s.number = strokes + 1;
+    s.putt = putt ? 1 : 0;
+    strokeList.push_back(s);
+    ++strokes;
+    if (putt) ++putts;
+    return true;
+}
+
+// Placeholder until turns are played by the engine: the hole's result is
+// recorded with AddHole.
+bool HoleStats::InHoleStats(bool holed) { return false; }
+
+// ---- CourseStats
+
+CourseStats::CourseStats(CourseStatsData* d) : data(d) {
+    if (data) counts = data->counts;
+}
+
+float CourseStats::AverageScore() const { return Ratio(counts.strokes, counts.rounds); }
+
+bool CourseStats::Load(const char* file) {
+    if (!data || !file) return false;
+    TBFile f;
+    if (!f.Open(file, "rb")) return false;
+    uint32_t magic = f.ReadUint32();
+    uint32_t version = f.ReadUint32();
+    uint32_t fields = f.ReadUint32();
+    if (f.Failed() || magic != kFileMagic || version != kFileVersion || fields != kCourseFields) return false;
+    if (f.Length() != static_cast<long>((3 + kCourseFields) * sizeof(int32_t))) return false;
+    int32_t values[kCourseFields];
+    for (size_t i = 0; i < kCourseFields; ++i) values[i] = f.ReadInt32();
+    if (f.Failed()) return false;
+    CourseStatsData loaded;
+    std::memcpy(&loaded, values, sizeof(loaded));
+    *data = loaded;
+    counts = data->counts;
+    return true;
+}
+
+void CourseStats::Clear() {
+    std::memset(&counts, 0, sizeof(counts));
+    if (data) std::memset(data, 0, sizeof(*data));
+}
+
+int CourseStats::BestRound() const { return counts.bestRound; }
+int CourseStats::TotalNumRounds() const { return counts.rounds; }
+int CourseStats::TotalPar() const { return data ? data->par : 0; }
+int CourseStats::TotalYards() const { return data ? data->yards : 0; }
+int CourseStats::TotalNumHolesInOne() const { return counts.holesInOne; }
+float CourseStats::TotalAverageScore() const { return AverageScore(); }
+float CourseStats::TotalGreensInReg() const { return GreensInReg(); }
+float CourseStats::TotalPuttsPerHole() const { return PuttsPerHole(); }
+float CourseStats::TotalDriveAccuracy() const { return DriveAccuracy(); }
+float CourseStats::TotalBirdies() const { return ParBreakers(); }
+float CourseStats::TotalPars() const { return Pars(); }
+float CourseStats::TotalBogeys() const { return Bogeys(); }
+float CourseStats::TotalOther() const { return Other(); }
