@@ -1,21 +1,31 @@
-// Engine command objects: built on the stack for one operation, bound to the
-// kernel. The full family is filled in with the engine interface.
+// Engine command objects: built on the stack for one operation (or a short
+// run of them), bound to the kernel, and let go. Each kind groups the engine
+// operations of one area; the object itself holds only the kernel and, for
+// some kinds, a selection. Objects the operations return belong to the
+// engine; failures come back as false, 0 or null.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/SoundResponse.h"
+#include "platform/mfc_string.h"
 #include "platform/win_types.h"
 
 class CGolfKernel;
 class CGameSettings;
+class CMachineSettings;
+class CRenderSettings;
 class Animator;
+class Animate;
+class RegEntry;
+class CourseInfoC;
 
 class CGolfCommand {
 public:
     explicit CGolfCommand(CGolfKernel* kernel);
-    CGolfCommand(const CGolfCommand& o) : kernel(o.kernel) {}
-    CGolfCommand& operator=(const CGolfCommand& o) {
-        kernel = o.kernel;
-        return *this;
-    }
+    CGolfCommand(const CGolfCommand&) = default;
+    CGolfCommand& operator=(const CGolfCommand&) = default;
     virtual ~CGolfCommand() = default;
     CGolfKernel* GetKernel() const { return kernel; }
 
@@ -23,32 +33,141 @@ protected:
     CGolfKernel* kernel;
 };
 
+// The settings objects and a few engine-wide switches.
 class CSystemCommand : public CGolfCommand {
 public:
     CSystemCommand();
+    CSystemCommand(const CSystemCommand&) = default;
+    CSystemCommand& operator=(const CSystemCommand&) = default;
+    ~CSystemCommand() override = default;
+
+    // The engine's one current settings object (null without a kernel).
     CGameSettings* GetGameSettings() const;
+    CMachineSettings* GetMachineSettings() const;
+    CRenderSettings* GetRenderSettings() const;
+    void SetTrancerOn(bool on);
+    // Not available: no remote golfer can be suspended here (false).
+    bool SuspendRemotePlayer(int player);
+    void ViewsOnTop(bool on);
+    bool ViewsOnTop();
 };
 
-class CSoundCommand : public CGolfCommand {
-public:
-    CSoundCommand();
-    void TurnOff();
-    void TurnOn();
-    // True while the engine's sound is on.
-    static bool IsOn();
-};
-
+// The engine's animator.
 class CAnimationCommand : public CGolfCommand {
 public:
     CAnimationCommand();
+    CAnimationCommand(const CAnimationCommand&) = default;
+    CAnimationCommand& operator=(const CAnimationCommand&) = default;
+    ~CAnimationCommand() override = default;
+
+    // The engine's animator (null without a kernel).
     Animator* GetAnimator();
+    // Pause and play count on the animator: each Pause needs a Play. False
+    // without an animator.
+    bool Pause();
+    bool Play();
+    void AddAnimation(Animate* animation);
+    void RemoveAnimation(Animate* animation);
+    void SortAnimation(Animate* animation);
+    void FlushAll();
+    void UpdateAnimations();
+
+    // Static or dynamic animation mode of the display; the grid shown or not.
+    void SetDynamic();
+    void SetStatic();
+    void SetGridVisible(bool visible);
+    bool GetGridVisible();
+    // The golfer the animations follow.
+    void SelectGame(int game, int player);
+
+    // Not available yet: false.
+    bool Stop();
 };
 
+// Error and message boxes of the engine, shown through the kernel's message
+// service (the text library's boxes when there is none). Results are the
+// Win32 button ids.
 class CErrorCommand : public CGolfCommand {
 public:
     CErrorCommand();
+    CErrorCommand(const CErrorCommand&) = default;
+    CErrorCommand& operator=(const CErrorCommand&) = default;
+    ~CErrorCommand() override = default;
+
+    int Show(unsigned long textId, unsigned long captionId, unsigned long type);
+    int Show(const char* text, unsigned long captionId, unsigned long type);
+    int Show(unsigned long textId, const char* caption, unsigned long type);
     int Show(const char* text, const char* caption, unsigned long type);
+    int ShowBlocked(unsigned long textId, unsigned long captionId, unsigned long type);
+    int ShowBlocked(const char* text, unsigned long captionId, unsigned long type);
+    // A Yes/No question; true on Yes.
+    bool ReallyDo(unsigned long textId, unsigned long captionId);
+    bool ReallyDo(unsigned long textId, const char* caption);
+    // An OK box.
+    void ShowError(unsigned long textId, unsigned long captionId);
+
+    // Not available yet: false.
+    bool CheckFile(CString& path, const char* name);
+    bool GetRegFile(RegEntry& entry, const char* value, char* buffer, unsigned long size, const char* name);
+    bool IsCourseInfoValid(CourseInfoC* course, const char* name, const char* file);
+    bool ReallyQuit(bool warnHandicap, bool inGame, bool remote);
+
+    // The engine's, not provided yet.
+    void LoadError(const char* file);
+    void SaveError(const char* file);
+    void ReInstall(int textId, const char* name);
+    void ReInstall(const char* text, const char* name);
+    void SelectAnotherCourse(const char* course);
 
 private:
     int32_t value = 0;
 };
+
+// Interface sounds played by the controls.
+enum InterfaceSounds {
+    ISOUND_LIST_CLICK = 1,
+    ISOUND_HIGHLIGHT = 4,
+    ISOUND_BUTTON_CLICK = 5,
+};
+
+// Music states of the engine (9 is the front-end music).
+enum MusicState : int {};
+
+// Sounds and music. No sound data ships: what is played is recorded
+// (golfsim::SoundLog) and nothing is heard.
+class CSoundCommand : public CGolfCommand {
+public:
+    CSoundCommand();
+    CSoundCommand(const CSoundCommand&) = default;
+    CSoundCommand& operator=(const CSoundCommand&) = default;
+    ~CSoundCommand() override = default;
+
+    void TurnOff();
+    void TurnOn();
+    // True while the engine's sound is on.
+    static bool IsOn();
+
+    // False while the sound is off (nothing is played).
+    bool Play(InterfaceSounds sound);
+    bool Play(const char* name, bool loop);
+    void StartMusic(MusicState state);
+    void StartMusic(const char* file);
+    void StopMusic();
+    void FlushAllSounds();
+    void IncreaseLatency();
+    void SetDefaultLatency();
+
+private:
+    SoundResponse response;
+    int32_t value = 0;
+};
+
+namespace golfsim {
+// What the sound command was asked to play, in order ("interface 5",
+// "sound <name>", "loop <name>", "music <state>", "music file <name>",
+// "music stop", "flush").
+const std::vector<std::string>& SoundLog();
+void ClearSoundLog();
+// Latency steps above the default.
+int SoundLatency();
+}  // namespace golfsim

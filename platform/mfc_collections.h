@@ -138,3 +138,17 @@ public:
         return BASE_CLASS::Find(static_cast<void*>(p), startAfter);
     }
 };
+
+// Typed view of a pointer array.
+template <class BASE_CLASS, class TYPE>
+class CTypedPtrArray : public BASE_CLASS {
+public:
+    TYPE GetAt(int i) const { return static_cast<TYPE>(BASE_CLASS::GetAt(i)); }
+    TYPE& ElementAt(int i) { return reinterpret_cast<TYPE&>(BASE_CLASS::ElementAt(i)); }
+    TYPE operator[](int i) const { return GetAt(i); }
+    TYPE& operator[](int i) { return ElementAt(i); }
+    void SetAt(int i, TYPE p) { BASE_CLASS::SetAt(i, static_cast<void*>(p)); }
+    void SetAtGrow(int i, TYPE p) { BASE_CLASS::SetAtGrow(i, static_cast<void*>(p)); }
+    int Add(TYPE p) { return BASE_CLASS::Add(static_cast<void*>(p)); }
+    void InsertAt(int i, TYPE p, int count = 1) { BASE_CLASS::InsertAt(i, static_cast<void*>(p), count); }
+};

@@ -1,0 +1,18 @@
+// The game being played, selected by its game id.
+#pragma once
+
+#include "engine/GolfCommand.h"
+
+class CGameCommand : public CGolfCommand {
+public:
+    CGameCommand();
+    explicit CGameCommand(int game);
+    CGameCommand(const CGameCommand&) = default;
+    CGameCommand& operator=(const CGameCommand&) = default;
+    ~CGameCommand() override = default;
+
+    int GetGameID() const { return gameId; }
+
+private:
+    int32_t gameId = 0;
+};

@@ -1,0 +1,204 @@
+// Game settings of the engine: flag sets, kinds of game, defaults and the
+// Play Now scenario record.
+#include "engine/GameSettings.h"
+
+#include <random>
+
+#include "engine/PlayNowGameSettings.h"
+#include "engine/PlayerReference.h"
+
+// ---- FlagHandler ----
+
+FlagHandler::FlagHandler(unsigned long bits) : flags(static_cast<uint32_t>(bits)) {}
+
+bool FlagHandler::GetFlag(unsigned long bit) const {
+    uint32_t b = static_cast<uint32_t>(bit);
+    return b != 0 && (flags & b) == b;
+}
+
+void FlagHandler::SetFlag(unsigned long bit, bool on) {
+    uint32_t b = static_cast<uint32_t>(bit);
+    flags = on ? (flags | b) : (flags & ~b);
+}
+
+unsigned long FlagHandler::GetMask(unsigned long mask) const { return flags & static_cast<uint32_t>(mask); }
+
+void FlagHandler::Set(unsigned long bits) { flags = static_cast<uint32_t>(bits); }
+
+const FlagHandler& FlagHandler::operator=(const FlagHandler& o) {
+    flags = o.flags;
+    spare = o.spare;
+    return *this;
+}
+
+// ---- CGameSettings ----
+
+CGameSettings::CGameSettings() { ResetGame(); }
+
+CGameSettings::~CGameSettings() {
+    FlushSelectedPlayers();
+    FlushAvailablePlayers();
+    FlushTourChallengePlayers();
+}
+
+namespace {
+bool Holds(const CGameSettings::PlayerArray& players, const PlayerReference* p, int end) {
+    for (int i = 0; i < end; ++i)
+        if (players.GetAt(i) == p) return true;
+    return false;
+}
+}  // namespace
+
+// Empties one array; an entry that another array still lists (or that is
+// listed twice) is deleted once, by the last array that lets it go.
+void CGameSettings::Flush(PlayerArray& players) {
+    PlayerArray* all[] = {&selectedPlayers, &availablePlayers, &tourChallengePlayers};
+    for (int i = 0; i < players.GetSize(); ++i) {
+        PlayerReference* p = players.GetAt(i);
+        bool elsewhere = Holds(players, p, i);
+        for (PlayerArray* other : all)
+            if (other != &players && Holds(*other, p, other->GetSize())) elsewhere = true;
+        if (!elsewhere) delete p;
+    }
+    players.RemoveAll();
+}
+
+void CGameSettings::FlushSelectedPlayers() { Flush(selectedPlayers); }
+void CGameSettings::FlushAvailablePlayers() { Flush(availablePlayers); }
+void CGameSettings::FlushTourChallengePlayers() { Flush(tourChallengePlayers); }
+
+void CGameSettings::ResetGame() {
+    static_cast<CBaseGameSettings&>(*this) = CBaseGameSettings();
+    GameType(PLAYGOLF_STANDARD);
+    TypeOfPlay(TOP_DEFAULT);
+    UserMode(USERMODE_NORMAL);
+    PracticeHole(1);
+    RoughLength(2);
+    WindSpeed(2);
+    GreenCond(3);
+    FairwayCond(3);
+    SkyType(1);
+    WeatherSelection(1);
+    GreenSpeedScale(1.0f);
+    SetReplayPlayerID(-1);
+    SingleSkillType(-2);
+    NumSkillAttempts(3);
+    m_firstHole = 1;
+    m_lastHole = 18;
+    m_pinDifficulty = 1;
+
+    gameFlags.Set(kNewGame);
+    sideGameFlags.Set(0);
+    tournamentEvent = 0;
+    tournamentRound = 0;
+    replayCamera = 0;
+    careerLessonType = 0;
+    suddenDeathWasSimulated = false;
+    careerChallengePurse = 0;
+}
+
+void CGameSettings::SuddenDeath(bool on) { gameFlags.SetFlag(kSuddenDeath, on); }
+
+bool CGameSettings::IsRemoteGame() const {
+    int t = GameType();
+    return t == PLAYGOLF_INTERNET || t == PLAYGOLF_LAN || t == PLAYGOLF_LAN_OTHER || t == PLAYGOLF_DIRECTIP;
+}
+
+bool CGameSettings::IsInternetGame() const { return GameType() == PLAYGOLF_INTERNET; }
+
+bool CGameSettings::IsSeasonGame() const { return GameType() == PLAYGOLF_SEASON; }
+
+bool CGameSettings::IsPlayNowGame() const { return GameType() == PLAYGOLF_PLAYNOW; }
+
+bool CGameSettings::IsPracticeGame() const { return GameType() == PLAYGOLF_PRACTICE; }
+
+bool CGameSettings::IsShotLessonsGame() const { return GameType() == PLAYGOLF_LESSONS; }
+
+bool CGameSettings::IsPracticeTypeGame() const { return IsPracticeGame() || IsShotLessonsGame(); }
+
+bool CGameSettings::IsCareerGameType() const {
+    int m = UserMode();
+    return m == USERMODE_CAREER_EVENT || m == USERMODE_AI_CHALLENGE || m == USERMODE_CAREER_PRACTICE;
+}
+
+// The image may come from a peer or a file: the tour name is kept terminated.
+void CGameSettings::CopyBase(const CBaseGameSettings& base) {
+    static_cast<CBaseGameSettings&>(*this) = base;
+    m_tourName[sizeof m_tourName - 1] = '\0';
+}
+
+bool CGameSettings::GenerateGameGUID() {
+    try {
+        std::random_device rd;
+        uint8_t bytes[16];
+        for (int i = 0; i < 16; i += 4) {
+            uint32_t r = rd();
+            std::memcpy(bytes + i, &r, 4);
+        }
+        bytes[7] = static_cast<uint8_t>((bytes[7] & 0x0F) | 0x40);  // version 4
+        bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // variant
+        std::memcpy(GameGUID(), bytes, sizeof bytes);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CGameSettings::FirstHoleNumber(int hole) { m_firstHole = static_cast<uint8_t>(hole); }
+int CGameSettings::FirstHoleNumber() const { return m_firstHole; }
+void CGameSettings::LastHoleNumber(int hole) { m_lastHole = static_cast<uint8_t>(hole); }
+int CGameSettings::LastHoleNumber() const { return m_lastHole; }
+void CGameSettings::SetPinPlacementDifficulty(unsigned char difficulty) { m_pinDifficulty = difficulty; }
+unsigned char CGameSettings::GetPinPlacementDifficulty() const { return m_pinDifficulty; }
+
+const char* CGameSettings::SaveFile(const char* name) {
+    if (name) saveFile = name;
+    return saveFile.c_str();
+}
+
+// Course data and golfer lists are not available to the settings yet.
+CourseInfoC* CGameSettings::GetCourseInfo() { return nullptr; }
+bool CGameSettings::SetSelectedPlayer(const char*) { return false; }
+bool CGameSettings::IsAutoReplayAllowed() const { return false; }
+bool CGameSettings::WarnCalculatingHandicap() const { return false; }
+
+// ---- CPlayNowGameSettings ----
+
+namespace {
+template <size_t N>
+const char* Terminated(char (&text)[N]) {
+    text[N - 1] = '\0';
+    return text;
+}
+}  // namespace
+
+void CPlayNowGameSettings::BeatScenario(bool beaten) { m_beatScenario = beaten ? 1 : 0; }
+bool CPlayNowGameSettings::BeatScenario() { return m_beatScenario != 0; }
+PN_CONDITION_DIFFICULTY CPlayNowGameSettings::ConditionDifficulty() {
+    return static_cast<PN_CONDITION_DIFFICULTY>(m_conditionDifficulty);
+}
+PLAYNOW_COURSESELECTIONTYPE CPlayNowGameSettings::CourseSelectionType() {
+    return static_cast<PLAYNOW_COURSESELECTIONTYPE>(m_courseSelectionType);
+}
+int CPlayNowGameSettings::EndHoleNum() { return m_endHoleNum; }
+int CPlayNowGameSettings::GoalLowerThanScore() { return m_goalLowerThanScore; }
+PLAYNOW_GOALTYPE CPlayNowGameSettings::GoalType() { return static_cast<PLAYNOW_GOALTYPE>(m_goalType); }
+// No scenario data ships with this engine.
+bool CPlayNowGameSettings::LoadDefaultScenario(int) { return false; }
+int CPlayNowGameSettings::NumTeamPlayers() { return m_numTeamPlayers; }
+PLAYNOW_OPPONENTTYPE CPlayNowGameSettings::OpponentType() { return static_cast<PLAYNOW_OPPONENTTYPE>(m_opponentType); }
+GUID CPlayNowGameSettings::PossibleCourse1() { return m_possibleCourse1; }
+GUID CPlayNowGameSettings::PossibleCourse2() { return m_possibleCourse2; }
+AbilityLevel CPlayNowGameSettings::ScenarioAbilityLevel() { return static_cast<AbilityLevel>(m_abilityLevel); }
+const char* CPlayNowGameSettings::ScenarioDescription() { return Terminated(m_scenarioDescription); }
+const char* CPlayNowGameSettings::ScenarioName() { return Terminated(m_scenarioName); }
+int CPlayNowGameSettings::ScenarioNumber() { return m_scenarioNumber; }
+int CPlayNowGameSettings::SidePointsPossible() { return m_sidePointsPossible; }
+SKILLTYPE CPlayNowGameSettings::SkillsChallengeType() { return static_cast<SKILLTYPE>(m_skillsChallengeType); }
+PLAYNOW_SKIPALLEXCEPTTYPE CPlayNowGameSettings::SkipAllExceptType() {
+    return static_cast<PLAYNOW_SKIPALLEXCEPTTYPE>(m_skipAllExceptType);
+}
+int CPlayNowGameSettings::StartDeficit() { return m_startDeficit; }
+int CPlayNowGameSettings::StartHoleNum() { return m_startHoleNum; }
+TeeType CPlayNowGameSettings::TeePositionType() { return static_cast<TeeType>(m_teePositionType); }
+TYPEOFPLAY CPlayNowGameSettings::TypeOfPlay() { return static_cast<TYPEOFPLAY>(m_typeOfPlay); }

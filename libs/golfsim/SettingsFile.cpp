@@ -1,0 +1,261 @@
+// Settings files (saved games, replays, defaults, the backup of the running
+// game). Little-endian, versioned:
+//   "VOGS" magic (u32), version (u16), section count (u16),
+//   then sections: tag (u32), length (u32), payload.
+// Sections: "BASE" the 253-byte base record; "GAME" the game part.
+// Unknown sections are skipped. The sign-in name and password are session
+// data and are never written; loading keeps the object's own.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/GameSettings.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr uint32_t Tag(char a, char b, char c, char d) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24;
+}
+
+constexpr uint32_t kMagic = Tag('V', 'O', 'G', 'S');
+constexpr uint16_t kVersion = 1;
+constexpr uint32_t kBaseTag = Tag('B', 'A', 'S', 'E');
+constexpr uint32_t kGameTag = Tag('G', 'A', 'M', 'E');
+constexpr size_t kHeaderSize = 8;
+constexpr size_t kSectionHeaderSize = 8;
+constexpr size_t kGameSize = 4 * 6 + 1 + 4;
+// Settings files are small; anything larger is not ours.
+constexpr long kMaxFileSize = 1 << 20;
+
+constexpr const char* kDefaultsFile = "Save\\Settings.def";
+constexpr const char* kBackupFile = "Save\\Settings.bak";
+
+class Writer {
+public:
+    void U8(uint8_t v) { bytes.push_back(v); }
+    void U16(uint16_t v) {
+        U8(static_cast<uint8_t>(v));
+        U8(static_cast<uint8_t>(v >> 8));
+    }
+    void U32(uint32_t v) {
+        U16(static_cast<uint16_t>(v));
+        U16(static_cast<uint16_t>(v >> 16));
+    }
+    void Bytes(const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    }
+    // Starts a section; EndSection fills in its length.
+    size_t BeginSection(uint32_t tag) {
+        U32(tag);
+        U32(0);
+        return bytes.size();
+    }
+    void EndSection(size_t start) {
+        uint32_t len = static_cast<uint32_t>(bytes.size() - start);
+        for (int i = 0; i < 4; ++i) bytes[start - 4 + i] = static_cast<uint8_t>(len >> (8 * i));
+    }
+    std::vector<uint8_t> bytes;
+};
+
+class Reader {
+public:
+    Reader(const uint8_t* p, size_t n) : data(p), size(n) {}
+    bool Has(size_t n) const { return n <= size - pos; }
+    uint8_t U8() { return data[pos++]; }
+    uint16_t U16() {
+        uint16_t lo = U8();
+        return static_cast<uint16_t>(lo | U8() << 8);
+    }
+    uint32_t U32() {
+        uint32_t lo = U16();
+        return lo | static_cast<uint32_t>(U16()) << 16;
+    }
+    void Bytes(void* out, size_t n) {
+        std::memcpy(out, data + pos, n);
+        pos += n;
+    }
+    void Skip(size_t n) { pos += n; }
+    size_t Left() const { return size - pos; }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+};
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+    FILE* f = platform::OpenFile(path, "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && size <= kMaxFileSize && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+// Writes beside the target and renames over it, so a failed write leaves the old file.
+bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
+    std::string target = platform::ToPosixPath(path);
+    if (target.empty()) return false;
+    std::string temp = target + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+// Leading and trailing blanks and surrounding quotes of a stored file name.
+std::string TrimName(const std::string& name) {
+    size_t b = name.find_first_not_of(" \t\r\n\"");
+    if (b == std::string::npos) return std::string();
+    size_t e = name.find_last_not_of(" \t\r\n\"");
+    return name.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+// The parts of the settings a file holds.
+struct SettingsFileAccess {
+    struct GamePart {
+        uint32_t gameFlags;
+        uint32_t sideGameFlags;
+        int32_t tournamentEvent;
+        int32_t tournamentRound;
+        int32_t replayCamera;
+        int32_t careerLessonType;
+        bool suddenDeathWasSimulated;
+        int32_t careerChallengePurse;
+    };
+
+    static std::vector<uint8_t> Encode(const CGameSettings& s) {
+        Writer w;
+        w.U32(kMagic);
+        w.U16(kVersion);
+        w.U16(2);
+        size_t base = w.BeginSection(kBaseTag);
+        w.Bytes(static_cast<const CBaseGameSettings*>(&s), sizeof(CBaseGameSettings));
+        w.EndSection(base);
+        size_t game = w.BeginSection(kGameTag);
+        w.U32(static_cast<uint32_t>(s.gameFlags.GetMask(0xFFFFFFFFul)));
+        w.U32(static_cast<uint32_t>(s.sideGameFlags.GetMask(0xFFFFFFFFul)));
+        w.U32(static_cast<uint32_t>(s.tournamentEvent));
+        w.U32(static_cast<uint32_t>(s.tournamentRound));
+        w.U32(static_cast<uint32_t>(s.replayCamera));
+        w.U32(static_cast<uint32_t>(s.careerLessonType));
+        w.U8(s.suddenDeathWasSimulated ? 1 : 0);
+        w.U32(static_cast<uint32_t>(s.careerChallengePurse));
+        w.EndSection(game);
+        return w.bytes;
+    }
+
+    // Fills base and game from the bytes; false when anything is out of place.
+    static bool Decode(const std::vector<uint8_t>& bytes, CBaseGameSettings& base, GamePart& game) {
+        Reader r(bytes.data(), bytes.size());
+        if (!r.Has(kHeaderSize)) return false;
+        if (r.U32() != kMagic) return false;
+        if (r.U16() != kVersion) return false;
+        uint16_t sections = r.U16();
+        bool haveBase = false, haveGame = false;
+        for (uint16_t i = 0; i < sections; ++i) {
+            if (!r.Has(kSectionHeaderSize)) return false;
+            uint32_t tag = r.U32();
+            uint32_t len = r.U32();
+            if (!r.Has(len)) return false;
+            if (tag == kBaseTag) {
+                if (haveBase || len != sizeof(CBaseGameSettings)) return false;
+                r.Bytes(&base, sizeof(CBaseGameSettings));
+                haveBase = true;
+            } else if (tag == kGameTag) {
+                if (haveGame || len != kGameSize) return false;
+                game.gameFlags = r.U32();
+                game.sideGameFlags = r.U32();
+                game.tournamentEvent = static_cast<int32_t>(r.U32());
+                game.tournamentRound = static_cast<int32_t>(r.U32());
+                game.replayCamera = static_cast<int32_t>(r.U32());
+                game.careerLessonType = static_cast<int32_t>(r.U32());
+                uint8_t simulated = r.U8();
+                if (simulated > 1) return false;
+                game.suddenDeathWasSimulated = simulated != 0;
+                game.careerChallengePurse = static_cast<int32_t>(r.U32());
+                haveGame = true;
+            } else {
+                r.Skip(len);
+            }
+        }
+        return haveBase && haveGame && r.Left() == 0;
+    }
+
+    static void Apply(CGameSettings& s, const CBaseGameSettings& base, const GamePart& game) {
+        s.CopyBase(base);
+        s.gameFlags.Set(game.gameFlags);
+        s.sideGameFlags.Set(game.sideGameFlags);
+        s.tournamentEvent = game.tournamentEvent;
+        s.tournamentRound = game.tournamentRound;
+        s.replayCamera = game.replayCamera;
+        s.careerLessonType = game.careerLessonType;
+        s.suddenDeathWasSimulated = game.suddenDeathWasSimulated;
+        s.careerChallengePurse = game.careerChallengePurse;
+    }
+
+    static bool Save(const CGameSettings& s, const char* path) { return WriteWholeFile(path, Encode(s)); }
+
+    static bool Load(CGameSettings& s, const char* path) {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes)) return false;
+        CBaseGameSettings base;
+        GamePart game{};
+        if (!Decode(bytes, base, game)) return false;
+        Apply(s, base, game);
+        return true;
+    }
+
+    static std::string FileName(const CGameSettings& s, const char* path) {
+        return path ? std::string(path) : TrimName(s.saveFile);
+    }
+};
+
+bool CGameSettings::SaveToFile(const char* path, bool) {
+    std::string name = SettingsFileAccess::FileName(*this, path);
+    return !name.empty() && SettingsFileAccess::Save(*this, name.c_str());
+}
+
+bool CGameSettings::LoadFromFile(const char* path, bool) {
+    std::string name = SettingsFileAccess::FileName(*this, path);
+    return !name.empty() && SettingsFileAccess::Load(*this, name.c_str());
+}
+
+bool CGameSettings::SaveDefaultSettings() { return SettingsFileAccess::Save(*this, kDefaultsFile); }
+
+// The built-in defaults, then the stored ones when there are any. False when
+// a stored file exists but cannot be read (the built-in defaults stay).
+bool CGameSettings::LoadDefaultSettings() {
+    ResetGame();
+    if (GetFileAttributesA(kDefaultsFile) == INVALID_FILE_ATTRIBUTES) return true;
+    return SettingsFileAccess::Load(*this, kDefaultsFile);
+}
+
+bool CGameSettings::LoadDefaultGameSettings() { return SettingsFileAccess::Load(*this, kDefaultsFile); }
+
+bool CGameSettings::SaveBackUp() { return SettingsFileAccess::Save(*this, kBackupFile); }
+
+bool CGameSettings::LoadBackUp() { return SettingsFileAccess::Load(*this, kBackupFile); }
+
+bool CGameSettings::BackUpExists() {
+    DWORD a = GetFileAttributesA(kBackupFile);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void CGameSettings::RemoveBackup() { DeleteFileA(kBackupFile); }
