@@ -1,5 +1,6 @@
 #include "engine/TBFile.h"
 
+#include <climits>
 #include <sys/stat.h>
 
 #include "platform/files.h"
@@ -139,10 +140,18 @@ bool TBFile::WriteBytes(const uint8_t* bytes, unsigned int count) {
 }
 
 int TBFile::Read(void* buffer, unsigned int count) {
+    if (count > static_cast<unsigned int>(INT_MAX)) {
+        failed = true;
+        return 0;
+    }
     return ReadBytes(static_cast<uint8_t*>(buffer), count) ? static_cast<int>(count) : 0;
 }
 
 int TBFile::Write(const void* buffer, unsigned int count) {
+    if (count > static_cast<unsigned int>(INT_MAX)) {
+        failed = true;
+        return 0;
+    }
     return WriteBytes(static_cast<const uint8_t*>(buffer), count) ? static_cast<int>(count) : 0;
 }
 
