@@ -1,5 +1,6 @@
 #include "shell/GolfShell.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/GameSettings.h"
@@ -103,7 +104,11 @@ bool CGolfShell::IsReplayStarted() {
 
 void CGolfShell::Start() {
     CShell::Start();
-    for (POSITION p = children.GetTailPosition(); p;) children.GetPrev(p)->Start();
+    // A child with children of its own moves itself in this list as it starts.
+    std::vector<CShell*> order = Snapshot(children);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (StillChild(children, *it)) (*it)->Start();
+    }
     focus = nullptr;
     if (parent) parent->BringChildToFront(this, parent->GetChildren());
 }
@@ -129,12 +134,21 @@ bool CGolfShell::Update() {
     return CShell::Update();
 }
 
+// The record is packed: its point is converted in an aligned copy.
+static MouseInput ToChildren(CShell* shell, const MouseInput* input, POINT* pt) {
+    MouseInput local = *input;
+    std::memcpy(pt, &local.point, sizeof *pt);
+    shell->PointFromParent(pt);
+    std::memcpy(&local.point, pt, sizeof *pt);
+    return local;
+}
+
 bool CGolfShell::OnSetCursor(const MouseInput* input) {
     if (IsReplayRunning()) return false;
-    MouseInput local = *input;
-    PointFromParent(&local.point);
+    POINT pt;
+    MouseInput local = ToChildren(this, input, &pt);
     for (CShell* child : Snapshot(children)) {
-        if (!StillChild(children, child) || !child->HitTest(&local.point)) continue;
+        if (!StillChild(children, child) || !child->HitTest(&pt)) continue;
         if (child->OnSetCursor(&local)) return true;
     }
     return CShell::OnSetCursor(input);
@@ -142,14 +156,14 @@ bool CGolfShell::OnSetCursor(const MouseInput* input) {
 
 bool CGolfShell::OnMouse(const MouseInput* input) {
     if (IsReplayStarted()) return false;
-    MouseInput local = *input;
-    PointFromParent(&local.point);
+    POINT pt;
+    MouseInput local = ToChildren(this, input, &pt);
     for (CShell* child : Snapshot(children)) {
         if (!StillChild(children, child)) continue;
         bool offer = false;
         if (local.message == WM_MOUSEMOVE || local.message == WM_MOUSEWHEEL) {
             offer = true;
-        } else if (child->HitTest(&local.point)) {
+        } else if (child->HitTest(&pt)) {
             if (local.message == WM_LBUTTONDOWN || local.message == WM_LBUTTONDBLCLK) SetFocus(child);
             offer = true;
         }
@@ -318,18 +332,17 @@ int CGolfShell::UnlinkChild(CShell* child) {
 }
 
 void CGolfShell::KeepOnlyChild(CShell* keep) {
-    bool focusDeleted = false;
     while (!children.IsEmpty()) {
         POSITION tail = children.GetTailPosition();
         CShell* s = children.GetAt(tail);
         if (s == keep) {
             children.RemoveAt(tail);
         } else {
-            if (s == focus) focusDeleted = true;
+            // Cleared before the delete, so that no later End reaches it.
+            if (s == focus) focus = nullptr;
             children.DeleteAt(tail);
         }
     }
-    if (focusDeleted) focus = nullptr;
     if (keep) children.AddTail(keep);
 }
 

@@ -28,6 +28,8 @@ void CShell::Move(const POINT* topLeft, const SIZE* size) {
 }
 
 int CShell::PopState() {
+    // -1 is final: an ended shell stays ended whatever is still queued.
+    if (currentState == -1) return -1;
     if (stateQueue.IsEmpty()) {
         currentState = 0;
     } else {

@@ -1,5 +1,7 @@
 #include "shell/ShellManager.h"
 
+#include <vector>
+
 #include "shell/AppShell.h"
 #include "shell/Shell.h"
 
@@ -63,11 +65,13 @@ void CShellManager::Detach(CShell* shell) {
 
 void CShellManager::ProcessTimers(unsigned now) {
     CPtrList& t = S().timers;
-    POSITION pos = t.GetHeadPosition();
-    while (pos) {
-        auto* timer = static_cast<CShellTimer*>(t.GetNext(pos));
+    // OnTimer may end shells, which deletes their timers (this one or any
+    // other): walk a copy and skip the timers that are gone.
+    std::vector<CShellTimer*> due;
+    for (POSITION p = t.GetHeadPosition(); p;) due.push_back(static_cast<CShellTimer*>(t.GetNext(p)));
+    for (CShellTimer* timer : due) {
+        if (!t.Find(timer)) continue;
         if (!timer->Check(now)) {
-            // OnTimer may have ended its shell, which already removed the timer.
             if (POSITION at = t.Find(timer)) {
                 t.RemoveAt(at);
                 delete timer;
