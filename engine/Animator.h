@@ -1,18 +1,112 @@
-// The 2D animation library's animator (seed: the full-picture redraw request).
+// The animation library's drawing context: the animator lists animations and
+// draws their frames, in draw order, into the global renderer's picture.
 #pragma once
 
-#include "platform/win_types.h"
+#include <vector>
 
-class Animator {
+#include "engine/AnimFrame.h"
+#include "platform/d3d8_types.h"
+#include "platform/mfc_geometry.h"
+
+class Animate;
+class LoadStatus;
+class Render3D;
+namespace platform {
+class FrameBuffer;
+}
+
+class AnimatorSurfaces {
 public:
-    virtual ~Animator() = default;
-    // Marks an area to redraw; null means the whole picture.
-    virtual void RefreshRect(const RECT* rect);
-    int GetRefreshCount() const { return refreshCount; }
+    AnimatorSurfaces();
+    virtual ~AnimatorSurfaces();
 
-private:
-    int refreshCount = 0;
+    // Marks an area to redraw; null means the whole picture.
+    virtual void RefreshRect(CRect* rect);
+    virtual void RefreshRect(CRectList& rects);
+
+    Render3D* GetSurface() const;
+    Render3D* GetRenderer() const;
+    // Size of the drawing area (after a display mode change).
+    bool Resize(const CSize& size, D3DFORMAT format);
+
+    // Refresh requests since the last redraw.
+    int GetRefreshCount() const { return refreshCount; }
+    bool NeedsFullRedraw() const { return fullRedraw; }
+    const CRect& GetDirtyRect() const { return dirtyRect; }
+
+    int refreshCount;
+    D3DFORMAT format;
+    CRect dirtyRect;
+    bool fullRedraw;
+
+protected:
+    void ClearRefresh();
 };
 
-// Advances the animation library's global clock (once per frame).
+class Animator : public AnimatorSurfaces {
+public:
+    Animator();
+    ~Animator() override;
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
+
+    bool IsPaused() const { return pauseCount != 0; }
+    float GetAspectRatio() const { return static_cast<float>(width) / static_cast<float>(height); }
+
+    // Lists the animation (once) by its draw order, after others of the same
+    // order (taking it from another animator that listed it); returns it.
+    Animate* AddAnimation(Animate* anim);
+    // Unlists the animation; it is not deleted.
+    void RemoveAnimation(Animate* anim);
+    // Places the animation again after its draw order changed.
+    void SortAnimation(Animate* anim);
+    bool Contains(const Animate* anim) const;
+    int Count() const { return static_cast<int>(list.size()); }
+    // The listed animations in draw order.
+    const std::vector<Animate*>& Animations() const { return list; }
+    // Unlists everything; those set to auto-delete are deleted.
+    void FlushAll();
+
+    // Pause counting: while paused nothing steps or draws.
+    void Pause() { ++pauseCount; }
+    void Play() {
+        if (pauseCount > 0) --pauseCount;
+    }
+
+    // Fills the area with the background colour (black).
+    void EraseBackground(CRect& area);
+    // Steps every animation on the clock; done auto-delete animations are
+    // unlisted and deleted. True when any picture changed.
+    bool Step();
+    // Fills the picture black, then draws every shown animation in draw
+    // order (backgrounds are frames too). False when there is nothing to draw into.
+    bool Draw();
+    // Step, draw, and present through the renderer. False while paused or
+    // with nothing to draw into.
+    bool UpdateAnimations();
+    // The picture drawn into (the global renderer's), or null.
+    platform::FrameBuffer* GetTarget() const;
+
+    int pauseCount;
+    int width;
+    int height;
+
+private:
+    std::vector<Animate*> list;
+};
+
+// Moves the animation library's clock (once a frame of the game loop).
 void UpdateGlobalClock();
+// Long loads inside the library report their progress to the sink.
+void BeginLoadStatus(LoadStatus* status);
+void EndLoadStatus();
+// The sink of the load in progress, or null.
+LoadStatus* GetLoadStatus();
+
+// The library's font resources.
+class FontManager {
+public:
+    FontManager() = default;
+    // Closes the open fonts; they are opened again when next needed.
+    void ClearResources();
+};

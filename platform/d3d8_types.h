@@ -177,5 +177,6 @@ struct IDirect3DVertexBuffer8;
 struct IDirect3DIndexBuffer8;
 struct IDirectDrawSurface7;
 struct IDirect3DVertexBuffer7;
+struct IDirect3DIndexBuffer7;
 struct ID3DXRenderToSurface;
 struct ID3DXSprite;

@@ -361,6 +361,14 @@ bool MeasureText(const char* text, int length, const FontSpec& spec, int* width,
     return true;
 }
 
+void ReleaseFonts() {
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    for (auto& f : cache.fonts)
+        if (f.second) TTF_CloseFont(f.second);
+    cache.fonts.clear();
+}
+
 int FontLineHeight(const FontSpec& spec) {
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> guard(cache.lock);

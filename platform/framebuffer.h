@@ -112,6 +112,8 @@ private:
 bool MeasureText(const char* text, int length, const FontSpec& font, int* width, int* height);
 // Line height of a font; 0 when no font can be opened.
 int FontLineHeight(const FontSpec& font);
+// Closes the open fonts; they are opened again when next needed.
+void ReleaseFonts();
 // The TrueType file used for a face and weight.
 std::string FontFileFor(const FontSpec& font);
 // Blends src over dst by alpha (0..255).

@@ -1,0 +1,45 @@
+// The bitmap library: pictures behind bitmap ids. The stand-in draws each
+// picture itself: plain panels, backgrounds, bars and buttons with their
+// label, at the size its table gives for the id (or the size asked).
+#pragma once
+
+#include "platform/win_types.h"
+
+namespace platform {
+class FrameBuffer;
+}
+
+// The module that holds the screens' bitmaps.
+HINSTANCE GetBmpInstance();
+
+namespace imageres {
+
+enum class Look {
+    Panel,       // a framed panel
+    Background,  // a full-screen backdrop
+    ButtonUp,    // a raised button with its label
+    ButtonDown,  // a pressed (lit) button with its label
+    Bar,         // a progress bar
+    Icon,        // a small square sign
+};
+
+struct BitmapLook {
+    int width;
+    int height;
+    Look look;
+    const char* label;  // drawn on buttons and panels; may be null
+};
+
+// The look of a bitmap id; false for id 0, which holds no picture.
+// Ids the table does not name are 64 x 64 panels.
+bool FindBitmap(unsigned short id, BitmapLook* look);
+// Adds or replaces a table entry (a copy of the label is kept).
+void DefineBitmap(unsigned short id, const BitmapLook& look);
+// True for the modules that hold bitmaps: the bitmap library, the text
+// library's pictures, and null (meaning the bitmap library).
+bool HoldsBitmaps(HINSTANCE module);
+// Draws the bitmap into out, at width x height when both are above 0, else
+// at the table's size. False when the module or id holds no picture.
+bool LoadBitmap(HINSTANCE module, unsigned short id, platform::FrameBuffer* out, int width = 0, int height = 0);
+
+}  // namespace imageres

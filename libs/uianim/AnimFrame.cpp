@@ -1,0 +1,417 @@
+// Frames: placing, sizing and drawing pictures into the animator's picture.
+#include "engine/AnimFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animator.h"
+#include "platform/framebuffer.h"
+
+namespace {
+
+int Trunc(float v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(v, -1.0e8f, 1.0e8f));
+}
+
+}  // namespace
+
+// ---- AnimFrame ----------------------------------------------------------------------
+
+AnimFrame::AnimFrame() : fade(1.0f), changed(true), wasDrawn(false), startFrame(0), currentFrame(0) {}
+
+AnimFrame::~AnimFrame() = default;
+
+bool AnimFrame::Move(int x, int y, int z) {
+    return Move(APosition(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+}
+
+bool AnimFrame::Move(const APosition& p) {
+    int x = Trunc(p.x), y = Trunc(p.y);
+    if (rect.left == x && rect.top == y) return false;
+    rect.MoveToXY(x, y);
+    changed = true;
+    return true;
+}
+
+bool AnimFrame::Size(const CSize& s) {
+    if (s.cx < 0 || s.cy < 0) return false;
+    if (rect.Width() == s.cx && rect.Height() == s.cy) return false;
+    rect.right = rect.left + s.cx;
+    rect.bottom = rect.top + s.cy;
+    changed = true;
+    return true;
+}
+
+bool AnimFrame::Size(float w, float h) { return Size(CSize(Trunc(w), Trunc(h))); }
+
+bool AnimFrame::Scale(float) { return false; }
+
+bool AnimFrame::Rotate(float) { return false; }
+
+void AnimFrame::Erase(Animator* animator, CRect& area, CRectList&) {
+    area.UnionRect(&area, &rect);
+    if (animator) animator->RefreshRect(&rect);
+}
+
+bool AnimFrame::Preload(unsigned short first, unsigned short) {
+    if (!LoadFrame(first)) return false;
+    currentFrame = first;
+    changed = true;
+    return true;
+}
+
+CRect& AnimFrame::Draw(Animator*) {
+    wasDrawn = true;
+    changed = false;
+    return rect;
+}
+
+void AnimFrame::Fade(float value) {
+    float v = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+    if (v != fade) changed = true;
+    fade = v;
+}
+
+bool AnimFrame::Swap(unsigned short frame) {
+    if (!SelectFrame(frame) || !LoadFrame(frame)) return false;
+    currentFrame = frame;
+    changed = true;
+    return true;
+}
+
+// ---- ImageFrame ---------------------------------------------------------------------------
+
+ImageFrame::ImageFrame() : ImageFrame(CPoint(0, 0), 1.0f, nullptr) {}
+
+ImageFrame::ImageFrame(const CPoint& point, float s, const CRect* clip)
+    : clipRect(clip ? *clip : CRect()),
+      imageX(0),
+      imageY(0),
+      imageWidth(0),
+      imageHeight(0),
+      position(static_cast<float>(point.x), static_cast<float>(point.y), 0.0f),
+      scale(std::isfinite(s) && s > 0.0f ? s : 1.0f) {
+    rect.MoveToXY(point.x, point.y);
+}
+
+bool ImageFrame::Move(const APosition& p) {
+    if (position.x == p.x && position.y == p.y && position.z == p.z) return false;
+    position = p;
+    ClipRects();
+    changed = true;
+    return true;
+}
+
+bool ImageFrame::Size(const CSize& s) {
+    if (s.cx < 0 || s.cy < 0) return false;
+    if (imageRect.Width() == s.cx && imageRect.Height() == s.cy) return false;
+    imageRect.right = imageRect.left + s.cx;
+    imageRect.bottom = imageRect.top + s.cy;
+    partSet = true;
+    ClipRects();
+    changed = true;
+    return true;
+}
+
+bool ImageFrame::Scale(float s) {
+    if (!std::isfinite(s) || s <= 0.0f || s == scale) return false;
+    scale = s;
+    ClipRects();
+    changed = true;
+    return true;
+}
+
+bool ImageFrame::Preload(unsigned short first, unsigned short last) {
+    bool ok = AnimFrame::Preload(first, last);
+    GetImageData();
+    ClipRects();
+    return ok;
+}
+
+void ImageFrame::SetImageData(int x, int y, int width, int height) {
+    imageX = x;
+    imageY = y;
+    imageRect.SetRect(x, y, x + std::max(0, width), y + std::max(0, height));
+    partSet = true;
+    ClipRects();
+    changed = true;
+}
+
+void ImageFrame::SetBaseData(float x, float y) { Move(APosition(x, y, position.z)); }
+
+void ImageFrame::ClipRects() {
+    int x = Trunc(position.x), y = Trunc(position.y);
+    CRect full(x, y, x + Trunc(imageRect.Width() * scale), y + Trunc(imageRect.Height() * scale));
+    if (clipRect.IsRectEmpty()) {
+        rect = full;
+    } else {
+        rect.IntersectRect(&full, &clipRect);
+    }
+}
+
+bool ImageFrame::GetImageData() { return false; }
+
+CRect& ImageFrame::DrawImage(Animator* animator, const platform::FrameBuffer* image) {
+    platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
+    if (!target || !image || image->IsEmpty() || !(fade > 0.0f)) {
+        changed = false;
+        return rect;
+    }
+    int x = Trunc(position.x), y = Trunc(position.y);
+    RECT dst{x, y, x + Trunc(imageRect.Width() * scale), y + Trunc(imageRect.Height() * scale)};
+    RECT saved = target->GetClip();
+    if (!clipRect.IsRectEmpty()) {
+        RECT c;
+        if (!IntersectRect(&c, &saved, &clipRect)) {
+            changed = false;
+            return rect;
+        }
+        target->SetClip(&c);
+    }
+    target->StretchBlit(dst, *image, &imageRect, fade);
+    target->SetClip(&saved);
+    drawRect = rect;
+    wasDrawn = true;
+    changed = false;
+    return rect;
+}
+
+// ---- TextureFrame ------------------------------------------------------------------------------
+
+TextureFrame::TextureFrame(CachableTextureC* t, const CPoint& point, float s, const CRect* clip)
+    : ImageFrame(point, s, clip), texture(t), angle(0.0f) {
+    GetImageData();
+    ClipRects();
+}
+
+TextureFrame::~TextureFrame() = default;
+
+bool TextureFrame::Rotate(float a) {
+    if (!std::isfinite(a) || a == angle) return false;
+    angle = a;
+    ClipRects();
+    changed = true;
+    return true;
+}
+
+void TextureFrame::Erase(Animator* animator, CRect& area, CRectList& dirty) {
+    CRect covered = GetScreenRect();
+    area.UnionRect(&area, &covered);
+    if (animator) animator->RefreshRect(&covered);
+}
+
+bool TextureFrame::Preload(unsigned short, unsigned short) {
+    bool ok = GetImageData();
+    ClipRects();
+    return ok;
+}
+
+bool TextureFrame::SelectFrame(unsigned short) { return false; }
+bool TextureFrame::LoadFrame(unsigned short) { return false; }
+
+bool TextureFrame::GetImageData() {
+    platform::FrameBuffer* image = texture ? texture->Image() : nullptr;
+    if (!image) return false;
+    imageWidth = image->Width();
+    imageHeight = image->Height();
+    CRect all(0, 0, imageWidth, imageHeight);
+    if (!partSet || imageRect.IsRectEmpty()) imageRect = all;
+    else imageRect.IntersectRect(&imageRect, &all);
+    return true;
+}
+
+CRect TextureFrame::GetScreenRect() const {
+    int x = Trunc(position.x), y = Trunc(position.y);
+    float w = imageRect.Width() * scale, h = imageRect.Height() * scale;
+    if (angle == 0.0f) return CRect(x, y, x + Trunc(w), y + Trunc(h));
+    float cx = x + w / 2.0f, cy = y + h / 2.0f;
+    float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+    float hw = (w * c + h * s) / 2.0f, hh = (w * s + h * c) / 2.0f;
+    return CRect(static_cast<int>(std::floor(cx - hw)), static_cast<int>(std::floor(cy - hh)),
+                 static_cast<int>(std::ceil(cx + hw)), static_cast<int>(std::ceil(cy + hh)));
+}
+
+void TextureFrame::ClipRects() {
+    CRect covered = GetScreenRect();
+    if (clipRect.IsRectEmpty()) rect = covered;
+    else rect.IntersectRect(&covered, &clipRect);
+}
+
+CRect& TextureFrame::Draw(Animator* animator) {
+    GetImageData();
+    ClipRects();
+    platform::FrameBuffer* image = texture ? texture->Image() : nullptr;
+    if (angle == 0.0f) return DrawImage(animator, image);
+    platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
+    if (!target || !image || image->IsEmpty() || !(fade > 0.0f) || imageRect.IsRectEmpty()) return rect;
+    // Rotated about the picture's centre: map each covered pixel back into the image.
+    float w = imageRect.Width() * scale, h = imageRect.Height() * scale;
+    float cx = Trunc(position.x) + w / 2.0f, cy = Trunc(position.y) + h / 2.0f;
+    float c = std::cos(angle), s = std::sin(angle);
+    unsigned op = static_cast<unsigned>(std::lround(fade * 255.0f));
+    RECT area;
+    RECT clip = target->GetClip();
+    if (!IntersectRect(&area, &rect, &clip)) return rect;
+    for (int py = area.top; py < area.bottom; ++py)
+        for (int px = area.left; px < area.right; ++px) {
+            float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
+            float u = (dx * c + dy * s) / scale + imageRect.Width() / 2.0f;
+            float v = (-dx * s + dy * c) / scale + imageRect.Height() / 2.0f;
+            if (u < 0 || v < 0 || u >= imageRect.Width() || v >= imageRect.Height()) continue;
+            uint32_t p = image->GetPixel(imageRect.left + static_cast<int>(u), imageRect.top + static_cast<int>(v));
+            target->SetPixel(px, py, platform::BlendPixel(target->GetPixel(px, py), p, (p >> 24) * op / 255));
+        }
+    drawRect = rect;
+    wasDrawn = true;
+    changed = false;
+    return rect;
+}
+
+// ---- PassedSurfaceFrame -------------------------------------------------------------------------
+
+PassedSurfaceFrame::PassedSurfaceFrame(CachableTextureC* s, const CPoint& point, float sc, const CRect* clip)
+    : ImageFrame(point, sc, clip), surface(s) {
+    GetImageData();
+    ClipRects();
+}
+
+bool PassedSurfaceFrame::GetImageData() {
+    platform::FrameBuffer* image = surface ? surface->Image() : nullptr;
+    if (!image) {
+        imageWidth = imageHeight = 0;
+        if (!partSet) imageRect.SetRectEmpty();
+        return false;
+    }
+    imageWidth = image->Width();
+    imageHeight = image->Height();
+    CRect all(0, 0, imageWidth, imageHeight);
+    if (!partSet || imageRect.IsRectEmpty()) imageRect = all;
+    else imageRect.IntersectRect(&imageRect, &all);
+    return true;
+}
+
+void PassedSurfaceFrame::Prep(Animator*) {
+    GetImageData();
+    ClipRects();
+}
+
+CRect& PassedSurfaceFrame::Draw(Animator* animator) {
+    return DrawImage(animator, surface ? surface->Image() : nullptr);
+}
+
+bool PassedSurfaceFrame::SelectFrame(unsigned short) { return false; }
+bool PassedSurfaceFrame::LoadFrame(unsigned short) { return false; }
+
+// ---- SurfaceFrame -------------------------------------------------------------------------------
+
+SurfaceFrame::SurfaceFrame(unsigned short bitmapId, const CPoint& point, float sc, HINSTANCE m, const CRect* clip)
+    : PassedSurfaceFrame(nullptr, point, sc, clip), module(m), ownTexture(new CachableTextureC) {
+    surface = ownTexture;
+    startFrame = bitmapId;
+    if (LoadFrame(bitmapId)) currentFrame = bitmapId;
+}
+
+SurfaceFrame::SurfaceFrame(const SurfaceFrame& o)
+    : PassedSurfaceFrame(o), module(o.module), ownTexture(new CachableTextureC(*o.ownTexture)) {
+    if (o.surface == o.ownTexture) surface = ownTexture;
+}
+
+SurfaceFrame& SurfaceFrame::operator=(const SurfaceFrame& o) {
+    if (this == &o) return *this;
+    PassedSurfaceFrame::operator=(o);
+    module = o.module;
+    *ownTexture = *o.ownTexture;
+    if (o.surface == o.ownTexture) surface = ownTexture;
+    return *this;
+}
+
+SurfaceFrame::~SurfaceFrame() { delete ownTexture; }
+
+bool SurfaceFrame::SelectFrame(unsigned short frame) { return frame != currentFrame || !ownTexture->IsLoaded(); }
+
+bool SurfaceFrame::LoadFrame(unsigned short frame) {
+    if (!ownTexture->Load(7, frame, 0, module)) return false;
+    surface = ownTexture;
+    partSet = false;
+    GetImageData();
+    ClipRects();
+    changed = true;
+    return true;
+}
+
+bool SurfaceFrame::GetImageData() { return PassedSurfaceFrame::GetImageData(); }
+
+bool SurfaceFrame::Preload(unsigned short first, unsigned short last) {
+    if (first == currentFrame && ownTexture->IsLoaded()) return true;
+    return ImageFrame::Preload(first, last);
+}
+
+CRect& SurfaceFrame::Draw(Animator* animator) {
+    if (surface == ownTexture && !ownTexture->IsLoaded() && currentFrame) LoadFrame(currentFrame);
+    return PassedSurfaceFrame::Draw(animator);
+}
+
+// ---- TiledSurfaceFrame ----------------------------------------------------------------------------
+
+TiledSurfaceFrame::TiledSurfaceFrame(unsigned short bitmapId, const CPoint& point, const CSize& area, float sc,
+                                     HINSTANCE m, const CRect* clip)
+    : SurfaceFrame(bitmapId, point, sc, m, clip),
+      tileWidth(Trunc(imageWidth * scale)),
+      tileHeight(Trunc(imageHeight * scale)),
+      tiledRect(point, area) {
+    ClipRects();
+}
+
+bool TiledSurfaceFrame::Size(const CSize& s) {
+    if (s.cx < 0 || s.cy < 0) return false;
+    if (tiledRect.Width() == s.cx && tiledRect.Height() == s.cy) return false;
+    tiledRect.right = tiledRect.left + s.cx;
+    tiledRect.bottom = tiledRect.top + s.cy;
+    ClipRects();
+    changed = true;
+    return true;
+}
+
+void TiledSurfaceFrame::ClipRects() {
+    int x = Trunc(position.x), y = Trunc(position.y);
+    tiledRect.MoveToXY(x, y);
+    tileWidth = Trunc(imageRect.Width() * scale);
+    tileHeight = Trunc(imageRect.Height() * scale);
+    if (clipRect.IsRectEmpty()) rect = tiledRect;
+    else rect.IntersectRect(&tiledRect, &clipRect);
+}
+
+CRect& TiledSurfaceFrame::Draw(Animator* animator) {
+    if (surface == ownTexture && !ownTexture->IsLoaded() && currentFrame) LoadFrame(currentFrame);
+    platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
+    platform::FrameBuffer* image = surface ? surface->Image() : nullptr;
+    ClipRects();
+    if (!target || !image || tileWidth <= 0 || tileHeight <= 0 || !(fade > 0.0f)) return rect;
+    RECT saved = target->GetClip();
+    RECT c;
+    if (!IntersectRect(&c, &saved, &rect)) return rect;
+    target->SetClip(&c);
+    for (int y = tiledRect.top; y < tiledRect.bottom; y += tileHeight)
+        for (int x = tiledRect.left; x < tiledRect.right; x += tileWidth) {
+            RECT dst{x, y, x + tileWidth, y + tileHeight};
+            target->StretchBlit(dst, *image, &imageRect, fade);
+        }
+    target->SetClip(&saved);
+    drawRect = rect;
+    wasDrawn = true;
+    changed = false;
+    return rect;
+}
+
+// ---- ButtonFrame ------------------------------------------------------------------------------------
+
+ButtonFrame::ButtonFrame(unsigned short bitmapId, const CPoint& point, float sc, HINSTANCE m, const CRect* clip)
+    : SurfaceFrame(bitmapId, point, sc, m, clip), depth(0) {}
+
+bool ButtonFrame::Move(int x, int y, int z) {
+    depth = z;
+    return ImageFrame::Move(APosition(static_cast<float>(x), static_cast<float>(y), position.z));
+}
+
+CRect& ButtonFrame::Draw(Animator* animator) { return SurfaceFrame::Draw(animator); }

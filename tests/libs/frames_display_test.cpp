@@ -1,0 +1,215 @@
+// The software display's modes and the renderer's drawing and projection.
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "engine/Display.h"
+#include "engine/Render3D.h"
+#include "frames_fixture.h"
+#include "platform/win_api.h"
+
+namespace {
+
+struct ModeCase {
+    ScreenModeE mode;
+    BitDepthE depth;
+    bool software;
+    bool available;
+    int width;
+    int height;
+};
+
+class DisplayModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(DisplayModes, AvailabilityAndSetModeAgree) {
+    const ModeCase& c = GetParam();
+    CDisplay display;
+    EXPECT_EQ(display.IsModeAvailable(c.mode, c.depth, c.software), c.available);
+    HRESULT hr = display.SetMode(c.mode, c.depth, c.software, false);
+    if (c.available) {
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(display.FullScreenRect(), CRect(0, 0, c.width, c.height));
+        EXPECT_EQ(display.GetFrameBuffer().Width(), c.width);
+        EXPECT_EQ(display.GetFrameBuffer().Height(), c.height);
+        EXPECT_EQ(display.GetRenderer()->Width(), c.width);
+        EXPECT_EQ(display.GetRenderer()->Height(), c.height);
+    } else {
+        EXPECT_TRUE(FAILED(hr));
+        EXPECT_EQ(display.FullScreenRect(), CRect(0, 0, 800, 600)) << "a refused mode leaves the old one";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DisplayModes,
+    ::testing::Values(ModeCase{SCREENMODE_640x480, BITDEPTH_16, true, true, 640, 480},
+                      ModeCase{SCREENMODE_800x600, BITDEPTH_32, true, true, 800, 600},
+                      ModeCase{SCREENMODE_1024x768, BITDEPTH_32, true, true, 1024, 768},
+                      ModeCase{SCREENMODE_1280x1024, BITDEPTH_16, true, true, 1280, 1024},
+                      ModeCase{SCREENMODE_960x720, BITDEPTH_16, true, false, 0, 0},
+                      ModeCase{SCREENMODE_1024x768, BITDEPTH_16, false, false, 0, 0},  // no hardware device
+                      ModeCase{static_cast<ScreenModeE>(9), BITDEPTH_16, true, false, 0, 0},
+                      ModeCase{SCREENMODE_800x600, static_cast<BitDepthE>(2), true, false, 0, 0}));
+
+TEST(Display, SoftwareAnswersAndTheFrontEndFlag) {
+    CDisplay display;
+    EXPECT_FALSE(display.IsHardware());
+    EXPECT_FALSE(display.CanRunHWAccelerated());
+    EXPECT_EQ(display.GetCaps()->DevCaps & (D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION), 0u);
+    EXPECT_EQ(display.GetRenderer()->GetCaps().DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT, 0u);
+    EXPECT_TRUE(display.IsDeviceReady());
+    EXPECT_EQ(display.FullScreenRect(), CRect(0, 0, 800, 600)) << "usable before the first SetMode";
+
+    ASSERT_EQ(display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, true, true), S_OK);
+    EXPECT_TRUE(display.IsInFrontEnd());
+    EXPECT_EQ(display.GetAdapterInfo(0).displayFormat, D3DFMT_X8R8G8B8);
+    ASSERT_EQ(display.SetMode(SCREENMODE_800x600, BITDEPTH_16, true, false), S_OK);
+    EXPECT_FALSE(display.IsInFrontEnd());
+    EXPECT_EQ(display.GetAdapterInfo(0).displayFormat, D3DFMT_R5G6B5);
+
+    display.ForceToGameBitDepth(32, SCREENMODE_800x600);
+    ASSERT_EQ(display.SetMode(SCREENMODE_800x600, BITDEPTH_16, true, false), S_OK);
+    EXPECT_EQ(display.GetDepth(), BITDEPTH_32);
+}
+
+TEST(Display, ReleaseDropsTheDeviceUntilTheModeIsRestored) {
+    CDisplay display;
+    Render3D* r = display.GetRenderer();
+    EXPECT_EQ(r->BeginScene(), S_OK);
+    EXPECT_EQ(r->EndScene(), S_OK);
+    display.Release();
+    EXPECT_FALSE(display.IsDeviceReady());
+    EXPECT_TRUE(FAILED(r->BeginScene())) << "no scene without a device";
+    EXPECT_FALSE(r->Clear(nullptr, D3DCLEAR_TARGET));
+    EXPECT_EQ(display.RestoreSelectedMode(nullptr), S_OK);
+    EXPECT_TRUE(display.IsDeviceReady());
+    EXPECT_EQ(r->BeginScene(), S_OK);
+    EXPECT_EQ(r->EndScene(), S_OK);
+}
+
+TEST(Display, LockHolderHoldsTheDisplayLock) {
+    CDisplay display;
+    {
+        CDirectDrawLock hold(&display);
+        EXPECT_TRUE(hold.IsLocked());
+        EXPECT_EQ(hold->FullScreenRect().Width(), 800);
+    }
+    // Re-entrant on one thread; after the holder is gone another thread may take it.
+    bool taken = false;
+    std::thread other([&] {
+        CSingleLock l(&display.GetLock(), true);
+        taken = l.IsLocked();
+    });
+    other.join();
+    EXPECT_TRUE(taken);
+}
+
+class Renderer : public DisplayFixture {};
+
+TEST_F(Renderer, ClearFillsWithTheBackgroundColour) {
+    Render3D* r = GetGlobalRenderer();
+    ASSERT_EQ(r, display.GetRenderer());
+    r->SetBackgroundColor(0x10, 0x20, 0x30);
+    CRect part(10, 10, 20, 20);
+    EXPECT_TRUE(r->Clear(&part, D3DCLEAR_TARGET));
+    EXPECT_EQ(Picture().GetPixel(15, 15), 0xFF102030u);
+    EXPECT_EQ(Picture().GetPixel(25, 15), 0xFF000000u);
+    EXPECT_TRUE(r->Clear(nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
+    EXPECT_EQ(Picture().GetPixel(799, 599), 0xFF102030u);
+}
+
+TEST_F(Renderer, BltCutsTheTextureToTheRectangle) {
+    // A progress bar: 100 x 10 texture, rectangle cut to 40 % of its width.
+    std::unique_ptr<CachableTextureC> bar(SolidTexture(100, 10, 0xFFFFFF00));
+    Render3D* r = GetGlobalRenderer();
+    CRect rect(50, 50, 90, 60);
+    EXPECT_TRUE(r->Blt(rect, bar.get(), 1.0f, false, 1.0f));
+    EXPECT_EQ(Picture().GetPixel(89, 55), 0xFFFFFF00u);
+    EXPECT_EQ(Picture().GetPixel(90, 55), 0xFF000000u);
+
+    // Stretched at scale 0.5: 50 x 5.
+    CRect big(0, 100, 200, 200);
+    EXPECT_TRUE(r->Blt(big, bar.get(), 0.5f, true, 1.0f));
+    EXPECT_EQ(Picture().GetPixel(49, 104), 0xFFFFFF00u);
+    EXPECT_EQ(Picture().GetPixel(50, 104), 0xFF000000u);
+    EXPECT_EQ(Picture().GetPixel(10, 105), 0xFF000000u);
+    EXPECT_FALSE(r->Blt(big, nullptr, 1.0f, false, 1.0f));
+}
+
+TEST_F(Renderer, ProjectionRoundTripsThroughTheGround) {
+    Render3D* r = GetGlobalRenderer();
+    r->SetViewer(D3DXVECTOR3(0.0f, 100.0f, -500.0f), D3DXVECTOR3(0.0f, -0.2f, 1.0f), 0.0f);
+    float sx = 0, sy = 0;
+    ASSERT_TRUE(r->GlobalToScreen(30.0f, 0.0f, 200.0f, sx, sy, true));
+    float gx = 0, gy = 0, gz = 0;
+    ASSERT_TRUE(r->ScreenToGlobal(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), gx, gy, gz, true));
+    EXPECT_NEAR(gx, 30.0f, 3.0f);
+    EXPECT_NEAR(gz, 200.0f, 8.0f);
+    EXPECT_EQ(gy, 0.0f);
+    EXPECT_FALSE(r->GlobalToScreen(0.0f, 0.0f, -1000.0f, sx, sy, false)) << "behind the viewer";
+    EXPECT_FALSE(r->ScreenToGlobal(400, 0, gx, gy, gz, true)) << "sky: no ground";
+    EXPECT_NEAR(r->GetHeading(), 0.0f, 1e-6);
+    r->SetViewer(D3DXVECTOR3(0, 100, 0), D3DXVECTOR3(1, 0, 0), 0.0f);
+    EXPECT_NEAR(r->GetHeading(), 3.14159265f / 2.0f, 1e-5);
+}
+
+TEST_F(Renderer, SunPositionIsACopy) {
+    Render3D* r = GetGlobalRenderer();
+    D3DXVECTOR3 sun = r->GetSunPosition();
+    sun.x += 1000.0f;
+    EXPECT_NE(r->GetSunPosition().x, sun.x);
+}
+
+TEST_F(Renderer, PresentShowsThePictureInTheWindow) {
+    platform::ForceHeadless(true);
+    HWND w = platform::CreateWindowFor(nullptr, "frames", 800, 600, false);
+    ASSERT_NE(w, nullptr);
+    display.SetWindow(w);
+    Picture().Fill(nullptr, 0xFF336699u);
+    auto* dev = display.GetRenderer();
+    int before = dev->PresentCount();
+    EXPECT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(dev->PresentCount(), before + 1);
+    EXPECT_FALSE(dev->IsUsingFrontBuffer());
+    DestroyWindow(w);
+}
+
+TEST(VertexBuffers, HandleWithoutBaseIsZeroAndSharesOnCopy) {
+    CVertexBuffer empty;
+    EXPECT_EQ(static_cast<int>(empty), 0);
+    EXPECT_EQ(static_cast<CVertexBufferBase*>(empty), nullptr);
+
+    CDisplay display;
+    CVertexBuffer vb;
+    ASSERT_EQ(display.GetRenderer()->CreateVertexBufferManaged(64, 0, 0, vb), S_OK);
+    EXPECT_EQ(static_cast<int>(vb), 1);
+    _D3DVERTEXBUFFER_DESC desc{};
+    ASSERT_EQ(vb->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.Size, 64u);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+
+    BYTE* data = nullptr;
+    EXPECT_EQ(vb->Lock(60, 8, &data, 0), E_FAIL) << "a lock past the end fails";
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), S_OK);
+    data[63] = 7;
+    EXPECT_EQ(vb->Lock(0, 0, &data, 0), E_FAIL) << "already locked";
+    EXPECT_EQ(vb->Unlock(), S_OK);
+    {
+        CVertexBuffer copy = vb;
+        BYTE* again = nullptr;
+        ASSERT_EQ(copy->Lock(63, 1, &again, 0), S_OK);
+        EXPECT_EQ(*again, 7);
+        copy->Unlock();
+    }
+    EXPECT_EQ(static_cast<int>(vb), 1) << "the copy's end leaves the buffer alive";
+    EXPECT_EQ(display.GetRenderer()->CreateVertexBuffer(0, 0, 0, vb, D3DPOOL_DEFAULT), E_INVALIDARG);
+}
+
+TEST(DirectDrawSurface, LocksFailWithoutADeviceSurface) {
+    CDirectDrawSurface8 s;
+    EXPECT_EQ(static_cast<int>(s), 0);
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(s.LockRect(&locked, nullptr, 0), E_FAIL);
+    EXPECT_EQ(CDXObject::DDERR(E_OUTOFMEMORY), E_OUTOFMEMORY);
+}
+
+}  // namespace
