@@ -52,6 +52,7 @@ HWND GetCapture();
 int GetSystemMetrics(int index);
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_SWAPBUTTON = 23;
 
 // Message boxes of the platform (the text library's boxes use it).
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -1,0 +1,22 @@
+// Which key messages of the main window reach the shells.
+#pragma once
+
+#include "platform/win_messages.h"
+#include "shell/ShellInput.h"
+
+enum class KeyRoute {
+    Drop,           // neither routed nor given to default processing
+    Shells,         // routed to the shells only
+    ShellsOrDefault,  // routed; default processing when no shell took it
+    DefaultOnly,    // left to the system
+};
+
+// Decides the road of a key message. modalOpen: a modal shell is on top.
+KeyRoute ClassifyKeyMessage(UINT message, WPARAM key, LPARAM lParam, bool modalOpen);
+
+// True for the six key messages the table knows.
+bool IsRoutedKeyMessage(UINT message);
+
+// The shell record of a key message: 256 down, 257 up, 258 character (system
+// forms alike), the key flags of the high word of lParam, and the key code.
+KeyInput MakeKeyInput(UINT message, WPARAM key, LPARAM lParam);
