@@ -3,6 +3,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/DeviceResource.h"
 #include "engine/Display.h"
 #include "engine/Render3D.h"
 #include "frames_fixture.h"
@@ -210,6 +211,30 @@ TEST(DirectDrawSurface, LocksFailWithoutADeviceSurface) {
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(s.LockRect(&locked, nullptr, 0), E_FAIL);
     EXPECT_EQ(CDXObject::DDERR(E_OUTOFMEMORY), E_OUTOFMEMORY);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Renderer, FontDrawsOnlyWhileItsDeviceObjectsAreRestored) {
+    CD3DFont font("Arial", 16);
+    EXPECT_EQ(font.DrawText(10, 10, 0xFFFFFFFF, "Par 4"), E_FAIL) << "not bound to a renderer";
+    ASSERT_EQ(font.InitDeviceObjects(GetGlobalRenderer()), S_OK);
+    SIZE size{};
+    ASSERT_EQ(font.GetTextExtent("Par 4", &size), S_OK);
+    EXPECT_GT(size.cx, 10);
+    font.InvalidateDeviceObjects();
+    EXPECT_EQ(font.DrawText(10, 10, 0xFFFFFFFF, "Par 4"), E_FAIL) << "a lost device draws nothing";
+    ASSERT_EQ(font.RestoreDeviceObjects(), S_OK);
+    CD3DText text(&font, "Par 4", 10, 10, 0xFFFFFFFF);
+    ASSERT_EQ(text.Draw(), S_OK);
+    int lit = 0;
+    for (int y = 10; y < 10 + size.cy; ++y)
+        for (int x = 10; x < 10 + size.cx; ++x) lit += Picture().GetPixel(x, y) != 0xFF000000u;
+    EXPECT_GT(lit, 20);
+    text.InvalidateDeviceObjects();
+    EXPECT_EQ(text.Draw(), E_FAIL);
 }
 
 }  // namespace
