@@ -211,7 +211,14 @@ LRESULT DispatchMessageA(const MSG* msg) {
         return 0;
     }
     CWnd* wnd = CWnd::FromHandle(msg->hwnd);
-    return wnd ? wnd->WindowProc(msg->message, msg->wParam, msg->lParam) : 0;
+    if (!wnd) return 0;
+    // As on Windows, the cursor is set before every mouse message reaches the window.
+    if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST && msg->message != WM_MOUSEWHEEL) {
+        wnd->WindowProc(WM_SETCURSOR, reinterpret_cast<WPARAM>(msg->hwnd),
+                        MAKELPARAM(HTCLIENT, static_cast<WORD>(msg->message)));
+        if (!IsWindow(msg->hwnd)) return 0;
+    }
+    return wnd->WindowProc(msg->message, msg->wParam, msg->lParam);
 }
 
 namespace {

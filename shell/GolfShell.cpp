@@ -137,9 +137,9 @@ bool CGolfShell::Update() {
 // The record is packed: its point is converted in an aligned copy.
 static MouseInput ToChildren(CShell* shell, const MouseInput* input, POINT* pt) {
     MouseInput local = *input;
-    std::memcpy(pt, &local.point, sizeof *pt);
+    *pt = local.point;
     shell->PointFromParent(pt);
-    std::memcpy(&local.point, pt, sizeof *pt);
+    local.point = *pt;
     return local;
 }
 

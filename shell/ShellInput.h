@@ -16,12 +16,25 @@ struct MessageInput {
     intptr_t lParam;
 };
 
+// A point inside a packed record: byte-aligned, so it is read and written by
+// value (convert to POINT to pass it on by pointer).
+struct PackedPoint {
+    int32_t x;
+    int32_t y;
+    operator POINT() const { return POINT{x, y}; }
+    PackedPoint& operator=(const POINT& p) {
+        x = p.x;
+        y = p.y;
+        return *this;
+    }
+};
+
 // A mouse message with its key flags, wheel delta and point.
 struct MouseInput {
     uint32_t message;
     uint32_t flags;
     int16_t wheelDelta;
-    POINT point;
+    PackedPoint point;
 };
 static_assert(sizeof(MouseInput) == 18, "MouseInput is 18 bytes");
 

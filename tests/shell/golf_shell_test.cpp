@@ -524,7 +524,7 @@ TEST_P(MouseDispatch, Routing) {
     a->takesMouse = c.aTakes;
     b->takesMouse = c.bTakes;
     b->canFocus = c.bCanFocus;
-    MouseInput in{c.message, 0, 0, c.pt};
+    MouseInput in{c.message, 0, 0, {c.pt.x, c.pt.y}};
     EXPECT_EQ(c.result, parent.OnMouse(&in));
     EXPECT_EQ(c.offered, log);
     EXPECT_EQ(std::string(c.focus), parent.GetFocus() ? NameOf(parent.GetFocus()) : "");
