@@ -1,0 +1,226 @@
+// The engine's render settings: defaults and registry form.
+#include "engine/RenderSettings.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/BaseUtil.h"
+#include "engine/GolfCommand.h"
+#include "platform/registry.h"
+
+namespace {
+
+// Registry form (the settings and the saved defaults alike): "VORS", version,
+// then the fields in declared order, little-endian.
+constexpr char kMagic[4] = {'V', 'O', 'R', 'S'};
+constexpr uint16_t kVersion = 1;
+constexpr size_t kRecordSize = 4 + 2 + 64 + 15;
+constexpr const char* kValueName = "Render Settings";
+constexpr const char* kDefaultsValueName = "HST Defaults";
+
+std::string SettingsKey() { return std::string(kProductKey) + "\\Interface"; }
+
+class Writer {
+public:
+    void U8(uint8_t v) { out.push_back(v); }
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    void Bool(bool v) { U8(v ? 1 : 0); }
+    std::vector<uint8_t> out;
+};
+
+// Reads within the buffer only; a step past its end or a bad value fails the read.
+class Reader {
+public:
+    explicit Reader(const std::vector<uint8_t>& data) : in(data) {}
+    uint8_t U8() {
+        if (!ok || pos >= in.size()) {
+            ok = false;
+            return 0;
+        }
+        return in[pos++];
+    }
+    uint32_t U32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(U8()) << (8 * i);
+        return v;
+    }
+    bool Bool() {
+        uint8_t v = U8();
+        if (v > 1) ok = false;
+        return v == 1;
+    }
+    void Fail() { ok = false; }
+    bool Ok() const { return ok && pos == in.size(); }
+
+private:
+    const std::vector<uint8_t>& in;
+    size_t pos = 0;
+    bool ok = true;
+};
+
+}  // namespace
+
+// Reading and writing the registry form (a friend of CRenderSettings).
+class RenderSettingsRecord {
+public:
+    static std::vector<uint8_t> Encode(const CRenderSettings& s);
+    // False (and `to` untouched) unless the bytes are a whole, valid record.
+    static bool Decode(const std::vector<uint8_t>& data, CRenderSettings& to);
+};
+
+CRenderSettings::CRenderSettings() { RestoreDefaults(); }
+
+bool CRenderSettings::AnimatedGallery() const { return flags.GetFlag(0x20); }
+
+bool CRenderSettings::DynamicCameras() const { return flags.GetFlag(0x1); }
+
+bool CRenderSettings::UseStaticMode() const { return useStaticMode; }
+
+CAMERASCRIPTTYPE CRenderSettings::CameraScriptType() { return cameraScriptType; }
+
+void CRenderSettings::RestoreDefaults() {
+    numberAnimatedTrees = 8;
+    numberMovingGolfers = 2;
+    opponentDetail = 1;
+    golferDetail = 2;
+    numberObjects = 0;
+    numberAnimatedGallery = 8;
+    terrainDetail = 2;
+    numberVisibleGolfers = 4;
+    golferRenderMethod = 0;
+    patchClipDistance = 14400 + 2520 * 5;
+    treeLODTransition1 = 720 * 3;
+    treeLODTransition2 = 720 * 3;
+    treeLOD = 2;
+    holeLoadSize = 9000;
+    skirtDistance = 3600;
+    useStaticMode = false;
+    allowFog = true;
+    allowRain = true;
+    allowClouds = true;
+    targetFrameRate = 25;
+    useAutoSettings = true;
+    hwSpeedTestSetStatic = false;
+    cameraScriptType = CAMERASCRIPTTYPE{0};
+    flags.Set(0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x1000 | 0x8000 | 0x10000 | 0x20000 | 0x40000);
+    rainEffectLOD = 1;
+    fogEffectLOD = 1;
+    workingHoleLoadSize = holeLoadSize;
+    workingNumVisibleGolfers = numberVisibleGolfers;
+}
+
+std::vector<uint8_t> RenderSettingsRecord::Encode(const CRenderSettings& settings) {
+    const CRenderSettings& s = settings;
+    Writer w;
+    for (char c : kMagic) w.U8(static_cast<uint8_t>(c));
+    w.U8(kVersion & 0xFF);
+    w.U8(kVersion >> 8);
+    w.U32(static_cast<uint32_t>(s.numberAnimatedTrees));
+    w.U8(s.numberMovingGolfers);
+    w.U8(s.opponentDetail);
+    w.U8(s.golferDetail);
+    w.U32(s.numberObjects);
+    w.U32(s.numberAnimatedGallery);
+    w.U8(s.terrainDetail);
+    w.U8(s.numberVisibleGolfers);
+    w.U8(s.golferRenderMethod);
+    for (uint32_t v :
+         {s.patchClipDistance, s.treeLODTransition1, s.treeLODTransition2, s.treeLOD, s.holeLoadSize, s.skirtDistance})
+        w.U32(v);
+    w.Bool(s.useStaticMode);
+    w.Bool(s.allowFog);
+    w.Bool(s.allowRain);
+    w.Bool(s.allowClouds);
+    w.U32(s.targetFrameRate);
+    w.Bool(s.useAutoSettings);
+    w.Bool(s.hwSpeedTestSetStatic);
+    w.U32(static_cast<uint32_t>(s.videoMode));
+    w.U32(static_cast<uint32_t>(s.bitDepth));
+    w.U32(static_cast<uint32_t>(s.cameraScriptType));
+    w.U32(static_cast<uint32_t>(s.flags.GetMask(0xFFFFFFFFul)));
+    w.Bool(s.softwareMode);
+    w.U8(s.rainEffectLOD);
+    w.U8(s.fogEffectLOD);
+    w.U32(s.workingHoleLoadSize);
+    w.U32(s.workingNumVisibleGolfers);
+    return w.out;
+}
+
+bool RenderSettingsRecord::Decode(const std::vector<uint8_t>& data, CRenderSettings& to) {
+    if (data.size() != kRecordSize) return false;
+    CRenderSettings read(to);
+    CRenderSettings& s = read;
+    Reader r(data);
+    for (char c : kMagic)
+        if (r.U8() != static_cast<uint8_t>(c)) r.Fail();
+    uint32_t version = r.U8();
+    version |= static_cast<uint32_t>(r.U8()) << 8;
+    if (version != kVersion) r.Fail();
+    s.numberAnimatedTrees = static_cast<int32_t>(r.U32());
+    s.numberMovingGolfers = r.U8();
+    s.opponentDetail = r.U8();
+    s.golferDetail = r.U8();
+    s.numberObjects = r.U32();
+    s.numberAnimatedGallery = r.U32();
+    s.terrainDetail = r.U8();
+    s.numberVisibleGolfers = r.U8();
+    s.golferRenderMethod = r.U8();
+    for (uint32_t* v : {&s.patchClipDistance, &s.treeLODTransition1, &s.treeLODTransition2, &s.treeLOD, &s.holeLoadSize,
+                        &s.skirtDistance})
+        *v = r.U32();
+    s.useStaticMode = r.Bool();
+    s.allowFog = r.Bool();
+    s.allowRain = r.Bool();
+    s.allowClouds = r.Bool();
+    s.targetFrameRate = r.U32();
+    s.useAutoSettings = r.Bool();
+    s.hwSpeedTestSetStatic = r.Bool();
+    s.videoMode = static_cast<ScreenModeE>(static_cast<int32_t>(r.U32()));
+    s.bitDepth = static_cast<BitDepthE>(static_cast<int32_t>(r.U32()));
+    uint32_t script = r.U32();
+    if (script > 3) r.Fail();
+    s.cameraScriptType = static_cast<CAMERASCRIPTTYPE>(script);
+    s.flags.Set(r.U32());
+    s.softwareMode = r.Bool();
+    s.rainEffectLOD = r.U8();
+    s.fogEffectLOD = r.U8();
+    s.workingHoleLoadSize = r.U32();
+    s.workingNumVisibleGolfers = r.U32();
+    if (!r.Ok()) return false;
+    to = read;
+    return true;
+}
+
+bool CRenderSettings::SaveToRegistry() {
+    std::vector<uint8_t> data = RenderSettingsRecord::Encode(*this);
+    return data.size() == kRecordSize && platform::RegWriteBinary(HKEY_LOCAL_MACHINE, SettingsKey(), kValueName, data);
+}
+
+bool CRenderSettings::LoadFromRegistry() {
+    auto raw = platform::RegReadBinary(HKEY_LOCAL_MACHINE, SettingsKey(), kValueName);
+    if (raw && RenderSettingsRecord::Decode(*raw, *this)) return true;
+    RestoreDefaults();
+    return false;
+}
+
+bool CRenderSettings::SaveDefaultsToRegistry() {
+    std::vector<uint8_t> data = RenderSettingsRecord::Encode(*this);
+    return data.size() == kRecordSize &&
+           platform::RegWriteBinary(HKEY_LOCAL_MACHINE, SettingsKey(), kDefaultsValueName, data);
+}
+
+bool CRenderSettings::LoadDefaultsFromRegistry() {
+    auto raw = platform::RegReadBinary(HKEY_LOCAL_MACHINE, SettingsKey(), kDefaultsValueName);
+    bool software = softwareMode;
+    ScreenModeE mode = videoMode;
+    BitDepthE depth = bitDepth;
+    bool loaded = raw && RenderSettingsRecord::Decode(*raw, *this);
+    if (!loaded) RestoreDefaults();
+    softwareMode = software;
+    videoMode = mode;
+    bitDepth = depth;
+    return loaded;
+}
