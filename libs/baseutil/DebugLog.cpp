@@ -1,7 +1,9 @@
 // The typed debug log. Lines go to the file named by VO_DEBUG_LOG ("-" or
 // unset: standard error); VO_DEBUG_CATEGORIES lists the categories that are
 // on (names separated by commas, or "All"). "Asserts" and "Always" are on by
-// default.
+// default. Categories 0..20 have a flag each, "All" is the flag byte and
+// "File" a bit of the first word; "Always" is always on. The logged text is
+// only ever an argument, never a format.
 #include "engine/DebugLog.h"
 
 #include <cstdarg>
@@ -22,6 +24,9 @@ const char* const kNames[DEBUG_CATEGORY_COUNT] = {
     "IdealPosition", "AI",          "AIGolfer",  "AIAbility", "SpeedTest", "Always",   "All",    "File"};
 
 constexpr int kFlagCount = 21;
+// Bits of the first word: the log was started; "File" is on.
+constexpr int32_t kStarted = 0x1;
+constexpr int32_t kFileOn = 0x2;
 TypedDebugStrings* instance = nullptr;
 
 }  // namespace
@@ -58,6 +63,7 @@ const char* TypedDebugStrings::CategoryName(int category) {
 bool TypedDebugStrings::Init() {
     std::memset(flags, 0, sizeof flags);
     flag = 0;
+    firstWord = kStarted;
     flags[DEBUG_ASSERTS] = 1;
     if (const char* t = std::getenv("VO_DEBUG_LOG")) target = t; else target.Empty();
     if (const char* list = std::getenv("VO_DEBUG_CATEGORIES")) {
@@ -68,13 +74,14 @@ bool TypedDebugStrings::Init() {
             }
         }
     }
-    firstWord = 1;
     return true;
 }
 
 void TypedDebugStrings::Enable(int category, bool on) {
     if (category == DEBUG_ALL) {
         flag = on ? 1 : 0;
+    } else if (category == DEBUG_FILE) {
+        firstWord = on ? (firstWord | kFileOn) : (firstWord & ~kFileOn);
     } else if (category >= 0 && category < kFlagCount) {
         flags[category] = on ? 1 : 0;
     }
@@ -84,6 +91,7 @@ bool TypedDebugStrings::IsEnabled(int category) const {
     if (category < 0 || category >= DEBUG_CATEGORY_COUNT) return false;
     if (category == DEBUG_ALWAYS) return true;
     if (flag) return true;
+    if (category == DEBUG_FILE) return (firstWord & kFileOn) != 0;
     return category < kFlagCount && flags[category] != 0;
 }
 
