@@ -2,7 +2,9 @@
 
 #include "engine/GolferTextures.h"
 #include "engine/KernelManagers.h"
+#include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
+#include "engine/RenderSettings.h"
 
 namespace {
 CGolfKernel* current = nullptr;
@@ -29,6 +31,8 @@ CGolfKernel::~CGolfKernel() {
     Destroy(seasonManager);
     Destroy(scriptManager);
     Destroy(modelManager);
+    Destroy(machineSettings);
+    Destroy(renderSettings);
     Destroy(vantrelManager);
     Destroy(networkManager);
     Destroy(renderManager);
@@ -39,8 +43,7 @@ CGolfKernel::~CGolfKernel() {
     if (current == this) current = nullptr;
 }
 
-// The camera manager and the machine and render settings stay null until
-// their classes are built.
+// The camera manager stays null until its class is built.
 bool CGolfKernel::BootStrap(CMessageManager* messages) {
     if (!messages) return false;
     messageManager = messages;
@@ -51,6 +54,8 @@ bool CGolfKernel::BootStrap(CMessageManager* messages) {
     Create(seasonManager);
     Create(scriptManager);
     Create(modelManager);
+    Create(machineSettings);
+    Create(renderSettings);
     Create(vantrelManager);
     Create(networkManager);
     Create(renderManager);

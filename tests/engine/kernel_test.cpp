@@ -37,6 +37,8 @@ TEST(GolfKernel, BootStrapCreatesTheManagers) {
     EXPECT_NE(kernel.SeasonManager(), nullptr);
     EXPECT_NE(kernel.ScriptManager(), nullptr);
     EXPECT_NE(kernel.ModelManager(), nullptr);
+    EXPECT_NE(kernel.MachineSettings(), nullptr);
+    EXPECT_NE(kernel.RenderSettings(), nullptr);
     EXPECT_NE(kernel.VantrelManager(), nullptr);
     EXPECT_NE(kernel.NetworkManager(), nullptr);
     EXPECT_NE(kernel.RenderManager(), nullptr);
