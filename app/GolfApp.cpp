@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CrashReport.h"
 #include "app/MainFrame.h"
 #include "engine/Animator.h"
 #include "engine/BaseUtil.h"
@@ -139,8 +140,9 @@ BOOL CGolfApp::InitInstance() {
 }
 
 int CGolfApp::Run() {
-    // The crash report is written by the platform's fault handlers, which
-    // then let the fault take its normal course.
+    // Faults in the loop write the crash report ("main thread"), then take
+    // their normal course.
+    InstallCrashReport();
     return RunGameLoop();
 }
 
