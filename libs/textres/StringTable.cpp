@@ -10,6 +10,11 @@ const StringEntry kStrings[] = {
      "Your computer is low on available memory. The game may run slowly or stop unexpectedly.\n\n"
      "Do you want to continue anyway?"},
     {25294, "The display device was lost and could not be restored. The game will now close."},
+    {29001, "Cancel"},
+    {29004, "OK"},
+    {29007, "Yes"},
+    {29008, "No"},
+    {29013, "Retry"},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);
