@@ -37,6 +37,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[11145] = {75, 19, Look::ButtonUp, ""};
     t[11146] = {75, 19, Look::ButtonDown, ""};
     t[11134] = {296, 20, Look::Bar, ""};  // load progress bar
+    t[12960] = {123, 40, Look::Panel, ""};  // tooltip frame
     t[2767] = {16, 16, Look::Icon, "-"};
     t[2768] = {16, 16, Look::Icon, "+"};
     return t;
