@@ -56,6 +56,8 @@ using HGLOBAL = void*;
 using HCURSOR = void*;
 using HMENU = void*;
 using HACCEL = void*;
+struct HDC__;
+using HDC = HDC__*;  // a drawing context: the frame buffer drawn into
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 

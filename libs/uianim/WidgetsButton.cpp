@@ -1,0 +1,153 @@
+// The button record and the button widget.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/AnimatedButton.h"
+#include "engine/Animator.h"
+#include "engine/ImageRes.h"
+#include "platform/framebuffer.h"
+
+namespace {
+
+constexpr SortOrder kWidgetOrder = 12;
+constexpr uint32_t kDimVeil = 0x90202020u;  // laid over a disabled button's picture
+
+// A button's picture at the button's size (the bitmap's own size when the
+// button has none), dimmed for disabled states, with the label drawn over it.
+class ButtonPicture : public ButtonFrame {
+public:
+    ButtonPicture(unsigned short bitmapId, const CPoint& point, float sc, HINSTANCE m, CSize size, TextInfo* label)
+        : ButtonFrame(bitmapId, point, sc, m, nullptr), size(size), label(label) {
+        if (size.cx > 0 && size.cy > 0 && bitmapId && LoadFrame(bitmapId)) currentFrame = bitmapId;
+    }
+
+    CRect& Draw(Animator* animator) override {
+        CRect& drawn = ButtonFrame::Draw(animator);
+        platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
+        if (target && dimmed && fade > 0.0f) {
+            unsigned alpha = static_cast<unsigned>(std::lround((kDimVeil >> 24) * fade));
+            target->FillBlend(drawn, (alpha << 24) | (kDimVeil & 0x00FFFFFFu));
+        }
+        if (label && target) label->DrawTextA();
+        wasDrawn = true;
+        return drawn;
+    }
+
+    CSize size;
+    TextInfo* label;
+    bool dimmed = false;
+
+protected:
+    bool LoadFrame(unsigned short id) override {
+        if (size.cx <= 0 || size.cy <= 0) return SurfaceFrame::LoadFrame(id);
+        platform::FrameBuffer picture;
+        if (!imageres::LoadBitmap(module, id, &picture, size.cx, size.cy)) return false;
+        if (!ownTexture->Create(picture.Width(), picture.Height())) return false;
+        ownTexture->Image()->Blit(0, 0, picture);
+        surface = ownTexture;
+        partSet = false;
+        GetImageData();
+        ClipRects();
+        changed = true;
+        return true;
+    }
+};
+
+}  // namespace
+
+// ---- ButtonInfo ---------------------------------------------------------------------------
+
+ButtonInfo::ButtonInfo(HINSTANCE module, int buttonId, CPoint pos, CRect r, uint16_t down, uint16_t up,
+                       uint16_t disabled, ButtonState initial)
+    : id(static_cast<uint32_t>(buttonId)), instance(module) {
+    state = initial;
+    downBitmap = down;
+    upBitmap = up;
+    disabledBitmap = disabled;
+    rect = r;
+    position = pos;
+}
+
+// ---- AnimatedButton ------------------------------------------------------------------------
+
+AnimatedButton::AnimatedButton(ButtonInfo* info, TextInfo* label, bool f, float sc)
+    : Animate(nullptr, kWidgetOrder, 1, 0),
+      buttonInfo(info),
+      textInfo(label),
+      scale(std::isfinite(sc) && sc > 0.0f ? sc : 1.0f),
+      flag(f),
+      state(info ? info->state : BUTTONSTATE_UP),
+      dimmed(false) {
+    if (!info) return;
+    unsigned short first = GetFrameIndex(state, info, 0.0f);
+    CRect screen = info->ScreenRect();
+    CSize size = info->rect.IsRectEmpty() ? CSize() : info->rect.Size();
+    // A rectangle given by the record is already in screen pixels.
+    float frameScale = size.cx > 0 ? 1.0f : scale;
+    SetFirstFrame(new ButtonPicture(first, screen.TopLeft(), frameScale, info->instance, size, label), first);
+    ShowState(0.0f);
+}
+
+AnimatedButton::AnimatedButton(const AnimatedButton& o)
+    : Animate(o),
+      buttonInfo(o.buttonInfo),
+      textInfo(o.textInfo),
+      scale(o.scale),
+      flag(o.flag),
+      state(o.state),
+      dimmed(o.dimmed) {}
+
+AnimatedButton& AnimatedButton::operator=(const AnimatedButton& o) {
+    Animate::operator=(o);
+    buttonInfo = o.buttonInfo;
+    textInfo = o.textInfo;
+    scale = o.scale;
+    flag = o.flag;
+    state = o.state;
+    dimmed = o.dimmed;
+    return *this;
+}
+
+AnimatedButton::~AnimatedButton() = default;
+
+unsigned short AnimatedButton::GetFrameIndex(ButtonState s, ButtonInfo* info, float) {
+    if (!info) return 0;
+    switch (s) {
+        case BUTTONSTATE_DOWN:
+            return info->downBitmap;
+        case BUTTONSTATE_DISABLED_UP:
+            return info->disabledBitmap ? info->disabledBitmap : info->upBitmap;
+        case BUTTONSTATE_DISABLED_DOWN:
+            return info->disabledBitmap ? info->disabledBitmap : info->downBitmap;
+        case BUTTONSTATE_UP:
+        default:
+            return info->upBitmap;
+    }
+}
+
+bool AnimatedButton::ShowState(float fraction) {
+    bool changed = false;
+    bool disabledState = state == BUTTONSTATE_DISABLED_UP || state == BUTTONSTATE_DISABLED_DOWN;
+    bool dim = disabledState && !(buttonInfo && buttonInfo->disabledBitmap);
+    if (dim != dimmed) {
+        dimmed = dim;
+        changed = true;
+    }
+    auto* picture = dynamic_cast<ButtonPicture*>(frame);
+    if (picture && picture->dimmed != dimmed) {
+        picture->dimmed = dimmed;
+        picture->changed = true;
+    }
+    unsigned short id = GetFrameIndex(state, buttonInfo, fraction);
+    if (frame && id && id != frame->CFrame()) changed = frame->Swap(id) || changed;
+    return changed;
+}
+
+void AnimatedButton::SetButtonState(ButtonState newState) {
+    state = newState;
+    ShowState(1.0f);
+    Touch(true);
+}
+
+bool AnimatedButton::NextFrame(float fraction) { return ShowState(fraction); }
