@@ -170,9 +170,12 @@ CString TextInfo::VisibleText() const {
 }
 
 void TextInfo::UpdateCursorRect() {
+    // The marker follows the last line.
     CString shown = VisibleText();
+    const char* last = std::strrchr(shown.c_str(), '\n');
+    last = last ? last + 1 : shown.c_str();
     int w = 0, h = LineHeight();
-    if (!platform::MeasureText(shown, shown.GetLength(), font, &w, nullptr)) w = 0;
+    if (!platform::MeasureText(last, -1, font, &w, nullptr)) w = 0;
     int x = rect.left + w;
     if (format & DT_CENTER) x = rect.left + (rect.Width() + w) / 2;
     else if (format & DT_RIGHT) x = rect.right;
