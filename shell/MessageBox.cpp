@@ -342,6 +342,8 @@ void CMessageBox::RunModal() {
         if (IsMessageWaiting()) {
             if (!PumpWaitingMessage()) OnQuitWhileWaiting();
         } else if (GetAccurateTickCount() - lastUpdate <= 50) {
+            // Time moves on as in the frame loop (a fixed-step clock too).
+            UpdateGlobalClock();
             Sleep(0);
         } else {
             // The children of the application shell run; its state machine does not.
@@ -355,6 +357,7 @@ void CMessageBox::RunModal() {
 
 void BlockingMessageBox::RunModal() {
     while (GetResult() == 0) {
+        UpdateGlobalClock();
         CAnimationCommand().UpdateAnimations();
         if (IsMessageWaiting()) {
             if (!PumpWaitingMessage()) OnQuitWhileWaiting();

@@ -10,6 +10,7 @@
 
 #include "controls/Buttons.h"
 #include "engine/AnimatedText.h"
+#include "engine/BaseUtil.h"
 #include "engine/ImageRes.h"
 #include "engine/TextRes.h"
 #include "shell/MessageBox.h"
@@ -255,6 +256,20 @@ TEST_F(MessageBoxTest, ShowKeepsTheGameRunningWhileItWaits) {
     CMessageBox box;
     EXPECT_EQ(box.Show("Text", "Caption", MB_OK), IDOK);
     EXPECT_EQ(ticker->updates, 3);
+}
+
+TEST_F(MessageBoxTest, GameKeepsRunningUnderAFixedStepClock) {
+    // The clock only moves with the loop's own frames: the wait must move it.
+    platform::SetFixedStep(10);
+    auto* ticker = new Ticker;
+    ticker->clickAt = 3;
+    ticker->clickPoint = PlaceCentre(CMessageBox::kRight);
+    app.AddChildAndStart(ticker);
+    DWORD start = GetAccurateTickCount();
+    CMessageBox box;
+    EXPECT_EQ(box.Show("Text", "Caption", MB_OK), IDOK);
+    EXPECT_EQ(ticker->updates, 3);
+    EXPECT_GE(GetAccurateTickCount() - start, 100u);  // at least two 50 ms waits between updates
 }
 
 TEST_F(MessageBoxTest, BlockingBoxStandsTheGameStillButKeepsDrawing) {
