@@ -12,6 +12,9 @@ public:
     ScriptCommand& operator=(const ScriptCommand&) = default;
     ~ScriptCommand() override;
 
+    // Loads a named script; false when there is no such script.
+    bool LoadFromFile(const char* name);
+
     int GetPlayer() const { return values[4]; }
     int GetGame() const { return values[5]; }
 

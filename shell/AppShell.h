@@ -1,42 +1,78 @@
-// The top application shell.
-// PLACEHOLDER: keeps the pause counter, the front-end and modal flags and the
-// command line, and ticks its own shell tree; the screen state machine comes
-// with the full application shell.
+// The top application shell: the root of the shell tree. It owns the
+// animation shell, the render-settings shell, the session shell and the
+// current screen, runs the application state machine, and holds the pause
+// counter, the front-end flag, the display-mode set-up and the road of
+// messages to the session.
 #pragma once
 
-#include "shell/GolfShell.h"
+#include "engine/Display.h"
+#include "shell/DisplayableShell.h"
 
 class CMainFrame;
+class SessionShell;
+class ImagePreCacheShell;
+class AnimationShell;
+class RenderSettingsShell;
 
-class CAppShell : public CGolfShell {
+class CAppShell : public CDisplayableShell {
 public:
     explicit CAppShell(CMainFrame* frame);
     ~CAppShell() override;
 
     void Start() override;
     int End() override;
-    // One frame step; false once the shell has ended.
-    virtual bool Tick();
-    // Nested pause: true increments the counter, false decrements it.
-    void Pause(bool pause);
-    void ParseCommandLine(const char* line);
-    void SetModalState(bool modal) { modalState = modal; }
-    bool IsModalState() const { return modalState; }
-    bool IsFrontEndActive() const { return frontEndActive; }
-    int GetPauseCount() const { return pauseCount; }
-    const CString& GetCommandLine() const { return commandLine; }
-
-    // The root adds no offset.
+    bool Update() override;
+    bool OnMessage(const MessageInput* input) override;
+    bool OnKey(const KeyInput* input) override { return CGolfShell::OnKey(input); }
+    bool OnMouse(const MouseInput* input) override { return CGolfShell::OnMouse(input); }
+    // The root adds no offset: its coordinates are the tree's.
     RECT* RectFromParent(RECT* rect) override { return rect; }
     POINT* PointFromParent(POINT* pt) override { return pt; }
     RECT* RectToParent(RECT* rect) override { return rect; }
     POINT* PointToParent(POINT* pt) override { return pt; }
+    void AddChildAndStart(CShell* child) override { CGolfShell::AddChildAndStart(child); }
+    int RemoveChild(CShell* child) override { return CGolfShell::RemoveChild(child); }
+    void SetBackground(unsigned short bitmapId, unsigned long flags, HINSTANCE module) override {
+        CDisplayableShell::SetBackground(bitmapId, flags, module);
+    }
+
+    void ParseCommandLine(const char* line);
+    // One frame; false ends the program.
+    virtual bool Tick();
+    void Pause(bool pause);
+    virtual void SetModalState(bool modal);
+    void SetDisplayMode(ScreenModeE mode, BitDepthE depth, bool software, bool flag);
+    void EnterFrontEnd(bool setMode);
+    void LeaveFrontEnd();
+    bool SendSessionMessage(int id, intptr_t param);
+    bool PostSessionMessage(int id, intptr_t param, bool unused);
+    // Session clean-up of the session life cycle (keepStatus: keep a load status).
+    void CleanUpSession(bool keepStatus);
+
+    bool IsFrontEndActive() const { return frontEndActive; }
+    int GetPauseCount() const { return pauseCount; }
+    CMainFrame* GetMainFrame() const { return mainFrame; }
+    SessionShell* GetSession() const { return session; }
+    void SetSession(SessionShell* s) { session = s; }
+    AnimationShell* GetAnimationShell() const { return animationShell; }
+    RenderSettingsShell* GetRenderSettingsShell() const { return renderSettingsShell; }
 
 protected:
+    // The application state machine: one case per state code.
+    virtual void RunState(int state);
+    // Opens the main menu screen.
+    void OpenMainMenu();
+
+    SessionShell* session = nullptr;
+    bool frontEndActive = false;
+    int32_t pauseCount = 0;
     CMainFrame* mainFrame;
-    int pauseCount = 0;
-    bool frontEndActive = true;
-    bool modalState = false;
-    bool ended = false;
-    CString commandLine;
+    ImagePreCacheShell* preCache = nullptr;
+    AnimationShell* animationShell = nullptr;
+    RenderSettingsShell* renderSettingsShell = nullptr;
 };
+
+// Display-mode failure texts (the mode could not be set at all).
+constexpr unsigned kTextNoVideoMemory = 25295;
+constexpr unsigned kTextDisplayFormat = 25291;
+constexpr unsigned kTextDisplayModeFailed = 25293;

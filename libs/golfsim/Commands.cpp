@@ -189,7 +189,10 @@ bool CErrorCommand::GetRegFile(RegEntry&, const char*, char*, unsigned long, con
 
 bool CErrorCommand::IsCourseInfoValid(CourseInfoC*, const char*, const char*) { return false; }
 
-bool CErrorCommand::ReallyQuit(bool, bool, bool) { return false; }
+// The engine's own quit question, through the program's message service.
+bool CErrorCommand::ReallyQuit(bool, bool, bool) {
+    return Show("Do you really want to quit?", 24000ul, MB_YESNO) == IDYES;
+}
 
 // ---- CSoundCommand ----
 
@@ -266,6 +269,9 @@ ScriptCommand::ScriptCommand() : CGolfCommand(CGolfKernel::GetKernel()) {}
 ScriptCommand::ScriptCommand(int script) : CGolfCommand(CGolfKernel::GetKernel()) { values[0] = script; }
 
 ScriptCommand::~ScriptCommand() = default;
+
+// No script files ship with the demo data: nothing can be loaded.
+bool ScriptCommand::LoadFromFile(const char*) { return false; }
 
 SeasonCommand::SeasonCommand() : CGolfCommand(CGolfKernel::GetKernel()) {}
 

@@ -67,6 +67,10 @@ void CGameSettings::FlushSelectedPlayers() { Flush(selectedPlayers); }
 void CGameSettings::FlushAvailablePlayers() { Flush(availablePlayers); }
 void CGameSettings::FlushTourChallengePlayers() { Flush(tourChallengePlayers); }
 
+// PLACEHOLDER: golfer files are not read yet, so the list of available
+// golfers is only emptied.
+void CGameSettings::LoadAvailablePlayers() { FlushAvailablePlayers(); }
+
 void CGameSettings::ResetGame() {
     static_cast<CBaseGameSettings&>(*this) = CBaseGameSettings();
     GameType(PLAYGOLF_STANDARD);

@@ -5,11 +5,15 @@ namespace textres {
 const StringEntry kStrings[] = {
     {129, "Brakmoor Demo"},
     {24000, "Brakmoor Demo"},
+    {24127, "A game in progress was saved when the program last closed.\n\nDo you want to resume it?"},
     {24137, "The game could not find its installation folder. Please reinstall "},
     {24955,
      "Your computer is low on available memory. The game may run slowly or stop unexpectedly.\n\n"
      "Do you want to continue anyway?"},
+    {25291, "The display mode could not be set (error %1). Please check your display settings and try again."},
+    {25293, "The display mode could not be set. Please check your display settings and try again."},
     {25294, "The display device was lost and could not be restored. The game will now close."},
+    {25295, "No video memory was found. The game needs a display adapter with video memory."},
     {29001, "Cancel"},
     {29004, "OK"},
     {29007, "Yes"},

@@ -115,7 +115,8 @@ TEST_F(AppFixture, StartUpRegistersTheTypeLibraryAndHandsOverTheCommandLine) {
     CGolfApp app;
     app.m_lpCmdLine = "/NOINTRO";
     ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ(CString("/NOINTRO"), app.GetAppShell()->GetCommandLine());
+    ASSERT_EQ(1, app.GetAppShell()->GetQueueLength());
+    EXPECT_EQ(102, app.GetAppShell()->GetQueuedAt(0)) << "/NOINTRO opens the main menu";
     EXPECT_EQ(app.GetCommandChannel(), app.GetAppShell()->GetCommand());
     std::string machine = testing_support::ReadFile(dir.File("machine.txt"));
     EXPECT_NE(std::string::npos, machine.find("VO2003Lib"));

@@ -18,6 +18,9 @@ class TestAppShell : public CAppShell {
 public:
     TestAppShell() : CAppShell(nullptr) {}
     void SetFrontEnd(bool on) { frontEndActive = on; }
+    void SetModalState(bool modal) override { modalState = modal; }
+    bool IsModalState() const { return modalState; }
+    bool modalState = false;
 };
 
 class ServicesTest : public ::testing::Test {

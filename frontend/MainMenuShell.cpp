@@ -1,0 +1,79 @@
+#include "frontend/MainMenuShell.h"
+
+#include "controls/Buttons.h"
+#include "engine/AnimatedText.h"
+#include "engine/ButtonInfo.h"
+#include "engine/GolfCommand.h"
+#include "engine/ImageRes.h"
+#include "engine/TextInfo.h"
+#include "engine/TextRes.h"
+#include "platform/framebuffer.h"
+#include "shell/AppShell.h"
+#include "shell/AppStates.h"
+
+namespace {
+
+constexpr unsigned short kBackgroundBitmap = 1002;
+constexpr unsigned short kButtonUpBitmap = 11145;
+constexpr unsigned short kButtonDownBitmap = 11146;
+constexpr int kButtonWidth = 240;
+constexpr int kButtonHeight = 40;
+constexpr int kSortOrder = 12;
+
+}  // namespace
+
+CMainMenuShell::CMainMenuShell(CAppShell* app) : CAnimatedDisplayShell(*app->GetRect(), 0), owner(app) {}
+
+CMainMenuShell::~CMainMenuShell() {
+    if (title) {
+        RemoveAnimation(title);
+        delete title;
+    }
+    delete titleInfo;
+}
+
+void CMainMenuShell::Start() {
+    CAnimatedDisplayShell::Start();
+    SetBackground(kBackgroundBitmap, 0, nullptr);
+    int width = bounds.right - bounds.left;
+    titleInfo = new TextInfo(GetString(129), CRect(0, 90, width, 150), 44, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                             0xFFFFFF, 0x202020);
+    title = new AnimatedText(titleInfo);
+    title->SetSortOrder(static_cast<SortOrder>(kSortOrder));
+    RestartAnimation(title, 0);
+    AddButton(kPlayGolf, "Play Golf", 230, false);
+    AddButton(kOptions, "Options", 290, false);
+    AddButton(kQuit, "Quit", 350, true);
+}
+
+void CMainMenuShell::AddButton(int code, const char* text, int y, bool enabled) {
+    int x = ((bounds.right - bounds.left) - kButtonWidth) / 2;
+    CRect r(x, y, x + kButtonWidth, y + kButtonHeight);
+    auto label = std::make_unique<TextInfo>(text, r, 20, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF,
+                                            TextInfo::kNoColor);
+    auto info = std::make_unique<ButtonInfo>(GetBmpInstance(), code, r.TopLeft(),
+                                             CRect(0, 0, kButtonWidth, kButtonHeight), kButtonDownBitmap,
+                                             kButtonUpBitmap, 0, BUTTONSTATE_UP);
+    auto* button = new CPushButtonShell(this, info.get(), nullptr, label.get(), false, 1.0f);
+    button->SetSortOrder(static_cast<SortOrder>(kSortOrder));
+    AttachControl(button, true);
+    if (!enabled) button->Disable();
+    labels.push_back(std::move(label));
+    infos.push_back(std::move(info));
+    buttons.push_back(button);
+}
+
+CButtonShell* CMainMenuShell::GetButton(int code) const {
+    for (CButtonShell* b : buttons) {
+        if (static_cast<int>(b->GetId()) == code) return b;
+    }
+    return nullptr;
+}
+
+bool CMainMenuShell::Update() {
+    if (GetState() == kQuit && CErrorCommand().ReallyQuit(false, false, false)) {
+        SetResult(APPSHELL_QUIT);
+        End();
+    }
+    return CAnimatedDisplayShell::Update();
+}

@@ -1,0 +1,108 @@
+// The built program's screens, driven by scripted input: the main menu, the
+// quit question in a message box over it, and a real window under Xvfb.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+// Places on the 800 x 600 main menu and the box over it.
+constexpr int kQuitX = 400, kQuitY = 370;
+constexpr int kYesX = 462, kYesY = 373;
+constexpr int kNoX = 545, kNoY = 373;
+// The box: 380 x 180, centred.
+constexpr int kBoxLeft = 210, kBoxTop = 210, kBoxRight = 590, kBoxBottom = 390;
+
+bool Exists(const std::string& p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0;
+}
+
+TEST(ScreensEndToEnd, QuitQuestionShowsOverTheMenuAndAnswersWork) {
+    ts::TempDir dir;
+    std::string script =
+        "1000 screenshot " + dir.File("menu.png") + "\n" +
+        "1500 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
+        "2500 screenshot " + dir.File("box.png") + "\n" +
+        "3000 click " + std::to_string(kNoX) + " " + std::to_string(kNoY) + "\n" +
+        "4000 screenshot " + dir.File("after-no.png") + "\n" +
+        "4500 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
+        "5500 click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
+    ts::WriteFile(dir.File("script.txt"), script);
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, 120000);
+    if (!r) ts::KillProcess(pid);
+    ASSERT_TRUE(r.has_value()) << "Yes in the quit box did not end the program\n" << ts::ReadFile(dir.File("out.log"));
+    EXPECT_TRUE(r->exited);
+    EXPECT_EQ(0, r->code);
+
+    ts::Image menu, box, afterNo;
+    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << ts::ReadFile(dir.File("out.log"));
+    ASSERT_TRUE(ts::ReadPng(dir.File("box.png"), &box));
+    ASSERT_TRUE(ts::ReadPng(dir.File("after-no.png"), &afterNo));
+    ASSERT_EQ(800, menu.width);
+    ASSERT_EQ(600, menu.height);
+
+    // The menu shows its title and labelled buttons.
+    EXPECT_GT(ts::CountColours(menu, 220, 95, 580, 145), 8) << "title text";
+    EXPECT_GT(ts::CountColours(menu, 290, 355, 510, 385), 8) << "Quit label";
+    // The box covers its rectangle and shows a caption, a text and two labelled buttons.
+    EXPECT_GT(ts::CountDifferent(menu, box, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom), 20000);
+    EXPECT_EQ(0, ts::CountDifferent(menu, box, 0, 0, 800, 200)) << "nothing changes above the box";
+    EXPECT_GT(ts::CountColours(box, 215, 212, 400, 232), 8) << "caption";
+    EXPECT_GT(ts::CountColours(box, 215, 295, 400, 315), 8) << "question";
+    EXPECT_GT(ts::CountColours(box, kYesX - 30, kYesY - 8, kYesX + 30, kYesY + 8), 8) << "Yes label";
+    EXPECT_GT(ts::CountColours(box, kNoX - 30, kNoY - 8, kNoX + 30, kNoY + 8), 8) << "No label";
+    // No closes the box: the menu is back as it was around the buttons.
+    EXPECT_LT(ts::CountDifferent(menu, afterNo, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom), 2000);
+}
+
+TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run or import is not installed";
+    }
+    ts::TempDir dir;
+    ts::WriteFile(dir.File("script.txt"), "1500 screenshot " + dir.File("frame.png") + "\n");
+    // The program runs under its own X server; once it drew, the test takes a
+    // picture of the screen and the window list, then stops the program.
+    std::string inner =
+        "VO_HEADLESS=0 VO_FIXED_STEP_MS=20 VO_INPUT_SCRIPT='" + dir.File("script.txt") + "' '" VO_GAME_EXE "' & "
+        "pid=$!; for i in $(seq 1 200); do [ -f '" + dir.File("frame.png") + "' ] && break; sleep 0.1; done; "
+        "sleep 0.5; xwininfo -root -tree > '" + dir.File("windows.txt") + "'; "
+        "import -window root '" + dir.File("screen.png") + "'; kill -TERM $pid; wait $pid; echo $? > '" +
+        dir.File("rc.txt") + "'";
+    ts::WriteFile(dir.File("run.sh"), inner);
+    auto env = ts::ProgramEnv(dir.path());
+    env.erase("VO_HEADLESS");
+    pid_t pid = ts::StartProcess("/usr/bin/xvfb-run",
+                                 {"-a", "-s", "-screen 0 1024x768x24", "/bin/sh", dir.File("run.sh")}, env,
+                                 dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, 120000);
+    if (!r) ts::KillProcess(pid);
+    ASSERT_TRUE(r.has_value()) << ts::ReadFile(dir.File("out.log"));
+    EXPECT_EQ("0\n", ts::ReadFile(dir.File("rc.txt"))) << ts::ReadFile(dir.File("out.log"));
+    EXPECT_NE(std::string::npos, ts::ReadFile(dir.File("windows.txt")).find("Brakmoor Demo"))
+        << "the window is on the X screen\n" << ts::ReadFile(dir.File("windows.txt"));
+    ts::Image screen;
+    ASSERT_TRUE(ts::ReadPng(dir.File("screen.png"), &screen)) << ts::ReadFile(dir.File("out.log"));
+    EXPECT_GT(ts::CountColours(screen, 0, 0, screen.width, screen.height), 50) << "the window shows the menu";
+    // Keep the picture for people to look at.
+    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+        std::string cmd = std::string("cp '") + dir.File("screen.png") + "' '" + keep + "/xvfb-window.png'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep the screenshot";
+    }
+}
+
+}  // namespace
