@@ -4,15 +4,7 @@
 
 namespace {
 
-bool DefaultSender(CAppShell* shell, int id, intptr_t param) {
-    // PLACEHOLDER: the application shell does not hold a session shell yet,
-    // so nothing can take the message; call CAppShell::SendSessionMessage
-    // (id, param) here once it exists.
-    (void)shell;
-    (void)id;
-    (void)param;
-    return false;
-}
+bool DefaultSender(CAppShell* shell, int id, intptr_t param) { return shell->SendSessionMessage(id, param); }
 
 SessionSender sender = nullptr;
 
