@@ -38,9 +38,12 @@ protected:
     // The status messages the application shell passed down, as {id, param}.
     std::vector<std::pair<int, intptr_t>> StatusMessages() const {
         std::vector<std::pair<int, intptr_t>> out;
-        for (const MessageInput& m : probe->messages)
-            if (m.message == SHELLMSG_STATUS_TEXT || m.message == SHELLMSG_STATUS_CLEAR)
-                out.emplace_back(m.message, m.lParam);
+        for (const MessageInput& m : probe->messages) {
+            // The record is packed: read its fields by value.
+            int id = m.message;
+            intptr_t param = m.lParam;
+            if (id == SHELLMSG_STATUS_TEXT || id == SHELLMSG_STATUS_CLEAR) out.emplace_back(id, param);
+        }
         return out;
     }
 };
