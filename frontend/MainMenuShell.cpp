@@ -72,8 +72,10 @@ CButtonShell* CMainMenuShell::GetButton(int code) const {
 
 bool CMainMenuShell::Update() {
     if (GetState() == kQuit && CErrorCommand().ReallyQuit(false, false, false)) {
+        // The button that asked is still in its call: end without deleting
+        // the controls now; the application shell removes the screen next frame.
         SetResult(APPSHELL_QUIT);
-        End();
+        PostState(-1);
     }
     return CAnimatedDisplayShell::Update();
 }

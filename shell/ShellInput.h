@@ -5,16 +5,17 @@
 
 #include "platform/win_types.h"
 
-#pragma pack(push, 1)
-
-// An internal message: {0, id, 0, param} for the program's own messages. The
-// handle and the parameter are pointer-sized here (64-bit build).
+// An internal message: {0, id, 0, param} for the program's own messages. It
+// lives only in memory: the handle and the parameters are pointer-sized here
+// (64-bit build), in their natural layout.
 struct MessageInput {
     uintptr_t hwnd;
     int32_t message;
     uintptr_t wParam;
     intptr_t lParam;
 };
+
+#pragma pack(push, 1)
 
 // A point inside a packed record: byte-aligned, so it is read and written by
 // value (convert to POINT to pass it on by pointer).
