@@ -13,16 +13,12 @@
 
 #include "platform/platform.h"
 
+#include "platform/nocase.h"
+
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
+using platform::EqualNoCase;
+char Lower(char c) { return platform::LowerAscii(c); }
 
 struct LessNoCase {
     bool operator()(const std::string& a, const std::string& b) const {

@@ -12,7 +12,12 @@
 #include "engine/GolfCommand.h"
 #include "platform/registry.h"
 
+#include "libs/golfsim/ByteRecord.h"
+
 namespace {
+
+using Writer = golfsim::ByteWriter;
+using Reader = golfsim::ByteReader;
 
 // Registry form: "VOMS", version, then the fields in declared order, little-
 // endian. The machine's measurements (CPU, memory) are not stored: they are
@@ -28,77 +33,6 @@ std::string SettingsKey() { return std::string(kProductKey) + "\\Interface"; }
 constexpr unsigned char kDefaultFrequency = 3;
 constexpr unsigned char kDefaultMotionFrequency[CBaseMachineSettings::kOtherMotionFrequencies] = {3, 3, 3, 3, 3, 3, 3,
                                                                                                   3, 3, 3, 3, 3, 3, 3};
-
-class Writer {
-public:
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
-    }
-    void U8(uint8_t v) { out.push_back(v); }
-    void U16(uint16_t v) {
-        U8(static_cast<uint8_t>(v));
-        U8(static_cast<uint8_t>(v >> 8));
-    }
-    void U32(uint32_t v) {
-        U16(static_cast<uint16_t>(v));
-        U16(static_cast<uint16_t>(v >> 16));
-    }
-    void Bool(bool v) { U8(v ? 1 : 0); }
-    void Guid(const GUID& g) {
-        U32(g.Data1);
-        U16(g.Data2);
-        U16(g.Data3);
-        Bytes(g.Data4, sizeof g.Data4);
-    }
-    std::vector<uint8_t> out;
-};
-
-// Reads within the buffer only; any step past its end or any bad value marks
-// the whole read as failed.
-class Reader {
-public:
-    explicit Reader(const std::vector<uint8_t>& data) : in(data) {}
-    bool Bytes(void* p, size_t n) {
-        if (!ok || in.size() - pos < n) return ok = false;
-        std::memcpy(p, in.data() + pos, n);
-        pos += n;
-        return true;
-    }
-    uint8_t U8() {
-        uint8_t v = 0;
-        Bytes(&v, 1);
-        return v;
-    }
-    uint16_t U16() {
-        uint16_t lo = U8();
-        return static_cast<uint16_t>(lo | (U8() << 8));
-    }
-    uint32_t U32() {
-        uint32_t lo = U16();
-        return lo | (static_cast<uint32_t>(U16()) << 16);
-    }
-    bool Bool() {
-        uint8_t v = U8();
-        if (v > 1) ok = false;
-        return v == 1;
-    }
-    GUID Guid() {
-        GUID g{};
-        g.Data1 = U32();
-        g.Data2 = U16();
-        g.Data3 = U16();
-        Bytes(g.Data4, sizeof g.Data4);
-        return g;
-    }
-    void Fail() { ok = false; }
-    bool Ok() const { return ok && pos == in.size(); }
-
-private:
-    const std::vector<uint8_t>& in;
-    size_t pos = 0;
-    bool ok = true;
-};
 
 unsigned PhysicalMemoryMB() {
     long pages = sysconf(_SC_PHYS_PAGES);
@@ -234,8 +168,8 @@ bool CMachineSettings::SaveToRegistry() {
     w.Bool(showMiniScore);
     w.Bool(showAutoReplay);
     w.U32(static_cast<uint32_t>(flags.GetMask(0xFFFFFFFFul)));
-    if (w.out.size() != kRecordSize) return false;
-    return platform::RegWriteBinary(HKEY_LOCAL_MACHINE, SettingsKey(), kValueName, w.out);
+    if (w.bytes.size() != kRecordSize) return false;
+    return platform::RegWriteBinary(HKEY_LOCAL_MACHINE, SettingsKey(), kValueName, w.bytes);
 }
 
 bool CMachineSettings::LoadFromRegistry() {

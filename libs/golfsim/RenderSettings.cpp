@@ -9,7 +9,12 @@
 #include "engine/GolfCommand.h"
 #include "platform/registry.h"
 
+#include "libs/golfsim/ByteRecord.h"
+
 namespace {
+
+using Writer = golfsim::ByteWriter;
+using Reader = golfsim::ByteReader;
 
 // Registry form (the settings and the saved defaults alike): "VORS", version,
 // then the fields in declared order, little-endian.
@@ -20,46 +25,6 @@ constexpr const char* kValueName = "Render Settings";
 constexpr const char* kDefaultsValueName = "HST Defaults";
 
 std::string SettingsKey() { return std::string(kProductKey) + "\\Interface"; }
-
-class Writer {
-public:
-    void U8(uint8_t v) { out.push_back(v); }
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void Bool(bool v) { U8(v ? 1 : 0); }
-    std::vector<uint8_t> out;
-};
-
-// Reads within the buffer only; a step past its end or a bad value fails the read.
-class Reader {
-public:
-    explicit Reader(const std::vector<uint8_t>& data) : in(data) {}
-    uint8_t U8() {
-        if (!ok || pos >= in.size()) {
-            ok = false;
-            return 0;
-        }
-        return in[pos++];
-    }
-    uint32_t U32() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(U8()) << (8 * i);
-        return v;
-    }
-    bool Bool() {
-        uint8_t v = U8();
-        if (v > 1) ok = false;
-        return v == 1;
-    }
-    void Fail() { ok = false; }
-    bool Ok() const { return ok && pos == in.size(); }
-
-private:
-    const std::vector<uint8_t>& in;
-    size_t pos = 0;
-    bool ok = true;
-};
 
 }  // namespace
 
@@ -146,7 +111,7 @@ std::vector<uint8_t> RenderSettingsRecord::Encode(const CRenderSettings& setting
     w.U8(s.fogEffectLOD);
     w.U32(s.workingHoleLoadSize);
     w.U32(s.workingNumVisibleGolfers);
-    return w.out;
+    return w.bytes;
 }
 
 bool RenderSettingsRecord::Decode(const std::vector<uint8_t>& data, CRenderSettings& to) {

@@ -14,7 +14,12 @@
 #include "engine/GameSettings.h"
 #include "platform/files.h"
 
+#include "libs/golfsim/ByteRecord.h"
+
 namespace {
+
+using Writer = golfsim::ByteWriter;
+using Reader = golfsim::ByteReader;
 
 constexpr uint32_t Tag(char a, char b, char c, char d) {
     return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8 |
@@ -33,60 +38,6 @@ constexpr long kMaxFileSize = 1 << 20;
 
 constexpr const char* kDefaultsFile = "Save\\Settings.def";
 constexpr const char* kBackupFile = "Save\\Settings.bak";
-
-class Writer {
-public:
-    void U8(uint8_t v) { bytes.push_back(v); }
-    void U16(uint16_t v) {
-        U8(static_cast<uint8_t>(v));
-        U8(static_cast<uint8_t>(v >> 8));
-    }
-    void U32(uint32_t v) {
-        U16(static_cast<uint16_t>(v));
-        U16(static_cast<uint16_t>(v >> 16));
-    }
-    void Bytes(const void* p, size_t n) {
-        const uint8_t* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-    }
-    // Starts a section; EndSection fills in its length.
-    size_t BeginSection(uint32_t tag) {
-        U32(tag);
-        U32(0);
-        return bytes.size();
-    }
-    void EndSection(size_t start) {
-        uint32_t len = static_cast<uint32_t>(bytes.size() - start);
-        for (int i = 0; i < 4; ++i) bytes[start - 4 + i] = static_cast<uint8_t>(len >> (8 * i));
-    }
-    std::vector<uint8_t> bytes;
-};
-
-class Reader {
-public:
-    Reader(const uint8_t* p, size_t n) : data(p), size(n) {}
-    bool Has(size_t n) const { return n <= size - pos; }
-    uint8_t U8() { return data[pos++]; }
-    uint16_t U16() {
-        uint16_t lo = U8();
-        return static_cast<uint16_t>(lo | U8() << 8);
-    }
-    uint32_t U32() {
-        uint32_t lo = U16();
-        return lo | static_cast<uint32_t>(U16()) << 16;
-    }
-    void Bytes(void* out, size_t n) {
-        std::memcpy(out, data + pos, n);
-        pos += n;
-    }
-    void Skip(size_t n) { pos += n; }
-    size_t Left() const { return size - pos; }
-
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-};
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
     FILE* f = platform::OpenFile(path, "rb");
