@@ -39,14 +39,14 @@ struct FontCache {
         if (ready) TTF_Quit();
     }
 
-    TTF_Font* Get(const FontSpec& spec) {
+    TTF_Font* Get(const FontSpec& fontSpec) {
         if (!initTried) {
             initTried = true;
             ready = TTF_WasInit() || TTF_Init() == 0;
         }
         if (!ready) return nullptr;
-        int size = std::clamp(spec.height, 4, 400);
-        auto key = std::make_pair(FontFileFor(spec), size);
+        int size = std::clamp(fontSpec.height, 4, 400);
+        auto key = std::make_pair(FontFileFor(fontSpec), size);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
         TTF_Font* f = TTF_OpenFont(key.first.c_str(), size);
@@ -346,12 +346,12 @@ bool FrameBuffer::SavePng(const std::string& path) const {
     return platform::SavePng(path, Pixels(), width_, height_, Pitch());
 }
 
-bool MeasureText(const char* text, int length, const FontSpec& spec, int* width, int* height) {
+bool MeasureText(const char* text, int length, const FontSpec& fontSpec, int* width, int* height) {
     if (!text) return false;
     if (length < 0) length = static_cast<int>(std::strlen(text));
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> guard(cache.lock);
-    TTF_Font* font = cache.Get(spec);
+    TTF_Font* font = cache.Get(fontSpec);
     if (!font) return false;
     std::string utf8 = ToUtf8(text, length);
     int w = 0, h = TTF_FontHeight(font);
@@ -369,10 +369,10 @@ void ReleaseFonts() {
     cache.fonts.clear();
 }
 
-int FontLineHeight(const FontSpec& spec) {
+int FontLineHeight(const FontSpec& fontSpec) {
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> guard(cache.lock);
-    TTF_Font* font = cache.Get(spec);
+    TTF_Font* font = cache.Get(fontSpec);
     return font ? TTF_FontLineSkip(font) : 0;
 }
 

@@ -43,21 +43,21 @@ HRESULT CD3DFont::DeleteDeviceObjects() {
 HRESULT CD3DFont::DrawText(float x, float y, DWORD color, const char* text) {
     platform::FrameBuffer* target = renderer ? renderer->GetFrameBuffer() : nullptr;
     if (!target || !text) return E_FAIL;
-    platform::FontSpec spec{fontName, static_cast<int>(std::max<DWORD>(1, height)), bold != 0};
+    platform::FontSpec fontSpec{fontName, static_cast<int>(std::max<DWORD>(1, height)), bold != 0};
     int w = 0, h = 0;
-    if (!platform::MeasureText(text, -1, spec, &w, &h)) return E_FAIL;
+    if (!platform::MeasureText(text, -1, fontSpec, &w, &h)) return E_FAIL;
     RECT r{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y)), 0, 0};
     r.right = r.left + w + 1;
     r.bottom = r.top + h + 1;
-    target->DrawText(text, -1, &r, DT_SINGLELINE | DT_NOCLIP, spec, color);
+    target->DrawText(text, -1, &r, DT_SINGLELINE | DT_NOCLIP, fontSpec, color);
     return S_OK;
 }
 
 HRESULT CD3DFont::GetTextExtent(const char* text, SIZE* size) {
     if (!text || !size) return E_POINTER;
-    platform::FontSpec spec{fontName, static_cast<int>(std::max<DWORD>(1, height)), bold != 0};
+    platform::FontSpec fontSpec{fontName, static_cast<int>(std::max<DWORD>(1, height)), bold != 0};
     int w = 0, h = 0;
-    if (!platform::MeasureText(text, -1, spec, &w, &h)) return E_FAIL;
+    if (!platform::MeasureText(text, -1, fontSpec, &w, &h)) return E_FAIL;
     size->cx = w;
     size->cy = h;
     return S_OK;
