@@ -7,7 +7,10 @@
 
 namespace {
 
-float Ratio(int part, int whole) { return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f; }
+// Parts that add several counts are summed in 64 bits: loaded counts may be anything.
+float Ratio(int64_t part, int64_t whole) {
+    return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f;
+}
 
 constexpr size_t kCourseFields = sizeof(CourseStatsData) / sizeof(int32_t);
 static_assert(sizeof(CourseStatsData) == kCourseFields * sizeof(int32_t), "course statistics are int32 fields only");
@@ -36,13 +39,13 @@ int CommonStats::NumberDoubleBogeys() const { return counts.doubleBogeys; }
 int CommonStats::NumberOther() const { return counts.other; }
 
 float CommonStats::ParBreakers() const {
-    return Ratio(counts.doubleEagles + counts.eagles + counts.birdies, counts.holes);
+    return Ratio(int64_t{counts.doubleEagles} + counts.eagles + counts.birdies, counts.holes);
 }
-float CommonStats::Eagles() const { return Ratio(counts.doubleEagles + counts.eagles, counts.holes); }
+float CommonStats::Eagles() const { return Ratio(int64_t{counts.doubleEagles} + counts.eagles, counts.holes); }
 float CommonStats::Birdies() const { return Ratio(counts.birdies, counts.holes); }
 float CommonStats::Pars() const { return Ratio(counts.pars, counts.holes); }
 float CommonStats::Bogeys() const { return Ratio(counts.bogeys, counts.holes); }
-float CommonStats::Other() const { return Ratio(counts.doubleBogeys + counts.other, counts.holes); }
+float CommonStats::Other() const { return Ratio(int64_t{counts.doubleBogeys} + counts.other, counts.holes); }
 float CommonStats::DriveAccuracy() const { return Ratio(counts.fairwayDrives, counts.drives); }
 float CommonStats::GreensInReg() const { return Ratio(counts.regulationGreens, counts.holes); }
 float CommonStats::PuttsPerHole() const { return Ratio(counts.putts, counts.holes); }

@@ -185,6 +185,20 @@ TEST_F(CourseStatsFile, LoadFillsTheRecord) {
     EXPECT_EQ(stats.TotalAverageScore(), 0.0f);
 }
 
+// A file's counts may be anything: rates that add counts must not wrap.
+TEST_F(CourseStatsFile, RatesOfHugeCountsDoNotWrap) {
+    CourseStatsData d{};
+    d.counts.holes = 1;
+    d.counts.doubleEagles = d.counts.eagles = d.counts.birdies = 0x7FFFFFFF;
+    d.counts.doubleBogeys = d.counts.other = 0x7FFFFFFF;
+    CourseStatsData record{};
+    CourseStats stats(&record);
+    ASSERT_TRUE(stats.Load(Write(d).c_str()));
+    EXPECT_FLOAT_EQ(stats.TotalBirdies(), 3.0f * 0x7FFFFFFF);
+    EXPECT_FLOAT_EQ(stats.Eagles(), 2.0f * 0x7FFFFFFF);
+    EXPECT_FLOAT_EQ(stats.TotalOther(), 2.0f * 0x7FFFFFFF);
+}
+
 TEST_F(CourseStatsFile, MalformedFilesAreRefusedAndTheRecordKept) {
     struct Case {
         const char* what;
