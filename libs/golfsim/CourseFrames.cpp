@@ -131,8 +131,9 @@ void SortedTextureFrame::ClipRects() {
     float right = std::max({corners[1].sx, corners[2].sx});
     float top = std::min({corners[2].sy, corners[3].sy});
     float bottom = std::max({corners[0].sy, corners[1].sy});
-    rect.SetRect(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-                 static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom)));
+    // Points near the viewer's side may project far outside the int range.
+    auto toInt = [](float v) { return std::isfinite(v) ? static_cast<int>(std::clamp(v, -1.0e7f, 1.0e7f)) : 0; };
+    rect.SetRect(toInt(std::floor(left)), toInt(std::floor(top)), toInt(std::ceil(right)), toInt(std::ceil(bottom)));
     if (Render3D* r = GetGlobalRenderer()) {
         D3DXVECTOR3 mid = (corners[0].point + corners[1].point) * 0.5f - r->GetPosition();
         depth = std::sqrt(mid.x * mid.x + mid.y * mid.y + mid.z * mid.z);

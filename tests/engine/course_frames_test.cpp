@@ -219,6 +219,26 @@ TEST_F(CourseQuads, StandingPictureHasItsBottomCentreOnTheCoursePoint) {
     EXPECT_EQ(Picture().GetPixel(Centre(r).x, Centre(r).y), 0xFF000000u);
 }
 
+// Corners that project far beyond the int range still give a screen rectangle.
+TEST_F(CourseQuads, PictureReachingFarPastTheScreenIsStillDrawn) {
+    auto wall = Solid(20, 40, 0xFF00A000u);
+    Animator animator;
+    auto* picture = new Standing(wall.get(), 1.0e9f);
+    Shown anim(picture, 11, 1, 0);
+    animator.AddAnimation(&anim);
+    picture->SetPointPositions(D3DXVECTOR3(0.0f, 0.0f, 400.0f));
+    ASSERT_TRUE(animator.Draw());
+    ASSERT_TRUE(picture->InView());
+    float bx, by;
+    ASSERT_TRUE(ProjectCoursePoint(D3DXVECTOR3(0.0f, 0.0f, 400.0f), bx, by));
+    const CRect& r = picture->rect;
+    EXPECT_LT(r.left, 0);
+    EXPECT_GT(r.right, 800);
+    EXPECT_LT(r.top, 0);
+    EXPECT_NEAR(r.bottom, by, 1.0f);
+    EXPECT_EQ(Picture().GetPixel(400, static_cast<int>(by) - 5), 0xFF00A000u);
+}
+
 TEST_F(CourseQuads, GolferFigureStandsOnItsPosition) {
     Animator animator;
     auto* body = new BodyFrame;
