@@ -12,6 +12,8 @@ bool SavePng(const std::string& path, const uint32_t* pixels, int width, int hei
     if (!pixels || width <= 0 || height <= 0) return false;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
+    // Made before setjmp: a libpng error jumps back past anything made after it.
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -23,7 +25,6 @@ bool SavePng(const std::string& path, const uint32_t* pixels, int width, int hei
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
         const uint32_t* src = pixels + static_cast<size_t>(y) * pitchPixels;
         for (int x = 0; x < width; ++x) {
