@@ -33,6 +33,17 @@ struct ScriptEvent {
 std::deque<ScriptEvent> events;
 std::deque<int> boxAnswers;
 bool altDown = false;
+// Buttons and modifier keys the script holds down: the MK_ flags of its mouse messages.
+WPARAM heldButtons = 0;
+bool shiftDown = false;
+bool ctrlDown = false;
+
+WPARAM MouseFlags() { return heldButtons | (shiftDown ? MK_SHIFT : 0u) | (ctrlDown ? MK_CONTROL : 0u); }
+
+void Button(HWND w, UINT message, WPARAM button, bool down, LPARAM p) {
+    if (down) heldButtons |= button; else heldButtons &= ~button;
+    Post(w, message, MouseFlags(), p);
+}
 
 int ParseKey(const std::string& s) {
     static const struct { const char* name; int vk; } names[] = {
@@ -76,6 +87,8 @@ LPARAM Pt(const ScriptEvent& e) {
 
 void Key(HWND w, int vk, bool down) {
     if (vk == VK_MENU) altDown = down;
+    if (vk == VK_SHIFT) shiftDown = down;
+    if (vk == VK_CONTROL) ctrlDown = down;
     bool sys = altDown || vk == VK_F10 || vk == VK_MENU;
     DWORD flags = (altDown ? 0x2000u : 0u) | (down ? 0u : 0xC000u);
     UINT m = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -113,21 +126,21 @@ void Run(const ScriptEvent& e) {
     }
     if (v == "wheel") {
         int delta = std::atoi(e.args[2].c_str());
-        Post(w, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, Pt(e));
+        Post(w, WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<WORD>(delta)) << 16) | MouseFlags(), Pt(e));
         return;
     }
     LPARAM p = Pt(e);
-    Post(w, WM_MOUSEMOVE, 0, p);
-    if (v == "down" || v == "click") Post(w, WM_LBUTTONDOWN, MK_LBUTTON, p);
-    if (v == "up" || v == "click") Post(w, WM_LBUTTONUP, 0, p);
+    Post(w, WM_MOUSEMOVE, MouseFlags(), p);
+    if (v == "down" || v == "click") Button(w, WM_LBUTTONDOWN, MK_LBUTTON, true, p);
+    if (v == "up" || v == "click") Button(w, WM_LBUTTONUP, MK_LBUTTON, false, p);
     if (v == "dblclick") {
-        Post(w, WM_LBUTTONDOWN, MK_LBUTTON, p);
-        Post(w, WM_LBUTTONUP, 0, p);
-        Post(w, WM_LBUTTONDBLCLK, MK_LBUTTON, p);
-        Post(w, WM_LBUTTONUP, 0, p);
+        Button(w, WM_LBUTTONDOWN, MK_LBUTTON, true, p);
+        Button(w, WM_LBUTTONUP, MK_LBUTTON, false, p);
+        Button(w, WM_LBUTTONDBLCLK, MK_LBUTTON, true, p);
+        Button(w, WM_LBUTTONUP, MK_LBUTTON, false, p);
     }
-    if (v == "rdown" || v == "rclick") Post(w, WM_RBUTTONDOWN, MK_RBUTTON, p);
-    if (v == "rup" || v == "rclick") Post(w, WM_RBUTTONUP, 0, p);
+    if (v == "rdown" || v == "rclick") Button(w, WM_RBUTTONDOWN, MK_RBUTTON, true, p);
+    if (v == "rup" || v == "rclick") Button(w, WM_RBUTTONUP, MK_RBUTTON, false, p);
 }
 
 bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* error) {
@@ -189,6 +202,8 @@ void ResetScript() {
     events.clear();
     boxAnswers.clear();
     altDown = false;
+    heldButtons = 0;
+    shiftDown = ctrlDown = false;
 }
 
 int TakeScriptedBoxAnswer() {

@@ -148,6 +148,31 @@ TEST_F(QueueTest, InputScriptPlaysTimedEventsAsMessages) {
     EXPECT_EQ(IDYES, MessageBoxA(nullptr, "text", "caption", MB_YESNO)) << "headless default: first button";
 }
 
+TEST_F(QueueTest, InputScriptMouseFlagsFollowHeldButtonsAndKeys) {
+    // A drag with shift held: moves between down and up carry MK_LBUTTON, as
+    // the window's drag code expects.
+    ASSERT_TRUE(platform::LoadInputScriptText(
+        "0 keydown SHIFT\n"
+        "0 down 10 10\n"
+        "0 move 20 20\n"
+        "0 up 30 30\n"
+        "0 keyup SHIFT\n"
+        "0 move 40 40\n"
+        "0 wheel 40 40 -120\n"));
+    std::vector<std::pair<UINT, WPARAM>> mouse;
+    MSG m;
+    while (PeekMessageA(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) mouse.push_back({m.message, m.wParam});
+    const WPARAM wheel = static_cast<WPARAM>(static_cast<WORD>(-120)) << 16;
+    EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{WM_MOUSEMOVE, MK_SHIFT},
+                                                    {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT},
+                                                    {WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT},
+                                                    {WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT},
+                                                    {WM_LBUTTONUP, MK_SHIFT},
+                                                    {WM_MOUSEMOVE, 0},
+                                                    {WM_MOUSEWHEEL, wheel}}),
+              mouse);
+}
+
 TEST(InputScript, MalformedLinesAreRefusedWithTheLineNumber) {
     const char* bad[] = {"10 click 5\n", "abc quit\n", "10 key NOSUCHKEY\n", "10 fly 1 2\n", "10 msgbox maybe\n"};
     for (const char* text : bad) {
