@@ -64,8 +64,9 @@ int VkFromSdl(SDL_Keycode k) {
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
-WPARAM MouseFlags() {
-    Uint32 b = SDL_GetMouseState(nullptr, nullptr);
+// MK_ flags for the buttons held as of the event being translated (SDL's own
+// mouse state is already past every event pumped so far).
+WPARAM MouseFlags(Uint32 b) {
     SDL_Keymod m = SDL_GetModState();
     WPARAM f = 0;
     if (b & SDL_BUTTON_LMASK) f |= MK_LBUTTON;
@@ -195,24 +196,36 @@ private:
         if (!wnd) return;
         switch (e.type) {
             case SDL_MOUSEMOTION:
-                Post(wnd, WM_MOUSEMOVE, MouseFlags(), PointParam(e.motion.x, e.motion.y));
+                buttons_ = e.motion.state;
+                lastX_ = e.motion.x;
+                lastY_ = e.motion.y;
+                Post(wnd, WM_MOUSEMOVE, MouseFlags(buttons_), PointParam(lastX_, lastY_));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                bool dbl = down && e.button.clicks == 2;
+                // As on Windows: every second click of a quick series is the double-click.
+                bool dbl = down && e.button.clicks >= 2 && e.button.clicks % 2 == 0;
+                if (e.button.button >= SDL_BUTTON_LEFT && e.button.button <= SDL_BUTTON_X2) {
+                    Uint32 mask = SDL_BUTTON(e.button.button);
+                    buttons_ = down ? (buttons_ | mask) : (buttons_ & ~mask);
+                }
+                lastX_ = e.button.x;
+                lastY_ = e.button.y;
                 UINT m = 0;
                 if (e.button.button == SDL_BUTTON_LEFT) m = dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
                 if (e.button.button == SDL_BUTTON_RIGHT) m = dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
                 if (e.button.button == SDL_BUTTON_MIDDLE) m = dbl ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-                if (m) Post(wnd, m, MouseFlags(), PointParam(e.button.x, e.button.y));
+                if (m) Post(wnd, m, MouseFlags(buttons_), PointParam(lastX_, lastY_));
                 break;
             }
             case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                WPARAM wp = (MouseFlags() & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(e.wheel.y * WHEEL_DELTA)) << 16);
-                Post(wnd, WM_MOUSEWHEEL, wp, PointParam(x, y));
+                int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                if (steps == 0) break;  // sideways scrolling has no message here
+                WPARAM wp = (MouseFlags(buttons_) & 0xFFFF) |
+                            (static_cast<WPARAM>(static_cast<WORD>(steps * WHEEL_DELTA)) << 16);
+                // Where the pointer is, in the same (logical) coordinates as the other mouse messages.
+                Post(wnd, WM_MOUSEWHEEL, wp, PointParam(lastX_, lastY_));
                 break;
             }
             case SDL_KEYDOWN:
@@ -237,6 +250,10 @@ private:
                 break;
         }
     }
+
+    Uint32 buttons_ = 0;  // SDL button mask as of the last translated mouse event
+    int lastX_ = 0;
+    int lastY_ = 0;
 };
 
 }  // namespace

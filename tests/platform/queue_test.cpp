@@ -127,11 +127,13 @@ TEST_F(QueueTest, HookSeesPeekedAndRemovedMessages) {
 }
 
 TEST_F(QueueTest, InputScriptPlaysTimedEventsAsMessages) {
+    // Script times are on the program clock, which has run since the process started.
+    auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
     ASSERT_TRUE(platform::LoadInputScriptText(
-        "# a click, a key and a box answer\n"
-        "20 click 12 34\n"
-        "10 key ESCAPE\n"
-        "30 msgbox no\n"));
+        "# a click, a key and a box answer\n" +
+        at(20) + " click 12 34\n" +
+        at(10) + " key ESCAPE\n" +
+        at(30) + " msgbox no\n"));
     EXPECT_TRUE(Drain().empty()) << "nothing before its time";
     platform::AdvanceClock(10);
     EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain());
