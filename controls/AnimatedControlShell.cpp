@@ -47,8 +47,11 @@ bool CAnimatedControlShell::OnMouse(const MouseInput* input) {
 
 void CAnimatedControlShell::Notify(int code) {
     PlayClickSound();
-    if (code == 0 || !notifyTarget) return;
-    if (!notifyTarget->GotoState(code)) notifyTarget->PostState(-1);
+    // The target's step may delete this control (a screen that ends or
+    // drops its controls): nothing of this object is read after it.
+    CShell* target = notifyTarget;
+    if (code == 0 || !target) return;
+    if (!target->GotoState(code)) target->PostState(-1);
 }
 
 void CAnimatedControlShell::PlaySound(InterfaceSounds id) {

@@ -173,3 +173,48 @@ TEST_F(ControlBaseTest, EndClearsStarted) {
 }
 
 }  // namespace
+
+// A screen whose step for one code deletes the control that notified it,
+// by dropping the control or by ending itself.
+class DroppingScreen : public CAnimatedDisplayShell {
+public:
+    static constexpr int kDrop = 4001;
+    DroppingScreen(const RECT& r, bool endItself) : CAnimatedDisplayShell(r, 0), endItself(endItself) {}
+    bool Update() override {
+        if (GetState() == kDrop && control) {
+            CAnimatedControlShell* gone = control;
+            control = nullptr;
+            if (endItself) {
+                End();
+            } else {
+                DetachControl(gone, true);
+            }
+        }
+        return CAnimatedDisplayShell::Update();
+    }
+    CAnimatedControlShell* control = nullptr;
+    bool endItself;
+};
+
+TEST_F(ControlBaseTest, ANotifyThatDeletesTheControlReadsNothingOfItAfterwards) {
+    for (bool endItself : {false, true}) {
+        SCOPED_TRACE(endItself ? "screen ends" : "screen drops the control");
+        auto* owner = new DroppingScreen(RECT{0, 0, 400, 300}, endItself);
+        app.AddChildAndStart(owner);
+        auto* c = new PlainControl(owner, RECT{10, 10, 60, 40});
+        owner->AttachControl(c, true);
+        owner->control = c;
+        ASSERT_EQ(owner->GetChildCount(), 1);
+
+        c->Notify(DroppingScreen::kDrop);  // c is gone once this returns
+
+        EXPECT_EQ(owner->GetChildCount(), 0);
+        if (endItself) {
+            // An ended screen finishes: its next step is the end state.
+            EXPECT_EQ(owner->GetState(), -1);
+        } else {
+            EXPECT_EQ(owner->GetState(), DroppingScreen::kDrop);
+        }
+        app.RemoveChild(owner);
+    }
+}
