@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/GolfApp.h"
 #include "app/MainFrame.h"
@@ -28,6 +29,7 @@
 #include "platform/registry.h"
 #include "round/SessionShell.h"
 #include "shell/AnimationShell.h"
+#include "shell/MessageBox.h"
 #include "shell/AppStates.h"
 #include "shell/ShellMessages.h"
 
@@ -288,6 +290,15 @@ int CAppShell::End() {
         }
         endingPictureShown = true;
     }
+    // Boxes belong to whoever opened them, often an automatic object still
+    // waiting in its own loop further up the stack: ended and unlinked here,
+    // never deleted with the other children.
+    std::vector<CShell*> boxes;
+    for (POSITION p = children.GetHeadPosition(); p;) {
+        CShell* child = children.GetNext(p);
+        if (dynamic_cast<CDisplayBox*>(child)) boxes.push_back(child);
+    }
+    for (CShell* box : boxes) UnlinkChild(box);
     CGolfShell::End();
     if (mainFrame) mainFrame->ShutdownMainWindow();
     return -1;

@@ -433,3 +433,37 @@ TEST_F(MessageBoxTest, DrawnBoxShowsItsCaptionTextAndButtonLabels) {
     RECT left{342, 364, 417, 383};
     EXPECT_EQ(Differing(drawnBox, left, panel, 132, 154), 0);
 }
+
+namespace {
+
+// The application shell ends while a box waits (the display was lost while
+// the window was away): reached from inside the box's loop.
+bool EndApplication(CAppShell* shell, int, intptr_t) {
+    shell->End();
+    return true;
+}
+
+}  // namespace
+
+TEST_F(MessageBoxTest, ApplicationEndWhileABoxWaitsLeavesTheBoxToItsCaller) {
+    auto* screen = new CShell;
+    app.AddChildAndStart(screen);
+    SetSessionSender(&EndApplication);
+    for (bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking box" : "box");
+        platform::ResetQueue();
+        frame.SetAppShell(&app);
+        PostMessageA(frame.m_hWnd, WM_SHELL_MESSAGE, SHELLMSG_STATUS_TEXT, 0);
+        CMessageBox plain;
+        BlockingMessageBox still;
+        CMessageBox& box = blocking ? still : plain;
+        // The box is the caller's (an automatic object here): the end of the
+        // tree ends it and takes it out without deleting it; the quit that
+        // the end posts closes it as cancelled.
+        EXPECT_EQ(box.Show("Text", "Caption", MB_OK), IDCANCEL);
+        EXPECT_EQ(box.GetState(), -1);
+        EXPECT_EQ(app.GetChildCount(), 0);
+        EXPECT_EQ(CShellManager().GetModalCount(), 0);
+        EXPECT_TRUE(QuitPending());
+    }
+}
