@@ -77,7 +77,7 @@ public:
     // order for an interval.
     explicit Animate(AnimFrame* frame = nullptr, SortOrder order = 11, uint32_t interval = 1,
                      unsigned short firstFrame = 0);
-    // A copy shares the frame but does not own it.
+    // A copy shares the frame but does not own it, and is listed in no animator.
     Animate(const Animate& o);
     Animate& operator=(const Animate& o);
     virtual ~Animate();

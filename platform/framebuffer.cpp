@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -18,6 +19,14 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+// The rectangle of a w x h block at (x, y), its far edges held in the int range.
+RECT Placed(int x, int y, int w, int h) {
+    auto edge = [](int from, int size) {
+        return static_cast<LONG>(std::min<int64_t>(static_cast<int64_t>(from) + size, INT32_MAX));
+    };
+    return RECT{x, y, edge(x, w), edge(y, h)};
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
     RECT r;
@@ -214,10 +223,12 @@ void FrameBuffer::FrameRect(const RECT& rect, uint32_t argb) {
 }
 
 void FrameBuffer::FillGradient(const RECT& rect, uint32_t top, uint32_t bottom) {
-    int h = rect.bottom - rect.top;
+    int64_t h = static_cast<int64_t>(rect.bottom) - rect.top;
     if (h <= 0) return;
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        unsigned t = static_cast<unsigned>((y - rect.top) * 255 / std::max(1, h - 1));
+    // Only the rows inside the clip; the step is worked out in 64 bits for tall rectangles.
+    int first = std::max(rect.top, clip_.top), last = std::min(rect.bottom, clip_.bottom);
+    for (int y = first; y < last; ++y) {
+        unsigned t = static_cast<unsigned>((static_cast<int64_t>(y) - rect.top) * 255 / std::max<int64_t>(1, h - 1));
         uint32_t c = BlendPixel(top | 0xFF000000u, bottom, t);
         RECT row{rect.left, y, rect.right, y + 1};
         Fill(&row, c | 0xFF000000u);
@@ -227,7 +238,7 @@ void FrameBuffer::FillGradient(const RECT& rect, uint32_t top, uint32_t bottom) 
 void FrameBuffer::Blit(int x, int y, const FrameBuffer& src, const RECT* srcRect) {
     RECT s = srcRect ? Intersect(*srcRect, src.Bounds()) : src.Bounds();
     if (IsRectEmpty(&s)) return;
-    RECT d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
+    RECT d = Placed(x, y, s.right - s.left, s.bottom - s.top);
     RECT c = Intersect(d, clip_);
     for (int row = c.top; row < c.bottom; ++row) {
         const uint32_t* from = src.Pixels() + static_cast<size_t>(s.top + row - y) * src.Pitch() + s.left + (c.left - x);
@@ -239,7 +250,7 @@ void FrameBuffer::BlitBlend(int x, int y, const FrameBuffer& src, const RECT* sr
     RECT s = srcRect ? Intersect(*srcRect, src.Bounds()) : src.Bounds();
     if (IsRectEmpty(&s) || !(opacity > 0.0f)) return;
     unsigned op = static_cast<unsigned>(std::lround(std::min(opacity, 1.0f) * 255.0f));
-    RECT d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
+    RECT d = Placed(x, y, s.right - s.left, s.bottom - s.top);
     RECT c = Intersect(d, clip_);
     for (int row = c.top; row < c.bottom; ++row) {
         const uint32_t* from = src.Pixels() + static_cast<size_t>(s.top + row - y) * src.Pitch() + s.left + (c.left - x);
@@ -250,17 +261,18 @@ void FrameBuffer::BlitBlend(int x, int y, const FrameBuffer& src, const RECT* sr
 
 void FrameBuffer::StretchBlit(const RECT& dst, const FrameBuffer& src, const RECT* srcRect, float opacity) {
     RECT s = srcRect ? Intersect(*srcRect, src.Bounds()) : src.Bounds();
-    int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+    // 64 bits: a destination may span more than the int range.
+    int64_t dw = static_cast<int64_t>(dst.right) - dst.left, dh = static_cast<int64_t>(dst.bottom) - dst.top;
     int sw = s.right - s.left, sh = s.bottom - s.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !(opacity > 0.0f)) return;
     unsigned op = static_cast<unsigned>(std::lround(std::min(opacity, 1.0f) * 255.0f));
     RECT c = Intersect(dst, clip_);
     for (int y = c.top; y < c.bottom; ++y) {
-        int sy = s.top + static_cast<int>(static_cast<int64_t>(y - dst.top) * sh / dh);
+        int sy = s.top + static_cast<int>((static_cast<int64_t>(y) - dst.top) * sh / dh);
         const uint32_t* from = src.Pixels() + static_cast<size_t>(sy) * src.Pitch();
         uint32_t* to = &pixels_[static_cast<size_t>(y) * width_];
         for (int x = c.left; x < c.right; ++x) {
-            int sx = s.left + static_cast<int>(static_cast<int64_t>(x - dst.left) * sw / dw);
+            int sx = s.left + static_cast<int>((static_cast<int64_t>(x) - dst.left) * sw / dw);
             to[x] = BlendPixel(to[x], from[sx], (from[sx] >> 24) * op / 255);
         }
     }
@@ -270,8 +282,15 @@ void FrameBuffer::TileBlit(const RECT& dst, const FrameBuffer& src, float opacit
     if (src.IsEmpty() || IsRectEmpty(&dst)) return;
     RECT saved = clip_;
     clip_ = Intersect(dst, saved);
-    for (int y = dst.top; y < dst.bottom; y += src.Height())
-        for (int x = dst.left; x < dst.right; x += src.Width()) BlitBlend(x, y, src, nullptr, opacity);
+    if (!IsRectEmpty(&clip_)) {
+        // Only the tiles that touch the clip.
+        int64_t tw = src.Width(), th = src.Height();
+        int64_t x0 = dst.left + (clip_.left - static_cast<int64_t>(dst.left)) / tw * tw;
+        int64_t y0 = dst.top + (clip_.top - static_cast<int64_t>(dst.top)) / th * th;
+        for (int64_t y = y0; y < clip_.bottom; y += th)
+            for (int64_t x = x0; x < clip_.right; x += tw)
+                BlitBlend(static_cast<int>(x), static_cast<int>(y), src, nullptr, opacity);
+    }
     clip_ = saved;
 }
 
@@ -284,7 +303,9 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
     TTF_Font* font = cache.Get(fontSpec);
     if (!font) return 0;
 
-    int boxWidth = rect->right - rect->left;
+    // Worked out in 64 bits and held in the int range: rectangles may be far off the picture.
+    auto toInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    int boxWidth = toInt(static_cast<int64_t>(rect->right) - rect->left);
     std::vector<std::string> lines = LayOut(font, text, length, format, boxWidth);
     if (format & DT_END_ELLIPSIS)
         for (std::string& l : lines) l = Ellipsis(font, l, boxWidth);
@@ -294,14 +315,14 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const std::string& l : lines) widest = std::max(widest, LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))));
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        rect->right = toInt(static_cast<int64_t>(rect->left) + widest);
+        rect->bottom = toInt(static_cast<int64_t>(rect->top) + total);
         return total;
     }
 
     int y = rect->top;
-    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - total) / 2;
-    else if (format & DT_BOTTOM) y = rect->bottom - total;
+    if (format & DT_VCENTER) y = toInt(rect->top + (static_cast<int64_t>(rect->bottom) - rect->top - total) / 2);
+    else if (format & DT_BOTTOM) y = toInt(static_cast<int64_t>(rect->bottom) - total);
 
     RECT saved = clip_;
     if (!(format & DT_NOCLIP)) clip_ = Intersect(*rect, saved);
@@ -318,9 +339,9 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
                                         : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (conv) {
                     int x = rect->left;
-                    if (format & DT_CENTER) x = rect->left + (boxWidth - conv->w) / 2;
-                    else if (format & DT_RIGHT) x = rect->right - conv->w;
-                    RECT d{x, y, x + conv->w, y + conv->h};
+                    if (format & DT_CENTER) x = toInt(rect->left + (static_cast<int64_t>(boxWidth) - conv->w) / 2);
+                    else if (format & DT_RIGHT) x = toInt(static_cast<int64_t>(rect->right) - conv->w);
+                    RECT d = Placed(x, y, conv->w, conv->h);
                     RECT c = Intersect(d, clip_);
                     for (int row = c.top; row < c.bottom; ++row) {
                         const uint32_t* from = reinterpret_cast<const uint32_t*>(
@@ -336,7 +357,7 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
                 SDL_FreeSurface(surf);
             }
         }
-        y += skip;
+        y = toInt(static_cast<int64_t>(y) + skip);
     }
     clip_ = saved;
     return total;

@@ -265,12 +265,17 @@ HRESULT CSprite8::DrawTransform(CachableTextureC* texture, const RECT* srcRect, 
     float opacity = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
     const D3DXMATRIX& m = *t;
     float det = m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0];
+    if (!std::isfinite(det) || !std::isfinite(m.m[3][0]) || !std::isfinite(m.m[3][1])) return E_INVALIDARG;
     if (std::fabs(det) < 1e-9f) return S_OK;
-    // Axis-aligned: a plain stretch.
-    if (m.m[0][1] == 0.0f && m.m[1][0] == 0.0f && m.m[0][0] > 0.0f && m.m[1][1] > 0.0f) {
+    // Axis-aligned and within the int range: a plain stretch.
+    constexpr float kMaxCoord = 1.0e9f;
+    float right = m.m[3][0] + (src.right - src.left) * m.m[0][0];
+    float bottom = m.m[3][1] + (src.bottom - src.top) * m.m[1][1];
+    if (m.m[0][1] == 0.0f && m.m[1][0] == 0.0f && m.m[0][0] > 0.0f && m.m[1][1] > 0.0f &&
+        std::fabs(m.m[3][0]) < kMaxCoord && std::fabs(m.m[3][1]) < kMaxCoord && right < kMaxCoord &&
+        bottom < kMaxCoord) {
         RECT dst{static_cast<LONG>(std::lround(m.m[3][0])), static_cast<LONG>(std::lround(m.m[3][1])),
-                 static_cast<LONG>(std::lround(m.m[3][0] + (src.right - src.left) * m.m[0][0])),
-                 static_cast<LONG>(std::lround(m.m[3][1] + (src.bottom - src.top) * m.m[1][1]))};
+                 static_cast<LONG>(std::lround(right)), static_cast<LONG>(std::lround(bottom))};
         target->StretchBlit(dst, *image, &src, opacity);
         return S_OK;
     }
@@ -285,17 +290,20 @@ HRESULT CSprite8::DrawTransform(CachableTextureC* texture, const RECT* srcRect, 
         minY = std::min(minY, py); maxY = std::max(maxY, py);
     }
     RECT clip = target->GetClip();
-    int x0 = std::max<int>(clip.left, static_cast<int>(std::floor(minX)));
-    int x1 = std::min<int>(clip.right, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max<int>(clip.top, static_cast<int>(std::floor(minY)));
-    int y1 = std::min<int>(clip.bottom, static_cast<int>(std::ceil(maxY)));
+    if (!(minX < maxX) || !(minY < maxY)) return S_OK;
+    // Cut to the clip before converting: the corners may lie far outside the int range.
+    auto cut = [](float v, LONG lo, LONG hi) {
+        return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    int x0 = cut(std::floor(minX), clip.left, clip.right), x1 = cut(std::ceil(maxX), clip.left, clip.right);
+    int y0 = cut(std::floor(minY), clip.top, clip.bottom), y1 = cut(std::ceil(maxY), clip.top, clip.bottom);
     unsigned op = static_cast<unsigned>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             float dx = x + 0.5f - m.m[3][0], dy = y + 0.5f - m.m[3][1];
             float u = (dx * m.m[1][1] - dy * m.m[1][0]) / det;
             float v = (dy * m.m[0][0] - dx * m.m[0][1]) / det;
-            if (u < 0 || v < 0 || u >= w || v >= h) continue;
+            if (!(u >= 0 && v >= 0 && u < w && v < h)) continue;
             uint32_t p = image->GetPixel(src.left + static_cast<int>(u), src.top + static_cast<int>(v));
             uint32_t d = target->GetPixel(x, y);
             target->SetPixel(x, y, platform::BlendPixel(d, p, (p >> 24) * op / 255));

@@ -269,8 +269,10 @@ bool Render3D::Blt(CRect& rect, CachableTextureC* texture, float scale, bool str
     platform::FrameBuffer* image = texture ? texture->Image() : nullptr;
     if (!target || target->IsEmpty() || !image || image->IsEmpty() || rect.IsRectEmpty()) return false;
     if (!(scale > 0.0f) || !std::isfinite(scale)) scale = 1.0f;
-    int w = stretch ? static_cast<int>(image->Width() * scale) : image->Width();
-    int h = stretch ? static_cast<int>(image->Height() * scale) : image->Height();
+    // Scaled sizes are capped so that they stay in the int range.
+    constexpr float kMaxSide = 1.0e8f;
+    int w = stretch ? static_cast<int>(std::min(image->Width() * scale, kMaxSide)) : image->Width();
+    int h = stretch ? static_cast<int>(std::min(image->Height() * scale, kMaxSide)) : image->Height();
     RECT dst{rect.left, rect.top, rect.left + w, rect.top + h};
     RECT saved = target->GetClip();
     RECT clip;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Animator.h"
 #include "platform/framebuffer.h"
@@ -132,7 +133,10 @@ bool ImageFrame::Preload(unsigned short first, unsigned short last) {
 void ImageFrame::SetImageData(int x, int y, int width, int height) {
     imageX = x;
     imageY = y;
-    imageRect.SetRect(x, y, x + std::max(0, width), y + std::max(0, height));
+    auto edge = [](int from, int size) {
+        return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(from) + std::max(0, size), INT32_MAX));
+    };
+    imageRect.SetRect(x, y, edge(x, width), edge(y, height));
     partSet = true;
     ClipRects();
     changed = true;

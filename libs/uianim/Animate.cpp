@@ -71,7 +71,7 @@ Animate::Animate(const Animate& o)
     : frame(o.frame),
       frameCount(o.frameCount),
       timer(o.timer),
-      animator(o.animator),
+      animator(nullptr),  // a copy is not listed: it must not reach the original's animator
       fadeState(o.fadeState),
       fadeStart(o.fadeStart),
       fadeTime(o.fadeTime),
@@ -87,9 +87,12 @@ Animate::Animate(const Animate& o)
 
 Animate& Animate::operator=(const Animate& o) {
     if (this == &o) return *this;
-    if (ownsFrame && frame != o.frame) delete frame;
-    frame = o.frame;
-    ownsFrame = false;
+    // Taking the frame this animation already owns (from a copy) keeps it owned.
+    if (frame != o.frame) {
+        if (ownsFrame) delete frame;
+        frame = o.frame;
+        ownsFrame = false;
+    }
     frameCount = o.frameCount;
     timer = o.timer;
     fadeState = o.fadeState;

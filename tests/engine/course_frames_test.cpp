@@ -15,40 +15,23 @@
 #include "engine/Texture.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "tests/support/frames_fixture.h"
 
 namespace {
 
-// An 800 x 600 software display made current, on the fixed-step clock.
-class Screen : public ::testing::Test {
+// The shared 800 x 600 display, on the fixed-step clock.
+class Screen : public DisplayFixture {
 protected:
     void SetUp() override {
-        previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(SCREENMODE_800x600, BITDEPTH_32, true, true), S_OK);
+        DisplayFixture::SetUp();
         platform::SetFixedStep(10);
     }
-    void TearDown() override {
-        SetDisplay(previous);
-        platform::SetFixedStep(0);
-    }
-    platform::FrameBuffer& Picture() { return display.GetFrameBuffer(); }
-
-    CDisplay display;
-    CDisplay* previous = nullptr;
 };
 
-// Shows its frame and nothing more.
-class Shown : public Animate {
-public:
-    using Animate::Animate;
-    bool NextFrame(float) override { return false; }
-};
+using Shown = StillAnimate;
 
 std::unique_ptr<CachableTextureC> Solid(int w, int h, uint32_t argb) {
-    auto t = std::make_unique<CachableTextureC>();
-    t->Create(w, h);
-    t->Image()->Fill(nullptr, argb);
-    return t;
+    return std::unique_ptr<CachableTextureC>(SolidTexture(w, h, argb));
 }
 
 CPoint Centre(const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "frames_fixture.h"
+#include "tests/support/frames_fixture.h"
 
 namespace {
 
@@ -256,6 +256,52 @@ TEST_F(Timing, GetNextStepsToAGivenTime) {
     EXPECT_TRUE(move.GetNext(50));
     EXPECT_EQ(move.GetFrame()->GetRect().left, 50);
     EXPECT_FALSE(move.GetNext(50)) << "the same time changes nothing";
+}
+
+// Counts its own deletion.
+class CountedFrame : public PassedSurfaceFrame {
+public:
+    explicit CountedFrame(int* deaths) : PassedSurfaceFrame(nullptr, CPoint(0, 0), 1.0f, nullptr), deaths(deaths) {}
+    ~CountedFrame() override { ++*deaths; }
+    int* deaths;
+};
+
+TEST(AnimateCopies, FrameIsDeletedOnceWhateverTheAssignments) {
+    struct Case {
+        const char* what;
+        bool assignBack;  // the owner is assigned its own copy
+    };
+    for (Case c : {Case{"copy only", false}, Case{"owner assigned from its copy", true}}) {
+        int deaths = 0;
+        {
+            StillAnimate owner(new CountedFrame(&deaths));
+            StillAnimate copy(owner);
+            EXPECT_EQ(copy.GetFrame(), owner.GetFrame());
+            if (c.assignBack) owner = copy;
+        }
+        EXPECT_EQ(deaths, 1) << c.what;
+    }
+}
+
+// A copy of a listed animation outlives the animator: using and deleting it
+// must not reach the animator that is gone.
+TEST(AnimateCopies, CopyDoesNotReachTheOriginalsAnimator) {
+    StillAnimate original(new PassedSurfaceFrame(nullptr, CPoint(0, 0), 1.0f, nullptr));
+    std::unique_ptr<StillAnimate> copy;
+    {
+        Animator animator;
+        animator.AddAnimation(&original);
+        copy = std::make_unique<StillAnimate>(original);
+        EXPECT_FALSE(animator.Contains(copy.get()));
+        EXPECT_EQ(copy->GetAnimator(), nullptr);
+    }
+    copy->Hide();
+    copy->MoveAnim(10, 10, 0);
+    Animator other;
+    other.AddAnimation(copy.get());
+    EXPECT_TRUE(other.Contains(copy.get()));
+    copy.reset();
+    EXPECT_EQ(other.Count(), 0);
 }
 
 }  // namespace

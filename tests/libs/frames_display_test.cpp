@@ -6,7 +6,7 @@
 #include "engine/DeviceResource.h"
 #include "engine/Display.h"
 #include "engine/Render3D.h"
-#include "frames_fixture.h"
+#include "tests/support/frames_fixture.h"
 #include "platform/win_api.h"
 
 namespace {
@@ -134,6 +134,38 @@ TEST_F(Renderer, BltCutsTheTextureToTheRectangle) {
     EXPECT_EQ(Picture().GetPixel(50, 104), 0xFF000000u);
     EXPECT_EQ(Picture().GetPixel(10, 105), 0xFF000000u);
     EXPECT_FALSE(r->Blt(big, nullptr, 1.0f, false, 1.0f));
+}
+
+// Scales far past the screen: the picture still covers what it should, and
+// nothing is converted out of the int range.
+TEST_F(Renderer, HugeScalesStillCoverThePicture) {
+    std::unique_ptr<CachableTextureC> red(SolidTexture(2, 2, 0xFFFF0000));
+    Render3D* r = GetGlobalRenderer();
+    CRect rect(10, 10, 50, 50);
+    EXPECT_TRUE(r->Blt(rect, red.get(), 1.0e10f, true, 1.0f));
+    EXPECT_EQ(Picture().GetPixel(20, 20), 0xFFFF0000u);
+    EXPECT_EQ(Picture().GetPixel(50, 20), 0xFF000000u) << "cut to the rectangle";
+
+    CSprite* sprite = nullptr;
+    ASSERT_EQ(r->CreateSprite(sprite), S_OK);
+    struct Case {
+        const char* what;
+        float scale;
+        float rotation;
+    };
+    for (Case c : {Case{"axis-aligned", 1.0e10f, 0.0f}, Case{"rotated", 1.0e10f, 0.1f}}) {
+        Picture().Fill(nullptr, 0xFF000000u);
+        D3DXVECTOR2 scaling{c.scale, c.scale};
+        EXPECT_EQ(sprite->Draw(red.get(), nullptr, &scaling, nullptr, c.rotation, nullptr, 0xFFFFFFFFu), S_OK) << c.what;
+        EXPECT_EQ(Picture().GetPixel(5, 5), 0xFFFF0000u) << c.what;
+    }
+    // A transform that is not a number draws nothing.
+    Picture().Fill(nullptr, 0xFF000000u);
+    D3DXVECTOR2 one{1.0f, 1.0f}, lost{NAN, 0.0f};
+    EXPECT_NE(sprite->Draw(red.get(), nullptr, &one, nullptr, NAN, nullptr, 0xFFFFFFFFu), S_OK);
+    EXPECT_NE(sprite->Draw(red.get(), nullptr, &one, nullptr, 0.0f, &lost, 0xFFFFFFFFu), S_OK);
+    EXPECT_EQ(Picture().GetPixel(0, 0), 0xFF000000u);
+    sprite->Release();
 }
 
 TEST_F(Renderer, ProjectionRoundTripsThroughTheGround) {

@@ -3,7 +3,7 @@
 
 #include "engine/ImageRes.h"
 #include "engine/TextInfo.h"
-#include "frames_fixture.h"
+#include "tests/support/frames_fixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

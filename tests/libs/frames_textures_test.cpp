@@ -1,4 +1,5 @@
 // Bitmaps of the bitmap library, picture files and the texture cache.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -143,6 +144,45 @@ TEST(FrameBuffer, ClipFillBlendAndRefusedSizes) {
     RECT calc{0, 0, 40, 0};
     int lines = fb.DrawText("one two three four", -1, &calc, DT_WORDBREAK | DT_CALCRECT, platform::FontSpec{}, 0xFFFFFFFF);
     EXPECT_GT(lines, h) << "long text wraps onto more lines";
+}
+
+// Rectangles far larger than the picture: only the visible part is worked
+// out, and the arithmetic does not leave the int range.
+TEST(FrameBuffer, HugeRectanglesDrawTheirVisiblePart) {
+    platform::FrameBuffer fb(4, 4, 0xFF000000u);
+    RECT tall{0, -10'000'000, 4, 10'000'004};
+    fb.FillGradient(tall, 0xFF000000u, 0xFFFFFFFFu);
+    unsigned grey = fb.GetPixel(0, 0) & 0xFF;
+    EXPECT_GE(grey, 120u) << "half way down the gradient";
+    EXPECT_LE(grey, 135u);
+
+    platform::FrameBuffer src(2, 1, 0xFFFF0000u);
+    src.SetPixel(1, 0, 0xFF0000FFu);
+    fb.Fill(nullptr, 0xFF000000u);
+    RECT wide{-2'000'000'000, 0, 2'000'000'000, 4};
+    fb.StretchBlit(wide, src);
+    EXPECT_EQ(fb.GetPixel(0, 0), 0xFF0000FFu) << "the right half of the source starts at x 0";
+
+    // Blocks placed at the far ends of the int range: nothing to see, nothing overflows.
+    fb.Fill(nullptr, 0xFF000000u);
+    fb.Blit(INT32_MAX - 1, 0, src);
+    fb.BlitBlend(0, INT32_MAX - 1, src);
+    RECT far{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    fb.DrawText("Par 4", -1, &far, DT_CENTER | DT_VCENTER | DT_SINGLELINE, platform::FontSpec{}, 0xFFFFFFFFu);
+    RECT edge{INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX};
+    fb.DrawText("Par 4", -1, &edge, DT_CALCRECT, platform::FontSpec{}, 0xFFFFFFFFu);
+    EXPECT_EQ(edge.right, INT32_MAX);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(fb.GetPixel(x, y), 0xFF000000u) << x << "," << y;
+
+    // Tiles over a vast area keep their places: a 2 x 2 pattern from x, y = -3.
+    platform::FrameBuffer tile(2, 2, 0xFFFF0000u);
+    tile.SetPixel(1, 1, 0xFF00FF00u);
+    RECT vast{-3, -3, 1'000'000'000, 1'000'000'000};
+    fb.TileBlit(vast, tile);
+    EXPECT_EQ(fb.GetPixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(fb.GetPixel(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(fb.GetPixel(2, 2), 0xFF00FF00u);
 }
 
 }  // namespace

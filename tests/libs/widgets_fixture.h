@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frames_fixture.h"
+#include "tests/support/frames_fixture.h"
 
 namespace widgets_test {
 
