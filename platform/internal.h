@@ -63,6 +63,9 @@ void ResetScript();
 // Answer scripted for the next message box (0 when none).
 int TakeScriptedBoxAnswer();
 
+// Drops the timers, posted messages and capture of a window being destroyed.
+void ForgetWindow(HWND hwnd);
+
 // Key-state bookkeeping when an input message leaves the queue.
 void NoteInputRemoved(const MSG& msg);
 

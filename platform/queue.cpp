@@ -73,7 +73,14 @@ void SetKey(int vk, bool down) {
 void Feed() {
     platform::detail::GetBackend().PollEvents();
     platform::detail::FeedScript(platform::Now());
-    if (platform::detail::TakeStopRequest()) PostQuitMessage(0);
+    if (platform::detail::TakeStopRequest()) {
+        // A stop asked from outside also brings the window back, so that a
+        // program waiting for reactivation still takes the quit message.
+        if (HWND__* main = platform::detail::MainWindow(); main && !main->active) {
+            platform::SetWindowActive(main, true);
+        }
+        PostQuitMessage(0);
+    }
 }
 
 bool TakeMessage(MSG* out, HWND hwnd, UINT lo, UINT hi, UINT removeFlags) {
@@ -126,6 +133,13 @@ namespace platform::detail {
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     QueueState& q = Q();
     q.posted.push_back(MSG{hwnd, message, wParam, lParam, platform::Now(), q.cursor});
+}
+
+void ForgetWindow(HWND hwnd) {
+    QueueState& q = Q();
+    std::erase_if(q.timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+    std::erase_if(q.posted, [&](const MSG& m) { return m.hwnd == hwnd; });
+    if (q.capture == hwnd) q.capture = nullptr;
 }
 
 void NoteInputRemoved(const MSG& m) {

@@ -161,6 +161,8 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) return FALSE;
     CWnd* owner = hwnd->owner;
     if (owner) owner->WindowProc(WM_DESTROY, 0, 0);
+    // Its timers and queued messages go with it (a later window may get the same handle).
+    platform::detail::ForgetWindow(hwnd);
     platform::detail::GetBackend().DestroyWindow(hwnd);
     auto& w = platform::detail::AllWindows();
     w.erase(std::find(w.begin(), w.end(), hwnd));

@@ -1,6 +1,8 @@
 // The message queue, window timers, the message hook, key state and the input script.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -79,6 +81,38 @@ TEST_F(QueueTest, TimerFiresWhenDueAndGetMessageWaitsForItOnAFixedClock) {
     EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "fires once per interval";
     EXPECT_TRUE(KillTimer(wnd.m_hWnd, 7));
     EXPECT_FALSE(KillTimer(wnd.m_hWnd, 7));
+}
+
+TEST_F(QueueTest, DestroyedWindowLeavesNoTimersOrMessagesBehind) {
+    RecordingWnd other;
+    ASSERT_TRUE(other.CreatePlatformWindow("other", 100, 100, false));
+    HWND gone = other.m_hWnd;
+    SetTimer(gone, 5, 10, nullptr);
+    PostMessageA(gone, WM_USER, 0, 0);
+    PostMessageA(wnd.m_hWnd, WM_USER + 1, 0, 0);
+    SetCapture(gone);
+    other.DestroyWindow();
+    EXPECT_EQ(nullptr, GetCapture());
+    EXPECT_FALSE(KillTimer(gone, 5)) << "the timer went with the window";
+    platform::AdvanceClock(50);
+    std::vector<HWND> targets;
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) targets.push_back(m.hwnd);
+    EXPECT_EQ((std::vector<HWND>{wnd.m_hWnd}), targets);
+}
+
+TEST_F(QueueTest, StopSignalReactivatesAnInactiveWindowBeforeTheQuit) {
+    platform::InstallStopSignals();
+    platform::SetWindowActive(wnd.m_hWnd, false);
+    Drain();
+    raise(SIGTERM);
+    MSG m;
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(WM_ACTIVATEAPP, m.message);
+    EXPECT_EQ(static_cast<WPARAM>(TRUE), m.wParam);
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(WM_ACTIVATE, m.message);
+    EXPECT_FALSE(GetMessageA(&m, nullptr, 0, 0)) << "then the quit message";
 }
 
 TEST_F(QueueTest, DispatchReachesTheWindowAndTranslateMakesCharacters) {
