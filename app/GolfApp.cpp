@@ -100,7 +100,6 @@ BOOL CGolfApp::InitInstance() {
     // 6-7. Text library and the application title.
     textInstance = GetTxtInstance();
     if (!HasString(kTitleText)) return FALSE;
-    CString title = GetString(kTitleText);
 
     // 8. Single instance.
     instanceMutex = CreateMutexA(nullptr, TRUE, kMutexName);
