@@ -36,6 +36,35 @@ HRESULT LockBlock(Buffer* b, UINT offset, UINT size, BYTE** data) {
     return S_OK;
 }
 
+template <class Buffer>
+HRESULT UnlockBlock(Buffer* b) {
+    if (!b || !b->locked) return E_FAIL;
+    b->locked = false;
+    return S_OK;
+}
+
+template <class Buffer, class Desc>
+HRESULT DescribeBlock(const Buffer* b, Desc* desc) {
+    if (!b || !desc) return E_FAIL;
+    *desc = b->desc;
+    return S_OK;
+}
+
+// A zeroed block of the given length with its description; null when memory runs out.
+template <class Buffer, class Desc>
+Buffer* NewBlock(UINT length, const Desc& desc) {
+    auto* b = new (std::nothrow) Buffer;
+    if (!b) return nullptr;
+    try {
+        b->data.assign(length, 0);
+    } catch (const std::bad_alloc&) {
+        delete b;
+        return nullptr;
+    }
+    b->desc = desc;
+    return b;
+}
+
 }  // namespace
 
 // ---- CDirectDrawSurface8 ---------------------------------------------------------
@@ -88,18 +117,9 @@ void CDirectDrawSurface8::Attach(platform::FrameBuffer* fb) {
 
 // ---- Buffers -----------------------------------------------------------------------
 
-CVertexBuffer8::CVertexBuffer8(UINT length, DWORD usage, DWORD fvf, _D3DPOOL pool) {
-    buffer = new (std::nothrow) IDirect3DVertexBuffer8;
-    if (!buffer) return;
-    try {
-        buffer->data.assign(length, 0);
-    } catch (const std::bad_alloc&) {
-        delete buffer;
-        buffer = nullptr;
-        return;
-    }
-    buffer->desc = _D3DVERTEXBUFFER_DESC{D3DFMT_UNKNOWN, 0, usage, pool, length, fvf};
-}
+CVertexBuffer8::CVertexBuffer8(UINT length, DWORD usage, DWORD fvf, _D3DPOOL pool)
+    : buffer(NewBlock<IDirect3DVertexBuffer8>(length,
+                                              _D3DVERTEXBUFFER_DESC{D3DFMT_UNKNOWN, 0, usage, pool, length, fvf})) {}
 
 CVertexBuffer8::~CVertexBuffer8() { delete buffer; }
 
@@ -111,30 +131,12 @@ ULONG CVertexBuffer8::Release() {
 
 HRESULT CVertexBuffer8::Lock(UINT offset, UINT size, BYTE** data, DWORD) { return LockBlock(buffer, offset, size, data); }
 
-HRESULT CVertexBuffer8::Unlock() {
-    if (!buffer || !buffer->locked) return E_FAIL;
-    buffer->locked = false;
-    return S_OK;
-}
+HRESULT CVertexBuffer8::Unlock() { return UnlockBlock(buffer); }
 
-HRESULT CVertexBuffer8::GetDesc(_D3DVERTEXBUFFER_DESC* desc) {
-    if (!buffer || !desc) return E_FAIL;
-    *desc = buffer->desc;
-    return S_OK;
-}
+HRESULT CVertexBuffer8::GetDesc(_D3DVERTEXBUFFER_DESC* desc) { return DescribeBlock(buffer, desc); }
 
-CIndexBuffer8::CIndexBuffer8(UINT length, DWORD usage, D3DFORMAT format, _D3DPOOL pool) {
-    buffer = new (std::nothrow) IDirect3DIndexBuffer8;
-    if (!buffer) return;
-    try {
-        buffer->data.assign(length, 0);
-    } catch (const std::bad_alloc&) {
-        delete buffer;
-        buffer = nullptr;
-        return;
-    }
-    buffer->desc = _D3DINDEXBUFFER_DESC{format, 0, usage, pool, length};
-}
+CIndexBuffer8::CIndexBuffer8(UINT length, DWORD usage, D3DFORMAT format, _D3DPOOL pool)
+    : buffer(NewBlock<IDirect3DIndexBuffer8>(length, _D3DINDEXBUFFER_DESC{format, 0, usage, pool, length})) {}
 
 CIndexBuffer8::~CIndexBuffer8() { delete buffer; }
 
@@ -146,17 +148,9 @@ ULONG CIndexBuffer8::Release() {
 
 HRESULT CIndexBuffer8::Lock(UINT offset, UINT size, BYTE** data, DWORD) { return LockBlock(buffer, offset, size, data); }
 
-HRESULT CIndexBuffer8::Unlock() {
-    if (!buffer || !buffer->locked) return E_FAIL;
-    buffer->locked = false;
-    return S_OK;
-}
+HRESULT CIndexBuffer8::Unlock() { return UnlockBlock(buffer); }
 
-HRESULT CIndexBuffer8::GetDesc(_D3DINDEXBUFFER_DESC* desc) {
-    if (!buffer || !desc) return E_FAIL;
-    *desc = buffer->desc;
-    return S_OK;
-}
+HRESULT CIndexBuffer8::GetDesc(_D3DINDEXBUFFER_DESC* desc) { return DescribeBlock(buffer, desc); }
 
 CVertexBuffer::CVertexBuffer() : base(nullptr) {}
 CVertexBuffer::CVertexBuffer(CVertexBufferBase* adopt) : base(adopt) {}
