@@ -1,0 +1,67 @@
+// What a golfer knows before a shot, the shot chosen and the swing as hit.
+// Shared by the round, the computer golfers and the swing meter.
+// Lengths in inches, x right, y up, z down the hole line; directions in
+// degrees from +z, positive towards +x.
+#pragma once
+
+#include <cstdint>
+
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/flight/BallFlight.h"
+
+namespace golfsim::play {
+
+using flight::Vec3;
+
+struct ShotContext {
+    const coursestore::HoleDef* hole = nullptr;  // the hole being played
+    const flight::Ground* ground = nullptr;      // its ground
+    Vec3 ball;                                   // where the ball lies
+    uint32_t lie = 0;                            // LIE_* bits at the ball
+    Vec3 pin;                                    // the cup's centre
+    Vec3 windMph;                                // x and z used
+    double stimp = 10;                           // green speed, feet
+    uint32_t bag = 0;                            // bit per club index 0..20
+    double powerAttr = 1;                        // golfer's power, 1 = tour player
+    int strokes = 0;                             // taken on this hole so far
+};
+
+// A chosen shot: club, aim and strength. Putts give their start speed.
+struct ShotPlan {
+    int club = 0;               // 0..20, 20 the putter
+    double aimDeg = 0;          // world direction of the aim
+    double power = 1;           // share of a full swing (not for putts)
+    double puttSpeedMps = 0;    // putter only
+};
+
+// The swing as hit: the plan with the golfer's errors applied.
+struct SwingResult {
+    ShotPlan plan;
+    double power = 1;           // the power actually hit
+    double errorDeg = 0;        // direction error, positive to the right
+    double puttSpeedMps = 0;    // the putt speed actually hit
+    bool missed = false;        // the club missed the ball (a whiff)
+};
+
+// Small deterministic random source (xorshift); a seed replays a round.
+class Rng {
+public:
+    explicit Rng(uint64_t seed = 1) : state_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
+    uint64_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+    // 0 <= x < 1
+    double Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    // Standard normal (Box-Muller, one value per call).
+    double Normal();
+    // 0 .. n - 1; 0 when n <= 0.
+    int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint64_t>(n)) : 0; }
+
+private:
+    uint64_t state_;
+};
+
+}  // namespace golfsim::play
