@@ -64,4 +64,12 @@ private:
     uint64_t state_;
 };
 
+// Chooses and hits a golfer's shot: the computer golfer, or a scripted one
+// in tests.
+class Decider {
+public:
+    virtual ~Decider() = default;
+    virtual SwingResult Decide(const ShotContext& context, Rng& rng) = 0;
+};
+
 }  // namespace golfsim::play
