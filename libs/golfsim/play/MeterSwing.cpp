@@ -1,0 +1,167 @@
+#include "libs/golfsim/play/MeterSwing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/CourseFrames.h"
+#include "engine/Player.h"
+#include "libs/golfsim/play/Clubs.h"
+#include "platform/platform.h"
+#include "platform/win_api.h"
+
+namespace golfsim::play {
+
+namespace {
+
+std::function<void()>& FrameHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+class ProgramIO : public SwingIO {
+public:
+    void Frame() override {
+        if (std::function<void()>& hook = FrameHook()) hook();
+        if (platform::FixedStep())
+            platform::AdvanceFrame();
+        else
+            Sleep(1);  // a real clock runs on by itself; don't spin
+    }
+};
+
+// Key repeat: bit 30 of lParam says the key was already down.
+bool IsFreshSpace(const MSG& m) {
+    return m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(VK_SPACE) && !(m.lParam & (1L << 30));
+}
+
+bool IsClick(const MSG& m) {
+    return m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK || IsFreshSpace(m);
+}
+
+// Takes the waiting input; every click goes to the meter until it finishes.
+void TakeClicks(TriClickMeter& meter) {
+    const UINT ranges[][2] = {{WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}};
+    for (const auto& r : ranges) {
+        MSG m{};
+        while (!meter.IsFinished() && PeekMessageA(&m, nullptr, r[0], r[1], PM_REMOVE)) {
+            if (IsClick(m)) meter.Click();
+        }
+    }
+}
+
+double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+SwingResult FromMeter(const TriClickMeter& meter, const ShotPlan& plan) {
+    SwingResult r;
+    r.plan = plan;
+    double powerPercent = std::clamp(static_cast<double>(meter.percents[0]), 0.0, 100.0);
+    bool putt = Clubs::IsPutter(plan.club);
+    if (meter.GetPhase() != TriClickMeter::PHASE_FINISHED || !meter.powerSet ||
+        !(powerPercent >= kMinPowerPercent)) {
+        r.power = 0;
+        r.errorDeg = 0;
+        r.puttSpeedMps = 0;
+        r.missed = true;
+        return r;
+    }
+    double share = powerPercent / 100.0;
+    if (putt) {
+        r.power = share;
+        r.puttSpeedMps = share * std::max(0.0, Finite(plan.puttSpeedMps, 0.0));
+    } else {
+        r.power = std::clamp(share * Finite(plan.power, 1.0), 0.0, Clubs::kMaxPower);
+        r.puttSpeedMps = 0;
+    }
+    if (meter.missedDirection) {
+        r.errorDeg = kMissedDirectionErrorDeg;
+    } else {
+        double rate = putt ? kPuttErrorDegPerPercent : kErrorDegPerPercent;
+        r.errorDeg = std::clamp(-static_cast<double>(meter.percents[1]) * rate, -Clubs::kMaxErrorDeg,
+                                Clubs::kMaxErrorDeg);
+    }
+    r.missed = false;
+    return r;
+}
+
+void SetSwingFrameHook(std::function<void()> hook) { FrameHook() = std::move(hook); }
+
+SwingIO& ProgramSwingIO() {
+    static ProgramIO io;
+    return io;
+}
+
+bool RunMeterSwing(SwingIO& io, TriClickMeter& meter, CPlayer* player, long maxPasses) {
+    meter.SetNewSwing(nullptr, player);
+    for (long pass = 0; pass < maxPasses && !meter.IsFinished(); ++pass) {
+        io.Frame();
+        MSG quit{};
+        if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+            PostQuitMessage(static_cast<int>(quit.wParam));
+            meter.FinishMeter();
+            return false;
+        }
+        TakeClicks(meter);
+        meter.GetNext(0);  // the marker runs out on its own
+    }
+    if (meter.IsFinished()) return true;
+    meter.FinishMeter();
+    return false;
+}
+
+void FillSwingRecord(SWINGINFO_MSG* record, const SwingResult& swing, const flight::Launch& launch,
+                     const flight::Vec3& ball, int shotType) {
+    if (!record) return;
+    *record = SWINGINFO_MSG();
+    record->club = swing.plan.club;
+    record->shotType = shotType;
+    record->power = static_cast<float>(swing.power);
+    record->accuracy = static_cast<float>(swing.errorDeg);
+    record->aimAngle = static_cast<float>(swing.plan.aimDeg);
+    record->spin = static_cast<float>(launch.spinRpm);
+    record->loft = static_cast<float>(launch.launchDeg);
+    record->flags = (swing.missed ? kSwingMissedBall : 0u) | (Clubs::IsPutter(swing.plan.club) ? kSwingPutt : 0u);
+    record->x = static_cast<float>(ball.x);
+    record->y = static_cast<float>(ball.y);
+    record->z = static_cast<float>(ball.z);
+}
+
+bool HumanSwing(CPlayer* player, SwingMessageCallBackC* cb, SwingIO& io, const ShotPlan& plan, SwingResult* out,
+                double powerAttr) {
+    SwingResult result;
+    result.plan = plan;
+    result.power = 0;
+    result.missed = true;
+    if (!player) {
+        if (out) *out = result;
+        return false;
+    }
+    TriClickMeter own(nullptr, 1.0f, CPoint(0, 0));
+    TriClickMeter* meter = player->ClickMeter() ? player->ClickMeter() : &own;
+    if (!RunMeterSwing(io, *meter, player)) {
+        // Abandoned (the program is closing): no record, no message.
+        if (out) *out = result;
+        return false;
+    }
+    result = FromMeter(*meter, plan);
+
+    flight::Launch launch;
+    if (!result.missed) {
+        if (Clubs::IsPutter(plan.club)) {
+            launch.ballSpeedMph = result.puttSpeedMps / flight::kMpsPerMph;
+            launch.directionDeg = result.errorDeg;
+        } else if (!Clubs::LaunchFor(plan.club, result.power, result.errorDeg, powerAttr, &launch)) {
+            result.missed = true;  // no such club: nothing was swung at the ball
+        }
+    }
+    const Position* at = player->GetBallPosition();
+    flight::Vec3 ball{at->x, at->y, at->z};
+    FillSwingRecord(player->GetSwing(), result, launch, ball, static_cast<int>(player->GetShotType()));
+    if (cb) cb->OnSwingMessage();
+    if (out) *out = result;
+    return !result.missed;
+}
+
+}  // namespace golfsim::play

@@ -1,0 +1,84 @@
+// A human golfer's swing through the three-click meter: the readings give
+// the power and the direction error, the interaction loop takes the
+// player's clicks from the message queue, and the swing record is filled
+// for the peers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/SwingInfo.h"
+#include "libs/golfsim/flight/BallFlight.h"
+#include "libs/golfsim/play/Shot.h"
+
+class CPlayer;
+class TriClickMeter;
+
+namespace golfsim::play {
+
+// Reading the meter.
+// Direction error per percent the accuracy marker was off 0: an early click
+// (marker still above 0) hooks to the left, a late one slices to the right.
+constexpr double kErrorDegPerPercent = 0.5;
+constexpr double kPuttErrorDegPerPercent = 0.25;
+// The accuracy marker ran out below the bar with no click: a big slice.
+constexpr double kMissedDirectionErrorDeg = 20.0;
+// A power reading below this never reaches the ball: a whiff.
+constexpr double kMinPowerPercent = 1.0;
+
+// The swing the meter's readings give for the planned shot (club and aim).
+// Full shots: power = reading / 100 x plan.power, held to 0..Clubs::kMaxPower.
+// Putts: power = reading / 100 and the putt speed = that x plan.puttSpeedMps.
+// A missed power click (the marker reached the top) is a full swing: the
+// marker's top reading stands and the accuracy click still counts.
+// A meter that has not finished, or a power reading under kMinPowerPercent,
+// gives a missed ball.
+SwingResult FromMeter(const TriClickMeter& meter, const ShotPlan& plan);
+
+// One frame of the interaction: the program draws and presents (and a
+// fixed-step clock moves on).
+class SwingIO {
+public:
+    virtual ~SwingIO() = default;
+    virtual void Frame() = 0;
+};
+
+// The program's frames: the display side's hook draws and presents one
+// frame; a fixed-step clock is advanced by its step, a real clock is let run.
+void SetSwingFrameHook(std::function<void()> hook);
+SwingIO& ProgramSwingIO();
+
+// Safety bound of RunMeterSwing (the meter waits for its first click as long
+// as the player likes).
+constexpr long kMaxMeterPasses = 10'000'000;
+
+// Runs the meter from a new swing until it has finished: each pass one frame,
+// then the player's clicks (left button down or double-click, space key
+// pressed) from the queue, then the marker is stepped. Other keyboard and
+// mouse messages are taken and dropped. True when the swing was played out;
+// false when a quit message came (it is posted again for the main loop) or
+// the pass bound ran out; the meter is then finished where it stood.
+bool RunMeterSwing(SwingIO& io, TriClickMeter& meter, CPlayer* player = nullptr,
+                   long maxPasses = kMaxMeterPasses);
+
+// Bits of SWINGINFO_MSG::flags.
+constexpr uint32_t kSwingMissedBall = 0x1;
+constexpr uint32_t kSwingPutt = 0x2;
+
+// Fills the record from the swing: club, shot type, power (share of a full
+// swing), accuracy (the direction error in degrees, positive right), aim
+// (degrees, as the plan), spin (rpm) and loft (degrees) of the launch, the
+// flags, and where the ball was struck (inches). Everything else is zero.
+void FillSwingRecord(SWINGINFO_MSG* record, const SwingResult& swing, const flight::Launch& launch,
+                     const flight::Vec3& ball, int shotType);
+
+// The human swing of PlayerCommand::Swing: runs the player's click meter (a
+// meter of its own when the player shows none), fills the player's swing
+// record and calls cb->OnSwingMessage() once the record is ready (not at all
+// when cb is null or the swing was abandoned by a quit). powerAttr is the
+// golfer's power (1 = tour player). True when the ball was hit; a whiff or
+// a club the table does not know is a missed ball.
+bool HumanSwing(CPlayer* player, SwingMessageCallBackC* cb, SwingIO& io, const ShotPlan& plan, SwingResult* out,
+                double powerAttr = 1.0);
+
+}  // namespace golfsim::play

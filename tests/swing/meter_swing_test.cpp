@@ -1,0 +1,307 @@
+// A human swing through the three-click meter: scripted clicks on the
+// fixed-step clock, the swing record and its callback, quitting mid-swing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/CourseFrames.h"
+#include "engine/Player.h"
+#include "engine/Position.h"
+#include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/MeterSwing.h"
+#include "platform/platform.h"
+#include "platform/win_api.h"
+
+using golfsim::play::Clubs;
+using golfsim::play::FromMeter;
+using golfsim::play::HumanSwing;
+using golfsim::play::RunMeterSwing;
+using golfsim::play::ShotPlan;
+using golfsim::play::SwingIO;
+using golfsim::play::SwingResult;
+
+namespace {
+
+constexpr DWORD kStep = 10;
+
+// Frames on the fixed clock; posts the scripted input when its time comes
+// (milliseconds from the start of the swing).
+class ScriptedIO : public SwingIO {
+public:
+    struct Event {
+        DWORD at;
+        UINT message;  // WM_QUIT: the quit message
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+    };
+    explicit ScriptedIO(std::vector<Event> events) : events_(std::move(events)), start_(platform::Now()) {}
+
+    void Frame() override {
+        platform::AdvanceFrame();
+        ++frames;
+        DWORD elapsed = platform::Now() - start_;
+        for (Event& e : events_) {
+            if (e.message == 0 || e.at > elapsed) continue;
+            if (e.message == WM_QUIT)
+                PostQuitMessage(7);
+            else
+                platform::PostInput(e.message, e.wParam, e.lParam);
+            e.message = 0;
+        }
+    }
+    int frames = 0;
+
+private:
+    std::vector<Event> events_;
+    DWORD start_;
+};
+
+ScriptedIO::Event Click(DWORD at) { return {at, WM_LBUTTONDOWN}; }
+ScriptedIO::Event Space(DWORD at) { return {at, WM_KEYDOWN, VK_SPACE}; }
+
+// Left clicks at the given times; -1 leaves a click out.
+std::vector<ScriptedIO::Event> Clicks(std::initializer_list<int> times) {
+    std::vector<ScriptedIO::Event> out;
+    for (int t : times)
+        if (t >= 0) out.push_back(Click(static_cast<DWORD>(t)));
+    return out;
+}
+
+class CountingCallback : public SwingMessageCallBackC {
+public:
+    explicit CountingCallback(CPlayer* p = nullptr) : player(p) {}
+    void OnSwingMessage() override {
+        ++calls;
+        // The record must be complete when the message comes.
+        if (player) seenClub = player->GetSwing()->club;
+    }
+    CPlayer* player;
+    int calls = 0;
+    int seenClub = -1;
+};
+
+// A golfer whose click meter the test shows, as the swing cameras do.
+class Golfer : public HumanPlayer {
+public:
+    void ShowMeter(TriClickMeter* m) { clickMeter = m; }
+};
+
+class Swing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResetQueue();
+        platform::SetFixedStep(kStep);
+    }
+    void TearDown() override {
+        platform::ResetQueue();
+        platform::SetFixedStep(0);
+    }
+    bool QuitQueued() {
+        MSG m{};
+        return PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && m.message == WM_QUIT;
+    }
+};
+
+TEST_F(Swing, ClicksGivePowerAndDirectionError) {
+    struct Case {
+        const char* name;
+        int club;
+        double planPower;
+        double puttSpeed;
+        std::vector<ScriptedIO::Event> input;  // the first click at 100 ms starts the swing
+        bool hit;
+        double power;
+        double errorDeg;
+        double puttSpeedHit;
+    };
+    const Case cases[] = {
+        // No power click: the marker tops out at 1100 ms, a full swing; back to 0 at 2100.
+        {"full, perfect", 0, 1.0, 0, Clicks({100, -1, 2100}), true, 1.0, 0.0, 0},
+        {"99 %, perfect", 0, 1.0, 0, Clicks({100, 1090, 2080}), true, 0.99, 0.0, 0},
+        {"80 %, perfect", 4, 1.0, 0, Clicks({100, 900, 1700}), true, 0.8, 0.0, 0},
+        {"late: slice right", 4, 1.0, 0, Clicks({100, 900, 1760}), true, 0.8, 3.0, 0},
+        {"early: hook left", 4, 1.0, 0, Clicks({100, 900, 1640}), true, 0.8, -3.0, 0},
+        {"accuracy ran out", 4, 1.0, 0, Clicks({100, 900, -1}), true, 0.8, 20.0, 0},
+        {"space key", 4, 1.0, 0, {Space(100), Space(600), Space(1100)}, true, 0.5, 0.0, 0},
+        {"double-click counts", 4, 1.0, 0, {Click(100), {600, WM_LBUTTONDBLCLK}, Click(1100)}, true, 0.5, 0.0, 0},
+        {"plan's power share", 0, 1.1, 0, Clicks({100, 900, 1700}), true, 0.88, 0.0, 0},
+        {"held to the maximum", 0, 2.0, 0, Clicks({100, -1, 2100}), true, Clubs::kMaxPower, 0.0, 0},
+        {"putt 50 %", Clubs::kPutter, 1.0, 2.0, Clicks({100, 600, 1100}), true, 0.5, 0.0, 1.0},
+        {"putt late", Clubs::kPutter, 1.0, 2.0, Clicks({100, 600, 1160}), true, 0.5, 1.5, 1.0},
+        // Power clicked the moment the backswing starts: the club never reaches the ball.
+        {"whiff", 4, 1.0, 0, Clicks({100, 100, 500}), false, 0.0, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ResetQueue();
+        Golfer golfer;
+        Position at(12.0f, 3.0f, -40.0f);
+        golfer.UpdateBallPosition(&at);
+        golfer.SetShotType(SHOT_PUNCH);
+        ShotPlan plan;
+        plan.club = c.club;
+        plan.aimDeg = 7.5;
+        plan.power = c.planPower;
+        plan.puttSpeedMps = c.puttSpeed;
+        ScriptedIO io(c.input);
+        CountingCallback cb(&golfer);
+        SwingResult r;
+        EXPECT_EQ(HumanSwing(&golfer, &cb, io, plan, &r), c.hit);
+        EXPECT_EQ(r.missed, !c.hit);
+        EXPECT_NEAR(r.power, c.power, 1e-4);
+        EXPECT_NEAR(r.errorDeg, c.errorDeg, 1e-4);
+        EXPECT_NEAR(r.puttSpeedMps, c.puttSpeedHit, 1e-4);
+        EXPECT_EQ(r.plan.club, c.club);
+        EXPECT_EQ(cb.calls, 1);
+        EXPECT_EQ(cb.seenClub, c.club);
+
+        const SWINGINFO_MSG* rec = golfer.GetSwing();
+        EXPECT_EQ(rec->club, c.club);
+        EXPECT_EQ(rec->shotType, SHOT_PUNCH);
+        EXPECT_NEAR(rec->power, c.power, 1e-4);
+        EXPECT_NEAR(rec->accuracy, c.errorDeg, 1e-4);
+        EXPECT_FLOAT_EQ(rec->aimAngle, 7.5f);
+        EXPECT_EQ((rec->flags & golfsim::play::kSwingMissedBall) != 0, !c.hit);
+        EXPECT_EQ((rec->flags & golfsim::play::kSwingPutt) != 0, c.club == Clubs::kPutter);
+        EXPECT_FLOAT_EQ(rec->x, 12.0f);
+        EXPECT_FLOAT_EQ(rec->y, 3.0f);
+        EXPECT_FLOAT_EQ(rec->z, -40.0f);
+        golfsim::flight::Launch l;
+        if (c.hit && c.club != Clubs::kPutter) {
+            ASSERT_TRUE(Clubs::LaunchFor(c.club, c.power, c.errorDeg, 1.0, &l));
+            EXPECT_NEAR(rec->spin, l.spinRpm, 0.5);
+            EXPECT_NEAR(rec->loft, l.launchDeg, 1e-4);
+            EXPECT_GT(rec->spin, 0.0f);
+        } else {
+            EXPECT_EQ(rec->spin, 0.0f);
+            EXPECT_EQ(rec->loft, 0.0f);
+        }
+        uint8_t zero[sizeof rec->data] = {};
+        EXPECT_EQ(std::memcmp(rec->data, zero, sizeof zero), 0) << "the rest of the record stays zero";
+    }
+}
+
+TEST_F(Swing, TwoClickModeStartsWithTheSwing) {
+    Golfer golfer;
+    TriClickMeter meter(nullptr, 1.0f, CPoint(0, 0));
+    meter.SetToTwoClick(true);
+    golfer.ShowMeter(&meter);
+    // The power phase starts with the swing: 800 ms is 80 %, back to 0 at 1600.
+    ScriptedIO io(Clicks({800, 1600}));
+    CountingCallback cb;
+    ShotPlan plan;
+    plan.club = 10;
+    SwingResult r;
+    ASSERT_TRUE(HumanSwing(&golfer, &cb, io, plan, &r));
+    EXPECT_NEAR(r.power, 0.8, 1e-4);
+    EXPECT_NEAR(r.errorDeg, 0.0, 1e-4);
+    EXPECT_TRUE(meter.IsFinished()) << "the golfer's own meter ran the swing";
+    EXPECT_EQ(meter.clicks, 2u);
+    EXPECT_EQ(cb.calls, 1);
+}
+
+TEST_F(Swing, CallbackOncePerSwingAndNoneWhenNull) {
+    Golfer golfer;
+    CountingCallback cb(&golfer);
+    ShotPlan plan;
+    plan.club = 2;
+    for (int swing = 1; swing <= 3; ++swing) {
+        ScriptedIO io(Clicks({100, 900, 1700}));
+        EXPECT_TRUE(HumanSwing(&golfer, &cb, io, plan, nullptr));
+        EXPECT_EQ(cb.calls, swing);
+    }
+
+    ScriptedIO io(Clicks({100, 600, 1100}));
+    SwingResult r;
+    EXPECT_TRUE(HumanSwing(&golfer, nullptr, io, plan, &r)) << "no callback: the swing still plays";
+    EXPECT_NEAR(golfer.GetSwing()->power, 0.5f, 1e-4) << "and fills the record";
+
+    ScriptedIO none(Clicks({100, 600, 1100}));
+    EXPECT_FALSE(HumanSwing(nullptr, &cb, none, plan, &r)) << "no golfer: no swing";
+    EXPECT_TRUE(r.missed);
+    EXPECT_EQ(none.frames, 0);
+    EXPECT_EQ(cb.calls, 3);
+}
+
+TEST_F(Swing, QuitEndsTheSwingAndStaysQueued) {
+    struct Case {
+        const char* name;
+        std::vector<ScriptedIO::Event> input;
+    };
+    const Case cases[] = {
+        {"waiting for the first click", {{300, WM_QUIT}}},
+        {"during the backswing", {Click(100), {300, WM_QUIT}}},
+        {"during the downswing", {Click(100), Click(200), {300, WM_QUIT}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ResetQueue();
+        Golfer golfer;
+        golfer.GetSwing()->club = 99;  // untouched when the swing is abandoned
+        CountingCallback cb(&golfer);
+        ScriptedIO io(c.input);
+        ShotPlan plan;
+        SwingResult r;
+        EXPECT_FALSE(HumanSwing(&golfer, &cb, io, plan, &r));
+        EXPECT_TRUE(r.missed);
+        EXPECT_EQ(io.frames, 30) << "ended in the frame the quit came";
+        EXPECT_EQ(cb.calls, 0);
+        EXPECT_EQ(golfer.GetSwing()->club, 99);
+        MSG m{};
+        ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "left for the main loop";
+        EXPECT_EQ(m.wParam, 7u) << "with its exit code";
+    }
+}
+
+TEST_F(Swing, OnlyFreshClicksCountAndOtherMessagesStay) {
+    TriClickMeter meter(nullptr, 1.0f, CPoint(0, 0));
+    PostMessageA(nullptr, WM_USER + 5, 1, 2);
+    ScriptedIO io({{50, WM_MOUSEMOVE},
+                   {60, WM_RBUTTONDOWN},
+                   {70, WM_LBUTTONUP},
+                   {80, WM_KEYDOWN, 'A'},
+                   {90, WM_KEYDOWN, VK_SPACE, 1L << 30}});  // a held key repeating
+    EXPECT_FALSE(RunMeterSwing(io, meter, nullptr, 20)) << "the pass bound ends a swing never started";
+    EXPECT_EQ(io.frames, 20);
+    EXPECT_EQ(meter.clicks, 0u);
+    EXPECT_TRUE(meter.IsFinished()) << "finished where it stood";
+    SwingResult r = FromMeter(meter, ShotPlan{});
+    EXPECT_TRUE(r.missed);
+
+    MSG m{};
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) << "input taken";
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 5u) << "other messages wait for the main loop";
+}
+
+TEST_F(Swing, FromMeterNeedsAFinishedSwing) {
+    TriClickMeter meter(nullptr, 1.0f, CPoint(0, 0));
+    ShotPlan plan;
+    EXPECT_TRUE(FromMeter(meter, plan).missed) << "idle";
+    meter.SetNewSwing(nullptr, nullptr);
+    meter.Click();
+    platform::AdvanceClock(500);
+    meter.Click();
+    EXPECT_TRUE(FromMeter(meter, plan).missed) << "accuracy not yet clicked";
+    platform::AdvanceClock(500);
+    meter.Click();
+    SwingResult r = FromMeter(meter, plan);
+    EXPECT_FALSE(r.missed);
+    EXPECT_NEAR(r.power, 0.5, 1e-4);
+}
+
+TEST_F(Swing, ProgramFramesRunTheHookAndTheFixedClock) {
+    int drawn = 0;
+    golfsim::play::SetSwingFrameHook([&] { ++drawn; });
+    DWORD before = platform::Now();
+    golfsim::play::ProgramSwingIO().Frame();
+    golfsim::play::ProgramSwingIO().Frame();
+    golfsim::play::SetSwingFrameHook(nullptr);
+    golfsim::play::ProgramSwingIO().Frame();
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(platform::Now() - before, 3 * kStep);
+}
+
+}  // namespace
