@@ -1,0 +1,425 @@
+#include "libs/golfsim/play/Round.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Position.h"
+#include "libs/golfsim/flight/Putting.h"
+#include "libs/golfsim/play/Clubs.h"
+
+namespace golfsim::play {
+namespace {
+
+constexpr double kYard = 36.0;
+constexpr double kCupRadius = 2.125;
+constexpr double kDropStep = 12.0;          // rings of the drop search, inches
+constexpr double kDropReach = 100 * kYard;  // farthest drop from the entry
+constexpr int kDropAngles = 24;
+constexpr double kSandNearGreen = 40 * kYard;
+constexpr int kMaxStrokesCap = 99;
+
+constexpr uint32_t kDropLies = LIE_FAIRWAY | LIE_ROUGH | LIE_WEED_ROUGH | LIE_FRINGE | LIE_GREEN | LIE_TEE_BOX;
+constexpr uint32_t kNoDropLies =
+    LIE_WATER | LIE_OUT_OF_BOUNDS | LIE_UNPLAYABLE | LIE_BUNKER | LIE_HAZARD | LIE_LOST;
+
+double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+int Golfer::TotalStrokes(int maxStrokes) const {
+    int n = 0;
+    for (const HoleScore& h : holes) n += h.Score(maxStrokes);
+    return n;
+}
+
+int Golfer::TotalPar() const {
+    int n = 0;
+    for (const HoleScore& h : holes) n += h.par;
+    return n;
+}
+
+std::unique_ptr<Round> Round::Create(std::shared_ptr<const coursestore::CourseDef> course,
+                                     const RoundSettings& s, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::unique_ptr<Round>();
+    };
+    if (!course || course->holes.empty()) return fail("the course has no holes");
+    const int holes = static_cast<int>(course->holes.size());
+    if (!std::isfinite(course->terrain.wave) || course->terrain.wave == 0.0f ||
+        !std::isfinite(course->terrain.base) || !std::isfinite(course->terrain.amplitude))
+        return fail("the course terrain is not usable");
+    if (s.firstHole < 1 || s.lastHole > holes || s.firstHole > s.lastHole)
+        return fail("holes " + std::to_string(s.firstHole) + " to " + std::to_string(s.lastHole) +
+                    " are not on a course of " + std::to_string(holes));
+    if (s.tee < 0 || s.tee >= coursestore::kTees) return fail("tee " + std::to_string(s.tee) + " does not exist");
+    if (s.maxStrokes < 1 || s.maxStrokes > kMaxStrokesCap) return fail("maximum strokes out of range");
+    if (!std::isfinite(s.gimmeInches) || s.gimmeInches < 0) return fail("gimme distance out of range");
+    if (!std::isfinite(s.stimp) || s.stimp <= 0) return fail("green speed out of range");
+    if (!Finite(s.windMph)) return fail("wind is not a number");
+    if (static_cast<int>(s.pins.size()) > holes) return fail("more pin placements than holes");
+    for (int h = s.firstHole; h <= s.lastHole; ++h) {
+        const int pin = h - 1 < static_cast<int>(s.pins.size()) ? s.pins[h - 1] : 0;
+        const auto& def = course->holes[h - 1];
+        if (pin < 0 || pin >= static_cast<int>(def.pins.size()))
+            return fail("hole " + std::to_string(h) + " has no pin placement " + std::to_string(pin));
+        const APosition& t = def.tees[s.tee];
+        const APosition& p = def.pins[pin];
+        if (!std::isfinite(t.x) || !std::isfinite(t.z) || !std::isfinite(p.x) || !std::isfinite(p.z))
+            return fail("hole " + std::to_string(h) + " has a tee or pin that is not a number");
+    }
+    return std::unique_ptr<Round>(new Round(std::move(course), s));
+}
+
+Round::Round(std::shared_ptr<const coursestore::CourseDef> course, const RoundSettings& settings)
+    : course_(std::move(course)), settings_(settings), rng_(settings.seed) {}
+
+int Round::AddGolfer(const std::string& name, bool human, double powerAttr, Decider* decider, uint32_t bag) {
+    if (started_ || !std::isfinite(powerAttr)) return -1;
+    Golfer g;
+    g.name = name;
+    g.human = human;
+    g.powerAttr = std::clamp(powerAttr, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
+    g.decider = decider;
+    g.bag = (bag & ((1u << Clubs::kCount) - 1)) ? bag & ((1u << Clubs::kCount) - 1) : Clubs::StandardBag();
+    golfers_.push_back(std::move(g));
+    order_.push_back(static_cast<int>(golfers_.size()) - 1);
+    return static_cast<int>(golfers_.size()) - 1;
+}
+
+bool Round::StartGame() {
+    if (started_ || golfers_.empty()) return false;
+    started_ = true;
+    holeNumber_ = settings_.firstHole;
+    return true;
+}
+
+bool Round::StartHole() {
+    if (!started_ || holePlaying_ || endOfRound_ || ended_) return false;
+    const auto& hole = Hole();
+    ground_ = std::make_unique<flight::CourseGround>(course_->terrain, hole);
+    const int pinIndex =
+        holeNumber_ - 1 < static_cast<int>(settings_.pins.size()) ? settings_.pins[holeNumber_ - 1] : 0;
+    const APosition& pin = hole.pins[pinIndex];
+    pin_ = Vec3{pin.x, pin.y, pin.z};
+    uint32_t pinLie = 0;
+    PlaceOnGround(&pin_, &pinLie);
+    const APosition& tee = hole.tees[settings_.tee];
+    for (Golfer& g : golfers_) {
+        g.current = HoleScore{};
+        g.current.hole = holeNumber_;
+        g.current.par = hole.par;
+        g.ball = Vec3{tee.x, tee.y, tee.z};
+        PlaceOnGround(&g.ball, &g.lie);
+        g.lie |= LIE_ON_TEE;
+        g.lastShot = ShotRecord{};
+    }
+    holePlaying_ = true;
+    return true;
+}
+
+double Round::DistanceToPin(const Vec3& p) const { return Horizontal(p, pin_); }
+
+void Round::PlaceOnGround(Vec3* p, uint32_t* lie) const {
+    flight::GroundSample s;
+    if (ground_ && ground_->At(p->x, p->z, &s)) {
+        p->y = s.height;
+        *lie = s.lie;
+    } else {
+        *lie = LIE_OUT_OF_BOUNDS;
+    }
+}
+
+int Round::NextToPlay() const {
+    if (!holePlaying_) return -1;
+    // Honours on the tee.
+    for (int i : order_)
+        if (!golfers_[i].Finished() && golfers_[i].current.strokes == 0) return i;
+    // Then the farthest from the hole; ties keep the tee order.
+    int next = -1;
+    double farthest = -1;
+    for (int i : order_) {
+        if (golfers_[i].Finished()) continue;
+        double d = DistanceToPin(golfers_[i].ball);
+        if (d > farthest) farthest = d, next = i;
+    }
+    return next;
+}
+
+bool Round::IsHoleOver() const {
+    if (!holePlaying_) return false;
+    for (const Golfer& g : golfers_)
+        if (!g.Finished()) return false;
+    return true;
+}
+
+ShotContext Round::ContextFor(int golfer) const {
+    ShotContext c;
+    const Golfer* g = GetGolfer(golfer);
+    if (!g || !holePlaying_) return c;
+    c.hole = &Hole();
+    c.ground = ground_.get();
+    c.ball = g->ball;
+    c.lie = g->lie;
+    c.pin = pin_;
+    c.windMph = settings_.windMph;
+    c.stimp = settings_.stimp;
+    c.bag = g->bag;
+    c.powerAttr = g->powerAttr;
+    c.strokes = g->current.strokes;
+    return c;
+}
+
+const Golfer* Round::GetGolfer(int golfer) const {
+    if (golfer < 0 || golfer >= NumGolfers()) return nullptr;
+    return &golfers_[golfer];
+}
+
+bool Round::PlayHole() {
+    if (!holePlaying_ || IsHoleOver()) return false;
+    PlayNextShot();
+    return !IsHoleOver();
+}
+
+bool Round::PlayNextShot() {
+    int next = NextToPlay();
+    if (next < 0 || !golfers_[next].decider) return false;
+    SwingResult swing = golfers_[next].decider->Decide(ContextFor(next), rng_);
+    if (PlayShot(next, swing)) return true;
+    // A swing that cannot be hit counts as a miss, so the hole still ends.
+    SwingResult miss = swing;
+    miss.missed = true;
+    miss.plan.club = Clubs::kPutter;
+    return PlayShot(next, miss);
+}
+
+bool Round::FindDrop(const Vec3& entry, Vec3* drop, uint32_t* lie) const {
+    const double limit = DistanceToPin(entry) - 1e-6;
+    // Rings outwards from the entry; on each, the point farthest from the hole first.
+    const double away = std::atan2(entry.x - pin_.x, entry.z - pin_.z);
+    for (double r = 0; r <= kDropReach; r += kDropStep) {
+        const int n = r == 0 ? 1 : kDropAngles;
+        for (int k = 0; k < n; ++k) {
+            // 0, +1, -1, +2, -2 ... steps from the direction away from the hole.
+            int step = (k + 1) / 2 * (k % 2 ? 1 : -1);
+            double a = away + step * (2 * std::numbers::pi / kDropAngles);
+            Vec3 p{entry.x + r * std::sin(a), 0, entry.z + r * std::cos(a)};
+            if (DistanceToPin(p) < limit) continue;
+            flight::GroundSample s;
+            if (!ground_->At(p.x, p.z, &s) || !(s.lie & kDropLies) || (s.lie & kNoDropLies)) continue;
+            p.y = s.height;
+            *drop = p;
+            *lie = s.lie;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Round::PlayShot(int golfer, const SwingResult& swing) {
+    if (!holePlaying_ || golfer != NextToPlay()) return false;
+    Golfer& g = golfers_[golfer];
+    const int club = swing.plan.club;
+    if (!swing.missed && (club < 0 || club >= Clubs::kCount || !(g.bag & (1u << club)))) return false;
+
+    ShotRecord rec;
+    rec.club = club;
+    rec.from = g.ball;
+    rec.fromLie = g.lie;
+    rec.to = g.ball;
+    rec.toLie = g.lie;
+    const double direction = swing.plan.aimDeg + swing.errorDeg;
+    if (!swing.missed && !std::isfinite(direction)) return false;
+
+    if (swing.missed) {
+        rec.outcome = ShotOutcome::Missed;
+        rec.trail.push_back(g.ball);
+    } else if (Clubs::IsPutter(club)) {
+        flight::PuttConfig config;
+        config.stimp = settings_.stimp;
+        flight::Cup cup;
+        cup.centre = pin_;
+        flight::PuttResult r = flight::Putt(g.ball, swing.puttSpeedMps, direction, cup, *ground_, config);
+        if (!r.ok) return false;
+        rec.trail = std::move(r.trail);
+        rec.to = r.rest;
+        rec.toLie = r.restLie;
+        switch (r.finish) {
+        case flight::PuttFinish::Holed: rec.outcome = ShotOutcome::Holed; break;
+        case flight::PuttFinish::Water: rec.outcome = ShotOutcome::Water; break;
+        case flight::PuttFinish::OutOfBounds: rec.outcome = ShotOutcome::OutOfBounds; break;
+        default: rec.outcome = ShotOutcome::Rest; break;
+        }
+    } else {
+        flight::Launch launch;
+        if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.powerAttr, &launch))
+            return false;
+        launch.directionDeg += swing.plan.aimDeg;
+        flight::FlightConfig config;
+        config.stimp = settings_.stimp;
+        flight::FlightResult r = flight::Simulate(launch, g.ball, settings_.windMph, *ground_, config);
+        if (!r.ok) return false;
+        rec.trail = std::move(r.trail);
+        rec.to = r.rest;
+        rec.toLie = r.restLie;
+        switch (r.finish) {
+        case flight::Finish::Water: rec.outcome = ShotOutcome::Water; break;
+        case flight::Finish::OutOfBounds: rec.outcome = ShotOutcome::OutOfBounds; break;
+        default:
+            // A ball at rest over the cup has dropped.
+            rec.outcome = DistanceToPin(r.rest) < kCupRadius ? ShotOutcome::Holed : ShotOutcome::Rest;
+            break;
+        }
+    }
+
+    HoleScore& h = g.current;
+    const bool teeShot = h.strokes == 0;
+    ++h.strokes;
+    ++g.shots;
+    if (Clubs::IsPutter(club) && !swing.missed && (rec.fromLie & LIE_GREEN)) ++h.putts;
+    if (!swing.missed && (rec.fromLie & LIE_BUNKER) && DistanceToPin(rec.from) <= kSandNearGreen) h.fromSand = true;
+
+    switch (rec.outcome) {
+    case ShotOutcome::Water: {
+        // The last dry point before the water, then a drop near it no nearer the hole.
+        rec.entry = rec.from;
+        for (auto it = rec.trail.rbegin(); it != rec.trail.rend(); ++it) {
+            flight::GroundSample s;
+            if (ground_->At(it->x, it->z, &s) && !(s.lie & LIE_WATER)) {
+                rec.entry = Vec3{it->x, s.height, it->z};
+                break;
+            }
+        }
+        rec.penalty = 1;
+        if (!FindDrop(rec.entry, &rec.to, &rec.toLie)) {
+            // Nowhere to drop: back where it was played.
+            rec.to = rec.from;
+            rec.toLie = rec.fromLie;
+        }
+        break;
+    }
+    case ShotOutcome::OutOfBounds:
+        rec.penalty = 1;
+        rec.to = rec.from;
+        rec.toLie = rec.fromLie;
+        break;
+    case ShotOutcome::Holed:
+        rec.to = pin_;
+        rec.toLie = LIE_IN_HOLE | LIE_GREEN;
+        h.holed = true;
+        if (!Clubs::IsPutter(club) && !(rec.fromLie & LIE_GREEN) && !teeShot) h.chipIn = true;
+        break;
+    case ShotOutcome::Rest:
+        // At rest on the ground, never below it.
+        if (Finite(rec.to))
+            PlaceOnGround(&rec.to, &rec.toLie);
+        else
+            rec.to = rec.from, rec.toLie = rec.fromLie;
+        break;
+    case ShotOutcome::Missed: break;
+    }
+    h.strokes += rec.penalty;
+    h.penalties += rec.penalty;
+
+    if (teeShot && h.par >= 4 && !swing.missed) {
+        if (rec.outcome == ShotOutcome::Rest || rec.outcome == ShotOutcome::Holed) {
+            h.driveInches = Horizontal(rec.from, rec.to);
+            h.fairwayHit = rec.outcome == ShotOutcome::Rest && (rec.toLie & LIE_FAIRWAY);
+        }
+    }
+
+    g.ball = rec.to;
+    g.lie = rec.outcome == ShotOutcome::Missed || rec.outcome == ShotOutcome::OutOfBounds ? rec.fromLie : rec.toLie;
+    g.lastShot = std::move(rec);
+    AfterShot(g);
+    return true;
+}
+
+void Round::AfterShot(Golfer& g) {
+    HoleScore& h = g.current;
+    if (!h.holed && settings_.autoGimme && IsGimmeAvailable(static_cast<int>(&g - golfers_.data()))) {
+        TakeGimme(static_cast<int>(&g - golfers_.data()));
+        g.lastShot.gimme = true;
+    }
+    if (!h.greenInRegulation && (h.holed || (g.lie & LIE_GREEN)) && h.strokes <= h.par - 2)
+        h.greenInRegulation = true;
+    if (!g.Finished() && h.strokes >= settings_.maxStrokes) {
+        h.pickedUp = true;
+        g.lastShot.pickedUp = true;
+    }
+}
+
+bool Round::IsGimmeAvailable(int golfer) const {
+    const Golfer* g = GetGolfer(golfer);
+    if (!g || !holePlaying_ || g->Finished() || settings_.gimmeInches <= 0) return false;
+    return (g->lie & LIE_GREEN) && DistanceToPin(g->ball) <= settings_.gimmeInches;
+}
+
+bool Round::TakeGimme(int golfer) {
+    if (!IsGimmeAvailable(golfer)) return false;
+    Golfer& g = golfers_[golfer];
+    ++g.current.strokes;
+    ++g.current.putts;
+    g.current.holed = true;
+    g.ball = pin_;
+    g.lie = LIE_IN_HOLE | LIE_GREEN;
+    if (g.current.strokes <= g.current.par - 2) g.current.greenInRegulation = true;
+    return true;
+}
+
+bool Round::PickUp(int golfer) {
+    const Golfer* g = GetGolfer(golfer);
+    if (!g || !holePlaying_ || g->Finished()) return false;
+    golfers_[golfer].current.pickedUp = true;
+    return true;
+}
+
+bool Round::FinishHole() {
+    if (!IsHoleOver()) return false;
+    const int max = settings_.maxStrokes;
+    for (Golfer& g : golfers_) {
+        const HoleScore& h = g.current;
+        HoleResult r;
+        r.par = h.par;
+        r.strokes = h.Score(max);
+        r.putts = h.putts;
+        r.drive = h.par >= 4;
+        r.fairwayHit = h.fairwayHit;
+        r.driveDistance = static_cast<int>(std::lround(h.driveInches));
+        r.driveYards = static_cast<int>(std::lround(h.driveInches / kYard));
+        r.greenInRegulation = h.greenInRegulation;
+        r.chipIn = h.chipIn;
+        r.fromSand = h.fromSand;
+        g.stats.AddHole(r);
+        g.holes.push_back(h);
+    }
+    // Honours: the best score on this hole first, ties keep this hole's order.
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return golfers_[a].current.Score(max) < golfers_[b].current.Score(max);
+    });
+    holePlaying_ = false;
+    if (holeNumber_ == settings_.lastHole)
+        endOfRound_ = true;
+    else
+        ++holeNumber_;
+    return true;
+}
+
+bool Round::EndGame() {
+    if (!started_ || ended_) return false;
+    holePlaying_ = false;
+    ended_ = true;
+    if (endOfRound_)
+        for (Golfer& g : golfers_) g.stats.AddRound(g.TotalStrokes(settings_.maxStrokes));
+    return true;
+}
+
+int Round::ScoreToPar(int golfer) const {
+    const Golfer* g = GetGolfer(golfer);
+    return g ? g->TotalStrokes(settings_.maxStrokes) - g->TotalPar() : 0;
+}
+
+}  // namespace golfsim::play

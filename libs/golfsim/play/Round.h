@@ -1,0 +1,172 @@
+// A round of stroke play: the holes from first to last, the golfers' turns
+// (honours on the tee, farthest from the hole after), the rules (water,
+// out of bounds, gimmes, pickups) and each golfer's scores and statistics.
+// Lengths in inches, as in Shot.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Stats.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/flight/CourseGround.h"
+#include "libs/golfsim/play/Shot.h"
+
+namespace golfsim::play {
+
+struct RoundSettings {
+    int firstHole = 1;          // 1-based, inclusive
+    int lastHole = 18;
+    int tee = coursestore::kTees - 1;  // 0 (forward) .. 4 (back)
+    double gimmeInches = 0;     // 0: no gimmes
+    bool autoGimme = true;      // a ball at rest inside the gimme is holed at once
+    std::vector<int> pins;      // pin placement per hole (index hole - 1); missing: 0
+    Vec3 windMph;               // x and z used
+    double stimp = 10;          // green speed, feet
+    uint64_t seed = 1;
+    int maxStrokes = 10;        // the golfer picks up after so many strokes
+};
+
+enum class ShotOutcome {
+    Rest,         // at rest where it stopped (or plugged in a bunker)
+    Holed,        // in the cup
+    Water,        // penalty stroke and a drop
+    OutOfBounds,  // stroke and distance
+    Missed,       // the club missed the ball
+};
+
+struct ShotRecord {
+    int club = 0;
+    Vec3 from;
+    uint32_t fromLie = 0;
+    Vec3 to;               // where the ball is now (after any drop)
+    uint32_t toLie = 0;
+    ShotOutcome outcome = ShotOutcome::Rest;
+    Vec3 entry;            // water: the last dry point before the water
+    int penalty = 0;
+    bool gimme = false;    // holed by the gimme after this shot
+    bool pickedUp = false; // the maximum was reached
+    std::vector<Vec3> trail;
+};
+
+// One golfer's hole, while it is played and once finished.
+struct HoleScore {
+    int hole = 0;          // 1-based
+    int par = 0;
+    int strokes = 0;       // penalties included
+    int putts = 0;
+    int penalties = 0;
+    bool holed = false;
+    bool pickedUp = false;
+    bool fairwayHit = false;  // par 4/5: the tee shot at rest on the fairway
+    bool greenInRegulation = false;
+    bool chipIn = false;
+    bool fromSand = false;    // played from a bunker near the green
+    double driveInches = 0;   // par 4/5 tee shot, start to rest
+
+    // The strokes the hole counts for; a picked-up hole counts the maximum.
+    int Score(int maxStrokes) const { return pickedUp && strokes < maxStrokes ? maxStrokes : strokes; }
+};
+
+struct Golfer {
+    std::string name;
+    bool human = false;
+    double powerAttr = 1;
+    Decider* decider = nullptr;  // not owned; null: the swing comes from outside
+    uint32_t bag = 0;
+
+    Vec3 ball;
+    uint32_t lie = 0;
+    HoleScore current;             // the hole being played
+    std::vector<HoleScore> holes;  // finished holes, in order
+    ShotRecord lastShot;
+    int shots = 0;                 // shots played in the round
+    PlayerStats stats;             // the finished holes and round
+
+    bool Finished() const { return current.holed || current.pickedUp; }
+    int TotalStrokes(int maxStrokes) const;
+    int TotalPar() const;
+};
+
+class Round {
+public:
+    // Null with the reason in error for settings the course cannot hold.
+    static std::unique_ptr<Round> Create(std::shared_ptr<const coursestore::CourseDef> course,
+                                         const RoundSettings& settings, std::string* error);
+
+    // Index of the new golfer, -1 once the game started or for a power
+    // attribute that is not finite.
+    int AddGolfer(const std::string& name, bool human, double powerAttr, Decider* decider,
+                  uint32_t bag = 0);
+
+    // False without golfers or when already started.
+    bool StartGame();
+    // Puts every golfer on the tee of the current hole; false when the game
+    // is not started, a hole is being played or the round is over.
+    bool StartHole();
+    // One step of hole logic: the next golfer plays when a Decider swings
+    // for it. True while the hole goes on, false once every golfer is in
+    // the hole or picked up.
+    bool PlayHole();
+    // Plays the next golfer's shot through its Decider; false when the hole
+    // is over or the next golfer has none.
+    bool PlayNextShot();
+    // Plays the given golfer's swing; false when it is not that golfer's turn
+    // or the swing cannot be launched.
+    bool PlayShot(int golfer, const SwingResult& swing);
+    bool IsGimmeAvailable(int golfer) const;
+    bool TakeGimme(int golfer);
+    bool PickUp(int golfer);
+    // Records the finished hole and moves on; false while the hole goes on.
+    bool FinishHole();
+    bool IsLastHole() const { return started_ && holeNumber_ == settings_.lastHole; }
+    bool IsEndOfRound() const { return endOfRound_; }
+    // Adds the round to each golfer's statistics; false when not started or
+    // already ended.
+    bool EndGame();
+
+    // Turns.
+    int NextToPlay() const;  // -1 when no hole is being played or it is over
+    bool IsNextToPlay(int golfer) const { return golfer >= 0 && golfer == NextToPlay(); }
+    bool IsHoleOver() const;
+    bool IsHolePlaying() const { return holePlaying_; }
+    const std::vector<int>& TeeOrder() const { return order_; }
+
+    // The shot a golfer faces now.
+    ShotContext ContextFor(int golfer) const;
+
+    int NumGolfers() const { return static_cast<int>(golfers_.size()); }
+    const Golfer* GetGolfer(int golfer) const;
+    int HoleNumber() const { return holeNumber_; }
+    const coursestore::HoleDef& Hole() const { return course_->holes[holeNumber_ - 1]; }
+    const flight::Ground& HoleGround() const { return *ground_; }
+    Vec3 Pin() const { return pin_; }
+    const RoundSettings& Settings() const { return settings_; }
+    const coursestore::CourseDef& Course() const { return *course_; }
+    // Strokes over (positive) or under par of the finished holes.
+    int ScoreToPar(int golfer) const;
+
+private:
+    Round(std::shared_ptr<const coursestore::CourseDef> course, const RoundSettings& settings);
+    double DistanceToPin(const Vec3& p) const;
+    void PlaceOnGround(Vec3* p, uint32_t* lie) const;
+    bool FindDrop(const Vec3& entry, Vec3* drop, uint32_t* lie) const;
+    void AfterShot(Golfer& g);
+
+    std::shared_ptr<const coursestore::CourseDef> course_;
+    RoundSettings settings_;
+    Rng rng_;
+    std::vector<Golfer> golfers_;
+    std::vector<int> order_;  // honours order of the current hole
+    std::unique_ptr<flight::CourseGround> ground_;
+    Vec3 pin_;
+    int holeNumber_ = 0;
+    bool started_ = false;
+    bool holePlaying_ = false;
+    bool endOfRound_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace golfsim::play

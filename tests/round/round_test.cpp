@@ -1,0 +1,632 @@
+// The round: turn order, rules, scores and statistics, on small holes built
+// here and on the demo course.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/Position.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/flight/BallFlight.h"
+#include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/Round.h"
+#include "tests/round/PinDecider.h"
+
+using golfsim::flight::GroundSample;
+using golfsim::flight::Vec3;
+using golfsim::play::Clubs;
+using golfsim::play::Golfer;
+using golfsim::play::Round;
+using golfsim::play::RoundSettings;
+using golfsim::play::ShotContext;
+using golfsim::play::ShotOutcome;
+using golfsim::play::ShotRecord;
+using golfsim::play::SwingResult;
+
+namespace {
+
+constexpr double kYard = 36.0;
+const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+
+// ---- small flat holes: tee at the origin, the hole down +z
+
+coursestore::AreaDef Ellipse(uint32_t lie, double x, double z, double rx, double rz) {
+    coursestore::AreaDef a;
+    a.lie = lie;
+    a.shape = coursestore::AREA_ELLIPSE;
+    a.p[0] = static_cast<float>(x);
+    a.p[1] = static_cast<float>(z);
+    a.p[2] = static_cast<float>(rx);
+    a.p[3] = static_cast<float>(rz);
+    return a;
+}
+
+coursestore::AreaDef Capsule(uint32_t lie, double z0, double z1, double r) {
+    coursestore::AreaDef a;
+    a.lie = lie;
+    a.shape = coursestore::AREA_CAPSULE;
+    a.p[1] = static_cast<float>(z0);
+    a.p[3] = static_cast<float>(z1);
+    a.p[4] = static_cast<float>(r);
+    return a;
+}
+
+enum class HoleKind {
+    Putting,  // 1000 in to the cup, green all the way
+    Long,     // par 4 of 400 yards, wide rough, fairway, green
+    Water,    // Long with a pond across it at 147 to 197 yards
+    Narrow,   // Long, but out of bounds 20 yards either side of the line
+};
+
+coursestore::HoleDef MakeHole(HoleKind kind, int number) {
+    coursestore::HoleDef h;
+    h.number = number;
+    double length = kind == HoleKind::Putting ? 1000.0 : 400 * kYard;
+    h.par = kind == HoleKind::Putting ? 3 : 4;
+    for (auto& t : h.tees) t = APosition(0, 0, 0);
+    h.pins = {APosition(0, 0, static_cast<float>(length)), APosition(60, 0, static_cast<float>(length - 60))};
+    h.line = {APosition(0, 0, 0), APosition(0, 0, static_cast<float>(length))};
+    if (kind == HoleKind::Putting) {
+        h.areas.push_back(Ellipse(LIE_GREEN, 0, length / 2, 700, length));
+        return h;
+    }
+    double width = kind == HoleKind::Narrow ? 20 * kYard : 60 * kYard;
+    h.areas.push_back(Capsule(LIE_ROUGH, -20 * kYard, length + 20 * kYard, width));
+    h.areas.push_back(Capsule(LIE_FAIRWAY, 100 * kYard, length - 25 * kYard, 16 * kYard));
+    h.areas.push_back(Capsule(LIE_TEE_BOX, -3 * kYard, 3 * kYard, 5 * kYard));
+    h.areas.push_back(Ellipse(LIE_FRINGE, 0, length, 17 * kYard, 17 * kYard));
+    h.areas.push_back(Ellipse(LIE_GREEN, 0, length, 15 * kYard, 15 * kYard));
+    if (kind == HoleKind::Water) h.areas.push_back(Ellipse(LIE_WATER, 0, 172 * kYard, 40 * kYard, 25 * kYard));
+    return h;
+}
+
+std::shared_ptr<coursestore::CourseDef> FlatCourse(HoleKind kind, int holes = 1) {
+    auto c = std::make_shared<coursestore::CourseDef>();
+    c->name = "Flat";
+    c->terrain = {0.0f, 0.0f, 1000.0f};
+    for (int i = 0; i < holes; ++i) c->holes.push_back(MakeHole(kind, i + 1));
+    return c;
+}
+
+// ---- scripted turns
+
+double PinDistance(const ShotContext& c) { return std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z); }
+double AimAtPin(const ShotContext& c) { return std::atan2(c.pin.x - c.ball.x, c.pin.z - c.ball.z) * 180 / std::numbers::pi; }
+
+struct Step {
+    enum Kind { Shot, PickUp, Gimme } kind = Shot;
+    std::function<SwingResult(const ShotContext&)> swing;
+    bool expectOk = true;  // for Gimme
+};
+
+// A putt along the line to the cup that stops `short` inches short of it
+// (negative: past it).
+Step PuttTo(double shortOf) {
+    return {Step::Shot, [shortOf](const ShotContext& c) {
+                SwingResult s;
+                s.plan.club = Clubs::kPutter;
+                s.plan.aimDeg = AimAtPin(c);
+                double a = golfsim::flight::RollDeceleration(LIE_GREEN, c.stimp);
+                s.puttSpeedMps = std::sqrt(2 * a * (PinDistance(c) - shortOf) * golfsim::flight::kMetresPerInch);
+                return s;
+            }};
+}
+Step HoleOut() { return PuttTo(-12); }
+Step Whiff() {
+    return {Step::Shot, [](const ShotContext&) {
+                SwingResult s;
+                s.missed = true;
+                return s;
+            }};
+}
+Step Hit(int club, double power, double aimDeg) {
+    return {Step::Shot, [=](const ShotContext&) {
+                SwingResult s;
+                s.plan.club = club;
+                s.plan.aimDeg = aimDeg;
+                s.plan.power = s.power = power;
+                return s;
+            }};
+}
+Step PickUp() { return {Step::PickUp, nullptr}; }
+Step Gimme(bool ok) { return {Step::Gimme, nullptr, ok}; }
+
+struct Played {
+    std::vector<int> turns;         // who took each turn, pickups included
+    std::vector<ShotRecord> shots;  // every shot, in order
+    std::vector<int> shooters;      // who played each shot
+};
+
+// Plays the current hole by the scripts (one list of steps per golfer); a
+// golfer whose script is done picks up. Checks on every turn that the hole
+// is over exactly when every golfer is in or picked up, and that balls rest
+// on the ground.
+Played PlayScripted(Round& round, const std::vector<std::vector<Step>>& scripts) {
+    Played out;
+    std::vector<size_t> at(scripts.size(), 0);
+    for (int guard = 0; guard < 500; ++guard) {
+        bool allDone = true;
+        for (int g = 0; g < round.NumGolfers(); ++g) allDone = allDone && round.GetGolfer(g)->Finished();
+        EXPECT_EQ(round.IsHoleOver(), allDone);
+        if (allDone) {
+            EXPECT_EQ(round.NextToPlay(), -1);
+            return out;
+        }
+        EXPECT_FALSE(round.FinishHole());
+        int next = round.NextToPlay();
+        if (next < 0 || next >= static_cast<int>(scripts.size())) {
+            ADD_FAILURE() << "no golfer to play";
+            return out;
+        }
+        out.turns.push_back(next);
+        const std::vector<Step>& script = scripts[next];
+        Step step = at[next] < script.size() ? script[at[next]++] : PickUp();
+        switch (step.kind) {
+        case Step::PickUp: EXPECT_TRUE(round.PickUp(next)); break;
+        case Step::Gimme: EXPECT_EQ(round.TakeGimme(next), step.expectOk); break;
+        case Step::Shot: {
+            EXPECT_TRUE(round.PlayShot(next, step.swing(round.ContextFor(next))));
+            out.shots.push_back(round.GetGolfer(next)->lastShot);
+            out.shooters.push_back(next);
+            const Golfer* g = round.GetGolfer(next);
+            GroundSample s;
+            EXPECT_TRUE(round.HoleGround().At(g->ball.x, g->ball.z, &s));
+            EXPECT_NEAR(g->ball.y, s.height, 1e-6);
+            break;
+        }
+        }
+    }
+    ADD_FAILURE() << "the hole did not end";
+    return out;
+}
+
+std::unique_ptr<Round> OneHoleRound(HoleKind kind, RoundSettings s, int golfers) {
+    std::string error;
+    s.firstHole = s.lastHole = 1;
+    auto round = Round::Create(FlatCourse(kind), s, &error);
+    EXPECT_TRUE(round) << error;
+    if (!round) return round;
+    for (int i = 0; i < golfers; ++i) EXPECT_EQ(round->AddGolfer("G" + std::to_string(i), true, 1.0, nullptr), i);
+    EXPECT_TRUE(round->StartGame());
+    EXPECT_TRUE(round->StartHole());
+    return round;
+}
+
+double Dist(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+struct Expect {
+    int strokes, penalties;
+    bool holed, pickedUp;
+};
+
+struct RuleCase {
+    const char* name;
+    HoleKind kind;
+    double gimme;
+    bool autoGimme;
+    int maxStrokes;
+    std::vector<std::vector<Step>> scripts;
+    std::vector<int> turns;       // expected order of turns; empty: not checked
+    std::vector<Expect> expect;   // per golfer
+    std::function<void(const Round&, const Played&)> check;
+};
+
+TEST(RoundRules, Table) {
+    const Vec3 tee{0, 0, 0};
+    const RuleCase cases[] = {
+        {"after the tee shots the farthest from the hole plays", HoleKind::Putting, 0, true, 10,
+         {{PuttTo(400), HoleOut()}, {PuttTo(800), PuttTo(100), HoleOut()}, {PuttTo(200), HoleOut()}},
+         {0, 1, 2, 1, 0, 2, 1},
+         {{2, 0, true, false}, {3, 0, true, false}, {2, 0, true, false}},
+         nullptr},
+        {"water: one penalty stroke, a drop near where it went in, no nearer the hole", HoleKind::Water, 0, true, 10,
+         {{Hit(14, 1.0, 0)}},
+         {0, 0},
+         {{2, 1, false, true}},
+         [](const Round& r, const Played& p) {
+             const ShotRecord& s = p.shots.at(0);
+             EXPECT_EQ(s.outcome, ShotOutcome::Water);
+             EXPECT_EQ(s.penalty, 1);
+             EXPECT_FALSE(s.toLie & (LIE_WATER | LIE_OUT_OF_BOUNDS));
+             EXPECT_TRUE(s.toLie & (LIE_FAIRWAY | LIE_ROUGH));
+             GroundSample g;
+             ASSERT_TRUE(r.HoleGround().At(s.entry.x, s.entry.z, &g));
+             EXPECT_FALSE(g.lie & LIE_WATER);
+             // The pond's near edge is at 147 yards: the ball crossed it there.
+             EXPECT_NEAR(s.entry.z / kYard, 147, 1.5);
+             EXPECT_GE(Dist(s.to, r.Pin()), Dist(s.entry, r.Pin()) - 1e-6);
+             EXPECT_LE(Dist(s.to, s.entry), 2 * kYard);
+         }},
+        {"out of bounds: stroke and distance, back on the tee and farthest again", HoleKind::Narrow, 0, true, 10,
+         {{Hit(0, 1.0, 30)}, {Hit(0, 1.0, 0)}},
+         {0, 1, 0, 1},
+         {{2, 1, false, true}, {1, 0, false, true}},
+         [tee](const Round& r, const Played& p) {
+             const ShotRecord& s = p.shots.at(0);
+             EXPECT_EQ(s.outcome, ShotOutcome::OutOfBounds);
+             EXPECT_EQ(s.penalty, 1);
+             EXPECT_EQ(Dist(s.to, tee), 0);
+             EXPECT_TRUE(s.toLie & LIE_TEE_BOX);
+             EXPECT_EQ(Dist(r.GetGolfer(0)->ball, tee), 0);
+             EXPECT_EQ(p.shots.at(1).outcome, ShotOutcome::Rest);
+         }},
+        {"gimme: at rest inside the distance, holed with one more stroke", HoleKind::Putting, 24, true, 10,
+         {{PuttTo(18)}},
+         {0},
+         {{2, 0, true, false}},
+         [](const Round& r, const Played& p) {
+             EXPECT_TRUE(p.shots.at(0).gimme);
+             EXPECT_EQ(r.GetGolfer(0)->holes.at(0).putts, 2);
+         }},
+        {"gimme: outside the distance the ball stays", HoleKind::Putting, 24, true, 10,
+         {{PuttTo(30), HoleOut()}},
+         {0, 0},
+         {{2, 0, true, false}},
+         [](const Round&, const Played& p) { EXPECT_FALSE(p.shots.at(0).gimme); }},
+        {"gimme: none when the distance is 0", HoleKind::Putting, 0, true, 10,
+         {{PuttTo(6), HoleOut()}},
+         {0, 0},
+         {{2, 0, true, false}},
+         nullptr},
+        {"gimme: taken when offered, refused outside the distance", HoleKind::Putting, 24, false, 10,
+         {{PuttTo(18), Gimme(true)}, {PuttTo(30), Gimme(false), HoleOut()}},
+         {0, 1, 1, 1, 0},
+         {{2, 0, true, false}, {2, 0, true, false}},
+         nullptr},
+        {"the hole ends when every golfer is in or picked up", HoleKind::Putting, 0, true, 10,
+         {{HoleOut()}, {PuttTo(300), PickUp()}},
+         {0, 1, 1},
+         {{1, 0, true, false}, {1, 0, false, true}},
+         [](const Round& r, const Played&) { EXPECT_EQ(r.GetGolfer(1)->current.Score(10), 10); }},
+        {"the maximum strokes picks the golfer up; a miss leaves the ball", HoleKind::Putting, 0, true, 4,
+         {std::vector<Step>(8, Whiff())},
+         {0, 0, 0, 0},
+         {{4, 0, false, true}},
+         [tee](const Round& r, const Played& p) {
+             EXPECT_EQ(p.shots.at(3).outcome, ShotOutcome::Missed);
+             EXPECT_TRUE(p.shots.at(3).pickedUp);
+             EXPECT_EQ(Dist(r.GetGolfer(0)->ball, tee), 0);
+         }},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundSettings s;
+        s.gimmeInches = c.gimme;
+        s.autoGimme = c.autoGimme;
+        s.maxStrokes = c.maxStrokes;
+        auto round = OneHoleRound(c.kind, s, static_cast<int>(c.scripts.size()));
+        ASSERT_TRUE(round);
+        Played p = PlayScripted(*round, c.scripts);
+        if (!c.turns.empty()) {
+            EXPECT_EQ(p.turns, c.turns);
+        }
+        ASSERT_TRUE(round->IsHoleOver());
+        for (size_t g = 0; g < c.expect.size(); ++g) {
+            const auto& h = round->GetGolfer(static_cast<int>(g))->current;
+            EXPECT_EQ(h.strokes, c.expect[g].strokes) << "golfer " << g;
+            EXPECT_EQ(h.penalties, c.expect[g].penalties) << "golfer " << g;
+            EXPECT_EQ(h.holed, c.expect[g].holed) << "golfer " << g;
+            EXPECT_EQ(h.pickedUp, c.expect[g].pickedUp) << "golfer " << g;
+        }
+        ASSERT_TRUE(round->FinishHole());
+        if (c.check) c.check(*round, p);
+        EXPECT_TRUE(round->IsEndOfRound());
+    }
+}
+
+// Honours: the best score on the last hole plays first; ties keep the order
+// the golfers teed off in on that hole; the first hole goes in the order added.
+TEST(RoundRules, HonoursOnTheTee) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> misses;      // per hole, per golfer: misses before holing out
+        std::vector<std::vector<int>> teeOrders;   // expected per hole
+    } cases[] = {
+        {"best first, ties in the last hole's order",
+         {{2, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
+         {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {2, 0, 1}}},
+        {"all tied keep the order added", {{1, 1, 1, 1}, {0, 0, 0, 0}}, {{0, 1, 2, 3}, {0, 1, 2, 3}}},
+        {"worst to best reverses", {{3, 2, 1, 0}, {0, 0, 0, 0}}, {{0, 1, 2, 3}, {3, 2, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        RoundSettings s;
+        s.firstHole = 1;
+        s.lastHole = static_cast<int>(c.misses.size());
+        auto round = Round::Create(FlatCourse(HoleKind::Putting, s.lastHole), s, &error);
+        ASSERT_TRUE(round) << error;
+        const int n = static_cast<int>(c.misses[0].size());
+        for (int i = 0; i < n; ++i) round->AddGolfer("G", true, 1.0, nullptr);
+        ASSERT_TRUE(round->StartGame());
+        for (size_t hole = 0; hole < c.misses.size(); ++hole) {
+            ASSERT_TRUE(round->StartHole());
+            EXPECT_EQ(round->HoleNumber(), static_cast<int>(hole) + 1);
+            EXPECT_EQ(round->IsLastHole(), hole + 1 == c.misses.size());
+            std::vector<std::vector<Step>> scripts(n);
+            for (int g = 0; g < n; ++g) {
+                scripts[g].assign(c.misses[hole][g], Whiff());
+                scripts[g].push_back(HoleOut());
+            }
+            Played p = PlayScripted(*round, scripts);
+            // The tee shots go in honours order.
+            std::vector<int> first(p.turns.begin(), p.turns.begin() + n);
+            EXPECT_EQ(first, c.teeOrders[hole]) << "hole " << hole + 1;
+            EXPECT_EQ(round->TeeOrder(), c.teeOrders[hole]);
+            for (int g = 0; g < n; ++g) EXPECT_EQ(round->GetGolfer(g)->current.strokes, c.misses[hole][g] + 1);
+            ASSERT_TRUE(round->FinishHole());
+        }
+        EXPECT_TRUE(round->IsEndOfRound());
+        EXPECT_FALSE(round->StartHole());
+    }
+}
+
+TEST(RoundRules, StatisticsOfAPlayedHole) {
+    // A straight par 4 played plainly: driver on the fairway, an iron to the green, putts.
+    RoundSettings s;
+    s.firstHole = s.lastHole = 1;
+    std::string error;
+    auto round = Round::Create(FlatCourse(HoleKind::Long), s, &error);
+    ASSERT_TRUE(round) << error;
+    roundtest::PinDecider plain(0.0);
+    ASSERT_EQ(round->AddGolfer("Plain", false, 1.0, &plain), 0);
+    ASSERT_TRUE(round->StartGame());
+    ASSERT_TRUE(round->StartHole());
+    int shots = 0;
+    while (round->PlayHole()) ASSERT_LT(++shots, 20);
+    ASSERT_TRUE(round->FinishHole());
+    ASSERT_TRUE(round->EndGame());
+    const Golfer* g = round->GetGolfer(0);
+    ASSERT_EQ(g->holes.size(), 1u);
+    const auto& h = g->holes[0];
+    EXPECT_TRUE(h.holed);
+    EXPECT_TRUE(h.fairwayHit);
+    EXPECT_TRUE(h.greenInRegulation);
+    EXPECT_GT(h.driveInches / kYard, 250);
+    EXPECT_GE(h.putts, 1);
+    EXPECT_EQ(h.strokes, 2 + h.putts);
+    EXPECT_EQ(round->ScoreToPar(0), h.strokes - 4);
+    const StatsCounts& c = g->stats.Counts();
+    EXPECT_EQ(c.holes, 1);
+    EXPECT_EQ(c.strokes, h.strokes);
+    EXPECT_EQ(c.putts, h.putts);
+    EXPECT_EQ(c.drives, 1);
+    EXPECT_EQ(c.fairwayDrives, 1);
+    EXPECT_EQ(c.regulationGreens, 1);
+    EXPECT_EQ(c.rounds, 1);
+    EXPECT_EQ(c.bestRound, h.strokes);
+}
+
+TEST(RoundRules, PickedUpHoleCountsTheMaximumInTheStatistics) {
+    RoundSettings s;
+    s.maxStrokes = 6;
+    auto round = OneHoleRound(HoleKind::Putting, s, 1);
+    ASSERT_TRUE(round);
+    PlayScripted(*round, {{Whiff(), PickUp()}});
+    ASSERT_TRUE(round->FinishHole());
+    EXPECT_EQ(round->GetGolfer(0)->stats.Counts().strokes, 6);
+    EXPECT_EQ(round->ScoreToPar(0), 3);
+}
+
+TEST(RoundSettingsCheck, RefusedSettings) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(RoundSettings&)> set;
+    } cases[] = {
+        {"first hole 0", [](RoundSettings& s) { s.firstHole = 0; }},
+        {"last hole past the course", [](RoundSettings& s) { s.lastHole = 3; }},
+        {"first after last", [](RoundSettings& s) { s.firstHole = 2, s.lastHole = 1; }},
+        {"tee -1", [](RoundSettings& s) { s.tee = -1; }},
+        {"tee 5", [](RoundSettings& s) { s.tee = coursestore::kTees; }},
+        {"pin placement past the hole's", [](RoundSettings& s) { s.pins = {0, 2}; }},
+        {"negative pin placement", [](RoundSettings& s) { s.pins = {-1}; }},
+        {"more placements than holes", [](RoundSettings& s) { s.pins = {0, 0, 0}; }},
+        {"no maximum", [](RoundSettings& s) { s.maxStrokes = 0; }},
+        {"gimme not a number", [nan](RoundSettings& s) { s.gimmeInches = nan; }},
+        {"negative gimme", [](RoundSettings& s) { s.gimmeInches = -1; }},
+        {"stimp 0", [](RoundSettings& s) { s.stimp = 0; }},
+        {"wind not a number", [nan](RoundSettings& s) { s.windMph.x = nan; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundSettings s;
+        s.lastHole = 2;
+        c.set(s);
+        std::string error;
+        EXPECT_EQ(Round::Create(FlatCourse(HoleKind::Long, 2), s, &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_EQ(Round::Create(nullptr, RoundSettings{}, &error), nullptr);
+    auto flatless = FlatCourse(HoleKind::Long);
+    flatless->terrain.wave = 0;
+    EXPECT_EQ(Round::Create(flatless, RoundSettings{}, &error), nullptr);
+
+    // The placement chosen is the one played.
+    RoundSettings s;
+    s.lastHole = 2;
+    s.pins = {0, 1};
+    auto round = Round::Create(FlatCourse(HoleKind::Long, 2), s, &error);
+    ASSERT_TRUE(round) << error;
+    round->AddGolfer("A", true, 1.0, nullptr);
+    ASSERT_TRUE(round->StartGame());
+    ASSERT_TRUE(round->StartHole());
+    EXPECT_EQ(round->Pin().x, 0);
+    round->PickUp(0);
+    ASSERT_TRUE(round->FinishHole());
+    ASSERT_TRUE(round->StartHole());
+    EXPECT_EQ(round->Pin().x, 60);
+}
+
+TEST(RoundRules, CallsOutOfTurnOrOrderAreRefused) {
+    std::string error;
+    RoundSettings s;
+    s.firstHole = s.lastHole = 1;
+    auto round = Round::Create(FlatCourse(HoleKind::Long), s, &error);
+    ASSERT_TRUE(round) << error;
+    EXPECT_FALSE(round->StartGame());  // nobody to play
+    EXPECT_EQ(round->AddGolfer("Nan", true, std::numeric_limits<double>::quiet_NaN(), nullptr), -1);
+    // A bag without the driver.
+    ASSERT_EQ(round->AddGolfer("A", true, 1.0, nullptr, Clubs::StandardBag() & ~1u), 0);
+    ASSERT_EQ(round->AddGolfer("B", true, 1.0, nullptr), 1);
+    EXPECT_FALSE(round->StartHole());  // not started
+    ASSERT_TRUE(round->StartGame());
+    EXPECT_EQ(round->AddGolfer("Late", true, 1.0, nullptr), -1);
+    EXPECT_FALSE(round->StartGame());
+    EXPECT_EQ(round->NextToPlay(), -1);
+    ASSERT_TRUE(round->StartHole());
+    EXPECT_FALSE(round->StartHole());
+
+    ShotContext c = round->ContextFor(0);
+    SwingResult good = Hit(14, 1.0, 0).swing(c);
+    EXPECT_FALSE(round->PlayShot(1, good));                  // not B's turn
+    EXPECT_FALSE(round->PlayShot(0, Hit(0, 1.0, 0).swing(c)));  // no driver in A's bag
+    EXPECT_FALSE(round->PlayShot(0, Hit(21, 1.0, 0).swing(c)));
+    SwingResult nanAim = good;
+    nanAim.plan.aimDeg = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(round->PlayShot(0, nanAim));
+    SwingResult badPutt = PuttTo(0).swing(c);
+    badPutt.puttSpeedMps = -1;
+    EXPECT_FALSE(round->PlayShot(0, badPutt));
+    EXPECT_EQ(round->GetGolfer(0)->current.strokes, 0);
+    EXPECT_EQ(round->NextToPlay(), 0);
+    EXPECT_FALSE(round->PlayNextShot());  // no Decider: the swing comes from outside
+    EXPECT_TRUE(round->PlayHole());       // the hole goes on, waiting for it
+    EXPECT_TRUE(round->PlayShot(0, good));
+    EXPECT_EQ(round->NextToPlay(), 1);
+
+    EXPECT_FALSE(round->FinishHole());
+    EXPECT_FALSE(round->PickUp(5));
+    EXPECT_FALSE(round->TakeGimme(0));
+    EXPECT_TRUE(round->PickUp(0));
+    EXPECT_FALSE(round->PickUp(0));
+    EXPECT_TRUE(round->PickUp(1));
+    EXPECT_FALSE(round->PlayHole());
+    ASSERT_TRUE(round->FinishHole());
+    EXPECT_FALSE(round->FinishHole());
+    EXPECT_TRUE(round->EndGame());
+    EXPECT_FALSE(round->EndGame());
+}
+
+// A Decider whose swing cannot be hit still moves the hole on: the swing
+// counts as a miss and the maximum ends the hole.
+TEST(RoundRules, UnplayableDeciderSwingCountsAsAMiss) {
+    struct Broken : golfsim::play::Decider {
+        SwingResult Decide(const ShotContext&, golfsim::play::Rng&) override {
+            SwingResult s;
+            s.plan.club = 99;
+            return s;
+        }
+    } broken;
+    RoundSettings s;
+    s.firstHole = s.lastHole = 1;
+    s.maxStrokes = 3;
+    std::string error;
+    auto round = Round::Create(FlatCourse(HoleKind::Long), s, &error);
+    ASSERT_TRUE(round) << error;
+    round->AddGolfer("Broken", false, 1.0, &broken);
+    ASSERT_TRUE(round->StartGame());
+    ASSERT_TRUE(round->StartHole());
+    int steps = 0;
+    while (round->PlayHole()) ASSERT_LT(++steps, 10);
+    const Golfer* g = round->GetGolfer(0);
+    EXPECT_EQ(g->current.strokes, 3);
+    EXPECT_TRUE(g->current.pickedUp);
+    EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Missed);
+}
+
+// ---- a whole round on the demo course
+
+struct RoundSummary {
+    std::vector<std::vector<int>> strokes;  // per golfer, per hole
+    std::vector<Vec3> lastRest;             // per golfer, the last shot's end
+    std::vector<int> totals;
+    int shots = 0;
+};
+
+RoundSummary PlayHeathfield(uint64_t seed) {
+    RoundSummary out;
+    auto course = std::make_shared<coursestore::CourseDef>();
+    std::string error;
+    EXPECT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), course.get(), &error)) << error;
+    RoundSettings s;
+    s.seed = seed;
+    s.windMph = {course->windX, 0, course->windZ};
+    s.pins.assign(18, 0);
+    for (int i = 0; i < 18; ++i) s.pins[i] = i % 4;
+    auto round = Round::Create(course, s, &error);
+    EXPECT_TRUE(round) << error;
+    if (!round) return out;
+    roundtest::PinDecider decider;
+    const double powers[4] = {1.0, 0.95, 0.85, 0.7};
+    for (double p : powers) round->AddGolfer("G", false, p, &decider);
+    EXPECT_TRUE(round->StartGame());
+    int holes = 0;
+    while (!round->IsEndOfRound()) {
+        EXPECT_TRUE(round->StartHole());
+        int steps = 0;
+        while (round->PlayHole()) {
+            if (++steps > 4 * s.maxStrokes + 4) {
+                ADD_FAILURE() << "hole " << round->HoleNumber() << " did not end";
+                return out;
+            }
+            for (int g = 0; g < round->NumGolfers(); ++g) {
+                const Vec3& b = round->GetGolfer(g)->ball;
+                GroundSample gs;
+                EXPECT_TRUE(round->HoleGround().At(b.x, b.z, &gs));
+                EXPECT_GE(b.y, gs.height - 1e-6) << "hole " << round->HoleNumber() << " golfer " << g;
+            }
+        }
+        EXPECT_TRUE(round->IsHoleOver());
+        EXPECT_EQ(round->IsLastHole(), holes == 17);
+        EXPECT_TRUE(round->FinishHole());
+        if (++holes > 18) break;
+    }
+    EXPECT_EQ(holes, 18);
+    EXPECT_TRUE(round->EndGame());
+    for (int g = 0; g < round->NumGolfers(); ++g) {
+        const Golfer* p = round->GetGolfer(g);
+        std::vector<int> st;
+        for (const auto& h : p->holes) st.push_back(h.Score(s.maxStrokes));
+        out.strokes.push_back(st);
+        out.lastRest.push_back(p->lastShot.to);
+        out.totals.push_back(p->TotalStrokes(s.maxStrokes));
+        out.shots += p->shots;
+        EXPECT_EQ(p->stats.Counts().holes, 18);
+        EXPECT_EQ(p->stats.Counts().strokes, out.totals.back());
+        EXPECT_EQ(p->stats.Counts().rounds, 1);
+        EXPECT_EQ(p->TotalPar(), 72);
+    }
+    return out;
+}
+
+TEST(HeathfieldRound, EveryHoleEndsOnTheGroundAndASeedReplaysIt) {
+    RoundSummary a = PlayHeathfield(7);
+    ASSERT_EQ(a.totals.size(), 4u);
+    for (int t : a.totals) {
+        EXPECT_GE(t, 18 * 2);
+        EXPECT_LE(t, 18 * 8);
+    }
+    // The plain golfer at full power gets round in a sensible score.
+    EXPECT_LE(a.totals[0], 72 + 30);
+
+    RoundSummary b = PlayHeathfield(7);
+    EXPECT_EQ(a.strokes, b.strokes);
+    ASSERT_EQ(a.lastRest.size(), b.lastRest.size());
+    for (size_t i = 0; i < a.lastRest.size(); ++i) {
+        EXPECT_EQ(a.lastRest[i].x, b.lastRest[i].x);
+        EXPECT_EQ(a.lastRest[i].z, b.lastRest[i].z);
+    }
+    EXPECT_EQ(a.shots, b.shots);
+
+    RoundSummary c = PlayHeathfield(8);
+    EXPECT_NE(a.strokes, c.strokes);
+}
+
+}  // namespace
