@@ -122,6 +122,9 @@ public:
     void ForceRedraw();
     // A background stays until it is deleted.
     bool Done(bool markDone = false) override { return false; }
+    // Paints the area of the target in place of a frame without a picture;
+    // false leaves it to the frame's sky over ground.
+    virtual bool PaintView(platform::FrameBuffer* target, const CRect& area) { return false; }
 
     BackgroundFrame* GetBackground() const { return static_cast<BackgroundFrame*>(frame); }
 

@@ -36,9 +36,12 @@ public:
     int DefaultView(int view);
     void GetDefaultViewSettings(int view, ViewSettings* settings);
     void MoveToView(ViewSettings* settings);
-    void GetLastCameraData(ObjectType& target, ObjectType& attach, APosition& targetPosition, APosition& attachPosition,
+    // The view's aim and eye anchors, the eye in the eye anchor's frame (as
+    // a view record holds it), the second position, pan and pitch.
+    void GetLastCameraData(ObjectType& target, ObjectType& attach, APosition& position, APosition& secondPosition,
                            float& pan, float& pitch);
-    void CalculateCameraParamsFromCurrent(APosition& position, float& pan, float& pitch);
+    // The eye as above, then pitch and pan (the record's offsets 32, 4, 8).
+    void CalculateCameraParamsFromCurrent(APosition& position, float& pitch, float& pan);
     void ViewFlagDynamic();
     void ViewFlagSoftware();
     void AdjustGolfers(int flags);

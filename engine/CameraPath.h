@@ -99,6 +99,8 @@ public:
     explicit Camera(BackgroundFrame* frame);
     Camera(const Camera&) = default;
     Camera& operator=(const Camera&) = default;
+    // Leaves the engine's camera list.
+    ~Camera() override;
 
     // ---- header members ----
     void SetTeeType(TeeType t) { teeType = t; }
@@ -122,6 +124,8 @@ public:
     float GetLetterBoxAmount() const { return letterBox; }
     // The cursor shown over the course view.
     static HCURSOR GetRenderCursor();
+    // The course view from this camera.
+    bool PaintView(platform::FrameBuffer* target, const CRect& area) override;
 
     int32_t followingGame;
     TeeType teeType;
@@ -135,4 +139,8 @@ public:
     int32_t situation;
     int32_t action;
     int32_t response;
+
+protected:
+    // Redrawn whenever the view or what it shows changed.
+    bool NextFrame(float fraction) override;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -12,17 +13,87 @@
 
 class CCourse;
 
-// The engine's list of course cameras.
+class BackgroundFrame;
+class CachableTextureC;
+class Camera;
+namespace golfsim::view {
+class CameraRig;
+struct Scene;
+}  // namespace golfsim::view
+namespace coursestore {
+struct CourseDef;
+struct HoleDef;
+}  // namespace coursestore
+namespace platform {
+class FrameBuffer;
+}
+
+// The engine's course cameras and what they show: the scene a game fills
+// (until then the first hole of the loaded course from its tee), the course
+// view each camera draws, and the overhead map of a hole.
 class CCameraManager {
 public:
-    CCameraManager() = default;
-    CCameraManager(const CCameraManager&) = default;
-    CCameraManager& operator=(const CCameraManager&) = default;
+    static constexpr int kOverheadSize = 256;  // texels on a side of the overhead map
 
-    int GetNumCameras() const { return static_cast<int>(cameras.size()); }
+    CCameraManager();
+    ~CCameraManager();
+    // Owns its cameras: copying would free them twice.
+    CCameraManager(const CCameraManager&) = delete;
+    CCameraManager& operator=(const CCameraManager&) = delete;
 
-    uint32_t value = 0;
-    std::vector<uint32_t> cameras;
+    int GetNumCameras() const { return static_cast<int>(entries.size()); }
+    // A new camera over the frame (the camera owns the frame, the manager the
+    // camera); its index, or -1 for a null frame. A camera deleted elsewhere
+    // is forgotten (Forget).
+    int CreateCamera(BackgroundFrame* frame);
+    Camera* GetCamera(int index) const;
+    int IndexOf(const Camera* camera) const;
+    void Forget(const Camera* camera);
+    // The camera's model, its shot brought up to date (null outside).
+    golfsim::view::CameraRig* GetRig(int index);
+    void SelectGame(int index, int game);
+    void SelectPlayer(int index, int player);
+    int GetPlayer(int index) const;
+    // Copies the camera's place into its position and orientation (pitch, pan, field of view).
+    void SyncCamera(int index);
+
+    // What the game shows; balls and golfers are the viewed game's, by player.
+    void SetScene(const golfsim::view::Scene& scene);
+    void ClearScene();
+    bool HasScene() const { return hasScene; }
+    const golfsim::view::Scene& GetScene() const;
+
+    // The kernel's loaded course (null: none), its hole by number (0: the first).
+    const coursestore::CourseDef* Course() const;
+    const coursestore::HoleDef* HoleOf(int number) const;
+    // The hole shown: the scene's, else the first.
+    const coursestore::HoleDef* ShownHole() const;
+    float TerrainHeight(float x, float z) const;
+
+    // Draws the camera's view into the area of the target; false when the
+    // camera is not one of these. NeedsRedraw: its view changed since.
+    bool DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area);
+    bool NeedsRedraw(const Camera* camera) const;
+
+    // The overhead map of a hole (number; 0: the shown hole): false without
+    // a course or hole. Texel and world points convert through its layout.
+    bool RenderOverhead(int hole);
+    CachableTextureC* OverheadTexture() const;
+    bool OverheadToTexel(const APosition& world, float* tx, float* ty) const;
+    bool TexelToWorld(float tx, float ty, APosition* world) const;
+    int overheadLeftBuffer = 0;
+
+private:
+    struct Entry;
+    struct Views;
+    Entry* Find(const Camera* camera) const;
+    void UpdateFrame(Entry& entry);
+
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::unique_ptr<Views> views;
+    std::unique_ptr<golfsim::view::Scene> scene;
+    bool hasScene = false;
+    uint32_t sceneRevision = 0;
 };
 
 // The flag's shadow on the green (not drawn by this engine).

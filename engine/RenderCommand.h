@@ -25,7 +25,7 @@ public:
     APosition SetCamera(int x, int y, int zoom);
     float GetTerrainHeightXZ(float x, float z);
     void GetWorldCoordinate(int x, int y, APosition& world);
-    void GetXYCoordinate(APosition world, float height, int& x, int& y);
+    void GetXYCoordinate(APosition world, float scale, int& x, int& y);
 
 private:
     int32_t value1 = 0;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/CourseEffects.h"
 #include "engine/Display.h"
+#include "engine/GolfKernel.h"
 #include "platform/cursor.h"
 
 namespace {
@@ -74,6 +76,32 @@ Camera::Camera(BackgroundFrame* f)
       situation(0),
       action(0),
       response(0) {}
+
+namespace {
+CCameraManager* Cameras() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    return kernel ? kernel->CameraManager() : nullptr;
+}
+}  // namespace
+
+Camera::~Camera() {
+    if (CCameraManager* cameras = Cameras()) cameras->Forget(this);
+}
+
+bool Camera::PaintView(platform::FrameBuffer* target, const CRect& area) {
+    CCameraManager* cameras = Cameras();
+    return cameras && target && cameras->DrawCamera(this, target, area);
+}
+
+bool Camera::NextFrame(float fraction) {
+    bool changed = AnimatedBackground::NextFrame(fraction);
+    CCameraManager* cameras = Cameras();
+    if (cameras && cameras->NeedsRedraw(this)) {
+        if (frame) frame->changed = true;
+        changed = true;
+    }
+    return changed;
+}
 
 bool Camera::ForceNextFrame() {
     CDisplay* display = GetDisplay();

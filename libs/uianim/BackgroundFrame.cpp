@@ -198,7 +198,7 @@ void BackgroundFrame::Paint(platform::FrameBuffer* target, const CRect& into) {
         } else {
             target->StretchBlit(drawn, *image, nullptr, fade);
         }
-    } else {
+    } else if (!owner || !owner->PaintView(target, into)) {
         int horizon = into.top + into.Height() * 45 / 100;
         RECT sky{into.left, into.top, into.right, horizon};
         RECT ground{into.left, horizon, into.right, into.bottom};

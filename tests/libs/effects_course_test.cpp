@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/CameraPath.h"
 #include "engine/CourseEffects.h"
 #include "engine/CourseFrames.h"
 #include "engine/GolfCommand.h"
@@ -35,20 +36,22 @@ int CountColor(const platform::FrameBuffer& fb, const RECT& area, uint32_t rgb) 
 
 }  // namespace
 
-TEST(CameraManager, CopiesAndCountsItsCameras) {
-    CCameraManager empty;
-    CCameraManager copy(empty);
-    EXPECT_EQ(copy.GetNumCameras(), 0);
-
-    CCameraManager longer;
-    longer.value = 9;
-    longer.cameras = {1, 2, 3, 4};
-    CCameraManager shorter;
-    shorter.cameras = {7, 8};
-    longer = shorter;
-    EXPECT_EQ(longer.GetNumCameras(), 2);
-    EXPECT_EQ(longer.cameras[1], 8u);
-    EXPECT_EQ(longer.value, 0u);
+TEST(CameraManager, OwnsItsCamerasAndForgetsOnesDeletedElsewhere) {
+    CMessageManager messages;
+    CGolfKernel kernel;
+    ASSERT_TRUE(kernel.BootStrap(&messages));
+    CCameraManager* cameras = kernel.CameraManager();
+    EXPECT_EQ(cameras->CreateCamera(nullptr), -1);
+    EXPECT_EQ(cameras->CreateCamera(new BackgroundFrame), 0);
+    EXPECT_EQ(cameras->CreateCamera(new BackgroundFrame), 1);
+    EXPECT_EQ(cameras->GetNumCameras(), 2);
+    // A camera deleted by its shell leaves an empty place; the others keep theirs.
+    delete cameras->GetCamera(0);
+    EXPECT_EQ(cameras->GetCamera(0), nullptr);
+    EXPECT_EQ(cameras->GetRig(0) != nullptr, true);
+    ASSERT_NE(cameras->GetCamera(1), nullptr);
+    EXPECT_EQ(cameras->IndexOf(cameras->GetCamera(1)), 1);
+    // Camera 1 goes with the kernel (the sanitizer build checks it is freed once).
 }
 
 TEST(CameraManager, BootedKernelHasOneWithNoCourseCameras) {

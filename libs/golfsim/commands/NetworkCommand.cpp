@@ -1,10 +1,7 @@
-// The network connection and the overhead render view. No connection and no
-// overhead view exist yet: operations answer "not available" (0 for int and
+// The network connection. No connection exists yet: operations answer "not available" (0 for int and
 // unsigned long results, false, null, empty texts; ids as NetworkCommand.h
 // documents).
 #include "engine/NetworkCommand.h"
-
-#include "engine/RenderCommand.h"
 
 namespace {
 // No client and no host: distinct answers, so IsGameHost is false.
@@ -120,23 +117,3 @@ unsigned long NetworkCommand::SendGameValidate() { return 0; }
 unsigned long NetworkCommand::SendPlayerList(int) { return 0; }
 bool NetworkCommand::HasMsg() { return false; }
 unsigned long NetworkCommand::GetMsg(MessageInput*) { return 0; }
-
-// ---- RenderCommand ----
-
-RenderCommand::RenderCommand() = default;
-
-RenderCommand::~RenderCommand() = default;
-
-CachableTextureC* RenderCommand::GetTexture() { return nullptr; }
-void RenderCommand::GetOverheadView(int) {}
-int RenderCommand::GetOverheadLeftBuffer() { return 0; }
-void RenderCommand::SetOverheadLeftBuffer(int) {}
-void RenderCommand::ResetCamera() {}
-APosition RenderCommand::SetCamera(int, int, int) { return APosition(); }
-float RenderCommand::GetTerrainHeightXZ(float, float) { return 0.0f; }
-void RenderCommand::GetWorldCoordinate(int, int, APosition&) {}
-// No view: the point maps nowhere on screen.
-void RenderCommand::GetXYCoordinate(APosition, float, int& x, int& y) {
-    x = -1;
-    y = -1;
-}

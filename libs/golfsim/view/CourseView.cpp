@@ -395,6 +395,13 @@ bool CourseView::OverheadToScreen(const Vec3& p, float* sx, float* sy) const {
     return true;
 }
 
+bool CourseView::OverheadToWorld(float sx, float sy, float* x, float* z) const {
+    if (!(ohScale_ > 0.0f) || !std::isfinite(sx) || !std::isfinite(sy)) return false;
+    *x = ohX0_ + sx / ohScale_;
+    *z = ohZ0_ - sy / ohScale_;
+    return true;
+}
+
 void CourseView::RenderOverhead(const Scene& scene, platform::FrameBuffer* fb) {
     if (!fb || fb->IsEmpty()) return;
     const int w = fb->Width(), h = fb->Height();

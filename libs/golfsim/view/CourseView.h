@@ -30,6 +30,7 @@ struct Golfer {
 
 // What to draw over the ground.
 struct Scene {
+    int hole = 0;               // hole number shown (0: the course's first)
     bool hasPin = false;
     Vec3 pin;                   // the cup
     float time = 0.0f;          // seconds, waves the flag
@@ -79,6 +80,8 @@ public:
     void RenderOverhead(const Scene& scene, platform::FrameBuffer* fb);
     // Screen point of a world point in the last overhead layout.
     bool OverheadToScreen(const Vec3& p, float* sx, float* sy) const;
+    // The ground point (x, z) under a screen point of the last overhead layout.
+    bool OverheadToWorld(float sx, float sy, float* x, float* z) const;
 
     int GridColumns() const { return cols_; }
     int GridRows() const { return rows_; }

@@ -1,0 +1,78 @@
+// The course view at 1024 x 768 from the first tee (view 0 of hole 1 of the
+// demo course), against a plain clear of a frame of the same size.
+// Run: ./run-bench.sh (builds frame_bench and view_bench, runs both).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/view/CameraRig.h"
+#include "libs/golfsim/view/CourseView.h"
+#include "platform/framebuffer.h"
+
+namespace {
+
+using namespace golfsim::view;
+
+struct TeeView {
+    CourseView view;
+    Scene scene;
+    Camera camera;
+    bool ok = false;
+
+    TeeView() {
+        coursestore::CourseDef course;
+        std::string error;
+        std::string path = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+        if (!coursestore::LoadCourseFile(path.c_str(), &course, &error) || course.holes.empty()) {
+            std::fprintf(stderr, "no course: %s\n", error.c_str());
+            return;
+        }
+        const coursestore::HoleDef& hole = course.holes.front();
+        ok = view.SetHole(hole, course.terrain) && !hole.pins.empty();
+        if (!ok) return;
+        const APosition& tee = hole.tees[0];
+        const APosition& pin = hole.pins.front();
+        scene.hole = hole.number;
+        scene.hasPin = true;
+        scene.pin = {pin.x, pin.y, pin.z};
+        scene.balls.push_back({tee.x, tee.y + 0.84f, tee.z});
+        scene.golfers.push_back({{tee.x - 30.0f, tee.y, tee.z}, 0xFF2050C0u});
+        CameraRig rig;
+        rig.SetFrame({{tee.x, tee.y, tee.z}, scene.pin});
+        ViewSettings v;
+        DefaultViewSettings(0, &v);
+        v.secondListSelection = 0;
+        rig.MoveToView(v, 0);
+        camera = rig.ViewCamera(0);
+    }
+};
+
+void BM_CourseViewFromTheTee(benchmark::State& state) {
+    static TeeView tee;
+    if (!tee.ok) {
+        state.SkipWithError("the demo course is missing");
+        return;
+    }
+    platform::FrameBuffer fb(1024, 768);
+    for (auto _ : state) {
+        tee.view.Render(tee.scene, tee.camera, &fb);
+        benchmark::DoNotOptimize(fb.Pixels());
+    }
+}
+BENCHMARK(BM_CourseViewFromTheTee)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FrameClear(benchmark::State& state) {
+    platform::FrameBuffer fb(1024, 768);
+    uint32_t color = 0xFF000000u;
+    for (auto _ : state) {
+        fb.Fill(nullptr, color++);
+        benchmark::DoNotOptimize(fb.Pixels());
+    }
+}
+BENCHMARK(BM_FrameClear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

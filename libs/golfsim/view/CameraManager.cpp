@@ -1,0 +1,294 @@
+// The engine's cameras over the course view, the scene they show and the
+// overhead map.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animate.h"
+#include "engine/CameraPath.h"
+#include "engine/Course.h"
+#include "engine/CourseData.h"
+#include "engine/CourseEffects.h"
+#include "engine/CourseManager.h"
+#include "engine/GolfKernel.h"
+#include "engine/Texture.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/course/Ground.h"
+#include "libs/golfsim/view/CameraRig.h"
+#include "libs/golfsim/view/CourseView.h"
+#include "platform/framebuffer.h"
+
+using golfsim::view::CameraRig;
+using golfsim::view::Scene;
+using golfsim::view::Vec3;
+
+struct CCameraManager::Entry {
+    Camera* camera = nullptr;  // owned
+    CameraRig rig;
+    int game = 0;
+    int player = 0;
+    uint32_t drawnRevision = ~0u;
+    uint32_t drawnScene = ~0u;
+    float drawnLetterBox = 0.0f;
+};
+
+struct CCameraManager::Views {
+    // The course view's ground is built once per hole.
+    golfsim::view::CourseView view;
+    const coursestore::CourseDef* viewCourse = nullptr;
+    int viewHole = -1;
+    platform::FrameBuffer scratch;
+    // The overhead map.
+    golfsim::view::CourseView overhead;
+    CachableTextureC texture;
+    bool hasLayout = false;
+};
+
+namespace {
+
+Vec3 V(const APosition& p) { return {p.x, p.y, p.z}; }
+
+int64_t Now() { return GetGlobalClock(); }
+
+// A tee that was set (the hole's tees may leave some at the origin).
+APosition TeeOf(const coursestore::HoleDef& hole, int teeType) {
+    int t = std::clamp(teeType, 0, coursestore::kTees - 1);
+    auto set = [](const APosition& p) { return p.x != 0.0f || p.y != 0.0f || p.z != 0.0f; };
+    if (set(hole.tees[t])) return hole.tees[t];
+    for (const APosition& p : hole.tees)
+        if (set(p)) return p;
+    return hole.tees[t];
+}
+
+}  // namespace
+
+CCameraManager::CCameraManager() : views(std::make_unique<Views>()), scene(std::make_unique<Scene>()) {}
+
+CCameraManager::~CCameraManager() {
+    // Each camera's destructor asks to be forgotten: let go of the list first.
+    std::vector<std::unique_ptr<Entry>> all;
+    all.swap(entries);
+    for (auto& e : all) delete e->camera;
+}
+
+int CCameraManager::CreateCamera(BackgroundFrame* frame) {
+    if (!frame) return -1;
+    auto e = std::make_unique<Entry>();
+    e->camera = new Camera(frame);
+    e->rig.SetGround([this](float x, float z) { return TerrainHeight(x, z); });
+    entries.push_back(std::move(e));
+    int index = static_cast<int>(entries.size()) - 1;
+    UpdateFrame(*entries.back());
+    // A new camera starts at view 0 at once.
+    ViewSettings start;
+    golfsim::view::DefaultViewSettings(0, &start);
+    start.secondListSelection = 0;
+    entries.back()->rig.MoveToView(start, Now());
+    SyncCamera(index);
+    return index;
+}
+
+Camera* CCameraManager::GetCamera(int index) const {
+    return index >= 0 && index < GetNumCameras() ? entries[static_cast<size_t>(index)]->camera : nullptr;
+}
+
+int CCameraManager::IndexOf(const Camera* camera) const {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (camera && entries[i]->camera == camera) return static_cast<int>(i);
+    return -1;
+}
+
+CCameraManager::Entry* CCameraManager::Find(const Camera* camera) const {
+    int i = IndexOf(camera);
+    return i < 0 ? nullptr : entries[static_cast<size_t>(i)].get();
+}
+
+void CCameraManager::Forget(const Camera* camera) {
+    // Later cameras keep their places: the entry stays, without its camera.
+    for (auto& e : entries)
+        if (camera && e->camera == camera) e->camera = nullptr;
+}
+
+CameraRig* CCameraManager::GetRig(int index) {
+    if (index < 0 || index >= GetNumCameras()) return nullptr;
+    Entry& e = *entries[static_cast<size_t>(index)];
+    UpdateFrame(e);
+    return &e.rig;
+}
+
+void CCameraManager::SelectGame(int index, int game) {
+    if (index >= 0 && index < GetNumCameras()) entries[static_cast<size_t>(index)]->game = game;
+}
+
+void CCameraManager::SelectPlayer(int index, int player) {
+    if (index < 0 || index >= GetNumCameras()) return;
+    entries[static_cast<size_t>(index)]->player = player;
+    UpdateFrame(*entries[static_cast<size_t>(index)]);
+}
+
+int CCameraManager::GetPlayer(int index) const {
+    return index >= 0 && index < GetNumCameras() ? entries[static_cast<size_t>(index)]->player : 0;
+}
+
+void CCameraManager::SyncCamera(int index) {
+    Camera* camera = GetCamera(index);
+    if (!camera) return;
+    CameraRig::State s = entries[static_cast<size_t>(index)]->rig.At(Now());
+    camera->position = APosition(s.eye.x, s.eye.y, s.eye.z);
+    camera->orientation = APosition(s.pitch, s.pan, s.fovY);
+    if (camera->frame) camera->frame->Move(camera->position);
+}
+
+void CCameraManager::SetScene(const Scene& s) {
+    *scene = s;
+    hasScene = true;
+    ++sceneRevision;
+    for (auto& e : entries) UpdateFrame(*e);
+}
+
+void CCameraManager::ClearScene() {
+    *scene = Scene();
+    hasScene = false;
+    ++sceneRevision;
+    for (auto& e : entries) UpdateFrame(*e);
+}
+
+const Scene& CCameraManager::GetScene() const { return *scene; }
+
+const coursestore::CourseDef* CCameraManager::Course() const {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourseManager* courses = kernel ? kernel->CourseManager() : nullptr;
+    CCourse* course = courses ? courses->GetCourse() : nullptr;
+    CourseManager* loaded = course ? static_cast<CourseManager*>(*course) : nullptr;
+    return loaded ? loaded->GetDef() : nullptr;
+}
+
+const coursestore::HoleDef* CCameraManager::HoleOf(int number) const {
+    const coursestore::CourseDef* def = Course();
+    if (!def || def->holes.empty()) return nullptr;
+    if (number <= 0) return &def->holes.front();
+    for (const auto& h : def->holes)
+        if (h.number == number) return &h;
+    return nullptr;
+}
+
+const coursestore::HoleDef* CCameraManager::ShownHole() const { return HoleOf(hasScene ? scene->hole : 0); }
+
+float CCameraManager::TerrainHeight(float x, float z) const {
+    const coursestore::CourseDef* def = Course();
+    if (!def || !std::isfinite(x) || !std::isfinite(z)) return 0.0f;
+    float h = golfsim::course::HeightAt(def->terrain, x, z, nullptr);
+    return std::isfinite(h) ? h : 0.0f;
+}
+
+void CCameraManager::UpdateFrame(Entry& e) {
+    golfsim::view::ViewFrame frame;
+    const coursestore::HoleDef* hole = ShownHole();
+    if (hole) {
+        APosition tee = TeeOf(*hole, e.camera ? static_cast<int>(e.camera->GetTeeType()) : 0);
+        frame.ball = V(tee);
+        frame.pin = hole->pins.empty() ? V(hole->line.empty() ? tee : hole->line.back()) : V(hole->pins.front());
+    } else {
+        frame.pin = {0.0f, 0.0f, 400 * 36.0f};
+    }
+    if (hasScene) {
+        if (scene->hasPin) frame.pin = scene->pin;
+        if (e.player >= 0 && static_cast<size_t>(e.player) < scene->balls.size())
+            frame.ball = scene->balls[static_cast<size_t>(e.player)];
+    }
+    e.rig.SetFrame(frame);
+}
+
+bool CCameraManager::NeedsRedraw(const Camera* camera) const {
+    Entry* e = Find(camera);
+    if (!e) return false;
+    return e->drawnRevision != e->rig.Revision() || e->drawnScene != sceneRevision ||
+           e->rig.IsTransition(Now()) || e->drawnLetterBox != camera->letterBox;
+}
+
+bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area) {
+    Entry* e = Find(camera);
+    if (!e || !target || target->IsEmpty()) return false;
+    RECT into{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, target->Width()),
+              std::min<LONG>(area.bottom, target->Height())};
+    if (into.right <= into.left || into.bottom <= into.top) return true;
+    UpdateFrame(*e);
+
+    const coursestore::CourseDef* def = Course();
+    const coursestore::HoleDef* hole = ShownHole();
+    int number = hole ? hole->number : -1;
+    if (def != views->viewCourse || number != views->viewHole) {
+        if (hole) views->view.SetHole(*hole, def->terrain);
+        else views->view.SetHole(coursestore::HoleDef(), coursestore::TerrainDef());
+        views->viewCourse = def;
+        views->viewHole = number;
+    }
+    Scene shown = hasScene ? *scene : Scene();
+    if (!hasScene && hole && !hole->pins.empty()) {
+        shown.hasPin = true;
+        shown.pin = V(hole->pins.front());
+    }
+    if (!hasScene) shown.time = static_cast<float>(Now()) / 1000.0f;
+
+    int64_t now = Now();
+    golfsim::view::Camera view = e->rig.ViewCamera(now);
+    int w = into.right - into.left, h = into.bottom - into.top;
+    bool whole = into.left == 0 && into.top == 0 && w == target->Width() && h == target->Height();
+    platform::FrameBuffer* out = target;
+    if (!whole) {
+        views->scratch.Resize(w, h);
+        out = &views->scratch;
+    }
+    views->view.Render(shown, view, out);
+    // Letterbox bars close in from the top and bottom.
+    float amount = std::isfinite(camera->letterBox) ? std::clamp(camera->letterBox, 0.0f, 1.0f) : 0.0f;
+    int bar = static_cast<int>(amount * static_cast<float>(h) / 8.0f);
+    if (bar > 0) {
+        RECT top{0, 0, w, bar}, bottom{0, h - bar, w, h};
+        out->Fill(&top, 0xFF000000u);
+        out->Fill(&bottom, 0xFF000000u);
+    }
+    if (!whole) target->Blit(into.left, into.top, *out);
+    e->drawnRevision = e->rig.Revision();
+    e->drawnScene = sceneRevision;
+    e->drawnLetterBox = camera->letterBox;
+    return true;
+}
+
+// ---- the overhead map ----------------------------------------------------------------------
+
+bool CCameraManager::RenderOverhead(int number) {
+    const coursestore::CourseDef* def = Course();
+    const coursestore::HoleDef* hole = number <= 0 ? ShownHole() : HoleOf(number);
+    views->hasLayout = false;
+    if (!def || !hole) return false;
+    if (!views->overhead.SetHole(*hole, def->terrain)) return false;
+    Scene shown;
+    if (hasScene && HoleOf(scene->hole) == hole) {
+        shown = *scene;
+    } else if (!hole->pins.empty()) {
+        shown.hasPin = true;
+        shown.pin = V(hole->pins.front());
+    }
+    if (!views->texture.IsLoaded() && !views->texture.Create(kOverheadSize, kOverheadSize)) return false;
+    platform::FrameBuffer* image = views->texture.Image();
+    if (!image || image->IsEmpty()) return false;
+    views->overhead.RenderOverhead(shown, image);
+    views->hasLayout = true;
+    return true;
+}
+
+CachableTextureC* CCameraManager::OverheadTexture() const {
+    return views->hasLayout && views->texture.IsLoaded() ? &views->texture : nullptr;
+}
+
+bool CCameraManager::OverheadToTexel(const APosition& world, float* tx, float* ty) const {
+    if (!views->hasLayout || !tx || !ty) return false;
+    return views->overhead.OverheadToScreen(V(world), tx, ty) && std::isfinite(*tx) && std::isfinite(*ty);
+}
+
+bool CCameraManager::TexelToWorld(float tx, float ty, APosition* world) const {
+    float x, z;
+    if (!views->hasLayout || !world || !views->overhead.OverheadToWorld(tx, ty, &x, &z)) return false;
+    *world = APosition(x, TerrainHeight(x, z), z);
+    return true;
+}

@@ -1,0 +1,350 @@
+// The camera and render commands over a booted kernel with the demo course:
+// cameras made and selected, stored views applied, the editor's save and
+// load, the camera drawn as the animator's background, the overhead map.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/CameraCommand.h"
+#include "engine/CameraPath.h"
+#include "engine/Course.h"
+#include "engine/CourseEffects.h"
+#include "engine/CourseManager.h"
+#include "engine/Display.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
+#include "engine/RenderCommand.h"
+#include "engine/Texture.h"
+#include "engine/ViewPos.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/course/Ground.h"
+#include "libs/golfsim/view/CameraRig.h"
+#include "libs/golfsim/view/CourseView.h"
+#include "libs/golfsim/view/StoredViews.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+#include "tests/support/TestSupport.h"
+
+using namespace golfsim::view;
+
+namespace {
+
+constexpr float kYard = 36.0f;
+const std::string kCourseFolder = std::string(VO_INSTALL_ROOT) + "/Data/Courses";
+
+float Distance(const APosition& a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+float Distance(const APosition& a, const APosition& b) { return Distance(a, Vec3{b.x, b.y, b.z}); }
+
+bool IsSky(uint32_t p) {
+    int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return b > r + 30 && b > g;
+}
+bool IsGrass(uint32_t p) {
+    int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return g > r + 20 && g > b + 20;
+}
+
+void SavePicture(const platform::FrameBuffer& fb, const std::string& name) {
+    std::string path = ::testing::TempDir() + name;
+    EXPECT_TRUE(fb.SavePng(path)) << path;
+    std::printf("picture: %s\n", path.c_str());
+}
+
+// A booted kernel with the demo course loaded, a software display of
+// 1024 x 768, a registry of its own and a clock that moves only when told.
+class CameraWorld : public ::testing::Test {
+protected:
+    CameraWorld()
+        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
+
+    void SetUp() override {
+        platform::ReloadRegistry();
+        platform::SetFixedStep(16);
+        previous = GetDisplay();
+        SetDisplay(&display);
+        ASSERT_EQ(display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, true, true), S_OK);
+        ASSERT_TRUE(kernel.BootStrap(&messages));
+        CCourseManager* courses = kernel.CourseManager();
+        ASSERT_EQ(courses->FindCourses(kCourseFolder.c_str()), 1);
+        ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), kernel.GameSettings()), nullptr);
+        cameras = kernel.CameraManager();
+        hole = cameras->HoleOf(1);
+        ASSERT_NE(hole, nullptr);
+        ASSERT_FALSE(hole->pins.empty());
+    }
+    void TearDown() override {
+        SetDisplay(previous);
+        platform::SetFixedStep(0);
+        platform::ReloadRegistry();
+    }
+
+    APosition Tee() const { return hole->tees[0]; }
+    APosition Pin() const { return hole->pins[0]; }
+    // Lets any flight end.
+    static void Settle() { platform::AdvanceClock(60000); }
+
+    testing_support::TempDir dir;
+    testing_support::ScopedEnv machine;
+    testing_support::ScopedEnv user;
+    CDisplay display;
+    CDisplay* previous = nullptr;
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CCameraManager* cameras = nullptr;
+    const coursestore::HoleDef* hole = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CameraWorld, CreateMakesAndSelectsACameraAtTheFirstTee) {
+    CCameraCommand none;
+    EXPECT_EQ(none.GetCamera(), nullptr);
+    EXPECT_FALSE(none.Select(0));
+    EXPECT_EQ(none.GetPosition(), nullptr);
+    EXPECT_EQ(none.MoveForward(10.0f, 0.0f), 0);
+    EXPECT_FALSE(none.Create(nullptr));
+
+    CCameraCommand first, second;
+    ASSERT_TRUE(first.Create(new BackgroundFrame));
+    ASSERT_TRUE(second.Create(new BackgroundFrame));
+    EXPECT_NE(first.GetCamera(), nullptr);
+    EXPECT_NE(first.GetCamera(), second.GetCamera());
+    EXPECT_FALSE(second.Select(2));
+    EXPECT_EQ(second.GetCamera(), cameras->GetCamera(1));
+    ASSERT_TRUE(second.Select(0));
+    EXPECT_EQ(second.GetCamera(), first.GetCamera());
+
+    // No game yet: behind the first hole's tee, looking down the hole.
+    const APosition* eye = first.GetPosition();
+    ASSERT_NE(eye, nullptr);
+    EXPECT_LT(Distance(*eye, Tee()), 10 * kYard);
+    EXPECT_LT(Distance(*eye, Pin()) - Distance(Tee(), Pin()), 8 * kYard);
+    EXPECT_GT(Distance(*eye, Pin()), Distance(Tee(), Pin()));
+}
+
+TEST_F(CameraWorld, DefaultViewReadsTheStoreOfTheDisplayKindAndFliesThere) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    ASSERT_FALSE(display.IsHardware());
+    EXPECT_EQ(camera.DefaultView(10), 0);
+    EXPECT_EQ(camera.DefaultView(-1), 0);
+
+    ASSERT_EQ(camera.DefaultView(4), 1);
+    EXPECT_TRUE(platform::RegReadBinary(HKEY_CURRENT_USER, kSoftwareCameraViewKey, "4").has_value());
+    EXPECT_FALSE(platform::RegReadBinary(HKEY_CURRENT_USER, kCameraViewKey, "4").has_value());
+    EXPECT_TRUE(camera.IsTransition());
+    platform::AdvanceClock(749);
+    EXPECT_TRUE(camera.IsTransition());
+    platform::AdvanceClock(1);
+    EXPECT_FALSE(camera.IsTransition());
+    // Behind the green: 8 yards up, 30 beyond the pin.
+    EXPECT_NEAR(Distance(*camera.GetPosition(), Pin()), std::hypot(8 * kYard, 30 * kYard), 1.0f);
+    EXPECT_GT(Distance(*camera.GetPosition(), Tee()), Distance(Pin(), Tee()));
+
+    // A view the player stored wins over the default.
+    ViewSettings mine;
+    DefaultViewSettings(4, &mine);
+    mine.secondListSelection = 0;
+    mine.position = APosition(0.0f, 20 * kYard, -50 * kYard);
+    ASSERT_TRUE(StoreView(4, false, mine));
+    ASSERT_EQ(camera.DefaultView(4), 1);
+    EXPECT_FALSE(camera.IsTransition());
+    EXPECT_NEAR(Distance(*camera.GetPosition(), Pin()), std::hypot(20 * kYard, 50 * kYard), 1.0f);
+    EXPECT_LT(Distance(*camera.GetPosition(), Tee()), Distance(Pin(), Tee()));
+}
+
+TEST_F(CameraWorld, TheEditorsSavedViewComesBackAsItWasFlown) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    ViewSettings record;
+    ASSERT_TRUE(LoadStoredView(1, false, &record));
+    camera.MoveToView(&record);
+    Settle();
+    // Fly it the way the editor's pads do.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(camera.MoveForward(11.0f, 0.0f), 1);
+    EXPECT_EQ(camera.MoveLeft(30.0f, 0.0f), 1);
+    EXPECT_EQ(camera.MoveDown(50.0f, 0.0f), 1);
+    EXPECT_EQ(camera.Pitch(-0.3f, 0.0f, TransitionStartType(0)), 1);
+    EXPECT_EQ(camera.Pan(0.2f, 0.0f, TransitionStartType(0)), 1);
+    APosition flown = *camera.GetPosition();
+
+    ObjectType target, attach;
+    APosition position, second;
+    float pan = 0.0f, pitch = 0.0f;
+    camera.GetLastCameraData(target, attach, position, second, pan, pitch);
+    EXPECT_EQ(static_cast<int>(attach), kAnchorBall);
+    EXPECT_NEAR(pan, 0.2f, 1e-5f);
+    EXPECT_NEAR(pitch, -0.3f, 1e-5f);
+
+    // Save as the editor does: offsets 4 and 8 from the current camera, second position cleared.
+    camera.CalculateCameraParamsFromCurrent(record.position, record.cameraParam1, record.cameraParam2);
+    EXPECT_NEAR(record.position.x, position.x, 1e-3f);
+    EXPECT_NEAR(record.position.z, position.z, 1e-3f);
+    record.secondPosition = APosition(0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(StoreView(7, false, record));
+
+    ASSERT_EQ(camera.DefaultView(0), 1);
+    Settle();
+    EXPECT_GT(Distance(*camera.GetPosition(), flown), 5 * kYard);
+    ASSERT_EQ(camera.DefaultView(7), 1);
+    Settle();
+    EXPECT_LT(Distance(*camera.GetPosition(), flown), 0.1f);
+    camera.GetLastCameraData(target, attach, position, second, pan, pitch);
+    EXPECT_NEAR(pan, 0.2f, 1e-5f);
+    EXPECT_NEAR(pitch, -0.3f, 1e-5f);
+}
+
+TEST_F(CameraWorld, TheViewedPlayersBallAnchorsTheViews) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    Scene scene;
+    scene.hole = 1;
+    scene.hasPin = true;
+    scene.pin = {Pin().x, Pin().y, Pin().z};
+    Vec3 first{Tee().x, Tee().y, Tee().z};
+    // The second player's ball lies half way to the pin.
+    Vec3 second{(Tee().x + Pin().x) / 2, (Tee().y + Pin().y) / 2, (Tee().z + Pin().z) / 2};
+    scene.balls = {first, second};
+    cameras->SetScene(scene);
+    camera.SelectGame(0);
+    camera.SelectPlayer(1);
+    ASSERT_EQ(camera.DefaultView(8), 1);  // low behind the ball
+    Settle();
+    const APosition* eye = camera.GetPosition();
+    EXPECT_NEAR(Distance(*eye, second), std::hypot(0.6f * kYard, 4 * kYard), 1.0f);
+    EXPECT_GT(Distance(*eye, scene.pin), Distance(APosition(second.x, second.y, second.z), scene.pin));
+}
+
+TEST_F(CameraWorld, TheCameraDrawsTheCourseAsTheAnimatorsBackground) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    Animator animator;
+    camera.GetCamera()->SetAnimator(&animator);
+    ASSERT_TRUE(animator.Draw());
+    platform::FrameBuffer* picture = animator.GetTarget();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 1024);
+    SavePicture(*picture, "camera_first_tee.png");
+    for (int x : {10, 512, 1013}) {
+        EXPECT_TRUE(IsSky(picture->GetPixel(x, 4))) << std::hex << picture->GetPixel(x, 4);
+        EXPECT_TRUE(IsGrass(picture->GetPixel(x, 760))) << std::hex << picture->GetPixel(x, 760);
+    }
+    // The pin stands where the camera projects it.
+    CameraRig* rig = cameras->GetRig(0);
+    ASSERT_NE(rig, nullptr);
+    float px, py;
+    ASSERT_TRUE(CourseView::Project(rig->ViewCamera(GetGlobalClock()), 1024, 768, {Pin().x, Pin().y + 20.0f, Pin().z},
+                                    &px, &py));
+    EXPECT_EQ(picture->GetPixel(static_cast<int>(px), static_cast<int>(py)), colors::kPole);
+
+    // Nothing changed: nothing drawn. Moved: drawn again, and differently.
+    animator.Step();
+    ASSERT_TRUE(animator.Draw());
+    platform::AdvanceClock(100);
+    animator.Step();
+    ASSERT_TRUE(animator.Draw());
+    EXPECT_TRUE(animator.GetPaintedRect().IsRectEmpty());
+    uint32_t before = picture->GetPixel(512, 500);
+    ASSERT_EQ(camera.MoveUp(40 * kYard, 0.0f), 1);
+    ASSERT_EQ(camera.Pitch(-0.6f, 0.0f, TransitionStartType(0)), 1);
+    animator.Step();
+    ASSERT_TRUE(animator.Draw());
+    EXPECT_EQ(animator.GetPaintedRect(), CRect(0, 0, 1024, 768));
+    EXPECT_TRUE(IsGrass(picture->GetPixel(512, 200)));
+    EXPECT_NE(picture->GetPixel(512, 500), before);
+    SavePicture(*picture, "camera_looking_down.png");
+
+    // Letterbox bars close in from the top and the bottom.
+    EXPECT_EQ(camera.LetterBox(1.0f, 0.0f, TransitionStartType(0)), 1);
+    animator.Step();
+    ASSERT_TRUE(animator.Draw());
+    EXPECT_EQ(picture->GetPixel(512, 10), 0xFF000000u);
+    EXPECT_EQ(picture->GetPixel(512, 760), 0xFF000000u);
+    EXPECT_TRUE(IsGrass(picture->GetPixel(512, 384)));
+    camera.GetCamera()->SetAnimator(nullptr);
+}
+
+TEST_F(CameraWorld, OverheadMapTexelsAndWorldPointsConvertBothWays) {
+    RenderCommand render;
+    int x = 0, y = 0;
+    EXPECT_EQ(render.GetTexture(), nullptr);
+    render.GetXYCoordinate(Pin(), 1.0f, x, y);
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+
+    render.GetOverheadView(1);
+    CachableTextureC* texture = render.GetTexture();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->Width(), CCameraManager::kOverheadSize);
+    ASSERT_EQ(texture->Height(), CCameraManager::kOverheadSize);
+    SavePicture(*texture->Image(), "overhead_hole1.png");
+
+    const coursestore::CourseDef* course = cameras->Course();
+    ASSERT_NE(course, nullptr);
+    const int texels[][2] = {{0, 0}, {10, 200}, {128, 128}, {255, 255}, {200, 31}};
+    for (const auto& t : texels) {
+        SCOPED_TRACE(std::to_string(t[0]) + "," + std::to_string(t[1]));
+        APosition world;
+        render.GetWorldCoordinate(t[0], t[1], world);
+        EXPECT_FLOAT_EQ(world.y, golfsim::course::HeightAt(course->terrain, world.x, world.z, nullptr));
+        EXPECT_FLOAT_EQ(render.GetTerrainHeightXZ(world.x, world.z), world.y);
+        render.GetXYCoordinate(world, 1.0f, x, y);
+        EXPECT_EQ(x, t[0]);
+        EXPECT_EQ(y, t[1]);
+        render.GetXYCoordinate(world, 1.5f, x, y);
+        EXPECT_EQ(x, static_cast<int>(std::floor((t[0] + 0.5f) * 1.5f)));
+        EXPECT_EQ(y, static_cast<int>(std::floor((t[1] + 0.5f) * 1.5f)));
+    }
+    for (float bad : {0.0f, -1.0f, NAN, INFINITY}) {
+        render.GetXYCoordinate(Pin(), bad, x, y);
+        EXPECT_EQ(x, -1) << bad;
+    }
+    // Tee and pin lie on the map, the pin's flag at its texel.
+    render.GetXYCoordinate(Tee(), 1.0f, x, y);
+    EXPECT_TRUE(x >= 0 && x < 256 && y >= 0 && y < 256) << x << "," << y;
+    render.GetXYCoordinate(Pin(), 1.0f, x, y);
+    ASSERT_TRUE(x >= 0 && x < 256 && y >= 0 && y < 256) << x << "," << y;
+    EXPECT_EQ(texture->Image()->GetPixel(x, y - 5), colors::kPole);
+
+    render.SetOverheadLeftBuffer(17);
+    EXPECT_EQ(RenderCommand().GetOverheadLeftBuffer(), 17);
+}
+
+TEST_F(CameraWorld, SetCameraTurnsCameraZeroToTheMapPointUntilReset) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    Settle();
+    RenderCommand render;
+    render.GetOverheadView(1);
+    float panBefore = camera.GetCamera()->GetOrientation()->y;
+
+    APosition expected;
+    render.GetWorldCoordinate(200, 40, expected);
+    APosition point = render.SetCamera(200, 40, 1);
+    EXPECT_FLOAT_EQ(point.x, expected.x);
+    EXPECT_FLOAT_EQ(point.z, expected.z);
+    golfsim::view::Camera view = cameras->GetRig(0)->ViewCamera(GetGlobalClock());
+    Vec3 look{view.target.x - view.eye.x, view.target.y - view.eye.y, view.target.z - view.eye.z};
+    Vec3 to{point.x - view.eye.x, point.y - view.eye.y, point.z - view.eye.z};
+    float cosine = (look.x * to.x + look.y * to.y + look.z * to.z) /
+                   (std::hypot(look.x, look.y, look.z) * std::hypot(to.x, to.y, to.z));
+    EXPECT_GT(cosine, 0.9999f);
+
+    render.ResetCamera();
+    EXPECT_FLOAT_EQ(camera.GetCamera()->GetOrientation()->y, panBefore);
+}
+
+TEST(CameraKernel, WithoutAKernelEveryCommandAnswersNotAvailable) {
+    ASSERT_EQ(CGolfKernel::GetKernel(), nullptr);
+    CCameraCommand camera;
+    BackgroundFrame frame;
+    EXPECT_FALSE(camera.Create(&frame));
+    EXPECT_EQ(camera.DefaultView(1), 0);
+    EXPECT_FALSE(camera.IsTransition());
+    RenderCommand render;
+    EXPECT_EQ(render.GetTerrainHeightXZ(10.0f, 10.0f), 0.0f);
+    EXPECT_EQ(render.GetTexture(), nullptr);
+}
