@@ -87,9 +87,18 @@ CourseDef Heathfield() {
         V2 side{1.0f, 0.0f};
         float sideSign = (i % 2) ? 1.0f : -1.0f;
 
+        // The green is graded to its tilt: the terrain's own slope there is taken out.
         float turn = bend + tiltTurn[i % 6];
         float rise = tiltRise[(i * 7) % 3];
-        h.green = {green.x, green.z, greenRX, greenRZ, rise * std::sin(turn), rise * std::cos(turn), 12 * kYard};
+        float up[3];
+        golfsim::course::HeightAt(c.terrain, green.x, green.z, up);
+        h.green = {green.x,
+                   green.z,
+                   greenRX,
+                   greenRZ,
+                   rise * std::sin(turn) + up[0] / up[1],
+                   rise * std::cos(turn) + up[2] / up[1],
+                   12 * kYard};
         auto at = [&](V2 p) {
             return APosition(p.x, golfsim::course::HeightAt(c.terrain, h, p.x, p.z, nullptr), p.z);
         };
