@@ -37,11 +37,12 @@ const ModeEntry* FindMode(ScreenModeE mode) {
 // The device transforms, lights and rasterises itself (the course renderer).
 constexpr DWORD kHardwareDevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION;
 constexpr DWORD kDeviceTypeHal = 1;
-// Surfaces and textures live in system memory: report what is free, at most this.
+// Surfaces and textures live in system memory: report the machine's memory,
+// at most this (a steady figure from run to run).
 constexpr unsigned long long kMaxReportedVram = 512ull << 20;
 
-DWORD FreeSurfaceMemory() {
-    long pages = sysconf(_SC_AVPHYS_PAGES);
+DWORD SurfaceMemory() {
+    long pages = sysconf(_SC_PHYS_PAGES);
     long size = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || size <= 0) return 0;
     unsigned long long bytes = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(size);
@@ -56,7 +57,7 @@ void SetDisplay(CDisplay* d) { theDisplay = d; }
 Render3D* GetGlobalRenderer() { return theDisplay ? theDisplay->GetRenderer() : nullptr; }
 
 CDisplay::CDisplay()
-    : adapters{}, device(nullptr), caps{}, inFrontEnd(false), canRunHWAccelerated(true), totalVRAM(FreeSurfaceMemory()) {
+    : adapters{}, device(nullptr), caps{}, inFrontEnd(false), canRunHWAccelerated(true), totalVRAM(SurfaceMemory()) {
     std::strncpy(adapters[0].description, "Course renderer", sizeof(adapters[0].description) - 1);
     adapters[0].displayFormat = D3DFMT_R5G6B5;
     // The adapter's caps stay the same whichever path is selected.
