@@ -37,6 +37,8 @@ public:
     virtual void SetupAnimatedButterflies();
     virtual void SetupGrassEffect();
     virtual void SetupRipples();
+    // The wind of the settings' wind choice along the course's direction
+    // (Open does it; again after the choice changed).
     virtual void SetupWind();
     virtual void SetupWavingFlag();
     virtual void Setup3DCup();
@@ -54,6 +56,7 @@ public:
 
     CGameSettings& GetSettings() const { return *settings; }
     operator CourseManager*() const { return courseManager; }
+    // Wind in mph.
     float GetWindX() const { return windX; }
     float GetWindZ() const { return windZ; }
     CourseStatsData* GetStatsData() { return &statsData; }

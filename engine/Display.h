@@ -1,7 +1,9 @@
 // The graphics wrapper's display: adapter, device, screen mode and the display
-// lock. The stand-in is always a software display: it owns the frame buffer
-// the renderer draws into, at the size of the selected mode, and presents it
-// in the main window.
+// lock. The renderer draws the course itself into the display's frame buffer,
+// so the display answers for the accelerated path (hardware caps, IsHardware)
+// unless a mode was selected with software true; both paths draw into the
+// same frame buffer, at the size of the selected mode, presented in the main
+// window.
 #pragma once
 
 #include "engine/Render3D.h"
@@ -52,15 +54,16 @@ public:
     DWORD GetTotalVRAM() const { return totalVRAM; }
 
     // ---- library members ----
-    // Hardware rendering in use: never here.
-    bool IsHardware() const { return false; }
+    // Hardware rendering in use: true until a mode is selected with software
+    // true, and again once one is selected with software false.
+    bool IsHardware() const { return !software; }
     CRect FullScreenRect() const { return CRect(0, 0, modeWidth, modeHeight); }
     bool IsFullScreenMode() const { return fullScreen; }
     // False once the device is lost, also when the platform lost it for good.
     bool IsDeviceReady() const;
-    // Selects a mode: S_OK, or a failure code (negative) when the mode or
-    // depth is not offered, or hardware rendering (software false) is asked
-    // for. The flag records whether the front end is showing.
+    // Selects a mode on the hardware (software false) or software path: S_OK,
+    // or a failure code (negative) when the mode or depth is not offered. The
+    // flag records whether the front end is showing.
     HRESULT SetMode(ScreenModeE mode, BitDepthE depth, bool software, bool frontEnd);
     bool IsModeAvailable(ScreenModeE mode, BitDepthE depth, bool software) const;
     // Forces the colour depth (16 or 32 bits) used for a mode from now on;
@@ -98,6 +101,7 @@ public:
 private:
     bool deviceReady = true;
     bool fullScreen = true;
+    bool software = false;
     HWND window = nullptr;
     ScreenModeE mode = SCREENMODE_800x600;
     BitDepthE depth = BITDEPTH_16;

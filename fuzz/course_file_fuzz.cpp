@@ -36,6 +36,8 @@ coursestore::CourseDef SmallCourse(int holes) {
         h.line = {APosition(0.0f, 0.0f, 0.0f), APosition(0.0f, 0.0f, 5400.0f)};
         h.areas = {Ellipse(LIE_ROUGH, 0, 2700, 1800, 3600), Ellipse(LIE_FAIRWAY, 0, 2700, 600, 2400),
                    Ellipse(LIE_GREEN, 0, 5400, 500, 600), Ellipse(LIE_WATER, 900, 3000, 200, 300)};
+        // Every other hole keeps a flat green (no tilt record values).
+        if (i % 2 == 0) h.green = {0.0f, 5400.0f, 500.0f, 600.0f, 0.02f, -0.01f, 300.0f};
         c.holes.push_back(std::move(h));
     }
     return c;

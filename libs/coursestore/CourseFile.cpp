@@ -77,17 +77,26 @@ bool DescribedBlock(const uint8_t* data, size_t size, const tagDescriptor& d, co
     return true;
 }
 
-bool BlockHead(Reader& r, uint32_t tag) {
+bool BlockHead(Reader& r, uint32_t tag, uint16_t wanted) {
     uint32_t t = 0;
     uint16_t version = 0, reserved = 0;
-    return r.U32(&t) && r.U16(&version) && r.U16(&reserved) && t == tag && version == kBlockVersion;
+    return r.U32(&t) && r.U16(&version) && r.U16(&reserved) && t == tag && version == wanted;
+}
+
+bool ValidGreen(const GreenDef& g) {
+    constexpr float kMaxCentre = 1.0e6f;
+    if (std::fabs(g.x) > kMaxCentre || std::fabs(g.z) > kMaxCentre) return false;
+    if (g.radiusX == 0.0f && g.radiusZ == 0.0f) return g.slopeX == 0.0f && g.slopeZ == 0.0f && g.blend == 0.0f;
+    return g.radiusX > 0.0f && g.radiusZ > 0.0f && g.radiusX <= kMaxGreenRadius && g.radiusZ <= kMaxGreenRadius &&
+           std::fabs(g.slopeX) <= kMaxGreenSlope && std::fabs(g.slopeZ) <= kMaxGreenSlope && g.blend >= 1.0f &&
+           g.blend <= kMaxGreenRadius;
 }
 
 bool ReadCourseBlock(Reader& r, CourseDef* c, int16_t* numHoles) {
     char name[kNameLength];
     uint8_t pad = 0;
     uint8_t inHouse = 0;
-    if (!BlockHead(r, kCourseBlockTag) || !r.Bytes(name, sizeof name) || !r.I16(numHoles)) return false;
+    if (!BlockHead(r, kCourseBlockTag, kBlockVersion) || !r.Bytes(name, sizeof name) || !r.I16(numHoles)) return false;
     if (!r.U8(&c->greenCond) || !r.U8(&c->roughLength) || !r.U8(&c->windSpeed) || !r.U8(&c->skydome) ||
         !r.U8(&inHouse) || !r.U8(&pad))
         return false;
@@ -111,7 +120,7 @@ bool Count(int32_t n, int low, int high, size_t itemSize, size_t left) {
 
 bool ReadHoleBlock(Reader& r, int expected, HoleDef* h, std::string* why) {
     int16_t number = 0, par = 0, handicap = 0, pad = 0;
-    if (!BlockHead(r, kHoleBlockTag)) return Fail(why, "bad hole block");
+    if (!BlockHead(r, kHoleBlockTag, kHoleBlockVersion)) return Fail(why, "bad hole block");
     if (!r.I16(&number) || !r.I16(&par) || !r.I16(&handicap) || !r.I16(&pad)) return Fail(why, "hole block too short");
     for (uint32_t& y : h->yards)
         if (!r.U32(&y)) return Fail(why, "hole block too short");
@@ -140,6 +149,14 @@ bool ReadHoleBlock(Reader& r, int expected, HoleDef* h, std::string* why) {
         if (a.shape == AREA_CAPSULE && a.p[4] < 0.0f) return Fail(why, "bad area size");
         if (a.shape > AREA_CAPSULE) return Fail(why, "bad area shape");
     }
+    uint32_t greenSize = 0;
+    if (!r.U32(&greenSize)) return Fail(why, "no green record");
+    if (greenSize != kGreenRecordSize || r.Left() < greenSize) return Fail(why, "bad green record size");
+    GreenDef& g = h->green;
+    for (float* v : {&g.x, &g.z, &g.radiusX, &g.radiusZ, &g.slopeX, &g.slopeZ, &g.blend})
+        if (!r.F32(v)) return Fail(why, "bad green record");
+    if (!ValidGreen(g)) return Fail(why, "bad green tilt");
+    if (r.Left() != 0) return Fail(why, "bytes after the green record");
     h->number = number;
     h->par = par;
     h->handicap = handicap;
@@ -239,7 +256,7 @@ std::vector<uint8_t> WriteCourse(const CourseDef& c) {
     for (const HoleDef& h : c.holes) {
         Writer w;
         w.U32(kHoleBlockTag);
-        w.U16(kBlockVersion);
+        w.U16(kHoleBlockVersion);
         w.U16(0);
         w.I16(static_cast<int16_t>(h.number));
         w.I16(static_cast<int16_t>(h.par));
@@ -260,6 +277,10 @@ std::vector<uint8_t> WriteCourse(const CourseDef& c) {
             w.U8(0);
             for (float v : a.p) w.F32(v);
         }
+        w.U32(kGreenRecordSize);
+        for (float v : {h.green.x, h.green.z, h.green.radiusX, h.green.radiusZ, h.green.slopeX, h.green.slopeZ,
+                        h.green.blend})
+            w.F32(v);
         blocks.push_back(std::move(w.out));
     }
 

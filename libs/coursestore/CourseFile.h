@@ -26,6 +26,9 @@ constexpr int kNameLength = 32;
 constexpr uint32_t kCourseBlockTag = 0x45535243;  // "CRSE"
 constexpr uint32_t kHoleBlockTag = 0x454C4F48;    // "HOLE"
 constexpr uint16_t kBlockVersion = 1;
+// Hole blocks end with the green record (a byte size, then its fields).
+constexpr uint16_t kHoleBlockVersion = 2;
+constexpr uint32_t kGreenRecordSize = 28;
 constexpr int16_t kFileVersion = 1;
 
 enum AreaShape : uint8_t {
@@ -41,6 +44,21 @@ struct AreaDef {
     float p[5] = {};
 };
 
+// The tilted surface of a hole's green: inside the ellipse (centre, radii)
+// the ground rises by slope . (point - centre) over the terrain, fading out
+// smoothly across a ring `blend` wide outside it. Zero radii: no tilt.
+struct GreenDef {
+    float x = 0.0f;
+    float z = 0.0f;
+    float radiusX = 0.0f;
+    float radiusZ = 0.0f;
+    float slopeX = 0.0f;  // rise per unit run, at most kMaxGreenSlope
+    float slopeZ = 0.0f;
+    float blend = 0.0f;   // inches, at least 1 on a tilted green
+};
+constexpr float kMaxGreenSlope = 0.1f;
+constexpr float kMaxGreenRadius = 36000.0f;
+
 struct HoleDef {
     int number = 0;
     int par = 0;
@@ -50,6 +68,7 @@ struct HoleDef {
     std::vector<APosition> pins;  // pin placements
     std::vector<APosition> line;  // the hole line, tee to green
     std::vector<AreaDef> areas;
+    GreenDef green;
 };
 
 // Gentle ground: base + amplitude * sin(x / wave) * cos(z / wave).

@@ -1,8 +1,12 @@
-// The software display: mode table, frame buffer and presenting.
+// The display: mode table, hardware and software paths, frame buffer and presenting.
 #include "engine/Display.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 
+#include "engine/DebugLog.h"
 #include "platform/mfc_app.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
@@ -30,6 +34,21 @@ const ModeEntry* FindMode(ScreenModeE mode) {
     return nullptr;
 }
 
+// The device transforms, lights and rasterises itself (the course renderer).
+constexpr DWORD kHardwareDevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION;
+constexpr DWORD kDeviceTypeHal = 1;
+// Surfaces and textures live in system memory: report the machine's memory,
+// at most this (a steady figure from run to run).
+constexpr unsigned long long kMaxReportedVram = 512ull << 20;
+
+DWORD SurfaceMemory() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0) return 0;
+    unsigned long long bytes = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(size);
+    return static_cast<DWORD>(std::min(bytes, kMaxReportedVram));
+}
+
 }  // namespace
 
 CDisplay* GetDisplay() { return theDisplay; }
@@ -38,11 +57,12 @@ void SetDisplay(CDisplay* d) { theDisplay = d; }
 Render3D* GetGlobalRenderer() { return theDisplay ? theDisplay->GetRenderer() : nullptr; }
 
 CDisplay::CDisplay()
-    : adapters{}, device(nullptr), caps{}, inFrontEnd(false), canRunHWAccelerated(false), totalVRAM(0) {
-    std::strncpy(adapters[0].description, "Software renderer", sizeof(adapters[0].description) - 1);
+    : adapters{}, device(nullptr), caps{}, inFrontEnd(false), canRunHWAccelerated(true), totalVRAM(SurfaceMemory()) {
+    std::strncpy(adapters[0].description, "Course renderer", sizeof(adapters[0].description) - 1);
     adapters[0].displayFormat = D3DFMT_R5G6B5;
-    // No hardware transform, lighting or rasterisation.
-    caps.DevCaps = 0;
+    // The adapter's caps stay the same whichever path is selected.
+    caps.DeviceType = kDeviceTypeHal;
+    caps.DevCaps = kHardwareDevCaps;
     frameBuffer.Resize(modeWidth, modeHeight);
     renderer.CreateFromDD(this, modeWidth, modeHeight);
 }
@@ -59,8 +79,8 @@ bool CDisplay::ModeSize(ScreenModeE mode, int* width, int* height) {
     return true;
 }
 
-bool CDisplay::IsModeAvailable(ScreenModeE m, BitDepthE d, bool software) const {
-    if (!software) return false;  // there is no hardware device
+bool CDisplay::IsModeAvailable(ScreenModeE m, BitDepthE d, bool) const {
+    // Both paths offer the same modes.
     const ModeEntry* e = FindMode(m);
     return e && e->offered && (d == BITDEPTH_16 || d == BITDEPTH_32);
 }
@@ -70,10 +90,10 @@ void CDisplay::ForceToGameBitDepth(int bits, ScreenModeE m) {
     forcedBits[static_cast<int>(m)] = bits;
 }
 
-HRESULT CDisplay::SetMode(ScreenModeE m, BitDepthE d, bool software, bool frontEnd) {
+HRESULT CDisplay::SetMode(ScreenModeE m, BitDepthE d, bool useSoftware, bool frontEnd) {
     CSingleLock hold(&lock, true);
     const ModeEntry* e = FindMode(m);
-    if (!software || !e || !e->offered) return E_FAIL;
+    if (!e || !e->offered) return E_FAIL;
     if (int forced = forcedBits[static_cast<int>(m)]) d = forced == 32 ? BITDEPTH_32 : BITDEPTH_16;
     if (d != BITDEPTH_16 && d != BITDEPTH_32) return E_INVALIDARG;
     if (!frameBuffer.Resize(e->width, e->height)) return E_OUTOFMEMORY;
@@ -82,9 +102,12 @@ HRESULT CDisplay::SetMode(ScreenModeE m, BitDepthE d, bool software, bool frontE
     modeWidth = e->width;
     modeHeight = e->height;
     inFrontEnd = frontEnd;
+    software = useSoftware;
     adapters[0].displayFormat = d == BITDEPTH_32 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
     renderer.CreateFromDD(this, modeWidth, modeHeight);
     deviceReady = true;
+    TypedDebugStrings::GetInstance()->Log(DEBUG_RENDER, "Display mode %dx%d, %d bits, %s\n", modeWidth, modeHeight,
+                                          d == BITDEPTH_32 ? 32 : 16, software ? "software" : "hardware");
     if (HWND w = GetWindow()) {
         RECT r;
         if (GetWindowRect(w, &r) && (r.right - r.left != modeWidth || r.bottom - r.top != modeHeight))
@@ -97,7 +120,7 @@ bool CDisplay::IsDeviceReady() const { return deviceReady && !platform::DisplayD
 
 HRESULT CDisplay::RestoreSelectedMode(HWND w) {
     if (w) window = w;
-    return SetMode(mode, depth, true, inFrontEnd);
+    return SetMode(mode, depth, software, inFrontEnd);
 }
 
 void CDisplay::RestoreSoftwareSurfaces() {

@@ -371,6 +371,8 @@ bool CDirect3DDevice8::CreateFromDD(CDisplay* d, int w, int h) {
     height = h;
     target = d ? &d->GetFrameBuffer() : nullptr;
     surface.Attach(target);
+    // The device's caps follow the path in use: the adapter's on the hardware path, none on the software one.
+    static_cast<D3DCAPS8&>(caps) = d && d->IsHardware() ? *d->GetCaps() : D3DCAPS8{};
     viewport = _D3DVIEWPORT8{0, 0, static_cast<DWORD>(std::max(0, w)), static_cast<DWORD>(std::max(0, h)), 0.0f, 1.0f};
     UpdateMatrices();
     return target != nullptr;

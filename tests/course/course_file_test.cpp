@@ -37,6 +37,16 @@ size_t Desc(const std::vector<uint8_t>& b, int i) { return Get<uint32_t>(b, offs
 size_t Block(const std::vector<uint8_t>& b, int i) {
     return static_cast<size_t>(Get<int32_t>(b, Desc(b, i) + offsetof(tagDescriptor, hdLocation)));
 }
+// Grows or shrinks the last hole block (at the end of the file) and its descriptor.
+void ResizeLastBlock(std::vector<uint8_t>& b, int delta) {
+    const size_t at = Desc(b, 18) + offsetof(tagDescriptor, size);
+    Put<int32_t>(b, at, Get<int32_t>(b, at) + delta);
+    b.resize(static_cast<size_t>(static_cast<int64_t>(b.size()) + delta));
+}
+// The last hole's green record, counted back from the end of the file.
+size_t Green(const std::vector<uint8_t>& b, int field) { return b.size() - 28 + 4 * static_cast<size_t>(field); }
+enum GreenField { kGreenSize = -1, kGreenRadiusX = 2, kGreenRadiusZ = 3, kGreenSlopeX = 4, kGreenSlopeZ = 5, kGreenBlend = 6 };
+
 // Hole block fields after the tag, version, number, par, handicap, yards and tees.
 constexpr size_t kPinCount = 8 + 8 + 20 + 60;
 constexpr size_t kLineCount = kPinCount + 4;
@@ -158,6 +168,28 @@ TEST(CourseFile, DamagedFilesAreRefused) {
         {"terrain base too high", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 56, -3.0e38f); }},
         // Holes are looked up both by place and by number.
         {"holes out of order", [](auto& b, size_t h, size_t) { Put<int16_t>(b, h + 8, 2); }},
+        // The green record closes every hole block; its size is checked both ways.
+        {"hole block of the flat-green version", [](auto& b, size_t h, size_t) { Put<uint16_t>(b, h + 4, 1); }},
+        {"no green record", [](auto& b, size_t, size_t) { ResizeLastBlock(b, -32); }},
+        {"green record cut short", [](auto& b, size_t, size_t) { ResizeLastBlock(b, -6); }},
+        {"green record size too small", [](auto& b, size_t, size_t) { Put<uint32_t>(b, Green(b, kGreenSize), 27); }},
+        {"green record size too large", [](auto& b, size_t, size_t) { Put<uint32_t>(b, Green(b, kGreenSize), 29); }},
+        {"green record larger with its bytes",
+         [](auto& b, size_t, size_t) {
+             Put<uint32_t>(b, Green(b, kGreenSize), 32);
+             ResizeLastBlock(b, 4);
+         }},
+        {"bytes after the green record", [](auto& b, size_t, size_t) { ResizeLastBlock(b, 4); }},
+        {"green slope too steep", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenSlopeX), 0.5f); }},
+        {"green slope not a number",
+         [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenSlopeZ), std::numeric_limits<float>::quiet_NaN()); }},
+        {"green radius negative", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenRadiusX), -1.0f); }},
+        {"tilted green without a blend", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenBlend), 0.0f); }},
+        {"slope on a green without radii",
+         [](auto& b, size_t, size_t) {
+             Put<float>(b, Green(b, kGreenRadiusX), 0.0f);
+             Put<float>(b, Green(b, kGreenRadiusZ), 0.0f);
+         }},
         {"hole numbered zero", [](auto& b, size_t, size_t l) { Put<int16_t>(b, l + 8, 0); }},
     };
     for (const Case& c : cases) {
@@ -222,6 +254,7 @@ TEST(CourseFile, WrittenCourseReadsBack) {
     ASSERT_EQ(again.holes.size(), c.holes.size());
     EXPECT_EQ(again.holes[7].areas.size(), c.holes[7].areas.size());
     EXPECT_EQ(again.holes[7].pins[2].x, c.holes[7].pins[2].x);
+    EXPECT_EQ(std::memcmp(&again.holes[11].green, &c.holes[11].green, sizeof(coursestore::GreenDef)), 0);
     EXPECT_EQ(image, ReadBytes(kHeathfield));
 }
 

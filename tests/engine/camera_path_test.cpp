@@ -167,7 +167,7 @@ TEST(CameraTransitionRecord, DefaultsFieldByField) {
     EXPECT_FALSE(t.enabled);
 }
 
-TEST(CameraObject, AccessorsAndSoftwareDisplay) {
+TEST(CameraObject, AccessorsAndDisplayPaths) {
     Camera camera(new BackgroundFrame);
     camera.SetTeeType(static_cast<TeeType>(2));
     camera.SetFollowingGame(3);
@@ -181,7 +181,9 @@ TEST(CameraObject, AccessorsAndSoftwareDisplay) {
     CDisplay* previous = GetDisplay();
     CDisplay display;
     SetDisplay(&display);
-    EXPECT_FALSE(camera.ForceNextFrame()) << "software renderer";
+    EXPECT_TRUE(camera.ForceNextFrame()) << "hardware path";
+    ASSERT_EQ(display.SetMode(SCREENMODE_800x600, BITDEPTH_16, true, false), S_OK);
+    EXPECT_FALSE(camera.ForceNextFrame()) << "software path";
     SetDisplay(nullptr);
     EXPECT_FALSE(camera.ForceNextFrame()) << "no display";
     SetDisplay(previous);

@@ -1,4 +1,4 @@
-// The software display's modes and the renderer's drawing and projection.
+// The display's modes and paths and the renderer's drawing and projection.
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -22,13 +22,18 @@ struct ModeCase {
 
 class DisplayModes : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(DisplayModes, AvailabilityAndSetModeAgree) {
+TEST_P(DisplayModes, AvailabilitySetModeAndPathAgree) {
     const ModeCase& c = GetParam();
     CDisplay display;
+    // Start on the other path, so a refused mode shows that it changed nothing.
+    ASSERT_EQ(display.SetMode(SCREENMODE_800x600, BITDEPTH_16, !c.software, false), S_OK);
     EXPECT_EQ(display.IsModeAvailable(c.mode, c.depth, c.software), c.available);
     HRESULT hr = display.SetMode(c.mode, c.depth, c.software, false);
     if (c.available) {
         EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(display.IsHardware(), !c.software);
+        EXPECT_EQ(display.GetRenderer()->GetCaps().DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT,
+                  c.software ? 0u : D3DDEVCAPS_HWTRANSFORMANDLIGHT);
         EXPECT_EQ(display.FullScreenRect(), CRect(0, 0, c.width, c.height));
         EXPECT_EQ(display.GetFrameBuffer().Width(), c.width);
         EXPECT_EQ(display.GetFrameBuffer().Height(), c.height);
@@ -37,6 +42,7 @@ TEST_P(DisplayModes, AvailabilityAndSetModeAgree) {
     } else {
         EXPECT_TRUE(FAILED(hr));
         EXPECT_EQ(display.FullScreenRect(), CRect(0, 0, 800, 600)) << "a refused mode leaves the old one";
+        EXPECT_EQ(display.IsHardware(), c.software) << "and the old path";
     }
 }
 
@@ -46,23 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{SCREENMODE_800x600, BITDEPTH_32, true, true, 800, 600},
                       ModeCase{SCREENMODE_1024x768, BITDEPTH_32, true, true, 1024, 768},
                       ModeCase{SCREENMODE_1280x1024, BITDEPTH_16, true, true, 1280, 1024},
+                      ModeCase{SCREENMODE_640x480, BITDEPTH_32, false, true, 640, 480},
+                      ModeCase{SCREENMODE_800x600, BITDEPTH_16, false, true, 800, 600},
+                      ModeCase{SCREENMODE_1024x768, BITDEPTH_16, false, true, 1024, 768},
+                      ModeCase{SCREENMODE_1280x1024, BITDEPTH_32, false, true, 1280, 1024},
                       ModeCase{SCREENMODE_960x720, BITDEPTH_16, true, false, 0, 0},
-                      ModeCase{SCREENMODE_1024x768, BITDEPTH_16, false, false, 0, 0},  // no hardware device
-                      ModeCase{static_cast<ScreenModeE>(9), BITDEPTH_16, true, false, 0, 0},
-                      ModeCase{SCREENMODE_800x600, static_cast<BitDepthE>(2), true, false, 0, 0}));
+                      ModeCase{SCREENMODE_1152x864, BITDEPTH_32, false, false, 0, 0},
+                      ModeCase{static_cast<ScreenModeE>(9), BITDEPTH_16, false, false, 0, 0},
+                      ModeCase{SCREENMODE_800x600, static_cast<BitDepthE>(2), true, false, 0, 0},
+                      ModeCase{SCREENMODE_800x600, static_cast<BitDepthE>(2), false, false, 0, 0}));
 
-TEST(Display, SoftwareAnswersAndTheFrontEndFlag) {
+TEST(Display, HardwareByDefaultWithCapsAndTheFrontEndFlag) {
     CDisplay display;
-    EXPECT_FALSE(display.IsHardware());
-    EXPECT_FALSE(display.CanRunHWAccelerated());
-    EXPECT_EQ(display.GetCaps()->DevCaps & (D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION), 0u);
-    EXPECT_EQ(display.GetRenderer()->GetCaps().DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT, 0u);
+    EXPECT_TRUE(display.IsHardware());
+    EXPECT_TRUE(display.CanRunHWAccelerated());
+    EXPECT_GT(display.GetTotalVRAM(), 0u);
+    const DWORD hw = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION;
+    EXPECT_EQ(display.GetCaps()->DevCaps & hw, hw);
+    EXPECT_EQ(display.GetRenderer()->GetCaps().DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT,
+              D3DDEVCAPS_HWTRANSFORMANDLIGHT);
     EXPECT_TRUE(display.IsDeviceReady());
     EXPECT_EQ(display.FullScreenRect(), CRect(0, 0, 800, 600)) << "usable before the first SetMode";
 
     ASSERT_EQ(display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, true, true), S_OK);
     EXPECT_TRUE(display.IsInFrontEnd());
     EXPECT_EQ(display.GetAdapterInfo(0).displayFormat, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(display.GetCaps()->DevCaps & hw, hw) << "the adapter keeps its caps on the software path";
     ASSERT_EQ(display.SetMode(SCREENMODE_800x600, BITDEPTH_16, true, false), S_OK);
     EXPECT_FALSE(display.IsInFrontEnd());
     EXPECT_EQ(display.GetAdapterInfo(0).displayFormat, D3DFMT_R5G6B5);
@@ -70,6 +85,18 @@ TEST(Display, SoftwareAnswersAndTheFrontEndFlag) {
     display.ForceToGameBitDepth(32, SCREENMODE_800x600);
     ASSERT_EQ(display.SetMode(SCREENMODE_800x600, BITDEPTH_16, true, false), S_OK);
     EXPECT_EQ(display.GetDepth(), BITDEPTH_32);
+}
+
+TEST(Display, RestoringTheModeKeepsItsPath) {
+    for (bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software" : "hardware");
+        CDisplay display;
+        ASSERT_EQ(display.SetMode(SCREENMODE_1024x768, BITDEPTH_16, software, false), S_OK);
+        display.Release();
+        ASSERT_EQ(display.RestoreSelectedMode(nullptr), S_OK);
+        EXPECT_EQ(display.IsHardware(), !software);
+        EXPECT_EQ(display.FullScreenRect(), CRect(0, 0, 1024, 768));
+    }
 }
 
 TEST(Display, ReleaseDropsTheDeviceUntilTheModeIsRestored) {

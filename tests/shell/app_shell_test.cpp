@@ -327,18 +327,35 @@ protected:
     CRenderSettings* rs = nullptr;
 };
 
-TEST_F(DisplayModeTest, ModeThatWorksMovesTheShellToTheFullScreen) {
+struct PathCase {
+    const char* name;
+    ScreenModeE mode;
+    bool software;           // asked for
+    bool settingsSoftware;   // the render settings' software mode
+    RECT rect;
+    bool hardware;           // the path in use afterwards
+};
+
+class DisplayModePaths : public DisplayModeTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(DisplayModePaths, ModeAndPathInUseAndTheShellCoversTheScreen) {
+    const PathCase& c = GetParam();
+    rs->SetSoftware(c.settingsSoftware);
     TestAppShell app;
-    app.SetDisplayMode(SCREENMODE_1024x768, BITDEPTH_32, true, false);
-    EXPECT_EQ((RECT{0, 0, 1024, 768}), *app.GetRect());
+    app.SetDisplayMode(c.mode, BITDEPTH_32, c.software, false);
+    EXPECT_EQ(c.rect, *app.GetRect());
+    EXPECT_EQ(c.hardware, display.IsHardware());
 }
 
-TEST_F(DisplayModeTest, HardwareRefusedFallsBackToSoftware800x600) {
-    rs->SetSoftware(false);
-    TestAppShell app;
-    app.SetDisplayMode(SCREENMODE_1024x768, BITDEPTH_32, false, false);
-    EXPECT_EQ((RECT{0, 0, 800, 600}), *app.GetRect());
-}
+// 960 x 720 is not offered: on the hardware path the chain falls back to the
+// software path at 800 x 600.
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayModePaths,
+    ::testing::Values(PathCase{"hardware", SCREENMODE_1024x768, false, false, RECT{0, 0, 1024, 768}, true},
+                      PathCase{"software", SCREENMODE_1024x768, true, true, RECT{0, 0, 1024, 768}, false},
+                      PathCase{"refused_falls_back_to_software", SCREENMODE_960x720, false, false,
+                               RECT{0, 0, 800, 600}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailCase {
     const char* name;

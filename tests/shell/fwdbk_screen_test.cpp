@@ -5,6 +5,7 @@
 #include "box_fixture.h"
 #include "controls/Buttons.h"
 #include "engine/Animate.h"
+#include "engine/Display.h"
 #include "engine/ButtonInfo.h"
 #include "engine/ImageRes.h"
 #include "engine/SituationCommand.h"
@@ -81,11 +82,16 @@ TEST_F(FwdBkTest, StripsDriftAndWrapAtMostOncePer10ms) {
     EXPECT_DOUBLE_EQ(s->GetBackPosition(0), 1024.0);
 }
 
-TEST_F(FwdBkTest, SoftwareDisplayKeepsTheStripsStill) {
-    TestFwdBk* s = Open();
-    platform::AdvanceClock(50);
-    s->Update();
-    EXPECT_DOUBLE_EQ(s->GetForwardPosition(1), 256.0);
+TEST_F(FwdBkTest, OnlyAHardwareDisplayMovesTheStrips) {
+    for (bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software" : "hardware");
+        ASSERT_EQ(GetDisplay()->SetMode(SCREENMODE_800x600, BITDEPTH_16, software, true), S_OK);
+        TestFwdBk* s = Open();
+        platform::AdvanceClock(50);
+        s->Update();
+        EXPECT_DOUBLE_EQ(s->GetForwardPosition(1), software ? 256.0 : 256.25);
+        app.RemoveChild(s);
+    }
 }
 
 TEST_F(FwdBkTest, ClosingResults) {

@@ -1,5 +1,5 @@
-// The demo course "Heathfield": 18 holes with five tees, four pin placements
-// and the lie areas of each hole, written as a course file.
+// The demo course "Heathfield": 18 holes with five tees, four pin placements,
+// the lie areas and the tilted green of each hole, written as a course file.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -68,7 +68,9 @@ CourseDef Heathfield() {
     const float teeShare[coursestore::kTees] = {0.80f, 0.86f, 0.91f, 0.96f, 1.0f};
     const float greenRX = 14 * kYard, greenRZ = 17 * kYard;
 
-    auto at = [&](V2 p) { return APosition(p.x, golfsim::course::HeightAt(c.terrain, p.x, p.z, nullptr), p.z); };
+    // Greens rise towards the back, turned a little to one side or the other, by 1.5 to 2.5 %.
+    const float tiltTurn[6] = {0.0f, 0.5f, -0.6f, 0.25f, -0.3f, 0.8f};
+    const float tiltRise[3] = {0.015f, 0.02f, 0.025f};
 
     for (int i = 0; i < 18; ++i) {
         HoleDef h;
@@ -84,6 +86,22 @@ CourseDef Heathfield() {
         V2 green = corner + d1 * (length * 0.4f);
         V2 side{1.0f, 0.0f};
         float sideSign = (i % 2) ? 1.0f : -1.0f;
+
+        // The green is graded to its tilt: the terrain's own slope there is taken out.
+        float turn = bend + tiltTurn[i % 6];
+        float rise = tiltRise[(i * 7) % 3];
+        float up[3];
+        golfsim::course::HeightAt(c.terrain, green.x, green.z, up);
+        h.green = {green.x,
+                   green.z,
+                   greenRX,
+                   greenRZ,
+                   rise * std::sin(turn) + up[0] / up[1],
+                   rise * std::cos(turn) + up[2] / up[1],
+                   12 * kYard};
+        auto at = [&](V2 p) {
+            return APosition(p.x, golfsim::course::HeightAt(c.terrain, h, p.x, p.z, nullptr), p.z);
+        };
 
         for (int t = 0; t < coursestore::kTees; ++t) {
             h.yards[t] = static_cast<uint32_t>(std::lround(backYards[i] * teeShare[t]));

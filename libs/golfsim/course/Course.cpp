@@ -5,6 +5,7 @@
 
 #include "engine/LoadStatus.h"
 #include "libs/golfsim/course/Ground.h"
+#include "libs/golfsim/course/Wind.h"
 
 CCourse::CCourse() = default;
 
@@ -58,12 +59,18 @@ void CCourse::SetupAnimatedWaves() {}
 void CCourse::SetupAnimatedButterflies() {}
 void CCourse::SetupGrassEffect() {}
 void CCourse::SetupRipples() {}
-void CCourse::SetupWind() {}
 void CCourse::SetupWavingFlag() {}
 void CCourse::Setup3DCup() {}
 void CCourse::SetupColoredGrid() {}
 void CCourse::SetupAnimatedFog() {}
 void CCourse::SetupSkillZoneTarget() {}
+
+// The course's wind direction at the strength the settings chose (mph).
+void CCourse::SetupWind() {
+    if (!loaded || !loaded->GetDef()) return;
+    golfsim::course::WindMph(*loaded->GetDef(), settings ? settings->WindSpeed() : 0, &windX, &windZ);
+    windY = 0.0f;
+}
 
 CHole* CCourse::Hole(int number) { return HoleByNumber(number); }
 
@@ -99,7 +106,10 @@ float CCourse::GetEffectiveCoursePar() const {
 float CCourse::GetTerrainHeight(float x, float z, unsigned long, TerrainHeightInfo* info) {
     if (!loaded) return 0.0f;
     float normal[3];
-    float height = golfsim::course::HeightAt(loaded->GetDef()->terrain, x, z, normal);
+    const coursestore::TerrainDef& terrain = loaded->GetDef()->terrain;
+    const coursestore::HoleDef* def = hole ? hole->Def() : nullptr;
+    float height = def ? golfsim::course::HeightAt(terrain, *def, x, z, normal)
+                       : golfsim::course::HeightAt(terrain, x, z, normal);
     if (info) {
         info->height = height;
         std::memcpy(info->normal, normal, sizeof normal);
@@ -145,9 +155,7 @@ bool CCourse::Open(std::shared_ptr<CourseManager> course, CGameSettings* gameSet
     settings = gameSettings;
     const coursestore::CourseDef& def = *loaded->GetDef();
     guid = def.guid;
-    windX = def.windX;
-    windY = 0.0f;
-    windZ = def.windZ;
+    SetupWind();
     for (const auto& h : def.holes) holes.push_back(std::make_shared<CHole>(this, &h));
     PinPlacement();
     return true;

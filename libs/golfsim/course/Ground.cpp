@@ -61,17 +61,62 @@ uint32_t LieAt(const coursestore::HoleDef& hole, float x, float z) {
     return LIE_OUT_OF_BOUNDS;
 }
 
-float HeightAt(const coursestore::TerrainDef& t, float x, float z, float* normal) {
+namespace {
+
+float TerrainHeight(const coursestore::TerrainDef& t, float x, float z, float* dhdx, float* dhdz) {
     float u = x / t.wave, v = z / t.wave;
-    if (normal) {
-        float dhdx = t.amplitude / t.wave * std::cos(u) * std::cos(v);
-        float dhdz = -t.amplitude / t.wave * std::sin(u) * std::sin(v);
-        float len = std::sqrt(dhdx * dhdx + 1.0f + dhdz * dhdz);
-        normal[0] = -dhdx / len;
-        normal[1] = 1.0f / len;
-        normal[2] = -dhdz / len;
-    }
+    *dhdx = t.amplitude / t.wave * std::cos(u) * std::cos(v);
+    *dhdz = -t.amplitude / t.wave * std::sin(u) * std::sin(v);
     return t.base + t.amplitude * std::sin(u) * std::cos(v);
+}
+
+void Normal(float dhdx, float dhdz, float* normal) {
+    float len = std::sqrt(dhdx * dhdx + 1.0f + dhdz * dhdz);
+    normal[0] = -dhdx / len;
+    normal[1] = 1.0f / len;
+    normal[2] = -dhdz / len;
+}
+
+}  // namespace
+
+float HeightAt(const coursestore::TerrainDef& t, float x, float z, float* normal) {
+    float dhdx, dhdz;
+    float h = TerrainHeight(t, x, z, &dhdx, &dhdz);
+    if (normal) Normal(dhdx, dhdz, normal);
+    return h;
+}
+
+float GreenRise(const coursestore::GreenDef& g, float x, float z, float* dhdx, float* dhdz) {
+    if (dhdx) *dhdx = 0.0f;
+    if (dhdz) *dhdz = 0.0f;
+    if (!(g.radiusX > 0.0f && g.radiusZ > 0.0f && g.blend > 0.0f)) return 0.0f;
+    const float dx = x - g.x, dz = z - g.z;
+    const float plane = g.slopeX * dx + g.slopeZ * dz;
+    // q: 1 on the green's edge; the tilt fades out over the ring q = 1 .. 1 + ring.
+    const float ux = dx / g.radiusX, uz = dz / g.radiusZ;
+    const float q = std::sqrt(ux * ux + uz * uz);
+    const float ring = g.blend / (0.5f * (g.radiusX + g.radiusZ));
+    if (q <= 1.0f) {
+        if (dhdx) *dhdx = g.slopeX;
+        if (dhdz) *dhdz = g.slopeZ;
+        return plane;
+    }
+    const float s = (q - 1.0f) / ring;
+    if (s >= 1.0f) return 0.0f;
+    // Smoothstep fade: height and slope run on without a step at both edges.
+    const float w = 1.0f - s * s * (3.0f - 2.0f * s);
+    const float dwds = -6.0f * s * (1.0f - s);
+    const float dqdx = dx / (g.radiusX * g.radiusX * q), dqdz = dz / (g.radiusZ * g.radiusZ * q);
+    if (dhdx) *dhdx = w * g.slopeX + plane * dwds * dqdx / ring;
+    if (dhdz) *dhdz = w * g.slopeZ + plane * dwds * dqdz / ring;
+    return w * plane;
+}
+
+float HeightAt(const coursestore::TerrainDef& t, const coursestore::HoleDef& hole, float x, float z, float* normal) {
+    float dhdx, dhdz, gx, gz;
+    float h = TerrainHeight(t, x, z, &dhdx, &dhdz) + GreenRise(hole.green, x, z, &gx, &gz);
+    if (normal) Normal(dhdx + gx, dhdz + gz, normal);
+    return h;
 }
 
 void SetGround(const void* owner, std::shared_ptr<const CourseManager> course, const coursestore::HoleDef* hole) {
@@ -88,7 +133,7 @@ void ClearGround(const void* owner) {
 bool GroundAt(float x, float z, uint32_t* lie, float* height, float* normal) {
     if (!current.course || !current.hole || !current.course->GetDef()) return false;
     if (lie) *lie = LieAt(*current.hole, x, z);
-    float h = HeightAt(current.course->GetDef()->terrain, x, z, normal);
+    float h = HeightAt(current.course->GetDef()->terrain, *current.hole, x, z, normal);
     if (height) *height = h;
     return true;
 }

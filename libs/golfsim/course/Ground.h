@@ -18,6 +18,11 @@ bool InArea(const coursestore::AreaDef& area, float x, float z);
 void NearestInArea(const coursestore::AreaDef& area, float x, float z, float* outX, float* outZ);
 // Terrain height at x/z; normal (may be null) gets the unit ground normal.
 float HeightAt(const coursestore::TerrainDef& terrain, float x, float z, float* normal);
+// The ground of a hole: the terrain with the hole's tilted green on it.
+float HeightAt(const coursestore::TerrainDef& terrain, const coursestore::HoleDef& hole, float x, float z,
+               float* normal);
+// The green's rise over the terrain at x/z, and its slope (may be null).
+float GreenRise(const coursestore::GreenDef& green, float x, float z, float* dhdx, float* dhdz);
 
 // The hole being played: set by the course that loads it, kept alive by
 // the loaded course it belongs to.

@@ -87,7 +87,7 @@ Position CHole::MovePositionToFairway(Position position) {
     position.thInfo.attributes = lie;
     if (course && course->loaded) {
         float normal[3];
-        position.y = golfsim::course::HeightAt(course->loaded->GetDef()->terrain, bestX, bestZ, normal);
+        position.y = golfsim::course::HeightAt(course->loaded->GetDef()->terrain, *def, bestX, bestZ, normal);
         std::memcpy(position.thInfo.normal, normal, sizeof normal);  // packed record
         position.thInfo.height = position.y;
     }

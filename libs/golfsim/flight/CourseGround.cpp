@@ -11,7 +11,7 @@ bool CourseGround::At(double xIn, double zIn, GroundSample* out) const {
         return false;
     const float x = static_cast<float>(xIn), z = static_cast<float>(zIn);
     float n[3] = {0.0f, 1.0f, 0.0f};
-    float h = course::HeightAt(terrain_, x, z, n);
+    float h = course::HeightAt(terrain_, hole_, x, z, n);
     if (!std::isfinite(h) || !std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2])) return false;
     out->height = h;
     out->normal = Vec3{n[0], n[1], n[2]};

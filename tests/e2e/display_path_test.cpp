@@ -1,0 +1,85 @@
+// The built program on either display path: the render settings' software
+// mode, stored in the registry before the start, decides the path, and both
+// reach the main menu and quit through it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/RenderSettings.h"
+#include "platform/registry.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+// Places on the 800 x 600 main menu and the quit box over it.
+constexpr int kQuitX = 400, kQuitY = 526;
+constexpr int kYesX = 462, kYesY = 373;
+
+// Writes render settings with the given software mode into the registry file
+// the program will read.
+void StoreRenderSettings(const std::string& machineFile, bool software) {
+    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", machineFile);
+    platform::ReloadRegistry();
+    CRenderSettings settings;
+    settings.SetSoftware(software);
+    EXPECT_TRUE(settings.SaveToRegistry());
+    platform::ReloadRegistry();
+}
+
+struct RunResult {
+    bool stopped = false;
+    int code = -1;
+    ts::Image menu;
+    bool haveMenu = false;
+    std::string log;
+    std::string debugLog;
+};
+
+RunResult RunToTheMenuAndQuit(bool software) {
+    ts::TempDir dir;
+    StoreRenderSettings(dir.File("machine-registry.txt"), software);
+    std::string script = "5200 key RETURN\n"
+                         "6000 screenshot " + dir.File("menu.png") + "\n" +
+                         "6500 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
+                         "7500 click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
+    ts::WriteFile(dir.File("script.txt"), script);
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    env["VO_DEBUG_CATEGORIES"] = "Render";
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, 120000);
+    if (!r) ts::KillProcess(pid);
+    RunResult out;
+    out.stopped = r.has_value() && r->exited;
+    out.code = r ? r->code : -1;
+    out.haveMenu = ts::ReadPng(dir.File("menu.png"), &out.menu);
+    out.log = ts::ReadFile(dir.File("out.log"));
+    out.debugLog = ts::ReadFile(dir.File("debug.log"));
+    return out;
+}
+
+TEST(DisplayPathEndToEnd, BothPathsReachTheMainMenuAndQuit) {
+    for (bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software mode" : "hardware mode");
+        RunResult run = RunToTheMenuAndQuit(software);
+        ASSERT_TRUE(run.stopped) << "Yes in the quit box did not end the program\n" << run.log;
+        EXPECT_EQ(0, run.code) << run.log;
+        ASSERT_TRUE(run.haveMenu) << run.log;
+        ASSERT_EQ(800, run.menu.width);
+        ASSERT_EQ(600, run.menu.height);
+        EXPECT_GT(ts::CountColours(run.menu, 220, 95, 580, 145), 8) << "title text";
+        EXPECT_GT(ts::CountColours(run.menu, 290, kQuitY - 15, 510, kQuitY + 15), 8) << "Quit label";
+        // The front end's mode was set on the path the settings name, and only on it.
+        const char* used = software ? "800x600, 16 bits, software" : "800x600, 16 bits, hardware";
+        const char* other = software ? ", hardware" : ", software";
+        EXPECT_NE(std::string::npos, run.debugLog.find(used)) << run.debugLog;
+        EXPECT_EQ(std::string::npos, run.debugLog.find(other)) << run.debugLog;
+    }
+}
+
+}  // namespace
