@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/CourseManager.h"
+#include "engine/GameManager.h"
 
-class CGameManager {};       // placeholder
 class CStatsManager {};      // placeholder
 class CSoundManager {};      // placeholder
 class CSeasonManager {};     // placeholder

@@ -85,7 +85,9 @@ bool CGolfKernel::BootStrap(CMessageManager* messages) {
 }
 
 // Placeholder: the managers hold no session state yet, so there is nothing to drop.
-void CGolfKernel::CleanUpSession(LoadStatus* status) {}
+void CGolfKernel::CleanUpSession(LoadStatus*) {
+    if (gameManager) gameManager->Clear();
+}
 
 CAnimationManager* CGolfKernel::AnimationManager() const { return animationManager; }
 

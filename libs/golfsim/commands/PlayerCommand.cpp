@@ -1,33 +1,121 @@
-// The golfer's turn. The engine plays no game yet: no golfer can be
-// selected, and every operation answers "not available" (false, 0, null or
-// empty). Swings never call their callback.
+// The golfer's turn in an engine game (CGameManager), selected by game id
+// and the golfer's index in it. Drops, relief, replays, body moves and the
+// other swing kinds answer "not available" (false, 0, null or empty).
 #include "engine/PlayerCommand.h"
 
 #include "engine/GolfKernel.h"
+#include "engine/KernelManagers.h"
+#include "engine/Player.h"
+#include "libs/golfsim/play/Clubs.h"
+
+using golfsim::play::Clubs;
+using golfsim::play::EngineGame;
+
+namespace {
+
+EngineGame* GameOf(int id) {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CGameManager* games = kernel ? kernel->GameManager() : nullptr;
+    return games ? games->Get(id) : nullptr;
+}
+
+void Fill(APosition& out, const Position* p) {
+    out.x = p->x;
+    out.y = p->y;
+    out.z = p->z;
+}
+
+}  // namespace
 
 PlayerCommand::PlayerCommand() : CGolfCommand(CGolfKernel::GetKernel()) {}
 
 PlayerCommand::~PlayerCommand() = default;
 
-bool PlayerCommand::Select(int, int) { return false; }
+bool PlayerCommand::Select(int gameId, int playerIndex) {
+    EngineGame* g = GameOf(gameId);
+    if (!g || !g->Golfer(playerIndex)) return false;
+    game = gameId;
+    player = playerIndex;
+    return true;
+}
+
 bool PlayerCommand::SelectRemotePlayer(int) { return false; }
 
-CPlayer* PlayerCommand::GetPlayer() { return nullptr; }
-const char* PlayerCommand::GetName() { return ""; }
-void PlayerCommand::GetCurrentInformation(PlayerInformation*) {}
-int PlayerCommand::SetInformation(PlayerInformation*, int) { return 0; }
+// The selected game and golfer, when both still exist.
+#define SELECTED(fail)                                   \
+    EngineGame* g = GameOf(game);                        \
+    if (!g || !g->Golfer(player)) return fail
+
+CPlayer* PlayerCommand::GetPlayer() {
+    SELECTED(nullptr);
+    return g->Golfer(player)->player;
+}
+
+const char* PlayerCommand::GetName() {
+    SELECTED("");
+    return g->Golfer(player)->player->GetName();
+}
+
+// The golfer's own record of the turn: state, flags, hole, strokes and the
+// golfer's, ball's and waiting positions as the engine has them now.
+void PlayerCommand::GetCurrentInformation(PlayerInformation* info) {
+    if (!info) return;
+    SELECTED();
+    g->SyncPlayer(player);
+    CPlayer* p = g->Golfer(player)->player;
+    p->turnState = static_cast<int32_t>(g->Golfer(player)->phase);
+    p->GetCurrentInformation(info);
+}
+
+// A peer's record goes into the golfer (the round keeps its own ball).
+int PlayerCommand::SetInformation(PlayerInformation* info, int flags) {
+    if (!info) return 0;
+    SELECTED(0);
+    g->Golfer(player)->player->SetCurrentInformation(info, static_cast<unsigned short>(flags));
+    return 1;
+}
+
 OrvaneInfo* PlayerCommand::GetOrvaneInfo() { return nullptr; }
 
-void PlayerCommand::StartTurn() {}
-bool PlayerCommand::WaitTurn() { return false; }
-int PlayerCommand::EndTurn() { return 0; }
-void PlayerCommand::FinishTurn() {}
-int PlayerCommand::SetPreshot() { return 0; }
-int PlayerCommand::SetPostshot() { return 0; }
+void PlayerCommand::StartTurn() {
+    SELECTED();
+    g->StartTurn(player);
+}
+
+bool PlayerCommand::WaitTurn() {
+    SELECTED(false);
+    return g->WaitTurn(player);
+}
+
+int PlayerCommand::EndTurn() {
+    SELECTED(0);
+    return g->EndTurn(player) ? 1 : 0;
+}
+
+void PlayerCommand::FinishTurn() {
+    SELECTED();
+    g->FinishTurn(player);
+}
+
+int PlayerCommand::SetPreshot() {
+    SELECTED(0);
+    return g->SetPreshot(player) ? 1 : 0;
+}
+
+int PlayerCommand::SetPostshot() {
+    SELECTED(0);
+    return g->SetPostshot(player) ? 1 : 0;
+}
+
+
+
 int PlayerCommand::SetShotType(ShotType) { return 0; }
 int PlayerCommand::SetShotZone() { return 0; }
 void PlayerCommand::SelectShot(int) {}
-void PlayerCommand::ChangeClub(unsigned long) {}
+void PlayerCommand::ChangeClub(unsigned long club) {
+    SELECTED();
+    if (club < static_cast<unsigned long>(Clubs::kCount)) g->ChangeClub(player, static_cast<int>(club));
+}
 void PlayerCommand::DoMotion(unsigned long) {}
 void PlayerCommand::CaddyConsultation() {}
 void PlayerCommand::RotateToFlag() {}
@@ -36,19 +124,36 @@ void PlayerCommand::ViewPlayer(unsigned long) {}
 void PlayerCommand::LeaveGame() {}
 void PlayerCommand::MissedBall() {}
 void PlayerCommand::SetIgnoreSetShotTypeForCommentary(bool) {}
-int PlayerCommand::WaitForBall() { return 0; }
+int PlayerCommand::WaitForBall() {
+    SELECTED(0);
+    return g->WaitForBall(player) ? 1 : 0;
+}
 int PlayerCommand::CalculateIdealPosition(APosition*) { return 0; }
-float PlayerCommand::GetDistanceHit() { return 0.0f; }
+// Inches from where the last shot was played to where it came to rest.
+float PlayerCommand::GetDistanceHit() {
+    SELECTED(0.0f);
+    return static_cast<float>(g->Golfer(player)->distanceHit);
+}
 float PlayerCommand::GetDropZoneDir() { return 0.0f; }
 void PlayerCommand::FollowLastShot(Position&) {}
 
-bool PlayerCommand::Swing(SwingMessageCallBackC*) { return false; }
+bool PlayerCommand::Swing(SwingMessageCallBackC* callback) {
+    SELECTED(false);
+    return g->Swing(player, callback);
+}
 bool PlayerCommand::SuggestSwing(SwingMessageCallBackC*) { return false; }
 bool PlayerCommand::VantrelSwing(SwingMessageCallBackC*) { return false; }
 bool PlayerCommand::TakeAnotherShot() { return false; }
-bool PlayerCommand::TakeGimmie() { return false; }
+bool PlayerCommand::TakeGimmie() {
+    SELECTED(false);
+    return g->TakeGimmie(player);
+}
 bool PlayerCommand::TakeMulligan() { return false; }
-int PlayerCommand::PickupBall() { return 0; }
+// The golfer picks up and is out of the hole.
+int PlayerCommand::PickupBall() {
+    SELECTED(0);
+    return g->PickupBall(player) ? 1 : 0;
+}
 
 CPlayer* PlayerCommand::SetupReplayShot() { return nullptr; }
 void PlayerCommand::ReplayShot() {}
@@ -75,35 +180,84 @@ bool PlayerCommand::MoveBodyBackward(float, float) { return false; }
 bool PlayerCommand::MoveBodyLeft(float, float) { return false; }
 bool PlayerCommand::MoveBodyRight(float, float) { return false; }
 bool PlayerCommand::MoveInTeeZone(float, float) { return false; }
-int PlayerCommand::GetBallPosition(APosition&) { return 0; }
-int PlayerCommand::GetBodyPosition(APosition&) { return 0; }
+int PlayerCommand::GetBallPosition(APosition& position) {
+    SELECTED(0);
+    g->SyncPlayer(player);
+    Fill(position, g->Golfer(player)->player->GetBallPosition());
+    return 1;
+}
+int PlayerCommand::GetBodyPosition(APosition& position) {
+    SELECTED(0);
+    g->SyncPlayer(player);
+    Fill(position, g->Golfer(player)->player->GetBodyPosition());
+    return 1;
+}
 
 bool PlayerCommand::AtBallPosition() { return false; }
-bool PlayerCommand::IsBallInCup() { return false; }
-bool PlayerCommand::IsBallInFlight() { return false; }
+bool PlayerCommand::IsBallInCup() {
+    SELECTED(false);
+    return g->IsBallInCup(player);
+}
+bool PlayerCommand::IsBallInFlight() {
+    SELECTED(false);
+    return g->IsBallInFlight(player);
+}
 bool PlayerCommand::IsBallUnplayable() { return false; }
 bool PlayerCommand::IsBodyMoving() { return false; }
 bool PlayerCommand::IsBodyVisible() { return false; }
+// The round drops a ball out of water at once: no drop is left to the golfer.
 bool PlayerCommand::IsDropRequired() { return false; }
 bool PlayerCommand::IsFreeRelief() { return false; }
-bool PlayerCommand::IsGimmieAvailable() { return false; }
-bool PlayerCommand::IsGone() { return false; }
-bool PlayerCommand::IsHoledOut() { return false; }
-bool PlayerCommand::IsHuman() { return false; }
+bool PlayerCommand::IsGimmieAvailable() {
+    SELECTED(false);
+    return g->IsGimmieAvailable(player);
+}
+bool PlayerCommand::IsGone() {
+    SELECTED(false);
+    return g->IsGone(player);
+}
+bool PlayerCommand::IsHoledOut() { return IsBallInCup(); }
+bool PlayerCommand::IsHuman() {
+    SELECTED(false);
+    const unsigned char kind = g->Golfer(player)->player->GetPlayerType();
+    return kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER || kind == PLAYERTYPE_REMOTE_HUMAN;
+}
 bool PlayerCommand::IsHumanTeam() { return false; }
 bool PlayerCommand::IsLeftHanded() { return false; }
-bool PlayerCommand::IsLocalHuman() { return false; }
-bool PlayerCommand::IsNextToPlay() { return false; }
+bool PlayerCommand::IsLocalHuman() {
+    SELECTED(false);
+    CPlayer* p = g->Golfer(player)->player;
+    return p->IsLocalHuman() && !p->IsRemote();
+}
+bool PlayerCommand::IsNextToPlay() {
+    SELECTED(false);
+    return g->IsNextToPlay(player);
+}
 bool PlayerCommand::IsOverallLeader() { return false; }
 bool PlayerCommand::IsPickupSuggested() { return false; }
 bool PlayerCommand::IsPlayerLocation(Position*) { return false; }
-bool PlayerCommand::IsPostshot() { return false; }
+bool PlayerCommand::IsPostshot() {
+    SELECTED(false);
+    return g->IsPostshot(player);
+}
 bool PlayerCommand::IsShotSelected() { return false; }
 bool PlayerCommand::IsSuspended() { return false; }
 bool PlayerCommand::IsSwingInProgress() { return false; }
 bool PlayerCommand::IsOrvanePlayer() { return false; }
-bool PlayerCommand::IsTurnFinished() { return false; }
-bool PlayerCommand::IsUsingIronTypeClub() { return false; }
-bool PlayerCommand::IsUsingPutter() { return false; }
-bool PlayerCommand::IsUsingWood() { return false; }
+bool PlayerCommand::IsTurnFinished() {
+    SELECTED(false);
+    return g->IsTurnFinished(player);
+}
+bool PlayerCommand::IsUsingIronTypeClub() {
+    SELECTED(false);
+    return Clubs::IsIronType(g->Golfer(player)->club);
+}
+bool PlayerCommand::IsUsingPutter() {
+    SELECTED(false);
+    return Clubs::IsPutter(g->Golfer(player)->club);
+}
+bool PlayerCommand::IsUsingWood() {
+    SELECTED(false);
+    return Clubs::IsWood(g->Golfer(player)->club);
+}
 bool PlayerCommand::IsViewed() { return false; }

@@ -90,6 +90,10 @@ int Round::AddGolfer(const std::string& name, bool human, double powerAttr, Deci
     return static_cast<int>(golfers_.size()) - 1;
 }
 
+void Round::SetWind(const Vec3& mph) {
+    if (Finite(mph)) settings_.windMph = Vec3{mph.x, 0, mph.z};
+}
+
 bool Round::StartGame() {
     if (started_ || golfers_.empty()) return false;
     started_ = true;

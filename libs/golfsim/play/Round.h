@@ -144,6 +144,9 @@ public:
     const flight::Ground& HoleGround() const { return *ground_; }
     Vec3 Pin() const { return pin_; }
     const RoundSettings& Settings() const { return settings_; }
+    // The wind of the shots from now on (mph, x and z used); a wind that is
+    // not finite is ignored.
+    void SetWind(const Vec3& mph);
     const coursestore::CourseDef& Course() const { return *course_; }
     // Strokes over (positive) or under par of the finished holes.
     int ScoreToPar(int golfer) const;

@@ -1,0 +1,148 @@
+// The kernel's game manager: the engine games of a session, one per pairing,
+// each a round over the loaded course with its golfers' turns and the flying
+// balls played back over the clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libs/golfsim/play/Round.h"
+#include "platform/win_types.h"
+
+class CPlayer;
+class CGameSettings;
+class CHole;
+class LoadStatus;
+class SwingMessageCallBackC;
+
+namespace golfsim::play {
+
+// Where a golfer is in its turn.
+enum class TurnPhase {
+    Waiting,    // not its turn
+    Preshot,    // at the ball, turn started
+    InFlight,   // the ball flies (played back over the clock)
+    Postshot,   // the ball is at rest
+    Finished,   // turn over; back to Waiting at the next StartTurn
+};
+
+struct GameGolfer {
+    CPlayer* player = nullptr;          // the settings' golfer, not owned
+    std::unique_ptr<Decider> decider;   // computer golfers only
+    double powerAttr = 1;
+    TurnPhase phase = TurnPhase::Waiting;
+    int club = 0;                       // the club in hand
+    // The flight being played back: trail points 10 ms apart.
+    std::vector<Vec3> trail;
+    DWORD flightStart = 0;
+    DWORD flightMs = 0;
+    double distanceHit = 0;             // inches, the last shot start to rest
+};
+
+// One pairing's game. Every turn operation takes the golfer's index and
+// answers false / 0 for a golfer that does not exist.
+class EngineGame {
+public:
+    // Trail points of the flight and putt simulations are this far apart.
+    static constexpr DWORD kTrailStepMs = 10;
+    // Games are seeded kBaseSeed + pairing index, so a game replays exactly.
+    static constexpr uint64_t kBaseSeed = 0x5EED;
+
+    EngineGame(int pairing, CGameSettings* settings, std::shared_ptr<const coursestore::CourseDef> course);
+    ~EngineGame();
+    EngineGame(const EngineGame&) = delete;
+    EngineGame& operator=(const EngineGame&) = delete;
+
+    // Builds the round; false with the reason for settings the course
+    // cannot hold or a pairing without golfers.
+    bool Build(std::string* error);
+
+    int Pairing() const { return pairing_; }
+    CGameSettings* Settings() const { return settings_; }
+    Round* GetRound() const { return round_.get(); }
+    int NumGolfers() const { return static_cast<int>(golfers_.size()); }
+    GameGolfer* Golfer(int i);
+    int IndexOf(const CPlayer* player) const;
+
+    bool StartGame(LoadStatus* status);
+    bool StartHole();
+    // One frame: plays the flights on. True while the hole goes on.
+    bool PlayHole();
+    bool FinishHole();
+    bool EndGame();
+    // Moves the game to a hole (first..last) before the hole is started.
+    bool SetHoleNumber(int hole);
+    int HoleNumber() const;
+    bool IsViewed() const;
+
+    // Wind: direction radians from +z towards +x, speed mph.
+    void GetWind(float* direction, float* speed) const;
+    void SetWind(float direction, float speed);
+
+    // Turns.
+    bool WaitTurn(int i) const;
+    bool IsNextToPlay(int i) const;
+    bool IsGone(int i) const;
+    bool StartTurn(int i);
+    bool SetPreshot(int i);
+    bool SetPostshot(int i);
+    bool IsPostshot(int i) const;
+    bool Swing(int i, SwingMessageCallBackC* cb);
+    bool IsBallInFlight(int i);
+    bool WaitForBall(int i);
+    bool EndTurn(int i);
+    bool FinishTurn(int i);
+    bool IsTurnFinished(int i) const;
+    bool IsBallInCup(int i);
+    bool IsGimmieAvailable(int i) const;
+    bool TakeGimmie(int i);
+    bool PickupBall(int i);
+    bool ChangeClub(int i, int club);
+
+    // Puts the round's view of the golfer into its CPlayer: ball and body
+    // positions with their lies, hole, strokes and putts of the hole.
+    void SyncPlayer(int i);
+    // Fills the camera manager's scene when this game is viewed.
+    void UpdateScene();
+
+private:
+    bool Hit(int i, const SwingResult& swing);
+    // Ball position shown now for a golfer (in flight: along its trail).
+    Vec3 ShownBall(int i);
+    void LandBall(int i);
+
+    int pairing_;
+    CGameSettings* settings_;
+    std::shared_ptr<const coursestore::CourseDef> course_;
+    std::vector<GameGolfer> golfers_;
+    std::unique_ptr<Round> round_;
+    Rng rng_;                // the computer golfers' errors
+    Vec3 windMph_;
+    int holeNumber_ = 0;     // before StartGame: the first hole
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace golfsim::play
+
+class CGameManager {
+public:
+    CGameManager();
+    ~CGameManager();
+    CGameManager(const CGameManager&) = delete;
+    CGameManager& operator=(const CGameManager&) = delete;
+
+    // A new game for the pairing over the loaded course with the kernel's
+    // settings: its id (0, 1, ...), or -1 with the reason when there is no
+    // course loaded, no golfer in the pairing or the settings do not fit.
+    int Create(int pairing, std::string* error = nullptr);
+    golfsim::play::EngineGame* Get(int id) const;
+    int NumGames() const { return static_cast<int>(games.size()); }
+    // Forgets every game (a new session).
+    void Clear() { games.clear(); }
+
+private:
+    std::vector<std::unique_ptr<golfsim::play::EngineGame>> games;
+};

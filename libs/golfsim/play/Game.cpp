@@ -1,0 +1,331 @@
+// The engine games: one round per pairing over the loaded course, the
+// golfers taken from the game settings' selected players.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Course.h"
+#include "engine/CourseData.h"
+#include "engine/CourseEffects.h"
+#include "engine/CourseManager.h"
+#include "engine/GameManager.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/LoadStatus.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/GameDecider.h"
+#include "libs/golfsim/view/CourseView.h"
+#include "platform/platform.h"
+
+namespace golfsim::play {
+namespace {
+
+constexpr double kStimp = 10.0;
+// The golfer stands this far to the side of its ball (inches).
+constexpr double kStance = 20.0;
+
+// Hole numbers of four rounds (1..72) fold onto the course's holes.
+int CourseHole(int hole, int holes) {
+    if (hole < 1 || holes < 1) return 0;
+    return (hole - 1) % holes + 1;
+}
+
+CCourse* LoadedCourse() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourseManager* courses = kernel ? kernel->CourseManager() : nullptr;
+    return courses ? courses->GetCourse() : nullptr;
+}
+
+}  // namespace
+
+EngineGame::EngineGame(int pairing, CGameSettings* settings, std::shared_ptr<const coursestore::CourseDef> course)
+    : pairing_(pairing), settings_(settings), course_(std::move(course)), rng_(kBaseSeed + static_cast<uint64_t>(pairing)) {}
+
+EngineGame::~EngineGame() = default;
+
+bool EngineGame::Build(std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!settings_ || !course_ || course_->holes.empty()) return fail("no course is loaded");
+    CGameSettings::PlayerArray* selected = settings_->GetSelectedPlayers();
+    for (int i = 0; selected && i < selected->GetSize(); ++i) {
+        PlayerReference* ref = selected->GetAt(i);
+        CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+        if (!p || p->Pairing(-1) != pairing_) continue;
+        GameGolfer g;
+        g.player = p;
+        if (p->IsAIGolfer() && !p->IsRemote()) {
+            const AIAbilityVal& ability = static_cast<AIGolfer*>(p)->GetAIAbility()->values.base.values;
+            g.decider = MakeComputerGolfer(ability);
+            g.powerAttr = ComputerPowerAttr(ability);
+        }
+        golfers_.push_back(std::move(g));
+    }
+    if (golfers_.empty()) return fail("the pairing has no golfers");
+
+    const int holes = static_cast<int>(course_->holes.size());
+    RoundSettings rs;
+    rs.firstHole = CourseHole(settings_->FirstHoleNumber(), holes);
+    rs.lastHole = CourseHole(settings_->LastHoleNumber(), holes);
+    if (rs.firstHole < 1) rs.firstHole = 1;
+    if (rs.lastHole < rs.firstHole) rs.lastHole = holes;
+    // The pairing plays the tees of its first golfer.
+    const int tee = golfers_.front().player->GetTee(false);
+    rs.tee = tee >= 0 && tee < coursestore::kTees ? tee : coursestore::kTees - 1;
+    // The settings' gimme distance is in inches (the setup page prints it so).
+    rs.gimmeInches = settings_->GimmieDistance();
+    // The program's controls offer and take the gimme.
+    rs.autoGimme = false;
+    for (int h = 1; h <= holes; ++h) {
+        const int count = static_cast<int>(course_->holes[h - 1].pins.size());
+        rs.pins.push_back(count > 0 ? settings_->PinPlacementIndex(h) % count : 0);
+    }
+    if (CCourse* c = LoadedCourse()) windMph_ = Vec3{c->GetWindX(), 0, c->GetWindZ()};
+    else windMph_ = Vec3{course_->windX, 0, course_->windZ};
+    rs.windMph = windMph_;
+    const float scale = settings_->GreenSpeedScale();
+    rs.stimp = std::isfinite(scale) && scale >= 0.5f && scale <= 1.5f ? kStimp * scale : kStimp;
+    rs.seed = kBaseSeed + static_cast<uint64_t>(pairing_);
+    round_ = Round::Create(course_, rs, error);
+    if (!round_) return false;
+    for (GameGolfer& g : golfers_) {
+        const bool human = !g.player->IsAIGolfer() && !g.player->IsRemoteAIGolfer();
+        uint32_t bag = 0;
+        if (g.player->NumClubs() > 0) {
+            // The traits carry 14 bag slots; the engine plays the standard bag.
+            bag = Clubs::StandardBag();
+        }
+        round_->AddGolfer(g.player->GetName(), human, g.powerAttr, nullptr, bag);
+    }
+    holeNumber_ = rs.firstHole;
+    return true;
+}
+
+GameGolfer* EngineGame::Golfer(int i) {
+    return i >= 0 && i < NumGolfers() ? &golfers_[static_cast<size_t>(i)] : nullptr;
+}
+
+int EngineGame::IndexOf(const CPlayer* player) const {
+    for (int i = 0; i < NumGolfers(); ++i)
+        if (player && golfers_[static_cast<size_t>(i)].player == player) return i;
+    return -1;
+}
+
+bool EngineGame::StartGame(LoadStatus* status) {
+    if (!round_ || started_) return false;
+    if (CCourse* c = LoadedCourse()) {
+        if (!c->PreloadData(round_->Settings().firstHole, status)) return false;
+    } else if (status && (!status->SetProgress(1.0f) || status->IsCancelled())) {
+        return false;
+    }
+    if (!round_->StartGame()) return false;
+    started_ = true;
+    holeNumber_ = round_->HoleNumber();
+    for (GameGolfer& g : golfers_) {
+        g.player->CurrentCourse(LoadedCourse());
+        g.player->SetEndOfRound(false);
+    }
+    return true;
+}
+
+bool EngineGame::StartHole() {
+    if (!round_ || !started_ || ended_) return false;
+    if (!round_->StartHole()) return false;
+    holeNumber_ = round_->HoleNumber();
+    if (CCourse* c = LoadedCourse()) c->LoadHole(holeNumber_);
+    for (int i = 0; i < NumGolfers(); ++i) {
+        GameGolfer& g = golfers_[static_cast<size_t>(i)];
+        g.phase = TurnPhase::Waiting;
+        g.trail.clear();
+        g.flightMs = 0;
+        g.distanceHit = 0;
+        g.club = 0;
+        g.player->ResetStrokes();
+        g.player->hole = holeNumber_;
+        g.player->SetFinishedTurn(false);
+        g.player->SetPostshot();
+        SyncPlayer(i);
+    }
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::PlayHole() {
+    if (!round_ || !round_->IsHolePlaying()) return false;
+    bool turnOpen = false;
+    for (int i = 0; i < NumGolfers(); ++i) {
+        IsBallInFlight(i);  // lands the balls whose flight is over
+        const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
+        if (p == TurnPhase::InFlight || p == TurnPhase::Postshot) turnOpen = true;
+    }
+    UpdateScene();
+    return turnOpen || !round_->IsHoleOver();
+}
+
+bool EngineGame::FinishHole() {
+    if (!round_) return false;
+    for (int i = 0; i < NumGolfers(); ++i) WaitForBall(i);
+    if (!round_->FinishHole()) return false;
+    const int max = round_->Settings().maxStrokes;
+    for (int i = 0; i < NumGolfers(); ++i) {
+        GameGolfer& g = golfers_[static_cast<size_t>(i)];
+        const play::Golfer* rg = round_->GetGolfer(i);
+        if (!rg || rg->holes.empty()) continue;
+        const HoleScore& h = rg->holes.back();
+        const int score = h.Score(max);
+        CPlayer* p = g.player;
+        p->SetStrokesThisHole(score);
+        p->SetPuttsThisHole(h.putts);
+        p->SetStrokesEntry(h.hole - 1, static_cast<unsigned>(score));
+        p->AddToTotalScore(score);
+        HoleResult r;
+        r.par = h.par;
+        r.strokes = score;
+        r.putts = h.putts;
+        r.drive = h.par >= 4;
+        r.fairwayHit = h.fairwayHit;
+        r.driveDistance = static_cast<int>(std::lround(h.driveInches));
+        r.driveYards = static_cast<int>(std::lround(h.driveInches / 36.0));
+        r.greenInRegulation = h.greenInRegulation;
+        r.chipIn = h.chipIn;
+        r.fromSand = h.fromSand;
+        if (HoleStats* hs = p->GetHoleStats(h.hole)) hs->AddHole(r);
+        if (HoleStats* rs = p->GetHoleStats(0)) rs->AddHole(r);
+        g.phase = TurnPhase::Waiting;
+    }
+    if (round_->IsEndOfRound())
+        for (GameGolfer& g : golfers_) g.player->SetEndOfRound(true);
+    else
+        holeNumber_ = round_->HoleNumber();
+    return true;
+}
+
+bool EngineGame::EndGame() {
+    if (!round_ || !started_ || ended_) return false;
+    for (int i = 0; i < NumGolfers(); ++i) WaitForBall(i);
+    round_->EndGame();
+    ended_ = true;
+    for (GameGolfer& g : golfers_) g.player->SetEndOfRound(true);
+    return true;
+}
+
+bool EngineGame::SetHoleNumber(int hole) {
+    if (!round_) return false;
+    const int h = CourseHole(hole, static_cast<int>(course_->holes.size()));
+    if (h < round_->Settings().firstHole || h > round_->Settings().lastHole) return false;
+    if (round_->IsHolePlaying() || round_->IsEndOfRound()) return false;
+    // PLACEHOLDER: the round plays its holes in order; only the number shown moves.
+    holeNumber_ = h;
+    return true;
+}
+
+int EngineGame::HoleNumber() const { return round_ && started_ ? round_->HoleNumber() : holeNumber_; }
+
+bool EngineGame::IsViewed() const { return settings_ && settings_->WatchGroup() == pairing_; }
+
+void EngineGame::GetWind(float* direction, float* speed) const {
+    *speed = static_cast<float>(std::hypot(windMph_.x, windMph_.z));
+    *direction = *speed > 0 ? static_cast<float>(std::atan2(windMph_.x, windMph_.z)) : 0.0f;
+}
+
+void EngineGame::SetWind(float direction, float speed) {
+    if (!std::isfinite(direction) || !std::isfinite(speed) || speed < 0) return;
+    windMph_ = Vec3{speed * std::sin(direction), 0, speed * std::cos(direction)};
+    if (round_) round_->SetWind(windMph_);
+}
+
+Vec3 EngineGame::ShownBall(int i) {
+    GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    if (g.phase == TurnPhase::InFlight && !g.trail.empty()) {
+        const DWORD elapsed = platform::Now() - g.flightStart;
+        const size_t k = std::min<size_t>(elapsed / kTrailStepMs, g.trail.size() - 1);
+        return g.trail[k];
+    }
+    const play::Golfer* rg = round_->GetGolfer(i);
+    return rg ? rg->ball : Vec3{};
+}
+
+void EngineGame::SyncPlayer(int i) {
+    GameGolfer* g = Golfer(i);
+    const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
+    if (!g || !rg) return;
+    CPlayer* p = g->player;
+    const bool flying = g->phase == TurnPhase::InFlight;
+    const Vec3 b = ShownBall(i);
+    Position ball(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z));
+    ball.SetAttribute(flying ? 0u : rg->lie);
+    p->UpdateBallPosition(&ball);
+    if (!flying) {
+        // The golfer stands to the side of the ball, square to the aim.
+        const double aim = p->AimAngle();
+        Vec3 at{rg->ball.x - kStance * std::cos(aim), rg->ball.y, rg->ball.z + kStance * std::sin(aim)};
+        flight::GroundSample s;
+        uint32_t lie = rg->lie;
+        if (round_->IsHolePlaying() && round_->HoleGround().At(at.x, at.z, &s)) at.y = s.height, lie = s.lie;
+        Position body(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z));
+        body.SetAttribute(lie);
+        p->UpdatePosition(&body);
+    }
+    p->hole = rg->current.hole;
+    p->SetStrokesThisHole(rg->current.strokes);
+    p->SetPuttsThisHole(rg->current.putts);
+}
+
+void EngineGame::UpdateScene() {
+    if (!IsViewed() || !round_ || !round_->IsHolePlaying()) return;
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
+    if (!cameras) return;
+    auto f = [](const Vec3& v) { return view::Vec3{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; };
+    view::Scene scene;
+    scene.hole = round_->HoleNumber();
+    scene.hasPin = true;
+    scene.pin = f(round_->Pin());
+    scene.time = static_cast<float>(platform::Now()) / 1000.0f;
+    for (int i = 0; i < NumGolfers(); ++i) {
+        GameGolfer& g = golfers_[static_cast<size_t>(i)];
+        const play::Golfer* rg = round_->GetGolfer(i);
+        if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight)) continue;
+        scene.balls.push_back(f(ShownBall(i)));
+        const Position* body = g.player->GetBodyPosition();
+        view::Golfer figure;
+        figure.at = view::Vec3{body->x, body->y, body->z};
+        figure.shirt = 0xFF000000u | static_cast<uint32_t>(g.player->GetBallMarkColor() & 0xFFFFFFu);
+        scene.golfers.push_back(figure);
+        if (g.phase == TurnPhase::InFlight && !g.trail.empty()) {
+            const DWORD elapsed = platform::Now() - g.flightStart;
+            const size_t n = std::min<size_t>(elapsed / kTrailStepMs + 1, g.trail.size());
+            for (size_t k = 0; k < n; ++k) scene.trail.push_back(f(g.trail[k]));
+        }
+    }
+    cameras->SetScene(scene);
+}
+
+}  // namespace golfsim::play
+
+CGameManager::CGameManager() = default;
+CGameManager::~CGameManager() = default;
+
+int CGameManager::Create(int pairing, std::string* error) {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourse* course = golfsim::play::LoadedCourse();
+    CourseManager* loaded = course ? static_cast<CourseManager*>(*course) : nullptr;
+    if (!kernel || !loaded || !loaded->GetDef()) {
+        if (error) *error = "no course is loaded";
+        return -1;
+    }
+    // The game keeps its own copy: the course may be unloaded under it.
+    auto def = std::make_shared<const coursestore::CourseDef>(*loaded->GetDef());
+    auto game = std::make_unique<golfsim::play::EngineGame>(pairing, kernel->GameSettings(), std::move(def));
+    if (!game->Build(error)) return -1;
+    games.push_back(std::move(game));
+    return static_cast<int>(games.size()) - 1;
+}
+
+golfsim::play::EngineGame* CGameManager::Get(int id) const {
+    return id >= 0 && id < NumGames() ? games[static_cast<size_t>(id)].get() : nullptr;
+}

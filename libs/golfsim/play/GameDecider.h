@@ -1,0 +1,26 @@
+// The game's golfers: the computer golfer built from an ability record, and
+// the club and plan a human golfer starts a turn with.
+#pragma once
+
+#include <memory>
+
+#include "engine/AIAbility.h"
+#include "libs/golfsim/play/Shot.h"
+
+namespace golfsim::play {
+
+// The computer golfer of an ability record and its power attribute
+// (1 = tour player).
+std::unique_ptr<Decider> MakeComputerGolfer(const AIAbilityVal& ability);
+double ComputerPowerAttr(const AIAbilityVal& ability);
+
+// The club a golfer takes for the shot: the putter on or next to the green,
+// else the shortest club of the bag whose full carry reaches the pin.
+int SuggestClub(const ShotContext& context);
+
+// A human's plan: the club in hand, aimed at aimDeg, a full swing; putts
+// get the speed that rolls a foot past the cup on flat green, so a full
+// meter is about right.
+ShotPlan HumanPlan(const ShotContext& context, int club, double aimDeg);
+
+}  // namespace golfsim::play

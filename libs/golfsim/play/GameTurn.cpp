@@ -1,0 +1,257 @@
+// A golfer's turn in an engine game: the start of the turn, the swing (the
+// human's meter, the computer's decision or the received record), the ball
+// played back over the clock, the end of the turn; gimmes and pickups.
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "engine/GameManager.h"
+#include "engine/Player.h"
+#include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/GameDecider.h"
+#include "libs/golfsim/play/MeterSwing.h"
+#include "platform/platform.h"
+
+namespace golfsim::play {
+namespace {
+
+constexpr double kDegPerRad = 180.0 / std::numbers::pi;
+// The swing record keeps a putt's speed (m/s, float) in its first data bytes.
+constexpr size_t kPuttSpeedAt = 0;
+
+void StorePuttSpeed(SWINGINFO_MSG* rec, double mps) {
+    if (!rec) return;
+    const float v = static_cast<float>(mps);
+    std::memcpy(rec->data + kPuttSpeedAt, &v, sizeof v);
+}
+
+double ReadPuttSpeed(const SWINGINFO_MSG& rec) {
+    float v = 0;
+    std::memcpy(&v, rec.data + kPuttSpeedAt, sizeof v);
+    return std::isfinite(v) && v > 0 ? v : 0.0;
+}
+
+// Passes the meter's message on, once the record also holds the putt speed.
+class Relay : public SwingMessageCallBackC {
+public:
+    Relay(CPlayer* player, SwingMessageCallBackC* inner, double fullPuttSpeed)
+        : player_(player), inner_(inner), fullPuttSpeed_(fullPuttSpeed) {}
+    void OnSwingMessage() override {
+        called = true;
+        SWINGINFO_MSG* rec = player_->GetSwing();
+        if (rec && (rec->flags & kSwingPutt)) StorePuttSpeed(rec, rec->power * fullPuttSpeed_);
+        if (inner_) inner_->OnSwingMessage();
+    }
+    bool called = false;
+
+private:
+    CPlayer* player_;
+    SwingMessageCallBackC* inner_;
+    double fullPuttSpeed_;
+};
+
+double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+bool EngineGame::WaitTurn(int i) const {
+    const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
+    return rg && round_->IsHolePlaying() && !rg->Finished();
+}
+
+bool EngineGame::IsNextToPlay(int i) const { return round_ && round_->IsNextToPlay(i); }
+
+bool EngineGame::IsGone(int i) const {
+    if (!IsNextToPlay(i)) return false;
+    for (int j = 0; j < NumGolfers(); ++j) {
+        const TurnPhase p = golfers_[static_cast<size_t>(j)].phase;
+        if (j != i && (p == TurnPhase::Preshot || p == TurnPhase::InFlight || p == TurnPhase::Postshot)) return false;
+    }
+    return true;
+}
+
+bool EngineGame::StartTurn(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g || !IsNextToPlay(i)) return false;
+    if (g->phase != TurnPhase::Waiting && g->phase != TurnPhase::Finished) return false;
+    const ShotContext c = round_->ContextFor(i);
+    g->phase = TurnPhase::Preshot;
+    g->club = SuggestClub(c);
+    // Aim at the pin (radians from +z towards +x).
+    g->player->AimAngle(static_cast<float>(std::atan2(c.pin.x - c.ball.x, c.pin.z - c.ball.z)), 0);
+    g->player->SetLastClub(static_cast<char>(g->club));
+    g->player->SetFinishedTurn(false);
+    g->player->SetPreshot();
+    SyncPlayer(i);
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::SetPreshot(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g) return false;
+    g->player->SetPreshot();
+    return g->phase == TurnPhase::Preshot;
+}
+
+bool EngineGame::SetPostshot(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g) return false;
+    if (g->phase == TurnPhase::InFlight) LandBall(i);
+    if (g->phase == TurnPhase::Preshot) g->phase = TurnPhase::Postshot;
+    g->player->SetPostshot();
+    return true;
+}
+
+bool EngineGame::IsPostshot(int i) const {
+    if (i < 0 || i >= NumGolfers()) return false;
+    const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
+    return p == TurnPhase::Postshot || p == TurnPhase::Finished;
+}
+
+bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
+    GameGolfer* g = Golfer(i);
+    if (!g || g->phase != TurnPhase::Preshot || !IsNextToPlay(i)) return false;
+    CPlayer* p = g->player;
+    const ShotContext c = round_->ContextFor(i);
+    SwingResult result;
+    if (p->IsRemote()) {
+        // The peer's swing, as its record says.
+        const SWINGINFO_MSG* rec = p->GetSwing();
+        if (!rec) return false;
+        result.plan.club = rec->club;
+        result.plan.aimDeg = std::isfinite(rec->aimAngle) ? rec->aimAngle : 0.0;
+        result.plan.power = std::isfinite(rec->power) ? rec->power : 0.0;
+        result.power = result.plan.power;
+        result.errorDeg = std::isfinite(rec->accuracy) ? rec->accuracy : 0.0;
+        result.puttSpeedMps = result.plan.puttSpeedMps = ReadPuttSpeed(*rec);
+        result.missed = (rec->flags & kSwingMissedBall) != 0;
+        if (cb) cb->OnSwingMessage();
+    } else if (g->decider) {
+        result = g->decider->Decide(c, rng_);
+        flight::Launch launch;
+        if (!result.missed && Clubs::IsPutter(result.plan.club)) {
+            launch.ballSpeedMph = result.puttSpeedMps / flight::kMpsPerMph;
+            launch.directionDeg = result.errorDeg;
+        } else if (!result.missed) {
+            Clubs::LaunchFor(result.plan.club, result.power, result.errorDeg, g->powerAttr, &launch);
+        }
+        p->AimAngle(static_cast<float>(result.plan.aimDeg / kDegPerRad), 0);
+        p->SetLastClub(static_cast<char>(result.plan.club));
+        FillSwingRecord(p->GetSwing(), result, launch, c.ball, static_cast<int>(p->GetShotType()));
+        if (Clubs::IsPutter(result.plan.club)) StorePuttSpeed(p->GetSwing(), result.puttSpeedMps);
+        if (cb) cb->OnSwingMessage();
+    } else {
+        // The local human's meter swing with the club in hand along the aim.
+        const ShotPlan plan = HumanPlan(c, g->club, p->AimAngle() * kDegPerRad);
+        Relay relay(p, cb, plan.puttSpeedMps);
+        HumanSwing(p, &relay, ProgramSwingIO(), plan, &result, g->powerAttr);
+        if (!relay.called) return false;  // abandoned: the program is closing
+    }
+    return Hit(i, result);
+}
+
+bool EngineGame::Hit(int i, const SwingResult& swing) {
+    GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    SwingResult played = swing;
+    if (!round_->PlayShot(i, played)) {
+        // A swing the round cannot launch is a miss, so the hole still ends.
+        played.missed = true;
+        if (!round_->PlayShot(i, played)) return false;
+    }
+    const play::Golfer* rg = round_->GetGolfer(i);
+    g.trail = rg->lastShot.trail;
+    g.distanceHit = played.missed ? 0.0 : Horizontal(rg->lastShot.from, rg->lastShot.to);
+    g.flightStart = platform::Now();
+    g.flightMs = static_cast<DWORD>(g.trail.size()) * kTrailStepMs;
+    g.phase = TurnPhase::InFlight;
+    g.player->SetLastSwing(g.player->GetSwing());
+    SyncPlayer(i);
+    UpdateScene();
+    return !played.missed;
+}
+
+void EngineGame::LandBall(int i) {
+    GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    g.phase = TurnPhase::Postshot;
+    g.trail.clear();
+    SyncPlayer(i);
+}
+
+bool EngineGame::IsBallInFlight(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g || g->phase != TurnPhase::InFlight) return false;
+    if (platform::Now() - g->flightStart >= g->flightMs) {
+        LandBall(i);
+        return false;
+    }
+    SyncPlayer(i);
+    return true;
+}
+
+bool EngineGame::WaitForBall(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g) return false;
+    if (g->phase == TurnPhase::InFlight) LandBall(i);
+    return true;
+}
+
+bool EngineGame::EndTurn(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g) return false;
+    WaitForBall(i);
+    if (g->phase != TurnPhase::Postshot) return false;
+    g->player->EndTurn();
+    return true;
+}
+
+bool EngineGame::FinishTurn(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g || g->phase == TurnPhase::Waiting || g->phase == TurnPhase::Finished) return false;
+    WaitForBall(i);
+    g->phase = TurnPhase::Finished;
+    g->player->SetFinishedTurn(true);
+    g->player->SetPostshot();
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::IsTurnFinished(int i) const {
+    return i >= 0 && i < NumGolfers() && golfers_[static_cast<size_t>(i)].phase == TurnPhase::Finished;
+}
+
+bool EngineGame::IsBallInCup(int i) {
+    const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
+    return rg && rg->current.holed && !IsBallInFlight(i);
+}
+
+bool EngineGame::IsGimmieAvailable(int i) const {
+    if (!round_ || i < 0 || i >= NumGolfers()) return false;
+    return golfers_[static_cast<size_t>(i)].phase != TurnPhase::InFlight && round_->IsGimmeAvailable(i);
+}
+
+bool EngineGame::TakeGimmie(int i) {
+    if (!IsGimmieAvailable(i) || !round_->TakeGimme(i)) return false;
+    SyncPlayer(i);
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::PickupBall(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g || g->phase == TurnPhase::InFlight || !round_->PickUp(i)) return false;
+    SyncPlayer(i);
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::ChangeClub(int i, int club) {
+    GameGolfer* g = Golfer(i);
+    const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
+    if (!g || !rg || club < 0 || club >= Clubs::kCount || !(rg->bag & (1u << club))) return false;
+    g->club = club;
+    g->player->SetLastClub(static_cast<char>(club));
+    return true;
+}
+
+}  // namespace golfsim::play
