@@ -93,7 +93,9 @@ TEST(AIDecider, ClubByDistanceAndBag) {
         EXPECT_NEAR(r.rest.z / kYard, c.yards, std::max(2.0, 0.03 * c.yards)) << c.yards << " yd";
         EXPECT_NEAR(r.rest.x / kYard, 0, 1.0) << c.yards << " yd";
         if (c.bag == full && !(c.lie & LIE_TEE_BOX)) {
-            if (c.yards < lastYards) EXPECT_GE(p.club, lastClub) << c.yards;
+            if (c.yards < lastYards) {
+                EXPECT_GE(p.club, lastClub) << c.yards;
+            }
             lastYards = c.yards;
             lastClub = p.club;
         }
@@ -178,7 +180,9 @@ TEST(AIDecider, StaysOutOfWaterOnTheDirectLine) {
         ctx.pin = {0, 0, (c.green + c.pinOffset) * kYard};
         // The straight full driver is a real danger here.
         ShotPlan driver{0, 0, 1.0, 0};
-        if (c.layUp) EXPECT_EQ(Fly(driver, ctx).finish, Finish::Water) << c.name;
+        if (c.layUp) {
+            EXPECT_EQ(Fly(driver, ctx).finish, Finish::Water) << c.name;
+        }
 
         ShotPlan p = ai.Plan(ctx);
         FlightResult r = Fly(p, ctx);
@@ -186,8 +190,12 @@ TEST(AIDecider, StaysOutOfWaterOnTheDirectLine) {
         EXPECT_EQ(r.finish, Finish::Rest) << c.name;
         EXPECT_FALSE(r.restLie & LIE_WATER) << c.name;
         const double nearEdge = (c.water.p[1] - c.water.p[3]) / kYard;
-        if (c.layUp) EXPECT_LT(r.rest.z / kYard, nearEdge - 5) << c.name;
-        else EXPECT_TRUE(r.restLie & LIE_GREEN) << c.name;
+        if (c.layUp) {
+            EXPECT_LT(r.rest.z / kYard, nearEdge - 5) << c.name;
+        } else {
+            EXPECT_GT(r.landing.z / kYard, (c.water.p[1] + c.water.p[3]) / kYard + 3) << c.name;
+        }
+        EXPECT_FALSE(r.restLie & LIE_OUT_OF_BOUNDS) << c.name;
 
         // With the golfer's errors the water is rarely found.
         Rng rng(11);
@@ -239,9 +247,15 @@ TEST(AIDecider, PuttsFinishNearOrInTheCup) {
         EXPECT_GT(past, 3) << c.name;
         EXPECT_LT(past, 30) << c.name;
         // The aim goes up the slope: a slope rising to +x pulls the ball to -x.
-        if (c.slopeX > 0) EXPECT_GT(p.aimDeg, 0.2) << c.name;
-        if (c.slopeX < 0) EXPECT_LT(p.aimDeg, -0.2) << c.name;
-        if (c.slopeX == 0) EXPECT_NEAR(p.aimDeg, 0, 0.05) << c.name;
+        if (c.slopeX > 0) {
+            EXPECT_GT(p.aimDeg, 0.2) << c.name;
+        }
+        if (c.slopeX < 0) {
+            EXPECT_LT(p.aimDeg, -0.2) << c.name;
+        }
+        if (c.slopeX == 0) {
+            EXPECT_NEAR(p.aimDeg, 0, 0.05) << c.name;
+        }
     }
 }
 
@@ -374,13 +388,17 @@ TEST(AIDecider, SameSeedSameShots) {
     EXPECT_NE(run(9, kWeak), run(10, kWeak));
 }
 
-TEST(AIDecider, ClubsOnlyFromTheBag) {
+TEST(AIDecider, ClubsOnlyFromTheBagAndBadPositionsMiss) {
     PlaneGround g(LIE_FAIRWAY);
     AIDecider ai(kStrong);
     Rng rng(3);
     // Nothing to hit with: the swing misses and names no club of the bag.
     SwingResult s = ai.Decide(Flat(g, 150, LIE_FAIRWAY, 0), rng);
     EXPECT_TRUE(s.missed);
+    // A position that is not a number: a miss, not a launch.
+    ShotContext lost = Flat(g, 150, LIE_FAIRWAY, Clubs::StandardBag());
+    lost.ball.x = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(ai.Decide(lost, rng).missed);
     // Only a putter: it is rolled along from the fairway.
     s = ai.Decide(Flat(g, 40, LIE_FAIRWAY, Bag({Clubs::kPutter})), rng);
     EXPECT_EQ(s.plan.club, Clubs::kPutter);

@@ -20,6 +20,7 @@ constexpr double kYard = 36.0;
 constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure counts
 constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
 constexpr double kMaxPlanPower = 1.05;
+constexpr int kPasses = 2;  // coarse flights per target
 constexpr double kPowers[] = {0.02, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1};
 constexpr int kPowerCount = static_cast<int>(sizeof kPowers / sizeof kPowers[0]);
 constexpr uint32_t kGone = LIE_WATER | LIE_OUT_OF_BOUNDS | LIE_LOST;
@@ -169,9 +170,106 @@ double AIDecider::PowerFor(int club, double distance, double powerAttr) {
     return kPowers[kPowerCount - 1];
 }
 
+// The ground of a hole read once a yard over the hole's areas and kept:
+// heights and normals between the grid points, the lie of the nearest.
+// Planning flights read it instead of the hole's own ground.
+class AIDecider::GridGround : public Ground {
+public:
+    static constexpr double kStep = kYard;
+
+    GridGround(const Ground& ground, const coursestore::HoleDef& hole) : ground_(&ground), hole_(&hole) {
+        double x0 = 1e30, z0 = 1e30, x1 = -1e30, z1 = -1e30;
+        for (const coursestore::AreaDef& a : hole.areas) {
+            bool ellipse = a.shape == coursestore::AREA_ELLIPSE;
+            double rx = ellipse ? a.p[2] : a.p[4], rz = ellipse ? a.p[3] : a.p[4];
+            double ax = a.p[0], az = a.p[1], bx = ellipse ? ax : a.p[2], bz = ellipse ? az : a.p[3];
+            x0 = std::min({x0, ax - rx, bx - rx});
+            x1 = std::max({x1, ax + rx, bx + rx});
+            z0 = std::min({z0, az - rz, bz - rz});
+            z1 = std::max({z1, az + rz, bz + rz});
+        }
+        // Anything larger than a few holes is left to the ground itself.
+        if (!(x1 > x0 && z1 > z0) || (x1 - x0) * (z1 - z0) / (kStep * kStep) > 4e6) return;
+        x0_ = x0 - 2 * kStep;
+        z0_ = z0 - 2 * kStep;
+        nx_ = static_cast<int>((x1 - x0) / kStep) + 5;
+        nz_ = static_cast<int>((z1 - z0) / kStep) + 5;
+        points_.assign(static_cast<size_t>(nx_) * nz_, Point{});
+        // A few points to tell whether the same ground is asked about again.
+        for (int i = 0; i < 3; ++i) ground.At(x0_ + i * 97.0, z0_ + i * 131.0, &check_[i]);
+    }
+
+    bool Same(const Ground& ground, const coursestore::HoleDef& hole) const {
+        if (&ground != ground_ || &hole != hole_ || points_.empty()) return false;
+        for (int i = 0; i < 3; ++i) {
+            GroundSample s;
+            if (!ground.At(x0_ + i * 97.0, z0_ + i * 131.0, &s) || s.height != check_[i].height ||
+                s.lie != check_[i].lie || s.normal.x != check_[i].normal.x || s.normal.z != check_[i].normal.z)
+                return false;
+        }
+        return true;
+    }
+
+    bool At(double x, double z, GroundSample* out) const override {
+        double u = (x - x0_) / kStep, v = (z - z0_) / kStep;
+        if (!(u >= 0 && v >= 0 && u < nx_ - 1 && v < nz_ - 1)) return ground_->At(x, z, out);
+        int i = static_cast<int>(u), j = static_cast<int>(v);
+        double fu = u - i, fv = v - j;
+        const Point* c[4] = {Get(i, j), Get(i + 1, j), Get(i, j + 1), Get(i + 1, j + 1)};
+        for (const Point* p : c)
+            if (!p->ok) return ground_->At(x, z, out);
+        double w[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+        out->height = 0;
+        out->normal = {0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            out->height += w[k] * c[k]->s.height;
+            out->normal.x += w[k] * c[k]->s.normal.x;
+            out->normal.y += w[k] * c[k]->s.normal.y;
+            out->normal.z += w[k] * c[k]->s.normal.z;
+        }
+        out->lie = c[(fu >= 0.5 ? 1 : 0) + (fv >= 0.5 ? 2 : 0)]->s.lie;
+        return true;
+    }
+
+private:
+    struct Point {
+        bool filled = false, ok = false;
+        GroundSample s;
+    };
+    const Point* Get(int i, int j) const {
+        Point& p = points_[static_cast<size_t>(j) * nx_ + i];
+        if (!p.filled) {
+            p.filled = true;
+            p.ok = ground_->At(x0_ + i * kStep, z0_ + j * kStep, &p.s);
+        }
+        return &p;
+    }
+
+    const Ground* ground_;
+    const coursestore::HoleDef* hole_;
+    double x0_ = 0, z0_ = 0;
+    int nx_ = 0, nz_ = 0;
+    mutable std::vector<Point> points_;
+    GroundSample check_[3];
+};
+
+const Ground& AIDecider::PlanningGround(const ShotContext& ctx) {
+    if (!ctx.hole || !ctx.ground) return *ctx.ground;
+    if (!grid_ || !grid_->Same(*ctx.ground, *ctx.hole)) grid_ = std::make_shared<GridGround>(*ctx.ground, *ctx.hole);
+    return *grid_;
+}
+
 SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) { return Hit(Plan(context), context, rng); }
 
 ShotPlan AIDecider::Plan(const ShotContext& context) {
+    const Vec3& b = context.ball;
+    const Vec3& p = context.pin;
+    if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.z) || !std::isfinite(p.x) ||
+        !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        ShotPlan none;
+        none.club = -1;  // hit as a miss
+        return none;
+    }
     bool putter = InBag(context.bag, Clubs::kPutter);
     if (putter && (context.lie & (LIE_GREEN | LIE_FRINGE)) && context.ground) return PlanPutt(context);
     return PlanFull(context);
@@ -239,7 +337,6 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     std::vector<Vec3> targets;
     if (dist <= reach * 1.03) {
         targets.push_back(pin);
-        targets.push_back(Toward(pin, DirTo(b, pin), 6 * kYard));
         if (ctx.hole && !ctx.hole->line.empty()) {
             const APosition& g = ctx.hole->line.back();
             Vec3 middle{g.x, g.y, g.z};
@@ -273,12 +370,53 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
         targets.push_back(Toward(b, DirTo(b, pin), reach));
     }
 
-    const flight::FlightConfig cfg = PlanFlight(ctx.stimp);
-    const Ground* ground = ctx.ground;
-    double bestScore = 1e9;
+    flight::FlightConfig coarse = PlanFlight(ctx.stimp), cfg = coarse;
+    coarse.dt = 0.01;
+    const Ground* ground = ctx.ground ? &PlanningGround(ctx) : nullptr;
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
-    for (const Vec3& t : targets) {
+    // Expected strokes over the spread the golfer hits with: a grid of
+    // misses around the flight's result, each cell weighted by its share of
+    // a normal spread; a miss counts as water when it lands in water. Water
+    // and out of bounds count a stroke more than they cost: golfers keep
+    // well clear of them.
+    auto cost = [&](const Vec3& p, uint32_t lie) {
+        return (lie & kGone) ? 2 + startE : StrokesFrom(lie, Flat(p, pin));
+    };
+    auto Judge = [&](const FlightResult& r, int club, double power) {
+        if (r.finish == flight::Finish::Water || r.finish == flight::Finish::OutOfBounds ||
+            r.finish == flight::Finish::StepLimit)
+            return 2 + startE;
+        const double f = SpreadFactor(ctx.lie, club, power);
+        const double travel = Flat(b, r.rest);
+        const double dirSd = Clubs::IsWood(club) ? spread_.dirDeg : spread_.ironDirDeg;
+        const double side = travel * std::tan(Rad(dirSd * f));
+        const double along = travel * spread_.power * f;
+        const double dir = DirTo(b, r.rest);
+        double e = 0;
+        for (int i = 0; i < kGrid; ++i) {
+            for (int j = 0; j < kGrid; ++j) {
+                Vec3 land = Toward(Toward(r.landing, dir, kGridAt[i] * along), dir + 90, kGridAt[j] * side);
+                Vec3 p = Toward(Toward(r.rest, dir, kGridAt[i] * along), dir + 90, kGridAt[j] * side);
+                GroundSample s;
+                uint32_t landLie = ground->At(land.x, land.z, &s) ? s.lie : LIE_OUT_OF_BOUNDS;
+                uint32_t lie = ground->At(p.x, p.z, &s) ? s.lie : LIE_OUT_OF_BOUNDS;
+                e += kGridShare[i] * kGridShare[j] * cost(p, lie | (landLie & kGone));
+            }
+        }
+        return r.finish == flight::Finish::Plugged ? e + 0.3 : e;
+    };
+    struct Candidate {
+        ShotPlan plan;
+        double score;
+    };
+    std::vector<Candidate> candidates;
+    double learnedAim = 0, learnedRatio = 1;
+    for (size_t ti = 0; ti < targets.size(); ++ti) {
+        const Vec3& t = targets[ti];
+        bool twice = false;
+        for (size_t tj = 0; tj < ti; ++tj) twice = twice || Flat(t, targets[tj]) < 4 * kYard;
+        if (twice) continue;
         double d = Flat(b, t);
         double aim = DirTo(b, t);
         int club = clubs.front();
@@ -287,20 +425,22 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
                 club = *it;
                 break;
             }
-        double power = std::min(PowerFor(club, d, attr), kMaxPlanPower);
+        // Start from what the wind and ground did to the last target.
+        aim = Wrap(aim + learnedAim);
+        double power = std::min(PowerFor(club, d * learnedRatio, attr), kMaxPlanPower);
         double plannedAim = aim, plannedPower = power;
         if (!ground) {
             plan = ShotPlan{club, aim, power, 0};
             break;
         }
-        // Flights with the wind on the real ground, corrected towards the
-        // target: by ratio first, then between the two tries; the closest kept.
+        // Coarse flights with the wind over the hole's ground, the second
+        // corrected towards the target; the closer kept.
         FlightResult r;
         int plannedClub = club;
-        double bestMiss = 1e18, tries[2][3] = {};
-        for (int pass = 0; pass < 3; ++pass) {
+        double bestMiss = 1e18;
+        for (int pass = 0; pass < kPasses; ++pass) {
             FlightResult f;
-            if (!LaunchAt(club, power, aim, attr, b, ctx.windMph, *ground, cfg, &f)) break;
+            if (!LaunchAt(club, power, aim, attr, b, ctx.windMph, *ground, coarse, &f)) break;
             double got = Flat(b, f.rest);
             double miss = Flat(t, f.rest);
             if (miss < bestMiss) {
@@ -310,61 +450,36 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
                 plannedAim = aim;
                 plannedPower = power;
             }
-            if (pass == 2 || miss < std::max(kYard, 0.02 * d)) break;
-            if (got > 1) aim = Wrap(aim + Wrap(DirTo(b, t) - DirTo(b, f.rest)));
-            tries[pass][0] = power;
-            tries[pass][1] = got;
-            tries[pass][2] = club;
-            if (pass == 1 && tries[0][2] == club && std::fabs(tries[1][1] - tries[0][1]) >= 1) {
-                power = tries[0][0] + (d - tries[0][1]) * (tries[1][0] - tries[0][0]) / (tries[1][1] - tries[0][1]);
-                power = std::clamp(power, 0.5 * std::min(tries[0][0], tries[1][0]),
-                                   1.5 * std::max(tries[0][0], tries[1][0]));
-            } else {
-                double want = TotalFor(club, power, attr) * std::clamp(d / std::max(got, 1.0), 0.5, 2.0);
-                // Into the wind: a longer club rather than more than a full swing.
-                auto at = std::find(clubs.begin(), clubs.end(), club);
-                while (want > TotalFor(club, kMaxPlanPower, attr) && at != clubs.begin()) club = *--at;
-                power = PowerFor(club, want, attr);
+            if (got > 1) {
+                learnedAim = Wrap(aim - DirTo(b, f.rest));
+                learnedRatio = std::clamp(TotalFor(club, power, attr) / got, 0.5, 2.0);
             }
+            if (pass == kPasses - 1 || miss < std::max(kYard, 0.02 * d)) break;
+            if (got > 1) aim = Wrap(aim + Wrap(DirTo(b, t) - DirTo(b, f.rest)));
+            double want = TotalFor(club, power, attr) * std::clamp(d / std::max(got, 1.0), 0.5, 2.0);
+            // Into the wind: a longer club rather than more than a full swing.
+            auto at = std::find(clubs.begin(), clubs.end(), club);
+            while (want > TotalFor(club, kMaxPlanPower, attr) && at != clubs.begin()) club = *--at;
+            power = PowerFor(club, want, attr);
             power = std::clamp(power, 0.0, kMaxPlanPower);
         }
         if (!r.ok) continue;
-
-        // Expected strokes over the spread the golfer hits with: a grid of
-        // misses around the planned result, each cell weighted by its share
-        // of a normal spread. Water and out of bounds count a stroke more
-        // than they cost: golfers keep well clear of them.
-        auto cost = [&](const Vec3& p, uint32_t lie) {
-            return (lie & kGone) ? 2 + startE : StrokesFrom(lie, Flat(p, pin));
-        };
-        double e;
-        if (r.finish == flight::Finish::Water || r.finish == flight::Finish::OutOfBounds) {
-            e = 2 + startE;
-        } else {
-            const double f = SpreadFactor(ctx.lie, club, plannedPower);
-            const double travel = Flat(b, r.rest);
-            const double dirSd = Clubs::IsWood(club) ? spread_.dirDeg : spread_.ironDirDeg;
-            const double side = travel * std::tan(Rad(dirSd * f));
-            const double along = travel * spread_.power * f;
-            const double dir = DirTo(b, r.rest);
-            e = 0;
-            for (int i = 0; i < kGrid; ++i) {
-                for (int j = 0; j < kGrid; ++j) {
-                    // The same miss where the ball lands and where it stops.
-                    Vec3 land = Toward(Toward(r.landing, dir, kGridAt[i] * along), dir + 90, kGridAt[j] * side);
-                    Vec3 p = Toward(Toward(r.rest, dir, kGridAt[i] * along), dir + 90, kGridAt[j] * side);
-                    GroundSample s;
-                    uint32_t landLie = ground->At(land.x, land.z, &s) ? s.lie : LIE_OUT_OF_BOUNDS;
-                    uint32_t lie = ground->At(p.x, p.z, &s) ? s.lie : LIE_OUT_OF_BOUNDS;
-                    e += kGridShare[i] * kGridShare[j] * cost(p, lie | (landLie & kGone));
-                }
-            }
-            if (r.finish == flight::Finish::Plugged) e += 0.3;
+        candidates.push_back({ShotPlan{plannedClub, plannedAim, plannedPower, 0}, Judge(r, plannedClub, plannedPower)});
+    }
+    // The best few flown again finely; the first that holds up is hit.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.score < y.score; });
+    double bestScore = 1e18;
+    for (size_t i = 0; i < candidates.size() && i < 3; ++i) {
+        const ShotPlan& c = candidates[i].plan;
+        FlightResult r;
+        if (!LaunchAt(c.club, c.power, c.aimDeg, attr, b, ctx.windMph, *ground, cfg, &r)) continue;
+        double score = Judge(r, c.club, c.power);
+        if (score < bestScore) {
+            bestScore = score;
+            plan = c;
         }
-        if (e < bestScore - 1e-9) {
-            bestScore = e;
-            plan = ShotPlan{plannedClub, plannedAim, plannedPower, 0};
-        }
+        if (score < candidates[i].score + 0.15) break;
     }
     return plan;
 }

@@ -2,6 +2,7 @@
 // the ground, then hit with errors drawn from the golfer's ability record.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/AIAbility.h"
@@ -34,7 +35,10 @@ public:
 
     // Plan then hit. The swing launches with the plan's club,
     // aimDeg + errorDeg and the hit power (putts: puttSpeedMps) at the
-    // context's power attribute.
+    // context's power attribute. An aim may point anywhere (a pitch back
+    // down the hole): launch with no error and set the direction, since
+    // LaunchFor holds its error to +-45 degrees. A bag with nothing to hit
+    // with, or a position that is not finite, gives a miss.
     SwingResult Decide(const ShotContext& context, Rng& rng) override;
     // The shot the golfer means to hit; no randomness.
     ShotPlan Plan(const ShotContext& context);
@@ -54,7 +58,12 @@ private:
     ShotPlan PlanPutt(const ShotContext& context) const;
     ShotPlan PlanFull(const ShotContext& context);
 
+    class GridGround;
+    // The hole's ground sampled on a grid, for the planning flights.
+    const flight::Ground& PlanningGround(const ShotContext& context);
+
     AISpread spread_;
+    std::shared_ptr<GridGround> grid_;
     std::vector<double> totals_;  // club x power grid, inches; < 0 not filled
     double tableAttr_ = -1;
 };
