@@ -19,4 +19,14 @@ bool CourseGround::At(double xIn, double zIn, GroundSample* out) const {
     return true;
 }
 
+bool CourseGround::Top(double* heightIn) const {
+    if (!std::isfinite(terrain_.wave) || terrain_.wave == 0.0f || !std::isfinite(terrain_.base) ||
+        !std::isfinite(terrain_.amplitude))
+        return false;
+    // A little over, for the float arithmetic of the height.
+    const double top = static_cast<double>(terrain_.base) + std::fabs(static_cast<double>(terrain_.amplitude));
+    *heightIn = top + 1e-4 * (1.0 + std::fabs(top));
+    return true;
+}
+
 }  // namespace golfsim::flight
