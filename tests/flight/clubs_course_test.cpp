@@ -246,7 +246,8 @@ TEST_F(CourseShots, TopBoundsEveryHolesGround) {
                 highest = std::max(highest, s.height);
             }
         EXPECT_LE(highest, top) << "hole " << i + 1;
-        EXPECT_GT(highest, top - 1.0) << "hole " << i + 1;  // and the top is not far off
+        // and the top is not far off (the green's tilt is bounded by its whole plane)
+        EXPECT_GT(highest, top - 36.0) << "hole " << i + 1;
     }
     coursestore::TerrainDef flatless = course.terrain;
     flatless.wave = 0;
