@@ -111,14 +111,14 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double sand = Clean(a.sandSaves, 0, 1, 0.4);
     double scrambling = Clean(a.scrambling, 0, 1, 0.5);
 
-    double k = std::clamp(1 + 0.1 * (score - 70), 0.6, 4.0);
+    double k = std::clamp(1 + 0.04 * (score - 70), 0.6, 3.0);
     double g = std::clamp(std::sqrt((1 - gir) / 0.32), 0.6, 2.0);
     AISpread s;
     s.dirDeg = Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance)) * k;
     s.ironDirDeg = s.dirDeg * g;
     s.power = 0.05 * k * g;
-    s.puttSpeed = std::clamp(0.07 + 0.3 * (putts - 1.6), 0.03, 0.4);
-    s.puttDirDeg = std::clamp(1.0 + 4 * (putts - 1.6), 0.3, 6.0);
+    s.puttSpeed = std::clamp(0.075 + 0.15 * (putts - 1.6), 0.03, 0.3);
+    s.puttDirDeg = std::clamp(1.3 + 2 * (putts - 1.6), 0.3, 4.0);
     s.bunker = 1 + 1.5 * (1 - sand);
     s.shortGame = 1 + (1 - scrambling);
     s.mishit = std::clamp((score - 78) * 0.004, 0.0, 0.08);
