@@ -216,3 +216,80 @@ TEST_F(CourseShots, ShotIntoTheWaterOfAParThreeEndsInWater) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same ground with no known top, so the flight takes only fine steps
+// and samples the ground on every one.
+class UnboundedGround : public golfsim::flight::Ground {
+public:
+    explicit UnboundedGround(const golfsim::flight::Ground& g) : g_(g) {}
+    bool At(double x, double z, GroundSample* out) const override { return g_.At(x, z, out); }
+
+private:
+    const golfsim::flight::Ground& g_;
+};
+
+}  // namespace
+
+// The flight leans on the top to skip ground samples: no point of any hole may rise over it.
+TEST_F(CourseShots, TopBoundsEveryHolesGround) {
+    for (size_t i = 0; i < course.holes.size(); ++i) {
+        CourseGround g = GroundOf(static_cast<int>(i));
+        double top = 0;
+        ASSERT_TRUE(g.Top(&top));
+        double highest = -1e30;
+        for (double x = -20000; x <= 20000; x += 97)
+            for (double z = -2000; z <= 25000; z += 101) {
+                GroundSample s;
+                ASSERT_TRUE(g.At(x, z, &s));
+                highest = std::max(highest, s.height);
+            }
+        EXPECT_LE(highest, top) << "hole " << i + 1;
+        // and the top is not far off (the green's tilt is bounded by its whole plane)
+        EXPECT_GT(highest, top - 36.0) << "hole " << i + 1;
+    }
+    coursestore::TerrainDef flatless = course.terrain;
+    flatless.wave = 0;
+    double top = 0;
+    EXPECT_FALSE(CourseGround(flatless, course.holes[0]).Top(&top));
+}
+
+// Long steps high in the air and coarser ground samples on the roll land and
+// stop the ball where the fine steps with a sample on every step do.
+TEST_F(CourseShots, LongStepsAgreeWithFineSteps) {
+    struct Case {
+        const char* name;
+        int hole, club;
+        double power, aimDeg;
+        Vec3 windMph;
+    } cases[] = {
+        {"driver, calm", 0, 0, 1.0, 0, {}},
+        {"driver, head wind", 4, 0, 0.9, 3, {0, 0, -15}},
+        {"7-iron, cross wind", 7, 10, 1.0, -4, {12, 0, 0}},
+        {"wedge", 2, 15, 0.7, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& hole = course.holes[c.hole];
+        CourseGround g = GroundOf(c.hole);
+        UnboundedGround fine(g);
+        const APosition& tee = hole.tees[4];
+        const APosition& pin = hole.pins.at(0);
+        Launch l;
+        ASSERT_TRUE(Clubs::LaunchFor(c.club, c.power, 0.0, 1.0, &l));
+        l.directionDeg = std::atan2(pin.x - tee.x, pin.z - tee.z) * 180.0 / 3.14159265358979323846 + c.aimDeg;
+        FlightResult a = golfsim::flight::Simulate(l, {tee.x, tee.y, tee.z}, c.windMph, g);
+        FlightResult b = golfsim::flight::Simulate(l, {tee.x, tee.y, tee.z}, c.windMph, fine);
+        ASSERT_TRUE(a.ok && b.ok);
+        EXPECT_EQ(a.finish, b.finish);
+        EXPECT_NEAR(a.carry, b.carry, 0.002 * b.carry);
+        EXPECT_NEAR(a.peak, b.peak, 1.0);
+        EXPECT_NEAR(a.airTime, b.airTime, 0.01);
+        EXPECT_NEAR(std::hypot(a.rest.x - b.rest.x, a.rest.z - b.rest.z), 0.0, 0.005 * b.total + 6.0);
+        ExpectAboveGround(a, g);
+        // Points of the trail stay about 10 ms apart in the air.
+        EXPECT_NEAR(static_cast<double>(a.trail.size()), static_cast<double>(b.trail.size()),
+                    0.1 * b.trail.size() + 2);
+    }
+}

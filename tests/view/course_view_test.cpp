@@ -186,7 +186,8 @@ TEST_F(HoleOne, OverheadShowsTheHoleAndTheBalls) {
     scene.balls.clear();
     view.RenderOverhead(scene, &fb);
     ASSERT_TRUE(view.OverheadToScreen(scene.pin, &px, &py));
-    EXPECT_EQ(Nearest(fb.GetPixel(static_cast<int>(px) - 4, static_cast<int>(py) + 4),
+    // Just below the pin's foot (the pole rises above it).
+    EXPECT_EQ(Nearest(fb.GetPixel(static_cast<int>(px), static_cast<int>(py) + 3),
                       {colors::kGreen, colors::kFringe, colors::kFairway, colors::kRough, colors::kBunker}),
               colors::kGreen);
     Vec3 wide = V(three.tees[4]);

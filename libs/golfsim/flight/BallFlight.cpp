@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Position.h"
+#include "libs/golfsim/flight/GroundCache.h"
 
 namespace golfsim::flight {
 
@@ -21,6 +22,9 @@ constexpr double kStimpReleaseSpeed = 1.83;  // m/s, the stimpmeter's ball at re
 constexpr double kFeet = 0.3048;
 constexpr int kMaxBounces = 12;
 constexpr double kRollNormalSpeed = 0.6;     // m/s; below this a bounce becomes a roll
+constexpr double kAirStep = 0.005;           // s, the long step well above the ground
+constexpr double kAirClearance = 0.01;       // m kept between a long step and the highest ground
+constexpr double kRollSpacing = 1.0;         // inches a rolling ball goes on one ground sample
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -70,6 +74,12 @@ bool Sample(const Ground& ground, Vec3 p, GroundSample* out) {
 }
 
 }  // namespace
+
+bool PlaneGround::Top(double* heightIn) const {
+    if (slopeX_ != 0 || slopeZ_ != 0) return false;
+    *heightIn = height_;
+    return true;
+}
 
 bool PlaneGround::At(double xIn, double zIn, GroundSample* out) const {
     out->height = height_ + slopeX_ * xIn + slopeZ_ * zIn;
@@ -132,6 +142,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         return r;
     }
     r.ok = true;
+    r.trail.reserve(256);
     const double dt = config.dt;
     const int every = std::max(1, config.trailEvery);
     const double dir = launch.directionDeg * kPi / 180.0;
@@ -142,6 +153,28 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     const double area = kPi * kBallRadius * kBallRadius;
     const double k = 0.5 * config.airDensity * area / kBallMass;
 
+    // Gravity, drag and lift on the ball at velocity vel with spin w.
+    auto accel = [&](Vec3 vel, double w) {
+        Vec3 rel = Sub(vel, wind);
+        double speed = Len(rel);
+        Vec3 a{0, -kGravity, 0};
+        if (speed > 1e-6) {
+            double s = kBallRadius * std::fabs(w) / speed;
+            Vec3 drag = Mul(rel, -DragCoefficient(s) * speed);
+            Vec3 lift = Mul(Cross(axis, rel), (w >= 0 ? 1.0 : -1.0) * LiftCoefficient(s) * speed);
+            a = Add(a, Mul(Add(drag, lift), k));
+        }
+        return a;
+    };
+
+    // Well above the highest ground the air runs on longer RK4 steps with no
+    // ground samples; near the ground it takes the fine steps.
+    double topIn = 0;
+    const bool bounded = ground.Top(&topIn) && std::isfinite(topIn);
+    const double top = topIn * kMetresPerInch + kAirClearance;
+    const int stride = std::max(1, static_cast<int>(std::lround(kAirStep / dt)));
+    const double big = stride * dt;
+
     Vec3 start = Mul(startIn, kMetresPerInch);
     Vec3 p = start;
     Vec3 v{v0 * std::cos(up) * std::sin(dir), v0 * std::sin(up), v0 * std::cos(up) * std::cos(dir)};
@@ -149,6 +182,21 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     bool landed = false, rolling = false;
     double peak = start.y;
     GroundSample g;
+    GroundCache cache(ground, kRollSpacing);
+    // Rolling: the cached ground near p, exact where the lie may end the roll.
+    auto rollSample = [&](Vec3 at) {
+        bool ok = cache.Near(at.x * kInchesPerMetre, at.z * kInchesPerMetre, &g);
+        if (!ok || (g.lie & (LIE_WATER | LIE_OUT_OF_BOUNDS | LIE_LOST | LIE_BUNKER)))
+            ok = cache.Exact(at.x * kInchesPerMetre, at.z * kInchesPerMetre, &g);
+        g.height *= kMetresPerInch;
+        return ok;
+    };
+    // The exact ground height under p, metres.
+    auto exactHeight = [&](Vec3 at) {
+        GroundSample e;
+        Sample(ground, at, &e);
+        return e.height;
+    };
 
     auto finish = [&](Finish f, Vec3 at, uint32_t lie) {
         r.finish = f;
@@ -166,17 +214,33 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     r.trail.push_back(ToInches(p));
     if (v0 < 0.05) rolling = true, v = Vec3{};
 
-    for (int step = 0; step < config.maxSteps; ++step) {
+    int step = 0;
+    while (step < config.maxSteps) {
         if (!rolling) {
-            Vec3 rel = Sub(v, wind);
-            double speed = Len(rel);
-            Vec3 a{0, -kGravity, 0};
-            if (speed > 1e-6) {
-                double s = kBallRadius * std::fabs(spin) / speed;
-                Vec3 drag = Mul(rel, -DragCoefficient(s) * speed);
-                Vec3 lift = Mul(Cross(axis, rel), (spin >= 0 ? 1.0 : -1.0) * LiftCoefficient(s) * speed);
-                a = Add(a, Mul(Add(drag, lift), k));
+            if (bounded && step + stride <= config.maxSteps &&
+                p.y - std::max(0.0, -v.y) * big - kGravity * big * big > top) {
+                // RK4 over position and velocity; the slow spin decay is held for the step.
+                const double h = big, h2 = big / 2;
+                Vec3 a1 = accel(v, spin);
+                Vec3 v2 = Add(v, Mul(a1, h2));
+                Vec3 a2 = accel(v2, spin);
+                Vec3 v3 = Add(v, Mul(a2, h2));
+                Vec3 a3 = accel(v3, spin);
+                Vec3 v4 = Add(v, Mul(a3, h));
+                Vec3 a4 = accel(v4, spin);
+                Vec3 np = Add(p, Mul(Add(Add(v, v4), Mul(Add(v2, v3), 2.0)), h / 6));
+                if (np.y > top) {
+                    p = np;
+                    spin -= kSpinDecayPerMph * (Len(v) / kMpsPerMph) * spin * h;
+                    v = Add(v, Mul(Add(Add(a1, a4), Mul(Add(a2, a3), 2.0)), h / 6));
+                    peak = std::max(peak, p.y);
+                    const int mark = (step + every - 1) / every * every;  // next trail step
+                    step += stride;
+                    if (mark < step) r.trail.push_back(ToInches(p));
+                    continue;
+                }
             }
+            Vec3 a = accel(v, spin);
             spin -= kSpinDecayPerMph * (Len(v) / kMpsPerMph) * spin * dt;
             Vec3 prev = p;
             v = Add(v, Mul(a, dt));
@@ -185,6 +249,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
             Sample(ground, p, &g);
             if (p.y > g.height) {
                 if (step % every == 0) r.trail.push_back(ToInches(p));
+                ++step;
                 continue;
             }
             // Contact: back up to the ground along the step.
@@ -227,32 +292,45 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
             } else {
                 v = Add(vt, Mul(n, out));
             }
+            ++step;
             continue;
         }
         // Rolling along the ground.
         Finish end;
-        if (!Sample(ground, p, &g) || Ends(g.lie, &end)) {
+        const bool onGround = rollSample(p);
+        if (!onGround || Ends(g.lie, &end)) {
+            if (onGround) p.y = g.height;
             if (!landed) {
                 landed = true;
                 r.landing = ToInches(p);
             }
             return finish(Ends(g.lie, &end) ? end : Finish::OutOfBounds, p, g.lie);
         }
-        if (g.lie & LIE_BUNKER) return finish(Finish::Rest, p, g.lie);
-        Vec3 slope = SlopeAcceleration(g.normal);
-        v = Add(v, Mul(slope, dt));
-        double speed = std::hypot(v.x, v.z);
-        double slower = speed - RollDeceleration(g.lie, config.stimp) * dt;
-        if (slower <= 0) {
+        if (g.lie & LIE_BUNKER) {
             p.y = g.height;
+            return finish(Finish::Rest, p, g.lie);
+        }
+        // Up to a long step at a time, no further than one ground sample's spacing.
+        double speed = std::sqrt(v.x * v.x + v.z * v.z);
+        const int m = static_cast<int>(std::clamp(kRollSpacing * kMetresPerInch / (speed * dt), 1.0,
+                                                  static_cast<double>(std::min(stride, config.maxSteps - step))));
+        const double h = m * dt;
+        Vec3 slope = SlopeAcceleration(g.normal);
+        v = Add(v, Mul(slope, h));
+        speed = std::sqrt(v.x * v.x + v.z * v.z);
+        double slower = speed - RollDeceleration(g.lie, config.stimp) * h;
+        if (slower <= 0) {
+            p.y = exactHeight(p);
             if (!landed) r.landing = ToInches(p);
             return finish(Finish::Rest, p, g.lie);
         }
         v = Mul(Vec3{v.x, 0, v.z}, slower / speed);
-        p = Add(p, Mul(v, dt));
-        Sample(ground, p, &g);
+        p = Add(p, Mul(v, h));
+        rollSample(p);
         p.y = g.height;
-        if (step % every == 0) r.trail.push_back(ToInches(p));
+        const int mark = (step + every - 1) / every * every;
+        step += m;
+        if (mark < step) r.trail.push_back(ToInches(p));
     }
     Sample(ground, p, &g);
     p.y = std::max(p.y, g.height);

@@ -30,6 +30,11 @@ class Ground {
 public:
     virtual ~Ground() = default;
     virtual bool At(double xIn, double zIn, GroundSample* out) const = 0;
+    // The highest the ground reaches anywhere (inches); false when unknown.
+    virtual bool Top(double* heightIn) const {
+        (void)heightIn;
+        return false;
+    }
 };
 
 // A plane through the origin height with a constant slope: height rises by
@@ -39,6 +44,7 @@ public:
     PlaneGround(uint32_t lie, double height = 0, double slopeX = 0, double slopeZ = 0)
         : lie_(lie), height_(height), slopeX_(slopeX), slopeZ_(slopeZ) {}
     bool At(double xIn, double zIn, GroundSample* out) const override;
+    bool Top(double* heightIn) const override;
 
 private:
     uint32_t lie_;

@@ -19,4 +19,22 @@ bool CourseGround::At(double xIn, double zIn, GroundSample* out) const {
     return true;
 }
 
+bool CourseGround::Top(double* heightIn) const {
+    if (!std::isfinite(terrain_.wave) || terrain_.wave == 0.0f || !std::isfinite(terrain_.base) ||
+        !std::isfinite(terrain_.amplitude))
+        return false;
+    // A little over, for the float arithmetic of the height.
+    double top = static_cast<double>(terrain_.base) + std::fabs(static_cast<double>(terrain_.amplitude));
+    // The green's tilt adds at most its plane's rise over the green and its fade ring.
+    const coursestore::GreenDef& g = hole_.green;
+    if (g.radiusX > 0.0f && g.radiusZ > 0.0f && g.blend > 0.0f) {
+        const double ring = g.blend / (0.5 * (static_cast<double>(g.radiusX) + g.radiusZ));
+        top += (std::fabs(static_cast<double>(g.slopeX)) * g.radiusX + std::fabs(static_cast<double>(g.slopeZ)) * g.radiusZ) *
+               (1.0 + ring);
+    }
+    if (!std::isfinite(top)) return false;
+    *heightIn = top + 1e-4 * (1.0 + std::fabs(top));
+    return true;
+}
+
 }  // namespace golfsim::flight

@@ -14,6 +14,8 @@ public:
         : terrain_(terrain), hole_(hole) {}
     // False for a point that is not finite or a terrain that gives no height.
     bool At(double xIn, double zIn, GroundSample* out) const override;
+    // Follows course::HeightAt: base + amplitude at most.
+    bool Top(double* heightIn) const override;
 
     const coursestore::HoleDef& Hole() const { return hole_; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Position.h"
+#include "libs/golfsim/flight/GroundCache.h"
 
 namespace golfsim::flight {
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLipOutKeep = 0.8;  // speed kept after riding over the cup
+constexpr double kSpacing = 0.5;     // inches the ball rolls on one ground sample
+constexpr double kLongStep = 0.005;  // s, the longest step
 
 bool Finite(const Vec3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
@@ -20,7 +23,8 @@ double SegmentDistance(double ax, double az, double bx, double bz, double cx, do
     double len2 = dx * dx + dz * dz;
     double u = len2 > 1e-18 ? std::clamp(((cx - ax) * dx + (cz - az) * dz) / len2, 0.0, 1.0) : 0.0;
     *t = u;
-    return std::hypot(ax + u * dx - cx, az + u * dz - cz);
+    const double ex = ax + u * dx - cx, ez = az + u * dz - cz;
+    return std::sqrt(ex * ex + ez * ez);
 }
 
 }  // namespace
@@ -40,6 +44,7 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
         return r;
     }
     r.ok = true;
+    r.trail.reserve(128);
     const double dt = config.dt;
     const int every = std::max(1, config.trailEvery);
     const double dir = directionDeg * kPi / 180.0;
@@ -49,22 +54,18 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
     double x = startIn.x * kMetresPerInch, z = startIn.z * kMetresPerInch;
     double vx = speedMps * std::sin(dir), vz = speedMps * std::cos(dir);
     double path = 0;
-    bool overCup = std::hypot(x - cx, z - cz) < radius;
+    auto dist = [](double ax, double az) { return std::sqrt(ax * ax + az * az); };
+    bool overCup = dist(x - cx, z - cz) < radius;
     GroundSample g;
-
+    GroundCache cache(ground, kSpacing);
+    // The cached ground near the ball, exact where the lie may end the putt.
     auto sample = [&](double px, double pz) {
-        if (!ground.At(px * kInchesPerMetre, pz * kInchesPerMetre, &g) || !std::isfinite(g.height) ||
-            !Finite(g.normal)) {
-            g = GroundSample{};
-            g.lie = LIE_OUT_OF_BOUNDS;
-        }
-        double n = std::sqrt(g.normal.x * g.normal.x + g.normal.y * g.normal.y + g.normal.z * g.normal.z);
-        g.normal = n > 1e-9 && g.normal.y / n >= 0.05
-                       ? Vec3{g.normal.x / n, g.normal.y / n, g.normal.z / n}
-                       : Vec3{0, 1, 0};
+        if (!cache.Near(px * kInchesPerMetre, pz * kInchesPerMetre, &g) ||
+            (g.lie & (LIE_WATER | LIE_OUT_OF_BOUNDS | LIE_LOST)))
+            cache.Exact(px * kInchesPerMetre, pz * kInchesPerMetre, &g);
     };
     auto done = [&](PuttFinish f, double px, double pz) {
-        sample(px, pz);
+        cache.Exact(px * kInchesPerMetre, pz * kInchesPerMetre, &g);
         r.finish = f;
         r.rest = Vec3{px * kInchesPerMetre, g.height, pz * kInchesPerMetre};
         r.restLie = g.lie;
@@ -75,23 +76,28 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
 
     sample(x, z);
     r.trail.push_back(Vec3{startIn.x, g.height, startIn.z});
-    for (int step = 0; step < config.maxSteps; ++step) {
+    // Up to a long step at a time, no further than one ground sample's spacing.
+    const int stride = std::max(1, static_cast<int>(std::lround(kLongStep / dt)));
+    for (int step = 0; step < config.maxSteps;) {
         sample(x, z);
         if (g.lie & LIE_WATER) return done(PuttFinish::Water, x, z);
         if (g.lie & (LIE_OUT_OF_BOUNDS | LIE_LOST)) return done(PuttFinish::OutOfBounds, x, z);
+        const int m = static_cast<int>(std::clamp(kSpacing * kMetresPerInch / (dist(vx, vz) * dt), 1.0,
+                                                  static_cast<double>(std::min(stride, config.maxSteps - step))));
+        const double h = m * dt;
         Vec3 slope = SlopeAcceleration(g.normal);
-        vx += slope.x * dt;
-        vz += slope.z * dt;
-        double speed = std::hypot(vx, vz);
-        double slower = speed - RollDeceleration(g.lie, config.stimp) * dt;
+        vx += slope.x * h;
+        vz += slope.z * h;
+        double speed = dist(vx, vz);
+        double slower = speed - RollDeceleration(g.lie, config.stimp) * h;
         if (slower <= 0) {
             // Stopped: over the cup it drops.
-            if (std::hypot(x - cx, z - cz) < radius) return done(PuttFinish::Holed, cx, cz);
+            if (dist(x - cx, z - cz) < radius) return done(PuttFinish::Holed, cx, cz);
             return done(PuttFinish::Rest, x, z);
         }
         vx *= slower / speed;
         vz *= slower / speed;
-        double nx = x + vx * dt, nz = z + vz * dt;
+        double nx = x + vx * h, nz = z + vz * h;
         double t;
         double b = SegmentDistance(x, z, nx, nz, cx, cz, &t);
         if (b < radius && !overCup) {
@@ -100,18 +106,20 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
             double off = std::fabs(vx * (cz - z) - vz * (cx - x)) / slower;
             double allowed = config.captureSpeed * std::sqrt(std::max(0.0, 1.0 - (off / radius) * (off / radius)));
             if (slower <= allowed) {
-                path += std::hypot(nx - x, nz - z) * t;
+                path += dist(nx - x, nz - z) * t;
                 return done(PuttFinish::Holed, cx, cz);
             }
             r.lippedOut = true;
             vx *= kLipOutKeep;
             vz *= kLipOutKeep;
         }
-        path += std::hypot(nx - x, nz - z);
+        path += dist(nx - x, nz - z);
         x = nx;
         z = nz;
-        if (std::hypot(x - cx, z - cz) >= radius) overCup = false;
-        if (step % every == 0) {
+        if (dist(x - cx, z - cz) >= radius) overCup = false;
+        const int mark = (step + every - 1) / every * every;  // next trail step
+        step += m;
+        if (mark < step) {
             sample(x, z);
             r.trail.push_back(Vec3{x * kInchesPerMetre, g.height, z * kInchesPerMetre});
         }

@@ -43,9 +43,11 @@ uint32_t Shade(uint32_t c, float s) { return Pack(Channel(c, 16) * s, Channel(c,
 
 // Sun from the upper left behind the tee; slopes facing it are lighter.
 const Vec3 kSun = Normalize({-0.5f, 0.75f, 0.45f});
-float SlopeShade(const float* n) {
+// strength: how much a slope darkens or lights the ground; the map uses a
+// gentle one so a tilted green still reads as green.
+float SlopeShade(const float* n, float strength = 6.0f) {
     float d = n[0] * kSun.x + n[1] * kSun.y + n[2] * kSun.z;
-    return std::clamp(1.0f + 6.0f * (d - kSun.y), 0.6f, 1.25f);
+    return std::clamp(1.0f + strength * (d - kSun.y), 0.6f, 1.25f);
 }
 
 struct Bounds {
@@ -148,7 +150,7 @@ bool CourseView::SetHole(const coursestore::HoleDef& hole, const coursestore::Te
         for (int c = 0; c < cols_; ++c) {
             float x = x0 + c * cell, z = z0 + r * cell;
             float n[3];
-            float y = course::HeightAt(terrain_, x, z, n);
+            float y = course::HeightAt(terrain_, hole_, x, z, n);
             uint32_t color = LieColor(course::LieAt(hole_, x, z));
             // Mown stripes across the fairway.
             if (color == colors::kFairway && (static_cast<int>(std::floor(z / (8 * kYard))) & 1))
@@ -372,7 +374,7 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         DrawSegment(v, scene.trail[i - 1], scene.trail[i], 0.0f, colors::kTrail, fb);
 
     for (const Vec3& ball : scene.balls) {
-        float ground = hasHole_ ? course::HeightAt(terrain_, ball.x, ball.z, nullptr) : ball.y - kBallRadius;
+        float ground = hasHole_ ? course::HeightAt(terrain_, hole_, ball.x, ball.z, nullptr) : ball.y - kBallRadius;
         float sx, sy;
         if (ball.y - ground > 2.0f * kBallRadius) {
             Vec3 q = v.ToView({ball.x, ground, ball.z});
@@ -427,8 +429,8 @@ void CourseView::RenderOverhead(const Scene& scene, platform::FrameBuffer* fb) {
             for (int x = 0; x < w; ++x) {
                 float wx = ohX0_ + (x + 0.5f) / ohScale_;
                 float n[3];
-                course::HeightAt(terrain_, wx, z, n);
-                pixels[static_cast<size_t>(y) * w + x] = Shade(LieColor(course::LieAt(hole_, wx, z)), SlopeShade(n));
+                course::HeightAt(terrain_, hole_, wx, z, n);
+                pixels[static_cast<size_t>(y) * w + x] = Shade(LieColor(course::LieAt(hole_, wx, z)), SlopeShade(n, 2.0f));
             }
         }
     }

@@ -1,0 +1,531 @@
+#include "libs/golfsim/play/AIPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Position.h"
+#include "libs/golfsim/flight/Putting.h"
+#include "libs/golfsim/play/Clubs.h"
+
+namespace golfsim::play {
+
+namespace {
+
+using flight::FlightResult;
+using flight::Ground;
+using flight::GroundSample;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kYard = 36.0;
+constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure counts
+constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
+constexpr double kMaxPlanPower = 1.05;
+constexpr int kPasses = 2;  // coarse flights per target
+constexpr double kPowers[] = {0.02, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1};
+constexpr int kPowerCount = static_cast<int>(sizeof kPowers / sizeof kPowers[0]);
+constexpr uint32_t kGone = LIE_WATER | LIE_OUT_OF_BOUNDS | LIE_LOST;
+// Miss grid: cell centres in standard deviations and the normal's share of each cell.
+constexpr int kGrid = 6;
+constexpr double kGridAt[kGrid] = {-2.5, -1.5, -0.5, 0.5, 1.5, 2.5};
+constexpr double kGridShare[kGrid] = {0.0227, 0.1359, 0.3413, 0.3413, 0.1359, 0.0227};
+
+double Deg(double rad) { return rad * 180.0 / kPi; }
+double Rad(double deg) { return deg * kPi / 180.0; }
+double Flat(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+double DirTo(const Vec3& from, const Vec3& to) { return Deg(std::atan2(to.x - from.x, to.z - from.z)); }
+double Wrap(double deg) { return std::remainder(deg, 360.0); }
+Vec3 Toward(const Vec3& from, double dirDeg, double distance) {
+    return {from.x + distance * std::sin(Rad(dirDeg)), from.y, from.z + distance * std::cos(Rad(dirDeg))};
+}
+double Clean(double v, double lo, double hi, double fallback) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+bool InBag(uint32_t bag, int club) { return club >= 0 && club < Clubs::kCount && (bag & (1u << club)); }
+
+// Planning flights run coarser than the round's; close enough to choose by.
+flight::FlightConfig PlanFlight(double stimp) {
+    flight::FlightConfig c;
+    c.stimp = stimp;
+    c.dt = 0.005;
+    c.trailEvery = 1000000;
+    return c;
+}
+
+// A launch in any direction: the club's launch straight, then turned.
+bool LaunchAt(int club, double power, double aimDeg, double attr, const Vec3& from, const Vec3& wind,
+              const Ground& ground, const flight::FlightConfig& cfg, FlightResult* out) {
+    flight::Launch l;
+    if (!Clubs::LaunchFor(club, power, 0.0, attr, &l)) return false;
+    l.directionDeg = Wrap(aimDeg);
+    *out = flight::Simulate(l, from, wind, ground, cfg);
+    return out->ok;
+}
+
+// z with P(|N| < z) = share.
+double TwoSidedZ(double share) {
+    double lo = 0, hi = 5;
+    for (int i = 0; i < 60; ++i) {
+        double mid = (lo + hi) / 2;
+        (std::erf(mid / std::sqrt(2.0)) < share ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+// Strokes a good golfer expects to hole out from a lie at a distance from the pin.
+double StrokesFrom(uint32_t lie, double distance) {
+    // Putts a tour player takes from so many feet.
+    static constexpr double kFeet[] = {0, 3, 6, 10, 20, 30, 60, 90};
+    static constexpr double kPutts[] = {1.0, 1.05, 1.3, 1.6, 1.85, 1.95, 2.2, 2.4};
+    double feet = std::min(distance / 12.0, 90.0);
+    double putts = kPutts[7];
+    for (int i = 1; i < 8; ++i)
+        if (feet <= kFeet[i]) {
+            putts = kPutts[i - 1] + (kPutts[i] - kPutts[i - 1]) * (feet - kFeet[i - 1]) / (kFeet[i] - kFeet[i - 1]);
+            break;
+        }
+    if (lie & LIE_GREEN) return putts;
+    if (lie & LIE_FRINGE) return putts + 0.1;
+    double e = 1.9 + 0.006 * distance / kYard;
+    if (lie & LIE_BUNKER) e += 0.45;
+    else if (lie & (LIE_ROUGH | LIE_WEED_ROUGH)) e += 0.3;
+    return e;
+}
+
+}  // namespace
+
+// The ability mapping:
+// - skill k = 1 + 0.1 (averageScore - 70), 0.6..4, widens every full-swing spread;
+// - wood direction: the spread at which a drive of drivingDistance stays on
+//   a 30-yard fairway drivingAccuracy of the time, times k;
+// - irons and power: scaled by sqrt((1 - greensInReg) / 0.32), a tour GIR of 68% = 1;
+//   power spread 3.5% x k;
+// - putts: speed 5% + 30% per putt above 1.6 a hole, direction 0.6 deg + 4 deg per putt;
+// - bunker factor 1 + 1.5 (1 - sandSaves), short game 1 + (1 - scrambling);
+// - mishits only above an average score of 78: 0.4% a stroke, at most 8%.
+AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
+    double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
+    double accuracy = Clean(a.drivingAccuracy, 0.05, 0.98, 0.6);
+    double putts = Clean(a.puttsPerHole, 1.4, 2.6, 1.8);
+    double score = Clean(a.averageScore, 60, 130, 72);
+    double gir = Clean(a.greensInReg, 0.02, 0.95, 0.6);
+    double sand = Clean(a.sandSaves, 0, 1, 0.4);
+    double scrambling = Clean(a.scrambling, 0, 1, 0.5);
+
+    double k = std::clamp(1 + 0.04 * (score - 70), 0.6, 3.0);
+    double g = std::clamp(std::sqrt((1 - gir) / 0.32), 0.6, 2.0);
+    AISpread s;
+    s.dirDeg = Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance)) * k;
+    s.ironDirDeg = s.dirDeg * g;
+    s.power = 0.05 * k * g;
+    s.puttSpeed = std::clamp(0.075 + 0.15 * (putts - 1.6), 0.03, 0.3);
+    s.puttDirDeg = std::clamp(1.3 + 2 * (putts - 1.6), 0.3, 4.0);
+    s.bunker = 1 + 1.5 * (1 - sand);
+    s.shortGame = 1 + (1 - scrambling);
+    s.mishit = std::clamp((score - 78) * 0.004, 0.0, 0.08);
+    return s;
+}
+
+double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
+    static const double driver = [] {
+        flight::Launch l;
+        Clubs::LaunchFor(0, 1.0, 0.0, 1.0, &l);
+        return flight::Simulate(l, {}, {}, flight::PlaneGround(LIE_FAIRWAY)).total;
+    }();
+    double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
+    return std::clamp(distance / driver, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
+}
+
+AIDecider::AIDecider(const AIAbilityVal& ability) : spread_(SpreadFor(ability)) {}
+
+double AIDecider::TotalFor(int club, double power, double powerAttr) {
+    if (tableAttr_ != powerAttr || totals_.empty()) {
+        totals_.assign(static_cast<size_t>(Clubs::kCount) * kPowerCount, -1.0);
+        tableAttr_ = powerAttr;
+    }
+    double* row = &totals_[static_cast<size_t>(club) * kPowerCount];
+    if (row[0] < 0) {
+        flight::PlaneGround flat(LIE_FAIRWAY);
+        for (int i = 0; i < kPowerCount; ++i) {
+            flight::Launch l;
+            Clubs::LaunchFor(club, kPowers[i], 0.0, powerAttr, &l);
+            FlightResult r = flight::Simulate(l, {}, {}, flat, PlanFlight(10));
+            // Kept rising so the table can be read backwards.
+            row[i] = std::max(r.ok ? r.total : 0.0, i ? row[i - 1] + 1e-3 : 1e-3);
+        }
+    }
+    if (power <= kPowers[0]) return row[0] * power / kPowers[0];
+    for (int i = 1; i < kPowerCount; ++i)
+        if (power <= kPowers[i])
+            return row[i - 1] + (row[i] - row[i - 1]) * (power - kPowers[i - 1]) / (kPowers[i] - kPowers[i - 1]);
+    return row[kPowerCount - 1];
+}
+
+double AIDecider::PowerFor(int club, double distance, double powerAttr) {
+    TotalFor(club, 1.0, powerAttr);
+    const double* row = &totals_[static_cast<size_t>(club) * kPowerCount];
+    if (distance <= row[0]) return std::max(0.0, kPowers[0] * distance / row[0]);
+    for (int i = 1; i < kPowerCount; ++i)
+        if (distance <= row[i])
+            return kPowers[i - 1] + (kPowers[i] - kPowers[i - 1]) * (distance - row[i - 1]) / (row[i] - row[i - 1]);
+    return kPowers[kPowerCount - 1];
+}
+
+// The ground of a hole read once a yard over the hole's areas and kept:
+// heights and normals between the grid points, the lie of the nearest.
+// Planning flights read it instead of the hole's own ground.
+class AIDecider::GridGround : public Ground {
+public:
+    static constexpr double kStep = kYard;
+
+    GridGround(const Ground& ground, const coursestore::HoleDef& hole) : ground_(&ground), hole_(&hole) {
+        double x0 = 1e30, z0 = 1e30, x1 = -1e30, z1 = -1e30;
+        for (const coursestore::AreaDef& a : hole.areas) {
+            bool ellipse = a.shape == coursestore::AREA_ELLIPSE;
+            double rx = ellipse ? a.p[2] : a.p[4], rz = ellipse ? a.p[3] : a.p[4];
+            double ax = a.p[0], az = a.p[1], bx = ellipse ? ax : a.p[2], bz = ellipse ? az : a.p[3];
+            x0 = std::min({x0, ax - rx, bx - rx});
+            x1 = std::max({x1, ax + rx, bx + rx});
+            z0 = std::min({z0, az - rz, bz - rz});
+            z1 = std::max({z1, az + rz, bz + rz});
+        }
+        // Anything larger than a few holes is left to the ground itself.
+        if (!(x1 > x0 && z1 > z0) || (x1 - x0) * (z1 - z0) / (kStep * kStep) > 4e6) return;
+        x0_ = x0 - 2 * kStep;
+        z0_ = z0 - 2 * kStep;
+        nx_ = static_cast<int>((x1 - x0) / kStep) + 5;
+        nz_ = static_cast<int>((z1 - z0) / kStep) + 5;
+        points_.assign(static_cast<size_t>(nx_) * nz_, Point{});
+        // A few points to tell whether the same ground is asked about again.
+        for (int i = 0; i < 3; ++i) ground.At(x0_ + i * 97.0, z0_ + i * 131.0, &check_[i]);
+    }
+
+    bool Same(const Ground& ground, const coursestore::HoleDef& hole) const {
+        if (&ground != ground_ || &hole != hole_ || points_.empty()) return false;
+        for (int i = 0; i < 3; ++i) {
+            GroundSample s;
+            if (!ground.At(x0_ + i * 97.0, z0_ + i * 131.0, &s) || s.height != check_[i].height ||
+                s.lie != check_[i].lie || s.normal.x != check_[i].normal.x || s.normal.z != check_[i].normal.z)
+                return false;
+        }
+        return true;
+    }
+
+    bool At(double x, double z, GroundSample* out) const override {
+        double u = (x - x0_) / kStep, v = (z - z0_) / kStep;
+        if (!(u >= 0 && v >= 0 && u < nx_ - 1 && v < nz_ - 1)) return ground_->At(x, z, out);
+        int i = static_cast<int>(u), j = static_cast<int>(v);
+        double fu = u - i, fv = v - j;
+        const Point* c[4] = {Get(i, j), Get(i + 1, j), Get(i, j + 1), Get(i + 1, j + 1)};
+        for (const Point* p : c)
+            if (!p->ok) return ground_->At(x, z, out);
+        double w[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+        out->height = 0;
+        out->normal = {0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            out->height += w[k] * c[k]->s.height;
+            out->normal.x += w[k] * c[k]->s.normal.x;
+            out->normal.y += w[k] * c[k]->s.normal.y;
+            out->normal.z += w[k] * c[k]->s.normal.z;
+        }
+        out->lie = c[(fu >= 0.5 ? 1 : 0) + (fv >= 0.5 ? 2 : 0)]->s.lie;
+        return true;
+    }
+
+private:
+    struct Point {
+        bool filled = false, ok = false;
+        GroundSample s;
+    };
+    const Point* Get(int i, int j) const {
+        Point& p = points_[static_cast<size_t>(j) * nx_ + i];
+        if (!p.filled) {
+            p.filled = true;
+            p.ok = ground_->At(x0_ + i * kStep, z0_ + j * kStep, &p.s);
+        }
+        return &p;
+    }
+
+    const Ground* ground_;
+    const coursestore::HoleDef* hole_;
+    double x0_ = 0, z0_ = 0;
+    int nx_ = 0, nz_ = 0;
+    mutable std::vector<Point> points_;
+    GroundSample check_[3];
+};
+
+const Ground& AIDecider::PlanningGround(const ShotContext& ctx) {
+    if (!ctx.hole || !ctx.ground) return *ctx.ground;
+    if (!grid_ || !grid_->Same(*ctx.ground, *ctx.hole)) grid_ = std::make_shared<GridGround>(*ctx.ground, *ctx.hole);
+    return *grid_;
+}
+
+SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) { return Hit(Plan(context), context, rng); }
+
+ShotPlan AIDecider::Plan(const ShotContext& context) {
+    const Vec3& b = context.ball;
+    const Vec3& p = context.pin;
+    if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.z) || !std::isfinite(p.x) ||
+        !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        ShotPlan none;
+        none.club = -1;  // hit as a miss
+        return none;
+    }
+    bool putter = InBag(context.bag, Clubs::kPutter);
+    if (putter && (context.lie & (LIE_GREEN | LIE_FRINGE)) && context.ground) return PlanPutt(context);
+    return PlanFull(context);
+}
+
+ShotPlan AIDecider::PlanPutt(const ShotContext& ctx) const {
+    const Vec3 b = ctx.ball, pin = ctx.pin;
+    ShotPlan plan;
+    plan.club = Clubs::kPutter;
+    plan.aimDeg = DirTo(b, pin);
+    const double want = Flat(b, pin) + kPuttPast;
+    const double decel = flight::RollDeceleration(LIE_GREEN, ctx.stimp);
+    double speed = std::sqrt(2 * decel * want * flight::kMetresPerInch);
+    // Far away: planning putts roll through without dropping.
+    flight::Cup away;
+    away.centre = {b.x + 1e7, b.y, b.z + 1e7};
+    flight::PuttConfig cfg;
+    cfg.stimp = ctx.stimp;
+    cfg.dt = 0.004;
+    cfg.trailEvery = 5;
+    for (int i = 0; i < 6; ++i) {
+        flight::PuttResult r = flight::Putt(b, std::min(speed, 19.0), plan.aimDeg, away, *ctx.ground, cfg);
+        if (!r.ok) break;
+        // Where the roll passes nearest the cup tells the break.
+        Vec3 near = r.rest;
+        double best = Flat(near, pin);
+        for (const Vec3& p : r.trail)
+            if (double d = Flat(p, pin); d < best) best = d, near = p;
+        double rolled = Flat(b, r.rest);
+        if (best < 0.5 && std::fabs(rolled - want) < 2) break;
+        if (Flat(b, near) > 1) plan.aimDeg = Wrap(plan.aimDeg + Wrap(DirTo(b, pin) - DirTo(b, near)));
+        speed *= std::sqrt(std::clamp(want / std::max(rolled, 1.0), 0.25, 4.0));
+    }
+    plan.puttSpeedMps = std::min(speed, 19.0);
+    return plan;
+}
+
+ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
+    const Vec3 b = ctx.ball, pin = ctx.pin;
+    const double attr = Clean(ctx.powerAttr, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr, 1.0);
+    const bool onTee = (ctx.lie & (LIE_TEE_BOX | LIE_ON_TEE)) || ctx.strokes == 0;
+
+    // Clubs to choose from, longest first; the driver only off the tee.
+    std::vector<int> clubs;
+    for (int c = 0; c < Clubs::kPutter; ++c)
+        if (InBag(ctx.bag, c) && (c != 0 || onTee)) clubs.push_back(c);
+    if (clubs.empty() && InBag(ctx.bag, 0)) clubs.push_back(0);
+    ShotPlan plan;
+    plan.aimDeg = DirTo(b, pin);
+    if (clubs.empty()) {
+        // Only a putter (or nothing): roll it along.
+        plan.club = InBag(ctx.bag, Clubs::kPutter) ? Clubs::kPutter : -1;
+        double decel = flight::RollDeceleration(ctx.lie, ctx.stimp);
+        plan.puttSpeedMps = std::min(19.0, std::sqrt(2 * decel * Flat(b, pin) * flight::kMetresPerInch));
+        return plan;
+    }
+    std::sort(clubs.begin(), clubs.end(),
+              [&](int a, int c) { return TotalFor(a, 1.0, attr) > TotalFor(c, 1.0, attr); });
+    const double reach = TotalFor(clubs.front(), 1.0, attr);
+    const double dist = Flat(b, pin);
+    const double startE = StrokesFrom(ctx.lie & LIE_TEE_BOX ? LIE_FAIRWAY : ctx.lie, dist);
+
+    // Where to go: the pin or the green's middle when in reach, else points
+    // down the hole line (the fairway) or straight at the pin.
+    std::vector<Vec3> targets;
+    if (dist <= reach * 1.03) {
+        targets.push_back(pin);
+        if (ctx.hole && !ctx.hole->line.empty()) {
+            const APosition& g = ctx.hole->line.back();
+            Vec3 middle{g.x, g.y, g.z};
+            if (Flat(pin, middle) > 3 * kYard) targets.push_back(middle);
+            targets.push_back(Toward(middle, DirTo(b, middle), 8 * kYard));
+        }
+    } else {
+        for (double share : {1.0, 0.85, 0.7}) {
+            double r = reach * share;
+            Vec3 t = Toward(b, DirTo(b, pin), r);
+            // The first point of the line ahead of the ball at distance r.
+            if (ctx.hole && ctx.hole->line.size() >= 2) {
+                const auto& line = ctx.hole->line;
+                for (size_t i = 0; i + 1 < line.size(); ++i) {
+                    Vec3 a{line[i].x, 0, line[i].z}, c{line[i + 1].x, 0, line[i + 1].z};
+                    if (Flat(b, c) < r || Flat(c, pin) > Flat(b, pin)) continue;
+                    // Walk back from c towards a until the distance drops to r.
+                    double lo = 0, hi = 1;
+                    for (int k = 0; k < 30; ++k) {
+                        double m = (lo + hi) / 2;
+                        Vec3 p{c.x + (a.x - c.x) * m, 0, c.z + (a.z - c.z) * m};
+                        (Flat(b, p) > r ? lo : hi) = m;
+                    }
+                    Vec3 p{c.x + (a.x - c.x) * lo, 0, c.z + (a.z - c.z) * lo};
+                    if (std::fabs(Flat(b, p) - r) < kYard) t = p;
+                    break;
+                }
+            }
+            targets.push_back(t);
+        }
+        targets.push_back(Toward(b, DirTo(b, pin), reach));
+    }
+
+    flight::FlightConfig coarse = PlanFlight(ctx.stimp), cfg = coarse;
+    coarse.dt = 0.01;
+    const Ground* ground = ctx.ground ? &PlanningGround(ctx) : nullptr;
+    plan.club = clubs.back();
+    plan.power = PowerFor(plan.club, dist, attr);
+    // Expected strokes over the spread the golfer hits with: a grid of
+    // misses around the flight's result, each cell weighted by its share of
+    // a normal spread; a miss counts as water when it lands in water. Water
+    // and out of bounds count a stroke more than they cost: golfers keep
+    // well clear of them.
+    auto cost = [&](const Vec3& p, uint32_t lie) {
+        return (lie & kGone) ? 2 + startE : StrokesFrom(lie, Flat(p, pin));
+    };
+    auto Judge = [&](const FlightResult& r, int club, double power) {
+        if (r.finish == flight::Finish::Water || r.finish == flight::Finish::OutOfBounds ||
+            r.finish == flight::Finish::StepLimit)
+            return 2 + startE;
+        const double f = SpreadFactor(ctx.lie, club, power);
+        const double travel = Flat(b, r.rest);
+        const double dirSd = Clubs::IsWood(club) ? spread_.dirDeg : spread_.ironDirDeg;
+        const double side = travel * std::tan(Rad(dirSd * f));
+        const double along = travel * spread_.power * f;
+        const double dir = DirTo(b, r.rest);
+        double e = 0;
+        for (int i = 0; i < kGrid; ++i) {
+            for (int j = 0; j < kGrid; ++j) {
+                Vec3 land = Toward(Toward(r.landing, dir, kGridAt[i] * along), dir + 90, kGridAt[j] * side);
+                Vec3 p = Toward(Toward(r.rest, dir, kGridAt[i] * along), dir + 90, kGridAt[j] * side);
+                GroundSample s;
+                uint32_t landLie = ground->At(land.x, land.z, &s) ? s.lie : LIE_OUT_OF_BOUNDS;
+                uint32_t lie = ground->At(p.x, p.z, &s) ? s.lie : LIE_OUT_OF_BOUNDS;
+                e += kGridShare[i] * kGridShare[j] * cost(p, lie | (landLie & kGone));
+            }
+        }
+        return r.finish == flight::Finish::Plugged ? e + 0.3 : e;
+    };
+    struct Candidate {
+        ShotPlan plan;
+        double score;
+    };
+    std::vector<Candidate> candidates;
+    double learnedAim = 0, learnedRatio = 1;
+    for (size_t ti = 0; ti < targets.size(); ++ti) {
+        const Vec3& t = targets[ti];
+        bool twice = false;
+        for (size_t tj = 0; tj < ti; ++tj) twice = twice || Flat(t, targets[tj]) < 4 * kYard;
+        if (twice) continue;
+        double d = Flat(b, t);
+        double aim = DirTo(b, t);
+        int club = clubs.front();
+        for (auto it = clubs.rbegin(); it != clubs.rend(); ++it)
+            if (TotalFor(*it, 1.0, attr) >= d) {
+                club = *it;
+                break;
+            }
+        // Start from what the wind and ground did to the last target.
+        aim = Wrap(aim + learnedAim);
+        double power = std::min(PowerFor(club, d * learnedRatio, attr), kMaxPlanPower);
+        double plannedAim = aim, plannedPower = power;
+        if (!ground) {
+            plan = ShotPlan{club, aim, power, 0};
+            break;
+        }
+        // Coarse flights with the wind over the hole's ground, the second
+        // corrected towards the target; the closer kept.
+        FlightResult r;
+        int plannedClub = club;
+        double bestMiss = 1e18;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            FlightResult f;
+            if (!LaunchAt(club, power, aim, attr, b, ctx.windMph, *ground, coarse, &f)) break;
+            double got = Flat(b, f.rest);
+            double miss = Flat(t, f.rest);
+            if (miss < bestMiss) {
+                bestMiss = miss;
+                r = f;
+                plannedClub = club;
+                plannedAim = aim;
+                plannedPower = power;
+            }
+            if (got > 1) {
+                learnedAim = Wrap(aim - DirTo(b, f.rest));
+                learnedRatio = std::clamp(TotalFor(club, power, attr) / got, 0.5, 2.0);
+            }
+            if (pass == kPasses - 1 || miss < std::max(kYard, 0.02 * d)) break;
+            if (got > 1) aim = Wrap(aim + Wrap(DirTo(b, t) - DirTo(b, f.rest)));
+            double want = TotalFor(club, power, attr) * std::clamp(d / std::max(got, 1.0), 0.5, 2.0);
+            // Into the wind: a longer club rather than more than a full swing.
+            auto at = std::find(clubs.begin(), clubs.end(), club);
+            while (want > TotalFor(club, kMaxPlanPower, attr) && at != clubs.begin()) club = *--at;
+            power = PowerFor(club, want, attr);
+            power = std::clamp(power, 0.0, kMaxPlanPower);
+        }
+        if (!r.ok) continue;
+        candidates.push_back({ShotPlan{plannedClub, plannedAim, plannedPower, 0}, Judge(r, plannedClub, plannedPower)});
+    }
+    // The best few flown again finely; the first that holds up is hit.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.score < y.score; });
+    double bestScore = 1e18;
+    for (size_t i = 0; i < candidates.size() && i < 3; ++i) {
+        const ShotPlan& c = candidates[i].plan;
+        FlightResult r;
+        if (!LaunchAt(c.club, c.power, c.aimDeg, attr, b, ctx.windMph, *ground, cfg, &r)) continue;
+        double score = Judge(r, c.club, c.power);
+        if (score < bestScore) {
+            bestScore = score;
+            plan = c;
+        }
+        if (score < candidates[i].score + 0.15) break;
+    }
+    return plan;
+}
+
+double AIDecider::SpreadFactor(uint32_t lie, int club, double power) const {
+    double f = 1;
+    if (lie & LIE_BUNKER) f *= spread_.bunker;
+    else if (lie & (LIE_ROUGH | LIE_WEED_ROUGH)) f *= 1.15;
+    if (Clubs::IsIronType(club) && power < 0.5) f *= spread_.shortGame;
+    return f;
+}
+
+SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rng) const {
+    SwingResult s;
+    s.plan = plan;
+    s.power = plan.power;
+    if (!InBag(ctx.bag, plan.club)) {
+        s.missed = true;
+        s.power = 0;
+        return s;
+    }
+    if (Clubs::IsPutter(plan.club)) {
+        double speedErr = rng.Normal(), dirErr = rng.Normal();
+        s.puttSpeedMps = std::clamp(plan.puttSpeedMps * (1 + speedErr * spread_.puttSpeed), 0.0, 19.0);
+        s.errorDeg = dirErr * spread_.puttDirDeg;
+        return s;
+    }
+    const double f = SpreadFactor(ctx.lie, plan.club, plan.power);
+    const double dirSd = Clubs::IsWood(plan.club) ? spread_.dirDeg : spread_.ironDirDeg;
+    double u = rng.Uniform(), dirErr = rng.Normal(), powErr = rng.Normal();
+    double error = dirErr * dirSd * f;
+    double power = plan.power * (1 + powErr * spread_.power * f);
+    if (u < spread_.mishit) {
+        if (rng.Uniform() < 0.25) {
+            s.missed = true;
+            s.power = 0;
+            s.errorDeg = 0;
+            return s;
+        }
+        // Topped or thinned: short and off line.
+        power *= 0.3 + 0.4 * rng.Uniform();
+        error += rng.Normal() * 2 * dirSd;
+    }
+    s.power = std::clamp(power, 0.0, Clubs::kMaxPower);
+    s.errorDeg = std::clamp(error, -Clubs::kMaxErrorDeg, Clubs::kMaxErrorDeg);
+    return s;
+}
+
+}  // namespace golfsim::play

@@ -1,0 +1,71 @@
+// Computer golfers: the shot chosen from the hole's layout, the wind and
+// the ground, then hit with errors drawn from the golfer's ability record.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/AIAbility.h"
+#include "libs/golfsim/play/Shot.h"
+
+namespace golfsim::play {
+
+// How widely a golfer misses, read from its ability record.
+struct AISpread {
+    double dirDeg = 0;       // direction, one standard deviation, woods
+    double ironDirDeg = 0;   // irons and wedges
+    double power = 0;        // power, one standard deviation, share of the planned
+    double puttSpeed = 0;    // putt speed, share of the planned
+    double puttDirDeg = 0;   // putt direction
+    double bunker = 1;       // spread factor out of a bunker
+    double shortGame = 1;    // spread factor for pitches and chips
+    double mishit = 0;       // chance of a mishit; a quarter of them miss the ball
+};
+
+class AIDecider : public Decider {
+public:
+    explicit AIDecider(const AIAbilityVal& ability);
+
+    // The ability mapping; out-of-range or non-finite values are held to
+    // sensible ranges first.
+    static AISpread SpreadFor(const AIAbilityVal& ability);
+    // The power attribute (1 = tour player) at which the driver rolls out
+    // to the record's driving distance.
+    static double PowerAttrFor(const AIAbilityVal& ability);
+
+    // Plan then hit. The swing launches with the plan's club,
+    // aimDeg + errorDeg and the hit power (putts: puttSpeedMps) at the
+    // context's power attribute. An aim may point anywhere (a pitch back
+    // down the hole): launch with no error and set the direction, since
+    // LaunchFor holds its error to +-45 degrees. A bag with nothing to hit
+    // with, or a position that is not finite, gives a miss.
+    SwingResult Decide(const ShotContext& context, Rng& rng) override;
+    // The shot the golfer means to hit; no randomness.
+    ShotPlan Plan(const ShotContext& context);
+    // The plan with the golfer's errors drawn from rng.
+    SwingResult Hit(const ShotPlan& plan, const ShotContext& context, Rng& rng) const;
+
+    const AISpread& Spread() const { return spread_; }
+
+private:
+    // Flat calm-air roll-out of a club at a power, from a table filled the
+    // first time the club is asked for at this power attribute.
+    double TotalFor(int club, double power, double powerAttr);
+    // The power that rolls the club out to a distance on flat ground.
+    double PowerFor(int club, double distance, double powerAttr);
+    // Spread widening for the lie and for short swings of the irons.
+    double SpreadFactor(uint32_t lie, int club, double power) const;
+    ShotPlan PlanPutt(const ShotContext& context) const;
+    ShotPlan PlanFull(const ShotContext& context);
+
+    class GridGround;
+    // The hole's ground sampled on a grid, for the planning flights.
+    const flight::Ground& PlanningGround(const ShotContext& context);
+
+    AISpread spread_;
+    std::shared_ptr<GridGround> grid_;
+    std::vector<double> totals_;  // club x power grid, inches; < 0 not filled
+    double tableAttr_ = -1;
+};
+
+}  // namespace golfsim::play

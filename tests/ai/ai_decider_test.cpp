@@ -1,0 +1,412 @@
+// Computer golfers' decisions on small made-up holes and their errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/Position.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/flight/BallFlight.h"
+#include "libs/golfsim/flight/CourseGround.h"
+#include "libs/golfsim/flight/Putting.h"
+#include "libs/golfsim/play/AIPlanner.h"
+#include "libs/golfsim/play/Clubs.h"
+
+using namespace golfsim::play;
+using golfsim::flight::Finish;
+using golfsim::flight::FlightResult;
+using golfsim::flight::PlaneGround;
+using golfsim::flight::Vec3;
+
+namespace {
+
+constexpr double kYard = 36.0;
+
+AIAbilityVal Ability(double yards, double accuracy, double putts, double score, double gir, double sand,
+                     double scrambling) {
+    AIAbilityVal v;
+    v.drivingDistance = static_cast<float>(yards * kYard);
+    v.drivingAccuracy = static_cast<float>(accuracy);
+    v.puttsPerHole = static_cast<float>(putts);
+    v.averageScore = static_cast<float>(score);
+    v.greensInReg = static_cast<float>(gir);
+    v.sandSaves = static_cast<float>(sand);
+    v.scrambling = static_cast<float>(scrambling);
+    return v;
+}
+const AIAbilityVal kStrong = Ability(300, 0.78, 1.70, 69.0, 0.68, 0.50, 0.58);
+const AIAbilityVal kWeak = Ability(220, 0.45, 2.10, 92.0, 0.30, 0.20, 0.30);
+
+uint32_t Bag(std::initializer_list<int> clubs) {
+    uint32_t b = 0;
+    for (int c : clubs) b |= 1u << c;
+    return b;
+}
+
+// The plan flown as planned, no errors, with the round's own flight.
+FlightResult Fly(const ShotPlan& plan, const ShotContext& ctx) {
+    golfsim::flight::Launch l;
+    EXPECT_TRUE(Clubs::LaunchFor(plan.club, plan.power, 0.0, ctx.powerAttr, &l));
+    l.directionDeg = plan.aimDeg;
+    return golfsim::flight::Simulate(l, ctx.ball, ctx.windMph, *ctx.ground);
+}
+
+ShotContext Flat(const golfsim::flight::Ground& g, double yards, uint32_t lie, uint32_t bag) {
+    ShotContext c;
+    c.ground = &g;
+    c.lie = lie;
+    c.strokes = (lie & LIE_TEE_BOX) ? 0 : 1;
+    c.bag = bag;
+    c.pin = {0, 0, yards * kYard};
+    return c;
+}
+
+TEST(AIDecider, ClubByDistanceAndBag) {
+    const uint32_t full = Clubs::StandardBag();
+    const uint32_t noMidIrons = full & ~Bag({13, 14, 15});
+    struct Case {
+        double yards;
+        uint32_t lie, bag;
+        int club;
+    } cases[] = {
+        {300, LIE_TEE_BOX, full, 0},        // driver off the tee
+        {300, LIE_FAIRWAY, full, 2},        // not off the fairway: 3 wood
+        {180, LIE_FAIRWAY, full, 14},       // 7 iron
+        {150, LIE_FAIRWAY, full, 16},       // 9 iron
+        {100, LIE_FAIRWAY, full, 19},       // lob wedge
+        {20, LIE_FAIRWAY, full, 19},        // a pitch
+        {180, LIE_FAIRWAY, noMidIrons, 12}, // 6 to 8 irons left home: the 5 iron
+        {60, LIE_FAIRWAY, Bag({12, 20}), 12},
+    };
+    PlaneGround g(LIE_FAIRWAY);
+    AIDecider ai(kStrong);
+    double lastYards = 1e9;
+    int lastClub = -1;
+    for (const Case& c : cases) {
+        ShotContext ctx = Flat(g, c.yards, c.lie, c.bag);
+        ShotPlan p = ai.Plan(ctx);
+        EXPECT_EQ(p.club, c.club) << c.yards << " yd";
+        EXPECT_TRUE(c.bag & (1u << p.club)) << c.yards;
+        FlightResult r = Fly(p, ctx);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_NEAR(r.rest.z / kYard, c.yards, std::max(2.0, 0.03 * c.yards)) << c.yards << " yd";
+        EXPECT_NEAR(r.rest.x / kYard, 0, 1.0) << c.yards << " yd";
+        if (c.bag == full && !(c.lie & LIE_TEE_BOX)) {
+            if (c.yards < lastYards) {
+                EXPECT_GE(p.club, lastClub) << c.yards;
+            }
+            lastYards = c.yards;
+            lastClub = p.club;
+        }
+    }
+}
+
+TEST(AIDecider, WindIsAllowedFor) {
+    PlaneGround g(LIE_FAIRWAY);
+    AIDecider ai(kStrong);
+    for (Vec3 wind : {Vec3{10, 0, 0}, Vec3{0, 0, -12}, Vec3{0, 0, 12}}) {
+        ShotContext ctx = Flat(g, 160, LIE_FAIRWAY, Clubs::StandardBag());
+        ctx.windMph = wind;
+        ShotPlan p = ai.Plan(ctx);
+        FlightResult r = Fly(p, ctx);
+        ASSERT_TRUE(r.ok);
+        EXPECT_NEAR(r.rest.z / kYard, 160, 5) << wind.x << "," << wind.z;
+        EXPECT_NEAR(r.rest.x / kYard, 0, 3) << wind.x << "," << wind.z;
+    }
+}
+
+// A flat hole: rough and fairway down +z, a green, and one more area.
+struct MadeHole {
+    coursestore::HoleDef hole;
+    coursestore::TerrainDef flat{0.0f, 0.0f, 1000.0f};
+    MadeHole(double greenYards, coursestore::AreaDef extra) {
+        auto capsule = [](uint32_t lie, double z0, double z1, double r) {
+            coursestore::AreaDef a;
+            a.lie = lie;
+            a.shape = coursestore::AREA_CAPSULE;
+            a.p[0] = 0;
+            a.p[1] = static_cast<float>(z0 * kYard);
+            a.p[2] = 0;
+            a.p[3] = static_cast<float>(z1 * kYard);
+            a.p[4] = static_cast<float>(r * kYard);
+            return a;
+        };
+        hole.par = greenYards > 250 ? 5 : 3;
+        hole.areas.push_back(capsule(LIE_ROUGH, -10, greenYards + 30, 50));
+        hole.areas.push_back(capsule(LIE_FAIRWAY, 30, greenYards - 20, 18));
+        hole.areas.push_back(capsule(LIE_TEE_BOX, -3, 3, 4));
+        coursestore::AreaDef green;
+        green.lie = LIE_GREEN;
+        green.p[1] = static_cast<float>(greenYards * kYard);
+        green.p[2] = 14 * kYard;
+        green.p[3] = 16 * kYard;
+        hole.areas.push_back(green);
+        hole.areas.push_back(extra);
+        hole.line = {APosition(0, 0, 0), APosition(0, 0, static_cast<float>(greenYards * kYard))};
+        for (auto& t : hole.tees) t = APosition(0, 0, 0);
+    }
+};
+
+coursestore::AreaDef Water(double zYards, double rx, double rz) {
+    coursestore::AreaDef a;
+    a.lie = LIE_WATER;
+    a.p[1] = static_cast<float>(zYards * kYard);
+    a.p[2] = static_cast<float>(rx * kYard);
+    a.p[3] = static_cast<float>(rz * kYard);
+    return a;
+}
+
+TEST(AIDecider, StaysOutOfWaterOnTheDirectLine) {
+    struct Case {
+        const char* name;
+        double green;
+        coursestore::AreaDef water;
+        double pinOffset;  // yards past the green's middle
+        bool layUp;        // must stop short of the water
+    } cases[] = {
+        {"creek across a par 5 where a drive finishes", 520, Water(280, 70, 22), 0, true},
+        {"pond in front of a par 3 with the pin at the front", 165, Water(135, 40, 12), -10, false},
+    };
+    AIDecider ai(kStrong);
+    for (const Case& c : cases) {
+        MadeHole h(c.green, c.water);
+        golfsim::flight::CourseGround ground(h.flat, h.hole);
+        ShotContext ctx;
+        ctx.hole = &h.hole;
+        ctx.ground = &ground;
+        ctx.lie = LIE_TEE_BOX;
+        ctx.bag = Clubs::StandardBag();
+        ctx.pin = {0, 0, (c.green + c.pinOffset) * kYard};
+        // The straight full driver is a real danger here.
+        ShotPlan driver{0, 0, 1.0, 0};
+        if (c.layUp) {
+            EXPECT_EQ(Fly(driver, ctx).finish, Finish::Water) << c.name;
+        }
+
+        ShotPlan p = ai.Plan(ctx);
+        FlightResult r = Fly(p, ctx);
+        ASSERT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(r.finish, Finish::Rest) << c.name;
+        EXPECT_FALSE(r.restLie & LIE_WATER) << c.name;
+        const double nearEdge = (c.water.p[1] - c.water.p[3]) / kYard;
+        if (c.layUp) {
+            EXPECT_LT(r.rest.z / kYard, nearEdge - 5) << c.name;
+        } else {
+            EXPECT_GT(r.landing.z / kYard, (c.water.p[1] + c.water.p[3]) / kYard + 3) << c.name;
+        }
+        EXPECT_FALSE(r.restLie & LIE_OUT_OF_BOUNDS) << c.name;
+
+        // With the golfer's errors the water is rarely found.
+        Rng rng(11);
+        int wet = 0;
+        const int n = 60;
+        for (int i = 0; i < n; ++i) {
+            SwingResult s = ai.Decide(ctx, rng);
+            golfsim::flight::Launch l;
+            ASSERT_TRUE(Clubs::LaunchFor(s.plan.club, s.power, 0.0, ctx.powerAttr, &l));
+            l.directionDeg = s.plan.aimDeg + s.errorDeg;
+            if (golfsim::flight::Simulate(l, ctx.ball, ctx.windMph, ground).finish == Finish::Water) ++wet;
+        }
+        EXPECT_LE(wet, n / 10) << c.name;
+    }
+}
+
+TEST(AIDecider, PuttsFinishNearOrInTheCup) {
+    struct Case {
+        const char* name;
+        double slopeX, slopeZ, feet;
+    } cases[] = {
+        {"flat 10 ft", 0, 0, 10},
+        {"flat 30 ft", 0, 0, 30},
+        {"across the slope 15 ft", 0.02, 0, 15},
+        {"across the other way 25 ft", -0.015, 0, 25},
+        {"downhill 20 ft", 0, -0.015, 20},
+        {"uphill 20 ft", 0, 0.02, 20},
+    };
+    AIDecider ai(kStrong);
+    for (const Case& c : cases) {
+        PlaneGround g(LIE_GREEN, 0, c.slopeX, c.slopeZ);
+        ShotContext ctx;
+        ctx.ground = &g;
+        ctx.lie = LIE_GREEN;
+        ctx.bag = Clubs::StandardBag();
+        ctx.pin = {0, c.slopeZ * c.feet * 12, c.feet * 12};
+        ShotPlan p = ai.Plan(ctx);
+        ASSERT_EQ(p.club, Clubs::kPutter) << c.name;
+        golfsim::flight::Cup cup;
+        cup.centre = ctx.pin;
+        golfsim::flight::PuttResult r = golfsim::flight::Putt(ctx.ball, p.puttSpeedMps, p.aimDeg, cup, g);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.finish, golfsim::flight::PuttFinish::Holed) << c.name;
+        // Without a cup the ball dies a little past it.
+        golfsim::flight::Cup away;
+        away.centre = {1e6, 0, 1e6};
+        r = golfsim::flight::Putt(ctx.ball, p.puttSpeedMps, p.aimDeg, away, g);
+        double past = std::hypot(r.rest.x, r.rest.z) - c.feet * 12;
+        EXPECT_GT(past, 3) << c.name;
+        EXPECT_LT(past, 30) << c.name;
+        // The aim goes up the slope: a slope rising to +x pulls the ball to -x.
+        if (c.slopeX > 0) {
+            EXPECT_GT(p.aimDeg, 0.2) << c.name;
+        }
+        if (c.slopeX < 0) {
+            EXPECT_LT(p.aimDeg, -0.2) << c.name;
+        }
+        if (c.slopeX == 0) {
+            EXPECT_NEAR(p.aimDeg, 0, 0.05) << c.name;
+        }
+    }
+}
+
+double Sd(const std::vector<double>& v) {
+    double m = 0, s = 0;
+    for (double x : v) m += x;
+    m /= static_cast<double>(v.size());
+    for (double x : v) s += (x - m) * (x - m);
+    return std::sqrt(s / static_cast<double>(v.size()));
+}
+
+struct Dispersion {
+    double dir, power;
+    int missed;
+};
+
+Dispersion Draw(const AIAbilityVal& a, const ShotPlan& plan, uint32_t lie, int n) {
+    AIDecider ai(a);
+    ShotContext ctx;
+    ctx.lie = lie;
+    ctx.bag = Clubs::StandardBag();
+    Rng rng(2024);
+    std::vector<double> dir, power;
+    int missed = 0;
+    for (int i = 0; i < n; ++i) {
+        SwingResult s = ai.Hit(plan, ctx, rng);
+        EXPECT_EQ(s.plan.club, plan.club);
+        if (s.missed) {
+            ++missed;
+            continue;
+        }
+        dir.push_back(s.errorDeg);
+        power.push_back(Clubs::IsPutter(plan.club) ? s.puttSpeedMps / plan.puttSpeedMps : s.power / plan.power);
+    }
+    return {Sd(dir), Sd(power), missed};
+}
+
+TEST(AIDecider, ErrorsShrinkWithAbility) {
+    struct Case {
+        const char* name;
+        ShotPlan plan;
+        uint32_t lie;
+    } cases[] = {
+        {"driver", {0, 0, 1.0, 0}, LIE_TEE_BOX},
+        {"7 iron", {14, 0, 0.9, 0}, LIE_FAIRWAY},
+        {"bunker wedge", {18, 0, 0.4, 0}, LIE_BUNKER},
+        {"putt", {Clubs::kPutter, 0, 1, 2.0}, LIE_GREEN},
+    };
+    const int n = 3000;
+    for (const Case& c : cases) {
+        Dispersion strong = Draw(kStrong, c.plan, c.lie, n), weak = Draw(kWeak, c.plan, c.lie, n);
+        EXPECT_GT(strong.dir, 0) << c.name;
+        EXPECT_GT(strong.power, 0) << c.name;
+        EXPECT_LT(strong.dir * 1.3, weak.dir) << c.name;
+        EXPECT_LT(strong.power * 1.3, weak.power) << c.name;
+        EXPECT_EQ(strong.missed, 0) << c.name;
+        if (Clubs::IsPutter(c.plan.club)) {
+            EXPECT_EQ(weak.missed, 0) << c.name;
+        } else {
+            // Weak golfers now and then miss the ball outright.
+            EXPECT_GT(weak.missed, 0) << c.name;
+            EXPECT_LT(weak.missed, n / 20) << c.name;
+        }
+    }
+    // Sand is harder than the fairway for the same golfer and club.
+    ShotPlan wedge{18, 0, 0.4, 0};
+    EXPECT_GT(Draw(kStrong, wedge, LIE_BUNKER, n).dir, Draw(kStrong, wedge, LIE_FAIRWAY, n).dir * 1.2);
+}
+
+TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {
+    AISpread base = AIDecider::SpreadFor(kStrong);
+    AIAbilityVal v = kStrong;
+    v.drivingAccuracy = 0.5f;
+    EXPECT_GT(AIDecider::SpreadFor(v).dirDeg, base.dirDeg);
+    v = kStrong;
+    v.puttsPerHole = 2.0f;
+    EXPECT_GT(AIDecider::SpreadFor(v).puttSpeed, base.puttSpeed);
+    EXPECT_GT(AIDecider::SpreadFor(v).puttDirDeg, base.puttDirDeg);
+    v = kStrong;
+    v.greensInReg = 0.4f;
+    EXPECT_GT(AIDecider::SpreadFor(v).ironDirDeg, base.ironDirDeg);
+    EXPECT_GT(AIDecider::PowerAttrFor(kStrong), AIDecider::PowerAttrFor(kWeak));
+    EXPECT_NEAR(AIDecider::PowerAttrFor(Ability(295, 0.7, 1.8, 72, 0.6, 0.5, 0.5)), 1.0, 0.1);
+
+    // A damaged record: every spread finite and positive, power in range.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (AIAbilityVal bad : {AIAbilityVal{}, Ability(nan, nan, nan, nan, nan, nan, nan),
+                             Ability(1e9, -5, 1e9, -1e9, 7, -1, 9)}) {
+        AISpread s = AIDecider::SpreadFor(bad);
+        for (double x : {s.dirDeg, s.ironDirDeg, s.power, s.puttSpeed, s.puttDirDeg, s.bunker, s.shortGame}) {
+            EXPECT_TRUE(std::isfinite(x));
+            EXPECT_GT(x, 0);
+        }
+        EXPECT_GE(s.mishit, 0);
+        EXPECT_LE(s.mishit, 0.1);
+        double attr = AIDecider::PowerAttrFor(bad);
+        EXPECT_GE(attr, Clubs::kMinPowerAttr);
+        EXPECT_LE(attr, Clubs::kMaxPowerAttr);
+    }
+}
+
+TEST(AIDecider, SameSeedSameShots) {
+    MadeHole h(520, Water(280, 70, 22));
+    golfsim::flight::CourseGround ground(h.flat, h.hole);
+    ShotContext ctx;
+    ctx.hole = &h.hole;
+    ctx.ground = &ground;
+    ctx.lie = LIE_FAIRWAY;
+    ctx.strokes = 1;
+    ctx.bag = Clubs::StandardBag();
+    ctx.pin = {0, 0, 520 * kYard};
+    auto run = [&](uint64_t seed, const AIAbilityVal& a) {
+        AIDecider ai(a);
+        Rng rng(seed);
+        std::vector<double> out;
+        for (double z : {0.0, 150.0, 300.0, 420.0, 500.0}) {
+            ShotContext c = ctx;
+            c.ball = {5 * kYard, 0, z * kYard};
+            c.lie = z == 500.0 ? LIE_GREEN : LIE_FAIRWAY;
+            for (int i = 0; i < 3; ++i) {
+                SwingResult s = ai.Decide(c, rng);
+                out.insert(out.end(), {double(s.plan.club), s.plan.aimDeg, s.plan.power, s.plan.puttSpeedMps,
+                                       s.power, s.errorDeg, s.puttSpeedMps, double(s.missed)});
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(run(9, kWeak), run(9, kWeak));
+    EXPECT_EQ(run(9, kStrong), run(9, kStrong));
+    EXPECT_NE(run(9, kWeak), run(10, kWeak));
+}
+
+TEST(AIDecider, ClubsOnlyFromTheBagAndBadPositionsMiss) {
+    PlaneGround g(LIE_FAIRWAY);
+    AIDecider ai(kStrong);
+    Rng rng(3);
+    // Nothing to hit with: the swing misses and names no club of the bag.
+    SwingResult s = ai.Decide(Flat(g, 150, LIE_FAIRWAY, 0), rng);
+    EXPECT_TRUE(s.missed);
+    // A position that is not a number: a miss, not a launch.
+    ShotContext lost = Flat(g, 150, LIE_FAIRWAY, Clubs::StandardBag());
+    lost.ball.x = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(ai.Decide(lost, rng).missed);
+    // Only a putter: it is rolled along from the fairway.
+    s = ai.Decide(Flat(g, 40, LIE_FAIRWAY, Bag({Clubs::kPutter})), rng);
+    EXPECT_EQ(s.plan.club, Clubs::kPutter);
+    EXPECT_GT(s.puttSpeedMps, 0);
+    // No putter: the green is chipped with what there is.
+    PlaneGround green(LIE_GREEN);
+    s = ai.Decide(Flat(green, 10, LIE_GREEN, Bag({17})), rng);
+    EXPECT_EQ(s.plan.club, 17);
+}
+
+}  // namespace

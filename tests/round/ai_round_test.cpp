@@ -1,0 +1,125 @@
+// Computer golfers of different ability play whole rounds of the demo
+// course: sensible scores, the better golfer lower, a seed replays a round.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AIAbility.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/play/AIPlanner.h"
+#include "libs/golfsim/play/Round.h"
+
+using golfsim::flight::GroundSample;
+using golfsim::play::AIDecider;
+using golfsim::play::Round;
+using golfsim::play::RoundSettings;
+
+namespace {
+
+const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+
+struct Ability {
+    const char* name;
+    float yards, accuracy, putts, score, gir;
+};
+
+// From a touring pro down to a club golfer.
+const Ability kField[4] = {
+    {"Moreau", 300.0f, 0.78f, 1.70f, 69.0f, 0.72f},
+    {"Lindqvist", 270.0f, 0.66f, 1.80f, 72.4f, 0.68f},
+    {"Member", 240.0f, 0.55f, 1.95f, 80.0f, 0.40f},
+    {"Beginner", 200.0f, 0.40f, 2.20f, 92.0f, 0.15f},
+};
+
+AIAbilityVal ValuesOf(const Ability& a) {
+    AIAbilityVal v;
+    v.drivingDistance = a.yards * 36.0f;
+    v.drivingAccuracy = a.accuracy;
+    v.puttsPerHole = a.putts;
+    v.birdies = 3.0f;
+    v.averageScore = a.score;
+    v.greensInReg = a.gir;
+    v.sandSaves = 0.45f;
+    v.scrambling = 0.5f;
+    return v;
+}
+
+struct Played {
+    std::vector<int> totals;
+    std::vector<std::vector<int>> holes;
+};
+
+Played PlayRound(const std::shared_ptr<const coursestore::CourseDef>& course, uint64_t seed) {
+    Played out;
+    RoundSettings s;
+    s.seed = seed;
+    s.windMph = {course->windX, 0, course->windZ};
+    std::string error;
+    auto round = Round::Create(course, s, &error);
+    EXPECT_TRUE(round) << error;
+    if (!round) return out;
+    std::vector<std::unique_ptr<AIDecider>> golfers;
+    for (const Ability& a : kField) {
+        AIAbilityVal v = ValuesOf(a);
+        golfers.push_back(std::make_unique<AIDecider>(v));
+        round->AddGolfer(a.name, false, AIDecider::PowerAttrFor(v), golfers.back().get());
+    }
+    EXPECT_TRUE(round->StartGame());
+    int holes = 0;
+    while (!round->IsEndOfRound() && holes < 18) {
+        EXPECT_TRUE(round->StartHole());
+        int steps = 0;
+        while (round->PlayHole()) {
+            if (++steps > 4 * s.maxStrokes + 4) {
+                ADD_FAILURE() << "hole " << round->HoleNumber() << " did not end";
+                return out;
+            }
+            for (int g = 0; g < round->NumGolfers(); ++g) {
+                const auto& b = round->GetGolfer(g)->ball;
+                GroundSample gs;
+                EXPECT_TRUE(round->HoleGround().At(b.x, b.z, &gs));
+                EXPECT_GE(b.y, gs.height - 1e-6) << "hole " << round->HoleNumber() << " golfer " << g;
+            }
+        }
+        EXPECT_TRUE(round->FinishHole());
+        ++holes;
+    }
+    EXPECT_EQ(holes, 18);
+    EXPECT_TRUE(round->EndGame());
+    for (int g = 0; g < round->NumGolfers(); ++g) {
+        const auto* p = round->GetGolfer(g);
+        out.totals.push_back(p->TotalStrokes(s.maxStrokes));
+        std::vector<int> h;
+        for (const auto& hole : p->holes) h.push_back(hole.Score(s.maxStrokes));
+        out.holes.push_back(h);
+    }
+    return out;
+}
+
+TEST(ComputerRound, ScoresFollowAbilityAndASeedReplaysTheRound) {
+    auto course = std::make_shared<coursestore::CourseDef>();
+    std::string error;
+    ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), course.get(), &error)) << error;
+    const int par = 72;
+    const int kSeeds = 4;
+    double sum[4] = {};
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        Played p = PlayRound(course, static_cast<uint64_t>(seed));
+        ASSERT_EQ(p.totals.size(), 4u);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_GE(p.totals[0], par - 6);
+        EXPECT_LE(p.totals[0], par + 6);
+        for (int g = 0; g < 4; ++g) sum[g] += p.totals[g];
+        if (seed == 1) {
+            Played again = PlayRound(course, 1);
+            EXPECT_EQ(again.holes, p.holes);
+        }
+    }
+    // Weaker golfers score higher on average.
+    for (int g = 1; g < 4; ++g) EXPECT_GT(sum[g], sum[g - 1]) << kField[g].name << " vs " << kField[g - 1].name;
+    for (int g = 0; g < 4; ++g) std::printf("%-10s average %.1f\n", kField[g].name, sum[g] / kSeeds);
+}
+
+}  // namespace
