@@ -73,8 +73,9 @@ bool EngineGame::Build(std::string* error) {
     rs.lastHole = CourseHole(settings_->LastHoleNumber(), holes);
     if (rs.firstHole < 1) rs.firstHole = 1;
     if (rs.lastHole < rs.firstHole) rs.lastHole = holes;
-    // The pairing plays the tees of its first golfer.
-    const int tee = golfers_.front().player->GetTee(false);
+    // Tournament tees (the back tees) when the settings say so for all,
+    // else the pairing plays the tees of its first golfer.
+    const int tee = settings_->AllTournTee() ? coursestore::kTees - 1 : golfers_.front().player->GetTee(false);
     rs.tee = tee >= 0 && tee < coursestore::kTees ? tee : coursestore::kTees - 1;
     // The settings' gimme distance is in inches (the setup page prints it so).
     rs.gimmeInches = settings_->GimmieDistance();

@@ -9,13 +9,13 @@
 
 #include "engine/Position.h"
 #include "libs/golfsim/flight/BallFlight.h"
+#include "libs/golfsim/play/AIPlanner.h"
 #include "libs/golfsim/play/Clubs.h"
 
 namespace golfsim::play {
 namespace {
 
 constexpr double kYard = 36.0;
-constexpr double kTourDriveInches = 290 * kYard;
 
 // Full-swing carries on flat ground in calm air, by club and power attribute.
 double FullCarry(int club, double powerAttr) {
@@ -37,49 +37,13 @@ double PuttSpeedFor(double inches, double stimp) {
     return std::sqrt(2 * a * (inches + 12.0) * flight::kMetresPerInch);
 }
 
-// PLACEHOLDER: the computer golfer until the ability-driven planner is in:
-// the suggested club at the power that carries to the pin, aimed at it,
-// with errors that grow as the record's driving accuracy falls.
-class StandInGolfer : public Decider {
-public:
-    explicit StandInGolfer(const AIAbilityVal& a) {
-        const double acc = std::isfinite(a.drivingAccuracy) ? std::clamp<double>(a.drivingAccuracy, 0.2, 0.95) : 0.6;
-        spread_ = 0.5 + (1.0 - acc) * 4.0;
-    }
-    SwingResult Decide(const ShotContext& c, Rng& rng) override {
-        const double dx = c.pin.x - c.ball.x, dz = c.pin.z - c.ball.z;
-        const double d = std::hypot(dx, dz);
-        const double aim = std::atan2(dx, dz) * 180.0 / std::numbers::pi;
-        SwingResult s;
-        s.plan = HumanPlan(c, SuggestClub(c), aim);
-        if (Clubs::IsPutter(s.plan.club)) {
-            s.puttSpeedMps = s.plan.puttSpeedMps * (1 + 0.04 * spread_ * rng.Normal() / 2);
-            s.errorDeg = 0.4 * spread_ * rng.Normal() / 2;
-            return s;
-        }
-        const double carry = FullCarry(s.plan.club, c.powerAttr);
-        const double want = d < 60 * kYard ? d * 0.8 : d;
-        s.plan.power = carry > 0 ? std::clamp(want / carry, 0.1, 1.0) : 1.0;
-        s.power = s.plan.power * (1 + 0.03 * spread_ * rng.Normal());
-        s.errorDeg = 1.5 * spread_ * rng.Normal() / 2;
-        return s;
-    }
-
-private:
-    double spread_;
-};
-
 }  // namespace
 
 std::unique_ptr<Decider> MakeComputerGolfer(const AIAbilityVal& ability) {
-    return std::make_unique<StandInGolfer>(ability);
+    return std::make_unique<AIDecider>(ability);
 }
 
-double ComputerPowerAttr(const AIAbilityVal& ability) {
-    const double d = ability.drivingDistance;
-    if (!std::isfinite(d) || d <= 0) return 1.0;
-    return std::clamp(d / kTourDriveInches, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
-}
+double ComputerPowerAttr(const AIAbilityVal& ability) { return AIDecider::PowerAttrFor(ability); }
 
 int SuggestClub(const ShotContext& c) {
     if (c.lie & (LIE_GREEN | LIE_FRINGE)) return Clubs::kPutter;

@@ -1,0 +1,468 @@
+// Rounds played through the game and player commands as the program calls
+// them: a booted kernel with the demo course and golfers from their player
+// files, a simplified control loop per hole on a fixed-step clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Course.h"
+#include "engine/CourseEffects.h"
+#include "engine/CourseManager.h"
+#include "engine/GameCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
+#include "engine/Player.h"
+#include "engine/PlayerCommand.h"
+#include "engine/PlayerReference.h"
+#include "libs/golfsim/flight/CourseGround.h"
+#include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/view/CourseView.h"
+#include "platform/platform.h"
+#include "platform/win_api.h"
+
+using golfsim::play::Clubs;
+
+namespace {
+
+constexpr DWORD kStep = 10;  // the meter scripts click to the 10 ms
+const std::string kRoot = VO_INSTALL_ROOT;
+
+class CountingCallback : public SwingMessageCallBackC {
+public:
+    void OnSwingMessage() override { ++calls; }
+    int calls = 0;
+};
+
+// Posts scripted clicks from the swing's frames, at times from Arm.
+class ClickScript {
+public:
+    ClickScript() {
+        golfsim::play::SetSwingFrameHook([this] { Frame(); });
+    }
+    ~ClickScript() { golfsim::play::SetSwingFrameHook(nullptr); }
+    // Left clicks at these milliseconds from now; -1 leaves one out.
+    void Arm(std::vector<int> times) {
+        times_ = std::move(times);
+        start_ = platform::Now();
+    }
+
+private:
+    void Frame() {
+        const DWORD elapsed = platform::Now() - start_;
+        for (int& t : times_)
+            if (t >= 0 && static_cast<DWORD>(t) <= elapsed) {
+                platform::PostInput(WM_LBUTTONDOWN, 0, 0);
+                t = -1;
+            }
+    }
+    std::vector<int> times_;
+    DWORD start_ = 0;
+};
+
+struct RoundLog {
+    std::vector<std::vector<int>> strokes;  // per golfer, per hole
+    std::vector<int> totals;
+    int swings = 0;
+    int callbacks = 0;
+    int holes = 0;
+    double lowestAboveGround = 1e9;  // inches, over every ball point seen
+};
+
+class GameWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResetQueue();
+        platform::SetFixedStep(kStep);
+        ASSERT_TRUE(kernel.BootStrap(&messages));
+        settings = kernel.GameSettings();
+        settings->FlushSelectedPlayers();
+        settings->FirstHoleNumber(1);
+        settings->LastHoleNumber(18);
+        settings->GimmieDistance(0);
+        settings->WatchGroup(0);
+        settings->AllTournTee(true);
+    }
+    void TearDown() override {
+        settings->FlushSelectedPlayers();
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+    }
+
+    void LoadCourse() {
+        CCourseManager* courses = kernel.CourseManager();
+        ASSERT_EQ(courses->FindCourses((kRoot + "/Data/Courses").c_str()), 1);
+        ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+    }
+
+    // A demo golfer from its player file, into the pairing.
+    CPlayer* AddGolfer(const char* name, int pairing) {
+        auto* ref = new PlayerReference();
+        if (!ref->LoadFile((kRoot + "/Players/" + name + ".plr").c_str())) {
+            delete ref;
+            ADD_FAILURE() << "cannot read " << name;
+            return nullptr;
+        }
+        ref->GetPlayer()->Pairing(pairing);
+        settings->GetSelectedPlayers()->Add(ref);
+        return ref->GetPlayer();
+    }
+
+    // Four computer golfers: the demo's strongest and one made clearly weaker.
+    void AddFourComputers() {
+        AddGolfer("Moreau", 0);
+        AddGolfer("Hartley", 0);
+        AddGolfer("Lindqvist", 0);
+        CPlayer* weak = AddGolfer("Okafor", 0);
+        ASSERT_NE(weak, nullptr);
+        ASSERT_TRUE(weak->IsAIGolfer());
+        AIAbilityVal& v = static_cast<AIGolfer*>(weak)->GetAIAbility()->values.base.values;
+        v.drivingDistance = 215 * 36.0f;
+        v.drivingAccuracy = 0.3f;
+    }
+
+    double GroundAt(int hole, double x, double z) {
+        const coursestore::HoleDef* def = kernel.CameraManager()->HoleOf(hole);
+        golfsim::flight::CourseGround ground(kernel.CameraManager()->Course()->terrain, *def);
+        golfsim::flight::GroundSample s;
+        return ground.At(x, z, &s) ? s.height : -1e9;
+    }
+
+    void NoteBall(RoundLog& log, int hole, PlayerCommand& pc) {
+        APosition at;
+        ASSERT_EQ(pc.GetBallPosition(at), 1);
+        const double above = at.y - GroundAt(hole, at.x, at.z);
+        log.lowestAboveGround = std::min(log.lowestAboveGround, above);
+    }
+
+    // The next golfer whose go it is plays one shot; turn is called after
+    // the turn started (a human's clicks are armed there).
+    void PlayTurn(int id, RoundLog& log, CountingCallback& cb, const std::function<void(PlayerCommand&)>& turn = {}) {
+        CGameCommand game(id);
+        int next = -1;
+        for (int i = 0; i < game.GetNumPlayers(); ++i) {
+            PlayerCommand pc;
+            ASSERT_TRUE(pc.Select(id, i));
+            if (pc.IsGone()) {
+                EXPECT_EQ(next, -1) << "one golfer's go at a time";
+                next = i;
+            }
+        }
+        ASSERT_GE(next, 0) << "the hole goes on, so somebody must be to play";
+        PlayerCommand pc;
+        ASSERT_TRUE(pc.Select(id, next));
+        EXPECT_TRUE(pc.WaitTurn());
+        pc.StartTurn();
+        EXPECT_FALSE(pc.IsDropRequired());
+        EXPECT_EQ(pc.SetPreshot(), 1);
+        if (turn) turn(pc);
+        const int before = cb.calls;
+        pc.Swing(&cb);
+        ++log.swings;
+        EXPECT_EQ(cb.calls, before + 1) << "the callback comes once per swing";
+        const int hole = game.GetHoleNumber();
+        while (pc.IsBallInFlight()) {
+            platform::AdvanceFrame();
+            ASSERT_EQ(game.PlayHole(), 1) << "the hole goes on while a ball flies";
+            NoteBall(log, hole, pc);
+        }
+        EXPECT_EQ(pc.EndTurn(), 1);
+        EXPECT_EQ(pc.SetPostshot(), 1);
+        EXPECT_TRUE(pc.IsPostshot());
+        NoteBall(log, hole, pc);
+        pc.FinishTurn();
+        EXPECT_TRUE(pc.IsTurnFinished());
+    }
+
+    // Create, start, every hole until the end of the round, end.
+    RoundLog PlayRound(const std::function<void(PlayerCommand&)>& turn = {}) {
+        RoundLog log;
+        CountingCallback cb;
+        CGameCommand game;
+        const int id = game.Create(0);
+        EXPECT_GE(id, 0);
+        if (id < 0) return log;
+        EXPECT_EQ(game.StartGame(nullptr), 1);
+        const int n = game.GetNumPlayers();
+        log.strokes.resize(static_cast<size_t>(n));
+        while (!game.IsEndOfRound() && !::testing::Test::HasFatalFailure()) {
+            EXPECT_EQ(game.StartHole(), 1);
+            const int hole = game.GetHoleNumber();
+            for (int guard = 0; game.PlayHole(); ++guard) {
+                if (guard > 400) {
+                    ADD_FAILURE() << "hole " << hole << " never ends";
+                    return log;
+                }
+                PlayTurn(id, log, cb, turn);
+                if (::testing::Test::HasFatalFailure()) return log;
+            }
+            for (int i = 0; i < n; ++i) {
+                PlayerCommand pc;
+                pc.Select(id, i);
+                EXPECT_TRUE(pc.IsBallInCup() || !pc.WaitTurn()) << "in or picked up";
+            }
+            const bool last = game.IsLastHole();
+            EXPECT_EQ(game.FinishHole(), 1);
+            EXPECT_EQ(game.IsEndOfRound(), last);
+            ++log.holes;
+            for (int i = 0; i < n; ++i)
+                log.strokes[static_cast<size_t>(i)].push_back(static_cast<int>(game.GetPlayer(i)->GetStrokesEntry(hole - 1)));
+        }
+        EXPECT_EQ(game.EndGame(), 1);
+        for (int i = 0; i < n; ++i) log.totals.push_back(game.GetPlayer(i)->TotalScore());
+        log.callbacks = cb.calls;
+        return log;
+    }
+
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* settings = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameWorld, FourComputersPlayEighteenHolesAndTheSeedReplaysThem) {
+    LoadCourse();
+    AddFourComputers();
+    const RoundLog a = PlayRound();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(a.holes, 18);
+    EXPECT_EQ(a.callbacks, a.swings);
+    EXPECT_GE(a.lowestAboveGround, -0.5) << "no ball below the ground";
+    int par = 0;
+    for (int h = 1; h <= 18; ++h) par += static_cast<int>(kernel.CameraManager()->HoleOf(h)->par);
+    ASSERT_EQ(a.totals.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        int sum = 0;
+        for (int s : a.strokes[i]) {
+            EXPECT_GE(s, 1);
+            EXPECT_LE(s, 10) << "picked up at the maximum";
+            sum += s;
+        }
+        EXPECT_EQ(a.totals[i], sum) << "the total is the sum of the holes";
+    }
+    EXPECT_NEAR(a.totals[0], par, 6) << "the strongest golfer plays near par";
+    EXPECT_GT(a.totals[3], a.totals[0]) << "the weakened golfer scores worse";
+
+    // The same game again (fresh golfers, same pairing): the same round.
+    settings->FlushSelectedPlayers();
+    AddFourComputers();
+    const RoundLog b = PlayRound();
+    EXPECT_EQ(b.strokes, a.strokes);
+    EXPECT_EQ(b.swings, a.swings);
+    CGameCommand any;
+    EXPECT_EQ(any.GetNumTotalGames(), 2);
+}
+
+// The viewed game fills the course view's scene; the round's queries answer
+// for the hole being played.
+TEST_F(GameWorld, ViewedGameShowsItsHoleAndAnswersForIt) {
+    LoadCourse();
+    AddFourComputers();
+    settings->FirstHoleNumber(4);  // a par 5, then a par 4
+    settings->LastHoleNumber(5);
+    CGameCommand game;
+    const int id = game.Create(0);
+    ASSERT_GE(id, 0);
+    EXPECT_TRUE(game.IsViewed());
+    EXPECT_EQ(game.GetSettings(), settings);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    EXPECT_EQ(game.StartGame(nullptr), 0) << "started once";
+    ASSERT_EQ(game.StartHole(), 1);
+    EXPECT_EQ(game.GetHoleNumber(), 4);
+    ASSERT_NE(game.GetHole(4), nullptr);
+    EXPECT_EQ(game.GetHole(4)->GetHoleNumber(), 4);
+    EXPECT_TRUE(game.PlayerHasHonors(0));
+    EXPECT_FALSE(game.PlayerHasHonors(1));
+    EXPECT_FALSE(game.IsLastHole());
+    EXPECT_FALSE(game.AllPlayersOnGreen());
+    EXPECT_EQ(game.GetNumLocalHumans(), 0);
+    EXPECT_EQ(game.GetPlayerId(game.GetPlayer(2)), 2);
+    EXPECT_EQ(game.GetPlayerId(), 0) << "honours: the first golfer plays first";
+
+    CCameraManager* cameras = kernel.CameraManager();
+    ASSERT_TRUE(cameras->HasScene());
+    EXPECT_EQ(cameras->GetScene().hole, 4);
+    EXPECT_TRUE(cameras->GetScene().hasPin);
+    EXPECT_EQ(cameras->GetScene().balls.size(), 4u);
+    EXPECT_EQ(cameras->GetScene().golfers.size(), 4u);
+
+    // Each golfer waits at its tee with its ball on the ground.
+    for (int i = 0; i < 4; ++i) {
+        PlayerCommand pc;
+        ASSERT_TRUE(pc.Select(id, i));
+        APosition ball, body;
+        ASSERT_EQ(pc.GetBallPosition(ball), 1);
+        ASSERT_EQ(pc.GetBodyPosition(body), 1);
+        EXPECT_NEAR(ball.y, GroundAt(4, ball.x, ball.z), 0.01);
+        EXPECT_TRUE(pc.GetPlayer()->GetBallPosition()->IsThis(LIE_ON_TEE));
+        EXPECT_EQ(pc.IsNextToPlay(), i == 0);
+        EXPECT_FALSE(pc.IsHuman());
+        EXPECT_STREQ(pc.GetName(), game.GetPlayer(i)->GetName());
+    }
+
+    // The first tee shot: flies for a while, then rests; the trail is shown
+    // in flight.
+    PlayerCommand first;
+    ASSERT_TRUE(first.Select(id, 0));
+    first.StartTurn();
+    EXPECT_TRUE(first.IsUsingWood()) << "the tee shot of a long hole takes a wood";
+    CountingCallback cb;
+    EXPECT_TRUE(first.Swing(&cb));
+    EXPECT_EQ(first.GetPlayer()->GetSwing()->club, first.GetPlayer()->GetLastClub());
+    ASSERT_TRUE(first.IsBallInFlight());
+    platform::AdvanceClock(1000);
+    EXPECT_TRUE(first.IsBallInFlight()) << "a drive flies for more than a second";
+    game.PlayHole();
+    EXPECT_GT(cameras->GetScene().trail.size(), 50u);
+    APosition mid;
+    first.GetBallPosition(mid);
+    EXPECT_GT(mid.y - GroundAt(4, mid.x, mid.z), 36.0) << "a drive is well up after a second";
+    EXPECT_EQ(first.WaitForBall(), 1);
+    EXPECT_FALSE(first.IsBallInFlight());
+    EXPECT_GT(first.GetDistanceHit(), 150 * 36.0f);
+    EXPECT_EQ(first.EndTurn(), 1);
+    first.FinishTurn();
+    EXPECT_EQ(game.GetPlayer(0)->GetStrokesThisHole(), 1);
+
+    PlayerInformation info;
+    first.GetCurrentInformation(&info);
+    EXPECT_EQ(info.hole, 4);
+    EXPECT_EQ(info.strokes, 1);
+    APosition rest;
+    first.GetBallPosition(rest);
+    EXPECT_FLOAT_EQ(info.ballPosition.x, rest.x);
+    EXPECT_FLOAT_EQ(info.ballPosition.z, rest.z);
+}
+
+// A human plays a hole with scripted clicks on the three-click meter; the
+// first swing is a late accuracy click, the rest full and straight.
+TEST_F(GameWorld, HumanPlaysAHoleWithScriptedClicks) {
+    LoadCourse();
+    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+    ASSERT_NE(ref->GetPlayer(), nullptr);
+    ref->GetPlayer()->SetName("Tester");
+    settings->GetSelectedPlayers()->Add(ref);
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    settings->GimmieDistance(18);
+    ClickScript script;
+    int swings = 0;
+    RoundLog log = PlayRound([&](PlayerCommand& pc) {
+        EXPECT_TRUE(pc.IsHuman());
+        EXPECT_TRUE(pc.IsLocalHuman());
+        if (swings++ == 0)
+            script.Arm({100, 900, 1760});  // 80 %, 60 ms late: 3 degrees right
+        else
+            script.Arm({100, -1, 2100});  // full, straight
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(log.holes, 1);
+    EXPECT_EQ(log.callbacks, log.swings);
+    ASSERT_EQ(log.totals.size(), 1u);
+    EXPECT_GE(log.totals[0], 2);
+    EXPECT_LE(log.totals[0], 10);
+    EXPECT_GE(log.lowestAboveGround, -0.5);
+    const SWINGINFO_MSG* last = ref->GetPlayer()->GetLastSwing();
+    EXPECT_NEAR(last->power, 1.0f, 1e-4) << "the later swings are full";
+    EXPECT_NEAR(last->accuracy, 0.0f, 1e-4);
+}
+
+// The first swing's record, checked while the human's ball is in flight.
+TEST_F(GameWorld, HumanSwingRecordFollowsTheClicks) {
+    LoadCourse();
+    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+    ref->GetPlayer()->SetName("Tester");
+    settings->GetSelectedPlayers()->Add(ref);
+    CGameCommand game;
+    const int id = game.Create(0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(id, 0));
+    EXPECT_EQ(game.GetNumLocalHumans(), 1);
+    pc.StartTurn();
+    pc.ChangeClub(14);  // the 7 iron
+    EXPECT_TRUE(pc.IsUsingIronTypeClub());
+    pc.ChangeClub(99);  // no such club: the 4 stays in hand
+    EXPECT_TRUE(pc.IsUsingIronTypeClub());
+    const float aim = pc.GetPlayer()->AimAngle();
+    ClickScript script;
+    script.Arm({100, 900, 1760});
+    CountingCallback cb;
+    EXPECT_TRUE(pc.Swing(&cb));
+    EXPECT_EQ(cb.calls, 1);
+    const SWINGINFO_MSG* rec = pc.GetPlayer()->GetSwing();
+    EXPECT_EQ(rec->club, 14);
+    EXPECT_NEAR(rec->power, 0.8f, 1e-4);
+    EXPECT_NEAR(rec->accuracy, 3.0f, 1e-4);
+    EXPECT_NEAR(rec->aimAngle, aim * 180.0f / 3.14159265f, 1e-3) << "the aim in degrees from the golfer's radians";
+    EXPECT_TRUE(pc.IsBallInFlight());
+    EXPECT_FALSE(pc.Swing(&cb)) << "one swing per turn";
+    EXPECT_EQ(cb.calls, 1);
+}
+
+TEST_F(GameWorld, RefusalsAnswerNotAvailable) {
+    // No course loaded: no game.
+    AddGolfer("Moreau", 0);
+    CGameCommand none;
+    EXPECT_EQ(none.Create(0), -1);
+    EXPECT_EQ(none.StartGame(nullptr), 0);
+    EXPECT_EQ(none.GetNumTotalGames(), 0);
+
+    LoadCourse();
+    AddGolfer("Hartley", 0);
+    EXPECT_EQ(none.Create(3), -1) << "pairing 3 has no golfers";
+    CGameCommand game;
+    const int id = game.Create(0);
+    ASSERT_EQ(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    EXPECT_EQ(game.StartHole(), 0) << "the hole is already being played";
+    EXPECT_EQ(game.FinishHole(), 0) << "nobody has holed out";
+
+    struct Select {
+        const char* name;
+        int game, player;
+        bool ok;
+    };
+    const Select selects[] = {
+        {"the game and its first golfer", id, 0, true},
+        {"its second golfer", id, 1, true},
+        {"no third golfer", id, 2, false},
+        {"negative golfer", id, -1, false},
+        {"no such game", id + 1, 0, false},
+        {"negative game", -1, 0, false},
+    };
+    for (const Select& s : selects) {
+        SCOPED_TRACE(s.name);
+        PlayerCommand pc;
+        EXPECT_EQ(pc.Select(s.game, s.player), s.ok);
+        CGameCommand gc;
+        EXPECT_EQ(gc.Select(s.game), s.game == id);
+    }
+    // Out of turn: the second golfer swings while the first has the honour;
+    // the first swings without starting its turn. No swing, no message.
+    CountingCallback cb;
+    PlayerCommand second, first;
+    ASSERT_TRUE(second.Select(id, 1));
+    ASSERT_TRUE(first.Select(id, 0));
+    EXPECT_FALSE(second.IsGone());
+    second.StartTurn();
+    EXPECT_FALSE(second.Swing(&cb));
+    EXPECT_FALSE(first.Swing(&cb)) << "the turn was not started";
+    EXPECT_EQ(cb.calls, 0);
+    EXPECT_EQ(game.GetPlayer(0)->GetStrokesThisHole(), 0);
+    EXPECT_EQ(game.GetPlayer(1)->GetStrokesThisHole(), 0);
+    EXPECT_FALSE(second.TakeGimmie()) << "no gimme from the tee";
+    EXPECT_EQ(second.EndTurn(), 0) << "no shot to end";
+
+    // A pickup takes the golfer out of the hole.
+    EXPECT_EQ(second.PickupBall(), 1);
+    EXPECT_FALSE(second.WaitTurn());
+    EXPECT_EQ(second.PickupBall(), 0) << "already out";
+}
