@@ -249,7 +249,7 @@ TEST(CommandNotAvailable, OperationsAnswerFailure) {
     CGolfKernel kernel;
     ASSERT_TRUE(kernel.BootStrap(&messages));
     const std::vector<std::pair<const char*, std::function<bool()>>> answers = {
-        {"Game.Create", [] { return CGameCommand().Create(0) == 0; }},
+        {"Game.Create", [] { return CGameCommand().Create(0) == -1; }},  // no course loaded: no game
         {"Game.StartGame", [] { return CGameCommand().StartGame(nullptr) == 0; }},
         {"Game.GetPlayer", [] { return CGameCommand().GetPlayer(0) == nullptr; }},
         {"Game.GetHole", [] { return CGameCommand().GetHole(1) == nullptr; }},
