@@ -98,7 +98,8 @@ public:
     bool IsBallInCup(int i);
     bool IsGimmieAvailable(int i) const;
     bool TakeGimmie(int i);
-    bool PickupBall(int i);
+    bool IsPickupSuggested(int i) const;
+    bool MissedBall(int i);
     bool ChangeClub(int i, int club);
 
     // Puts the round's view of the golfer into its CPlayer: ball and body

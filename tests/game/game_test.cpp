@@ -461,8 +461,42 @@ TEST_F(GameWorld, RefusalsAnswerNotAvailable) {
     EXPECT_FALSE(second.TakeGimmie()) << "no gimme from the tee";
     EXPECT_EQ(second.EndTurn(), 0) << "no shot to end";
 
-    // A pickup takes the golfer out of the hole.
-    EXPECT_EQ(second.PickupBall(), 1);
-    EXPECT_FALSE(second.WaitTurn());
-    EXPECT_EQ(second.PickupBall(), 0) << "already out";
+    // No pickup is offered from the tee, and the ball is not lifted (no drops yet).
+    EXPECT_FALSE(second.IsPickupSuggested());
+    EXPECT_EQ(second.PickupBall(), 0);
+    EXPECT_TRUE(second.WaitTurn());
+}
+
+// Whiffs count; one stroke from the hole's limit the engine offers a
+// pickup, which the granted gimme takes.
+TEST_F(GameWorld, PickupOfferedNearTheStrokeLimitAndTakenAsAGimme) {
+    LoadCourse();
+    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+    ref->GetPlayer()->SetName("Tester");
+    settings->GetSelectedPlayers()->Add(ref);
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    CGameCommand game;
+    const int id = game.Create(0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(id, 0));
+    pc.StartTurn();
+    ClickScript script;
+    CountingCallback cb;
+    int whiffs = 0;
+    while (!pc.IsPickupSuggested() && whiffs < 20) {
+        script.Arm({100, 100, 300});  // the power click comes with the first: the club misses the ball
+        EXPECT_FALSE(pc.Swing(&cb));
+        pc.MissedBall();
+        ++whiffs;
+        EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), whiffs);
+    }
+    EXPECT_EQ(whiffs, 9) << "offered one stroke before the limit of 10";
+    EXPECT_FALSE(pc.IsGimmieAvailable());
+    EXPECT_TRUE(pc.TakeGimmie());
+    EXPECT_FALSE(pc.IsPickupSuggested());
+    EXPECT_EQ(game.PlayHole(), 0) << "the only golfer is out of the hole";
 }

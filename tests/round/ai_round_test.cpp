@@ -10,8 +10,8 @@
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/play/AIPlanner.h"
 #include "libs/golfsim/play/Round.h"
+#include "tests/round/PlayOut.h"
 
-using golfsim::flight::GroundSample;
 using golfsim::play::AIDecider;
 using golfsim::play::Round;
 using golfsim::play::RoundSettings;
@@ -67,25 +67,7 @@ Played PlayRound(const std::shared_ptr<const coursestore::CourseDef>& course, ui
         round->AddGolfer(a.name, false, AIDecider::PowerAttrFor(v), golfers.back().get());
     }
     EXPECT_TRUE(round->StartGame());
-    int holes = 0;
-    while (!round->IsEndOfRound() && holes < 18) {
-        EXPECT_TRUE(round->StartHole());
-        int steps = 0;
-        while (round->PlayHole()) {
-            if (++steps > 4 * s.maxStrokes + 4) {
-                ADD_FAILURE() << "hole " << round->HoleNumber() << " did not end";
-                return out;
-            }
-            for (int g = 0; g < round->NumGolfers(); ++g) {
-                const auto& b = round->GetGolfer(g)->ball;
-                GroundSample gs;
-                EXPECT_TRUE(round->HoleGround().At(b.x, b.z, &gs));
-                EXPECT_GE(b.y, gs.height - 1e-6) << "hole " << round->HoleNumber() << " golfer " << g;
-            }
-        }
-        EXPECT_TRUE(round->FinishHole());
-        ++holes;
-    }
+    int holes = roundtest::PlayOut(*round, s.maxStrokes, 18);
     EXPECT_EQ(holes, 18);
     EXPECT_TRUE(round->EndGame());
     for (int g = 0; g < round->NumGolfers(); ++g) {

@@ -2,6 +2,7 @@
 // here and on the demo course.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/Round.h"
 #include "tests/round/PinDecider.h"
+#include "tests/round/PlayOut.h"
 
 using golfsim::flight::GroundSample;
 using golfsim::flight::Vec3;
@@ -354,8 +356,10 @@ TEST(RoundRules, HonoursOnTheTee) {
                 scripts[g].push_back(HoleOut());
             }
             Played p = PlayScripted(*round, scripts);
-            // The tee shots go in honours order.
-            std::vector<int> first(p.turns.begin(), p.turns.begin() + n);
+            // The tee shots go in honours order (a golfer who misses plays again at once).
+            std::vector<int> first;
+            for (int t : p.turns)
+                if (std::find(first.begin(), first.end(), t) == first.end()) first.push_back(t);
             EXPECT_EQ(first, c.teeOrders[hole]) << "hole " << hole + 1;
             EXPECT_EQ(round->TeeOrder(), c.teeOrders[hole]);
             for (int g = 0; g < n; ++g) EXPECT_EQ(round->GetGolfer(g)->current.strokes, c.misses[hole][g] + 1);
@@ -541,6 +545,31 @@ TEST(RoundRules, UnplayableDeciderSwingCountsAsAMiss) {
     EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Missed);
 }
 
+// A golfer whose club missed the ball plays again, before the others on the tee.
+TEST(RoundRules, AMissPlaysAgainFirst) {
+    RoundSettings s;
+    s.firstHole = s.lastHole = 1;
+    std::string error;
+    auto round = Round::Create(FlatCourse(HoleKind::Long), s, &error);
+    ASSERT_TRUE(round) << error;
+    round->AddGolfer("A", true, 1.0, nullptr);
+    round->AddGolfer("B", true, 1.0, nullptr);
+    ASSERT_TRUE(round->StartGame());
+    ASSERT_TRUE(round->StartHole());
+    ASSERT_EQ(round->NextToPlay(), 0);
+    SwingResult whiff;
+    whiff.missed = true;
+    ASSERT_TRUE(round->PlayShot(0, whiff));
+    EXPECT_EQ(round->GetGolfer(0)->current.strokes, 1);
+    EXPECT_EQ(round->NextToPlay(), 0) << "plays again";
+    EXPECT_FALSE(round->PlayShot(1, whiff)) << "not B's go";
+    SwingResult drive;
+    drive.plan.club = 0;
+    drive.power = 1;
+    ASSERT_TRUE(round->PlayShot(0, drive));
+    EXPECT_EQ(round->NextToPlay(), 1) << "back to the tee order";
+}
+
 // ---- a whole round on the demo course
 
 struct RoundSummary {
@@ -567,27 +596,7 @@ RoundSummary PlayHeathfield(uint64_t seed) {
     const double powers[4] = {1.0, 0.95, 0.85, 0.7};
     for (double p : powers) round->AddGolfer("G", false, p, &decider);
     EXPECT_TRUE(round->StartGame());
-    int holes = 0;
-    while (!round->IsEndOfRound()) {
-        EXPECT_TRUE(round->StartHole());
-        int steps = 0;
-        while (round->PlayHole()) {
-            if (++steps > 4 * s.maxStrokes + 4) {
-                ADD_FAILURE() << "hole " << round->HoleNumber() << " did not end";
-                return out;
-            }
-            for (int g = 0; g < round->NumGolfers(); ++g) {
-                const Vec3& b = round->GetGolfer(g)->ball;
-                GroundSample gs;
-                EXPECT_TRUE(round->HoleGround().At(b.x, b.z, &gs));
-                EXPECT_GE(b.y, gs.height - 1e-6) << "hole " << round->HoleNumber() << " golfer " << g;
-            }
-        }
-        EXPECT_TRUE(round->IsHoleOver());
-        EXPECT_EQ(round->IsLastHole(), holes == 17);
-        EXPECT_TRUE(round->FinishHole());
-        if (++holes > 18) break;
-    }
+    int holes = roundtest::PlayOut(*round, s.maxStrokes, 18);
     EXPECT_EQ(holes, 18);
     EXPECT_TRUE(round->EndGame());
     for (int g = 0; g < round->NumGolfers(); ++g) {

@@ -122,7 +122,10 @@ void PlayerCommand::RotateToFlag() {}
 void PlayerCommand::PlacePin() {}
 void PlayerCommand::ViewPlayer(unsigned long) {}
 void PlayerCommand::LeaveGame() {}
-void PlayerCommand::MissedBall() {}
+void PlayerCommand::MissedBall() {
+    SELECTED();
+    g->MissedBall(player);
+}
 void PlayerCommand::SetIgnoreSetShotTypeForCommentary(bool) {}
 int PlayerCommand::WaitForBall() {
     SELECTED(0);
@@ -149,11 +152,8 @@ bool PlayerCommand::TakeGimmie() {
     return g->TakeGimmie(player);
 }
 bool PlayerCommand::TakeMulligan() { return false; }
-// The golfer picks up and is out of the hole.
-int PlayerCommand::PickupBall() {
-    SELECTED(0);
-    return g->PickupBall(player) ? 1 : 0;
-}
+// Lifting the ball for a drop: drops are not played by this engine yet.
+int PlayerCommand::PickupBall() { return 0; }
 
 CPlayer* PlayerCommand::SetupReplayShot() { return nullptr; }
 void PlayerCommand::ReplayShot() {}
@@ -234,7 +234,10 @@ bool PlayerCommand::IsNextToPlay() {
     return g->IsNextToPlay(player);
 }
 bool PlayerCommand::IsOverallLeader() { return false; }
-bool PlayerCommand::IsPickupSuggested() { return false; }
+bool PlayerCommand::IsPickupSuggested() {
+    SELECTED(false);
+    return g->IsPickupSuggested(player);
+}
 bool PlayerCommand::IsPlayerLocation(Position*) { return false; }
 bool PlayerCommand::IsPostshot() {
     SELECTED(false);

@@ -230,16 +230,36 @@ bool EngineGame::IsGimmieAvailable(int i) const {
     return golfers_[static_cast<size_t>(i)].phase != TurnPhase::InFlight && round_->IsGimmeAvailable(i);
 }
 
-bool EngineGame::TakeGimmie(int i) {
-    if (!IsGimmieAvailable(i) || !round_->TakeGimme(i)) return false;
-    SyncPlayer(i);
-    UpdateScene();
+// After a swing that missed the ball the golfer addresses it again.
+bool EngineGame::MissedBall(int i) {
+    GameGolfer* g = Golfer(i);
+    const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
+    if (!g || !rg || g->phase != TurnPhase::InFlight || rg->lastShot.outcome != ShotOutcome::Missed ||
+        rg->Finished())
+        return false;
+    g->phase = TurnPhase::Preshot;
+    g->flightMs = 0;
     return true;
 }
 
-bool EngineGame::PickupBall(int i) {
-    GameGolfer* g = Golfer(i);
-    if (!g || g->phase == TurnPhase::InFlight || !round_->PickUp(i)) return false;
+// A golfer near the hole's stroke limit is offered a pickup; the program
+// grants it as a gimme.
+bool EngineGame::IsPickupSuggested(int i) const {
+    if (!round_ || i < 0 || i >= NumGolfers()) return false;
+    const play::Golfer* rg = round_->GetGolfer(i);
+    return rg && !rg->Finished() && golfers_[static_cast<size_t>(i)].phase != TurnPhase::InFlight &&
+           rg->current.strokes >= round_->Settings().maxStrokes - 1;
+}
+
+// Holes a ball inside the gimme distance, or picks up a golfer whose
+// pickup was suggested.
+bool EngineGame::TakeGimmie(int i) {
+    bool done = false;
+    if (IsGimmieAvailable(i))
+        done = round_->TakeGimme(i);
+    else if (IsPickupSuggested(i))
+        done = round_->PickUp(i);
+    if (!done) return false;
     SyncPlayer(i);
     UpdateScene();
     return true;

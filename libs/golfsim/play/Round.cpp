@@ -122,6 +122,7 @@ bool Round::StartHole() {
         g.lastShot = ShotRecord{};
     }
     holePlaying_ = true;
+    playsAgain_ = -1;
     return true;
 }
 
@@ -139,6 +140,7 @@ void Round::PlaceOnGround(Vec3* p, uint32_t* lie) const {
 
 int Round::NextToPlay() const {
     if (!holePlaying_) return -1;
+    if (playsAgain_ >= 0 && !golfers_[playsAgain_].Finished()) return playsAgain_;
     // Honours on the tee.
     for (int i : order_)
         if (!golfers_[i].Finished() && golfers_[i].current.strokes == 0) return i;
@@ -337,6 +339,8 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
 
     g.ball = rec.to;
     g.lie = rec.outcome == ShotOutcome::Missed || rec.outcome == ShotOutcome::OutOfBounds ? rec.fromLie : rec.toLie;
+    // A golfer whose club missed the ball plays again.
+    playsAgain_ = rec.outcome == ShotOutcome::Missed ? golfer : -1;
     g.lastShot = std::move(rec);
     AfterShot(g);
     return true;

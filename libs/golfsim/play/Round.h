@@ -163,6 +163,7 @@ private:
     Rng rng_;
     std::vector<Golfer> golfers_;
     std::vector<int> order_;  // honours order of the current hole
+    int playsAgain_ = -1;     // the golfer who just missed the ball
     std::unique_ptr<flight::CourseGround> ground_;
     Vec3 pin_;
     int holeNumber_ = 0;
