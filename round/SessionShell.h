@@ -5,20 +5,10 @@
 // goes on, end the game (132).
 #pragma once
 
+#include "round/GameLevelShell.h"
 #include "shell/GolfShell.h"
 
 class CAppShell;
-
-// The course-level game shell of a loaded round.
-// PLACEHOLDER: only the viewed pairing.
-class GameLevelShell : public CGolfShell {
-public:
-    int GetViewedGame() const { return viewedGame; }
-    void SetViewedGame(int game) { viewedGame = game; }
-
-private:
-    int viewedGame = 0;
-};
 
 class SessionShell : public CGolfShell {
 public:
