@@ -6,6 +6,7 @@
 #include "engine/Position.h"
 #include "libs/golfsim/flight/Putting.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/PlanningGround.h"
 
 namespace golfsim::play {
 
@@ -136,6 +137,7 @@ double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
 }
 
 AIDecider::AIDecider(const AIAbilityVal& ability) : spread_(SpreadFor(ability)) {}
+AIDecider::~AIDecider() = default;
 
 double AIDecider::TotalFor(int club, double power, double powerAttr) {
     if (tableAttr_ != powerAttr || totals_.empty()) {
@@ -170,92 +172,11 @@ double AIDecider::PowerFor(int club, double distance, double powerAttr) {
     return kPowers[kPowerCount - 1];
 }
 
-// The ground of a hole read once a yard over the hole's areas and kept:
-// heights and normals between the grid points, the lie of the nearest.
-// Planning flights read it instead of the hole's own ground.
-class AIDecider::GridGround : public Ground {
-public:
-    static constexpr double kStep = kYard;
-
-    GridGround(const Ground& ground, const coursestore::HoleDef& hole) : ground_(&ground), hole_(&hole) {
-        double x0 = 1e30, z0 = 1e30, x1 = -1e30, z1 = -1e30;
-        for (const coursestore::AreaDef& a : hole.areas) {
-            bool ellipse = a.shape == coursestore::AREA_ELLIPSE;
-            double rx = ellipse ? a.p[2] : a.p[4], rz = ellipse ? a.p[3] : a.p[4];
-            double ax = a.p[0], az = a.p[1], bx = ellipse ? ax : a.p[2], bz = ellipse ? az : a.p[3];
-            x0 = std::min({x0, ax - rx, bx - rx});
-            x1 = std::max({x1, ax + rx, bx + rx});
-            z0 = std::min({z0, az - rz, bz - rz});
-            z1 = std::max({z1, az + rz, bz + rz});
-        }
-        // Anything larger than a few holes is left to the ground itself.
-        if (!(x1 > x0 && z1 > z0) || (x1 - x0) * (z1 - z0) / (kStep * kStep) > 4e6) return;
-        x0_ = x0 - 2 * kStep;
-        z0_ = z0 - 2 * kStep;
-        nx_ = static_cast<int>((x1 - x0) / kStep) + 5;
-        nz_ = static_cast<int>((z1 - z0) / kStep) + 5;
-        points_.assign(static_cast<size_t>(nx_) * nz_, Point{});
-        // A few points to tell whether the same ground is asked about again.
-        for (int i = 0; i < 3; ++i) ground.At(x0_ + i * 97.0, z0_ + i * 131.0, &check_[i]);
-    }
-
-    bool Same(const Ground& ground, const coursestore::HoleDef& hole) const {
-        if (&ground != ground_ || &hole != hole_ || points_.empty()) return false;
-        for (int i = 0; i < 3; ++i) {
-            GroundSample s;
-            if (!ground.At(x0_ + i * 97.0, z0_ + i * 131.0, &s) || s.height != check_[i].height ||
-                s.lie != check_[i].lie || s.normal.x != check_[i].normal.x || s.normal.z != check_[i].normal.z)
-                return false;
-        }
-        return true;
-    }
-
-    bool At(double x, double z, GroundSample* out) const override {
-        double u = (x - x0_) / kStep, v = (z - z0_) / kStep;
-        if (!(u >= 0 && v >= 0 && u < nx_ - 1 && v < nz_ - 1)) return ground_->At(x, z, out);
-        int i = static_cast<int>(u), j = static_cast<int>(v);
-        double fu = u - i, fv = v - j;
-        const Point* c[4] = {Get(i, j), Get(i + 1, j), Get(i, j + 1), Get(i + 1, j + 1)};
-        for (const Point* p : c)
-            if (!p->ok) return ground_->At(x, z, out);
-        double w[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
-        out->height = 0;
-        out->normal = {0, 0, 0};
-        for (int k = 0; k < 4; ++k) {
-            out->height += w[k] * c[k]->s.height;
-            out->normal.x += w[k] * c[k]->s.normal.x;
-            out->normal.y += w[k] * c[k]->s.normal.y;
-            out->normal.z += w[k] * c[k]->s.normal.z;
-        }
-        out->lie = c[(fu >= 0.5 ? 1 : 0) + (fv >= 0.5 ? 2 : 0)]->s.lie;
-        return true;
-    }
-
-private:
-    struct Point {
-        bool filled = false, ok = false;
-        GroundSample s;
-    };
-    const Point* Get(int i, int j) const {
-        Point& p = points_[static_cast<size_t>(j) * nx_ + i];
-        if (!p.filled) {
-            p.filled = true;
-            p.ok = ground_->At(x0_ + i * kStep, z0_ + j * kStep, &p.s);
-        }
-        return &p;
-    }
-
-    const Ground* ground_;
-    const coursestore::HoleDef* hole_;
-    double x0_ = 0, z0_ = 0;
-    int nx_ = 0, nz_ = 0;
-    mutable std::vector<Point> points_;
-    GroundSample check_[3];
-};
-
-const Ground& AIDecider::PlanningGround(const ShotContext& ctx) {
+const Ground& AIDecider::PlanningGroundFor(const ShotContext& ctx) {
+    if (ctx.planningGround) return *ctx.planningGround;
     if (!ctx.hole || !ctx.ground) return *ctx.ground;
-    if (!grid_ || !grid_->Same(*ctx.ground, *ctx.hole)) grid_ = std::make_shared<GridGround>(*ctx.ground, *ctx.hole);
+    if (!grid_) grid_ = std::make_unique<PlanningGround>(*ctx.ground, *ctx.hole);
+    else if (!grid_->Same(*ctx.ground, *ctx.hole)) grid_->Reset(*ctx.ground, *ctx.hole);
     return *grid_;
 }
 
@@ -372,7 +293,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
 
     flight::FlightConfig coarse = PlanFlight(ctx.stimp), cfg = coarse;
     coarse.dt = 0.01;
-    const Ground* ground = ctx.ground ? &PlanningGround(ctx) : nullptr;
+    const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
     // Expected strokes over the spread the golfer hits with: a grid of

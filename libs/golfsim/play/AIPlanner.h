@@ -10,6 +10,8 @@
 
 namespace golfsim::play {
 
+class PlanningGround;
+
 // How widely a golfer misses, read from its ability record.
 struct AISpread {
     double dirDeg = 0;       // direction, one standard deviation, woods
@@ -25,6 +27,7 @@ struct AISpread {
 class AIDecider : public Decider {
 public:
     explicit AIDecider(const AIAbilityVal& ability);
+    ~AIDecider() override;
 
     // The ability mapping; out-of-range or non-finite values are held to
     // sensible ranges first.
@@ -58,12 +61,12 @@ private:
     ShotPlan PlanPutt(const ShotContext& context) const;
     ShotPlan PlanFull(const ShotContext& context);
 
-    class GridGround;
-    // The hole's ground sampled on a grid, for the planning flights.
-    const flight::Ground& PlanningGround(const ShotContext& context);
+    // The hole's ground sampled on a grid, for the planning flights: the
+    // context's shared one, else one of the golfer's own.
+    const flight::Ground& PlanningGroundFor(const ShotContext& context);
 
     AISpread spread_;
-    std::shared_ptr<GridGround> grid_;
+    std::unique_ptr<PlanningGround> grid_;
     std::vector<double> totals_;  // club x power grid, inches; < 0 not filled
     double tableAttr_ = -1;
 };
