@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/Position.h"
 #include "libs/golfsim/flight/Putting.h"
@@ -22,8 +23,17 @@ constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure
 constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
 constexpr double kMaxPlanPower = 1.05;
 constexpr int kPasses = 2;  // coarse flights per target
-constexpr double kPowers[] = {0.02, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1};
-constexpr int kPowerCount = static_cast<int>(sizeof kPowers / sizeof kPowers[0]);
+// The flat roll-out table runs over power x power attribute, which is all a
+// launch depends on, so one table serves every golfer; plans read it up to
+// this power.
+constexpr double kMaxTablePower = 1.1;
+constexpr int kTableCount = 48;
+constexpr double kTableTop = kMaxTablePower * Clubs::kMaxPowerAttr;
+// Table points, closer together at short swings.
+double TableAt(int i) {
+    double f = (i + 1.0) / kTableCount;
+    return kTableTop * f * f;
+}
 constexpr uint32_t kGone = LIE_WATER | LIE_OUT_OF_BOUNDS | LIE_LOST;
 // Miss grid: cell centres in standard deviations and the normal's share of each cell.
 constexpr int kGrid = 6;
@@ -50,6 +60,26 @@ flight::FlightConfig PlanFlight(double stimp) {
     c.dt = 0.005;
     c.trailEvery = 1000000;
     return c;
+}
+
+// A club's flat calm-air roll-out at the table's points, inches; flown once
+// per process the first time the club is asked for.
+const double* FlatRow(int club) {
+    static std::once_flag once[Clubs::kCount];
+    static double rows[Clubs::kCount][kTableCount];
+    club = std::clamp(club, 0, Clubs::kCount - 1);
+    std::call_once(once[club], [club] {
+        double* row = rows[club];
+        flight::PlaneGround flat(LIE_FAIRWAY);
+        for (int i = 0; i < kTableCount; ++i) {
+            flight::Launch l;
+            Clubs::LaunchFor(club, TableAt(i), 0.0, 1.0, &l);
+            FlightResult r = flight::Simulate(l, {}, {}, flat, PlanFlight(10));
+            // Kept rising so the table can be read backwards.
+            row[i] = std::max(r.ok ? r.total : 0.0, i ? row[i - 1] + 1e-3 : 1e-3);
+        }
+    });
+    return rows[club];
 }
 
 // A launch in any direction: the club's launch straight, then turned.
@@ -139,37 +169,23 @@ double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
 AIDecider::AIDecider(const AIAbilityVal& ability) : spread_(SpreadFor(ability)) {}
 AIDecider::~AIDecider() = default;
 
-double AIDecider::TotalFor(int club, double power, double powerAttr) {
-    if (tableAttr_ != powerAttr || totals_.empty()) {
-        totals_.assign(static_cast<size_t>(Clubs::kCount) * kPowerCount, -1.0);
-        tableAttr_ = powerAttr;
-    }
-    double* row = &totals_[static_cast<size_t>(club) * kPowerCount];
-    if (row[0] < 0) {
-        flight::PlaneGround flat(LIE_FAIRWAY);
-        for (int i = 0; i < kPowerCount; ++i) {
-            flight::Launch l;
-            Clubs::LaunchFor(club, kPowers[i], 0.0, powerAttr, &l);
-            FlightResult r = flight::Simulate(l, {}, {}, flat, PlanFlight(10));
-            // Kept rising so the table can be read backwards.
-            row[i] = std::max(r.ok ? r.total : 0.0, i ? row[i - 1] + 1e-3 : 1e-3);
-        }
-    }
-    if (power <= kPowers[0]) return row[0] * power / kPowers[0];
-    for (int i = 1; i < kPowerCount; ++i)
-        if (power <= kPowers[i])
-            return row[i - 1] + (row[i] - row[i - 1]) * (power - kPowers[i - 1]) / (kPowers[i] - kPowers[i - 1]);
-    return row[kPowerCount - 1];
+double AIDecider::TotalFor(int club, double power, double powerAttr) const {
+    const double* row = FlatRow(club);
+    double p = std::clamp(power, 0.0, kMaxTablePower) * powerAttr;
+    // Invert TableAt: p = kTableTop f^2 with f = (i + 1) / kTableCount.
+    double at = std::sqrt(std::max(p, 0.0) / kTableTop) * kTableCount - 1;
+    if (at <= 0) return row[0] * p / TableAt(0);
+    int i = std::min(static_cast<int>(at), kTableCount - 2);
+    return row[i] + (row[i + 1] - row[i]) * (p - TableAt(i)) / (TableAt(i + 1) - TableAt(i));
 }
 
-double AIDecider::PowerFor(int club, double distance, double powerAttr) {
-    TotalFor(club, 1.0, powerAttr);
-    const double* row = &totals_[static_cast<size_t>(club) * kPowerCount];
-    if (distance <= row[0]) return std::max(0.0, kPowers[0] * distance / row[0]);
-    for (int i = 1; i < kPowerCount; ++i)
-        if (distance <= row[i])
-            return kPowers[i - 1] + (kPowers[i] - kPowers[i - 1]) * (distance - row[i - 1]) / (row[i] - row[i - 1]);
-    return kPowers[kPowerCount - 1];
+double AIDecider::PowerFor(int club, double distance, double powerAttr) const {
+    const double* row = FlatRow(club);
+    if (distance >= TotalFor(club, kMaxTablePower, powerAttr)) return kMaxTablePower;
+    if (distance <= row[0]) return std::max(0.0, TableAt(0) * distance / row[0]) / powerAttr;
+    int i = static_cast<int>(std::upper_bound(row, row + kTableCount, distance) - row);
+    double p = TableAt(i - 1) + (TableAt(i) - TableAt(i - 1)) * (distance - row[i - 1]) / (row[i] - row[i - 1]);
+    return std::min(p / powerAttr, kMaxTablePower);
 }
 
 const Ground& AIDecider::PlanningGroundFor(const ShotContext& ctx) {

@@ -51,11 +51,11 @@ public:
     const AISpread& Spread() const { return spread_; }
 
 private:
-    // Flat calm-air roll-out of a club at a power, from a table filled the
-    // first time the club is asked for at this power attribute.
-    double TotalFor(int club, double power, double powerAttr);
+    // Flat calm-air roll-out of a club at a power, from a table shared by
+    // all golfers and filled the first time the club is asked for.
+    double TotalFor(int club, double power, double powerAttr) const;
     // The power that rolls the club out to a distance on flat ground.
-    double PowerFor(int club, double distance, double powerAttr);
+    double PowerFor(int club, double distance, double powerAttr) const;
     // Spread widening for the lie and for short swings of the irons.
     double SpreadFactor(uint32_t lie, int club, double power) const;
     ShotPlan PlanPutt(const ShotContext& context) const;
@@ -67,8 +67,6 @@ private:
 
     AISpread spread_;
     std::unique_ptr<PlanningGround> grid_;
-    std::vector<double> totals_;  // club x power grid, inches; < 0 not filled
-    double tableAttr_ = -1;
 };
 
 }  // namespace golfsim::play
