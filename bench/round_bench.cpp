@@ -50,7 +50,8 @@ void BM_Round18Holes4Golfers(benchmark::State& state) {
         s.windMph = {course->windX, 0, course->windZ};
         std::string error;
         auto round = Round::Create(course, s, &error);
-        // New golfers each round: their planning tables are part of the cost.
+        // New golfers each round. The flat roll-out table is shared by all
+        // golfers and flown once per process; the first round pays for it.
         std::vector<std::unique_ptr<golfsim::play::AIDecider>> golfers;
         for (const AIAbilityVal& v : values) {
             golfers.push_back(std::make_unique<golfsim::play::AIDecider>(v));

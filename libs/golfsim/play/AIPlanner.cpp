@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/Position.h"
 #include "libs/golfsim/flight/Putting.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/PlanningGround.h"
 
 namespace golfsim::play {
 
@@ -21,8 +23,17 @@ constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure
 constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
 constexpr double kMaxPlanPower = 1.05;
 constexpr int kPasses = 2;  // coarse flights per target
-constexpr double kPowers[] = {0.02, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1};
-constexpr int kPowerCount = static_cast<int>(sizeof kPowers / sizeof kPowers[0]);
+// The flat roll-out table runs over power x power attribute, which is all a
+// launch depends on, so one table serves every golfer; plans read it up to
+// this power.
+constexpr double kMaxTablePower = 1.1;
+constexpr int kTableCount = 48;
+constexpr double kTableTop = kMaxTablePower * Clubs::kMaxPowerAttr;
+// Table points, closer together at short swings.
+double TableAt(int i) {
+    double f = (i + 1.0) / kTableCount;
+    return kTableTop * f * f;
+}
 constexpr uint32_t kGone = LIE_WATER | LIE_OUT_OF_BOUNDS | LIE_LOST;
 // Miss grid: cell centres in standard deviations and the normal's share of each cell.
 constexpr int kGrid = 6;
@@ -49,6 +60,26 @@ flight::FlightConfig PlanFlight(double stimp) {
     c.dt = 0.005;
     c.trailEvery = 1000000;
     return c;
+}
+
+// A club's flat calm-air roll-out at the table's points, inches; flown once
+// per process the first time the club is asked for.
+const double* FlatRow(int club) {
+    static std::once_flag once[Clubs::kCount];
+    static double rows[Clubs::kCount][kTableCount];
+    club = std::clamp(club, 0, Clubs::kCount - 1);
+    std::call_once(once[club], [club] {
+        double* row = rows[club];
+        flight::PlaneGround flat(LIE_FAIRWAY);
+        for (int i = 0; i < kTableCount; ++i) {
+            flight::Launch l;
+            Clubs::LaunchFor(club, TableAt(i), 0.0, 1.0, &l);
+            FlightResult r = flight::Simulate(l, {}, {}, flat, PlanFlight(10));
+            // Kept rising so the table can be read backwards.
+            row[i] = std::max(r.ok ? r.total : 0.0, i ? row[i - 1] + 1e-3 : 1e-3);
+        }
+    });
+    return rows[club];
 }
 
 // A launch in any direction: the club's launch straight, then turned.
@@ -136,126 +167,32 @@ double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
 }
 
 AIDecider::AIDecider(const AIAbilityVal& ability) : spread_(SpreadFor(ability)) {}
+AIDecider::~AIDecider() = default;
 
-double AIDecider::TotalFor(int club, double power, double powerAttr) {
-    if (tableAttr_ != powerAttr || totals_.empty()) {
-        totals_.assign(static_cast<size_t>(Clubs::kCount) * kPowerCount, -1.0);
-        tableAttr_ = powerAttr;
-    }
-    double* row = &totals_[static_cast<size_t>(club) * kPowerCount];
-    if (row[0] < 0) {
-        flight::PlaneGround flat(LIE_FAIRWAY);
-        for (int i = 0; i < kPowerCount; ++i) {
-            flight::Launch l;
-            Clubs::LaunchFor(club, kPowers[i], 0.0, powerAttr, &l);
-            FlightResult r = flight::Simulate(l, {}, {}, flat, PlanFlight(10));
-            // Kept rising so the table can be read backwards.
-            row[i] = std::max(r.ok ? r.total : 0.0, i ? row[i - 1] + 1e-3 : 1e-3);
-        }
-    }
-    if (power <= kPowers[0]) return row[0] * power / kPowers[0];
-    for (int i = 1; i < kPowerCount; ++i)
-        if (power <= kPowers[i])
-            return row[i - 1] + (row[i] - row[i - 1]) * (power - kPowers[i - 1]) / (kPowers[i] - kPowers[i - 1]);
-    return row[kPowerCount - 1];
+double AIDecider::TotalFor(int club, double power, double powerAttr) const {
+    const double* row = FlatRow(club);
+    double p = std::clamp(power, 0.0, kMaxTablePower) * powerAttr;
+    // Invert TableAt: p = kTableTop f^2 with f = (i + 1) / kTableCount.
+    double at = std::sqrt(std::max(p, 0.0) / kTableTop) * kTableCount - 1;
+    if (at <= 0) return row[0] * p / TableAt(0);
+    int i = std::min(static_cast<int>(at), kTableCount - 2);
+    return row[i] + (row[i + 1] - row[i]) * (p - TableAt(i)) / (TableAt(i + 1) - TableAt(i));
 }
 
-double AIDecider::PowerFor(int club, double distance, double powerAttr) {
-    TotalFor(club, 1.0, powerAttr);
-    const double* row = &totals_[static_cast<size_t>(club) * kPowerCount];
-    if (distance <= row[0]) return std::max(0.0, kPowers[0] * distance / row[0]);
-    for (int i = 1; i < kPowerCount; ++i)
-        if (distance <= row[i])
-            return kPowers[i - 1] + (kPowers[i] - kPowers[i - 1]) * (distance - row[i - 1]) / (row[i] - row[i - 1]);
-    return kPowers[kPowerCount - 1];
+double AIDecider::PowerFor(int club, double distance, double powerAttr) const {
+    const double* row = FlatRow(club);
+    if (distance >= TotalFor(club, kMaxTablePower, powerAttr)) return kMaxTablePower;
+    if (distance <= row[0]) return std::max(0.0, TableAt(0) * distance / row[0]) / powerAttr;
+    int i = static_cast<int>(std::upper_bound(row, row + kTableCount, distance) - row);
+    double p = TableAt(i - 1) + (TableAt(i) - TableAt(i - 1)) * (distance - row[i - 1]) / (row[i] - row[i - 1]);
+    return std::min(p / powerAttr, kMaxTablePower);
 }
 
-// The ground of a hole read once a yard over the hole's areas and kept:
-// heights and normals between the grid points, the lie of the nearest.
-// Planning flights read it instead of the hole's own ground.
-class AIDecider::GridGround : public Ground {
-public:
-    static constexpr double kStep = kYard;
-
-    GridGround(const Ground& ground, const coursestore::HoleDef& hole) : ground_(&ground), hole_(&hole) {
-        double x0 = 1e30, z0 = 1e30, x1 = -1e30, z1 = -1e30;
-        for (const coursestore::AreaDef& a : hole.areas) {
-            bool ellipse = a.shape == coursestore::AREA_ELLIPSE;
-            double rx = ellipse ? a.p[2] : a.p[4], rz = ellipse ? a.p[3] : a.p[4];
-            double ax = a.p[0], az = a.p[1], bx = ellipse ? ax : a.p[2], bz = ellipse ? az : a.p[3];
-            x0 = std::min({x0, ax - rx, bx - rx});
-            x1 = std::max({x1, ax + rx, bx + rx});
-            z0 = std::min({z0, az - rz, bz - rz});
-            z1 = std::max({z1, az + rz, bz + rz});
-        }
-        // Anything larger than a few holes is left to the ground itself.
-        if (!(x1 > x0 && z1 > z0) || (x1 - x0) * (z1 - z0) / (kStep * kStep) > 4e6) return;
-        x0_ = x0 - 2 * kStep;
-        z0_ = z0 - 2 * kStep;
-        nx_ = static_cast<int>((x1 - x0) / kStep) + 5;
-        nz_ = static_cast<int>((z1 - z0) / kStep) + 5;
-        points_.assign(static_cast<size_t>(nx_) * nz_, Point{});
-        // A few points to tell whether the same ground is asked about again.
-        for (int i = 0; i < 3; ++i) ground.At(x0_ + i * 97.0, z0_ + i * 131.0, &check_[i]);
-    }
-
-    bool Same(const Ground& ground, const coursestore::HoleDef& hole) const {
-        if (&ground != ground_ || &hole != hole_ || points_.empty()) return false;
-        for (int i = 0; i < 3; ++i) {
-            GroundSample s;
-            if (!ground.At(x0_ + i * 97.0, z0_ + i * 131.0, &s) || s.height != check_[i].height ||
-                s.lie != check_[i].lie || s.normal.x != check_[i].normal.x || s.normal.z != check_[i].normal.z)
-                return false;
-        }
-        return true;
-    }
-
-    bool At(double x, double z, GroundSample* out) const override {
-        double u = (x - x0_) / kStep, v = (z - z0_) / kStep;
-        if (!(u >= 0 && v >= 0 && u < nx_ - 1 && v < nz_ - 1)) return ground_->At(x, z, out);
-        int i = static_cast<int>(u), j = static_cast<int>(v);
-        double fu = u - i, fv = v - j;
-        const Point* c[4] = {Get(i, j), Get(i + 1, j), Get(i, j + 1), Get(i + 1, j + 1)};
-        for (const Point* p : c)
-            if (!p->ok) return ground_->At(x, z, out);
-        double w[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
-        out->height = 0;
-        out->normal = {0, 0, 0};
-        for (int k = 0; k < 4; ++k) {
-            out->height += w[k] * c[k]->s.height;
-            out->normal.x += w[k] * c[k]->s.normal.x;
-            out->normal.y += w[k] * c[k]->s.normal.y;
-            out->normal.z += w[k] * c[k]->s.normal.z;
-        }
-        out->lie = c[(fu >= 0.5 ? 1 : 0) + (fv >= 0.5 ? 2 : 0)]->s.lie;
-        return true;
-    }
-
-private:
-    struct Point {
-        bool filled = false, ok = false;
-        GroundSample s;
-    };
-    const Point* Get(int i, int j) const {
-        Point& p = points_[static_cast<size_t>(j) * nx_ + i];
-        if (!p.filled) {
-            p.filled = true;
-            p.ok = ground_->At(x0_ + i * kStep, z0_ + j * kStep, &p.s);
-        }
-        return &p;
-    }
-
-    const Ground* ground_;
-    const coursestore::HoleDef* hole_;
-    double x0_ = 0, z0_ = 0;
-    int nx_ = 0, nz_ = 0;
-    mutable std::vector<Point> points_;
-    GroundSample check_[3];
-};
-
-const Ground& AIDecider::PlanningGround(const ShotContext& ctx) {
+const Ground& AIDecider::PlanningGroundFor(const ShotContext& ctx) {
+    if (ctx.planningGround) return *ctx.planningGround;
     if (!ctx.hole || !ctx.ground) return *ctx.ground;
-    if (!grid_ || !grid_->Same(*ctx.ground, *ctx.hole)) grid_ = std::make_shared<GridGround>(*ctx.ground, *ctx.hole);
+    if (!grid_) grid_ = std::make_unique<PlanningGround>(*ctx.ground, *ctx.hole);
+    else if (!grid_->Same(*ctx.ground, *ctx.hole)) grid_->Reset(*ctx.ground, *ctx.hole);
     return *grid_;
 }
 
@@ -372,7 +309,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
 
     flight::FlightConfig coarse = PlanFlight(ctx.stimp), cfg = coarse;
     coarse.dt = 0.01;
-    const Ground* ground = ctx.ground ? &PlanningGround(ctx) : nullptr;
+    const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
     // Expected strokes over the spread the golfer hits with: a grid of

@@ -10,6 +10,8 @@
 
 namespace golfsim::play {
 
+class PlanningGround;
+
 // How widely a golfer misses, read from its ability record.
 struct AISpread {
     double dirDeg = 0;       // direction, one standard deviation, woods
@@ -25,6 +27,7 @@ struct AISpread {
 class AIDecider : public Decider {
 public:
     explicit AIDecider(const AIAbilityVal& ability);
+    ~AIDecider() override;
 
     // The ability mapping; out-of-range or non-finite values are held to
     // sensible ranges first.
@@ -48,24 +51,22 @@ public:
     const AISpread& Spread() const { return spread_; }
 
 private:
-    // Flat calm-air roll-out of a club at a power, from a table filled the
-    // first time the club is asked for at this power attribute.
-    double TotalFor(int club, double power, double powerAttr);
+    // Flat calm-air roll-out of a club at a power, from a table shared by
+    // all golfers and filled the first time the club is asked for.
+    double TotalFor(int club, double power, double powerAttr) const;
     // The power that rolls the club out to a distance on flat ground.
-    double PowerFor(int club, double distance, double powerAttr);
+    double PowerFor(int club, double distance, double powerAttr) const;
     // Spread widening for the lie and for short swings of the irons.
     double SpreadFactor(uint32_t lie, int club, double power) const;
     ShotPlan PlanPutt(const ShotContext& context) const;
     ShotPlan PlanFull(const ShotContext& context);
 
-    class GridGround;
-    // The hole's ground sampled on a grid, for the planning flights.
-    const flight::Ground& PlanningGround(const ShotContext& context);
+    // The hole's ground sampled on a grid, for the planning flights: the
+    // context's shared one, else one of the golfer's own.
+    const flight::Ground& PlanningGroundFor(const ShotContext& context);
 
     AISpread spread_;
-    std::shared_ptr<GridGround> grid_;
-    std::vector<double> totals_;  // club x power grid, inches; < 0 not filled
-    double tableAttr_ = -1;
+    std::unique_ptr<PlanningGround> grid_;
 };
 
 }  // namespace golfsim::play

@@ -105,6 +105,8 @@ bool Round::StartHole() {
     if (!started_ || holePlaying_ || endOfRound_ || ended_) return false;
     const auto& hole = Hole();
     ground_ = std::make_unique<flight::CourseGround>(course_->terrain, hole);
+    if (planning_) planning_->Reset(*ground_, ground_->Hole());
+    else planning_ = std::make_unique<PlanningGround>(*ground_, ground_->Hole());
     const int pinIndex =
         holeNumber_ - 1 < static_cast<int>(settings_.pins.size()) ? settings_.pins[holeNumber_ - 1] : 0;
     const APosition& pin = hole.pins[pinIndex];
@@ -168,6 +170,7 @@ ShotContext Round::ContextFor(int golfer) const {
     if (!g || !holePlaying_) return c;
     c.hole = &Hole();
     c.ground = ground_.get();
+    c.planningGround = planning_.get();
     c.ball = g->ball;
     c.lie = g->lie;
     c.pin = pin_;

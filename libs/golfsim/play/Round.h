@@ -12,6 +12,7 @@
 #include "engine/Stats.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/flight/CourseGround.h"
+#include "libs/golfsim/play/PlanningGround.h"
 #include "libs/golfsim/play/Shot.h"
 
 namespace golfsim::play {
@@ -165,6 +166,7 @@ private:
     std::vector<int> order_;  // honours order of the current hole
     int playsAgain_ = -1;     // the golfer who just missed the ball
     std::unique_ptr<flight::CourseGround> ground_;
+    std::unique_ptr<PlanningGround> planning_;  // ground_ on a grid, for the computer golfers
     Vec3 pin_;
     int holeNumber_ = 0;
     bool started_ = false;

@@ -24,6 +24,9 @@ struct ShotContext {
     uint32_t bag = 0;                            // bit per club index 0..20
     double powerAttr = 1;                        // golfer's power, 1 = tour player
     int strokes = 0;                             // taken on this hole so far
+    // The hole's ground sampled for planning, shared by the round's golfers;
+    // null: a planner samples its own.
+    const flight::Ground* planningGround = nullptr;
 };
 
 // A chosen shot: club, aim and strength. Putts give their start speed.
