@@ -22,7 +22,7 @@ constexpr double kStimpReleaseSpeed = 1.83;  // m/s, the stimpmeter's ball at re
 constexpr double kFeet = 0.3048;
 constexpr int kMaxBounces = 12;
 constexpr double kRollNormalSpeed = 0.6;     // m/s; below this a bounce becomes a roll
-constexpr double kAirStep = 0.005;           // s, the long step well above the ground
+constexpr double kAirStep = 0.010;           // s, the long step well above the ground
 constexpr double kAirClearance = 0.01;       // m kept between a long step and the highest ground
 constexpr double kRollSpacing = 1.0;         // inches a rolling ball goes on one ground sample
 
