@@ -212,6 +212,9 @@ public:
     uint32_t GetTeamNumber() const { return teamNumber; }
     int GetWinnings();
     int PeekShotSelection();
+    // The number of golfers a game of the current settings allows, for the
+    // people and the computer opponents chosen; 0 when none may play.
+    static int PlayerNumbersValid(int golfers, int opponents, bool flag);
 
 protected:
     bool turnOver = false;

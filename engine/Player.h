@@ -11,6 +11,7 @@
 #include "engine/Caddy.h"
 #include "engine/FlagHandler.h"
 #include "engine/GameSettings.h"
+#include "engine/PlayerReference.h"
 #include "engine/Position.h"
 #include "engine/SwingInfo.h"
 #include "platform/mfc_string.h"
@@ -193,6 +194,9 @@ public:
     int GetChipClub() const { return traits->chipClub; }
     void SetChipClub(int club) { traits->chipClub = club; }
     bool GetRedress() const { return traits->redress != 0; }
+    // Figures are drawn from the traits every frame: dressing anew only
+    // clears the request.
+    void RedressBody() { traits->redress = 0; }
     // Clubs 0..13; out of range clubs do not exist.
     bool ClubExists(int club) const;
     void MarkClubExists(int club, bool on);
@@ -473,6 +477,11 @@ public:
     void SetRemote(bool on) { remote = on; }
     // The golfer's pairing; -1 only reads it.
     int Pairing(int pairing);
+    // The hole the golfer plays in the round; a negative value only reads it.
+    int RunningHoleNumber(int h) {
+        if (h >= 0) hole = h;
+        return hole;
+    }
     // The course the golfer plays; null only reads it.
     CCourse* CurrentCourse(CCourse* course);
     CTeam* GetTeam() const { return team; }
@@ -690,6 +699,26 @@ protected:
     uint8_t engine3 = 0;
     bool forceHoleOut = false;
     bool mustDropNextSwing = false;
+};
+
+// Computer golfers that stand in the golfer lists as one entry. The group
+// owns its members' references.
+class AIGroup : public AIGolfer {
+public:
+    using Members = CTypedPtrArray<CPtrArray, PlayerReference*>;
+
+    AIGroup() = default;
+    AIGroup(const AIGroup&) = delete;
+    AIGroup& operator=(const AIGroup&) = delete;
+    ~AIGroup() override {
+        for (int i = 0; i < members.GetSize(); ++i) delete members.GetAt(i);
+    }
+
+    bool IsAIGroup() const override { return true; }
+    Members* GetMembers() { return &members; }
+
+private:
+    Members members;
 };
 
 // A remote golfer's state.

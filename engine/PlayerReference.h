@@ -2,6 +2,8 @@
 // its player file.
 #pragma once
 
+#include "platform/mfc_collections.h"
+
 class CPlayer;
 class TBFile;
 
@@ -31,6 +33,13 @@ public:
     bool SaveFile();
     // Deletes the player and ability files of every computer golfer of the group.
     static bool DeleteGroupFiles(const char* group);
+
+    // Stable orders of a golfer list (empty entries last): by pairing, by
+    // total score and by the team's total score, each rising.
+    using Array = CTypedPtrArray<CPtrArray, PlayerReference*>;
+    static void SortByPairing(Array* players);
+    static void SortByScores(Array* players);
+    static void SortByTeamScores(Array* players);
 
 protected:
     CPlayer* player = nullptr;

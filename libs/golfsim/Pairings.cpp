@@ -1,0 +1,85 @@
+// Golfer lists of a game: sizes of pairings and teams, group entries, orders.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "engine/Course.h"
+#include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+
+namespace {
+
+constexpr int kTeamSize = 1;  // no format of this engine plays in teams
+constexpr int kMinGroupSize = 2;
+constexpr int kMaxGroupSize = 4;
+
+CPlayer* GolferOf(const PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
+
+// Reorders the array by a key, keeping equal keys (and empty entries, which
+// go last) in their order.
+template <class Key>
+void StableOrder(PlayerReference::Array* players, Key key) {
+    if (!players) return;
+    std::vector<PlayerReference*> refs;
+    for (int i = 0; i < players->GetSize(); ++i) refs.push_back(players->GetAt(i));
+    std::stable_sort(refs.begin(), refs.end(), [&](PlayerReference* a, PlayerReference* b) {
+        CPlayer* pa = GolferOf(a);
+        CPlayer* pb = GolferOf(b);
+        if (!pa || !pb) return pa && !pb;
+        return key(pa) < key(pb);
+    });
+    for (int i = 0; i < players->GetSize(); ++i) players->SetAt(i, refs[static_cast<size_t>(i)]);
+}
+
+}  // namespace
+
+void PlayerReference::SortByPairing(Array* players) {
+    StableOrder(players, [](CPlayer* p) { return p->Pairing(-1); });
+}
+
+void PlayerReference::SortByScores(Array* players) {
+    StableOrder(players, [](CPlayer* p) { return p->TotalScore(); });
+}
+
+void PlayerReference::SortByTeamScores(Array* players) {
+    if (!players) return;
+    std::map<const CTeam*, int> teamTotals;
+    for (int i = 0; i < players->GetSize(); ++i) {
+        CPlayer* p = GolferOf(players->GetAt(i));
+        if (p && p->GetTeam()) teamTotals[p->GetTeam()] += p->TotalScore();
+    }
+    StableOrder(players, [&](CPlayer* p) { return p->GetTeam() ? teamTotals[p->GetTeam()] : p->TotalScore(); });
+}
+
+int CGameSettings::TypeOfPlayTeamSize() const { return kTeamSize; }
+int CGameSettings::TypeOfPlayMinGroupSize() const { return kMinGroupSize; }
+int CGameSettings::TypeOfPlayMaxGroupSize() const { return kMaxGroupSize; }
+
+bool CGameSettings::SideBets() const { return AllowSideBets() && !IsPracticeTypeGame(); }
+
+void CGameSettings::ExpandGroupReferences() {
+    for (int i = 0; i < selectedPlayers.GetSize();) {
+        PlayerReference* ref = selectedPlayers.GetAt(i);
+        CPlayer* p = GolferOf(ref);
+        if (!p || !p->IsAIGroup()) {
+            ++i;
+            continue;
+        }
+        AIGroup::Members* members = static_cast<AIGroup*>(p)->GetMembers();
+        selectedPlayers.RemoveAt(i);
+        int at = i;
+        for (int m = 0; m < members->GetSize(); ++m) {
+            if (PlayerReference* member = members->GetAt(m)) selectedPlayers.InsertAt(at++, member);
+        }
+        members->RemoveAll();
+        delete ref;
+        i = at;
+    }
+}
+
+// This engine sets no upper limit on the golfers of a game.
+int CTeam::PlayerNumbersValid(int golfers, int opponents, bool) {
+    int total = std::max(golfers, 0) + std::max(opponents, 0);
+    return total > 0 ? total : 0;
+}
