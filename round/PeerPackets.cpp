@@ -162,3 +162,18 @@ float InfoFloat(const PlayerInformation& info, size_t offset) {
 }
 
 }  // namespace peer
+
+namespace peer {
+
+SyncAction DecideSync(const PlayerInformation& record, const SyncView& golfer) {
+    const int hole = InfoHole(record), strokes = InfoStrokes(record), state = InfoState(record);
+    const bool skipPrevious = hole < golfer.runningHole;
+    const bool skipCurrent = hole == golfer.runningHole && strokes < golfer.strokesThisHole;
+    if (golfer.suspended || skipPrevious || skipCurrent) return SyncAction::Drop;
+    if (hole > golfer.runningHole) return SyncAction::Wait;
+    if (!golfer.viewed && state != 169) return SyncAction::Apply;
+    if ((state == 0 || state == golfer.currentState) && strokes == golfer.strokesThisHole) return SyncAction::Apply;
+    return SyncAction::Wait;
+}
+
+}  // namespace peer

@@ -120,3 +120,25 @@ int InfoStrokes(const PlayerInformation& info);
 float InfoFloat(const PlayerInformation& info, size_t offset);
 
 }  // namespace peer
+
+namespace peer {
+
+// What a receiving control does with one queued synchronisation record.
+enum class SyncAction { Drop, Wait, Apply };
+
+// The golfer as the receiving control sees it.
+struct SyncView {
+    bool suspended = false;  // player flag 4
+    int runningHole = 0;
+    int strokesThisHole = 0;
+    bool viewed = false;
+    int currentState = 0;
+};
+
+// Drop a record that is behind (earlier hole, fewer strokes) or for a
+// suspended golfer; wait with one of a later hole; apply one of the same hole
+// and strokes when the golfer is not on screen (unless it was sent at 169),
+// or when it was sent at state 0 or at the control's own state.
+SyncAction DecideSync(const PlayerInformation& record, const SyncView& golfer);
+
+}  // namespace peer

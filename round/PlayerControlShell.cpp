@@ -358,6 +358,7 @@ void PlayerControlShell::Swing() {
     if (player.IsHuman())
         if (CGameSettings* s = Settings()) s->SetReplayPlayerID(playerIndex);
     addressed = false;
+    postshotStarted = false;
     RemoveQueued(PLAYERCTRL_CHECK_NEXT_TO_PLAY);
     RemoveQueued(PLAYERCTRL_PRESHOT);
     RemoveQueued(PLAYERCTRL_IDLE_MOTION);
@@ -400,10 +401,13 @@ void PlayerControlShell::StartPreshot() {
 
 void PlayerControlShell::Postshot() {
     RemoveQueued(PLAYERCTRL_IDLE_MOTION);
-    if (!player.IsPostshot()) {
+    // The engine may already count the golfer as past the shot when the
+    // ball comes to rest: the first post-shot frame of a stroke starts the wait.
+    if (!player.IsPostshot() || !postshotStarted) {
         player.SetPostshot();
         reliefCount = 0;
         clock.Stamp(7);
+        postshotStarted = true;
     }
     CGameSettings* s = Settings();
     if (!(s && s->IsLoadedReplay())) {
@@ -418,6 +422,7 @@ void PlayerControlShell::Postshot() {
 
 void PlayerControlShell::StartTurn() {
     player.StartTurn();
+    postshotStarted = false;
     addressed = true;
     if (player.IsDropRequired())
         PushState(PLAYERCTRL_FREE_RELIEF);

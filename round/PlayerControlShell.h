@@ -222,6 +222,7 @@ protected:
     Position dropPosition;
     std::deque<float> aimQueue;
     bool postshotPending = false;
+    bool postshotStarted = false;  // the post-shot wait of this stroke has begun
     int32_t replayId = -1;
     StampClock clock;
 };
