@@ -1,0 +1,212 @@
+#include "round/HumanPlayerControl.h"
+
+#include <cmath>
+
+#include "engine/Course.h"
+#include "engine/Display.h"
+#include "engine/GameSettings.h"
+#include "platform/win_api.h"
+#include "round/PeerPackets.h"
+#include "shell/AppShell.h"
+#include "shell/AppStates.h"
+#include "shell/ShellManager.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+constexpr int kPutterClub = 20;
+constexpr UINT kMouseFirst = 512;
+constexpr UINT kMouseLast = 521;
+
+void PostApp(int state) {
+    if (CAppShell* app = CShellManager().GetAppShell()) app->PostState(state);
+}
+}  // namespace
+
+bool HumanPlayerControl::OnSetCursor(const MouseInput* input) {
+    if (GetState() != PLAYERCTRL_READY) return false;
+    const POINT pt = input->point;
+    const int id = IsPointOnGolfer(pt) ? 11006 : 11007;
+    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(id)));
+    return true;
+}
+
+bool HumanPlayerControl::OnMouse(const MouseInput* input) {
+    switch (input->message) {
+        case 512: OnMouseMove(input); break;
+        case 513: OnLButtonDown(input); break;
+        case 514: OnLButtonUp(input); break;
+        default: break;
+    }
+    return CGolfShell::OnMouse(input);
+}
+
+void HumanPlayerControl::PrepareTurn() {
+    LocalControlShell::PrepareTurn();
+    peer::SendToSession(peer::MakeMarker(peer::kTurnPrepared, gameIndex, playerIndex));
+}
+
+void HumanPlayerControl::DiscardMouseMessages() {
+    MSG msg;
+    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, kMouseFirst, kMouseLast, PM_REMOVE); ++i) {
+    }
+}
+
+void HumanPlayerControl::Swing() {
+    if (player.Swing(this))
+        PlayerControlShell::Swing();
+    else
+        PushState(PLAYERCTRL_MISSED_BALL);
+    DiscardMouseMessages();
+}
+
+void HumanPlayerControl::SuggestSwing() {
+    CGameSettings* s = Settings();
+    CPlayer* p = Golfer();
+    if (!s || !p || !s->IsPracticeTypeGame() || s->IsRemoteGame() || p->hole != s->FirstHoleNumber()) return;
+    if (player.SuggestSwing(this))
+        PlayerControlShell::Swing();
+    else
+        PushState(PLAYERCTRL_MISSED_BALL);
+    DiscardMouseMessages();
+    if (IsViewed()) {
+        WaitForBody();
+        WaitForBall();
+    }
+}
+
+void HumanPlayerControl::BallAtRest() {
+    LocalControlShell::BallAtRest();
+    RecordShot();
+}
+
+void HumanPlayerControl::RecordShot() {
+    CGameSettings* s = Settings();
+    CPlayer* p = Golfer();
+    if (s && p && !s->IsRemoteGame()) {
+        const double hit = player.GetDistanceHit();
+        if (p->GetLastClub() != kPutterClub) {
+            // Distance from the hole: the ball to the pin, across the ground.
+            double fromHole = 0.0;
+            if (CHole* hole = game.GetHole(game.GetHoleNumber()))
+                if (const APosition* pin = hole->PinPosition()) {
+                    const APosition* ball = p->GetBallPosition();
+                    fromHole = std::hypot(ball->x - pin->x, ball->z - pin->z);
+                }
+            const float value = static_cast<float>(hit / (fromHole + 0.001));
+            if (value > s->GetBestShotVal()) {
+                s->SetBestShotVal(value);
+                PostApp(APPSHELL_SAVE_BEST_SHOT);
+            }
+        } else if (p->GetBallPosition()->IsThis(LIE_IN_HOLE) && hit > s->GetBestPuttVal()) {
+            s->SetBestPuttVal(static_cast<float>(hit));
+            PostApp(APPSHELL_SAVE_BEST_PUTT);
+        }
+    }
+    if (replayId == -1) {
+        if (s && s->IsAutoReplayAllowed()) {
+            const int id = replayScript.ReplayShot();
+            if (id != -1) {
+                PostApp(APPSHELL_SAVE_AUTO_REPLAY);
+                replayId = id;
+            }
+        }
+    } else {
+        PostApp(APPSHELL_SAVE_AUTO_REPLAY);
+    }
+}
+
+void HumanPlayerControl::TakeMulligan() {
+    SendSynchronize();
+    RemoveQueued(PLAYERCTRL_TAKE_MULLIGAN);
+    PlayerControlShell::TakeMulligan();
+}
+
+void HumanPlayerControl::MoveToPosition() {
+    PlayerControlShell::MoveToPosition();
+    SendSynchronize();
+}
+
+bool HumanPlayerControl::IsPointOnGolfer(const POINT& point) {
+    POINT pt = point;
+    PointFromParent(&pt);
+    CPlayer* p = Golfer();
+    if (!p || !p->IsViewed()) return false;
+    // PLACEHOLDER: the body's dirty rectangle is not in the engine interface;
+    // the golfer is taken to have none, so the box grows from the screen centre.
+    RECT r{0, 0, 0, 0};
+    const CDisplay* display = GetDisplay();
+    const int half = display ? display->FullScreenRect().Width() / 2 : 0;
+    if (r.right < half + 10)
+        r.right = half + 10;
+    else if (r.left > half - 10)
+        r.left = half - 10;
+    const RECT* own = GetRect();
+    const int width = own->right - own->left, height = own->bottom - own->top;
+    if (r.right <= r.left || r.bottom <= r.top) {
+        r.left -= width / 6;
+        r.top -= height / 3;
+    }
+    if (r.right - r.left < 30) {
+        r.left += (r.right - r.left - 30) / 2;
+        r.right = r.left + 30;
+    }
+    if (r.bottom - r.top < 30) {
+        r.top += (r.bottom - r.top - 30) / 2;
+        r.bottom = r.top + 30;
+    }
+    return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
+
+bool HumanPlayerControl::OnLButtonDown(const MouseInput* input) {
+    if (GetState() != PLAYERCTRL_READY && !IsQueued(PLAYERCTRL_READY)) return false;
+    const POINT pt = input->point;
+    if (!IsPointOnGolfer(pt)) return true;
+    dragOffset = POINT{0, 0};
+    GetCursorPos(&returnPoint);
+    flags.SetFlag(kCtrlDragging, true);
+    for (int i = 0; i < 64 && ShowCursor(FALSE) >= 0; ++i) {
+    }
+    RECT r = *GetRect();
+    RectFromParent(&r);
+    SetCursorPos((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+    return true;
+}
+
+bool HumanPlayerControl::OnMouseMove(const MouseInput* input) {
+    if (!flags.GetFlag(kCtrlDragging)) return false;
+    POINT p = input->point;
+    PointFromParent(&p);
+    RECT r = *GetRect();
+    RectFromParent(&r);
+    const POINT c{static_cast<LONG>((r.right - r.left) * 0.5), static_cast<LONG>((r.bottom - r.top) * 0.5)};
+    const int dx = p.x - c.x, dy = p.y - c.y;
+    const float sx = dx * kDragScale, sy = dy * kDragScale;
+    CPlayer* golfer = Golfer();
+    const float a = golfer ? golfer->AimAngle() : 0.0f;
+    if (sx < 0) player.MoveBodyLeft(-sx, a);
+    if (sx > 0) player.MoveBodyRight(sx, a);
+    if (sy < 0) player.MoveBodyBackward(-sy, a);
+    if (sy > 0) player.MoveBodyForward(sy, a);
+    if (dx != 0 || dy != 0) {
+        SetCursorPos(c.x, c.y);
+        dragOffset.x = static_cast<LONG>(dragOffset.x + sx);
+        dragOffset.y = static_cast<LONG>(dragOffset.y + sy);
+        peer::SendDownTree(SHELLMSG_CAMERA_MOUSE_DELTA, reinterpret_cast<intptr_t>(&dragOffset));
+    }
+    return true;
+}
+
+bool HumanPlayerControl::OnLButtonUp(const MouseInput*) {
+    if (!flags.GetFlag(kCtrlDragging)) return false;
+    flags.SetFlag(kCtrlDragging, false);
+    // The cursor comes back even for a drag begun at the screen's edge, so the
+    // display count stays balanced; only the cursor's place is left alone there.
+    const bool atEdge = returnPoint.x == 0 || returnPoint.y == 0;
+    if (!atEdge) SetCursorPos(returnPoint.x, returnPoint.y);
+    for (int i = 0; i < 64 && ShowCursor(TRUE) < 0; ++i) {
+    }
+    if (atEdge) return true;
+    PushState(PLAYERCTRL_READY);
+    PushState(PLAYERCTRL_DRAG_END);
+    return true;
+}

@@ -1,0 +1,42 @@
+// The control of a person playing at this machine: the engine's interactive
+// swing, the drag of the golfer while a drop is placed, best shot, best putt
+// and the automatic replay.
+#pragma once
+
+#include "round/LocalControlShell.h"
+
+class HumanPlayerControl : public LocalControlShell {
+public:
+    static constexpr float kDragScale = 0.45f;
+
+    using LocalControlShell::LocalControlShell;
+
+    int GetControlKind() override { return 0; }
+    bool OnSetCursor(const MouseInput* input) override;
+    bool OnMouse(const MouseInput* input) override;
+
+    void PrepareTurn() override;
+    void Swing() override;
+    void SuggestSwing() override;
+    void BallAtRest() override;
+    void TakeMulligan() override;
+    void MoveToPosition() override;
+
+    virtual bool OnMouseMove(const MouseInput* input);
+    virtual bool OnLButtonDown(const MouseInput* input);
+    virtual bool OnLButtonUp(const MouseInput* input);
+    // The point (parent coordinates) lies on the golfer on screen.
+    virtual bool IsPointOnGolfer(const POINT& point);
+
+    POINT GetReturnPoint() const { return returnPoint; }
+    POINT GetDragOffset() const { return dragOffset; }
+
+protected:
+    // Best shot, best putt and the automatic replay after a shot.
+    void RecordShot();
+    // Mouse input that came in during the swing call is thrown away.
+    static void DiscardMouseMessages();
+
+    POINT returnPoint{0, 0};
+    POINT dragOffset{0, 0};
+};

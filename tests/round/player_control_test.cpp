@@ -1,0 +1,644 @@
+// Player controls stepped frame by frame on the fixed-step clock over a real
+// game (booted kernel, the demo course, golfers in pairing 0), with a session
+// that records every packet handed to it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
+#include "engine/CourseManager.h"
+#include "engine/Player.h"
+#include "engine/PlayerCommand.h"
+#include "engine/PlayerReference.h"
+#include "libs/golfsim/play/MeterSwing.h"
+#include "platform/platform.h"
+#include "platform/win_api.h"
+#include "round/ComputerPlayerControl.h"
+#include "round/GameLevelShell.h"
+#include "round/HumanPlayerControl.h"
+#include "round/PeerPackets.h"
+#include "round/SessionShell.h"
+#include "shell/AppShell.h"
+#include "shell/AppStates.h"
+#include "shell/ShellInput.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+
+constexpr DWORD kStep = 10;
+const std::string kRoot = VO_INSTALL_ROOT;
+
+struct Sent {
+    ComBuf header;
+    std::vector<unsigned char> data;
+    DWORD at;
+    int32_t Value() const {
+        int32_t v = 0;
+        if (data.size() >= 4) std::memcpy(&v, data.data(), 4);
+        return v;
+    }
+};
+
+// A session that keeps a copy of every packet it is handed.
+class RecordingSession : public LocalSessionShell {
+public:
+    bool OnMessage(const MessageInput* input) override {
+        if (input->message == SHELLMSG_PACKET && input->lParam) {
+            auto* p = reinterpret_cast<NetworkPacket*>(input->lParam);
+            Sent s{*p->GetHeader(), {}, platform::Now()};
+            if (p->GetData()) s.data.assign(p->GetData(), p->GetData() + p->GetDataCapacity());
+            sent.push_back(s);
+            return true;
+        }
+        return false;
+    }
+    std::vector<Sent> Of(unsigned long type) const {
+        std::vector<Sent> out;
+        for (const Sent& s : sent)
+            if (s.header.GetType() == type) out.push_back(s);
+        return out;
+    }
+    std::vector<Sent> sent;
+};
+
+// The engine answers "not on screen" and "not at the ball" until the course
+// view is built; these doubles stand for a golfer the camera shows.
+class ShownComputer : public ComputerPlayerControl {
+public:
+    using ComputerPlayerControl::ComputerPlayerControl;
+    bool IsViewed() override { return true; }
+    bool AtBallPosition() override { return true; }
+    int ranStates[256] = {};
+    void RunState(int state) override {
+        if (state > 0 && state < 256) ++ranStates[state];
+        ComputerPlayerControl::RunState(state);
+    }
+};
+
+class ShownHuman : public HumanPlayerControl {
+public:
+    using HumanPlayerControl::HumanPlayerControl;
+    bool IsViewed() override { return true; }
+    bool pickupAnswer = false;
+    int asked = 0;
+
+protected:
+    bool AskPickup() override {
+        ++asked;
+        return pickupAnswer;
+    }
+};
+
+// Posts scripted meter clicks from the swing's frames.
+class ClickScript {
+public:
+    ClickScript() { golfsim::play::SetSwingFrameHook([this] { Frame(); }); }
+    ~ClickScript() { golfsim::play::SetSwingFrameHook(nullptr); }
+    void Arm(std::vector<int> times) {
+        times_ = std::move(times);
+        start_ = platform::Now();
+    }
+
+private:
+    void Frame() {
+        const DWORD elapsed = platform::Now() - start_;
+        for (int& t : times_)
+            if (t >= 0 && static_cast<DWORD>(t) <= elapsed) {
+                platform::PostInput(WM_LBUTTONDOWN, 0, 0);
+                t = -1;
+            }
+    }
+    std::vector<int> times_;
+    DWORD start_ = 0;
+};
+
+class PlayerControlWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResetQueue();
+        platform::SetFixedStep(kStep);
+        ASSERT_TRUE(kernel.BootStrap(&messages));
+        settings = kernel.GameSettings();
+        settings->FlushSelectedPlayers();
+        settings->FirstHoleNumber(1);
+        settings->LastHoleNumber(18);
+        settings->GimmieDistance(0);
+        settings->WatchGroup(0);
+        settings->SetBestShotVal(0.0f);
+        settings->SetBestPuttVal(0.0f);
+        CCourseManager* courses = kernel.CourseManager();
+        ASSERT_EQ(courses->FindCourses((kRoot + "/Data/Courses").c_str()), 1);
+        ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+        session = new RecordingSession();
+        session->SetLevelShell(&level);
+        app.SetSession(session);
+    }
+    void TearDown() override {
+        owner.RemoveAllChildren();
+        app.SetSession(nullptr);
+        delete session;
+        settings->FlushSelectedPlayers();
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+    }
+
+    CPlayer* AddGolfer(const char* name) {
+        auto* ref = new PlayerReference();
+        if (!ref->LoadFile((kRoot + "/Players/" + name + ".plr").c_str())) {
+            delete ref;
+            ADD_FAILURE() << "cannot read " << name;
+            return nullptr;
+        }
+        ref->GetPlayer()->Pairing(0);
+        settings->GetSelectedPlayers()->Add(ref);
+        return ref->GetPlayer();
+    }
+    CPlayer* AddHuman(const char* name) {
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        ref->GetPlayer()->SetName(name);
+        settings->GetSelectedPlayers()->Add(ref);
+        return ref->GetPlayer();
+    }
+    // Create, StartGame and StartHole; the game id.
+    int StartRound() {
+        gameId = game.Create(0);
+        EXPECT_GE(gameId, 0);
+        EXPECT_EQ(game.StartGame(nullptr), 1);
+        EXPECT_EQ(game.StartHole(), 1);
+        return gameId;
+    }
+    template <class T>
+    T* AddControl(int player) {
+        auto* c = new T(gameId, player);
+        owner.AddChildAndStart(c);
+        return c;
+    }
+    // One frame: the clock, the hole, then the controls (each pops its state).
+    void Frame() {
+        platform::AdvanceFrame();
+        game.PlayHole();
+        owner.Update();
+    }
+
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* settings = nullptr;
+    CAppShell app{nullptr};
+    RecordingSession* session = nullptr;
+    GameLevelShell level;
+    CGolfShell owner;
+    CGameCommand game;
+    int gameId = -1;
+};
+
+// ---- the packet catalogue and its checks ----
+
+TEST(PeerPacketCatalogue, BuildersWriteTypeFlagsSizeSubtypeAndIds) {
+    PlayerInformation info;
+    SWINGINFO_MSG swing;
+    Position body;
+    struct Row {
+        const char* name;
+        NetworkPacket* packet;
+        unsigned long type, flags, size, subType;
+    };
+    const Row rows[] = {
+        {"command", peer::MakeCommand(28216, 2, 3), 6, 65, 4, 0},
+        {"swing", peer::MakeSwing(&swing, 2, 3), 10, 65, 538, 0},
+        {"synchronize", peer::MakeSynchronize(&info, 2, 3), 37, 65, 702, 7224},
+        {"turn start", peer::MakeTurnStart(&info, 2, 3), 7, 65, 702, 7227},
+        {"drop", peer::MakeDrop(&body, 2, 3), 44, 65, 171, 7225},
+        {"cancel drop", peer::MakeCancelDrop(2, 3), 44, 65, 0, 7232},
+        {"finish turn", peer::MakeFinishTurn(2, 3), 24, 32, 0, 0},
+        {"turn preparation marker", peer::MakeMarker(22, 2, 3), 22, 65, 0, 0},
+        {"turn-start marker", peer::MakeMarker(23, 2, 3), 23, 65, 0, 0},
+        {"replay", peer::MakeReplay(1, 2, 3), 37, 0, 0, 1},
+    };
+    for (const Row& r : rows) {
+        std::unique_ptr<NetworkPacket> p(r.packet);
+        const ComBuf* h = p->GetHeader();
+        EXPECT_EQ(h->GetType(), r.type) << r.name;
+        EXPECT_EQ(h->GetFlags(), r.flags) << r.name;
+        EXPECT_EQ(h->GetDataSize(), r.size) << r.name;
+        EXPECT_EQ(h->GetSubType(), r.subType) << r.name;
+        EXPECT_EQ(h->GetGameID(), 2u) << r.name;
+        EXPECT_EQ(h->GetPlayerID(), 3u) << r.name;
+        EXPECT_EQ(h->GetPacketSize(), 45u + r.size) << r.name;
+        EXPECT_TRUE(peer::HasRecordSize(p.get())) << r.name << ": a built packet passes its own check";
+    }
+    std::unique_ptr<NetworkPacket> cmd(peer::MakeCommand(28205, 0, 0));
+    int32_t id = 0;
+    std::memcpy(&id, cmd->GetData(), 4);
+    EXPECT_EQ(id, 28205);
+}
+
+TEST(PeerPacketCatalogue, ShortAndUnknownPacketsAreRefused) {
+    struct Row {
+        const char* name;
+        unsigned long type, subType, size;
+        bool ok;
+    };
+    const Row rows[] = {
+        {"command of 3 bytes", 6, 0, 3, false},
+        {"command of 4", 6, 0, 4, true},
+        {"aim of 2", 8, 28, 2, false},
+        {"club of 0", 8, 28347, 0, false},
+        {"move body of 170", 8, 7222, 170, false},
+        {"drop input of 171", 8, 7225, 171, true},
+        {"shot type without data", 8, 331, 0, true},
+        {"rotate with data", 8, 432, 4, false},
+        {"synchronize of 701", 37, 7224, 701, false},
+        {"synchronize of 703", 37, 7224, 703, false},
+        {"turn start of 538", 7, 7227, 538, false},
+        {"go-to-hole of 4", 7, 7200, 4, true},
+        {"swing of 537", 10, 0, 537, false},
+        {"drop of 170", 44, 7225, 170, false},
+        {"cancel drop with data", 44, 7232, 4, false},
+        {"wind of 4", 11, 0, 4, false},
+        {"voice of 122", 4, 7229, 122, false},
+        {"type outside the catalogue", 99, 0, 0, false},
+        {"input subtype outside the catalogue", 8, 5, 4, false},
+    };
+    for (const Row& r : rows) {
+        std::unique_ptr<NetworkPacket> p(peer::Make(r.type, 0, r.size, nullptr, r.subType, 0, 0));
+        EXPECT_EQ(peer::HasRecordSize(p.get()), r.ok) << r.name;
+    }
+    // A header that claims more than the packet holds.
+    std::unique_ptr<NetworkPacket> lying(peer::Make(37, 65, 4, nullptr, 7224, 0, 0));
+    lying->GetHeader()->SetDataSize(702);
+    EXPECT_FALSE(peer::HasRecordSize(lying.get()));
+}
+
+TEST(PeerPacketCatalogue, CommandIdsBecomeControlStates) {
+    const std::pair<int, int> rows[] = {
+        {28201, 119}, {28205, 110}, {28206, 110}, {28218, 110}, {28207, 112}, {28208, 111},
+        {28211, 124}, {28212, 114}, {28213, 115}, {28216, 166}, {28219, 136}, {28221, 122},
+        {28225, 122}, {28235, 149}, {28241, 155}, {28245, 148}, {28246, 156}, {28247, 158},
+        {28261, 162}, {28262, 163}, {28220, 0},   {28242, 0},   {28200, 0},
+    };
+    for (auto [command, state] : rows) EXPECT_EQ(CommandToControlState(command), state) << command;
+}
+
+// ---- synchronisation rules ----
+
+PlayerInformation Record(int state, int hole, int strokes) {
+    PlayerInformation info;
+    peer::SetInfoState(info, state);
+    int16_t h = static_cast<int16_t>(hole), s = static_cast<int16_t>(strokes);
+    std::memcpy(reinterpret_cast<unsigned char*>(&info) + 12, &h, 2);
+    std::memcpy(reinterpret_cast<unsigned char*>(&info) + 14, &s, 2);
+    return info;
+}
+
+TEST(Synchronisation, RecordsAreDroppedKeptOrApplied) {
+    using A = peer::SyncAction;
+    struct Row {
+        const char* name;
+        int state, hole, strokes;
+        peer::SyncView golfer;
+        A expected;
+    };
+    const Row rows[] = {
+        {"earlier hole", 117, 2, 5, {false, 3, 0, true, 117}, A::Drop},
+        {"fewer strokes", 117, 3, 1, {false, 3, 2, true, 117}, A::Drop},
+        {"suspended golfer", 117, 3, 2, {true, 3, 2, false, 117}, A::Drop},
+        {"later hole waits", 117, 4, 0, {false, 3, 2, true, 117}, A::Wait},
+        {"same state and strokes", 117, 3, 2, {false, 3, 2, true, 117}, A::Apply},
+        {"state 0 applies on screen", 0, 3, 2, {false, 3, 2, true, 107}, A::Apply},
+        {"other state waits on screen", 108, 3, 2, {false, 3, 2, true, 117}, A::Wait},
+        {"other state applies off screen", 108, 3, 2, {false, 3, 2, false, 117}, A::Apply},
+        {"169 never applies off screen by that rule", 169, 3, 2, {false, 3, 2, false, 117}, A::Wait},
+        {"169 applies when the control is in 169", 169, 3, 2, {false, 3, 2, false, 169}, A::Apply},
+        {"more strokes on screen waits", 117, 3, 3, {false, 3, 2, true, 117}, A::Wait},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(peer::DecideSync(Record(r.state, r.hole, r.strokes), r.golfer), r.expected) << r.name;
+}
+
+// ---- the gimme rule ----
+
+TEST(GimmeRule, RoundsToTheNearestInch) {
+    struct Row {
+        double distance;
+        unsigned gimme;
+        bool holed;
+    };
+    const Row rows[] = {{0.0, 3, false}, {3.49, 3, true}, {3.5, 3, false}, {2.5, 3, true},
+                        {0.4, 0, true},  {0.5, 0, false}, {3.0, 3, true}, {255.4, 255, true}};
+    for (const Row& r : rows) EXPECT_EQ(WithinGimme(r.distance, r.gimme), r.holed) << r.distance << " / " << r.gimme;
+}
+
+// ---- controls over a real game ----
+
+TEST_F(PlayerControlWorld, ComputerPlaysItsTurnToTheEnd) {
+    AddGolfer("Moreau");
+    StartRound();
+    auto* c = AddControl<ShownComputer>(0);
+    EXPECT_EQ(c->GetControlKind(), 1);
+    c->PushState(PLAYERCTRL_PREPARE_TURN);
+    DWORD turnStart = 0, swingAt = 0, restAt = 0, finishCmdAt = 0;
+    for (int frame = 0; frame < 6000 && session->Of(24).empty(); ++frame) {
+        Frame();
+        if (!turnStart && c->ranStates[PLAYERCTRL_START_TURN]) turnStart = platform::Now();
+        if (!swingAt && !session->Of(10).empty()) swingAt = session->Of(10)[0].at;
+        for (const Sent& s : session->Of(37))
+            if (!restAt && peer::InfoState(*reinterpret_cast<const PlayerInformation*>(s.data.data())) == 167)
+                restAt = s.at;
+        for (const Sent& s : session->Of(6))
+            if (s.Value() == peer::kCmdFinishTurn && !finishCmdAt) {
+                finishCmdAt = s.at;
+                c->PostState(CommandToControlState(s.Value()));  // the level's part
+            }
+    }
+    ASSERT_EQ(session->Of(24).size(), 1u) << "the turn finishes once";
+    ASSERT_EQ(session->Of(10).size(), 1u) << "one swing packet";
+    EXPECT_EQ(session->Of(10)[0].data.size(), 538u);
+    // The walk is capped at 20000 ms (strictly more), then 1500 ms at the ball.
+    EXPECT_GT(swingAt - turnStart, 20000u + 1500u);
+    EXPECT_LE(swingAt - turnStart, 20000u + 1500u + 4 * kStep);
+    // The turn ends 1000 ms (strictly more) after the ball is at rest.
+    EXPECT_GT(finishCmdAt - restAt, 1000u);
+    EXPECT_LE(finishCmdAt - restAt, 1000u + 3 * kStep);
+    // Synchronisation at the turn start carries 169.
+    bool sent169 = false;
+    for (const Sent& s : session->Of(37))
+        sent169 |= peer::InfoState(*reinterpret_cast<const PlayerInformation*>(s.data.data())) == 169;
+    EXPECT_TRUE(sent169);
+    EXPECT_FALSE(c->HasAtBallPermission()) << "cleared at the end of the swing";
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    EXPECT_TRUE(pc.IsTurnFinished());
+    EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1);
+}
+
+TEST_F(PlayerControlWorld, HumanSwingSendsOneSwingPacket) {
+    AddHuman("Tester");
+    StartRound();
+    auto* h = AddControl<ShownHuman>(0);
+    EXPECT_EQ(h->GetControlKind(), 0);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.StartTurn();
+    pc.SetPreshot();
+    ClickScript script;
+    script.Arm({100, -1, 2100});
+    h->PushState(PLAYERCTRL_SWING);
+    Frame();
+    const auto swings = session->Of(10);
+    ASSERT_EQ(swings.size(), 1u);
+    EXPECT_EQ(swings[0].header.GetFlags(), 65u);
+    EXPECT_EQ(swings[0].header.GetDataSize(), 538u);
+    EXPECT_EQ(swings[0].header.GetGameID(), static_cast<unsigned long>(gameId));
+    EXPECT_EQ(swings[0].header.GetPlayerID(), 0u);
+    EXPECT_EQ(std::memcmp(swings[0].data.data(), pc.GetPlayer()->GetSwing(), 538), 0) << "the golfer's swing record";
+    EXPECT_EQ(settings->GetReplayPlayerID(), 0) << "a human swing marks the replay golfer";
+    EXPECT_EQ(h->PeekState(), PLAYERCTRL_BALL_IN_FLIGHT);
+    // A second swing call in the same turn misses: no further packet.
+    h->ClearStates();
+    h->PushState(PLAYERCTRL_SWING);
+    Frame();
+    EXPECT_EQ(session->Of(10).size(), 1u);
+    EXPECT_EQ(h->PeekState(), PLAYERCTRL_MISSED_BALL);
+}
+
+TEST_F(PlayerControlWorld, TimeOutsEndOnlyWhenStrictlyExceeded) {
+    AddHuman("Tester");
+    StartRound();
+    auto* h = AddControl<ShownHuman>(0);
+    struct Row {
+        const char* name;
+        int state;
+        short stamp;
+        unsigned long elapsed;
+        int expectedQueued;  // a state that must be queued after the frame, or 0
+        int notQueued;       // a state that must not be queued, or 0
+    };
+    const Row rows[] = {
+        {"post-shot at 30000 waits", PLAYERCTRL_POSTSHOT, 7, 30000 - kStep, 0, PLAYERCTRL_FINISH_TURN},
+        {"post-shot above 30000 finishes", PLAYERCTRL_POSTSHOT, 7, 30000, PLAYERCTRL_FINISH_TURN, 0},
+        {"unaddress before 2000 retries", PLAYERCTRL_UNADDRESS_BALL, 2, 1999 - kStep, PLAYERCTRL_UNADDRESS_BALL, 0},
+        {"unaddress at 2000 runs", PLAYERCTRL_UNADDRESS_BALL, 2, 2000 - kStep, 0, PLAYERCTRL_UNADDRESS_BALL},
+    };
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.StartTurn();
+    pc.SetPreshot();
+    for (const Row& r : rows) {
+        h->ClearStates();
+        if (r.state == PLAYERCTRL_POSTSHOT) {
+            h->PushState(PLAYERCTRL_POSTSHOT);  // the first post-shot frame starts the wait
+            Frame();
+        }
+        if (r.state == PLAYERCTRL_UNADDRESS_BALL) {
+            h->ClearStates();
+            h->PushState(PLAYERCTRL_ADDRESS_BALL);
+            Frame();
+            ASSERT_TRUE(h->IsAddressed()) << r.name;
+        }
+        h->Clock().SetTime(r.stamp, r.elapsed);
+        h->ClearStates();
+        h->PushState(r.state);
+        Frame();  // the clock steps once more before the state runs
+        if (r.expectedQueued) EXPECT_TRUE(h->IsQueued(r.expectedQueued)) << r.name;
+        if (r.notQueued) EXPECT_FALSE(h->IsQueued(r.notQueued)) << r.name;
+    }
+}
+
+TEST_F(PlayerControlWorld, AGolferNotNextToPlayKeepsWaiting) {
+    AddHuman("First");
+    AddHuman("Second");
+    StartRound();
+    auto* a = AddControl<ShownHuman>(0);
+    auto* b = AddControl<ShownHuman>(1);
+    PlayerCommand second;
+    ASSERT_TRUE(second.Select(gameId, 1));
+    // The second golfer neither has the honour nor the go on the first tee.
+    ASSERT_FALSE(second.IsGone());
+    b->PushState(PLAYERCTRL_CHECK_NEXT_TO_PLAY);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_TRUE(b->IsQueued(PLAYERCTRL_CHECK_NEXT_TO_PLAY)) << "waits while not next";
+    EXPECT_FALSE(b->IsQueued(PLAYERCTRL_SYNC_WAIT));
+    (void)a;
+}
+
+TEST_F(PlayerControlWorld, PacketsForAnotherClientsGolferOrTooShortAreRefused) {
+    AddHuman("Tester");
+    StartRound();
+    auto* h = AddControl<ShownHuman>(0);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    const float aimBefore = pc.GetPlayer()->AimAngle();
+    const Position bodyBefore = *pc.GetPlayer()->GetBodyPosition();
+    PlayerInformation info;
+    pc.GetCurrentInformation(&info);
+    Position far(1000.0f, 0.0f, 1000.0f);
+    struct Row {
+        const char* name;
+        NetworkPacket* packet;
+    };
+    float aim = 1.0f;
+    const Row rows[] = {
+        {"synchronisation from a peer for a local golfer", peer::MakeSynchronize(&info, gameId, 0)},
+        {"drop from a peer for a local golfer", peer::Make(8, 0, 171, &far, peer::kSubDrop, gameId, 0)},
+        {"body move from a peer for a local golfer", peer::Make(8, 0, 171, &far, peer::kSubMoveBody, gameId, 0)},
+        {"short aim", peer::Make(8, 0, 3, &aim, peer::kSubAim, gameId, 0)},
+        {"short synchronisation", peer::Make(37, 65, 700, &info, peer::kSubSynchronize, gameId, 0)},
+        {"aim for another golfer", peer::Make(8, 0, 4, &aim, peer::kSubAim, gameId, 1)},
+    };
+    for (const Row& r : rows) {
+        std::unique_ptr<NetworkPacket> p(r.packet);
+        p->GetHeader()->SetSender(7);
+        MessageInput in{0, static_cast<int32_t>(p->GetHeader()->GetType()), 0, reinterpret_cast<intptr_t>(p.get())};
+        EXPECT_FALSE(h->HandlePacket(&in)) << r.name;
+    }
+    EXPECT_EQ(h->QueuedAims(), 0u);
+    EXPECT_EQ(pc.GetPlayer()->AimAngle(), aimBefore);
+    EXPECT_EQ(std::memcmp(pc.GetPlayer()->GetBodyPosition(), &bodyBefore, sizeof(Position)), 0);
+    // A whole aim for this golfer is taken.
+    std::unique_ptr<NetworkPacket> ok(peer::Make(8, 0, 4, &aim, peer::kSubAim, gameId, 0));
+    MessageInput in{0, 8, 0, reinterpret_cast<intptr_t>(ok.get())};
+    EXPECT_TRUE(h->HandlePacket(&in));
+    EXPECT_EQ(h->QueuedAims(), 1u);
+}
+
+TEST_F(PlayerControlWorld, ARemoteGolfersRecordsComeOnlyFromItsOwnClient) {
+    CPlayer* p = AddHuman("Visitor");
+    StartRound();
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    CPlayer* golfer = pc.GetPlayer();
+    golfer->SetRemote(true);
+    golfer->remoteId = 4;
+    PlayerInformation info;
+    std::unique_ptr<NetworkPacket> sync(peer::MakeSynchronize(&info, gameId, 0));
+    sync->GetHeader()->SetSender(4);
+    EXPECT_TRUE(peer::SenderOwnsGolfer(sync.get(), golfer));
+    sync->GetHeader()->SetSender(5);
+    EXPECT_FALSE(peer::SenderOwnsGolfer(sync.get(), golfer));
+    golfer->SetRemote(false);
+    sync->GetHeader()->SetSender(4);
+    EXPECT_FALSE(peer::SenderOwnsGolfer(sync.get(), golfer)) << "a golfer played here belongs to no peer";
+    (void)p;
+}
+
+TEST_F(PlayerControlWorld, BestShotAndPuttAreKeptOnlyWhenStrictlyGreater) {
+    AddHuman("Tester");
+    StartRound();
+    auto* h = AddControl<ShownHuman>(0);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.StartTurn();
+    pc.SetPreshot();
+    ClickScript script;
+    script.Arm({100, -1, 2100});
+    ASSERT_TRUE(pc.Swing(h));
+    for (int i = 0; i < 3000 && pc.IsBallInFlight(); ++i) {
+        platform::AdvanceFrame();
+        game.PlayHole();
+    }
+    pc.EndTurn();
+    const int afterSwing = static_cast<int>(app.FindState(APPSHELL_SAVE_BEST_SHOT, false));
+    EXPECT_EQ(afterSwing, -1);
+    h->PushState(PLAYERCTRL_BALL_AT_REST);
+    Frame();
+    const float best = settings->GetBestShotVal();
+    EXPECT_GT(best, 0.0f);
+    EXPECT_GE(app.FindState(APPSHELL_SAVE_BEST_SHOT, true), 0);
+    // The same shot again equals the stored value: nothing is posted.
+    h->ClearStates();
+    h->PushState(PLAYERCTRL_BALL_AT_REST);
+    Frame();
+    EXPECT_EQ(settings->GetBestShotVal(), best);
+    EXPECT_EQ(app.FindState(APPSHELL_SAVE_BEST_SHOT, true), -1);
+    // A lower stored value is beaten again.
+    settings->SetBestShotVal(best - 0.001f);
+    h->ClearStates();
+    h->PushState(PLAYERCTRL_BALL_AT_REST);
+    Frame();
+    EXPECT_GE(app.FindState(APPSHELL_SAVE_BEST_SHOT, true), 0);
+    EXPECT_EQ(app.FindState(APPSHELL_SAVE_BEST_PUTT, false), -1) << "not a putt";
+}
+
+TEST_F(PlayerControlWorld, PickupQuestionIsAskedOncePerTurn) {
+    AddHuman("Tester");
+    StartRound();
+    auto* h = AddControl<ShownHuman>(0);
+    h->PushState(PLAYERCTRL_PREPARE_TURN);
+    Frame();
+    ASSERT_TRUE(h->HasFlag(kCtrlPickupOffered));
+    const size_t before = session->Of(6).size();
+    h->ClearStates();
+    h->PushState(PLAYERCTRL_SEND_COMMAND);
+    Frame();
+    h->PushState(PLAYERCTRL_SEND_COMMAND);
+    Frame();
+    EXPECT_EQ(h->asked, 1) << "after a No the question is not asked again";
+    EXPECT_EQ(session->Of(6).size(), before) << "a refused pickup sends nothing";
+    h->pickupAnswer = true;
+    h->PushState(PLAYERCTRL_PREPARE_TURN);
+    Frame();
+    h->ClearStates();
+    h->PushState(PLAYERCTRL_SEND_COMMAND);
+    Frame();
+    ASSERT_EQ(session->Of(6).size(), before + 1);
+    EXPECT_EQ(session->Of(6).back().Value(), 28216);
+    EXPECT_EQ(session->Of(22).size(), 2u) << "a type-22 marker per prepared turn";
+}
+
+TEST_F(PlayerControlWorld, ADragBegunAtTheScreenEdgeKeepsTheCursorCountBalanced) {
+    AddHuman("Tester");
+    StartRound();
+    auto* h = AddControl<ShownHuman>(0);
+    RECT r{0, 0, 800, 600};
+    h->SetRect(&r);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.GetPlayer()->SetViewedCount(1);
+    auto count = [] {
+        const int c = ShowCursor(TRUE);
+        ShowCursor(FALSE);
+        return c - 1;
+    };
+    for (POINT start : {POINT{0, 0}, POINT{300, 200}}) {
+        const int before = count();
+        SetCursorPos(start.x, start.y);
+        h->ClearStates();
+        h->PushState(PLAYERCTRL_READY);
+        Frame();
+        ASSERT_TRUE(h->IsQueued(PLAYERCTRL_READY));
+        // The golfer's box reaches the screen centre (no body rectangle yet).
+        MouseInput down{513, 0, 0, {0, 0}};
+        // Find a point on the golfer.
+        bool found = false;
+        for (int x = 0; x < 800 && !found; x += 5)
+            for (int y = -300; y < 600 && !found; y += 5)
+                if (h->IsPointOnGolfer(POINT{x, y})) {
+                    down.point = POINT{x, y};
+                    found = true;
+                }
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(h->OnLButtonDown(&down));
+        EXPECT_TRUE(h->HasFlag(kCtrlDragging));
+        EXPECT_LT(count(), 0) << "hidden during the drag";
+        MouseInput up{514, 0, 0, {0, 0}};
+        EXPECT_TRUE(h->OnLButtonUp(&up));
+        EXPECT_FALSE(h->HasFlag(kCtrlDragging));
+        EXPECT_EQ(count(), before) << "shown again after a drag from (" << start.x << "," << start.y << ")";
+    }
+    // Off the golfer: taken, nothing else.
+    MouseInput off{513, 0, 0, {799, 599}};
+    h->ClearStates();
+    h->PushState(PLAYERCTRL_READY);
+    Frame();
+    EXPECT_TRUE(h->OnLButtonDown(&off));
+    EXPECT_FALSE(h->HasFlag(kCtrlDragging));
+}
+
+}  // namespace
