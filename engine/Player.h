@@ -193,7 +193,7 @@ public:
     int GetChipClub() const { return traits->chipClub; }
     void SetChipClub(int club) { traits->chipClub = club; }
     bool GetRedress() const { return traits->redress != 0; }
-    // Clubs 0..13; out of range clubs do not exist.
+    // Clubs 0..20 (20 the putter); out of range clubs do not exist.
     bool ClubExists(int club) const;
     void MarkClubExists(int club, bool on);
     int NumClubs() const;

@@ -95,11 +95,12 @@ bool EngineGame::Build(std::string* error) {
     if (!round_) return false;
     for (GameGolfer& g : golfers_) {
         const bool human = !g.player->IsAIGolfer() && !g.player->IsRemoteAIGolfer();
+        // The golfer's own clubs; a bag without a putter (an older record)
+        // plays the standard bag.
         uint32_t bag = 0;
-        if (g.player->NumClubs() > 0) {
-            // The traits carry 14 bag slots; the engine plays the standard bag.
-            bag = Clubs::StandardBag();
-        }
+        for (int c = 0; c < Clubs::kCount; ++c)
+            if (g.player->ClubExists(c)) bag |= 1u << c;
+        if (bag && !(bag & (1u << Clubs::kPutter))) bag = Clubs::StandardBag();
         round_->AddGolfer(g.player->GetName(), human, g.powerAttr, nullptr, bag);
     }
     holeNumber_ = rs.firstHole;
