@@ -3,6 +3,7 @@
 // Run: ./run-bench.sh (builds frame_bench and view_bench, runs both).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -38,7 +39,13 @@ struct TeeView {
         scene.hasPin = true;
         scene.pin = {pin.x, pin.y, pin.z};
         scene.balls.push_back({tee.x, tee.y + 0.84f, tee.z});
-        scene.golfers.push_back({{tee.x - 30.0f, tee.y, tee.z}, 0xFF2050C0u});
+        // A golfer at address, aiming at the pin.
+        Golfer golfer;
+        golfer.facing = std::atan2(pin.x - tee.x, pin.z - tee.z);
+        golfer.at = {tee.x - kAddressStance * std::cos(golfer.facing), tee.y,
+                     tee.z + kAddressStance * std::sin(golfer.facing)};
+        golfer.pose = GolferPose::Swing;
+        scene.golfers.push_back(golfer);
         CameraRig rig;
         rig.SetFrame({{tee.x, tee.y, tee.z}, scene.pin});
         ViewSettings v;

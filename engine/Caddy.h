@@ -1,4 +1,6 @@
 // A golfer's caddie: chooses clubs and shot types and knows club distances.
+// Clubs are the engine's indexes 0..20: 0 driver, 17 pitching wedge, 18 sand
+// wedge, 19 lob wedge, 20 putter.
 #pragma once
 
 class CPlayer;
@@ -15,21 +17,18 @@ enum ShotTypeE : int {
     SHOT_PUTT = 7,
 };
 
-// Clubs by number: 0 driver .. 12 sand wedge, 13 putter.
-constexpr int kNumClubs = 14;
-constexpr int kPutter = 13;
-
 class Caddy {
 public:
     explicit Caddy(CPlayer* golfer = nullptr) : golfer(golfer) {}
     Caddy(const Caddy&) = default;
     Caddy& operator=(const Caddy&) = default;
 
-    // Full-swing carry of a club as a share of the driver's (0 out of range).
+    // Full-swing carry of a club as a share of the driver's (0 out of range
+    // and for the putter).
     virtual float GetMaxClubPower(int club);
-    // Full-swing distance in yards (0 out of range).
+    // Full-swing carry in yards (0 out of range and for the putter).
     virtual int GetMaxClubDistance(int club);
-    // The driver distance of a touring pro, in yards.
+    // The driver carry of a touring pro, in yards.
     virtual float GetMaxProDistance();
 
     void ChangeClub(int club);
@@ -52,7 +51,7 @@ public:
     virtual ~ClubCaddie() = default;
 };
 
-// The caddie of a computer golfer: pro distances.
+// The caddie of a computer golfer: pro distances (the club table's own).
 class ProCaddie : public ClubCaddie {
 public:
     explicit ProCaddie(CPlayer* golfer = nullptr) : ClubCaddie(golfer) {}

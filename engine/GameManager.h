@@ -39,6 +39,7 @@ struct GameGolfer {
     DWORD flightStart = 0;
     DWORD flightMs = 0;
     double distanceHit = 0;             // inches, the last shot start to rest
+    float meterSwing = -1;              // the figure's swing while the meter runs (< 0: none)
 };
 
 // One pairing's game. Every turn operation takes the golfer's index and

@@ -197,7 +197,7 @@ public:
     // Figures are drawn from the traits every frame: dressing anew only
     // clears the request.
     void RedressBody() { traits->redress = 0; }
-    // Clubs 0..13; out of range clubs do not exist.
+    // Clubs 0..20 (20 the putter); out of range clubs do not exist.
     bool ClubExists(int club) const;
     void MarkClubExists(int club, bool on);
     int NumClubs() const;

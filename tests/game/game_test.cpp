@@ -3,6 +3,9 @@
 // files, a simplified control loop per hole on a fixed-step clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -404,6 +407,66 @@ TEST_F(GameWorld, HumanSwingRecordFollowsTheClicks) {
     EXPECT_TRUE(pc.IsBallInFlight());
     EXPECT_FALSE(pc.Swing(&cb)) << "one swing per turn";
     EXPECT_EQ(cb.calls, 1);
+}
+
+// The human's figure in the scene: at the ball facing its aim on its turn,
+// swinging with the meter's marker, in the finish while the ball flies.
+TEST_F(GameWorld, HumanFigureAddressesSwingsAndFollowsThrough) {
+    LoadCourse();
+    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+    ref->GetPlayer()->SetName("Tester");
+    settings->GetSelectedPlayers()->Add(ref);
+    CGameCommand game;
+    const int id = game.Create(0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    CCameraManager* cameras = kernel.CameraManager();
+    auto figure = [&]() -> golfsim::view::Golfer {
+        EXPECT_EQ(cameras->GetScene().golfers.size(), 1u);
+        return cameras->GetScene().golfers.empty() ? golfsim::view::Golfer{} : cameras->GetScene().golfers[0];
+    };
+    EXPECT_EQ(figure().pose, golfsim::view::GolferPose::Standing) << "before its turn";
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(id, 0));
+    pc.StartTurn();
+    golfsim::view::Golfer at = figure();
+    EXPECT_EQ(at.pose, golfsim::view::GolferPose::Swing);
+    EXPECT_EQ(at.swing, golfsim::view::kSwingAddress);
+    EXPECT_FLOAT_EQ(at.facing, pc.GetPlayer()->AimAngle());
+    // The clubhead rests at the ball.
+    APosition ball;
+    ASSERT_EQ(pc.GetBallPosition(ball), 1);
+    const golfsim::view::GolferJoints j = golfsim::view::PoseGolfer(at);
+    EXPECT_LT(std::hypot(j.clubHead.x - ball.x, j.clubHead.z - ball.z), 3.0);
+
+    // Clicks at 100 (start), 1100 (full power) and 2100 ms (on the mark).
+    std::vector<float> seen;
+    const DWORD start = platform::Now();
+    std::vector<int> clicks{100, 1100, 2100};
+    golfsim::play::SetSwingFrameHook([&] {
+        seen.push_back(figure().swing);
+        for (int& t : clicks)
+            if (t >= 0 && static_cast<DWORD>(t) <= platform::Now() - start) {
+                platform::PostInput(WM_LBUTTONDOWN, 0, 0);
+                t = -1;
+            }
+    });
+    CountingCallback cb;
+    EXPECT_TRUE(pc.Swing(&cb));
+    golfsim::play::SetSwingFrameHook(nullptr);
+    ASSERT_GT(seen.size(), 100u);
+    EXPECT_EQ(seen.front(), golfsim::view::kSwingAddress);
+    EXPECT_NEAR(*std::max_element(seen.begin(), seen.end()), golfsim::view::kSwingImpact, 0.02f);
+    for (size_t k = 1; k < seen.size(); ++k) ASSERT_GE(seen[k], seen[k - 1]) << k;
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return std::fabs(p - golfsim::view::kSwingTop) < 0.01f; }))
+        << "a full swing reaches the top of the backswing";
+
+    ASSERT_TRUE(pc.IsBallInFlight());
+    EXPECT_EQ(figure().pose, golfsim::view::GolferPose::Swing);
+    EXPECT_EQ(figure().swing, golfsim::view::kSwingFinish);
+    pc.SetPostshot();
+    EXPECT_EQ(figure().pose, golfsim::view::GolferPose::Standing) << "the ball at rest";
 }
 
 TEST_F(GameWorld, RefusalsAnswerNotAvailable) {

@@ -2,6 +2,8 @@
 // fixed-step clock, the swing record and its callback, quitting mid-swing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/Position.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
 
@@ -302,6 +305,66 @@ TEST_F(Swing, ProgramFramesRunTheHookAndTheFixedClock) {
     golfsim::play::ProgramSwingIO().Frame();
     EXPECT_EQ(drawn, 2);
     EXPECT_EQ(platform::Now() - before, 3 * kStep);
+}
+
+}  // namespace
+
+namespace {
+
+// The figure's swing follows the meter: back as the marker rises, down to
+// impact at the accuracy point, through to the finish.
+TEST(SwingPhase, FollowsTheMeterStates) {
+    using namespace golfsim::view;
+    struct Case {
+        const char* name;
+        TriClickMeter::Phase phase;
+        float marker, power;
+        float want;
+    };
+    const Case cases[] = {
+        {"idle", TriClickMeter::PHASE_IDLE, 0, 0, kSwingAddress},
+        {"ready", TriClickMeter::PHASE_READY, 0, 0, kSwingAddress},
+        {"half back", TriClickMeter::PHASE_POWER, 50, 0, kSwingTop / 2},
+        {"full back", TriClickMeter::PHASE_POWER, 100, 0, kSwingTop},
+        {"past full", TriClickMeter::PHASE_POWER, 140, 0, kSwingTop},
+        {"down from full", TriClickMeter::PHASE_DIRECTION, 100, 100, kSwingTop},
+        {"down from 80 %", TriClickMeter::PHASE_DIRECTION, 80, 80, kSwingTop * 0.8f},
+        {"halfway down", TriClickMeter::PHASE_DIRECTION, 50, 100, (kSwingTop + kSwingImpact) / 2},
+        {"impact", TriClickMeter::PHASE_DIRECTION, 0, 60, kSwingImpact},
+        {"ran out", TriClickMeter::PHASE_DIRECTION, -15, 60, kSwingImpact + (kSwingFinish - kSwingImpact) / 3},
+        {"odd marker", TriClickMeter::PHASE_DIRECTION, NAN, NAN, kSwingImpact},
+        {"finished", TriClickMeter::PHASE_FINISHED, -3, 60, kSwingFinish},
+    };
+    for (const Case& c : cases) {
+        TriClickMeter meter(nullptr, 1.0f, CPoint(0, 0));
+        meter.phase = c.phase;
+        meter.marker = c.marker;
+        meter.percents[0] = c.power;
+        EXPECT_NEAR(c.want, golfsim::play::SwingPhaseFor(meter), 1e-4) << c.name;
+    }
+}
+
+// Shown once per frame over a whole scripted swing: never backwards.
+TEST_F(Swing, FigureSeesTheMeterBeforeEachFrame) {
+    class Watching : public ScriptedIO {
+    public:
+        using ScriptedIO::ScriptedIO;
+        void MeterShown(const TriClickMeter& meter) override {
+            phases.push_back(golfsim::play::SwingPhaseFor(meter));
+            if (meter.GetPhase() == TriClickMeter::PHASE_POWER) top = std::max(top, phases.back());
+        }
+        std::vector<float> phases;
+        float top = 0;  // the furthest back while the power marker rose
+    };
+    TriClickMeter meter(nullptr, 1.0f, CPoint(0, 0));
+    Watching io(Clicks({100, 900, 1760}));  // 80 %, 60 ms late
+    ASSERT_TRUE(RunMeterSwing(io, meter));
+    ASSERT_EQ(static_cast<int>(io.phases.size()), io.frames);
+    EXPECT_EQ(golfsim::view::kSwingAddress, io.phases.front());
+    for (size_t k = 1; k < io.phases.size(); ++k) EXPECT_GE(io.phases[k], io.phases[k - 1]) << k;
+    EXPECT_NEAR(io.top, 0.8f * golfsim::view::kSwingTop, 0.02f);
+    EXPECT_GT(io.phases.back(), golfsim::view::kSwingImpact);
+    EXPECT_LT(io.phases.back(), golfsim::view::kSwingFinish);
 }
 
 }  // namespace

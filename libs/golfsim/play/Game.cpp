@@ -24,7 +24,7 @@ namespace {
 
 constexpr double kStimp = 10.0;
 // The golfer stands this far to the side of its ball (inches).
-constexpr double kStance = 20.0;
+constexpr double kStance = view::kAddressStance;
 
 // Hole numbers of four rounds (1..72) fold onto the course's holes.
 int CourseHole(int hole, int holes) {
@@ -95,11 +95,12 @@ bool EngineGame::Build(std::string* error) {
     if (!round_) return false;
     for (GameGolfer& g : golfers_) {
         const bool human = !g.player->IsAIGolfer() && !g.player->IsRemoteAIGolfer();
+        // The golfer's own clubs; a bag without a putter (an older record)
+        // plays the standard bag.
         uint32_t bag = 0;
-        if (g.player->NumClubs() > 0) {
-            // The traits carry 14 bag slots; the engine plays the standard bag.
-            bag = Clubs::StandardBag();
-        }
+        for (int c = 0; c < Clubs::kCount; ++c)
+            if (g.player->ClubExists(c)) bag |= 1u << c;
+        if (bag && !(bag & (1u << Clubs::kPutter))) bag = Clubs::StandardBag();
         round_->AddGolfer(g.player->GetName(), human, g.powerAttr, nullptr, bag);
     }
     holeNumber_ = rs.firstHole;
@@ -296,6 +297,19 @@ void EngineGame::UpdateScene() {
         view::Golfer figure;
         figure.at = view::Vec3{body->x, body->y, body->z};
         figure.shirt = 0xFF000000u | static_cast<uint32_t>(g.player->GetBallMarkColor() & 0xFFFFFFu);
+        // Facing the aim; at the ball on its turn, swinging with the meter,
+        // held in the finish while its ball flies, upright otherwise.
+        figure.facing = g.player->AimAngle();
+        if (g.meterSwing >= 0.0f) {
+            figure.pose = view::GolferPose::Swing;
+            figure.swing = g.meterSwing;
+        } else if (g.phase == TurnPhase::InFlight) {
+            figure.pose = view::GolferPose::Swing;
+            figure.swing = view::kSwingFinish;
+        } else if (g.phase == TurnPhase::Preshot && round_->IsNextToPlay(i)) {
+            figure.pose = view::GolferPose::Swing;
+            figure.swing = view::kSwingAddress;
+        }
         scene.golfers.push_back(figure);
         if (g.phase == TurnPhase::InFlight && !g.trail.empty()) {
             const DWORD elapsed = platform::Now() - g.flightStart;

@@ -3,6 +3,8 @@
 // played back over the clock, the end of the turn; gimmes and pickups.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <numbers>
 
 #include "engine/GameManager.h"
@@ -48,6 +50,17 @@ private:
     CPlayer* player_;
     SwingMessageCallBackC* inner_;
     double fullPuttSpeed_;
+};
+
+// The program's frames, with the golfer's figure following the meter.
+class FigureSwingIO : public SwingIO {
+public:
+    explicit FigureSwingIO(std::function<void(float)> show) : show_(std::move(show)) {}
+    void MeterShown(const TriClickMeter& meter) override { show_(SwingPhaseFor(meter)); }
+    void Frame() override { ProgramSwingIO().Frame(); }
+
+private:
+    std::function<void(float)> show_;
 };
 
 double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -100,6 +113,7 @@ bool EngineGame::SetPostshot(int i) {
     if (g->phase == TurnPhase::InFlight) LandBall(i);
     if (g->phase == TurnPhase::Preshot) g->phase = TurnPhase::Postshot;
     g->player->SetPostshot();
+    UpdateScene();
     return true;
 }
 
@@ -145,8 +159,17 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         // The local human's meter swing with the club in hand along the aim.
         const ShotPlan plan = HumanPlan(c, g->club, p->AimAngle() * kDegPerRad);
         Relay relay(p, cb, plan.puttSpeedMps);
-        HumanSwing(p, &relay, ProgramSwingIO(), plan, &result, g->powerAttr);
-        if (!relay.called) return false;  // abandoned: the program is closing
+        FigureSwingIO io([this, i](float phase) {
+            if (GameGolfer* held = Golfer(i)) held->meterSwing = phase;
+            UpdateScene();
+        });
+        HumanSwing(p, &relay, io, plan, &result, g->powerAttr);
+        g = Golfer(i);
+        g->meterSwing = -1;
+        if (!relay.called) {  // abandoned: the program is closing
+            UpdateScene();
+            return false;
+        }
     }
     return Hit(i, result);
 }
@@ -176,6 +199,7 @@ void EngineGame::LandBall(int i) {
     g.phase = TurnPhase::Postshot;
     g.trail.clear();
     SyncPlayer(i);
+    UpdateScene();
 }
 
 bool EngineGame::IsBallInFlight(int i) {

@@ -7,6 +7,7 @@
 #include "engine/CourseFrames.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
 
@@ -86,6 +87,26 @@ SwingResult FromMeter(const TriClickMeter& meter, const ShotPlan& plan) {
     return r;
 }
 
+float SwingPhaseFor(const TriClickMeter& meter) {
+    using namespace view;
+    const float marker = std::isfinite(meter.marker) ? meter.marker : 0.0f;
+    switch (meter.GetPhase()) {
+        case TriClickMeter::PHASE_POWER:
+            return kSwingTop * std::clamp(marker / 100.0f, 0.0f, 1.0f);
+        case TriClickMeter::PHASE_DIRECTION: {
+            // Down from as far back as the power click stopped it.
+            const float power = std::isfinite(meter.percents[0]) ? std::clamp(meter.percents[0], 1.0f, 100.0f) : 100.0f;
+            const float from = kSwingTop * power / 100.0f;
+            if (marker >= 0.0f)
+                return from + (kSwingImpact - from) * std::clamp(1.0f - marker / power, 0.0f, 1.0f);
+            // Past the accuracy point: a third of the way through (-15 %).
+            return kSwingImpact + (kSwingFinish - kSwingImpact) * std::min(1.0f, -marker / 15.0f) / 3.0f;
+        }
+        case TriClickMeter::PHASE_FINISHED: return kSwingFinish;
+        default: return kSwingAddress;
+    }
+}
+
 void SetSwingFrameHook(std::function<void()> hook) { FrameHook() = std::move(hook); }
 
 SwingIO& ProgramSwingIO() {
@@ -96,6 +117,7 @@ SwingIO& ProgramSwingIO() {
 bool RunMeterSwing(SwingIO& io, TriClickMeter& meter, CPlayer* player, long maxPasses) {
     meter.SetNewSwing(nullptr, player);
     for (long pass = 0; pass < maxPasses && !meter.IsFinished(); ++pass) {
+        io.MeterShown(meter);
         io.Frame();
         MSG quit{};
         if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {

@@ -41,7 +41,16 @@ class SwingIO {
 public:
     virtual ~SwingIO() = default;
     virtual void Frame() = 0;
+    // Before each frame: the meter as it stands (the figure can follow it).
+    virtual void MeterShown(const TriClickMeter& meter) { (void)meter; }
 };
+
+// Where the golfer's swing is for the meter, as view::Golfer::swing: at
+// address until the swing starts, to the top of the backswing as the marker
+// rises (a full backswing at 100 %), down to impact as it falls from the
+// power set to 0, a
+// little way through below 0, and the finish once the meter is done.
+float SwingPhaseFor(const TriClickMeter& meter);
 
 // The program's frames: the display side's hook draws and presents one
 // frame; a fixed-step clock is advanced by its step, a real clock is let run.

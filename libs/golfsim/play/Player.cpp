@@ -1,13 +1,20 @@
 // Golfers: traits, turn state, statistics and caddies.
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/Caddy.h"
 #include "engine/Player.h"
 #include "engine/Stats.h"
+#include "engine/Position.h"
+#include "libs/golfsim/flight/BallFlight.h"
+#include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+
+using golfsim::play::Clubs;
 
 struct PlayerParts {
     explicit PlayerParts(CPlayer* p) : stats(p), round(p), holes(kNumHoles, HoleStats(p)), caddie(new ClubCaddie(p)) {}
@@ -46,19 +53,19 @@ void PlayerTraitsInterp::SetModelName(const char* name) {
 void PlayerTraitsInterp::SetMugShot(const char* name) { CopyName(traits->mugShot, sizeof traits->mugShot, name); }
 
 bool PlayerTraitsInterp::ClubExists(int club) const {
-    if (club < 0 || club >= kNumClubs) return false;
+    if (club < 0 || club >= Clubs::kCount) return false;
     return (traits->clubs >> club) & 1u;
 }
 
 void PlayerTraitsInterp::MarkClubExists(int club, bool on) {
-    if (club < 0 || club >= kNumClubs) return;
+    if (club < 0 || club >= Clubs::kCount) return;
     if (on)
         traits->clubs |= 1u << club;
     else
         traits->clubs &= ~(1u << club);
 }
 
-int PlayerTraitsInterp::NumClubs() const { return std::popcount(traits->clubs & ((1u << kNumClubs) - 1)); }
+int PlayerTraitsInterp::NumClubs() const { return std::popcount(traits->clubs & ((1u << Clubs::kCount) - 1)); }
 
 int PlayerTraitsInterp::GetCalHandicap() const {
     static const int kHandicaps[] = {20, 12, 6, 2, 0};
@@ -77,7 +84,7 @@ CPlayer::CPlayer() {
     caddie = parts->caddie.get();
     swing = &parts->swing;
     lastSwing = &parts->lastSwing;
-    traits->clubs = (1u << kNumClubs) - 1;
+    traits->clubs = Clubs::StandardBag();
 }
 
 CPlayer::CPlayer(const CPlayer& o) : PlayerTraitsInterp(o), BasePlayer(o), CPlayerState(o) { traits = this; }
@@ -247,41 +254,61 @@ void AICalcAbility::InitNewRound() {
 // ---- caddies ----
 
 namespace {
-const int kClubYards[kNumClubs] = {250, 230, 215, 205, 195, 185, 175, 165, 155, 145, 135, 120, 95, 0};
-constexpr float kProFactor = 1.15f;
+
+constexpr double kInchesPerYard = 36.0;
+constexpr int kSevenIron = 14;
+constexpr int kSandWedge = 18;
+constexpr int kLobWedge = 19;
+
+// Full-swing carry (inches) of each club of the table by a tour player, on
+// flat ground in calm air; 0 for the putter.
+const std::array<double, Clubs::kCount>& FullCarries() {
+    static const std::array<double, Clubs::kCount> carries = [] {
+        std::array<double, Clubs::kCount> out{};
+        golfsim::flight::PlaneGround flat(LIE_FAIRWAY);
+        for (int c = 0; c < Clubs::kCount; ++c) {
+            golfsim::flight::Launch l;
+            if (Clubs::IsPutter(c) || !Clubs::LaunchFor(c, 1.0, 0.0, 1.0, &l)) continue;
+            golfsim::flight::FlightResult r = golfsim::flight::Simulate(l, {}, {}, flat);
+            if (r.ok) out[static_cast<size_t>(c)] = r.carry;
+        }
+        return out;
+    }();
+    return carries;
+}
+
+double CarryOf(int c) { return c < 0 || c >= Clubs::kCount ? 0.0 : FullCarries()[static_cast<size_t>(c)]; }
+
 }  // namespace
 
 float Caddy::GetMaxClubPower(int c) {
-    if (c < 0 || c >= kNumClubs) return 0.0f;
-    return static_cast<float>(kClubYards[c]) / static_cast<float>(kClubYards[0]);
+    const double driver = CarryOf(0);
+    return driver > 0.0 ? static_cast<float>(CarryOf(c) / driver) : 0.0f;
 }
 
-int Caddy::GetMaxClubDistance(int c) {
-    if (c < 0 || c >= kNumClubs) return 0;
-    return kClubYards[c];
-}
+int Caddy::GetMaxClubDistance(int c) { return static_cast<int>(std::lround(CarryOf(c) / kInchesPerYard)); }
 
-float Caddy::GetMaxProDistance() { return kClubYards[0] * kProFactor; }
+float Caddy::GetMaxProDistance() { return static_cast<float>(CarryOf(0) / kInchesPerYard); }
 
 void Caddy::ChangeClub(int c) {
-    if (c >= 0 && c < kNumClubs) club = c;
+    if (c >= 0 && c < Clubs::kCount) club = c;
 }
 
 int Caddy::ChooseShotClub(ShotTypeE type) {
     switch (type) {
-        case SHOT_PUTT: return kPutter;
-        case SHOT_SAND:
-        case SHOT_FLOP: return 12;
+        case SHOT_PUTT: return Clubs::kPutter;
+        case SHOT_SAND: return kSandWedge;
+        case SHOT_FLOP: return kLobWedge;
         case SHOT_POWER_TEE: return 0;
-        case SHOT_BUMP_AND_RUN: return 8;
+        case SHOT_BUMP_AND_RUN: return kSevenIron;
         default: return club;
     }
 }
 
-ShotTypeE Caddy::ChooseShotType(int c) { return c == kPutter ? SHOT_PUTT : SHOT_NORMAL; }
+ShotTypeE Caddy::ChooseShotType(int c) { return Clubs::IsPutter(c) ? SHOT_PUTT : SHOT_NORMAL; }
 
 float ProCaddie::GetMaxClubPower(int c) { return Caddy::GetMaxClubPower(c); }
 
-int ProCaddie::GetMaxClubDistance(int c) { return static_cast<int>(Caddy::GetMaxClubDistance(c) * kProFactor); }
+int ProCaddie::GetMaxClubDistance(int c) { return Caddy::GetMaxClubDistance(c); }
 
 float ProCaddie::GetMaxProDistance() { return Caddy::GetMaxProDistance(); }

@@ -287,13 +287,93 @@ void CourseView::DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, ui
     }
 }
 
+GolferJoints PoseGolfer(const Golfer& g) {
+    const float facing = std::isfinite(g.facing) ? g.facing : 0.0f;
+    const Vec3 t{std::sin(facing), 0.0f, std::cos(facing)};  // along the aim
+    const Vec3 s{t.z, 0.0f, -t.x};                           // towards the ball
+    const Vec3 feet = g.at;
+    auto at = [&](float along, float side, float up) {
+        return Vec3{feet.x + t.x * along + s.x * side, feet.y + up, feet.z + t.z * along + s.z * side};
+    };
+    GolferJoints j;
+    j.toe = s;
+    if (g.pose != GolferPose::Swing) {
+        j.leftFoot = at(5, 0, 0), j.rightFoot = at(-5, 0, 0);
+        j.leftKnee = at(4.5f, 0.5f, 18), j.rightKnee = at(-4.5f, 0.5f, 18);
+        j.hips = at(0, 0, 34), j.neck = at(0, 0.5f, 56), j.head = at(0, 1, 63.5f);
+        j.leftShoulder = at(7.5f, 0.5f, 54), j.rightShoulder = at(-7.5f, 0.5f, 54);
+        j.hands = at(0, 5, 31), j.clubHead = at(0, 14, 1.5f);
+        j.toe = t;
+        return j;
+    }
+    const float p = std::isfinite(g.swing) ? std::clamp(g.swing, kSwingAddress, kSwingFinish) : kSwingAddress;
+    // Arm angle (the hands about the chest) and club angle (with the wrists'
+    // cock), degrees: positive going back, negative through to the finish.
+    float arms, club;
+    if (p <= kSwingTop) {
+        float u = p / kSwingTop;
+        arms = 135.0f * u;
+        club = arms + 115.0f * u * u;
+    } else if (p <= kSwingImpact) {
+        float u = (p - kSwingTop) / (kSwingImpact - kSwingTop);
+        arms = 135.0f * (1.0f - u);
+        club = arms + 115.0f * (1.0f - u) * (1.0f - u);
+    } else {
+        float u = (p - kSwingImpact) / (kSwingFinish - kSwingImpact);
+        arms = -150.0f * u;
+        club = arms - 100.0f * u * u;
+    }
+    // Bent at the hips and knees over the ball.
+    j.leftFoot = at(7, 0, 0), j.rightFoot = at(-7, 0, 0);
+    j.leftKnee = at(6.5f, 4, 18), j.rightKnee = at(-6.5f, 4, 18);
+    j.hips = at(0, -3, 33), j.neck = at(0, 9, 52), j.head = at(0, 13, 58.5f);
+    // The shoulders turn with the arms.
+    const float turn = 0.6f * arms * kPi / 180.0f;
+    const Vec3 line = Add(Scale(t, std::cos(turn) * 7.0f), Scale(s, std::sin(turn) * 7.0f));
+    j.leftShoulder = Add(Add(j.neck, line), {0, -1.5f, 0});
+    j.rightShoulder = Add(Sub(j.neck, line), {0, -1.5f, 0});
+    // The hands swing about the chest in the plane of the address arms and
+    // the aim line; the club turns in the plane of its shaft and the line.
+    const Vec3 chest = at(0, 9, 47);
+    // The clubhead is soled just behind the ball, its toe pointing away.
+    const Vec3 handsAddress = at(0, 14, 29), headAddress = at(-2.2f, kAddressStance, 1.0f);
+    const Vec3 arm = Sub(handsAddress, chest), shaft = Sub(headAddress, handsAddress);
+    const float armLen = std::sqrt(Dot(arm, arm)), shaftLen = std::sqrt(Dot(shaft, shaft));
+    const Vec3 back = Scale(t, -1.0f);
+    // Turns v by deg in the plane of the unit vectors e and back (e normal
+    // to the aim line).
+    auto turned = [&](Vec3 v, Vec3 e, float deg) {
+        const float a = deg * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
+        const float ve = Dot(v, e), vb = Dot(v, back);
+        Vec3 rest = Sub(Sub(v, Scale(e, ve)), Scale(back, vb));
+        return Add(rest, Add(Scale(e, ve * c - vb * sn), Scale(back, ve * sn + vb * c)));
+    };
+    const Vec3 armDir = Normalize(Sub(arm, Scale(t, Dot(arm, t))));
+    const Vec3 shaftDir = Normalize(Sub(shaft, Scale(t, Dot(shaft, t))));
+    j.hands = Add(chest, turned(arm, armDir, arms));
+    // The shaft's heel end, then the sole's middle a little towards the toe.
+    const Vec3 heel = Add(j.hands, turned(Scale(Normalize(shaft), shaftLen - 1.5f), shaftDir, club));
+    j.toe = Normalize(turned(s, shaftDir, club));
+    j.clubHead = Add(heel, Scale(j.toe, 1.5f));
+    return j;
+}
+
 void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb) {
-    Vec3 side = Scale(v.right, 4.0f);
-    Vec3 hip = Add(g.at, {0.0f, 34.0f, 0.0f});
-    DrawSegment(v, Add(g.at, side), Add(hip, side), 5.5f, 0xFF303848u, fb);
-    DrawSegment(v, Sub(g.at, side), Sub(hip, side), 5.5f, 0xFF303848u, fb);
-    DrawSegment(v, hip, Add(g.at, {0.0f, 58.0f, 0.0f}), 15.0f, g.shirt | 0xFF000000u, fb);
-    DrawSegment(v, Add(g.at, {0.0f, 59.0f, 0.0f}), Add(g.at, {0.0f, 69.0f, 0.0f}), 8.0f, 0xFFE8B890u, fb);
+    const GolferJoints j = PoseGolfer(g);
+    const uint32_t shirt = g.shirt | 0xFF000000u;
+    DrawSegment(v, j.leftFoot, j.leftKnee, 5.0f, colors::kTrousers, fb);
+    DrawSegment(v, j.rightFoot, j.rightKnee, 5.0f, colors::kTrousers, fb);
+    DrawSegment(v, j.leftKnee, j.hips, 6.0f, colors::kTrousers, fb);
+    DrawSegment(v, j.rightKnee, j.hips, 6.0f, colors::kTrousers, fb);
+    DrawSegment(v, j.hips, j.neck, 14.0f, shirt, fb);
+    DrawSegment(v, j.leftShoulder, j.rightShoulder, 5.0f, shirt, fb);
+    DrawSegment(v, Sub(j.head, {0, 4.5f, 0}), Add(j.head, {0, 4.5f, 0}), 8.0f, colors::kSkin, fb);
+    DrawSegment(v, j.leftShoulder, j.hands, 3.5f, shirt, fb);
+    DrawSegment(v, j.rightShoulder, j.hands, 3.5f, shirt, fb);
+    DrawSegment(v, j.hands, Add(j.hands, Scale(Normalize(Sub(j.clubHead, j.hands)), 3.0f)), 3.0f, colors::kSkin, fb);
+    DrawSegment(v, j.hands, j.clubHead, 0.6f, colors::kShaft, fb);
+    DrawSegment(v, Sub(j.clubHead, Scale(j.toe, 1.8f)), Add(j.clubHead, Scale(j.toe, 2.2f)), 2.2f,
+                colors::kClubHead, fb);
 }
 
 void CourseView::Render(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb) {

@@ -23,10 +23,37 @@ struct Camera {
     float nearPlane = 12.0f;
 };
 
+// A right-handed golfer stands to the left of its aim line, facing the ball.
+enum class GolferPose {
+    Standing,  // upright, the club grounded in front
+    Swing,     // at the ball; Golfer::swing says where in the swing
+};
+
+// Where a swing is, as Golfer::swing: 0 address, then the backswing to its
+// top, the downswing to impact and the follow-through to the finish (1).
+constexpr float kSwingAddress = 0.0f;
+constexpr float kSwingTop = 0.5f;
+constexpr float kSwingImpact = 0.7f;
+constexpr float kSwingFinish = 1.0f;
+// The ball lies this far (inches) to the right of the feet at address.
+constexpr float kAddressStance = 30.0f;
+
 struct Golfer {
     Vec3 at;                          // feet
     uint32_t shirt = 0xFF2050C0u;     // 0xAARRGGBB
+    float facing = 0.0f;              // the aim: radians from +z towards +x
+    GolferPose pose = GolferPose::Standing;
+    float swing = kSwingAddress;      // 0..1, in the Swing pose
 };
+
+// The joints of a golfer's figure in world space.
+struct GolferJoints {
+    Vec3 leftFoot, rightFoot, leftKnee, rightKnee, hips, neck, head;
+    Vec3 leftShoulder, rightShoulder, hands;
+    Vec3 clubHead;  // the middle of the clubhead's sole
+    Vec3 toe;       // unit, from the clubhead's heel to its toe
+};
+GolferJoints PoseGolfer(const Golfer& golfer);
 
 // What to draw over the ground.
 struct Scene {
@@ -53,6 +80,10 @@ constexpr uint32_t kPole = 0xFFFFFFFFu;
 constexpr uint32_t kFlag = 0xFFE8201Cu;
 constexpr uint32_t kBall = 0xFFFAFAFAu;
 constexpr uint32_t kTrail = 0xFFFFF4B0u;
+constexpr uint32_t kTrousers = 0xFF303848u;
+constexpr uint32_t kSkin = 0xFFE8B890u;
+constexpr uint32_t kShaft = 0xFF8C94A4u;
+constexpr uint32_t kClubHead = 0xFF23262Cu;
 constexpr uint32_t kSkyTop = 0xFF3A78D0u;
 constexpr uint32_t kSkyHorizon = 0xFFBFD8F0u;
 constexpr uint32_t kFarGround = 0xFF3E6A40u;
