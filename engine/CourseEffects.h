@@ -53,6 +53,8 @@ public:
     golfsim::view::CameraRig* GetRig(int index);
     void SelectGame(int index, int game);
     void SelectPlayer(int index, int player);
+    // The game a camera follows (-1 when none was selected).
+    int GetGame(int index) const;
     int GetPlayer(int index) const;
     // Copies the camera's place into its position and orientation (pitch, pan, field of view).
     void SyncCamera(int index);

@@ -77,6 +77,13 @@ public:
     bool SetHoleNumber(int hole);
     int HoleNumber() const;
     bool IsViewed() const;
+    // The golfer the camera follows in this game: the one the camera
+    // selected, else the one whose go it is. -1 while the game is not viewed.
+    int ViewedPlayer() const;
+    void SetViewedPlayer(int i);
+    // The golfer stands at its ball for its shot (it is placed there, it
+    // does not walk).
+    bool AtBallPosition(int i) const;
 
     // Wind: direction radians from +z towards +x, speed mph.
     void GetWind(float* direction, float* speed) const;
@@ -123,6 +130,7 @@ private:
     Rng rng_;                // the computer golfers' errors
     Vec3 windMph_;
     int holeNumber_ = 0;     // before StartGame: the first hole
+    int viewedPlayer_ = -1;  // chosen by the camera; -1: the golfer whose go it is
     bool started_ = false;
     bool ended_ = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/CameraPath.h"
 #include "engine/CourseEffects.h"
 #include "engine/Display.h"
+#include "engine/GameManager.h"
 #include "engine/GolfKernel.h"
 #include "engine/ViewPos.h"
 #include "libs/golfsim/view/CameraRig.h"
@@ -52,8 +53,14 @@ void CCameraCommand::SelectGame(int game) {
     if (CCameraManager* cameras = Cameras(kernel)) cameras->SelectGame(value, game);
 }
 
+// The golfer the camera follows is the game's viewed golfer.
 void CCameraCommand::SelectPlayer(int player) {
-    if (CCameraManager* cameras = Cameras(kernel)) cameras->SelectPlayer(value, player);
+    CCameraManager* cameras = Cameras(kernel);
+    if (!cameras) return;
+    cameras->SelectPlayer(value, player);
+    if (!kernel || !kernel->GameManager()) return;
+    if (golfsim::play::EngineGame* game = kernel->GameManager()->Get(cameras->GetGame(value)))
+        game->SetViewedPlayer(player);
 }
 
 bool CCameraCommand::Create(BackgroundFrame* background) {

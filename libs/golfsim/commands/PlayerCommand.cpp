@@ -193,7 +193,10 @@ int PlayerCommand::GetBodyPosition(APosition& position) {
     return 1;
 }
 
-bool PlayerCommand::AtBallPosition() { return false; }
+bool PlayerCommand::AtBallPosition() {
+    SELECTED(false);
+    return g->AtBallPosition(player);
+}
 bool PlayerCommand::IsBallInCup() {
     SELECTED(false);
     return g->IsBallInCup(player);
@@ -204,7 +207,11 @@ bool PlayerCommand::IsBallInFlight() {
 }
 bool PlayerCommand::IsBallUnplayable() { return false; }
 bool PlayerCommand::IsBodyMoving() { return false; }
-bool PlayerCommand::IsBodyVisible() { return false; }
+// The golfer is drawn while its game is on screen.
+bool PlayerCommand::IsBodyVisible() {
+    SELECTED(false);
+    return g->IsViewed();
+}
 // The round drops a ball out of water at once: no drop is left to the golfer.
 bool PlayerCommand::IsDropRequired() { return false; }
 bool PlayerCommand::IsFreeRelief() { return false; }
@@ -263,4 +270,7 @@ bool PlayerCommand::IsUsingWood() {
     SELECTED(false);
     return Clubs::IsWood(g->Golfer(player)->club);
 }
-bool PlayerCommand::IsViewed() { return false; }
+bool PlayerCommand::IsViewed() {
+    SELECTED(false);
+    return g->ViewedPlayer() == player;
+}

@@ -229,6 +229,19 @@ int EngineGame::HoleNumber() const { return round_ && started_ ? round_->HoleNum
 
 bool EngineGame::IsViewed() const { return settings_ && settings_->WatchGroup() == pairing_; }
 
+int EngineGame::ViewedPlayer() const {
+    if (!IsViewed()) return -1;
+    if (viewedPlayer_ >= 0 && viewedPlayer_ < NumGolfers()) return viewedPlayer_;
+    const int next = round_ ? round_->NextToPlay() : -1;
+    return next >= 0 ? next : 0;
+}
+
+void EngineGame::SetViewedPlayer(int i) {
+    viewedPlayer_ = i >= 0 && i < NumGolfers() ? i : -1;
+    for (int j = 0; j < NumGolfers(); ++j)
+        golfers_[static_cast<size_t>(j)].player->SetViewedCount(j == viewedPlayer_ ? 1 : 0);
+}
+
 void EngineGame::GetWind(float* direction, float* speed) const {
     *speed = static_cast<float>(std::hypot(windMph_.x, windMph_.z));
     *direction = *speed > 0 ? static_cast<float>(std::atan2(windMph_.x, windMph_.z)) : 0.0f;

@@ -74,6 +74,12 @@ bool EngineGame::WaitTurn(int i) const {
 
 bool EngineGame::IsNextToPlay(int i) const { return round_ && round_->IsNextToPlay(i); }
 
+bool EngineGame::AtBallPosition(int i) const {
+    if (i < 0 || i >= NumGolfers()) return false;
+    const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
+    return p == TurnPhase::Preshot;
+}
+
 bool EngineGame::IsGone(int i) const {
     if (!IsNextToPlay(i)) return false;
     for (int j = 0; j < NumGolfers(); ++j) {

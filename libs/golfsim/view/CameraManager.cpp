@@ -125,6 +125,10 @@ void CCameraManager::SelectPlayer(int index, int player) {
     UpdateFrame(*entries[static_cast<size_t>(index)]);
 }
 
+int CCameraManager::GetGame(int index) const {
+    return index >= 0 && index < GetNumCameras() ? entries[static_cast<size_t>(index)]->game : -1;
+}
+
 int CCameraManager::GetPlayer(int index) const {
     return index >= 0 && index < GetNumCameras() ? entries[static_cast<size_t>(index)]->player : 0;
 }
