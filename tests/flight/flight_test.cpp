@@ -242,6 +242,40 @@ TEST(Putting, BreaksDownhill) {
     EXPECT_LT(r.rest.y, 0.0);  // ended lower than it started
 }
 
+// The long steps taken away from the cup roll where the fine ones do and
+// leave the cup's verdict alone.
+TEST(Putting, LongStepsAwayFromTheCupAgreeWithFineSteps) {
+    PlaneGround flat(LIE_GREEN);
+    PlaneGround tilted(LIE_GREEN, 0, -0.02, 0.01);
+    const double a = 1.83 * 1.83 / (2 * 10 * 0.3048);
+    const double toCup = 25 * kFoot;
+    auto reaching = [&](double atCup) { return std::sqrt(atCup * atCup + 2 * a * toCup * 0.0254); };
+    struct Case {
+        const char* name;
+        const Ground& ground;
+        double speed, dirDeg;
+        Vec3 cup;
+    } cases[] = {
+        {"long breaking putt", tilted, 3.0, -3, {0, 0, 1e4}},
+        {"drops at the cup", flat, reaching(1.0), 0, {0, 0, toCup}},
+        {"lips out at the cup", flat, reaching(2.0), 0, {0, 0, toCup}},
+        {"short of the cup", flat, reaching(0.3) * 0.9, 0, {0, 0, toCup}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuttConfig fine;
+        fine.farStep = fine.dt;
+        PuttResult longSteps = Putt(Vec3{}, c.speed, c.dirDeg, Cup{c.cup}, c.ground);
+        PuttResult fineSteps = Putt(Vec3{}, c.speed, c.dirDeg, Cup{c.cup}, c.ground, fine);
+        ASSERT_TRUE(longSteps.ok && fineSteps.ok);
+        EXPECT_EQ(longSteps.finish, fineSteps.finish);
+        EXPECT_EQ(longSteps.lippedOut, fineSteps.lippedOut);
+        EXPECT_NEAR(std::hypot(longSteps.rest.x - fineSteps.rest.x, longSteps.rest.z - fineSteps.rest.z), 0.0,
+                    0.01 * fineSteps.distance + 1.0);
+        EXPECT_LT(longSteps.trail.size(), fineSteps.trail.size());
+    }
+}
+
 TEST(Putting, RefusesBadInputAndEndsOffTheGreen) {
     PlaneGround green(LIE_GREEN);
     Cup cup{Vec3{0, 0, 60}};
@@ -250,6 +284,11 @@ TEST(Putting, RefusesBadInputAndEndsOffTheGreen) {
     EXPECT_FALSE(Putt(Vec3{nan, 0, 0}, 1, 0, cup, green).ok);
     EXPECT_FALSE(Putt(Vec3{}, -1, 0, cup, green).ok);
     EXPECT_FALSE(Putt(Vec3{}, 1, 0, Cup{Vec3{}, 0}, green).ok);
+    for (double farStep : {0.0, 0.0005, 0.2, nan}) {
+        PuttConfig c;
+        c.farStep = farStep;
+        EXPECT_FALSE(Putt(Vec3{}, 1, 0, cup, green, c).ok) << farStep;
+    }
     StripGround water(LIE_WATER, 24);
     PuttResult r = Putt(Vec3{}, 2.0, 0, Cup{Vec3{0, 0, 1e4}}, water);
     EXPECT_EQ(r.finish, PuttFinish::Water);

@@ -217,7 +217,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     int step = 0;
     while (step < config.maxSteps) {
         if (!rolling) {
-            if (bounded && step + stride <= config.maxSteps &&
+            if (bounded && stride > 1 && step + stride <= config.maxSteps &&
                 p.y - std::max(0.0, -v.y) * big - kGravity * big * big > top) {
                 // RK4 over position and velocity; the slow spin decay is held for the step.
                 const double h = big, h2 = big / 2;
@@ -246,8 +246,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
             v = Add(v, Mul(a, dt));
             p = Add(p, Mul(v, dt));
             peak = std::max(peak, p.y);
-            Sample(ground, p, &g);
-            if (p.y > g.height) {
+            // Above the highest ground no sample is needed.
+            if ((bounded && p.y > top) || (Sample(ground, p, &g), p.y > g.height)) {
                 if (step % every == 0) r.trail.push_back(ToInches(p));
                 ++step;
                 continue;

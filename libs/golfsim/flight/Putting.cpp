@@ -13,7 +13,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLipOutKeep = 0.8;  // speed kept after riding over the cup
 constexpr double kSpacing = 0.5;     // inches the ball rolls on one ground sample
-constexpr double kLongStep = 0.005;  // s, the longest step
+constexpr double kLongStep = 0.005;  // s, the longest step near the cup
+constexpr double kNearCup = 0.3;     // m past the cup's edge where the near steps start
+constexpr double kFarSpacing = 2.0;  // inches a step may go away from the cup
 
 bool Finite(const Vec3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
@@ -34,12 +36,13 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
     PuttResult r;
     if (!Finite(startIn) || !std::isfinite(speedMps) || !std::isfinite(directionDeg) || !Finite(cup.centre) ||
         !std::isfinite(cup.radius) || !std::isfinite(config.stimp) || !std::isfinite(config.captureSpeed) ||
-        !std::isfinite(config.dt)) {
+        !std::isfinite(config.dt) || !std::isfinite(config.farStep)) {
         r.error = "non-finite putt, cup or setting";
         return r;
     }
     if (speedMps < 0 || speedMps > 20 || std::fabs(directionDeg) > 360 || cup.radius <= 0 || cup.radius > 12 ||
-        config.captureSpeed < 0 || config.dt <= 0 || config.dt > 0.01 || config.maxSteps <= 0) {
+        config.captureSpeed < 0 || config.dt <= 0 || config.dt > 0.01 || config.maxSteps <= 0 ||
+        config.farStep < config.dt || config.farStep > 0.05) {
         r.error = "putt, cup or setting out of range";
         return r;
     }
@@ -76,13 +79,18 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
 
     sample(x, z);
     r.trail.push_back(Vec3{startIn.x, g.height, startIn.z});
-    // Up to a long step at a time, no further than one ground sample's spacing.
-    const int stride = std::max(1, static_cast<int>(std::lround(kLongStep / dt)));
+    // Up to a long step at a time, no further than one ground sample's spacing
+    // (longer steps over a few of them away from the cup).
+    const int nearStride = std::max(1, static_cast<int>(std::lround(kLongStep / dt)));
+    const int farStride = std::max(nearStride, static_cast<int>(std::lround(config.farStep / dt)));
     for (int step = 0; step < config.maxSteps;) {
         sample(x, z);
         if (g.lie & LIE_WATER) return done(PuttFinish::Water, x, z);
         if (g.lie & (LIE_OUT_OF_BOUNDS | LIE_LOST)) return done(PuttFinish::OutOfBounds, x, z);
-        const int m = static_cast<int>(std::clamp(kSpacing * kMetresPerInch / (dist(vx, vz) * dt), 1.0,
+        const double reach = radius + kNearCup + dist(vx, vz) * farStride * dt;
+        const bool far = dist(x - cx, z - cz) > reach;
+        const int stride = far ? farStride : nearStride;
+        const int m = static_cast<int>(std::clamp((far ? kFarSpacing : kSpacing) * kMetresPerInch / (dist(vx, vz) * dt), 1.0,
                                                   static_cast<double>(std::min(stride, config.maxSteps - step))));
         const double h = m * dt;
         Vec3 slope = SlopeAcceleration(g.normal);

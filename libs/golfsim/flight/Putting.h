@@ -15,6 +15,7 @@ struct PuttConfig {
     double stimp = 10;          // feet
     double captureSpeed = 1.63; // m/s, the fastest a ball through the centre still drops
     double dt = 0.001;          // s
+    double farStep = 0.02;      // s, the longest step well away from the cup (dt .. 0.05)
     int maxSteps = 60000;
     int trailEvery = 10;
 };

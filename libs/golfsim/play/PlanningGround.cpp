@@ -49,7 +49,7 @@ bool PlanningGround::Same(const flight::Ground& ground, const coursestore::HoleD
     return true;
 }
 
-const PlanningGround::Point* PlanningGround::Get(int i, int j) const {
+const PlanningGround::Point* PlanningGround::Fill(int i, int j) const {
     Point*& tile = tiles_[static_cast<size_t>(j / kTile) * tilesX_ + i / kTile];
     if (!tile) {
         if (used_ == pool_.size()) pool_.push_back(std::make_unique<Point[]>(kTile * kTile));
@@ -67,6 +67,16 @@ const PlanningGround::Point* PlanningGround::Get(int i, int j) const {
         p.lie = s.lie;
     }
     return &p;
+}
+
+// i and j are never negative here, so the tile arithmetic runs unsigned.
+inline const PlanningGround::Point* PlanningGround::Get(int i, int j) const {
+    const unsigned ui = static_cast<unsigned>(i), uj = static_cast<unsigned>(j);
+    if (const Point* tile = tiles_[(uj / kTile) * static_cast<unsigned>(tilesX_) + ui / kTile]) {
+        const Point* p = tile + (uj % kTile) * kTile + ui % kTile;
+        if (p->state != kEmpty) return p;
+    }
+    return Fill(i, j);
 }
 
 bool PlanningGround::At(double x, double z, GroundSample* out) const {

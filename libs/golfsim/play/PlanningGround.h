@@ -34,6 +34,8 @@ public:
     // Outside the grid, or next to a point the ground gave nothing for,
     // the ground's own answer.
     bool At(double x, double z, flight::GroundSample* out) const override;
+    // The ground's own top: the blend never rises above the points it blends.
+    bool Top(double* heightIn) const override { return ground_ && ground_->Top(heightIn); }
 
     // Tiles filled so far (for tests).
     int TilesFilled() const { return static_cast<int>(used_); }
@@ -48,6 +50,7 @@ private:
     };
     enum : uint8_t { kEmpty, kGround, kNoGround };
     const Point* Get(int i, int j) const;
+    const Point* Fill(int i, int j) const;  // reads the point from the ground first
 
     const flight::Ground* ground_ = nullptr;
     const coursestore::HoleDef* hole_ = nullptr;
