@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/BackgroundFrame.h"
+#include "engine/CameraCommand.h"
 #include "engine/Course.h"
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
@@ -562,4 +564,41 @@ TEST_F(GameWorld, PickupOfferedNearTheStrokeLimitAndTakenAsAGimme) {
     EXPECT_TRUE(pc.TakeGimmie());
     EXPECT_FALSE(pc.IsPickupSuggested());
     EXPECT_EQ(game.PlayHole(), 0) << "the only golfer is out of the hole";
+}
+
+// The golfer on screen: the camera's choice, else the one whose go it is;
+// none in a game nobody watches. A golfer stands at its ball for its shot.
+TEST_F(GameWorld, ViewedGolferFollowsTheCameraOrTheTurn) {
+    LoadCourse();
+    AddFourComputers();
+    CGameCommand game;
+    const int id = game.Create(0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    PlayerCommand p[4];
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(p[i].Select(id, i));
+    EXPECT_TRUE(p[0].IsViewed()) << "honours: the first golfer's go";
+    EXPECT_FALSE(p[1].IsViewed());
+    EXPECT_TRUE(p[1].IsBodyVisible());
+
+    EXPECT_FALSE(p[0].AtBallPosition()) << "not yet at the ball";
+    p[0].StartTurn();
+    EXPECT_TRUE(p[0].AtBallPosition());
+
+    // A camera that follows golfer 2 makes it the viewed one.
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    camera.SelectGame(id);
+    camera.SelectPlayer(2);
+    EXPECT_TRUE(p[2].IsViewed());
+    EXPECT_FALSE(p[0].IsViewed());
+    EXPECT_TRUE(game.GetPlayer(2)->IsViewed());
+    EXPECT_FALSE(game.GetPlayer(0)->IsViewed());
+
+    settings->WatchGroup(-1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(p[i].IsViewed()) << i;
+        EXPECT_FALSE(p[i].IsBodyVisible()) << i;
+    }
 }
