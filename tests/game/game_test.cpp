@@ -602,3 +602,43 @@ TEST_F(GameWorld, ViewedGolferFollowsTheCameraOrTheTurn) {
         EXPECT_FALSE(p[i].IsBodyVisible()) << i;
     }
 }
+
+// Between holes a game can be moved on to a later hole of its round (the
+// round is then played out from there); not while a hole is played, and
+// not outside the round's holes.
+TEST_F(GameWorld, SetHoleNumberMovesTheGameBetweenHoles) {
+    LoadCourse();
+    AddFourComputers();
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(6);
+    CGameCommand game;
+    const int id = game.Create(0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    game.SetHoleNumber(9, false);
+    EXPECT_EQ(game.GetHoleNumber(), 1) << "outside the round's holes";
+    game.SetHoleNumber(6, false);
+    EXPECT_EQ(game.GetHoleNumber(), 6);
+    ASSERT_EQ(game.StartHole(), 1);
+    EXPECT_EQ(game.GetHoleNumber(), 6);
+    EXPECT_TRUE(game.IsLastHole());
+    game.SetHoleNumber(3, false);
+    EXPECT_EQ(game.GetHoleNumber(), 6) << "not while the hole is played";
+    PlayerCommand pc;
+    CountingCallback cb;
+    int guard = 0;
+    while (game.PlayHole() && ++guard < 200) {
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(pc.Select(id, i));
+            if (!pc.IsGone()) continue;
+            pc.StartTurn();
+            pc.Swing(&cb);
+            pc.WaitForBall();
+            pc.EndTurn();
+            pc.FinishTurn();
+        }
+    }
+    ASSERT_LT(guard, 200);
+    ASSERT_EQ(game.FinishHole(), 1);
+    EXPECT_TRUE(game.IsEndOfRound());
+}

@@ -220,7 +220,7 @@ bool EngineGame::SetHoleNumber(int hole) {
     const int h = CourseHole(hole, static_cast<int>(course_->holes.size()));
     if (h < round_->Settings().firstHole || h > round_->Settings().lastHole) return false;
     if (round_->IsHolePlaying() || round_->IsEndOfRound()) return false;
-    // PLACEHOLDER: the round plays its holes in order; only the number shown moves.
+    if (started_ && !round_->SetHoleNumber(h)) return false;
     holeNumber_ = h;
     return true;
 }

@@ -101,6 +101,13 @@ bool Round::StartGame() {
     return true;
 }
 
+bool Round::SetHoleNumber(int hole) {
+    if (!started_ || holePlaying_ || endOfRound_ || ended_) return false;
+    if (hole < settings_.firstHole || hole > settings_.lastHole) return false;
+    holeNumber_ = hole;
+    return true;
+}
+
 bool Round::StartHole() {
     if (!started_ || holePlaying_ || endOfRound_ || ended_) return false;
     const auto& hole = Hole();

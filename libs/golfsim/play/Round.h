@@ -141,6 +141,10 @@ public:
     int NumGolfers() const { return static_cast<int>(golfers_.size()); }
     const Golfer* GetGolfer(int golfer) const;
     int HoleNumber() const { return holeNumber_; }
+    // Between holes: the next StartHole plays this hole (first..last);
+    // holes passed over are not scored. False while a hole is played, after
+    // the round's end or outside the round's holes.
+    bool SetHoleNumber(int hole);
     const coursestore::HoleDef& Hole() const { return course_->holes[holeNumber_ - 1]; }
     const flight::Ground& HoleGround() const { return *ground_; }
     Vec3 Pin() const { return pin_; }
