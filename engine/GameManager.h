@@ -153,6 +153,10 @@ public:
     // Forgets every game (a new session).
     void Clear() { games.clear(); }
 
+    // The running kernel's game manager and one of its games (null when none).
+    static CGameManager* OfKernel();
+    static golfsim::play::EngineGame* GameById(int id);
+
 private:
     std::vector<std::unique_ptr<golfsim::play::EngineGame>> games;
 };

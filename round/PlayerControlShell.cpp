@@ -563,19 +563,23 @@ void PlayerControlShell::FollowBallFlight() {
     clock.Stamp(9);
 }
 
+// The viewed golfer's ball is lifted; a first relief drops where it lay.
+void PlayerControlShell::LiftBallForDrop() {
+    if (!IsViewed()) return;
+    if (reliefCount < 1) {
+        APosition ball;
+        player.GetBallPosition(ball);
+        dropPosition = Position(&ball);
+    }
+    player.PickupBall();
+}
+
 void PlayerControlShell::BeginDrop() {
     GolferUnaddressBall();
     player.BeginDrop();
     RemoveQueued(PLAYERCTRL_PRESHOT);
     RemoveQueued(PLAYERCTRL_UNADDRESS_BALL);
-    if (IsViewed()) {
-        if (reliefCount < 1) {
-            APosition ball;
-            player.GetBallPosition(ball);
-            dropPosition = Position(&ball);
-        }
-        player.PickupBall();
-    }
+    LiftBallForDrop();
     PushState(PLAYERCTRL_READY);
 }
 
@@ -610,14 +614,7 @@ void PlayerControlShell::DropBallAtBody() {
 
 void PlayerControlShell::TakeFreeRelief() {
     if (player.IsFreeRelief() && player.IsHuman()) ShowNameMessage(24277);
-    if (IsViewed()) {
-        if (reliefCount < 1) {
-            APosition ball;
-            player.GetBallPosition(ball);
-            dropPosition = Position(&ball);
-        }
-        player.PickupBall();
-    }
+    LiftBallForDrop();
     PushState(PLAYERCTRL_READY);
 }
 

@@ -190,6 +190,8 @@ protected:
     virtual void RunState(int state);
     // Removes every queued copy of a state.
     void RemoveQueued(int state);
+    // Drops and free relief: the viewed golfer's ball is lifted.
+    void LiftBallForDrop();
     // The golfer the player command selects; null when there is none.
     CPlayer* Golfer() { return player.GetPlayer(); }
     // The golfer stands at its ball (engine's answer).

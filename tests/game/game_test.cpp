@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClickScript.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/CameraCommand.h"
 #include "engine/Course.h"
@@ -42,31 +43,7 @@ public:
     int calls = 0;
 };
 
-// Posts scripted clicks from the swing's frames, at times from Arm.
-class ClickScript {
-public:
-    ClickScript() {
-        golfsim::play::SetSwingFrameHook([this] { Frame(); });
-    }
-    ~ClickScript() { golfsim::play::SetSwingFrameHook(nullptr); }
-    // Left clicks at these milliseconds from now; -1 leaves one out.
-    void Arm(std::vector<int> times) {
-        times_ = std::move(times);
-        start_ = platform::Now();
-    }
-
-private:
-    void Frame() {
-        const DWORD elapsed = platform::Now() - start_;
-        for (int& t : times_)
-            if (t >= 0 && static_cast<DWORD>(t) <= elapsed) {
-                platform::PostInput(WM_LBUTTONDOWN, 0, 0);
-                t = -1;
-            }
-    }
-    std::vector<int> times_;
-    DWORD start_ = 0;
-};
+using testsupport::ClickScript;
 
 struct RoundLog {
     std::vector<std::vector<int>> strokes;  // per golfer, per hole

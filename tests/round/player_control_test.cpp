@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClickScript.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
@@ -96,28 +97,7 @@ protected:
     }
 };
 
-// Posts scripted meter clicks from the swing's frames.
-class ClickScript {
-public:
-    ClickScript() { golfsim::play::SetSwingFrameHook([this] { Frame(); }); }
-    ~ClickScript() { golfsim::play::SetSwingFrameHook(nullptr); }
-    void Arm(std::vector<int> times) {
-        times_ = std::move(times);
-        start_ = platform::Now();
-    }
-
-private:
-    void Frame() {
-        const DWORD elapsed = platform::Now() - start_;
-        for (int& t : times_)
-            if (t >= 0 && static_cast<DWORD>(t) <= elapsed) {
-                platform::PostInput(WM_LBUTTONDOWN, 0, 0);
-                t = -1;
-            }
-    }
-    std::vector<int> times_;
-    DWORD start_ = 0;
-};
+using testsupport::ClickScript;
 
 class PlayerControlWorld : public ::testing::Test {
 protected:

@@ -13,16 +13,8 @@ using golfsim::play::EngineGame;
 
 namespace {
 
-EngineGame* GameOf(int id) {
-    CGolfKernel* kernel = CGolfKernel::GetKernel();
-    CGameManager* games = kernel ? kernel->GameManager() : nullptr;
-    return games ? games->Get(id) : nullptr;
-}
-
-CGameManager* Games() {
-    CGolfKernel* kernel = CGolfKernel::GetKernel();
-    return kernel ? kernel->GameManager() : nullptr;
-}
+EngineGame* GameOf(int id) { return CGameManager::GameById(id); }
+CGameManager* Games() { return CGameManager::OfKernel(); }
 
 }  // namespace
 

@@ -13,11 +13,7 @@ using golfsim::play::EngineGame;
 
 namespace {
 
-EngineGame* GameOf(int id) {
-    CGolfKernel* kernel = CGolfKernel::GetKernel();
-    CGameManager* games = kernel ? kernel->GameManager() : nullptr;
-    return games ? games->Get(id) : nullptr;
-}
+EngineGame* GameOf(int id) { return CGameManager::GameById(id); }
 
 void Fill(APosition& out, const Position* p) {
     out.x = p->x;

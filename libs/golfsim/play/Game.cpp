@@ -338,6 +338,16 @@ void EngineGame::UpdateScene() {
 CGameManager::CGameManager() = default;
 CGameManager::~CGameManager() = default;
 
+CGameManager* CGameManager::OfKernel() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    return kernel ? kernel->GameManager() : nullptr;
+}
+
+golfsim::play::EngineGame* CGameManager::GameById(int id) {
+    CGameManager* games = OfKernel();
+    return games ? games->Get(id) : nullptr;
+}
+
 int CGameManager::Create(int pairing, std::string* error) {
     CGolfKernel* kernel = CGolfKernel::GetKernel();
     CCourse* course = golfsim::play::LoadedCourse();
