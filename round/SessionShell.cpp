@@ -1,5 +1,8 @@
 #include "round/SessionShell.h"
 
+#include <memory>
+#include <string>
+
 #include "app/GolfApp.h"
 #include "engine/Animator.h"
 #include "engine/CareerCommand.h"
@@ -70,7 +73,7 @@ PlayerReference* ReferenceOf(CGameSettings* gs, CPlayer* player) {
 
 SessionShell::SessionShell() = default;
 
-SessionShell::~SessionShell() { FinishLoadBox(); }
+SessionShell::~SessionShell() = default;
 
 int SessionShell::End() {
     AbandonCareerRound();
@@ -105,12 +108,6 @@ int SessionShell::GetWindSpeed() {
     return gs ? gs->WindSpeed() : 0;
 }
 
-void SessionShell::FinishLoadBox() {
-    if (!loadBox) return;
-    if (GetLoadStatus() == loadBox.get()) EndLoadStatus();
-    loadBox.reset();
-}
-
 bool SessionShell::Update() {
     int state = GetState();
     switch (state) {
@@ -119,9 +116,6 @@ bool SessionShell::Update() {
             if (!LoadRound(state == SESSION_RELOAD_ROUND)) return CShell::Update();
             return CGolfShell::Update();
         case SESSION_PLAYING: {
-            // The engine's renderer has no "still loading" flag here: the
-            // load box goes at the first frame of play.
-            FinishLoadBox();
             if (!levelShell) {
                 // The level ended by itself (a cancelled game): nothing is left to watch.
                 PostState(SESSION_DONE);
@@ -163,33 +157,37 @@ bool SessionShell::LoadRound(bool resume) {
     CourseInfoC* info = gs ? gs->GetCourseInfo() : nullptr;
     bool watched = gs && gs->WatchGroup() != -1;
     CString title = watched ? CString(info && info->GetName() ? info->GetName() : "") : GetString(kTextUnwatchedTitle);
-    FinishLoadBox();
-    loadBox = std::make_unique<LoadStatusShell>(static_cast<const char*>(title), kLoadBackground, true);
+    // The box is a modal child of the application shell while it is open:
+    // it is closed and deleted here once the level has loaded, so that no
+    // one is left holding it.
+    auto box = std::make_unique<LoadStatusShell>(static_cast<const char*>(title), kLoadBackground, true);
     if (watched) {
-        loadBox->ShowText(kTextLoadingCourse);
-        loadBox->SetRange(0.0f, 1.0f);
-        loadBox->SetProgress(0.05f);
+        box->ShowText(kTextLoadingCourse);
+        box->SetRange(0.0f, 1.0f);
+        box->SetProgress(0.05f);
     } else {
         // A silent load: the box never draws.
-        loadBox->silent = true;
+        box->silent = true;
     }
-    BeginLoadStatus(loadBox.get());
+    BeginLoadStatus(box.get());
 
-    levelShell = CreateLevelShell(this, gs);
+    levelShell = NewLevelShell(gs);
     AddChildAndStart(levelShell);
-    int result = levelShell->Load(loadBox.get(), resume);
+    int result = levelShell->Load(box.get(), resume);
+    // The engine's renderer has no "still loading" flag to wait for here.
+    EndLoadStatus();
+    box.reset();
     if (result != 0) {
         TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "The round did not load: %d\n", result);
         if (result == kLevelNotWatched) {
-            levelShell->EndRound();
+            if (levelShell) levelShell->EndRound();
             result = APPSHELL_GAME_OVER;
         }
-        if (!watched) EndLoadStatus();
         PostToApp(result);
         return false;
     }
     BeginCareerRound();
-    UpdateChild(levelShell);
+    if (levelShell) UpdateChild(levelShell);
     PushState(SESSION_PLAYING);
     if (gs && gs->Holes72() <= 1 && !gs->InSuddenDeath()) {
         if (CAppShell* app = CShellManager().GetAppShell()) app->PostSessionMessage(SHELLMSG_ROUND_LOADING, 0, false);

@@ -4,15 +4,12 @@
 // and hands the end of the game back to the application shell.
 #pragma once
 
-#include <memory>
-
 #include "engine/StampClock.h"
 #include "round/GameLevelShell.h"
 #include "shell/GolfShell.h"
 
 class CAppShell;
 class CGameSettings;
-class LoadStatusShell;
 
 // Level answer: the settings watch no pairing (the round is computed unseen).
 constexpr int kLevelNotWatched = 150;
@@ -47,23 +44,19 @@ public:
     bool LoadRound(bool resume);
     // The level shell of the settings' game mode, owned by the caller.
     static GameLevelShell* CreateLevelShell(SessionShell* session, CGameSettings* settings);
+    // The level shell LoadRound loads: CreateLevelShell's.
+    virtual GameLevelShell* NewLevelShell(CGameSettings* settings) { return CreateLevelShell(this, settings); }
 
     // The loaded round's level shell; null while no round is loaded.
     GameLevelShell* GetLevelShell() const { return levelShell; }
     void SetLevelShell(GameLevelShell* level) { levelShell = level; }
-    // The load box of the round being loaded; null once the round shows.
-    LoadStatusShell* GetLoadBox() const { return loadBox.get(); }
 
 protected:
     void BeginCareerRound();
     void SettleCareerRound();
     void AbandonCareerRound();
-    // Unhooks the load box from the animation library and deletes it.
-    void FinishLoadBox();
-
     GameLevelShell* levelShell = nullptr;
     StampClock sessionClock;
-    std::unique_ptr<LoadStatusShell> loadBox;
 };
 
 class LocalSessionShell : public SessionShell {};

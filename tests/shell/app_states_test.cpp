@@ -553,6 +553,18 @@ TEST_F(AppStatesTest, RestartSessionCreatesOrKeepsTheSessionAndStartsTheRound) {
     EXPECT_EQ(std::vector<int>{SESSION_RELOAD_ROUND}, Queue(*s));
 }
 
+TEST_F(AppStatesTest, ResetFrontEndFlagsSetsOnlyTheFlag) {
+    app->EnterFrontEnd(false);
+    app->LeaveFrontEnd();
+    EXPECT_FALSE(app->IsFrontEndActive());
+    gs->GameType(PLAYGOLF_PRACTICE);
+    app->ResetFrontEndFlags();
+    EXPECT_TRUE(app->IsFrontEndActive());
+    EXPECT_EQ(PLAYGOLF_PRACTICE, gs->GameType()) << "no front-end set-up (defaults not reloaded)";
+    app->LeaveFrontEnd();
+    EXPECT_FALSE(app->IsFrontEndActive()) << "left as after EnterFrontEnd";
+}
+
 TEST_F(AppStatesTest, CleanUpWithoutSessionResetsReplayFieldsAndShowsNoBox) {
     gs->SetReplayPlayerID(3);
     gs->SetReplayRunning(true);
