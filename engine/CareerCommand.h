@@ -18,6 +18,7 @@ public:
     ~CareerCommand() override;
 
     int GetCareerId() const { return careerId; }
+    int GetEventId() const { return eventId; }
     int GetRoundId() const { return roundId; }
 
     void Select(int career);

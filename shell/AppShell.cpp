@@ -423,7 +423,7 @@ SessionShell* CAppShell::CreateSession() {
     return created;
 }
 
-void CAppShell::RestartSession(bool fromStart) {
+void CAppShell::RestartSession(bool resume) {
     LeaveFrontEnd();
     CGameSettings* gs = GameSettings();
     if (gs) gs->SaveBackUp();
@@ -439,7 +439,7 @@ void CAppShell::RestartSession(bool fromStart) {
         if (kernel) kernel->CleanUpSession(nullptr);
         ScriptCommand().LoadFromFile("music");
     }
-    if (session) session->PostState(fromStart ? SESSION_RELOAD_ROUND : SESSION_START_ROUND);
+    if (session) session->PostState(resume ? SESSION_RELOAD_ROUND : SESSION_START_ROUND);
     if (CDisplay* display = GetDisplay()) {
         CWnd* main = AfxGetMainWnd();
         display->RestoreSelectedMode(main ? main->m_hWnd : nullptr);

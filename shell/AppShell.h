@@ -56,8 +56,9 @@ public:
     // Makes the session shell of the game type (a session of another kind is
     // replaced first; one of the right kind is kept). Returns the session.
     SessionShell* CreateSession();
-    // Starts a round: 203 to the session when fromStart, else 201.
-    void RestartSession(bool fromStart);
+    // Starts a round: 203 to the session when resume (a loaded saved game
+    // or replay goes on), else 201.
+    void RestartSession(bool resume);
     // Removes the session and everything else; keep (may be null) receives
     // the load status box, or null when none was shown.
     void CleanUpSession(LoadStatusShell** keep);
@@ -71,6 +72,8 @@ public:
     // The local-time stamp of an automatic replay's file name.
     static CString FormatReplayTime(time_t when);
 
+    // The front-end flag alone: set without the front end's set-up.
+    void ResetFrontEndFlags() { frontEndActive = true; }
     bool IsFrontEndActive() const { return frontEndActive; }
     int GetPauseCount() const { return pauseCount; }
     CMainFrame* GetMainFrame() const { return mainFrame; }

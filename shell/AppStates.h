@@ -96,6 +96,8 @@ enum AppShellState : int {
 // Session shell states.
 enum SessionShellState : int {
     SESSION_START_ROUND = 201,
+    SESSION_PLAYING = 202,
     SESSION_RELOAD_ROUND = 203,
+    SESSION_DONE = 204,
     NETSESSION_OPEN_LOBBY = 405,
 };

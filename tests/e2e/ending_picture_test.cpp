@@ -15,13 +15,13 @@ namespace ts = testing_support;
 
 namespace {
 
-// The round screen of the demonstration round is up from about 4.6 s (the
-// title closes by itself after 4.5 s): the window goes inactive there, the
-// display is lost, and the window comes back.
+// The demonstration round starts once the title closes by itself (4.5 s);
+// its course level is over within a few frames, so the window goes inactive
+// in the middle of them, the display is lost, and the window comes back.
 const char* kLoseTheDisplay =
-    "5000 activate 0\n"
-    "5100 devicelost\n"
-    "5200 activate 1\n";
+    "4660 activate 0\n"
+    "4760 devicelost\n"
+    "4860 activate 1\n";
 
 struct LostDisplayRun {
     ts::TempDir dir;

@@ -25,9 +25,8 @@ constexpr int kBoxLeft = 210, kBoxTop = 210, kBoxRight = 590, kBoxBottom = 390;
 TEST(ScreensEndToEnd, QuitQuestionShowsOverTheMenuAndAnswersWork) {
     ts::TempDir dir;
     // The menu is up once the title screen closed by itself (4.5 s) and the
-    // round screen of the demonstration round was passed.
+    // demonstration round ended by itself.
     std::string script =
-        "5200 key RETURN\n"
         "6000 screenshot " + dir.File("menu.png") + "\n" +
         "6500 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
         "7500 screenshot " + dir.File("box.png") + "\n" +

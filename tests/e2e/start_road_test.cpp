@@ -1,6 +1,6 @@
 // The built program's start road and main menu, driven by scripted input:
-// start-up through the title screen and the demonstration round to the main
-// menu; each menu entry opens its screen and comes back to the menu.
+// start-up through the title screen and the demonstration round (over at
+// once) to the main menu; each menu entry opens its screen and comes back to the menu.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,9 +24,8 @@ const Entry kEntries[] = {{"career", 190},      {"game-setup", 238}, {"online-pl
                           {"options", 382},     {"sign-in", 430},    {"promotions", 478}};
 constexpr int kQuitY = 526;
 constexpr int kYesX = 462, kYesY = 373;
-// The title closes by itself after 4.5 s; the demonstration round's round
-// screen is passed with Enter; then the menu is up.
-constexpr int kRoundAt = 5000;
+// The title closes by itself after 4.5 s; the demonstration round ends by
+// itself; then the menu is up.
 constexpr int kMenuAt = 6000;
 
 void Keep(const std::string& from, const std::string& name) {
@@ -38,9 +37,7 @@ void Keep(const std::string& from, const std::string& name) {
 
 TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     ts::TempDir dir;
-    std::string script = "500 screenshot " + dir.File("title.png") + "\n" + std::to_string(kRoundAt) +
-                         " screenshot " + dir.File("round.png") + "\n" + std::to_string(kRoundAt + 200) +
-                         " key RETURN\n" + std::to_string(kMenuAt) +
+    std::string script = "500 screenshot " + dir.File("title.png") + "\n" + std::to_string(kMenuAt) +
                          " screenshot " + dir.File("menu.png") + "\n";
     int t = kMenuAt + 500;
     for (const Entry& e : kEntries) {
@@ -68,11 +65,6 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu));
     Keep(dir.File("title.png"), "start-title.png");
     Keep(dir.File("menu.png"), "main-menu.png");
-    ts::Image round;
-    ASSERT_TRUE(ts::ReadPng(dir.File("round.png"), &round));
-    Keep(dir.File("round.png"), "demo-round.png");
-    EXPECT_GT(ts::CountColours(round, 250, 180, 550, 240), 8) << "round screen name";
-    EXPECT_GT(ts::CountDifferent(round, menu, 0, 0, 800, 600), 20000) << "the menu replaced the round screen";
     ASSERT_EQ(800, menu.width);
     ASSERT_EQ(600, menu.height);
     // The title placeholder: a name, a line and a button in the middle.

@@ -553,6 +553,18 @@ TEST_F(AppStatesTest, RestartSessionCreatesOrKeepsTheSessionAndStartsTheRound) {
     EXPECT_EQ(std::vector<int>{SESSION_RELOAD_ROUND}, Queue(*s));
 }
 
+TEST_F(AppStatesTest, ResetFrontEndFlagsSetsOnlyTheFlag) {
+    app->EnterFrontEnd(false);
+    app->LeaveFrontEnd();
+    EXPECT_FALSE(app->IsFrontEndActive());
+    gs->GameType(PLAYGOLF_PRACTICE);
+    app->ResetFrontEndFlags();
+    EXPECT_TRUE(app->IsFrontEndActive());
+    EXPECT_EQ(PLAYGOLF_PRACTICE, gs->GameType()) << "no front-end set-up (defaults not reloaded)";
+    app->LeaveFrontEnd();
+    EXPECT_FALSE(app->IsFrontEndActive()) << "left as after EnterFrontEnd";
+}
+
 TEST_F(AppStatesTest, CleanUpWithoutSessionResetsReplayFieldsAndShowsNoBox) {
     gs->SetReplayPlayerID(3);
     gs->SetReplayRunning(true);
@@ -666,22 +678,20 @@ TEST_F(AppStatesTest, BetweenHolesScorecardClosesByItself) {
 }
 
 TEST_F(AppStatesTest, GameRoundTripComesBackToTheMenu) {
-    // 131 starts a round; the placeholder session shows the round screen and,
-    // once the player goes on, ends the game; with no golfer the flow returns
-    // through 103 to the main menu.
+    // 131 starts a round; the session loads the course level, whose viewed
+    // pairing is over at once, and ends the game with 132; with no golfer the
+    // flow returns through 103 to the main menu.
+    gs->WatchGroup(0);
     app->PostState(APPSHELL_START_ROUND);
-    std::vector<PlaceholderScreen*> round;
-    for (int i = 0; i < 6 && round.empty(); ++i) {
+    bool leftFrontEnd = false;
+    bool hadLevel = false;
+    for (int i = 0; i < 20 && ChildrenOf<CMainMenuShell>(*app).empty(); ++i) {
         ASSERT_TRUE(app->Tick());
-        if (app->GetSession()) round = ChildrenOf<PlaceholderScreen>(*app->GetSession());
+        if (!app->IsFrontEndActive()) leftFrontEnd = true;
+        if (app->GetSession() && app->GetSession()->GetLevelShell()) hadLevel = true;
     }
-    ASSERT_EQ(1u, round.size());
-    EXPECT_EQ("A Round of Golf", round[0]->GetName());
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(app->Tick());
-    EXPECT_FALSE(app->IsFrontEndActive()) << "the round waits for the player";
-    EXPECT_TRUE(ChildrenOf<CMainMenuShell>(*app).empty());
-    round[0]->Finish();
-    for (int i = 0; i < 8 && ChildrenOf<CMainMenuShell>(*app).empty(); ++i) ASSERT_TRUE(app->Tick());
+    EXPECT_TRUE(leftFrontEnd) << "the round ran outside the front end";
+    EXPECT_TRUE(hadLevel) << "the round was loaded into a course level";
     EXPECT_EQ(1u, ChildrenOf<CMainMenuShell>(*app).size());
     EXPECT_EQ(nullptr, app->GetSession());
     EXPECT_TRUE(app->IsFrontEndActive());
