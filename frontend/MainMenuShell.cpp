@@ -35,6 +35,14 @@ CMainMenuShell::~CMainMenuShell() {
 }
 
 void CMainMenuShell::Start() {
+    // The display mode may have changed since construction (back from a
+    // game): lay out over the application shell as it is now.
+    if (owner) {
+        const RECT* now = owner->GetRect();
+        POINT topLeft{now->left, now->top};
+        SIZE size{now->right - now->left, now->bottom - now->top};
+        Move(&topLeft, &size);
+    }
     CAnimatedDisplayShell::Start();
     SetBackground(kBackgroundBitmap, 0, nullptr);
     int width = bounds.right - bounds.left;

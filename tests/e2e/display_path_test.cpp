@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/RenderSettings.h"
 #include "platform/registry.h"
@@ -39,10 +40,11 @@ struct RunResult {
     std::string debugLog;
 };
 
-RunResult RunToTheMenuAndQuit(bool software) {
+// quickStart: straight into a round with "/QUICKSTART" and back to the menu.
+RunResult RunToTheMenuAndQuit(bool software, bool quickStart = false) {
     ts::TempDir dir;
     StoreRenderSettings(dir.File("machine-registry.txt"), software);
-    std::string script = "5200 key RETURN\n"
+    std::string script = std::string(quickStart ? "" : "5200 key RETURN\n") +
                          "6000 screenshot " + dir.File("menu.png") + "\n" +
                          "6500 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
                          "7500 click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
@@ -51,7 +53,9 @@ RunResult RunToTheMenuAndQuit(bool software) {
     env["VO_FIXED_STEP_MS"] = "20";
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
     env["VO_DEBUG_CATEGORIES"] = "Render";
-    pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
+    std::vector<std::string> args;
+    if (quickStart) args = {"/QUICKSTART", "/NOINTRO"};
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, args, env, dir.path(), dir.File("out.log"));
     auto r = ts::WaitProcess(pid, 120000);
     if (!r) ts::KillProcess(pid);
     RunResult out;
@@ -80,6 +84,26 @@ TEST(DisplayPathEndToEnd, BothPathsReachTheMainMenuAndQuit) {
         EXPECT_NE(std::string::npos, run.debugLog.find(used)) << run.debugLog;
         EXPECT_EQ(std::string::npos, run.debugLog.find(other)) << run.debugLog;
     }
+}
+
+// Back from a round the menu is laid out over the front end's screen, not
+// the game's mode it was made in: its buttons are centred.
+TEST(DisplayPathEndToEnd, MenuAfterAQuickStartRoundIsCentred) {
+    RunResult run = RunToTheMenuAndQuit(false, true);
+    ASSERT_TRUE(run.stopped) << run.log;
+    EXPECT_EQ(0, run.code) << run.log;
+    ASSERT_TRUE(run.haveMenu) << run.log;
+    ASSERT_EQ(800, run.menu.width);
+    // The Quit button (blue) spans 280..520 when centred; 200..440 when laid
+    // out 640 wide, over the green background.
+    auto blue = [&](int x) {
+        uint32_t c = run.menu.At(x, kQuitY);
+        return (c & 0xFF) > ((c >> 8) & 0xFF);
+    };
+    EXPECT_TRUE(blue(300)) << "left end of the button";
+    EXPECT_TRUE(blue(500)) << "right end of the button";
+    EXPECT_FALSE(blue(240)) << "left of the button";
+    EXPECT_FALSE(blue(560)) << "right of the button";
 }
 
 }  // namespace
