@@ -25,6 +25,7 @@ constexpr uint32_t LIE_TEE_BOX = 0x1000;
 constexpr uint32_t LIE_IN_HOLE = 0x4000;
 constexpr uint32_t LIE_ON_TEE = 0x8000;
 constexpr uint32_t LIE_TOUCHED_HOLE = 0x10000;
+constexpr uint32_t LIE_TREES = 0x20000;  // under a tree's canopy (with the ground's own lie)
 constexpr uint32_t LIE_TOURN_STRUCTURE = 0x40000;
 constexpr uint32_t LIE_WEED_ROUGH = 0x80000000u;
 

@@ -38,6 +38,9 @@ coursestore::CourseDef SmallCourse(int holes) {
                    Ellipse(LIE_GREEN, 0, 5400, 500, 600), Ellipse(LIE_WATER, 900, 3000, 200, 300)};
         // Every other hole keeps a flat green (no tilt record values).
         if (i % 2 == 0) h.green = {0.0f, 5400.0f, 500.0f, 600.0f, 0.02f, -0.01f, 300.0f};
+        // Trees on all but the first hole.
+        for (int t = 0; t < i * 2; ++t)
+            h.trees.push_back({1500.0f * (t % 2 ? 1.0f : -1.0f), 900.0f + 400.0f * t, 120.0f, 200.0f, 360.0f});
         c.holes.push_back(std::move(h));
     }
     return c;
@@ -59,5 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     coursestore::CourseDef copy;
     if (!coursestore::ParseCourse(again.data(), again.size(), &copy, &error)) __builtin_trap();
     if (copy.holes.size() != course.holes.size() || copy.name != course.name) __builtin_trap();
+    for (size_t i = 0; i < copy.holes.size(); ++i)
+        if (copy.holes[i].trees.size() != course.holes[i].trees.size()) __builtin_trap();
     return 0;
 }

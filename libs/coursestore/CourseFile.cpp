@@ -92,6 +92,13 @@ bool ValidGreen(const GreenDef& g) {
            g.blend <= kMaxGreenRadius;
 }
 
+bool ValidTree(const TreeDef& t) {
+    constexpr float kMaxPlace = 1.0e6f;
+    return std::fabs(t.x) <= kMaxPlace && std::fabs(t.z) <= kMaxPlace && t.trunkHeight > 0.0f &&
+           t.trunkHeight <= kMaxTrunkHeight && t.canopyRadius > 0.0f && t.canopyRadius <= kMaxCanopyRadius &&
+           t.canopyHeight > 0.0f && t.canopyHeight <= kMaxCanopyHeight;
+}
+
 bool ReadCourseBlock(Reader& r, CourseDef* c, int16_t* numHoles) {
     char name[kNameLength];
     uint8_t pad = 0;
@@ -148,6 +155,17 @@ bool ReadHoleBlock(Reader& r, int expected, HoleDef* h, std::string* why) {
         if (a.shape == AREA_ELLIPSE && (a.p[2] <= 0.0f || a.p[3] <= 0.0f)) return Fail(why, "bad area size");
         if (a.shape == AREA_CAPSULE && a.p[4] < 0.0f) return Fail(why, "bad area size");
         if (a.shape > AREA_CAPSULE) return Fail(why, "bad area shape");
+    }
+    uint32_t treeSize = 0;
+    int32_t trees = 0;
+    if (!r.U32(&treeSize) || !r.I32(&trees)) return Fail(why, "no tree list");
+    if (treeSize != kTreeRecordSize) return Fail(why, "bad tree record size");
+    if (!Count(trees, 0, kMaxTrees, kTreeRecordSize, r.Left())) return Fail(why, "bad tree count");
+    h->trees.resize(static_cast<size_t>(trees));
+    for (TreeDef& t : h->trees) {
+        for (float* v : {&t.x, &t.z, &t.trunkHeight, &t.canopyRadius, &t.canopyHeight})
+            if (!r.F32(v)) return Fail(why, "bad tree");
+        if (!ValidTree(t)) return Fail(why, "bad tree size or place");
     }
     uint32_t greenSize = 0;
     if (!r.U32(&greenSize)) return Fail(why, "no green record");
@@ -277,6 +295,10 @@ std::vector<uint8_t> WriteCourse(const CourseDef& c) {
             w.U8(0);
             for (float v : a.p) w.F32(v);
         }
+        w.U32(kTreeRecordSize);
+        w.I32(static_cast<int32_t>(h.trees.size()));
+        for (const TreeDef& t : h.trees)
+            for (float v : {t.x, t.z, t.trunkHeight, t.canopyRadius, t.canopyHeight}) w.F32(v);
         w.U32(kGreenRecordSize);
         for (float v : {h.green.x, h.green.z, h.green.radiusX, h.green.radiusZ, h.green.slopeX, h.green.slopeZ,
                         h.green.blend})

@@ -26,9 +26,12 @@ constexpr int kNameLength = 32;
 constexpr uint32_t kCourseBlockTag = 0x45535243;  // "CRSE"
 constexpr uint32_t kHoleBlockTag = 0x454C4F48;    // "HOLE"
 constexpr uint16_t kBlockVersion = 1;
-// Hole blocks end with the green record (a byte size, then its fields).
-constexpr uint16_t kHoleBlockVersion = 2;
+// Hole blocks end with the tree list (a record size, a count, the records)
+// and then the green record (a byte size, then its fields).
+constexpr uint16_t kHoleBlockVersion = 3;
 constexpr uint32_t kGreenRecordSize = 28;
+constexpr uint32_t kTreeRecordSize = 20;
+constexpr int kMaxTrees = 512;
 constexpr int16_t kFileVersion = 1;
 
 enum AreaShape : uint8_t {
@@ -59,6 +62,19 @@ struct GreenDef {
 constexpr float kMaxGreenSlope = 0.1f;
 constexpr float kMaxGreenRadius = 36000.0f;
 
+// A tree standing on the ground at x/z: a trunk, then a round canopy from
+// the trunk's top up canopyHeight, canopyRadius wide. Inches.
+struct TreeDef {
+    float x = 0.0f;
+    float z = 0.0f;
+    float trunkHeight = 0.0f;
+    float canopyRadius = 0.0f;
+    float canopyHeight = 0.0f;
+};
+constexpr float kMaxTrunkHeight = 1200.0f;
+constexpr float kMaxCanopyRadius = 720.0f;
+constexpr float kMaxCanopyHeight = 1800.0f;
+
 struct HoleDef {
     int number = 0;
     int par = 0;
@@ -68,6 +84,7 @@ struct HoleDef {
     std::vector<APosition> pins;  // pin placements
     std::vector<APosition> line;  // the hole line, tee to green
     std::vector<AreaDef> areas;
+    std::vector<TreeDef> trees;
     GreenDef green;
 };
 

@@ -45,6 +45,11 @@ void ResizeLastBlock(std::vector<uint8_t>& b, int delta) {
 }
 // The last hole's green record, counted back from the end of the file.
 size_t Green(const std::vector<uint8_t>& b, int field) { return b.size() - 28 + 4 * static_cast<size_t>(field); }
+// The last hole's tree list: its record size and count, then 20-byte records, before the green record.
+size_t TreeHead(const std::vector<uint8_t>& b, int trees) { return b.size() - 32 - 20 * static_cast<size_t>(trees) - 8; }
+size_t TreeField(const std::vector<uint8_t>& b, int trees, int tree, int field) {
+    return TreeHead(b, trees) + 8 + 20 * static_cast<size_t>(tree) + 4 * static_cast<size_t>(field);
+}
 enum GreenField { kGreenSize = -1, kGreenRadiusX = 2, kGreenRadiusZ = 3, kGreenSlopeX = 4, kGreenSlopeZ = 5, kGreenBlend = 6 };
 
 // Hole block fields after the tag, version, number, par, handicap, yards and tees.
@@ -102,6 +107,13 @@ TEST(CourseFile, DamagedFilesAreRefused) {
     ASSERT_TRUE(coursestore::ParseCourse(good.data(), good.size(), nullptr, nullptr));
     const size_t hole1 = Block(good, 1);
     const size_t last = Block(good, 18);
+
+    coursestore::CourseDef def;
+    ASSERT_TRUE(coursestore::ParseCourse(good.data(), good.size(), &def, nullptr));
+    static int trees;
+    trees = static_cast<int>(def.holes.back().trees.size());
+    ASSERT_GE(trees, 2) << "the last hole has trees to damage";
+    ASSERT_EQ(Get<int32_t>(good, TreeHead(good, trees) + 4), trees);
 
     struct Case {
         const char* name;
@@ -191,6 +203,24 @@ TEST(CourseFile, DamagedFilesAreRefused) {
              Put<float>(b, Green(b, kGreenRadiusZ), 0.0f);
          }},
         {"hole numbered zero", [](auto& b, size_t, size_t l) { Put<int16_t>(b, l + 8, 0); }},
+        // The tree list: sizes, counts and values.
+        {"hole block of the treeless version", [](auto& b, size_t, size_t l) { Put<uint16_t>(b, l + 4, 2); }},
+        {"tree record size too small", [](auto& b, size_t, size_t) { Put<uint32_t>(b, TreeHead(b, trees), 16); }},
+        {"tree record size too large", [](auto& b, size_t, size_t) { Put<uint32_t>(b, TreeHead(b, trees), 24); }},
+        {"tree count past the block", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees + 2); }},
+        {"tree count one short", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees - 1); }},
+        {"huge tree count", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, 0x7FFFFFFF); }},
+        {"negative tree count", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, -1); }},
+        {"tree place not a number",
+         [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 0), std::numeric_limits<float>::quiet_NaN()); }},
+        {"tree far off", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 1), 3.0e38f); }},
+        {"tree without a trunk", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 2), 0.0f); }},
+        {"trunk too tall", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 2), 5000.0f); }},
+        {"canopy radius negative", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 3), -10.0f); }},
+        {"canopy too wide", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 3), 1.0e6f); }},
+        {"canopy height infinite",
+         [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 4), std::numeric_limits<float>::infinity()); }},
+        {"canopy without height", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 4), 0.0f); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -256,6 +286,22 @@ TEST(CourseFile, WrittenCourseReadsBack) {
     EXPECT_EQ(again.holes[7].pins[2].x, c.holes[7].pins[2].x);
     EXPECT_EQ(std::memcmp(&again.holes[11].green, &c.holes[11].green, sizeof(coursestore::GreenDef)), 0);
     EXPECT_EQ(image, ReadBytes(kHeathfield));
+
+    // Trees come back exactly, and a hole may have none.
+    ASSERT_FALSE(c.holes[4].trees.empty());
+    ASSERT_EQ(again.holes[4].trees.size(), c.holes[4].trees.size());
+    for (size_t i = 0; i < c.holes[4].trees.size(); ++i)
+        EXPECT_EQ(std::memcmp(&again.holes[4].trees[i], &c.holes[4].trees[i], sizeof(coursestore::TreeDef)), 0);
+    c.holes[4].trees.clear();
+    c.holes[5].trees.resize(coursestore::kMaxTrees, c.holes[5].trees.front());
+    image = coursestore::WriteCourse(c);
+    ASSERT_TRUE(coursestore::ParseCourse(image.data(), image.size(), &again, nullptr));
+    EXPECT_TRUE(again.holes[4].trees.empty());
+    EXPECT_EQ(again.holes[5].trees.size(), static_cast<size_t>(coursestore::kMaxTrees));
+    // One more than a hole may hold is refused.
+    c.holes[5].trees.push_back(c.holes[5].trees.front());
+    image = coursestore::WriteCourse(c);
+    EXPECT_FALSE(coursestore::ParseCourse(image.data(), image.size(), &again, nullptr));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/CourseRender.h"
 #include "engine/LoadStatus.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/course/Ground.h"
 
 namespace {
 
@@ -126,6 +127,51 @@ TEST_F(Heathfield, NoGroundWithoutAHoleBeingPlayed) {
     EXPECT_FALSE(p.SetAttributes());
     APosition ahead(0.0f, 0.0f, 1000.0f);
     EXPECT_FALSE(p.TerrainTypeAlongLine(&ahead, 1000.0f, 0xFFFFFFFFu));
+}
+
+// Every hole has stands of trees, and no canopy reaches a tee, fairway,
+// fringe, green, bunker or water: sampled over each canopy's footprint.
+TEST_F(Heathfield, TreesStandInTheRoughOnly) {
+    size_t total = 0;
+    for (int n = 1; n <= 18; ++n) {
+        const coursestore::HoleDef& h = *course.Hole(n)->Def();
+        SCOPED_TRACE("hole " + std::to_string(n));
+        EXPECT_GE(h.trees.size(), 3u);
+        total += h.trees.size();
+        for (const coursestore::TreeDef& t : h.trees)
+            for (float dz = -1.0f; dz <= 1.0f; dz += 0.125f)
+                for (float dx = -1.0f; dx <= 1.0f; dx += 0.125f) {
+                    if (dx * dx + dz * dz > 1.0f) continue;
+                    const float x = t.x + dx * t.canopyRadius, z = t.z + dz * t.canopyRadius;
+                    ASSERT_EQ(golfsim::course::AreaLieAt(h, x, z), LIE_ROUGH) << t.x << "," << t.z;
+                }
+    }
+    EXPECT_GE(total, 60u);
+}
+
+// A ball under a canopy lies in the rough and in the trees; just outside it only in the rough.
+TEST_F(Heathfield, UnderACanopyTheLieIsTrees) {
+    ASSERT_TRUE(course.LoadHole(2));
+    const coursestore::HoleDef& h = *course.Hole(2)->Def();
+    ASSERT_FALSE(h.trees.empty());
+    int alone = 0;
+    for (const coursestore::TreeDef& t : h.trees) {
+        Position under(t.x + 0.5f * t.canopyRadius, 0.0f, t.z);
+        ASSERT_TRUE(under.SetAttributes());
+        EXPECT_TRUE(under.InRough());
+        EXPECT_TRUE(under.IsThis(LIE_TREES));
+        EXPECT_TRUE(under.Playable());
+        // Beyond this canopy's edge, away from the others of its stand.
+        for (float dir : {-1.0f, 1.0f}) {
+            const float x = t.x + dir * (t.canopyRadius + 12.0f);
+            bool other = false;
+            for (const coursestore::TreeDef& o : h.trees) other |= golfsim::course::UnderCanopy(o, x, t.z);
+            if (other) continue;
+            ++alone;
+            EXPECT_EQ(LieOf(x, t.z), LIE_ROUGH);
+        }
+    }
+    EXPECT_GT(alone, 0);
 }
 
 TEST_F(Heathfield, MovePositionToFairway) {

@@ -12,6 +12,7 @@
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/PlanningGround.h"
 
 using golfsim::flight::CourseGround;
 using golfsim::flight::Finish;
@@ -179,6 +180,65 @@ TEST_F(CourseShots, DriveDownHoleOneStaysOnTheHole) {
     GroundSample s;
     ASSERT_TRUE(g.At(r.rest.x, r.rest.z, &s));
     EXPECT_NEAR(r.rest.y, s.height, 0.01);
+}
+
+// A drive straight into a canopy drops short of where the same drive goes
+// on the same hole without the tree; the same shot always ends the same.
+TEST_F(CourseShots, ShotIntoATreeDropsShort) {
+    coursestore::HoleDef open = course.holes[0];
+    open.trees.clear();
+    const APosition& tee = open.tees[4];
+    const APosition& aim = open.line[1];
+    const double dir = std::atan2(aim.x - tee.x, aim.z - tee.z) * 180.0 / 3.14159265358979323846;
+    Launch l;
+    ASSERT_TRUE(Clubs::LaunchFor(0, 1.0, dir, 1.0, &l));
+    const Vec3 from{tee.x, tee.y, tee.z};
+    const FlightResult free = golfsim::flight::Simulate(l, from, {}, CourseGround(course.terrain, open));
+    ASSERT_TRUE(free.ok);
+    EXPECT_EQ(free.obstacleHits, 0);
+
+    // A tree whose canopy's middle sits on the free flight's path, on the way up.
+    coursestore::HoleDef wooded = open;
+    coursestore::TreeDef tree;
+    tree.canopyRadius = 180.0f;
+    tree.canopyHeight = 360.0f;
+    for (const Vec3& p : free.trail) {
+        const float ground = golfsim::course::HeightAt(course.terrain, open, p.x, p.z, nullptr);
+        if (std::hypot(p.x - tee.x, p.z - tee.z) > 40 * kYard && p.y - ground > 400.0) {
+            tree.x = static_cast<float>(p.x);
+            tree.z = static_cast<float>(p.z);
+            tree.trunkHeight = static_cast<float>(p.y - ground) - 180.0f;
+            break;
+        }
+    }
+    ASSERT_GT(tree.trunkHeight, 0.0f);
+    wooded.trees = {tree};
+    CourseGround g(course.terrain, wooded);
+    const FlightResult hit = golfsim::flight::Simulate(l, from, {}, g);
+    ASSERT_TRUE(hit.ok);
+    EXPECT_EQ(hit.obstacleHits, 1);
+    EXPECT_EQ(hit.finish, Finish::Rest);
+    EXPECT_LT(hit.total, free.total * 0.5);
+    EXPECT_LT(std::hypot(hit.landing.x - tree.x, hit.landing.z - tree.z), 30 * kYard) << "dropped near the tree";
+    ExpectAboveGround(hit, g);
+    const FlightResult again = golfsim::flight::Simulate(l, from, {}, g);
+    EXPECT_EQ(again.rest.x, hit.rest.x);
+    EXPECT_EQ(again.rest.z, hit.rest.z);
+
+    // The planning ground sees the same canopy; under it the ball rolls as in the rough.
+    golfsim::play::PlanningGround planning(g, wooded);
+    double top = 0;
+    ASSERT_TRUE(planning.ObstacleTop(&top));
+    const float base = golfsim::course::HeightAt(course.terrain, wooded, tree.x, tree.z, nullptr);
+    EXPECT_NEAR(top, base + tree.trunkHeight + tree.canopyHeight, 1e-2);
+    EXPECT_TRUE(planning.InObstacle(tree.x, base + tree.trunkHeight + 180.0, tree.z));
+    EXPECT_FALSE(planning.InObstacle(tree.x, base + 24.0, tree.z)) << "under the canopy, by the trunk";
+    EXPECT_FALSE(planning.InObstacle(tree.x + 200.0, base + tree.trunkHeight + 180.0, tree.z));
+    GroundSample under;
+    ASSERT_TRUE(g.At(tree.x + 100.0, tree.z, &under));
+    EXPECT_TRUE(under.lie & LIE_TREES);
+    EXPECT_EQ(golfsim::flight::RollDeceleration(under.lie, 10), golfsim::flight::RollDeceleration(LIE_ROUGH, 10));
+    EXPECT_FALSE(CourseGround(course.terrain, open).ObstacleTop(&top));
 }
 
 TEST_F(CourseShots, ShotIntoTheWaterOfAParThreeEndsInWater) {

@@ -121,6 +121,52 @@ TEST_F(HoleOne, FromTheTeeSkyGroundPinAndGolfer) {
                   colors::kGreen);
 }
 
+// From the tee the nearest trees show their canopy colour at the canopy's
+// middle, lit and depth tested; the overhead map shows canopy discs.
+TEST_F(HoleOne, TreesFromTheTeeAndFromAbove) {
+    ASSERT_FALSE(hole->trees.empty());
+    view.Render(scene, camera, &fb);
+    Saved(fb, "hole1_trees.png");
+    auto canopy = [](uint32_t p) {
+        int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return b > r + 8 && g > b + 8;  // no grass is bluer than it is red
+    };
+    const coursestore::TreeDef* nearest = nullptr;
+    float best = 1e30f, tx = 0, ty = 0;
+    for (const coursestore::TreeDef& t : hole->trees) {
+        const float base = golfsim::course::HeightAt(course.terrain, *hole, t.x, t.z, nullptr);
+        float sx, sy, depth;
+        if (!CourseView::Project(camera, 1024, 768, {t.x, base + t.trunkHeight + 0.5f * t.canopyHeight, t.z}, &sx, &sy,
+                                 &depth) ||
+            sx < 0 || sx >= 1024 || sy < 0 || sy >= 768 || depth >= best)
+            continue;
+        best = depth, nearest = &t, tx = sx, ty = sy;
+    }
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_TRUE(canopy(fb.GetPixel(static_cast<int>(tx), static_cast<int>(ty)))) << std::hex << fb.GetPixel(tx, ty);
+    int canopyPixels = 0;
+    for (int y = 0; y < 768; y += 2)
+        for (int x = 0; x < 1024; x += 2) canopyPixels += canopy(fb.GetPixel(x, y));
+    EXPECT_GT(canopyPixels, 500);
+
+    // Without trees the same pixel is ground, not canopy.
+    coursestore::HoleDef bare = *hole;
+    bare.trees.clear();
+    CourseView plain;
+    ASSERT_TRUE(plain.SetHole(bare, course.terrain));
+    plain.Render(scene, camera, &fb);
+    EXPECT_FALSE(canopy(fb.GetPixel(static_cast<int>(tx), static_cast<int>(ty))));
+
+    platform::FrameBuffer map(400, 600);
+    view.RenderOverhead(scene, &map);
+    Saved(map, "hole1_trees_overhead.png");
+    for (const coursestore::TreeDef& t : hole->trees) {
+        float sx, sy;
+        ASSERT_TRUE(view.OverheadToScreen({t.x, 0.0f, t.z}, &sx, &sy));
+        EXPECT_TRUE(canopy(map.GetPixel(static_cast<int>(sx), static_cast<int>(sy)))) << std::hex << map.GetPixel(sx, sy);
+    }
+}
+
 TEST_F(HoleOne, MidFlightBallShadowAndTrail) {
     const APosition& tee = hole->tees[4];
     // A high drive's arc towards the pin.

@@ -49,6 +49,49 @@ AreaDef Capsule(uint32_t lie, V2 from, V2 to, float r) {
     return a;
 }
 
+// Deterministic noise in [0, 1) for the trees' places and sizes.
+struct Noise {
+    uint32_t state;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+};
+
+// Whether a canopy's whole footprint lies in plain rough.
+bool InRoughOnly(const HoleDef& h, V2 c, float r) {
+    const float step = kYard;
+    for (float dz = -r; dz <= r; dz += step)
+        for (float dx = -r; dx <= r; dx += step) {
+            const float len = std::sqrt(dx * dx + dz * dz);
+            // The rim itself, and points inside it.
+            const float k = len > r ? r / len : 1.0f;
+            if (golfsim::course::AreaLieAt(h, c.x + dx * k, c.z + dz * k) != LIE_ROUGH) return false;
+        }
+    for (int a = 0; a < 16; ++a) {
+        const float t = static_cast<float>(a) * 0.3926991f;
+        if (golfsim::course::AreaLieAt(h, c.x + r * std::cos(t), c.z + r * std::sin(t)) != LIE_ROUGH) return false;
+    }
+    return true;
+}
+
+// A stand of three to five trees about c; a tree whose canopy would reach
+// past the rough is left out.
+void PlantStand(HoleDef& h, V2 c, uint32_t seed) {
+    Noise n{seed * 2654435761u + 12345u};
+    const int count = 3 + static_cast<int>(n.Next() * 3.0f);
+    for (int k = 0; k < count; ++k) {
+        coursestore::TreeDef t;
+        const V2 at = c + V2{(n.Next() - 0.5f) * 12 * kYard, (n.Next() - 0.5f) * 12 * kYard};
+        t.x = at.x;
+        t.z = at.z;
+        t.trunkHeight = (8.0f + 4.0f * n.Next()) * 12.0f;
+        t.canopyRadius = (12.0f + 8.0f * n.Next()) * 12.0f;
+        t.canopyHeight = (25.0f + 10.0f * n.Next()) * 12.0f;
+        if (InRoughOnly(h, at, t.canopyRadius)) h.trees.push_back(t);
+    }
+}
+
 CourseDef Heathfield() {
     CourseDef c;
     c.guid = {0x6A1D2E4B, 0x3C71, 0x4F0A, {0x9B, 0x52, 0x1E, 0x84, 0xC3, 0x07, 0xD9, 0x2F}};
@@ -138,6 +181,26 @@ CourseDef Heathfield() {
             h.areas.push_back(Ellipse(LIE_WATER, green - d0 * (33 * kYard), 25 * kYard, 10 * kYard));
         else if (i == 4 || i == 13)
             h.areas.push_back(Ellipse(LIE_WATER, corner - side * (sideSign * 32 * kYard), 12 * kYard, 30 * kYard));
+
+        // Stands of trees in the rough beside the fairways, sides taking turns, and behind some greens.
+        const float beside = 31 * kYard;
+        uint32_t stand = static_cast<uint32_t>(i) * 16u;
+        auto alongside = [&](V2 from, V2 to, float t, float sign) {
+            const V2 d = to - from;
+            const float len = std::sqrt(d.x * d.x + d.z * d.z);
+            const V2 across{d.z / len, -d.x / len};
+            PlantStand(h, from + d * t + across * (sign * beside), stand++);
+        };
+        const float first = (i % 2) ? 1.0f : -1.0f;
+        if (pars[i] == 3) {
+            alongside(back, green, 0.3f, first);
+            alongside(back, green, 0.6f, -first);
+        } else {
+            alongside(back, corner, 0.3f, first);
+            alongside(back, corner, 0.65f, -first);
+            alongside(corner, green, 0.4f, first);
+        }
+        if (i % 3 != 1) PlantStand(h, green + d1 * (40 * kYard), stand++);
         c.holes.push_back(std::move(h));
     }
     return c;

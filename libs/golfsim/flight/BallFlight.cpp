@@ -25,6 +25,7 @@ constexpr double kRollNormalSpeed = 0.6;     // m/s; below this a bounce becomes
 constexpr double kAirStep = 0.010;           // s, the long step well above the ground
 constexpr double kAirClearance = 0.01;       // m kept between a long step and the highest ground
 constexpr double kRollSpacing = 1.0;         // inches a rolling ball goes on one ground sample
+constexpr double kObstacleKeep = 0.15;       // share of its speed a ball keeps flying into a canopy
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -48,7 +49,7 @@ struct Contact {
 Contact ContactFor(uint32_t lie) {
     if (lie & LIE_GREEN) return {0.30, 0.30, 0.97, 0.12};
     if (lie & LIE_FRINGE) return {0.28, 0.40, 0.90, 0.10};
-    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH)) return {0.15, 0.60, 0.60, 0.05};
+    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, 0.60, 0.05};
     return {0.38, 0.35, 0.95, 0.08};  // fairway, tee and anything else firm
 }
 
@@ -111,7 +112,7 @@ double RollDeceleration(uint32_t lie, double stimp) {
     double green = kStimpReleaseSpeed * kStimpReleaseSpeed / (2.0 * stimp * kFeet);
     if (lie & LIE_GREEN) return green;
     if (lie & LIE_FRINGE) return green * 2.0;
-    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH)) return 4.0;
+    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return 4.0;
     if (lie & LIE_BUNKER) return 20.0;
     return 1.8;  // fairway, tee
 }
@@ -181,6 +182,26 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     double spin = launch.spinRpm * 2.0 * kPi / 60.0;  // rad/s
     bool landed = false, rolling = false;
     double peak = start.y;
+    // Canopies: a ball entering one loses most of its speed and its spin and
+    // drops; it is caught again only after it has left it.
+    double obstacleTopIn = 0;
+    const bool obstacles = ground.ObstacleTop(&obstacleTopIn) && std::isfinite(obstacleTopIn);
+    const double obstacleTop = obstacleTopIn * kMetresPerInch;
+    bool inObstacle = false;
+    auto obstacle = [&](Vec3 at) {
+        if (!obstacles || at.y > obstacleTop) {
+            inObstacle = false;
+            return;
+        }
+        const bool in = ground.InObstacle(at.x * kInchesPerMetre, at.y * kInchesPerMetre, at.z * kInchesPerMetre);
+        if (in && !inObstacle) {
+            v = Vec3{v.x * kObstacleKeep, std::min(0.0, v.y) * kObstacleKeep, v.z * kObstacleKeep};
+            spin = 0;
+            ++r.obstacleHits;
+        }
+        inObstacle = in;
+    };
+
     GroundSample g;
     GroundCache cache(ground, kRollSpacing);
     // Rolling: the cached ground near p, exact where the lie may end the roll.
@@ -234,6 +255,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
                     spin -= kSpinDecayPerMph * (Len(v) / kMpsPerMph) * spin * h;
                     v = Add(v, Mul(Add(Add(a1, a4), Mul(Add(a2, a3), 2.0)), h / 6));
                     peak = std::max(peak, p.y);
+                    obstacle(p);
                     const int mark = (step + every - 1) / every * every;  // next trail step
                     step += stride;
                     if (mark < step) r.trail.push_back(ToInches(p));
@@ -246,6 +268,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
             v = Add(v, Mul(a, dt));
             p = Add(p, Mul(v, dt));
             peak = std::max(peak, p.y);
+            obstacle(p);
             // Above the highest ground no sample is needed.
             if ((bounded && p.y > top) || (Sample(ground, p, &g), p.y > g.height)) {
                 if (step % every == 0) r.trail.push_back(ToInches(p));

@@ -35,6 +35,17 @@ public:
         (void)heightIn;
         return false;
     }
+    // Obstacles standing on the ground (trees' canopies): the highest any
+    // reaches (inches); false when there are none.
+    virtual bool ObstacleTop(double* heightIn) const {
+        (void)heightIn;
+        return false;
+    }
+    // Whether a point (inches) is inside an obstacle.
+    virtual bool InObstacle(double xIn, double yIn, double zIn) const {
+        (void)xIn, (void)yIn, (void)zIn;
+        return false;
+    }
 };
 
 // A plane through the origin height with a constant slope: height rises by
@@ -86,6 +97,7 @@ struct FlightResult {
     double total = 0;   // horizontal start-to-rest, inches
     double airTime = 0; // seconds
     int bounces = 0;
+    int obstacleHits = 0;  // times the ball flew into an obstacle
     std::vector<Vec3> trail;  // inches, from the start to the rest point
 };
 

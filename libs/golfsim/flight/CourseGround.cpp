@@ -15,7 +15,7 @@ bool CourseGround::At(double xIn, double zIn, GroundSample* out) const {
     if (!std::isfinite(h) || !std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2])) return false;
     out->height = h;
     out->normal = Vec3{n[0], n[1], n[2]};
-    out->lie = course::LieAt(hole_, x, z);
+    out->lie = course::WithTrees(course::AreaLieAt(hole_, x, z), trees_.Under(x, z));
     return true;
 }
 
@@ -35,6 +35,16 @@ bool CourseGround::Top(double* heightIn) const {
     if (!std::isfinite(top)) return false;
     *heightIn = top + 1e-4 * (1.0 + std::fabs(top));
     return true;
+}
+
+bool CourseGround::ObstacleTop(double* heightIn) const {
+    if (trees_.Empty()) return false;
+    *heightIn = trees_.Top();
+    return true;
+}
+
+bool CourseGround::InObstacle(double xIn, double yIn, double zIn) const {
+    return trees_.CanopyAt(static_cast<float>(xIn), static_cast<float>(yIn), static_cast<float>(zIn)) >= 0;
 }
 
 }  // namespace golfsim::flight

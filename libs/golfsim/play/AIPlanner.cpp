@@ -119,6 +119,8 @@ double StrokesFrom(uint32_t lie, double distance) {
     double e = 1.9 + 0.006 * distance / kYard;
     if (lie & LIE_BUNKER) e += 0.45;
     else if (lie & (LIE_ROUGH | LIE_WEED_ROUGH)) e += 0.3;
+    // Under a tree the next shot must keep under its canopy.
+    if (lie & LIE_TREES) e += 0.4;
     return e;
 }
 

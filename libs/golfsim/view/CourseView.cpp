@@ -138,6 +138,7 @@ bool CourseView::SetHole(const coursestore::HoleDef& hole, const coursestore::Te
     if (!(terrain_.wave > 0.0f) || !std::isfinite(terrain_.wave)) terrain_.wave = 1.0f;
     grid_.clear();
     cols_ = rows_ = 0;
+    trees_ = course::Trees(terrain_, hole_);
     Bounds b = HoleBounds(hole_);
     hasHole_ = !b.Empty();
     if (!hasHole_) return false;
@@ -151,7 +152,7 @@ bool CourseView::SetHole(const coursestore::HoleDef& hole, const coursestore::Te
             float x = x0 + c * cell, z = z0 + r * cell;
             float n[3];
             float y = course::HeightAt(terrain_, hole_, x, z, n);
-            uint32_t color = LieColor(course::LieAt(hole_, x, z));
+            uint32_t color = LieColor(course::AreaLieAt(hole_, x, z));
             // Mown stripes across the fairway.
             if (color == colors::kFairway && (static_cast<int>(std::floor(z / (8 * kYard))) & 1))
                 color = Shade(color, 1.08f);
@@ -283,6 +284,73 @@ void CourseView::DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, ui
                 if (z * 1.0005f < depth_[i]) continue;
                 depth_[i] = z;
                 pixels[i] = color;
+            }
+    }
+}
+
+// A tree: its trunk, then its canopy as a shaded, depth-tested ellipsoid
+// seen face on (each pixel at the depth of the surface it shows).
+void CourseView::DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb) {
+    const float half = 0.5f * (t.high - t.low);
+    const Vec3 centre{t.x, t.low + half, t.z};
+    const Vec3 q = v.ToView(centre);
+    if (q.z - t.radius < v.nearPlane) return;
+    const int w = fb->Width(), h = fb->Height();
+    float sx, sy;
+    v.ToScreen(q, &sx, &sy);
+    const float rx = t.radius * v.focal / q.z, ry = half * v.focal / q.z;
+    if (sx + rx < 0.0f || sx - rx > w) return;
+    const float trunkTop = t.low + 0.4f * half;
+    DrawSegment(v, {t.x, t.base, t.z}, {t.x, trunkTop, t.z}, std::max(6.0f, 0.1f * t.radius), colors::kTrunk, fb);
+    if (rx < 0.5f && ry < 0.5f) return;
+    const float haze = std::min(kMaxHaze, q.z / kHazeDistance);
+    const uint32_t base = Mix(colors::kCanopy, colors::kSkyHorizon, haze);
+    const float br = Channel(base, 16), bg = Channel(base, 8), bb = Channel(base, 0);
+    // The sun in view space; the surface's normal faces the camera (-z).
+    const Vec3 sun{Dot(kSun, v.right), Dot(kSun, v.up), Dot(kSun, v.fwd)};
+    const float phase = static_cast<float>(seed % 7);
+    const int x0 = std::max(0, static_cast<int>(std::floor(sx - rx))), x1 = std::min(w - 1, static_cast<int>(std::ceil(sx + rx)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(sy - ry))), y1 = std::min(h - 1, static_cast<int>(std::ceil(sy + ry)));
+    const float irx = 1.0f / std::max(rx, 0.5f), iry = 1.0f / std::max(ry, 0.5f);
+    uint32_t* pixels = fb->Pixels();
+    for (int y = y0; y <= y1; ++y) {
+        const float b = (y + 0.5f - sy) * iry;
+        float* depthRow = depth_.data() + static_cast<size_t>(y) * w;
+        uint32_t* row = pixels + static_cast<size_t>(y) * w;
+        for (int x = x0; x <= x1; ++x) {
+            const float a = (x + 0.5f - sx) * irx;
+            const float d2 = a * a + b * b;
+            if (d2 > 1.0f) continue;
+            const float n = std::sqrt(1.0f - d2);
+            const float z = 1.0f / (q.z - n * t.radius);
+            if (z <= depthRow[x]) continue;
+            depthRow[x] = z;
+            const float light = std::max(0.0f, a * sun.x - b * sun.y - n * sun.z);
+            // Clumps of leaves: a gentle ripple over the surface.
+            const float clump = 0.93f + 0.07f * std::sin(a * 9.0f + phase) * std::sin(b * 7.0f - phase);
+            const float k = (0.55f + 0.6f * light) * clump;
+            row[x] = Pack(br * k, bg * k, bb * k);
+        }
+    }
+}
+
+// Canopies on the overhead ground: discs lit from the sun's side.
+void CourseView::DrawOverheadCanopies() {
+    const int w = overheadGround_.Width(), h = overheadGround_.Height();
+    uint32_t* pixels = overheadGround_.Pixels();
+    for (const course::Trees::Placed& t : trees_.All()) {
+        const float cx = (t.x - ohX0_) * ohScale_, cy = (ohZ0_ - t.z) * ohScale_, r = t.radius * ohScale_;
+        const int x0 = std::max(0, static_cast<int>(std::floor(cx - r))), x1 = std::min(w - 1, static_cast<int>(std::ceil(cx + r)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(cy - r))), y1 = std::min(h - 1, static_cast<int>(std::ceil(cy + r)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                // World x and z of the pixel relative to the trunk, in canopy radii.
+                const float u = (x + 0.5f - cx) / std::max(r, 0.5f), v = (cy - (y + 0.5f)) / std::max(r, 0.5f);
+                const float d2 = u * u + v * v;
+                if (d2 > 1.0f) continue;
+                const float n[3] = {u, std::sqrt(1.0f - d2), v};
+                const float light = std::max(0.0f, n[0] * kSun.x + n[1] * kSun.y + n[2] * kSun.z);
+                pixels[static_cast<size_t>(y) * w + x] = Shade(colors::kCanopy, 0.6f + 0.55f * light);
             }
     }
 }
@@ -432,6 +500,8 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         }
     }
 
+    for (size_t i = 0; i < trees_.All().size(); ++i) DrawTree(v, trees_.All()[i], static_cast<uint32_t>(i), fb);
+
     if (scene.hasPin) {
         Vec3 base = scene.pin;
         Vec3 q = v.ToView(base);
@@ -510,9 +580,11 @@ void CourseView::RenderOverhead(const Scene& scene, platform::FrameBuffer* fb) {
                 float wx = ohX0_ + (x + 0.5f) / ohScale_;
                 float n[3];
                 course::HeightAt(terrain_, hole_, wx, z, n);
-                pixels[static_cast<size_t>(y) * w + x] = Shade(LieColor(course::LieAt(hole_, wx, z)), SlopeShade(n, 2.0f));
+                pixels[static_cast<size_t>(y) * w + x] =
+                    Shade(LieColor(course::AreaLieAt(hole_, wx, z)), SlopeShade(n, 2.0f));
             }
         }
+        DrawOverheadCanopies();
     }
     std::copy(overheadGround_.Pixels(), overheadGround_.Pixels() + static_cast<size_t>(w) * h, fb->Pixels());
     auto dot = [&](const Vec3& p, float radius, uint32_t fill, uint32_t rim) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/course/Ground.h"
 #include "platform/framebuffer.h"
 
 namespace golfsim::view {
@@ -87,6 +88,8 @@ constexpr uint32_t kClubHead = 0xFF23262Cu;
 constexpr uint32_t kSkyTop = 0xFF3A78D0u;
 constexpr uint32_t kSkyHorizon = 0xFFBFD8F0u;
 constexpr uint32_t kFarGround = 0xFF3E6A40u;
+constexpr uint32_t kTrunk = 0xFF6A4A30u;
+constexpr uint32_t kCanopy = 0xFF2A6E48u;  // bluer than any grass, so a tree stands out
 }  // namespace colors
 
 // The unshaded colour of a lie.
@@ -144,9 +147,12 @@ private:
     void DrawDisc(float cx, float cy, float radius, float invW, uint32_t color, platform::FrameBuffer* fb);
     void DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color, platform::FrameBuffer* fb);
     void DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb);
+    void DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb);
+    void DrawOverheadCanopies();
 
     coursestore::TerrainDef terrain_;
     coursestore::HoleDef hole_;
+    course::Trees trees_;
     bool hasHole_ = false;
     int cols_ = 0, rows_ = 0;  // vertices per row / rows
     std::vector<Vertex> grid_;
