@@ -84,6 +84,8 @@ public:
     // The golfer stands at its ball for its shot (it is placed there, it
     // does not walk).
     bool AtBallPosition(int i) const;
+    // Plays a golfer's whole turn at once, unseen (its go, not on screen).
+    bool PlayUnseenTurn(int i);
 
     // Wind: direction radians from +z towards +x, speed mph.
     void GetWind(float* direction, float* speed) const;
@@ -156,6 +158,8 @@ public:
     // The running kernel's game manager and one of its games (null when none).
     static CGameManager* OfKernel();
     static golfsim::play::EngineGame* GameById(int id);
+    // The game a golfer plays in and its index there; null when none.
+    golfsim::play::EngineGame* FindGolfer(const CPlayer* player, int* index) const;
 
 private:
     std::vector<std::unique_ptr<golfsim::play::EngineGame>> games;

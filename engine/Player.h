@@ -676,6 +676,9 @@ public:
 
     unsigned char GetPlayerType() const override { return PLAYERTYPE_COMPUTER; }
     bool IsAIGolfer() const override { return true; }
+    // The golfer's swing is found at once; a golfer not on screen whose go it
+    // is plays its whole turn here, unseen.
+    bool FindSwing() override;
     float GetAverageDistance() override { return ability.GetAverageDistance(); }
     bool WritePlayer(TBFile& file) override;
     bool ReadPlayer(TBFile& file, int version) override;

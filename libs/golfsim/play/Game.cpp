@@ -232,9 +232,15 @@ bool EngineGame::IsViewed() const { return settings_ && settings_->WatchGroup() 
 int EngineGame::ViewedPlayer() const {
     if (!IsViewed()) return -1;
     if (viewedPlayer_ >= 0 && viewedPlayer_ < NumGolfers()) return viewedPlayer_;
+    // The golfer in the middle of a turn stays on screen until it ends.
+    for (int i = 0; i < NumGolfers(); ++i) {
+        const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
+        if (p == TurnPhase::Preshot || p == TurnPhase::InFlight || p == TurnPhase::Postshot) return i;
+    }
     const int next = round_ ? round_->NextToPlay() : -1;
     return next >= 0 ? next : 0;
 }
+
 
 void EngineGame::SetViewedPlayer(int i) {
     viewedPlayer_ = i >= 0 && i < NumGolfers() ? i : -1;
@@ -366,4 +372,24 @@ int CGameManager::Create(int pairing, std::string* error) {
 
 golfsim::play::EngineGame* CGameManager::Get(int id) const {
     return id >= 0 && id < NumGames() ? games[static_cast<size_t>(id)].get() : nullptr;
+}
+
+golfsim::play::EngineGame* CGameManager::FindGolfer(const CPlayer* player, int* index) const {
+    for (const auto& g : games) {
+        int i = g ? g->IndexOf(player) : -1;
+        if (i >= 0) {
+            if (index) *index = i;
+            return g.get();
+        }
+    }
+    return nullptr;
+}
+
+bool AIGolfer::FindSwing() {
+    CGameManager* games = CGameManager::OfKernel();
+    int i = -1;
+    golfsim::play::EngineGame* game = games ? games->FindGolfer(this, &i) : nullptr;
+    if (!game || game->ViewedPlayer() == i) return true;
+    if (game->IsGone(i)) game->PlayUnseenTurn(i);
+    return true;
 }

@@ -80,6 +80,17 @@ bool EngineGame::AtBallPosition(int i) const {
     return p == TurnPhase::Preshot;
 }
 
+bool EngineGame::PlayUnseenTurn(int i) {
+    if (!IsGone(i)) return false;
+    GameGolfer* g = Golfer(i);
+    if (g->phase == TurnPhase::Waiting || g->phase == TurnPhase::Finished) StartTurn(i);
+    if (g->phase == TurnPhase::Preshot) Swing(i, nullptr);
+    WaitForBall(i);
+    EndTurn(i);
+    FinishTurn(i);
+    return true;
+}
+
 bool EngineGame::IsGone(int i) const {
     if (!IsNextToPlay(i)) return false;
     for (int j = 0; j < NumGolfers(); ++j) {
