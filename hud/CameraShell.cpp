@@ -32,13 +32,9 @@ void CameraShell::SetGameAndPlayer(int g, int p) {
 
 bool CameraShell::Update() {
     switch (GetState()) {
-        case CAMEVENT_SELECT_PLAYER:
-            game = pendingGame;
-            player = pendingPlayer;
-            cameraCommand.SelectGame(game);
-            cameraCommand.SelectPlayer(player);
-            break;
+        case CAMEVENT_SELECT_PLAYER: SelectPlayer(); break;
         case CAMEVENT_VIEW_READY: NotifyViewReady(); break;
+        case CAMEVENT_VIEW_TEE:
         case CAMEVENT_VIEW_SWING:
         case CAMEVENT_FIRST_DEFAULT_VIEW: ViewSwing(); break;
         default: break;
@@ -46,7 +42,18 @@ bool CameraShell::Update() {
     return CGolfShell::Update();
 }
 
-void CameraShell::ViewSwing() { PostState(CAMEVENT_VIEW_READY); }
+void CameraShell::SelectPlayer() {
+    game = pendingGame;
+    player = pendingPlayer;
+    cameraCommand.SelectGame(game);
+    cameraCommand.SelectPlayer(player);
+}
+
+// The views select the pending player first, then report the view ready.
+void CameraShell::ViewSwing() {
+    SelectPlayer();
+    PostState(CAMEVENT_VIEW_READY);
+}
 
 void CameraShell::NotifyViewReady() {
     if (CAppShell* app = CShellManager().GetAppShell()) {

@@ -49,6 +49,7 @@ public:
     CCameraCommand& GetCameraCommand() { return cameraCommand; }
 
 protected:
+    void SelectPlayer();
     virtual void NotifyViewReady();
     virtual void ViewSwing();
 

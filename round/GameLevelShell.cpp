@@ -125,9 +125,7 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
     if (status) status->SetProgress(-0.05f);
 
     for (int i = 0; i < pairings; ++i) {
-        // PLACEHOLDER: the shootout and skills pairing shells are not built;
-        // every type of play gets the plain pairing shell.
-        auto* shell = new GameShell(i);
+        GameShell* shell = MakeGameShell(i);
         AddChildAndStart(shell);
         const int result = shell->Load(status, resume);
         if (result != 0) {
@@ -192,6 +190,12 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
     }
     if (status) status->SetProgress(-0.1f);
     return 0;
+}
+
+GameShell* GameLevelShell::MakeGameShell(int pairing) {
+    // PLACEHOLDER: the shootout and skills pairing shells are not built;
+    // every type of play gets the plain pairing shell.
+    return new GameShell(pairing);
 }
 
 // ---- the viewed game ----
@@ -273,7 +277,7 @@ bool GameLevelShell::UpdatePairings() {
     GameShell* viewed = GetGameShell(GetViewedGame());
     if (!viewed || gameShells.front()->FindState(-1, false) >= 0) return false;
     CGameSettings* s = Settings();
-    const int hole = viewed->Game().GetHoleNumber();
+    const int hole = viewed->HoleNumber();
     const int first = s ? s->FirstHoleNumber() : 1;
     if (hole < first)
         CatchUpLeadingPairings();
@@ -294,16 +298,16 @@ void GameLevelShell::UpdatePairing(size_t index, bool waitForPrevious, bool wait
     if (index >= gameShells.size()) return;
     GameShell* shell = gameShells[index];
     if (shell->GetState() == GAMESHELL_ROUND_OVER) return;
-    const int hole = shell->Game().GetHoleNumber();
+    const int hole = shell->HoleNumber();
     if (waitForPrevious) {
         GameShell* before = index > 0 ? gameShells[index - 1] : nullptr;
         const int ahead =
-            before && before->GetState() != GAMESHELL_ROUND_OVER ? before->Game().GetHoleNumber() : hole + 1;
+            before && before->GetState() != GAMESHELL_ROUND_OVER ? before->HoleNumber() : hole + 1;
         if (ahead - hole < 2) return;
     }
     if (waitForNext) {
         GameShell* after = index + 1 < gameShells.size() ? gameShells[index + 1] : nullptr;
-        const int behind = after ? after->Game().GetHoleNumber() : hole - 1;
+        const int behind = after ? after->HoleNumber() : hole - 1;
         if (hole - behind >= 1) return;
     }
     UpdateChild(shell);

@@ -101,6 +101,8 @@ protected:
     // The control of a player in a pairing; null when either is missing.
     PlayerControlShell* ControlOf(int game, int player);
     int IndexOfShell(GameShell* shell) const;
+    // The round shell of a pairing for the settings' type of play.
+    virtual GameShell* MakeGameShell(int pairing);
     void ClearPairings();
 
     std::list<CShell*> ownedShells;  // the camera at the head

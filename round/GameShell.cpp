@@ -208,7 +208,10 @@ void GameShell::UpdateRemoteControls() {
 
 void GameShell::UpdateComputerControls() {
     if (computerCount < 1 || controls.empty()) return;
-    if (!controls.front()->IsViewed() && AllComputer()) {
+    // An unviewed all-computer pairing plays every turn at once. The engine
+    // counts only the golfer the camera follows as viewed, so the pairing's
+    // own answer decides: the viewed pairing's controls run their turns.
+    if (!gameCommand.IsViewed() && AllComputer()) {
         for (PlayerControlShell* c : std::vector<PlayerControlShell*>(controls)) c->GotoState(PLAYERCTRL_TURN_START);
         return;
     }
@@ -259,6 +262,9 @@ void GameShell::HoleEndPause() {
         if (level) level->BuildToolbar();
         gameClock.Stamp(14);
         holeEndPause = 0;
+        // At least one frame, so that a command can hold the pause.
+        PushState(GAMESHELL_HOLE_END_PAUSE);
+        return;
     }
     if (s && s->IsReplayRunning()) gameClock.Stamp(14);
     if (s && s->InEndHoleDelay() && gameClock.LastStamp(14) < holeEndPause) {

@@ -69,7 +69,7 @@ public:
     // cannot start the game).
     virtual int Load(LoadStatus* status, bool resume);
     // May this pairing run ahead of its neighbours' pacing?
-    bool HasHumanPlayer();
+    virtual bool HasHumanPlayer();
     PlayerControlShell* FindPlayerControl(int playerIndex);
 
     int GetPairingIndex() const { return pairingIndex; }
@@ -78,7 +78,9 @@ public:
     StampClock& Clock() { return gameClock; }
     const std::vector<PlayerControlShell*>& Controls() const { return controls; }
     // Every control is a computer control (and there is one at least).
-    bool AllComputer();
+    virtual bool AllComputer();
+    // The hole the pairing plays.
+    virtual int HoleNumber() { return gameCommand.GetHoleNumber(); }
     int HolesStarted() const { return holesStarted; }
     // A command during the hole-end pause holds it longer.
     void HoldHoleEndPause();
