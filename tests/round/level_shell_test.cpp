@@ -299,14 +299,14 @@ TEST_F(LevelWorld, BestShotAndPuttComeFromTheirSavedReplays) {
         file.SetBestPuttVal(r.putt);
         if (r.shotFile) ASSERT_TRUE(file.SaveToFile("Save\\Best Shot.rpl", true)) << r.name;
         if (r.puttFile) ASSERT_TRUE(file.SaveToFile("Save\\Best Putt.rpl", true)) << r.name;
+        if (level) {  // the games of the last row go before their golfers
+            session->SetLevelShell(nullptr);
+            session->RemoveChild(level);
+        }
         settings->FlushSelectedPlayers();
         AddFour(0);
         settings->SetBestShotVal(999.0f);  // a value of an earlier round does not stay
         settings->SetBestPuttVal(999.0f);
-        if (level) {
-            session->SetLevelShell(nullptr);
-            session->RemoveChild(level);
-        }
         MakeLevel();
         EXPECT_EQ(level->Load(nullptr, false), 0) << r.name;
         EXPECT_FLOAT_EQ(settings->GetBestShotVal(), r.wantShot) << r.name;
