@@ -80,6 +80,9 @@ public:
     // The golfer the camera follows in this game: the one the camera
     // selected, else the one whose go it is. -1 while the game is not viewed.
     int ViewedPlayer() const;
+    // The game's current golfer: the one in the middle of a turn, else the
+    // one whose go it is; -1 when nobody is to play.
+    int CurrentPlayer() const;
     void SetViewedPlayer(int i);
     // The golfer stands at its ball for its shot (it is placed there, it
     // does not walk).

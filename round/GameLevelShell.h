@@ -1,56 +1,118 @@
-// The course-level game shell of a loaded round: it owns the pairing shells,
-// the camera and the HUD, and is reached through the session's current level.
-// PLACEHOLDER: only the members the player controls, the session and the
-// application shell call, answering as a level with one placeholder round
-// shell per pairing, no camera and no HUD; the real level comes with the
-// round's loading and frame.
+// The course-level game shell of a loaded round: it owns one pairing shell
+// per pairing, the camera and the HUD, drives them in a fixed order every
+// frame and keeps the pairings the user does not watch in step with the one
+// watched. Reached through the session's current level.
 #pragma once
 
+#include <list>
 #include <vector>
 
+#include "engine/StampClock.h"
 #include "shell/GolfShell.h"
 
+class CameraShell;
 class GameShell;
+class GlobalDirectMouseC;
 class InterfaceControlShell;
 class LoadStatus;
 class NetworkPacket;
+class PlayerControlShell;
 class SessionShell;
 struct MessageInput;
 
+// Milliseconds the viewed control may wait with a next-to-play check queued
+// before the camera goes to the player whose go it is (strictly exceeded).
+constexpr unsigned long kFirstDefaultViewWait = 3000;
+// Period of the idle-motion pass (ms).
+constexpr unsigned long kIdleMotionPeriod = 1000;
+
 class GameLevelShell : public CGolfShell {
 public:
-    GameLevelShell() = default;
-    // Takes the session's rectangle.
-    explicit GameLevelShell(SessionShell* session);
+    explicit GameLevelShell(SessionShell* session = nullptr);
+    ~GameLevelShell() override;
 
-    // Builds the round: 0 on success, 150 when no pairing is watched, else
-    // an application state for the session to post.
-    virtual int Load(LoadStatus* status, bool resume);
-    // Plays out what is left of the round; 0.
-    virtual int EndRound();
+    int End() override;
     bool Update() override;
-    void RemoveAllChildren() override;
+    bool OnSetCursor(const MouseInput* input) override;
+    bool OnMessage(const MessageInput* input) override;
+    bool OnKey(const KeyInput* input) override;
+    bool OnMouse(const MouseInput* input) override;
     void OnParentMove(const POINT* topLeft, const SIZE* size) override;
 
-    // The pairing the camera and the HUD show.
-    int GetViewedGame() const { return viewedGame; }
-    void SetViewedGame(int game) { viewedGame = game; }
-    // The HUD root; null until the round has one.
-    InterfaceControlShell* GetInterface() const { return nullptr; }
+    virtual bool UpdateChild(CShell* child);
+    // 0, a pairing shell's own load code, 103 (cancelled) or 150 (no
+    // watched pairing).
+    virtual int Load(LoadStatus* status, bool resume);
+    // Plays out the all-computer pairings; 0.
+    virtual int EndRound();
+    virtual void HandlePlayerInput(NetworkPacket* packet);
+    virtual void OnSwingPacket(NetworkPacket* packet);
     // The pairing shell of an index; null when none.
     virtual GameShell* GetGameShell(int pairing);
+    virtual void HandleCommand(NetworkPacket* packet);
+    virtual void BuildToolbar();
+    virtual bool HandlePacket(const MessageInput* input);
+    virtual void OnModalOpened(const MessageInput* input);
+    virtual void OnModalClosed(const MessageInput* input);
+    virtual void UpdatePlayerMovement(const MessageInput* input);
+    virtual bool OnHoleFinished(const MessageInput* input);
+    virtual void ViewPlayer();
+    virtual bool UpdateCameras();
+    virtual void UpdateControlState();
+    virtual void GoToHole(int hole, GameShell* shell);
+    virtual void LoadScripts();
+    virtual void RefreshForControl(PlayerControlShell* control);
+    virtual void OnPostshotQueued() {}
+    virtual void ShowDropMenu(bool dropping);
+    virtual void ResetToolbar();
+    virtual void ShowSubMenuA();
+    virtual void ShowSubMenuB();
+    virtual void ShowSubMenuC();
+    virtual void ShowSubMenuD();
+    virtual void ShowReplayMenu();
+    virtual void ShowSubMenuE();
+    virtual void ShowSubMenuF();
+    virtual void ShowGameMenu();
+    virtual void ShowControlMethodMenu();
+    virtual void StartReplay(MessageInput* input);
+
+    // The pairing the camera and the HUD show.
+    int GetViewedGame() const;
+    // The HUD's game when there is a HUD, else the pairing viewed until the
+    // level has its camera.
+    void SetViewedGame(int game);
+    // The HUD root; null until the round has one.
+    InterfaceControlShell* GetInterface() const { return hud; }
+    CameraShell* GetCamera() const;
     // The player of the viewed pairing checks again whether it is next.
-    void RecheckNextToPlay(int) {}
-    virtual void HandleCommand(NetworkPacket*) {}
-    virtual void GoToHole(int, GameShell*) {}
-    virtual void BuildToolbar() {}
-    virtual void StartReplay(MessageInput*) {}
+    void RecheckNextToPlay(int player);
+
+    // The frame's pairing steps.
+    bool UpdatePairings();
+    void UpdatePairing(size_t index, bool waitForPrevious, bool waitForNext);
+    void CatchUpLeadingPairings();
+    void AdvanceOtherPairings();
+
+    const std::vector<GameShell*>& GameShells() const { return gameShells; }
+    StampClock& Clock() { return clock; }
+    int IdleMotionLimit() const { return idleMotionLimit; }
 
 protected:
-    SessionShell* session = nullptr;
-    // One round shell per pairing, pairing 0 first; children of the level.
-    std::vector<GameShell*> gameShells;
+    // The control of a player in a pairing; null when either is missing.
+    PlayerControlShell* ControlOf(int game, int player);
+    int IndexOfShell(GameShell* shell) const;
+    // The round shell of a pairing for the settings' type of play.
+    virtual GameShell* MakeGameShell(int pairing);
+    void ClearPairings();
 
-private:
-    int viewedGame = 0;
+    std::list<CShell*> ownedShells;  // the camera at the head
+    unsigned long autoTurnEndDelay = 0;
+    StampClock clock;
+    CShell* ambientSound = nullptr;
+    SessionShell* session = nullptr;
+    std::vector<GameShell*> gameShells;  // pairing 0 first
+    int idleMotionLimit = 0;
+    InterfaceControlShell* hud = nullptr;
+    GlobalDirectMouseC* directMouse = nullptr;
+    int viewedBeforeCamera = -1;
 };

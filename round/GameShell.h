@@ -1,19 +1,22 @@
-// The round shell of one pairing: the hole loop of its engine game.
-// PLACEHOLDER: the hole loop comes with the pairing's own shell. This one
-// loads at once and its round is over at once: it reports the round as
-// loaded, started (when viewed) and finished, then stays in
-// GAMESHELL_ROUND_OVER.
+// The round of one pairing: creates the pairing's game in the engine and one
+// player control per golfer, and runs the hole loop (start, play, finish,
+// pause between holes) until the round is over.
 #pragma once
+
+#include "engine/GameCommand.h"
+#include "engine/StampClock.h"
+#include <vector>
 
 #include "shell/GolfShell.h"
 
-class GameLevelShell;
 class LoadStatus;
+class PlayerControlShell;
 
-// Hole-loop states of a pairing's round shell.
 enum GameShellState : int {
     GAMESHELL_START_HOLE = 101,
     GAMESHELL_PLAY_HOLE = 102,
+    // The pause at the end of the viewed pairing's hole (toolbar, Continue).
+    GAMESHELL_HOLE_END_PAUSE = 103,
     GAMESHELL_FINISH_HOLE = 104,
     GAMESHELL_BETWEEN_HOLES = 105,
     GAMESHELL_ROUND_OVER = 106,
@@ -22,18 +25,89 @@ enum GameShellState : int {
     GAMESHELL_NEXT_TO_PLAY = 110,
 };
 
-class GameShell : public CGolfShell {
-public:
-    GameShell(GameLevelShell* level, int pairing);
+// Idle frames after a finished hole, and the viewed pairing's pause between
+// holes (ms, strictly exceeded).
+constexpr int kHoleEndIdleFrames = 10;
+constexpr unsigned long kBetweenHolesPause = 1500;
+// A command during the hole-end pause holds it this long (ms).
+constexpr unsigned long kHoleEndCommandPause = 20000;
 
-    // 0 on success, else an application state for the session to post.
-    virtual int Load(LoadStatus* status, bool resume);
+class GameShell;
+
+// Checks for golfers out of step with the peers; it finds none.
+class GameSyncShell : public CGolfShell {
+public:
+    explicit GameSyncShell(GameShell* owner) : owner(owner) {}
+    void Start() override {}
     bool Update() override;
 
-    int GetPairing() const { return pairing; }
-
 private:
-    GameLevelShell* level;
-    int pairing;
-    bool finished = false;
+    GameShell* owner;
+};
+
+class GameShell : public CGolfShell {
+public:
+    explicit GameShell(int pairingIndex);
+    ~GameShell() override;
+
+    int End() override;
+    bool Update() override;
+    void OnParentMove(const POINT* topLeft, const SIZE* size) override;
+
+    virtual bool UpdateChild(CShell* child);
+    virtual void StartHole();
+    virtual void PlayHole();
+    virtual void FinishHole();
+    virtual void BetweenHoles();
+    virtual void FinishRound();
+    virtual void ResumeGame();
+    virtual void WaitNextToPlay();
+    virtual void ResyncPlayers();
+    virtual void AskToExtendGame();
+
+    // 0, or the application state that ends the load (103: the engine
+    // cannot start the game).
+    virtual int Load(LoadStatus* status, bool resume);
+    // May this pairing run ahead of its neighbours' pacing?
+    virtual bool HasHumanPlayer();
+    PlayerControlShell* FindPlayerControl(int playerIndex);
+
+    int GetPairingIndex() const { return pairingIndex; }
+    int GetGameId() const { return gameId; }
+    CGameCommand& Game() { return gameCommand; }
+    StampClock& Clock() { return gameClock; }
+    const std::vector<PlayerControlShell*>& Controls() const { return controls; }
+    // Every control is a computer control (and there is one at least).
+    virtual bool AllComputer();
+    // The hole the pairing plays.
+    virtual int HoleNumber() { return gameCommand.GetHoleNumber(); }
+    int HolesStarted() const { return holesStarted; }
+    // A command during the hole-end pause holds it longer.
+    void HoldHoleEndPause();
+    unsigned long HoleEndPauseLength() const { return holeEndPause; }
+
+    static GameSyncShell* CurrentGameSync() { return currentGameSync; }
+
+protected:
+    // The pause at the end of the viewed pairing's hole.
+    virtual void HoleEndPause();
+    // The state after the ten idle frames of a finished hole.
+    int NextStateAfterHole();
+    void RemoveQueued(int state);
+    void UpdateHumanControls();
+    void UpdateRemoteControls();
+    void UpdateComputerControls();
+
+    int pairingIndex;
+    int gameId = -1;
+    StampClock gameClock;
+    CGameCommand gameCommand;
+    std::vector<PlayerControlShell*> controls;  // in the engine game's golfer order
+    int humanCount = 0;
+    int computerCount = 0;
+    int remoteCount = 0;
+    int holesStarted = 0;
+    unsigned long holeEndPause = 0;
+
+    static GameSyncShell* currentGameSync;
 };

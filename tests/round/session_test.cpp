@@ -40,12 +40,23 @@ public:
     void SetModalState(bool) override {}
 };
 
+// A pairing whose round is over as soon as it starts.
+class FinishedPairing : public GameShell {
+public:
+    explicit FinishedPairing(int pairing) : GameShell(pairing) {}
+    void Start() override {
+        GameShell::Start();
+        PostState(GAMESHELL_ROUND_OVER);
+    }
+};
+
 // A level with pairing shells the test sets up, counting EndRound.
 class ProbeLevel : public GameLevelShell {
 public:
     explicit ProbeLevel(SessionShell* s) : GameLevelShell(s) {}
-    GameShell* AddPairing(int pairing) {
-        auto* shell = new GameShell(this, pairing);
+    // A pairing that is over at once, or one that plays on until told.
+    GameShell* AddPairing(int pairing, bool over = true) {
+        GameShell* shell = over ? new FinishedPairing(pairing) : new GameShell(pairing);
         AddChildAndStart(shell);
         gameShells.push_back(shell);
         return shell;
@@ -57,7 +68,12 @@ public:
         boxOpened = box && box->IsOpened();
         sawResume = resume;
         if (loadResult != 0) return loadResult;
-        return GameLevelShell::Load(status, resume);
+        // Stands in for the real load: one pairing, over at once.
+        CGameSettings* settings = CSystemCommand().GetGameSettings();
+        if (!settings || settings->WatchGroup() < 0) return kLevelNotWatched;
+        AddPairing(0);
+        SetViewedGame(0);
+        return 0;
     }
     int EndRound() override {
         ++endRounds;
@@ -239,12 +255,14 @@ TEST_F(SessionTest, RestartingToResumeReloadsTheRound) {
     EXPECT_EQ(std::vector<int>{SESSION_PLAYING}, Queue(*session));
 }
 
-TEST_F(SessionTest, TheStandInLevelOfTheModeEndsTheGameToo) {
+// The mode's real level: with no course loaded its pairings' games cannot
+// be made, so the load gives 103 and the session hands that on.
+TEST_F(SessionTest, AModesLevelThatCannotStartItsGamesEndsWith103) {
     gs->Tournament(true);
     session->PostState(SESSION_START_ROUND);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
-    EXPECT_NE(nullptr, dynamic_cast<TournamentLevelShell*>(session->GetLevelShell()));
-    EXPECT_TRUE(Has(Queue(*app), APPSHELL_GAME_OVER));
+    EXPECT_TRUE(Has(Queue(*app), APPSHELL_AFTER_GAME));
+    EXPECT_FALSE(Has(Queue(*app), APPSHELL_GAME_OVER));
 }
 
 struct LoadFailCase {
@@ -287,8 +305,8 @@ TEST_F(SessionTest, OnlyTheViewedPairingEndsTheRound) {
     auto* level = new ProbeLevel(session);
     session->AddChildAndStart(level);
     session->SetLevelShell(level);
-    GameShell* front = level->AddPairing(0);
-    GameShell* viewed = level->AddPairing(1);
+    GameShell* front = level->AddPairing(0, false);
+    GameShell* viewed = level->AddPairing(1, false);
     level->SetViewedGame(1);
     front->GotoState(GAMESHELL_ROUND_OVER);
     session->PostState(SESSION_PLAYING);

@@ -162,7 +162,7 @@ CPlayer* CGameCommand::GetShootoutWinner() { return nullptr; }
 CTeam* CGameCommand::GetTeamWithHonors() { return nullptr; }
 int CGameCommand::GetPlayerId() {
     EngineGame* g = GameOf(gameId);
-    return g && g->GetRound() ? g->GetRound()->NextToPlay() : -1;
+    return g ? g->CurrentPlayer() : -1;
 }
 int CGameCommand::GetPlayerId(CPlayer* player) {
     EngineGame* g = GameOf(gameId);

@@ -229,18 +229,21 @@ int EngineGame::HoleNumber() const { return round_ && started_ ? round_->HoleNum
 
 bool EngineGame::IsViewed() const { return settings_ && settings_->WatchGroup() == pairing_; }
 
-int EngineGame::ViewedPlayer() const {
-    if (!IsViewed()) return -1;
-    if (viewedPlayer_ >= 0 && viewedPlayer_ < NumGolfers()) return viewedPlayer_;
-    // The golfer in the middle of a turn stays on screen until it ends.
+int EngineGame::CurrentPlayer() const {
     for (int i = 0; i < NumGolfers(); ++i) {
         const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
         if (p == TurnPhase::Preshot || p == TurnPhase::InFlight || p == TurnPhase::Postshot) return i;
     }
-    const int next = round_ ? round_->NextToPlay() : -1;
-    return next >= 0 ? next : 0;
+    return round_ ? round_->NextToPlay() : -1;
 }
 
+int EngineGame::ViewedPlayer() const {
+    if (!IsViewed()) return -1;
+    if (viewedPlayer_ >= 0 && viewedPlayer_ < NumGolfers()) return viewedPlayer_;
+    // The golfer in the middle of a turn stays on screen until it ends.
+    const int current = CurrentPlayer();
+    return current >= 0 ? current : 0;
+}
 
 void EngineGame::SetViewedPlayer(int i) {
     viewedPlayer_ = i >= 0 && i < NumGolfers() ? i : -1;

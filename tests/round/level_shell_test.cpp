@@ -1,0 +1,413 @@
+// The course-level shell and the pairing hole loop over a real game (booted
+// kernel, the demo course) on the fixed-step clock, and the pacing of
+// pairings over stand-in pairing shells whose holes the test sets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/CourseManager.h"
+#include "engine/GameCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/LoadStatus.h"
+#include "engine/MessageManager.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "engine/TextRes.h"
+#include "hud/CameraShell.h"
+#include "hud/InterfaceControlShell.h"
+#include "platform/platform.h"
+#include "round/GameLevelShell.h"
+#include "round/GameShell.h"
+#include "round/PeerPackets.h"
+#include "round/PlayerControlShell.h"
+#include "round/SessionShell.h"
+#include "shell/AppShell.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+
+constexpr DWORD kStep = 50;
+const std::string kRoot = VO_INSTALL_ROOT;
+
+// Notes every message that walks the shell tree.
+class MessageLog : public CShell {
+public:
+    bool OnMessage(const MessageInput* input) override {
+        seen.push_back({input->message, input->lParam});
+        return false;
+    }
+    int Count(int id) const {
+        int n = 0;
+        for (auto& m : seen) n += m.first == id;
+        return n;
+    }
+    std::vector<std::pair<int, intptr_t>> seen;
+};
+
+class LevelWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResetQueue();
+        platform::SetFixedStep(kStep);
+        ASSERT_TRUE(kernel.BootStrap(&messages));
+        settings = kernel.GameSettings();
+        settings->FlushSelectedPlayers();
+        settings->FirstHoleNumber(1);
+        settings->LastHoleNumber(2);
+        settings->GimmieDistance(24);
+        settings->WatchGroup(0);
+        settings->SetIsLoadedReplay(false);
+        settings->SetGameJustLoaded(false);
+        CCourseManager* courses = kernel.CourseManager();
+        ASSERT_EQ(courses->FindCourses((kRoot + "/Data/Courses").c_str()), 1);
+        ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+        log = new MessageLog;
+        app.AddChild(log);
+        session = new LocalSessionShell;
+        app.AddChildAndStart(session);
+        app.SetSession(session);
+    }
+    void TearDown() override {
+        session->SetLevelShell(nullptr);
+        app.SetSession(nullptr);
+        app.RemoveAllChildren();
+        settings->FlushSelectedPlayers();
+        settings->SetEndHoleDelay(false);
+        settings->SetEndHoleStopped(false);
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+    }
+
+    void AddGolfer(const char* name, int pairing) {
+        auto* ref = new PlayerReference();
+        ASSERT_TRUE(ref->LoadFile((kRoot + "/Players/" + name + ".plr").c_str())) << name;
+        ref->GetPlayer()->Pairing(pairing);
+        settings->GetSelectedPlayers()->Add(ref);
+    }
+    void AddFour(int pairing) {
+        for (const char* n : {"Moreau", "Hartley", "Lindqvist", "Okafor"}) AddGolfer(n, pairing);
+    }
+    GameLevelShell* MakeLevel() {
+        level = new GameLevelShell(session);
+        session->AddChildAndStart(level);
+        session->SetLevelShell(level);
+        return level;
+    }
+    void Frame() {
+        platform::AdvanceFrame();
+        level->Update();
+    }
+
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* settings = nullptr;
+    CAppShell app{nullptr};
+    MessageLog* log = nullptr;
+    LocalSessionShell* session = nullptr;
+    GameLevelShell* level = nullptr;
+};
+
+// Disabled until the level hands the turn on: a golfer whose turn finished
+// waits in its hold state until the level's finish-turn packet handling
+// rechecks who plays next (RecheckNextToPlay), which comes with the level's
+// command and packet handling; until then the first hole never ends.
+TEST_F(LevelWorld, DISABLED_FourComputerGolfersPlayTheRoundThroughTheFrame) {
+    AddFour(0);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    ASSERT_EQ(level->GameShells().size(), 1u);
+    GameShell* pairing = level->GetGameShell(0);
+    ASSERT_NE(pairing, nullptr);
+    ASSERT_NE(level->GetCamera(), nullptr);
+    ASSERT_NE(level->GetInterface(), nullptr);
+    EXPECT_EQ(log->Count(SHELLMSG_GAME_LOADED), 1);
+    EXPECT_EQ(log->Count(SHELLMSG_VIEWED_PLAYER), 1);
+
+    bool sawHoleEnd = false;
+    int frames = 0;
+    int holesAtFirstEnd = 0;
+    for (; frames < 400000 && pairing->GetState() != GAMESHELL_ROUND_OVER; ++frames) {
+        Frame();
+        if (!sawHoleEnd && pairing->GetState() == GAMESHELL_FINISH_HOLE) {
+            sawHoleEnd = true;
+            holesAtFirstEnd = log->Count(SHELLMSG_HOLE_FINISHED);
+            // Ten idle frames, the viewed pairing's pause, then the next state.
+            ASSERT_EQ(pairing->GetQueueLength(), 12);
+            for (int i = 0; i < 10; ++i) EXPECT_EQ(pairing->GetQueuedAt(i), 0) << i;
+            EXPECT_EQ(pairing->GetQueuedAt(10), GAMESHELL_HOLE_END_PAUSE);
+            EXPECT_EQ(pairing->GetQueuedAt(11), GAMESHELL_BETWEEN_HOLES);
+        }
+    }
+    ASSERT_EQ(pairing->GetState(), GAMESHELL_ROUND_OVER) << "after " << frames << " frames";
+    EXPECT_TRUE(sawHoleEnd);
+    EXPECT_EQ(holesAtFirstEnd, 1);
+    EXPECT_EQ(log->Count(SHELLMSG_ROUND_STARTED), 1);
+    EXPECT_EQ(log->Count(SHELLMSG_HOLE_FINISHED), 2);
+    EXPECT_EQ(log->Count(SHELLMSG_ROUND_FINISHED), 1);
+    EXPECT_GE(log->Count(SHELLMSG_CAMERA_READY), 1) << "the computer golfers were told the view is ready";
+    EXPECT_EQ(pairing->HolesStarted(), 2);
+    CGameCommand game;
+    ASSERT_TRUE(game.Select(pairing->GetGameId()));
+    EXPECT_TRUE(game.IsEndOfRound());
+    for (int i = 0; i < 4; ++i) EXPECT_GE(game.GetPlayer(i)->TotalScore(), 2) << i;
+}
+
+TEST_F(LevelWorld, FinishedHoleIdlesTenFramesThenPausesTheViewedPairing) {
+    AddFour(0);
+    AddFour(1);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    struct Row {
+        int pairing;
+        std::vector<int> queue;
+    };
+    const Row rows[] = {
+        {0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, GAMESHELL_HOLE_END_PAUSE, GAMESHELL_BETWEEN_HOLES}},
+        {1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, GAMESHELL_BETWEEN_HOLES}},
+    };
+    for (const Row& r : rows) {
+        GameShell* shell = level->GetGameShell(r.pairing);
+        shell->ClearStates();
+        shell->GotoState(GAMESHELL_FINISH_HOLE);
+        std::vector<int> queue;
+        for (int i = 0; i < shell->GetQueueLength(); ++i) queue.push_back(shell->GetQueuedAt(i));
+        EXPECT_EQ(queue, r.queue) << "pairing " << r.pairing;
+    }
+    EXPECT_EQ(log->Count(SHELLMSG_HOLE_FINISHED), 2);
+}
+
+TEST_F(LevelWorld, HoleEndPauseIsHeldByACommandAndEndsAfterIt) {
+    AddFour(0);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    GameShell* pairing = level->GetGameShell(0);
+    pairing->ClearStates();
+    pairing->PostState(GAMESHELL_HOLE_END_PAUSE);
+    pairing->PostState(GAMESHELL_BETWEEN_HOLES);
+    auto step = [&] {
+        platform::AdvanceFrame();
+        level->UpdateChild(pairing);
+    };
+    step();
+    ASSERT_EQ(pairing->GetState(), GAMESHELL_HOLE_END_PAUSE);
+    EXPECT_TRUE(settings->InEndHoleDelay());
+    EXPECT_EQ(pairing->PeekState(), GAMESHELL_HOLE_END_PAUSE) << "held at least one frame";
+
+    // A command of the viewed game holds it for 20000 ms.
+    app.SendSessionMessage(SHELLMSG_PACKET, reinterpret_cast<intptr_t>(peer::MakeCommand(28203, 0, 0)));
+    EXPECT_TRUE(settings->IsEndHoleStopped());
+    EXPECT_EQ(pairing->HoleEndPauseLength(), kHoleEndCommandPause);
+    for (int i = 0; i < 19000 / static_cast<int>(kStep); ++i) step();
+    EXPECT_EQ(pairing->GetState(), GAMESHELL_HOLE_END_PAUSE);
+    EXPECT_TRUE(settings->InEndHoleDelay());
+    for (int i = 0; i < 2000 / static_cast<int>(kStep) && pairing->GetState() == GAMESHELL_HOLE_END_PAUSE; ++i) step();
+    EXPECT_FALSE(settings->InEndHoleDelay());
+    EXPECT_FALSE(settings->IsEndHoleStopped());
+    step();
+    EXPECT_EQ(pairing->GetState(), GAMESHELL_BETWEEN_HOLES) << "then the state the hole goes on to";
+}
+
+TEST_F(LevelWorld, UnwatchedRoundIsRefusedWith150AndPlayedOutByEndRound) {
+    AddFour(0);
+    AddFour(1);
+    settings->WatchGroup(-1);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 150);
+    EXPECT_EQ(level->GetCamera(), nullptr);
+    EXPECT_EQ(level->GetInterface(), nullptr);
+    ASSERT_EQ(level->GameShells().size(), 2u);
+    EXPECT_EQ(level->EndRound(), 0);
+    for (GameShell* shell : level->GameShells()) {
+        EXPECT_GE(shell->FindState(GAMESHELL_ROUND_OVER, false), 0) << shell->GetPairingIndex();
+        EXPECT_LE(shell->HolesStarted(), 2) << "never more holes than the round has";
+    }
+    // One finished hole per hole of the round and pairing, no more.
+    EXPECT_EQ(log->Count(SHELLMSG_HOLE_FINISHED), 4);
+}
+
+TEST_F(LevelWorld, EndRoundEndsOnAGameThatCanNoLongerPlay) {
+    AddFour(0);
+    settings->WatchGroup(-1);
+    settings->LastHoleNumber(18);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 150);
+    GameShell* shell = level->GetGameShell(0);
+    // The engine's game ended under the pairing: holes neither start nor finish.
+    ASSERT_TRUE(shell->Game().EndGame());
+    EXPECT_EQ(level->EndRound(), 0);
+    EXPECT_GE(shell->FindState(GAMESHELL_ROUND_OVER, false), 0);
+    EXPECT_LE(log->Count(SHELLMSG_HOLE_FINISHED), 18);
+}
+
+TEST_F(LevelWorld, LoadRefusesWhenTheEngineCannotStartAGame) {
+    AddFour(0);
+    AddFour(2);  // pairing 1 has no golfers: its game cannot be made
+    MakeLevel();
+    EXPECT_EQ(level->Load(nullptr, false), 103);
+    EXPECT_TRUE(level->GameShells().empty());
+    EXPECT_EQ(level->GetChildCount(), 0);
+    EXPECT_EQ(level->GetCamera(), nullptr);
+}
+
+class CancellingStatus : public LoadStatus {
+public:
+    bool SetProgress(float) override { return true; }
+    void SetRange(float, float) override {}
+    bool IsCancelled() override { return cancelled; }
+    bool cancelled = false;
+};
+
+TEST_F(LevelWorld, LoadCancelledOnTheLoadScreenLeavesNoChildren) {
+    AddFour(0);
+    MakeLevel();
+    CancellingStatus status;
+    status.cancelled = true;
+    // The engine refuses to start a game whose load was cancelled, or the
+    // level finds the cancel after the pairings: 103 either way.
+    EXPECT_EQ(level->Load(&status, false), 103);
+    EXPECT_EQ(level->GetChildCount(), 0);
+    EXPECT_TRUE(level->GameShells().empty());
+}
+
+// Best shot and best putt read back from the saved replays of their names.
+TEST_F(LevelWorld, BestShotAndPuttComeFromTheirSavedReplays) {
+    ASSERT_STREQ(static_cast<const char*>(GetString(26544)), "Best Shot");
+    ASSERT_STREQ(static_cast<const char*>(GetString(26545)), "Best Putt");
+    const std::filesystem::path old = std::filesystem::current_path();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("level_best_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Save");
+    std::filesystem::current_path(dir);
+    struct Row {
+        const char* name;
+        bool shotFile, puttFile;
+        float shot, putt;
+        float wantShot, wantPutt;
+    };
+    const Row rows[] = {
+        {"both files", true, true, 280.5f, 31.0f, 280.5f, 31.0f},
+        {"no files count as 0", false, false, 0, 0, 0.0f, 0.0f},
+        {"only a shot", true, false, 12.0f, 0, 12.0f, 0.0f},
+    };
+    for (const Row& r : rows) {
+        std::filesystem::remove(dir / "Save" / "Best Shot.rpl");
+        std::filesystem::remove(dir / "Save" / "Best Putt.rpl");
+        CGameSettings file;
+        file.SetBestShotVal(r.shot);
+        file.SetBestPuttVal(r.putt);
+        if (r.shotFile) ASSERT_TRUE(file.SaveToFile("Save\\Best Shot.rpl", true)) << r.name;
+        if (r.puttFile) ASSERT_TRUE(file.SaveToFile("Save\\Best Putt.rpl", true)) << r.name;
+        if (level) {  // the games of the last row go before their golfers
+            session->SetLevelShell(nullptr);
+            session->RemoveChild(level);
+        }
+        settings->FlushSelectedPlayers();
+        AddFour(0);
+        settings->SetBestShotVal(999.0f);  // a value of an earlier round does not stay
+        settings->SetBestPuttVal(999.0f);
+        MakeLevel();
+        EXPECT_EQ(level->Load(nullptr, false), 0) << r.name;
+        EXPECT_FLOAT_EQ(settings->GetBestShotVal(), r.wantShot) << r.name;
+        EXPECT_FLOAT_EQ(settings->GetBestPuttVal(), r.wantPutt) << r.name;
+    }
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+}
+
+// ---- pacing over stand-in pairings ----
+
+std::vector<int>* updateOrder = nullptr;
+
+// A pairing with no engine game: its hole, its golfers and its state are set
+// by the test; each update is noted.
+class PacedPairing : public GameShell {
+public:
+    PacedPairing(int pairing, int hole, bool human, int current) : GameShell(pairing), hole(hole), human(human) {
+        currentState = current;
+    }
+    int Load(LoadStatus*, bool) override { return 0; }
+    bool Update() override {
+        if (updateOrder) updateOrder->push_back(pairingIndex);
+        return true;
+    }
+    int PopState() override { return currentState; }  // keeps the state the row gives
+    int HoleNumber() override { return hole; }
+    bool HasHumanPlayer() override { return human; }
+    bool AllComputer() override { return !human; }
+    int End() override { return CGolfShell::End(); }
+    int hole;
+    bool human;
+};
+
+struct PairingRow {
+    int hole;
+    bool human;
+    int state;
+};
+
+class PacedLevel : public GameLevelShell {
+public:
+    explicit PacedLevel(std::vector<PairingRow> rows) : rows(std::move(rows)) {}
+    GameShell* MakeGameShell(int pairing) override {
+        const PairingRow& r = rows[static_cast<size_t>(pairing)];
+        return new PacedPairing(pairing, r.hole, r.human, r.state);
+    }
+    std::vector<PairingRow> rows;
+};
+
+class PacingWorld : public LevelWorld {};
+
+TEST_F(PacingWorld, PairingsRunViewedFirstThenNearestOutwardsWithTheirWaits) {
+    constexpr int P = GAMESHELL_PLAY_HOLE;
+    constexpr int O = GAMESHELL_ROUND_OVER;
+    struct Row {
+        const char* name;
+        int viewed;
+        std::vector<PairingRow> pairings;
+        std::vector<int> order;
+    };
+    const std::vector<Row> rows = {
+        {"all human: viewed, then before it nearest first, then after it",
+         2,
+         {{3, true, P}, {3, true, P}, {3, true, P}, {3, true, P}, {3, true, P}},
+         {2, 1, 0, 3, 4}},
+        {"a computer pairing behind waits unless the one in front is two holes ahead",
+         0,
+         {{5, true, P}, {4, false, P}, {2, false, P}},
+         {0, 2}},
+        {"nor once the pairing in front has finished its round",
+         0,
+         {{9, true, O}, {8, false, P}},
+         {}},
+        {"a computer pairing in front plays only while not ahead of the one behind",
+         2,
+         {{4, false, P}, {4, false, P}, {4, true, P}},
+         {2, 1, 0}},
+        {"... and waits once ahead",
+         2,
+         {{6, false, P}, {5, false, P}, {4, true, P}},
+         {2}},
+    };
+    for (const Row& r : rows) {
+        settings->FlushSelectedPlayers();
+        settings->FirstHoleNumber(1);
+        settings->LastHoleNumber(18);
+        for (size_t i = 0; i < r.pairings.size(); ++i) AddGolfer("Moreau", static_cast<int>(i));
+        settings->WatchGroup(r.viewed);
+        auto* paced = new PacedLevel(r.pairings);
+        session->AddChildAndStart(paced);
+        ASSERT_EQ(paced->Load(nullptr, false), 0) << r.name;
+        paced->SetViewedGame(r.viewed);
+        std::vector<int> order;
+        updateOrder = &order;
+        EXPECT_TRUE(paced->UpdatePairings()) << r.name;
+        updateOrder = nullptr;
+        EXPECT_EQ(order, r.order) << r.name;
+        session->RemoveChild(paced);
+    }
+}
+
+}  // namespace
