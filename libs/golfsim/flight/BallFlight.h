@@ -35,6 +35,12 @@ public:
         (void)heightIn;
         return false;
     }
+    // The steepest the ground gets anywhere: the most its height can change
+    // per unit of horizontal distance; false when unknown.
+    virtual bool MaxSlope(double* rise) const {
+        (void)rise;
+        return false;
+    }
     // Obstacles standing on the ground (trees' canopies): the highest any
     // reaches (inches); false when there are none.
     virtual bool ObstacleTop(double* heightIn) const {
@@ -56,6 +62,7 @@ public:
         : lie_(lie), height_(height), slopeX_(slopeX), slopeZ_(slopeZ) {}
     bool At(double xIn, double zIn, GroundSample* out) const override;
     bool Top(double* heightIn) const override;
+    bool MaxSlope(double* rise) const override;
 
 private:
     uint32_t lie_;

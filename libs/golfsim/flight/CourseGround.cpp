@@ -1,5 +1,6 @@
 #include "libs/golfsim/flight/CourseGround.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "libs/golfsim/course/Ground.h"
@@ -34,6 +35,27 @@ bool CourseGround::Top(double* heightIn) const {
     }
     if (!std::isfinite(top)) return false;
     *heightIn = top + 1e-4 * (1.0 + std::fabs(top));
+    return true;
+}
+
+bool CourseGround::MaxSlope(double* rise) const {
+    const double a = terrain_.amplitude, w = terrain_.wave;
+    if (!std::isfinite(a) || !std::isfinite(w) || w == 0.0) return false;
+    // The wave's gradient is a/w (cos u cos v, -sin u sin v): never longer than |a/w|.
+    double s = std::fabs(a / w);
+    const coursestore::GreenDef& g = hole_.green;
+    if (g.radiusX > 0.0f && g.radiusZ > 0.0f && g.blend > 0.0f) {
+        // Inside: the plane's slope. In the fade ring the fade weight (at most
+        // 1, changing by at most 1.5 per ring width) times the plane's height
+        // there is added.
+        const double rx = g.radiusX, rz = g.radiusZ, sx = g.slopeX, sz = g.slopeZ;
+        const double ring = g.blend / (0.5 * (rx + rz));
+        const double plane = (std::fabs(sx) * rx + std::fabs(sz) * rz) * (1.0 + ring);
+        s += std::hypot(sx, sz) + plane * 1.5 / (ring * std::min(rx, rz));
+    }
+    if (!std::isfinite(s)) return false;
+    // A little over, for the float arithmetic of the height.
+    *rise = s * (1.0 + 1e-4) + 1e-6;
     return true;
 }
 
