@@ -45,13 +45,17 @@ bool CourseGround::MaxSlope(double* rise) const {
     double s = std::fabs(a / w);
     const coursestore::GreenDef& g = hole_.green;
     if (g.radiusX > 0.0f && g.radiusZ > 0.0f && g.blend > 0.0f) {
-        // Inside: the plane's slope. In the fade ring the fade weight (at most
-        // 1, changing by at most 1.5 per ring width) times the plane's height
-        // there is added.
+        // The plane's slope times the fade weight (at most 1), and in the fade
+        // ring the plane's height times the weight's change. At ring share t
+        // the height is at most (1 + ring t) (|sx| rx + |sz| rz) and the weight
+        // changes by 6 t (1 - t) per ring width, at least ring min(rx, rz) wide.
         const double rx = g.radiusX, rz = g.radiusZ, sx = g.slopeX, sz = g.slopeZ;
         const double ring = g.blend / (0.5 * (rx + rz));
-        const double plane = (std::fabs(sx) * rx + std::fabs(sz) * rz) * (1.0 + ring);
-        s += std::hypot(sx, sz) + plane * 1.5 / (ring * std::min(rx, rz));
+        // Where 6 t (1 - t) (1 + ring t) peaks.
+        const double t = (2.0 * ring - 2.0 + std::sqrt((2.0 - 2.0 * ring) * (2.0 - 2.0 * ring) + 12.0 * ring)) /
+                         (6.0 * ring);
+        const double fade = 6.0 * t * (1.0 - t) * (1.0 + ring * t);
+        s += std::hypot(sx, sz) + (std::fabs(sx) * rx + std::fabs(sz) * rz) * fade / (ring * std::min(rx, rz));
     }
     if (!std::isfinite(s)) return false;
     // A little over, for the float arithmetic of the height.
