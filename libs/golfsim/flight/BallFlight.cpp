@@ -36,7 +36,11 @@ double Len(Vec3 a) { return std::sqrt(Dot(a, a)); }
 Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double Horizontal(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// Plain sqrt: the lengths here are far from overflow, and hypot is slow.
+double Horizontal(Vec3 a, Vec3 b) {
+    const double dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
 bool Finite(Vec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 Vec3 ToInches(Vec3 m) { return Mul(m, kInchesPerMetre); }
 
@@ -260,7 +264,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     while (step < config.maxSteps) {
         if (!rolling) {
             const double low = p.y - std::max(0.0, -v.y) * big - kGravity * big * big;
-            const double reach = std::hypot(v.x, v.z) * big;
+            const double reach = std::sqrt(v.x * v.x + v.z * v.z) * big;
             bool clear = false;
             if (stride > 1 && step + stride <= config.maxSteps) {
                 clear = bounded && low > top;
