@@ -22,10 +22,8 @@ constexpr double kStimpReleaseSpeed = 1.83;  // m/s, the stimpmeter's ball at re
 constexpr double kFeet = 0.3048;
 constexpr int kMaxBounces = 12;
 constexpr double kRollNormalSpeed = 0.6;     // m/s; below this a bounce becomes a roll
-constexpr double kAirStep = 0.010;           // s, the long step well above the ground
 constexpr double kAirClearance = 0.01;       // m kept between a long step and the highest ground
 constexpr double kSampleMargin = 0.001;      // m over the slope's bound before a sample is skipped
-constexpr double kRollSpacing = 1.0;         // inches a rolling ball goes on one ground sample
 constexpr double kObstacleKeep = 0.15;       // share of its speed a ball keeps flying into a canopy
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -138,7 +136,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     if (!std::isfinite(launch.ballSpeedMph) || !std::isfinite(launch.launchDeg) ||
         !std::isfinite(launch.spinRpm) || !std::isfinite(launch.directionDeg) || !Finite(startIn) ||
         !Finite(windMph) || !std::isfinite(config.airDensity) || !std::isfinite(config.dt) ||
-        !std::isfinite(config.stimp)) {
+        !std::isfinite(config.stimp) || !std::isfinite(config.airStep) || !std::isfinite(config.rollStep) ||
+        !std::isfinite(config.rollSpacing)) {
         r.error = "non-finite launch, position, wind or setting";
         return r;
     }
@@ -148,7 +147,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         return r;
     }
     if (config.dt <= 0 || config.dt > 0.01 || config.maxSteps <= 0 || config.airDensity < 0 ||
-        config.airDensity > 2 || Len(windMph) > 100) {
+        config.airDensity > 2 || Len(windMph) > 100 || config.airStep > 0.1 || config.rollStep > 0.1 ||
+        !(config.rollSpacing > 0) || config.rollSpacing > 100) {
         r.error = "setting or wind out of range";
         return r;
     }
@@ -183,7 +183,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     double topIn = 0;
     const bool bounded = ground.Top(&topIn) && std::isfinite(topIn);
     const double top = topIn * kMetresPerInch + kAirClearance;
-    const int stride = std::max(1, static_cast<int>(std::lround(kAirStep / dt)));
+    const int stride = std::max(1, static_cast<int>(std::lround(config.airStep / dt)));
+    const int rollStride = std::max(1, static_cast<int>(std::lround(config.rollStep / dt)));
     const double big = stride * dt;
     // Nearer the ground the steepest slope bounds it from the last sample
     // taken: within d of it the ground rises at most slope * d, so neither
@@ -228,7 +229,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     };
     // The highest the ground can be within d of the last sample, metres.
     auto cap = [&](double d) { return seenH + slope * d; };
-    GroundCache cache(ground, kRollSpacing);
+    GroundCache cache(ground, config.rollSpacing);
     // Rolling: the cached ground near p, exact where the lie may end the roll.
     auto rollSample = [&](Vec3 at) {
         bool ok = cache.Near(at.x * kInchesPerMetre, at.z * kInchesPerMetre, &g);
@@ -375,8 +376,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         }
         // Up to a long step at a time, no further than one ground sample's spacing.
         double speed = std::sqrt(v.x * v.x + v.z * v.z);
-        const int m = static_cast<int>(std::clamp(kRollSpacing * kMetresPerInch / (speed * dt), 1.0,
-                                                  static_cast<double>(std::min(stride, config.maxSteps - step))));
+        const int m = static_cast<int>(std::clamp(config.rollSpacing * kMetresPerInch / (speed * dt), 1.0,
+                                                  static_cast<double>(std::min(rollStride, config.maxSteps - step))));
         const double h = m * dt;
         Vec3 slope = SlopeAcceleration(g.normal);
         v = Add(v, Mul(slope, h));

@@ -82,6 +82,12 @@ struct FlightConfig {
     double dt = 0.001;        // s
     int maxSteps = 120000;    // air and ground together
     int trailEvery = 10;      // keep one trail point per so many steps
+    // Coarser settings for estimates: the long step in the air (s), the
+    // longest roll step (s) and how far (inches) a rolling ball goes on one
+    // ground sample. Each at least dt; refused above 0.1 s or 100 inches.
+    double airStep = 0.010;
+    double rollStep = 0.010;
+    double rollSpacing = 1.0;
 };
 
 enum class Finish {

@@ -311,6 +311,9 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
 
     flight::FlightConfig coarse = PlanFlight(ctx.stimp), cfg = coarse;
     coarse.dt = 0.01;
+    // The coarse flights roll on half-yard samples of the yard grid.
+    coarse.rollSpacing = PlanningGround::kStep / 2;
+    coarse.rollStep = 0.05;
     const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
