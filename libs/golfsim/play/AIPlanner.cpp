@@ -314,6 +314,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     // The coarse flights roll on half-yard samples of the yard grid.
     coarse.rollSpacing = PlanningGround::kStep / 2;
     coarse.rollStep = 0.05;
+    coarse.airStep = 0.05;
     // The finer check: longer RK4 steps in the air, a roll sample per few inches.
     cfg.airStep = 0.02;
     cfg.rollSpacing = 6;
