@@ -211,9 +211,38 @@ TEST(BallFlight, RefusesBadInput) {
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.error.empty());
     }
-    FlightConfig bad;
-    bad.dt = 0;
-    EXPECT_FALSE(Simulate(kDriver, {}, {}, ground, bad).ok);
+    struct Setting {
+        const char* name;
+        double FlightConfig::*field;
+        double value;
+    } settings[] = {
+        {"no time step", &FlightConfig::dt, 0},
+        {"air step too long", &FlightConfig::airStep, 0.2},
+        {"air step not a number", &FlightConfig::airStep, nan},
+        {"roll step too long", &FlightConfig::rollStep, 0.5},
+        {"no roll spacing", &FlightConfig::rollSpacing, 0},
+        {"roll spacing too wide", &FlightConfig::rollSpacing, 200},
+        {"roll spacing infinite", &FlightConfig::rollSpacing, inf},
+    };
+    for (const Setting& c : settings) {
+        FlightConfig bad;
+        bad.*c.field = c.value;
+        EXPECT_FALSE(Simulate(kDriver, {}, {}, ground, bad).ok) << c.name;
+    }
+}
+
+// The coarse settings the planner estimates with still fly a drive close to the fine one.
+TEST(BallFlight, CoarseSettingsStayClose) {
+    PlaneGround ground(LIE_FAIRWAY);
+    FlightConfig coarse;
+    coarse.dt = 0.005;
+    coarse.airStep = 0.05;
+    coarse.rollStep = 0.05;
+    coarse.rollSpacing = 18;
+    const FlightResult fine = Simulate(kDriver, {}, {}, ground), rough = Simulate(kDriver, {}, {}, ground, coarse);
+    ASSERT_TRUE(rough.ok);
+    EXPECT_NEAR(rough.carry, fine.carry, 0.01 * fine.carry);
+    EXPECT_NEAR(rough.total, fine.total, 0.02 * fine.total);
 }
 
 // A ground that never lets the ball stop ends on the step limit, above the ground.
