@@ -315,6 +315,48 @@ TEST_F(CourseShots, TopBoundsEveryHolesGround) {
     EXPECT_FALSE(CourseGround(flatless, course.holes[0]).Top(&top));
 }
 
+// The flight leans on the steepest slope to skip samples near the ground:
+// no two nearby points of any hole, nor of its planning grid, differ by more
+// than it allows. The bound, a sum of the terrain's and the green's, stays
+// within a few times the steepest found.
+TEST_F(CourseShots, MaxSlopeBoundsEveryHolesGround) {
+    for (size_t i = 0; i < course.holes.size(); ++i) {
+        SCOPED_TRACE("hole " + std::to_string(i + 1));
+        const auto& hole = course.holes[i];
+        CourseGround g = GroundOf(static_cast<int>(i));
+        golfsim::play::PlanningGround grid(g, hole);
+        double slope = 0, gridSlope = 0;
+        ASSERT_TRUE(g.MaxSlope(&slope));
+        ASSERT_TRUE(grid.MaxSlope(&gridSlope));
+        double steepest = 0;
+        auto check = [&](const golfsim::flight::Ground& ground, double bound, double x, double z) {
+            GroundSample a, b;
+            for (double d : {4.0, 37.0, 150.0})
+                for (double turn : {0.0, 0.8, 1.6, 2.4}) {
+                    const double bx = x + d * std::cos(turn), bz = z + d * std::sin(turn);
+                    if (!ground.At(x, z, &a) || !ground.At(bx, bz, &b)) continue;
+                    const double rise = std::fabs(b.height - a.height);
+                    EXPECT_LE(rise, bound * d + 1e-3) << x << ", " << z << " by " << d;
+                    if (&ground == &g) steepest = std::max(steepest, rise / d);
+                }
+        };
+        // The hole at large, and its green with the ring the tilt fades over, closely.
+        for (double x = -3000; x <= 3000; x += 211)
+            for (double z = -500; z <= 22000; z += 233) check(g, slope, x, z);
+        const auto& green = hole.green;
+        for (double x = -1500; x <= 1500; x += 23)
+            for (double z = -1500; z <= 1500; z += 29) {
+                check(g, slope, green.x + x, green.z + z);
+                check(grid, gridSlope, green.x + x, green.z + z);
+            }
+        EXPECT_GT(steepest, slope / 4);
+    }
+    coursestore::TerrainDef flatless = course.terrain;
+    flatless.wave = 0;
+    double slope = 0;
+    EXPECT_FALSE(CourseGround(flatless, course.holes[0]).MaxSlope(&slope));
+}
+
 // Long steps high in the air and coarser ground samples on the roll land and
 // stop the ball where the fine steps with a sample on every step do.
 TEST_F(CourseShots, LongStepsAgreeWithFineSteps) {
@@ -328,6 +370,7 @@ TEST_F(CourseShots, LongStepsAgreeWithFineSteps) {
         {"driver, head wind", 4, 0, 0.9, 3, {0, 0, -15}},
         {"7-iron, cross wind", 7, 10, 1.0, -4, {12, 0, 0}},
         {"wedge", 2, 15, 0.7, 1, {}},
+        {"half wedge, bouncing on", 5, 15, 0.4, -2, {5, 0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

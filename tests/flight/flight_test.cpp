@@ -144,6 +144,50 @@ TEST(BallFlight, RollsDownASlope) {
     }
 }
 
+// A plane's steepest slope lets the flight skip samples and take long steps
+// near the ground; a ball flying at a hill, down one or across one still
+// lands and stops where the flight sampling the ground on every step does.
+TEST(BallFlight, SlopeBoundLandsWhereEverySampleDoes) {
+    class EverySample : public Ground {
+    public:
+        explicit EverySample(const Ground& g) : g_(g) {}
+        bool At(double x, double z, GroundSample* out) const override { return g_.At(x, z, out); }
+
+    private:
+        const Ground& g_;
+    };
+    struct Case {
+        const char* name;
+        double slopeX, slopeZ;
+        Launch launch;
+    } cases[] = {
+        {"into a steep hill", 0, 0.2, kSevenIron},
+        {"down a steep hill", 0, -0.2, kWedge},
+        {"across a hill", 0.2, 0.05, kDriver},
+        {"low punch up a gentle rise", 0, 0.04, Launch{80, 6, 3000, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaneGround plane(LIE_FAIRWAY, 0, c.slopeX, c.slopeZ);
+        double slope = 0;
+        ASSERT_TRUE(plane.MaxSlope(&slope));
+        EXPECT_NEAR(slope, std::hypot(c.slopeX, c.slopeZ), 1e-12);
+        EverySample fine(plane);
+        FlightResult a = Fly(c.launch, plane), b = Fly(c.launch, fine);
+        ASSERT_TRUE(a.ok && b.ok);
+        EXPECT_EQ(a.finish, b.finish);
+        EXPECT_NEAR(a.carry, b.carry, 0.002 * b.carry + 1);
+        EXPECT_NEAR(a.airTime, b.airTime, 0.01);
+        EXPECT_EQ(a.bounces, b.bounces);
+        EXPECT_NEAR(std::hypot(a.rest.x - b.rest.x, a.rest.z - b.rest.z), 0.0, 0.005 * b.total + 6.0);
+        for (const Vec3& p : a.trail) {
+            GroundSample g;
+            plane.At(p.x, p.z, &g);
+            ASSERT_GE(p.y, g.height - 1e-6) << p.z;
+        }
+    }
+}
+
 TEST(BallFlight, RefusesBadInput) {
     PlaneGround ground(LIE_FAIRWAY);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -167,9 +211,38 @@ TEST(BallFlight, RefusesBadInput) {
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.error.empty());
     }
-    FlightConfig bad;
-    bad.dt = 0;
-    EXPECT_FALSE(Simulate(kDriver, {}, {}, ground, bad).ok);
+    struct Setting {
+        const char* name;
+        double FlightConfig::*field;
+        double value;
+    } settings[] = {
+        {"no time step", &FlightConfig::dt, 0},
+        {"air step too long", &FlightConfig::airStep, 0.2},
+        {"air step not a number", &FlightConfig::airStep, nan},
+        {"roll step too long", &FlightConfig::rollStep, 0.5},
+        {"no roll spacing", &FlightConfig::rollSpacing, 0},
+        {"roll spacing too wide", &FlightConfig::rollSpacing, 200},
+        {"roll spacing infinite", &FlightConfig::rollSpacing, inf},
+    };
+    for (const Setting& c : settings) {
+        FlightConfig bad;
+        bad.*c.field = c.value;
+        EXPECT_FALSE(Simulate(kDriver, {}, {}, ground, bad).ok) << c.name;
+    }
+}
+
+// The coarse settings the planner estimates with still fly a drive close to the fine one.
+TEST(BallFlight, CoarseSettingsStayClose) {
+    PlaneGround ground(LIE_FAIRWAY);
+    FlightConfig coarse;
+    coarse.dt = 0.005;
+    coarse.airStep = 0.05;
+    coarse.rollStep = 0.05;
+    coarse.rollSpacing = 18;
+    const FlightResult fine = Simulate(kDriver, {}, {}, ground), rough = Simulate(kDriver, {}, {}, ground, coarse);
+    ASSERT_TRUE(rough.ok);
+    EXPECT_NEAR(rough.carry, fine.carry, 0.01 * fine.carry);
+    EXPECT_NEAR(rough.total, fine.total, 0.02 * fine.total);
 }
 
 // A ground that never lets the ball stop ends on the step limit, above the ground.

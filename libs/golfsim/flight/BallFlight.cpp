@@ -22,9 +22,8 @@ constexpr double kStimpReleaseSpeed = 1.83;  // m/s, the stimpmeter's ball at re
 constexpr double kFeet = 0.3048;
 constexpr int kMaxBounces = 12;
 constexpr double kRollNormalSpeed = 0.6;     // m/s; below this a bounce becomes a roll
-constexpr double kAirStep = 0.010;           // s, the long step well above the ground
 constexpr double kAirClearance = 0.01;       // m kept between a long step and the highest ground
-constexpr double kRollSpacing = 1.0;         // inches a rolling ball goes on one ground sample
+constexpr double kSampleMargin = 0.001;      // m over the slope's bound before a sample is skipped
 constexpr double kObstacleKeep = 0.15;       // share of its speed a ball keeps flying into a canopy
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -35,7 +34,11 @@ double Len(Vec3 a) { return std::sqrt(Dot(a, a)); }
 Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double Horizontal(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// Plain sqrt: the lengths here are far from overflow, and hypot is slow.
+double Horizontal(Vec3 a, Vec3 b) {
+    const double dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
 bool Finite(Vec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 Vec3 ToInches(Vec3 m) { return Mul(m, kInchesPerMetre); }
 
@@ -80,6 +83,11 @@ bool PlaneGround::Top(double* heightIn) const {
     if (slopeX_ != 0 || slopeZ_ != 0) return false;
     *heightIn = height_;
     return true;
+}
+
+bool PlaneGround::MaxSlope(double* rise) const {
+    *rise = std::hypot(slopeX_, slopeZ_);
+    return std::isfinite(*rise);
 }
 
 bool PlaneGround::At(double xIn, double zIn, GroundSample* out) const {
@@ -128,7 +136,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     if (!std::isfinite(launch.ballSpeedMph) || !std::isfinite(launch.launchDeg) ||
         !std::isfinite(launch.spinRpm) || !std::isfinite(launch.directionDeg) || !Finite(startIn) ||
         !Finite(windMph) || !std::isfinite(config.airDensity) || !std::isfinite(config.dt) ||
-        !std::isfinite(config.stimp)) {
+        !std::isfinite(config.stimp) || !std::isfinite(config.airStep) || !std::isfinite(config.rollStep) ||
+        !std::isfinite(config.rollSpacing)) {
         r.error = "non-finite launch, position, wind or setting";
         return r;
     }
@@ -138,7 +147,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         return r;
     }
     if (config.dt <= 0 || config.dt > 0.01 || config.maxSteps <= 0 || config.airDensity < 0 ||
-        config.airDensity > 2 || Len(windMph) > 100) {
+        config.airDensity > 2 || Len(windMph) > 100 || config.airStep > 0.1 || config.rollStep > 0.1 ||
+        !(config.rollSpacing > 0) || config.rollSpacing > 100) {
         r.error = "setting or wind out of range";
         return r;
     }
@@ -173,8 +183,15 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     double topIn = 0;
     const bool bounded = ground.Top(&topIn) && std::isfinite(topIn);
     const double top = topIn * kMetresPerInch + kAirClearance;
-    const int stride = std::max(1, static_cast<int>(std::lround(kAirStep / dt)));
+    const int stride = std::max(1, static_cast<int>(std::lround(config.airStep / dt)));
+    const int rollStride = std::max(1, static_cast<int>(std::lround(config.rollStep / dt)));
     const double big = stride * dt;
+    // Nearer the ground the steepest slope bounds it from the last sample
+    // taken: within d of it the ground rises at most slope * d, so neither
+    // the long steps nor the ground samples wait for the ball to clear the
+    // highest ground.
+    double slope = 0;
+    const bool sloped = ground.MaxSlope(&slope) && std::isfinite(slope) && slope >= 0;
 
     Vec3 start = Mul(startIn, kMetresPerInch);
     Vec3 p = start;
@@ -203,7 +220,16 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     };
 
     GroundSample g;
-    GroundCache cache(ground, kRollSpacing);
+    Vec3 seen;            // where the last exact sample in the air was taken
+    double seenH = 0;     // and its height, metres
+    auto read = [&](Vec3 at) {
+        Sample(ground, at, &g);
+        seen = at;
+        seenH = g.height;
+    };
+    // The highest the ground can be within d of the last sample, metres.
+    auto cap = [&](double d) { return seenH + slope * d; };
+    GroundCache cache(ground, config.rollSpacing);
     // Rolling: the cached ground near p, exact where the lie may end the roll.
     auto rollSample = [&](Vec3 at) {
         bool ok = cache.Near(at.x * kInchesPerMetre, at.z * kInchesPerMetre, &g);
@@ -230,7 +256,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     };
 
     // A ball that starts below its ground sits on it.
-    Sample(ground, p, &g);
+    read(p);
     if (p.y < g.height) p.y = g.height;
     r.trail.push_back(ToInches(p));
     if (v0 < 0.05) rolling = true, v = Vec3{};
@@ -238,8 +264,18 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     int step = 0;
     while (step < config.maxSteps) {
         if (!rolling) {
-            if (bounded && stride > 1 && step + stride <= config.maxSteps &&
-                p.y - std::max(0.0, -v.y) * big - kGravity * big * big > top) {
+            const double low = p.y - std::max(0.0, -v.y) * big - kGravity * big * big;
+            const double reach = std::sqrt(v.x * v.x + v.z * v.z) * big;
+            bool clear = false;
+            if (stride > 1 && step + stride <= config.maxSteps) {
+                clear = bounded && low > top;
+                if (!clear && sloped) {
+                    // A sample more than a step's travel behind is taken again first.
+                    if (Horizontal(p, seen) > reach) read(p);
+                    clear = low > cap(Horizontal(p, seen) + reach) + kAirClearance;
+                }
+            }
+            if (clear) {
                 // RK4 over position and velocity; the slow spin decay is held for the step.
                 const double h = big, h2 = big / 2;
                 Vec3 a1 = accel(v, spin);
@@ -250,7 +286,10 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
                 Vec3 v4 = Add(v, Mul(a3, h));
                 Vec3 a4 = accel(v4, spin);
                 Vec3 np = Add(p, Mul(Add(Add(v, v4), Mul(Add(v2, v3), 2.0)), h / 6));
-                if (np.y > top) {
+                // Both ends clear of the ground's bound keep the whole chord clear.
+                if ((bounded && np.y > top) ||
+                    (sloped && std::min(p.y, np.y) >
+                                   cap(std::max(Horizontal(p, seen), Horizontal(np, seen))) + kAirClearance)) {
                     p = np;
                     spin -= kSpinDecayPerMph * (Len(v) / kMpsPerMph) * spin * h;
                     v = Add(v, Mul(Add(Add(a1, a4), Mul(Add(a2, a3), 2.0)), h / 6));
@@ -269,8 +308,10 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
             p = Add(p, Mul(v, dt));
             peak = std::max(peak, p.y);
             obstacle(p);
-            // Above the highest ground no sample is needed.
-            if ((bounded && p.y > top) || (Sample(ground, p, &g), p.y > g.height)) {
+            // Above the highest ground, or above what the ground can rise to
+            // since the last sample, no sample is needed.
+            if ((bounded && p.y > top) || (sloped && p.y > cap(Horizontal(p, seen)) + kSampleMargin) ||
+                (read(p), p.y > g.height)) {
                 if (step % every == 0) r.trail.push_back(ToInches(p));
                 ++step;
                 continue;
@@ -281,7 +322,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
             double above = prev.y - gp.height, below = g.height - p.y;
             double f = above + below > 1e-12 ? above / (above + below) : 1.0;
             p = Add(prev, Mul(Sub(p, prev), std::clamp(f, 0.0, 1.0)));
-            Sample(ground, p, &g);
+            read(p);
             p.y = g.height;
             if (!landed) {
                 landed = true;
@@ -335,8 +376,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         }
         // Up to a long step at a time, no further than one ground sample's spacing.
         double speed = std::sqrt(v.x * v.x + v.z * v.z);
-        const int m = static_cast<int>(std::clamp(kRollSpacing * kMetresPerInch / (speed * dt), 1.0,
-                                                  static_cast<double>(std::min(stride, config.maxSteps - step))));
+        const int m = static_cast<int>(std::clamp(config.rollSpacing * kMetresPerInch / (speed * dt), 1.0,
+                                                  static_cast<double>(std::min(rollStride, config.maxSteps - step))));
         const double h = m * dt;
         Vec3 slope = SlopeAcceleration(g.normal);
         v = Add(v, Mul(slope, h));

@@ -35,6 +35,12 @@ public:
         (void)heightIn;
         return false;
     }
+    // The steepest the ground gets anywhere: the most its height can change
+    // per unit of horizontal distance; false when unknown.
+    virtual bool MaxSlope(double* rise) const {
+        (void)rise;
+        return false;
+    }
     // Obstacles standing on the ground (trees' canopies): the highest any
     // reaches (inches); false when there are none.
     virtual bool ObstacleTop(double* heightIn) const {
@@ -56,6 +62,7 @@ public:
         : lie_(lie), height_(height), slopeX_(slopeX), slopeZ_(slopeZ) {}
     bool At(double xIn, double zIn, GroundSample* out) const override;
     bool Top(double* heightIn) const override;
+    bool MaxSlope(double* rise) const override;
 
 private:
     uint32_t lie_;
@@ -75,6 +82,12 @@ struct FlightConfig {
     double dt = 0.001;        // s
     int maxSteps = 120000;    // air and ground together
     int trailEvery = 10;      // keep one trail point per so many steps
+    // Coarser settings for estimates: the long step in the air (s), the
+    // longest roll step (s) and how far (inches) a rolling ball goes on one
+    // ground sample. Each at least dt; refused above 0.1 s or 100 inches.
+    double airStep = 0.010;
+    double rollStep = 0.010;
+    double rollSpacing = 1.0;
 };
 
 enum class Finish {

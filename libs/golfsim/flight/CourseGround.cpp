@@ -1,5 +1,6 @@
 #include "libs/golfsim/flight/CourseGround.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "libs/golfsim/course/Ground.h"
@@ -34,6 +35,31 @@ bool CourseGround::Top(double* heightIn) const {
     }
     if (!std::isfinite(top)) return false;
     *heightIn = top + 1e-4 * (1.0 + std::fabs(top));
+    return true;
+}
+
+bool CourseGround::MaxSlope(double* rise) const {
+    const double a = terrain_.amplitude, w = terrain_.wave;
+    if (!std::isfinite(a) || !std::isfinite(w) || w == 0.0) return false;
+    // The wave's gradient is a/w (cos u cos v, -sin u sin v): never longer than |a/w|.
+    double s = std::fabs(a / w);
+    const coursestore::GreenDef& g = hole_.green;
+    if (g.radiusX > 0.0f && g.radiusZ > 0.0f && g.blend > 0.0f) {
+        // The plane's slope times the fade weight (at most 1), and in the fade
+        // ring the plane's height times the weight's change. At ring share t
+        // the height is at most (1 + ring t) (|sx| rx + |sz| rz) and the weight
+        // changes by 6 t (1 - t) per ring width, at least ring min(rx, rz) wide.
+        const double rx = g.radiusX, rz = g.radiusZ, sx = g.slopeX, sz = g.slopeZ;
+        const double ring = g.blend / (0.5 * (rx + rz));
+        // Where 6 t (1 - t) (1 + ring t) peaks.
+        const double t = (2.0 * ring - 2.0 + std::sqrt((2.0 - 2.0 * ring) * (2.0 - 2.0 * ring) + 12.0 * ring)) /
+                         (6.0 * ring);
+        const double fade = 6.0 * t * (1.0 - t) * (1.0 + ring * t);
+        s += std::hypot(sx, sz) + (std::fabs(sx) * rx + std::fabs(sz) * rz) * fade / (ring * std::min(rx, rz));
+    }
+    if (!std::isfinite(s)) return false;
+    // A little over, for the float arithmetic of the height.
+    *rise = s * (1.0 + 1e-4) + 1e-6;
     return true;
 }
 

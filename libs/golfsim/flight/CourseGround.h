@@ -17,6 +17,8 @@ public:
     bool At(double xIn, double zIn, GroundSample* out) const override;
     // Follows course::HeightAt: base + amplitude at most.
     bool Top(double* heightIn) const override;
+    // The terrain's steepest wave plus the green's tilt and its fade.
+    bool MaxSlope(double* rise) const override;
     // The hole's trees' canopies.
     bool ObstacleTop(double* heightIn) const override;
     bool InObstacle(double xIn, double yIn, double zIn) const override;

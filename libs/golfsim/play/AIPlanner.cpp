@@ -311,6 +311,14 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
 
     flight::FlightConfig coarse = PlanFlight(ctx.stimp), cfg = coarse;
     coarse.dt = 0.01;
+    // The coarse flights roll on half-yard samples of the yard grid.
+    coarse.rollSpacing = PlanningGround::kStep / 2;
+    coarse.rollStep = 0.05;
+    coarse.airStep = 0.05;
+    // The finer check: longer RK4 steps in the air, a roll sample per few inches.
+    cfg.airStep = 0.02;
+    cfg.rollSpacing = 6;
+    cfg.rollStep = 0.02;
     const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);

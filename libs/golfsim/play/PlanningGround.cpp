@@ -1,6 +1,7 @@
 #include "libs/golfsim/play/PlanningGround.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace golfsim::play {
 
@@ -77,6 +78,13 @@ inline const PlanningGround::Point* PlanningGround::Get(int i, int j) const {
         if (p->state != kEmpty) return p;
     }
     return Fill(i, j);
+}
+
+bool PlanningGround::MaxSlope(double* rise) const {
+    double s = 0;
+    if (!ground_ || !ground_->MaxSlope(&s) || !std::isfinite(s)) return false;
+    *rise = s * 1.4142135623730951;
+    return true;
 }
 
 bool PlanningGround::At(double x, double z, GroundSample* out) const {

@@ -36,6 +36,9 @@ public:
     bool At(double x, double z, flight::GroundSample* out) const override;
     // The ground's own top: the blend never rises above the points it blends.
     bool Top(double* heightIn) const override { return ground_ && ground_->Top(heightIn); }
+    // The blend's slope along x and along z each stays within the ground's
+    // steepest, so its steepest is that times sqrt 2.
+    bool MaxSlope(double* rise) const override;
     // Obstacles are the ground's own, asked exactly.
     bool ObstacleTop(double* heightIn) const override { return ground_ && ground_->ObstacleTop(heightIn); }
     bool InObstacle(double x, double y, double z) const override { return ground_ && ground_->InObstacle(x, y, z); }
