@@ -1,42 +1,152 @@
 // The course-level shells of the game modes, chosen by the session when it
 // loads a round.
-// PLACEHOLDER: each is the placeholder course level for now; the modes'
-// own loading, frame and end of round come with their own shells.
 #pragma once
 
+#include "engine/Position.h"
+#include "engine/SeasonCommand.h"
+#include "engine/StampClock.h"
 #include "round/GameLevelShell.h"
 
-// A plain round.
+class CPlayer;
+
+// Toolbar ids the mode shells add.
+constexpr int TOOLBAR_VIEW_FLAG = 28202;
+constexpr int TOOLBAR_NEXT = 28206;
+constexpr int TOOLBAR_REPLAY_MENU = 28209;
+constexpr int TOOLBAR_REMOVE_BACKUP = 28247;
+constexpr int TOOLBAR_OPTIONS = 28252;
+constexpr int TOOLBAR_QUIT = 28254;
+constexpr int TOOLBAR_PRACTICE_HOLES = 28263;
+constexpr int TOOLBAR_PRACTICE_HOLE_1 = 28264;
+constexpr int TOOLBAR_PRACTICE_HOLE_18 = 28281;
+constexpr int TOOLBAR_PRACTICE_HOLE_20 = 28282;
+constexpr int TOOLBAR_PRACTICE_HOLE_21 = 28283;
+constexpr int TOOLBAR_PRACTICE_HOLE_19 = 28284;
+constexpr int TOOLBAR_EXIT = 28286;
+
+// HUD codes the level runs.
+constexpr int HUDCODE_SHOT_STARTED = 103;
+constexpr int HUDCODE_BALL_STOPPED = 104;
+
+// Comment kinds the tournament level posts to its commentary.
+enum CommentKind : int {
+    COMMENT_BEGIN_TOURNAMENT = 101,
+    COMMENT_BEGIN_HOLE = 102,
+    COMMENT_BEGIN_SHOT = 103,
+    COMMENT_END_ROUND = 104,
+    COMMENT_END_HOLE = 105,
+    COMMENT_END_SHOT = 106,
+    COMMENT_BALL_IN_FLIGHT = 107,
+    COMMENT_SWING = 108,
+    COMMENT_CHANGE_CLUB = 109,
+    COMMENT_SHOT_SETUP = 110,
+    COMMENT_CHANGE_AIM = 111,
+};
+
+// Aim packets' subtypes.
+constexpr unsigned long PKTSUB_AIM = 28;
+constexpr unsigned long PKTSUB_AIM_ALT = 129;
+
+// A plain round: the base level plus the golfers' scripts.
 class RecreationalLevelShell : public GameLevelShell {
 public:
     explicit RecreationalLevelShell(SessionShell* session) : GameLevelShell(session) {}
+    ~RecreationalLevelShell() override = default;
+    bool Update() override { return GameLevelShell::Update(); }
+    int Load(LoadStatus* status, bool resume) override;
 };
 
-// A practice round on the chosen hole.
+// Free practice on the course's holes and the practice areas (19 to 21).
 class PracticeLevelShell : public GameLevelShell {
 public:
-    explicit PracticeLevelShell(SessionShell* session) : GameLevelShell(session) {}
+    explicit PracticeLevelShell(SessionShell* session);
+    ~PracticeLevelShell() override = default;
+
+    bool OnKey(const KeyInput* input) override { return GameLevelShell::OnKey(input); }
+    bool OnMouse(const MouseInput* input) override;
+    int Load(LoadStatus* status, bool resume) override { return GameLevelShell::Load(status, resume); }
+    void OnSwingPacket(NetworkPacket* packet) override;
+    void HandleCommand(NetworkPacket* packet) override;
+    void BuildToolbar() override;
+    void UpdateControlState() override;
+    void GoToHole(int hole, GameShell* shell) override;
+    void RefreshForControl(PlayerControlShell* control) override;
+    void OnPostshotQueued() override;
+    void ResetToolbar() override { BuildToolbar(); }
+
+    void ShowHoleMenu();
+    void ContinuePractice();
+
+    bool NextOffered() const { return nextOffered; }
+    bool HoledOut() const { return holedOut; }
+    unsigned long AiChallengeInterval() const { return aiChallengeInterval; }
+    unsigned long AutoTurnEndDelay() const { return autoTurnEndDelay; }
+    StampClock& PracticeClock() { return practiceClock; }
+
+    // The random draw of the challenge waits (the library's by default).
+    static int (*Random)(int range);
+
+protected:
+    PlayerControlShell* ViewedControl();
+
+    bool nextOffered = false;
+    bool holedOut = false;
+    Position lastBallPosition;
+    StampClock practiceClock;
+    unsigned long aiChallengeInterval = 0;
 };
 
 // A shot lesson.
+// PLACEHOLDER: the placeholder course level until the lesson shell is built.
 class ShotLessonLevelShell : public GameLevelShell {
 public:
     explicit ShotLessonLevelShell(SessionShell* session) : GameLevelShell(session) {}
 };
 
-// A tournament round (also the base of the season and Play Now levels).
+// A tournament round: the gallery, commentary fed every frame, a fly-over of
+// the first hole. Also the base of the season and Play Now levels.
 class TournamentLevelShell : public GameLevelShell {
 public:
     explicit TournamentLevelShell(SessionShell* session) : GameLevelShell(session) {}
+    ~TournamentLevelShell() override = default;
+
+    bool Update() override;
+    int Load(LoadStatus* status, bool resume) override;
+    int EndRound() override { return GameLevelShell::EndRound(); }
+    void HandlePlayerInput(NetworkPacket* packet) override;
+    void OnSwingPacket(NetworkPacket* packet) override { GameLevelShell::OnSwingPacket(packet); }
+    bool UpdateCameras() override;
+    void LoadScripts() override;
+    virtual void BeginHoleCommentary();
+
+    CShell* GetCommentary() const { return commentary; }
+
+protected:
+    // PLACEHOLDER: the commentary shell is not built; posting a comment
+    // does nothing.
+    void PostComment(int) {}
+    // The engine golfer of a pairing's player; null when there is none.
+    CPlayer* GolferOf(int pairing, int player);
+
+    CShell* commentary = nullptr;
 };
 
-// A round of a season event.
+// A round of a season event, recorded in the season file.
 class SeasonLevelShell : public TournamentLevelShell {
 public:
     explicit SeasonLevelShell(SessionShell* session) : TournamentLevelShell(session) {}
+    ~SeasonLevelShell() override = default;
+
+    int End() override;
+    int Load(LoadStatus* status, bool resume) override;
+    int EndRound() override;
+
+protected:
+    SeasonCommand season;
 };
 
 // A Play Now scenario.
+// PLACEHOLDER: the tournament level until the Play Now shell is built.
 class PlayNowLevelShell : public TournamentLevelShell {
 public:
     explicit PlayNowLevelShell(SessionShell* session) : TournamentLevelShell(session) {}
