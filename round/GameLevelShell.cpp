@@ -542,7 +542,29 @@ void GameLevelShell::HandleCommand(NetworkPacket* packet) {
         for (GameShell* shell : gameShells)
             if (shell->GetGameId() == static_cast<int>(h->GetGameID()))
                 c = shell->FindPlayerControl(static_cast<int>(h->GetPlayerID()));
-    if (c && state != 0 && c->FindState(state, false) < 0) c->PostState(state);
+    if (!c || !IsPlayerCommand(id)) return;
+    // A mulligan is refused once the shot is under way.
+    if (state == PLAYERCTRL_TAKE_MULLIGAN)
+        for (int busy : {PLAYERCTRL_BALL_IN_FLIGHT, PLAYERCTRL_FREE_RELIEF, PLAYERCTRL_BALL_AT_REST, PLAYERCTRL_POSTSHOT})
+            if (c->FindState(busy, false) >= 0) return;
+    if (state != 0 && c->FindState(state, false) < 0)
+        c->PostState(state);
+    else
+        QueueControlCommand(c, id);
+}
+
+bool GameLevelShell::IsPlayerCommand(int id) { return CommandToControlState(id) != 0 || (id >= 28229 && id <= 28234); }
+
+void GameLevelShell::QueueControlCommand(PlayerControlShell* control, int id) {
+    if (!control) return;
+    const int state = CommandToControlState(id);
+    if (id == 28205 || id == 28218) {
+        // A second finish only after a swing queued behind the first.
+        if (control->FindLastState(PLAYERCTRL_FINISH_TURN, false) < control->FindLastState(PLAYERCTRL_SWING, false))
+            control->PostState(state);
+        return;
+    }
+    control->PostState(state);
 }
 
 // PLACEHOLDER: the bodies below come with the level's commands, packets,

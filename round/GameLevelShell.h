@@ -87,6 +87,12 @@ public:
     // The player of the viewed pairing checks again whether it is next.
     void RecheckNextToPlay(int player);
 
+    // Ids with a control state, and the empty steps 28229 to 28234.
+    static bool IsPlayerCommand(int id);
+    // Queues the command's state once more: a second finish only when a
+    // swing was queued after the last finish; any other id always (also 0).
+    void QueueControlCommand(PlayerControlShell* control, int id);
+
     // The frame's pairing steps.
     bool UpdatePairings();
     void UpdatePairing(size_t index, bool waitForPrevious, bool waitForNext);

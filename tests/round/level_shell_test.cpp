@@ -411,3 +411,46 @@ TEST_F(PacingWorld, PairingsRunViewedFirstThenNearestOutwardsWithTheirWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command for golfer 0 of pairing 0 reaches its control: the state the
+// command maps to, given what the control already has queued.
+TEST_F(LevelWorld, CommandQueuesItsStateInTheGolfersControl) {
+    AddFour(0);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    PlayerControlShell* c = level->GetGameShell(0)->FindPlayerControl(0);
+    ASSERT_NE(c, nullptr);
+    struct Row {
+        int command;
+        std::vector<int> before;
+        std::vector<int> after;
+    };
+    const Row rows[] = {
+        {28218, {}, {PLAYERCTRL_FINISH_TURN}},
+        {28218, {PLAYERCTRL_FINISH_TURN}, {PLAYERCTRL_FINISH_TURN}},
+        {28205, {PLAYERCTRL_FINISH_TURN, PLAYERCTRL_SWING},
+         {PLAYERCTRL_FINISH_TURN, PLAYERCTRL_SWING, PLAYERCTRL_FINISH_TURN}},
+        {28205, {PLAYERCTRL_SWING, PLAYERCTRL_FINISH_TURN}, {PLAYERCTRL_SWING, PLAYERCTRL_FINISH_TURN}},
+        {28207, {PLAYERCTRL_BALL_IN_FLIGHT}, {PLAYERCTRL_BALL_IN_FLIGHT}},
+        {28207, {PLAYERCTRL_POSTSHOT}, {PLAYERCTRL_POSTSHOT}},
+        {28207, {PLAYERCTRL_READY}, {PLAYERCTRL_READY, PLAYERCTRL_TAKE_MULLIGAN}},
+        {28208, {PLAYERCTRL_TAKE_GIMMIE}, {PLAYERCTRL_TAKE_GIMMIE, PLAYERCTRL_TAKE_GIMMIE}},
+        {28237, {}, {PLAYERCTRL_SHOT_TYPE_FIRST + 2}},
+        {28231, {}, {0}},
+        {28252, {}, {}},
+    };
+    for (const Row& r : rows) {
+        c->ClearStates();
+        for (int s : r.before) c->PostState(s);
+        NetworkPacket* packet = peer::MakeCommand(r.command, 0, 0);
+        level->HandleCommand(packet);
+        delete packet;
+        std::vector<int> queue;
+        for (int i = 0; i < c->GetQueueLength(); ++i) queue.push_back(c->GetQueuedAt(i));
+        EXPECT_EQ(queue, r.after) << "command " << r.command << " after " << r.before.size() << " queued";
+    }
+}
+
+}  // namespace
