@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/ClickScript.h"
+#include "tests/support/EngineWorld.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/CameraCommand.h"
 #include "engine/Course.h"
@@ -57,15 +58,9 @@ struct RoundLog {
 class GameWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ResetQueue();
-        platform::SetFixedStep(kStep);
-        ASSERT_TRUE(kernel.BootStrap(&messages));
-        settings = kernel.GameSettings();
-        settings->FlushSelectedPlayers();
-        settings->FirstHoleNumber(1);
-        settings->LastHoleNumber(18);
+        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 18);
+        ASSERT_NE(settings, nullptr);
         settings->GimmieDistance(0);
-        settings->WatchGroup(0);
         settings->AllTournTee(true);
     }
     void TearDown() override {
@@ -74,11 +69,7 @@ protected:
         platform::ResetQueue();
     }
 
-    void LoadCourse() {
-        CCourseManager* courses = kernel.CourseManager();
-        ASSERT_EQ(courses->FindCourses((kRoot + "/Data/Courses").c_str()), 1);
-        ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
-    }
+    void LoadCourse() { testsupport::LoadDemoCourse(kernel, settings); }
 
     // A demo golfer from its player file, into the pairing.
     CPlayer* AddGolfer(const char* name, int pairing) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/EngineWorld.h"
 #include "engine/BaseUtil.h"
 #include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
@@ -58,20 +59,12 @@ public:
 class ModesWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ResetQueue();
-        platform::SetFixedStep(kStep);
-        ASSERT_TRUE(kernel.BootStrap(&messages));
-        settings = kernel.GameSettings();
-        settings->FlushSelectedPlayers();
-        settings->FirstHoleNumber(1);
-        settings->LastHoleNumber(2);
-        settings->WatchGroup(0);
+        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 2);
+        ASSERT_NE(settings, nullptr);
         settings->UserMode(USERMODE_NORMAL);
         settings->SetIsLoadedReplay(false);
         settings->SetGameJustLoaded(false);
-        CCourseManager* courses = kernel.CourseManager();
-        ASSERT_EQ(courses->FindCourses((kRoot + "/Data/Courses").c_str()), 1);
-        ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+        testsupport::LoadDemoCourse(kernel, settings);
         session = new LocalSessionShell;
         app.AddChildAndStart(session);
         app.SetSession(session);

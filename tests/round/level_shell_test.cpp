@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/EngineWorld.h"
 #include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
@@ -51,20 +52,12 @@ public:
 class LevelWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ResetQueue();
-        platform::SetFixedStep(kStep);
-        ASSERT_TRUE(kernel.BootStrap(&messages));
-        settings = kernel.GameSettings();
-        settings->FlushSelectedPlayers();
-        settings->FirstHoleNumber(1);
-        settings->LastHoleNumber(2);
+        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 2);
+        ASSERT_NE(settings, nullptr);
         settings->GimmieDistance(24);
-        settings->WatchGroup(0);
         settings->SetIsLoadedReplay(false);
         settings->SetGameJustLoaded(false);
-        CCourseManager* courses = kernel.CourseManager();
-        ASSERT_EQ(courses->FindCourses((kRoot + "/Data/Courses").c_str()), 1);
-        ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+        testsupport::LoadDemoCourse(kernel, settings);
         log = new MessageLog;
         app.AddChild(log);
         session = new LocalSessionShell;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/ClickScript.h"
+#include "tests/support/EngineWorld.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
@@ -102,20 +103,12 @@ using testsupport::ClickScript;
 class PlayerControlWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ResetQueue();
-        platform::SetFixedStep(kStep);
-        ASSERT_TRUE(kernel.BootStrap(&messages));
-        settings = kernel.GameSettings();
-        settings->FlushSelectedPlayers();
-        settings->FirstHoleNumber(1);
-        settings->LastHoleNumber(18);
+        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 18);
+        ASSERT_NE(settings, nullptr);
         settings->GimmieDistance(0);
-        settings->WatchGroup(0);
         settings->SetBestShotVal(0.0f);
         settings->SetBestPuttVal(0.0f);
-        CCourseManager* courses = kernel.CourseManager();
-        ASSERT_EQ(courses->FindCourses((kRoot + "/Data/Courses").c_str()), 1);
-        ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+        testsupport::LoadDemoCourse(kernel, settings);
         session = new RecordingSession();
         session->SetLevelShell(&level);
         app.SetSession(session);

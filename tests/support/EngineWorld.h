@@ -1,0 +1,42 @@
+// The engine as the round tests use it: a booted kernel on the fixed-step
+// clock with a clean selection, and the demo course loaded as the course
+// being played.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/CourseManager.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
+#include "platform/platform.h"
+
+namespace testsupport {
+
+// Boots the kernel with the clock stepping stepMs a frame; no golfer is
+// selected, holes first..last are played and pairing 0 is watched. Null on
+// failure (with a test failure).
+inline CGameSettings* BootEngine(CGolfKernel& kernel, CMessageManager& messages, DWORD stepMs, int first, int last) {
+    platform::ResetQueue();
+    platform::SetFixedStep(stepMs);
+    EXPECT_TRUE(kernel.BootStrap(&messages));
+    CGameSettings* settings = kernel.GameSettings();
+    if (!settings) return nullptr;
+    settings->FlushSelectedPlayers();
+    settings->FirstHoleNumber(first);
+    settings->LastHoleNumber(last);
+    settings->WatchGroup(0);
+    return settings;
+}
+
+// Loads the demo install folder's one course as the course being played.
+inline void LoadDemoCourse(CGolfKernel& kernel, CGameSettings* settings) {
+    CCourseManager* courses = kernel.CourseManager();
+    ASSERT_NE(courses, nullptr);
+    ASSERT_EQ(courses->FindCourses((std::string(VO_INSTALL_ROOT) + "/Data/Courses").c_str()), 1);
+    ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+}
+
+}  // namespace testsupport
