@@ -534,9 +534,10 @@ TEST_F(GameWorld, PickupOfferedNearTheStrokeLimitAndTakenAsAGimme) {
     EXPECT_EQ(game.PlayHole(), 0) << "the only golfer is out of the hole";
 }
 
-// The golfer on screen: the camera's choice, else the one whose go it is;
-// none in a game nobody watches. A golfer stands at its ball for its shot.
-TEST_F(GameWorld, ViewedGolferFollowsTheCameraOrTheTurn) {
+// Every golfer of the watched game is on screen; the camera follows one of
+// them (its choice, else the golfer mid-turn, else the one whose go it is).
+// The next golfer is next to play only once the current turn is over.
+TEST_F(GameWorld, ViewedGolfersAndTheTurnHandOver) {
     LoadCourse();
     AddFourComputers();
     CGameCommand game;
@@ -546,23 +547,35 @@ TEST_F(GameWorld, ViewedGolferFollowsTheCameraOrTheTurn) {
     ASSERT_EQ(game.StartHole(), 1);
     PlayerCommand p[4];
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(p[i].Select(id, i));
-    EXPECT_TRUE(p[0].IsViewed()) << "honours: the first golfer's go";
-    EXPECT_FALSE(p[1].IsViewed());
-    EXPECT_TRUE(p[1].IsBodyVisible());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(p[i].IsViewed()) << i;
+        EXPECT_TRUE(p[i].IsBodyVisible()) << i;
+    }
+    EXPECT_TRUE(game.PlayerHasHonors(0));
+    EXPECT_EQ(game.GetPlayerId(), 0);
 
     EXPECT_FALSE(p[0].AtBallPosition()) << "not yet at the ball";
     p[0].StartTurn();
     EXPECT_TRUE(p[0].AtBallPosition());
+    CountingCallback cb;
+    ASSERT_TRUE(p[0].Swing(&cb));
+    EXPECT_FALSE(game.PlayerHasHonors(0)) << "the honour is the first tee shot";
+    EXPECT_EQ(game.GetPlayerId(), 0) << "still golfer 0's turn while its ball flies";
+    EXPECT_FALSE(p[1].IsNextToPlay()) << "not before golfer 0's turn is over";
+    p[0].WaitForBall();
+    p[0].EndTurn();
+    EXPECT_FALSE(p[1].IsNextToPlay());
+    p[0].FinishTurn();
+    EXPECT_TRUE(p[1].IsNextToPlay());
+    EXPECT_EQ(game.GetPlayerId(), 1);
 
-    // A camera that follows golfer 2 makes it the viewed one.
+    // A camera that follows golfer 2 makes it the game's followed golfer.
     CCameraCommand camera;
     ASSERT_TRUE(camera.Create(new BackgroundFrame));
     camera.SelectGame(id);
     camera.SelectPlayer(2);
-    EXPECT_TRUE(p[2].IsViewed());
-    EXPECT_FALSE(p[0].IsViewed());
     EXPECT_TRUE(game.GetPlayer(2)->IsViewed());
-    EXPECT_FALSE(game.GetPlayer(0)->IsViewed());
+    EXPECT_FALSE(game.GetPlayer(1)->IsViewed());
 
     settings->WatchGroup(-1);
     for (int i = 0; i < 4; ++i) {

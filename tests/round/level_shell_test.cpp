@@ -104,11 +104,10 @@ protected:
     GameLevelShell* level = nullptr;
 };
 
-// Disabled until the level hands the turn on: a golfer whose turn finished
-// waits in its hold state until the level's finish-turn packet handling
-// rechecks who plays next (RecheckNextToPlay), which comes with the level's
-// command and packet handling; until then the first hole never ends.
-TEST_F(LevelWorld, DISABLED_FourComputerGolfersPlayTheRoundThroughTheFrame) {
+// The watched pairing's four computer golfers play the round through the
+// level's frame: every golfer of the pairing is on screen, the turn passes
+// when the previous golfer's turn is over.
+TEST_F(LevelWorld, FourComputerGolfersPlayTheRoundThroughTheFrame) {
     AddFour(0);
     MakeLevel();
     ASSERT_EQ(level->Load(nullptr, false), 0);

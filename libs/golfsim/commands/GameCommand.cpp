@@ -107,11 +107,15 @@ bool CGameCommand::IsViewed() {
     return g && g->IsViewed();
 }
 bool CGameCommand::IsWaitShotSelection(int) { return false; }
-// The golfer plays first from the tee of the hole being played.
+// The golfer plays first from the tee of the hole being played, until its
+// tee shot is played.
 bool CGameCommand::PlayerHasHonors(int player) {
     EngineGame* g = GameOf(gameId);
     golfsim::play::Round* r = g ? g->GetRound() : nullptr;
-    return r && r->IsHolePlaying() && !r->TeeOrder().empty() && r->TeeOrder().front() == player;
+    if (!r || !r->IsHolePlaying() || r->TeeOrder().empty() || r->TeeOrder().front() != player) return false;
+    // The honour is the first stroke from the tee: gone once it is played.
+    const golfsim::play::Golfer* golfer = r->GetGolfer(player);
+    return golfer && golfer->current.strokes == 0;
 }
 int CGameCommand::GetHoleNumber() {
     EngineGame* g = GameOf(gameId);

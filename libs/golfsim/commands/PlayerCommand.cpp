@@ -268,5 +268,6 @@ bool PlayerCommand::IsUsingWood() {
 }
 bool PlayerCommand::IsViewed() {
     SELECTED(false);
-    return g->ViewedPlayer() == player;
+    // Every golfer of the game on screen is viewed.
+    return g->IsViewed();
 }

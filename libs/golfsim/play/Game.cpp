@@ -392,7 +392,7 @@ bool AIGolfer::FindSwing() {
     CGameManager* games = CGameManager::OfKernel();
     int i = -1;
     golfsim::play::EngineGame* game = games ? games->FindGolfer(this, &i) : nullptr;
-    if (!game || game->ViewedPlayer() == i) return true;
+    if (!game || game->IsViewed()) return true;
     if (game->IsGone(i)) game->PlayUnseenTurn(i);
     return true;
 }

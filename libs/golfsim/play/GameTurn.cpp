@@ -72,7 +72,16 @@ bool EngineGame::WaitTurn(int i) const {
     return rg && round_->IsHolePlaying() && !rg->Finished();
 }
 
-bool EngineGame::IsNextToPlay(int i) const { return round_ && round_->IsNextToPlay(i); }
+// The round's next golfer is next to play once no other golfer is in the
+// middle of its turn.
+bool EngineGame::IsNextToPlay(int i) const {
+    if (!round_ || !round_->IsNextToPlay(i)) return false;
+    for (int j = 0; j < NumGolfers(); ++j) {
+        const TurnPhase p = golfers_[static_cast<size_t>(j)].phase;
+        if (j != i && (p == TurnPhase::Preshot || p == TurnPhase::InFlight || p == TurnPhase::Postshot)) return false;
+    }
+    return true;
+}
 
 bool EngineGame::AtBallPosition(int i) const {
     if (i < 0 || i >= NumGolfers()) return false;
