@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "engine/FlagHandler.h"
@@ -448,6 +449,11 @@ public:
     bool BackUpExists();
     void RemoveBackup();
 
+    // The golfer names the last settings file read selected (at most
+    // kMaxStoredSelection, each 1..31 characters, no path characters).
+    static constexpr size_t kMaxStoredSelection = 16;
+    const std::vector<std::string>& StoredSelection() const { return storedSelection; }
+
     // Not available in this engine: they answer false, 0 or null.
     CourseInfoC* GetCourseInfo();
     bool SetSelectedPlayer(const char* name);
@@ -510,6 +516,9 @@ private:
     bool suddenDeathWasSimulated = false;
     int32_t careerChallengePurse = 0;
     uint8_t pinPlacements[kPinHoles] = {};
+    // Names of the golfers a settings file selected; LoadAvailablePlayers
+    // selects them when nobody is selected yet.
+    std::vector<std::string> storedSelection;
 };
 
 // A network game's settings: the game settings, then the multiplayer part.

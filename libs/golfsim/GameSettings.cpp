@@ -91,6 +91,8 @@ void CGameSettings::LoadAvailablePlayers() {
             delete ref;
     } while (FindNextFileA(find, &found));
     FindClose(find);
+    if (selectedPlayers.GetSize() == 0)
+        for (const std::string& name : storedSelection) SetSelectedPlayer(name.c_str());
 }
 
 void CGameSettings::ResetGame() {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 #include "platform/files.h"
 
 #include "libs/golfsim/ByteRecord.h"
@@ -30,6 +32,8 @@ constexpr uint32_t kMagic = Tag('V', 'O', 'G', 'S');
 constexpr uint16_t kVersion = 1;
 constexpr uint32_t kBaseTag = Tag('B', 'A', 'S', 'E');
 constexpr uint32_t kGameTag = Tag('G', 'A', 'M', 'E');
+constexpr uint32_t kPlayersTag = Tag('P', 'L', 'R', 'S');
+constexpr size_t kMaxNameLength = 31;
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kSectionHeaderSize = 8;
 constexpr size_t kGameSize = 4 * 6 + 1 + 4;
@@ -76,6 +80,14 @@ std::string TrimName(const std::string& name) {
     return name.substr(b, e - b + 1);
 }
 
+// A stored golfer name: 1..31 printable characters that cannot make a path.
+bool GoodName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxNameLength || name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c > 0x7E || c == '/' || c == '\\' || c == ':') return false;
+    return true;
+}
+
 }  // namespace
 
 // The parts of the settings a file holds.
@@ -95,7 +107,7 @@ struct SettingsFileAccess {
         Writer w;
         w.U32(kMagic);
         w.U16(kVersion);
-        w.U16(2);
+        w.U16(3);
         size_t base = w.BeginSection(kBaseTag);
         w.Bytes(static_cast<const CBaseGameSettings*>(&s), sizeof(CBaseGameSettings));
         w.EndSection(base);
@@ -109,17 +121,32 @@ struct SettingsFileAccess {
         w.U8(s.suddenDeathWasSimulated ? 1 : 0);
         w.U32(static_cast<uint32_t>(s.careerChallengePurse));
         w.EndSection(game);
+        // The selected golfers by name, so the next game starts with them.
+        std::vector<std::string> names;
+        for (int i = 0; i < s.selectedPlayers.GetSize() && names.size() < CGameSettings::kMaxStoredSelection; ++i) {
+            const PlayerReference* ref = s.selectedPlayers.GetAt(i);
+            const CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+            if (p && GoodName(p->GetName())) names.push_back(p->GetName());
+        }
+        size_t players = w.BeginSection(kPlayersTag);
+        w.U8(static_cast<uint8_t>(names.size()));
+        for (const std::string& n : names) {
+            w.U8(static_cast<uint8_t>(n.size()));
+            w.Bytes(n.data(), n.size());
+        }
+        w.EndSection(players);
         return w.bytes;
     }
 
     // Fills base and game from the bytes; false when anything is out of place.
-    static bool Decode(const std::vector<uint8_t>& bytes, CBaseGameSettings& base, GamePart& game) {
+    static bool Decode(const std::vector<uint8_t>& bytes, CBaseGameSettings& base, GamePart& game,
+                       std::vector<std::string>& names) {
         Reader r(bytes.data(), bytes.size());
         if (!r.Has(kHeaderSize)) return false;
         if (r.U32() != kMagic) return false;
         if (r.U16() != kVersion) return false;
         uint16_t sections = r.U16();
-        bool haveBase = false, haveGame = false;
+        bool haveBase = false, haveGame = false, havePlayers = false;
         for (uint16_t i = 0; i < sections; ++i) {
             if (!r.Has(kSectionHeaderSize)) return false;
             uint32_t tag = r.U32();
@@ -142,6 +169,22 @@ struct SettingsFileAccess {
                 game.suddenDeathWasSimulated = simulated != 0;
                 game.careerChallengePurse = static_cast<int32_t>(r.U32());
                 haveGame = true;
+            } else if (tag == kPlayersTag) {
+                if (havePlayers || len < 1) return false;
+                havePlayers = true;
+                size_t end = r.Left() - len;
+                uint8_t count = r.U8();
+                if (count > CGameSettings::kMaxStoredSelection) return false;
+                for (uint8_t k = 0; k < count; ++k) {
+                    if (!r.Has(1)) return false;
+                    uint8_t n = r.U8();
+                    if (n == 0 || n > kMaxNameLength || !r.Has(n) || r.Left() - n < end) return false;
+                    std::string name(n, '\0');
+                    r.Bytes(name.data(), n);
+                    if (!GoodName(name)) return false;
+                    names.push_back(name);
+                }
+                if (r.Left() != end) return false;
             } else {
                 r.Skip(len);
             }
@@ -149,8 +192,10 @@ struct SettingsFileAccess {
         return haveBase && haveGame && r.Left() == 0;
     }
 
-    static void Apply(CGameSettings& s, const CBaseGameSettings& base, const GamePart& game) {
+    static void Apply(CGameSettings& s, const CBaseGameSettings& base, const GamePart& game,
+                      std::vector<std::string> names) {
         s.CopyBase(base);
+        s.storedSelection = std::move(names);
         s.gameFlags.Set(game.gameFlags);
         s.sideGameFlags.Set(game.sideGameFlags);
         s.tournamentEvent = game.tournamentEvent;
@@ -168,8 +213,9 @@ struct SettingsFileAccess {
         if (!ReadWholeFile(path, bytes)) return false;
         CBaseGameSettings base;
         GamePart game{};
-        if (!Decode(bytes, base, game)) return false;
-        Apply(s, base, game);
+        std::vector<std::string> names;
+        if (!Decode(bytes, base, game, names)) return false;
+        Apply(s, base, game, std::move(names));
         return true;
     }
 

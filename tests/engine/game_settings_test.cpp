@@ -1,6 +1,8 @@
 // Game settings: the fixed record layouts, flag rules, bet amounts and tour
 // name, and the settings file (round trip, no password, malformed files).
 #include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -565,9 +567,18 @@ TEST_F(SettingsFileTest, MalformedFilesAreRefused) {
     const std::string good = Path("good.kvs");
     ASSERT_TRUE(saved.SaveToFile(good.c_str(), false));
     const std::string bytes = ReadFile(good);
-    // Layout written: header 8, BASE section header 8 + 253, GAME section header 8 + 29.
-    ASSERT_EQ(bytes.size(), 8u + 8 + 253 + 8 + 29);
-    const size_t baseHeader = 8, gameHeader = 8 + 8 + 253;
+    // Layout written: header 8, BASE section header 8 + 253, GAME section header
+    // 8 + 29, PLRS section header 8 + the golfer count (none here).
+    ASSERT_EQ(bytes.size(), 8u + 8 + 253 + 8 + 29 + 8 + 1);
+    const size_t baseHeader = 8, gameHeader = 8 + 8 + 253, playersHeader = gameHeader + 8 + 29;
+    // A players section naming one golfer, in place of the empty one.
+    auto withName = [&](std::string& b, const std::string& name, int count) {
+        b.resize(playersHeader + 8);
+        Put32(b, playersHeader + 4, static_cast<uint32_t>(2 + name.size()));
+        b += char(count);
+        b += char(name.size());
+        b += name;
+    };
 
     struct Case {
         const char* name;
@@ -576,7 +587,7 @@ TEST_F(SettingsFileTest, MalformedFilesAreRefused) {
     const std::vector<Case> cases = {
         {"bad magic", [](std::string& b) { b[0] = 'X'; }},
         {"newer version", [](std::string& b) { b[4] = 2; }},
-        {"one section too many", [](std::string& b) { b[6] = 3; }},
+        {"one section too many", [](std::string& b) { b[6] = 4; }},
         {"section count without sections", [](std::string& b) { b[6] = 0; }},
         {"huge section length", [&](std::string& b) { Put32(b, baseHeader + 4, 0xFFFFFFF0u); }},
         {"short base section", [&](std::string& b) { Put32(b, baseHeader + 4, 252); }},
@@ -585,6 +596,14 @@ TEST_F(SettingsFileTest, MalformedFilesAreRefused) {
         {"no game section", [&](std::string& b) { Put32(b, gameHeader, 0x4B4E554Au); b[6] = 2; }},
         {"bad bool", [&](std::string& b) { b[gameHeader + 8 + 24] = 2; }},
         {"trailing bytes", [](std::string& b) { b += "zz"; }},
+        {"golfer name with a slash", [&](std::string& b) { withName(b, "a/b", 1); }},
+        {"golfer name with a backslash", [&](std::string& b) { withName(b, "a\\b", 1); }},
+        {"golfer name going up", [&](std::string& b) { withName(b, "..x", 1); }},
+        {"golfer name with a control byte", [&](std::string& b) { withName(b, std::string("a\nb"), 1); }},
+        {"golfer name too long", [&](std::string& b) { withName(b, std::string(32, 'a'), 1); }},
+        {"more golfers than the section holds", [&](std::string& b) { withName(b, "Moreau", 2); }},
+        {"too many golfers", [&](std::string& b) { b[playersHeader + 8] = 17; }},
+        {"empty players section", [&](std::string& b) { b.resize(playersHeader + 8); Put32(b, playersHeader + 4, 0); }},
     };
     CGameSettings target;
     target.TourName("untouched");
@@ -606,12 +625,30 @@ TEST_F(SettingsFileTest, UnknownSectionsAreSkipped) {
     const std::string good = Path("good.kvs");
     ASSERT_TRUE(saved.SaveToFile(good.c_str(), false));
     std::string b = ReadFile(good);
-    b[6] = 3;
+    b[6] = 4;
     b += std::string("XTRA\x03\x00\x00\x00" "abc", 11);
     ASSERT_TRUE(WriteFile(good, b));
     CGameSettings loaded;
     ASSERT_TRUE(loaded.LoadFromFile(good.c_str(), true));
     ExpectSameGame(saved, loaded);
+}
+
+// The selected golfers are stored by name and come back as the stored
+// selection (the golfer list selects them when it is read).
+TEST_F(SettingsFileTest, SelectedGolfersAreStoredByName) {
+    CGameSettings saved;
+    for (const char* name : {"Moreau", "Okafor"}) {
+        auto* ref = new PlayerReference(PLAYERTYPE_COMPUTER);
+        ASSERT_NE(ref->GetPlayer(), nullptr);
+        ref->GetPlayer()->SetName(name);
+        saved.GetSelectedPlayers()->Add(ref);
+    }
+    const std::string path = Path("chosen.kvs");
+    ASSERT_TRUE(saved.SaveToFile(path.c_str(), false));
+    CGameSettings loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path.c_str(), true));
+    EXPECT_EQ(loaded.StoredSelection(), (std::vector<std::string>{"Moreau", "Okafor"}));
+    EXPECT_EQ(loaded.GetSelectedPlayers()->GetSize(), 0) << "nobody is selected before the golfer list is read";
 }
 
 // Defaults and the backup live in "Save" under the current folder.
