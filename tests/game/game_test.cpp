@@ -36,7 +36,6 @@ using golfsim::play::Clubs;
 namespace {
 
 constexpr DWORD kStep = 10;  // the meter scripts click to the 10 ms
-const std::string kRoot = VO_INSTALL_ROOT;
 
 class CountingCallback : public SwingMessageCallBackC {
 public:
@@ -72,17 +71,7 @@ protected:
     void LoadCourse() { testsupport::LoadDemoCourse(kernel, settings); }
 
     // A demo golfer from its player file, into the pairing.
-    CPlayer* AddGolfer(const char* name, int pairing) {
-        auto* ref = new PlayerReference();
-        if (!ref->LoadFile((kRoot + "/Players/" + name + ".plr").c_str())) {
-            delete ref;
-            ADD_FAILURE() << "cannot read " << name;
-            return nullptr;
-        }
-        ref->GetPlayer()->Pairing(pairing);
-        settings->GetSelectedPlayers()->Add(ref);
-        return ref->GetPlayer();
-    }
+    CPlayer* AddGolfer(const char* name, int pairing) { return testsupport::SelectDemoGolfer(settings, name, pairing); }
 
     // Four computer golfers: the demo's strongest and one made clearly weaker.
     void AddFourComputers() {

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr DWORD kStep = 50;
-const std::string kRoot = VO_INSTALL_ROOT;
 
 // Scripted draws in place of the library's generator.
 std::deque<int> draws;
@@ -83,10 +82,7 @@ protected:
         platform::ResetQueue();
     }
     void AddGolfer(const char* name, int pairing) {
-        auto* ref = new PlayerReference();
-        ASSERT_TRUE(ref->LoadFile((kRoot + "/Players/" + name + ".plr").c_str())) << name;
-        ref->GetPlayer()->Pairing(pairing);
-        settings->GetSelectedPlayers()->Add(ref);
+        ASSERT_NE(testsupport::SelectDemoGolfer(settings, name, pairing), nullptr);
     }
     template <class Level>
     Level* Attach(Level* made) {

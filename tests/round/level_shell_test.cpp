@@ -32,7 +32,6 @@
 namespace {
 
 constexpr DWORD kStep = 50;
-const std::string kRoot = VO_INSTALL_ROOT;
 
 // Notes every message that walks the shell tree.
 class MessageLog : public CShell {
@@ -76,10 +75,7 @@ protected:
     }
 
     void AddGolfer(const char* name, int pairing) {
-        auto* ref = new PlayerReference();
-        ASSERT_TRUE(ref->LoadFile((kRoot + "/Players/" + name + ".plr").c_str())) << name;
-        ref->GetPlayer()->Pairing(pairing);
-        settings->GetSelectedPlayers()->Add(ref);
+        ASSERT_NE(testsupport::SelectDemoGolfer(settings, name, pairing), nullptr);
     }
     void AddFour(int pairing) {
         for (const char* n : {"Moreau", "Hartley", "Lindqvist", "Okafor"}) AddGolfer(n, pairing);

@@ -35,7 +35,6 @@
 namespace {
 
 constexpr DWORD kStep = 10;
-const std::string kRoot = VO_INSTALL_ROOT;
 
 struct Sent {
     ComBuf header;
@@ -122,17 +121,7 @@ protected:
         platform::ResetQueue();
     }
 
-    CPlayer* AddGolfer(const char* name) {
-        auto* ref = new PlayerReference();
-        if (!ref->LoadFile((kRoot + "/Players/" + name + ".plr").c_str())) {
-            delete ref;
-            ADD_FAILURE() << "cannot read " << name;
-            return nullptr;
-        }
-        ref->GetPlayer()->Pairing(0);
-        settings->GetSelectedPlayers()->Add(ref);
-        return ref->GetPlayer();
-    }
+    CPlayer* AddGolfer(const char* name) { return testsupport::SelectDemoGolfer(settings, name, 0); }
     CPlayer* AddHuman(const char* name) {
         auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
         ref->GetPlayer()->SetName(name);

@@ -11,6 +11,8 @@
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 #include "platform/platform.h"
 
 namespace testsupport {
@@ -37,6 +39,20 @@ inline void LoadDemoCourse(CGolfKernel& kernel, CGameSettings* settings) {
     ASSERT_NE(courses, nullptr);
     ASSERT_EQ(courses->FindCourses((std::string(VO_INSTALL_ROOT) + "/Data/Courses").c_str()), 1);
     ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+}
+
+// Selects a demo golfer (read from its player file) into a pairing; null
+// (with a test failure) when the file cannot be read.
+inline CPlayer* SelectDemoGolfer(CGameSettings* settings, const char* name, int pairing) {
+    auto* ref = new PlayerReference();
+    if (!ref->LoadFile((std::string(VO_INSTALL_ROOT) + "/Players/" + name + ".plr").c_str())) {
+        delete ref;
+        ADD_FAILURE() << "cannot read " << name;
+        return nullptr;
+    }
+    ref->GetPlayer()->Pairing(pairing);
+    settings->GetSelectedPlayers()->Add(ref);
+    return ref->GetPlayer();
 }
 
 }  // namespace testsupport
