@@ -4,6 +4,7 @@
 #include "engine/CameraPath.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
+#include "engine/GolfKernel.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
@@ -14,7 +15,19 @@ CameraShell::CameraShell(const RECT& rect) : CAnimatedDisplayShell(rect, 0) {
     pendingGame = game;
     // The engine's camera draws the course view as this shell's background;
     // it takes the frame with it.
-    if (backgroundFrame && cameraCommand.Create(backgroundFrame)) animatedBackground = cameraCommand.GetCamera();
+    if (backgroundFrame && cameraCommand.Create(backgroundFrame)) {
+        animatedBackground = cameraCommand.GetCamera();
+        engineOwnsBackground = true;
+    }
+}
+
+// The engine's camera (and the frame it took) belong to the engine's camera
+// manager, which may already have freed them: the shell lets go of both.
+CameraShell::~CameraShell() {
+    if (!engineOwnsBackground) return;
+    if (animatedBackground && CGolfKernel::GetKernel()) animatedBackground->SetAnimator(nullptr);
+    animatedBackground = nullptr;
+    backgroundFrame = nullptr;
 }
 
 void CameraShell::CreateAnimatedBackground() {

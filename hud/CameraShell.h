@@ -35,6 +35,7 @@ enum CameraEvent : int {
 class CameraShell : public CAnimatedDisplayShell {
 public:
     explicit CameraShell(const RECT& rect);
+    ~CameraShell() override;
 
     bool Update() override;
     void CreateAnimatedBackground() override;
@@ -58,6 +59,7 @@ protected:
     int pendingGame = 0;
     int pendingPlayer = 0;
     CCameraCommand cameraCommand;
+    bool engineOwnsBackground = false;  // the background is the engine's camera
 };
 
 class DynamicCameraShell : public CameraShell {

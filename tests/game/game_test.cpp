@@ -612,3 +612,22 @@ TEST_F(GameWorld, SetHoleNumberMovesTheGameBetweenHoles) {
     ASSERT_EQ(game.FinishHole(), 1);
     EXPECT_TRUE(game.IsEndOfRound());
 }
+
+// With no course loaded the game loads the course its settings name; a
+// course nobody installed cannot be played.
+TEST_F(GameWorld, CreateLoadsTheCourseTheSettingsName) {
+    testsupport::SelectDemoGolfer(settings, "Hartley", 0);
+    CCourseManager* courses = kernel.CourseManager();
+    ASSERT_EQ(courses->FindCourses((std::string(VO_INSTALL_ROOT) + "/Data/Courses").c_str()), 1);
+    ASSERT_EQ(courses->GetCourse(), nullptr);
+    CGameCommand game;
+    const GUID unknown = {0x1, 0x2, 0x3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    settings->CourseGuid(unknown);
+    EXPECT_EQ(game.Create(0), -1);
+    EXPECT_EQ(courses->GetCourse(), nullptr);
+    settings->CourseGuid(courses->GetCourseInfo(0)->GetGuid());
+    ASSERT_EQ(game.Create(0), 0);
+    EXPECT_NE(courses->GetCourse(), nullptr);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    EXPECT_EQ(game.StartHole(), 1);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -142,6 +143,28 @@ TEST_F(LevelWorld, FourComputerGolfersPlayTheRoundThroughTheFrame) {
     ASSERT_TRUE(game.Select(pairing->GetGameId()));
     EXPECT_TRUE(game.IsEndOfRound());
     for (int i = 0; i < 4; ++i) EXPECT_GE(game.GetPlayer(i)->TotalScore(), 2) << i;
+}
+
+// The camera shell's background is the engine's camera: whichever goes
+// first, the shell or the kernel, nothing is freed twice (checked under the
+// sanitizers).
+TEST(CameraShellOwnership, TheEngineKeepsItsCameraWhicheverGoesFirst) {
+    for (bool kernelFirst : {false, true}) {
+        SCOPED_TRACE(kernelFirst ? "kernel first" : "shell first");
+        CMessageManager messages;
+        auto kernel = std::make_unique<CGolfKernel>();
+        ASSERT_TRUE(kernel->BootStrap(&messages));
+        RECT r{0, 0, 320, 240};
+        auto shell = std::make_unique<StaticSwingCameraShell>(r);
+        ASSERT_NE(shell->GetCameraCommand().GetCamera(), nullptr);
+        if (kernelFirst) {
+            kernel.reset();
+            shell.reset();
+        } else {
+            shell.reset();
+            kernel.reset();
+        }
+    }
 }
 
 TEST_F(LevelWorld, FinishedHoleIdlesTenFramesThenPausesTheViewedPairing) {

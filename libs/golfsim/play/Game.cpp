@@ -360,6 +360,12 @@ golfsim::play::EngineGame* CGameManager::GameById(int id) {
 int CGameManager::Create(int pairing, std::string* error) {
     CGolfKernel* kernel = CGolfKernel::GetKernel();
     CCourse* course = golfsim::play::LoadedCourse();
+    // No course loaded yet: the game's settings name the course to play.
+    if (!course && kernel && kernel->CourseManager() && kernel->GameSettings()) {
+        const GUID wanted = kernel->GameSettings()->CourseGuid();
+        if (kernel->CourseManager()->FindCourse(wanted))
+            course = kernel->CourseManager()->LoadCourse(wanted, kernel->GameSettings(), error);
+    }
     CourseManager* loaded = course ? static_cast<CourseManager*>(*course) : nullptr;
     if (!kernel || !loaded || !loaded->GetDef()) {
         if (error) *error = "no course is loaded";
