@@ -164,7 +164,12 @@ bool HumanPlayerControl::OnLButtonDown(const MouseInput* input) {
     dragOffset = POINT{0, 0};
     GetCursorPos(&returnPoint);
     flags.SetFlag(kCtrlDragging, true);
-    for (int i = 0; i < 64 && ShowCursor(FALSE) >= 0; ++i) {
+    // Hidden for the drag; the hides are counted so the button-up undoes
+    // exactly them, whatever the display count was before.
+    dragHides = 0;
+    while (dragHides < 64) {
+        ++dragHides;
+        if (ShowCursor(FALSE) < 0) break;
     }
     RECT r = *GetRect();
     RectFromParent(&r);
@@ -203,8 +208,7 @@ bool HumanPlayerControl::OnLButtonUp(const MouseInput*) {
     // display count stays balanced; only the cursor's place is left alone there.
     const bool atEdge = returnPoint.x == 0 || returnPoint.y == 0;
     if (!atEdge) SetCursorPos(returnPoint.x, returnPoint.y);
-    for (int i = 0; i < 64 && ShowCursor(TRUE) < 0; ++i) {
-    }
+    for (; dragHides > 0; --dragHides) ShowCursor(TRUE);
     if (atEdge) return true;
     PushState(PLAYERCTRL_READY);
     PushState(PLAYERCTRL_DRAG_END);

@@ -39,4 +39,5 @@ protected:
 
     POINT returnPoint{0, 0};
     POINT dragOffset{0, 0};
+    int dragHides = 0;  // cursor hides made by the drag in progress
 };
