@@ -67,9 +67,9 @@ TEST(Caddy, ShotTypesAndClubsUseTheEngineNumbers) {
     EXPECT_EQ(Clubs::kPutter, caddy.ChooseShotClub(SHOT_PUTT));
     EXPECT_EQ(0, caddy.ChooseShotClub(SHOT_POWER_TEE));
     for (ShotTypeE t : {SHOT_SAND, SHOT_FLOP}) {
-        const golfsim::play::ClubSpec* spec = Clubs::Get(caddy.ChooseShotClub(t));
-        ASSERT_NE(nullptr, spec) << t;
-        EXPECT_EQ(ClubKind::Wedge, spec->kind) << t;
+        const golfsim::play::ClubData* chosen = Clubs::Get(caddy.ChooseShotClub(t));
+        ASSERT_NE(nullptr, chosen) << t;
+        EXPECT_EQ(ClubKind::Wedge, chosen->kind) << t;
     }
     EXPECT_TRUE(Clubs::IsIronType(caddy.ChooseShotClub(SHOT_BUMP_AND_RUN)));
 

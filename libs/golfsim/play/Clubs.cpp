@@ -10,7 +10,7 @@ namespace {
 // average launch figures published by a launch monitor maker (TrackMan's
 // PGA Tour averages). The others are set between or beyond their neighbours
 // so that carries fall steadily from the driver to the lob wedge.
-constexpr ClubSpec kClubs[Clubs::kCount] = {
+constexpr ClubData kClubs[Clubs::kCount] = {
     {"Driver", ClubKind::Wood, 167, 10.9, 2686},
     {"2 Wood", ClubKind::Wood, 162, 10.0, 3200},
     {"3 Wood", ClubKind::Wood, 158, 9.2, 3655},
@@ -37,18 +37,18 @@ constexpr ClubSpec kClubs[Clubs::kCount] = {
 
 }  // namespace
 
-const ClubSpec* Clubs::Get(int club) {
+const ClubData* Clubs::Get(int club) {
     if (club < 0 || club >= kCount) return nullptr;
     return &kClubs[club];
 }
 
 bool Clubs::IsWood(int club) {
-    const ClubSpec* c = Get(club);
+    const ClubData* c = Get(club);
     return c && c->kind == ClubKind::Wood;
 }
 
 bool Clubs::IsIronType(int club) {
-    const ClubSpec* c = Get(club);
+    const ClubData* c = Get(club);
     return c && (c->kind == ClubKind::Iron || c->kind == ClubKind::Wedge);
 }
 
@@ -60,7 +60,7 @@ uint32_t Clubs::StandardBag() {
 }
 
 bool Clubs::LaunchFor(int club, double power, double errorDeg, double powerAttr, flight::Launch* out) {
-    const ClubSpec* c = Get(club);
+    const ClubData* c = Get(club);
     if (!c || !out || !std::isfinite(power) || !std::isfinite(errorDeg) || !std::isfinite(powerAttr)) return false;
     // Power and attribute are shares of distance; carry goes roughly with
     // the square of ball speed, so the speed follows their square root.

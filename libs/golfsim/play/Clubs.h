@@ -10,7 +10,7 @@ namespace golfsim::play {
 
 enum class ClubKind { Wood, Iron, Wedge, Putter };
 
-struct ClubSpec {
+struct ClubData {
     const char* name;
     ClubKind kind;
     double ballSpeedMph;  // full swing
@@ -29,7 +29,7 @@ public:
     static constexpr double kMaxErrorDeg = 45.0;
 
     // Null outside 0..20.
-    static const ClubSpec* Get(int club);
+    static const ClubData* Get(int club);
     static bool IsWood(int club);
     static bool IsIronType(int club);  // irons and wedges
     static bool IsPutter(int club) { return club == kPutter; }
