@@ -122,6 +122,8 @@ public:
     void UpdateScene();
 
 private:
+    // The first golfer other than except whose turn is under way; -1 when none.
+    int MidTurn(int except) const;
     bool Hit(int i, const SwingResult& swing);
     // Ball position shown now for a golfer (in flight: along its trail).
     Vec3 ShownBall(int i);

@@ -73,6 +73,24 @@ protected:
     // A demo golfer from its player file, into the pairing.
     CPlayer* AddGolfer(const char* name, int pairing) { return testsupport::SelectDemoGolfer(settings, name, pairing); }
 
+    // A human golfer "Tester" alone in pairing 0.
+    CPlayer* AddHuman() {
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        EXPECT_NE(ref->GetPlayer(), nullptr);
+        ref->GetPlayer()->SetName("Tester");
+        settings->GetSelectedPlayers()->Add(ref);
+        return ref->GetPlayer();
+    }
+
+    // Creates pairing 0's game, starts it and its first hole; the game id.
+    int StartPairingZero(CGameCommand& game) {
+        const int id = game.Create(0);
+        EXPECT_GE(id, 0);
+        EXPECT_EQ(game.StartGame(nullptr), 1);
+        EXPECT_EQ(game.StartHole(), 1);
+        return id;
+    }
+
     // Four computer golfers: the demo's strongest and one made clearly weaker.
     void AddFourComputers() {
         AddGolfer("Moreau", 0);
@@ -304,10 +322,8 @@ TEST_F(GameWorld, ViewedGameShowsItsHoleAndAnswersForIt) {
 // first swing is a late accuracy click, the rest full and straight.
 TEST_F(GameWorld, HumanPlaysAHoleWithScriptedClicks) {
     LoadCourse();
-    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-    ASSERT_NE(ref->GetPlayer(), nullptr);
-    ref->GetPlayer()->SetName("Tester");
-    settings->GetSelectedPlayers()->Add(ref);
+    CPlayer* human = AddHuman();
+    ASSERT_NE(human, nullptr);
     settings->FirstHoleNumber(1);
     settings->LastHoleNumber(1);
     settings->GimmieDistance(18);
@@ -328,7 +344,7 @@ TEST_F(GameWorld, HumanPlaysAHoleWithScriptedClicks) {
     EXPECT_GE(log.totals[0], 2);
     EXPECT_LE(log.totals[0], 10);
     EXPECT_GE(log.lowestAboveGround, -0.5);
-    const SWINGINFO_MSG* last = ref->GetPlayer()->GetLastSwing();
+    const SWINGINFO_MSG* last = human->GetLastSwing();
     EXPECT_NEAR(last->power, 1.0f, 1e-4) << "the later swings are full";
     EXPECT_NEAR(last->accuracy, 0.0f, 1e-4);
 }
@@ -336,14 +352,10 @@ TEST_F(GameWorld, HumanPlaysAHoleWithScriptedClicks) {
 // The first swing's record, checked while the human's ball is in flight.
 TEST_F(GameWorld, HumanSwingRecordFollowsTheClicks) {
     LoadCourse();
-    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-    ref->GetPlayer()->SetName("Tester");
-    settings->GetSelectedPlayers()->Add(ref);
+    AddHuman();
     CGameCommand game;
-    const int id = game.Create(0);
-    ASSERT_GE(id, 0);
-    ASSERT_EQ(game.StartGame(nullptr), 1);
-    ASSERT_EQ(game.StartHole(), 1);
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(id, 0));
     EXPECT_EQ(game.GetNumLocalHumans(), 1);
@@ -372,14 +384,10 @@ TEST_F(GameWorld, HumanSwingRecordFollowsTheClicks) {
 // swinging with the meter's marker, in the finish while the ball flies.
 TEST_F(GameWorld, HumanFigureAddressesSwingsAndFollowsThrough) {
     LoadCourse();
-    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-    ref->GetPlayer()->SetName("Tester");
-    settings->GetSelectedPlayers()->Add(ref);
+    AddHuman();
     CGameCommand game;
-    const int id = game.Create(0);
-    ASSERT_GE(id, 0);
-    ASSERT_EQ(game.StartGame(nullptr), 1);
-    ASSERT_EQ(game.StartHole(), 1);
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
     CCameraManager* cameras = kernel.CameraManager();
     auto figure = [&]() -> golfsim::view::Golfer {
         EXPECT_EQ(cameras->GetScene().golfers.size(), 1u);
@@ -493,16 +501,12 @@ TEST_F(GameWorld, RefusalsAnswerNotAvailable) {
 // pickup, which the granted gimme takes.
 TEST_F(GameWorld, PickupOfferedNearTheStrokeLimitAndTakenAsAGimme) {
     LoadCourse();
-    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-    ref->GetPlayer()->SetName("Tester");
-    settings->GetSelectedPlayers()->Add(ref);
+    AddHuman();
     settings->FirstHoleNumber(1);
     settings->LastHoleNumber(1);
     CGameCommand game;
-    const int id = game.Create(0);
-    ASSERT_GE(id, 0);
-    ASSERT_EQ(game.StartGame(nullptr), 1);
-    ASSERT_EQ(game.StartHole(), 1);
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(id, 0));
     pc.StartTurn();

@@ -230,10 +230,8 @@ int EngineGame::HoleNumber() const { return round_ && started_ ? round_->HoleNum
 bool EngineGame::IsViewed() const { return settings_ && settings_->WatchGroup() == pairing_; }
 
 int EngineGame::CurrentPlayer() const {
-    for (int i = 0; i < NumGolfers(); ++i) {
-        const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
-        if (p == TurnPhase::Preshot || p == TurnPhase::InFlight || p == TurnPhase::Postshot) return i;
-    }
+    const int mid = MidTurn(-1);
+    if (mid >= 0) return mid;
     return round_ ? round_->NextToPlay() : -1;
 }
 

@@ -74,13 +74,14 @@ bool EngineGame::WaitTurn(int i) const {
 
 // The round's next golfer is next to play once no other golfer is in the
 // middle of its turn.
-bool EngineGame::IsNextToPlay(int i) const {
-    if (!round_ || !round_->IsNextToPlay(i)) return false;
+bool EngineGame::IsNextToPlay(int i) const { return round_ && round_->IsNextToPlay(i) && MidTurn(i) < 0; }
+
+int EngineGame::MidTurn(int except) const {
     for (int j = 0; j < NumGolfers(); ++j) {
         const TurnPhase p = golfers_[static_cast<size_t>(j)].phase;
-        if (j != i && (p == TurnPhase::Preshot || p == TurnPhase::InFlight || p == TurnPhase::Postshot)) return false;
+        if (j != except && (p == TurnPhase::Preshot || p == TurnPhase::InFlight || p == TurnPhase::Postshot)) return j;
     }
-    return true;
+    return -1;
 }
 
 bool EngineGame::AtBallPosition(int i) const {
@@ -100,14 +101,9 @@ bool EngineGame::PlayUnseenTurn(int i) {
     return true;
 }
 
-bool EngineGame::IsGone(int i) const {
-    if (!IsNextToPlay(i)) return false;
-    for (int j = 0; j < NumGolfers(); ++j) {
-        const TurnPhase p = golfers_[static_cast<size_t>(j)].phase;
-        if (j != i && (p == TurnPhase::Preshot || p == TurnPhase::InFlight || p == TurnPhase::Postshot)) return false;
-    }
-    return true;
-}
+// Its go: next to play, with nobody else mid-turn (which next to play
+// already asks).
+bool EngineGame::IsGone(int i) const { return IsNextToPlay(i); }
 
 bool EngineGame::StartTurn(int i) {
     GameGolfer* g = Golfer(i);
