@@ -1,10 +1,12 @@
 // Camera views: LoadViewSettings on a stored value of these bytes, for the
-// hardware and the software camera keys.
+// hardware and the software camera keys; then the stored views of the
+// cameras (view 0), which put a usable view back in place of a bad one.
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/ViewPos.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "libs/golfsim/view/StoredViews.h"
 #include "platform/registry.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
@@ -26,6 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ViewSettings view;
         if (!LoadViewSettings(hardware, "View 1", &view)) continue;
         if (size != sizeof view || std::memcmp(&view, data, size) != 0) std::abort();
+    }
+    for (bool hardware : {true, false}) {
+        fuzz::SetRegistryBinary(false, hardware ? kCameraViewKey : kSoftwareCameraViewKey, {"0"}, data, size);
+        ViewSettings view;
+        golfsim::view::StoredViewSource source;
+        if (!golfsim::view::LoadStoredView(0, hardware, &view, &source)) std::abort();
+        // What was kept or put back reads back as the same view.
+        ViewSettings again;
+        golfsim::view::StoredViewSource second;
+        if (!golfsim::view::LoadStoredView(0, hardware, &again, &second)) std::abort();
+        if (second != golfsim::view::StoredViewSource::Stored || std::memcmp(&view, &again, sizeof view) != 0)
+            std::abort();
     }
     return 0;
 }

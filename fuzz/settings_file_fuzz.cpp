@@ -5,6 +5,8 @@
 
 #include "engine/GameSettings.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
     std::string path = fuzz::TempPath("seed.kvs");
@@ -19,6 +21,14 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     changed.SuddenDeathWasSimulated(true);
     changed.TourName("Autumn Tour of the Northern Links");
     if (changed.SaveToFile(path.c_str(), false)) seeds.AddFile("changed", path);
+    CGameSettings chosen;
+    chosen.LoadDefaultSettings();
+    for (const char* name : {"Moreau", "Okafor"}) {
+        auto* ref = new PlayerReference(PLAYERTYPE_COMPUTER);
+        if (ref->GetPlayer()) ref->GetPlayer()->SetName(name);
+        chosen.GetSelectedPlayers()->Add(ref);
+    }
+    if (chosen.SaveToFile(path.c_str(), false)) seeds.AddFile("golfers", path);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (settings.LoadFromFile(path.c_str(), false)) {
         // The tour name is text: it ends inside its 32 bytes.
         if (!std::memchr(settings.TourName(), 0, 32)) std::abort();
+        // Stored golfer names can never become paths.
+        if (settings.StoredSelection().size() > CGameSettings::kMaxStoredSelection) std::abort();
+        for (const std::string& name : settings.StoredSelection())
+            if (name.empty() || name.size() > 31 || name.find_first_of("/\\:") != std::string::npos ||
+                name.find("..") != std::string::npos)
+                std::abort();
         // What was read writes out again and reads back.
         std::string again = fuzz::TempPath("again.kvs");
         if (!settings.SaveToFile(again.c_str(), false)) std::abort();
