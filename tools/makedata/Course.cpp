@@ -10,6 +10,7 @@
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Ground.h"
+#include "tools/makedata/Players.h"
 
 namespace {
 
@@ -92,9 +93,15 @@ void PlantStand(HoleDef& h, V2 c, uint32_t seed) {
     }
 }
 
+}  // namespace
+
+const GUID kHeathfieldGuid = {0x6A1D2E4B, 0x3C71, 0x4F0A, {0x9B, 0x52, 0x1E, 0x84, 0xC3, 0x07, 0xD9, 0x2F}};
+
+namespace {
+
 CourseDef Heathfield() {
     CourseDef c;
-    c.guid = {0x6A1D2E4B, 0x3C71, 0x4F0A, {0x9B, 0x52, 0x1E, 0x84, 0xC3, 0x07, 0xD9, 0x2F}};
+    c.guid = kHeathfieldGuid;
     c.name = "Heathfield";
     c.greenCond = 1;
     c.roughLength = 1;

@@ -43,5 +43,6 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCourses(root)) return 1;
     if (!WriteDemoPlayers(root)) return 1;
+    if (!WriteDemoSettings(root)) return 1;
     return 0;
 }
