@@ -2,6 +2,8 @@
 // packets the commands send to the session.
 #pragma once
 
+#include "hud/HudCodes.h"
+
 class NetworkPacket;
 
 // Command ids of the accelerator table that have names.
@@ -24,8 +26,6 @@ enum FrameCommand : int {
 
 // Game-settings flag: leaving asks nothing.
 constexpr unsigned long kGameFlagNoQuitQuestion = 512;
-// HUD state after a club change.
-constexpr int HUDCODE_CLUB_CHANGED = 105;
 
 // The toolbar id a command stands for; ids without one map to themselves.
 int MapCommandToToolbarId(int id);

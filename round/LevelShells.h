@@ -2,6 +2,8 @@
 // loads a round.
 #pragma once
 
+#include "hud/HudCodes.h"
+
 #include "engine/Position.h"
 #include "engine/SeasonCommand.h"
 #include "engine/StampClock.h"
@@ -23,10 +25,6 @@ constexpr int TOOLBAR_PRACTICE_HOLE_20 = 28282;
 constexpr int TOOLBAR_PRACTICE_HOLE_21 = 28283;
 constexpr int TOOLBAR_PRACTICE_HOLE_19 = 28284;
 constexpr int TOOLBAR_EXIT = 28286;
-
-// HUD codes the level runs.
-constexpr int HUDCODE_SHOT_STARTED = 103;
-constexpr int HUDCODE_BALL_STOPPED = 104;
 
 // Comment kinds the tournament level posts to its commentary.
 enum CommentKind : int {
