@@ -552,7 +552,8 @@ TEST_F(GameWorld, ViewedGolfersAndTheTurnHandOver) {
     EXPECT_TRUE(p[0].AtBallPosition());
     CountingCallback cb;
     ASSERT_TRUE(p[0].Swing(&cb));
-    EXPECT_FALSE(game.PlayerHasHonors(0)) << "the honour is the first tee shot";
+    EXPECT_TRUE(game.PlayerHasHonors(0)) << "golfer 0 keeps its go through its turn";
+    EXPECT_FALSE(game.PlayerHasHonors(1));
     EXPECT_EQ(game.GetPlayerId(), 0) << "still golfer 0's turn while its ball flies";
     EXPECT_FALSE(p[1].IsNextToPlay()) << "not before golfer 0's turn is over";
     p[0].WaitForBall();
@@ -560,6 +561,8 @@ TEST_F(GameWorld, ViewedGolfersAndTheTurnHandOver) {
     EXPECT_FALSE(p[1].IsNextToPlay());
     p[0].FinishTurn();
     EXPECT_TRUE(p[1].IsNextToPlay());
+    EXPECT_TRUE(game.PlayerHasHonors(1)) << "then the go passes on";
+    EXPECT_FALSE(game.PlayerHasHonors(0));
     EXPECT_EQ(game.GetPlayerId(), 1);
 
     // A camera that follows golfer 2 makes it the game's followed golfer.

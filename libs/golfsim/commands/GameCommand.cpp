@@ -107,15 +107,13 @@ bool CGameCommand::IsViewed() {
     return g && g->IsViewed();
 }
 bool CGameCommand::IsWaitShotSelection(int) { return false; }
-// The golfer plays first from the tee of the hole being played, until its
-// tee shot is played.
+// The golfer whose go it is: the honour on the tee, the farthest from the
+// hole after; it keeps it through its own turn and hands it on only once
+// the turn is over.
 bool CGameCommand::PlayerHasHonors(int player) {
     EngineGame* g = GameOf(gameId);
     golfsim::play::Round* r = g ? g->GetRound() : nullptr;
-    if (!r || !r->IsHolePlaying() || r->TeeOrder().empty() || r->TeeOrder().front() != player) return false;
-    // The honour is the first stroke from the tee: gone once it is played.
-    const golfsim::play::Golfer* golfer = r->GetGolfer(player);
-    return golfer && golfer->current.strokes == 0;
+    return r && r->IsHolePlaying() && player >= 0 && g->CurrentPlayer() == player;
 }
 int CGameCommand::GetHoleNumber() {
     EngineGame* g = GameOf(gameId);
