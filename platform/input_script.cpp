@@ -9,11 +9,14 @@
 //   <ms> screenshot PATH
 //   <ms> devicelost                 (the display device is lost and cannot be restored)
 //   <ms> quit
+//   <ms> wait MARK                  (holds the script until the program reports MARK, e.g. "state 119";
+//                                    the lines after it are timed from that moment)
 // Times are milliseconds on the program clock; lines starting with # are comments.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
@@ -33,6 +36,7 @@ struct ScriptEvent {
 
 std::deque<ScriptEvent> events;
 std::deque<int> boxAnswers;
+std::set<std::string> marks;  // reported by the program, for "wait"
 bool altDown = false;
 // Buttons and modifier keys the script holds down: the MK_ flags of its mouse messages.
 WPARAM heldButtons = 0;
@@ -174,7 +178,7 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
         else if (v == "wheel")
             need = 3;
         else if (v == "key" || v == "keydown" || v == "keyup" || v == "activate" || v == "msgbox" ||
-                 v == "screenshot" || v == "type")
+                 v == "screenshot" || v == "type" || v == "wait")
             need = 1;
         else if (v != "quit" && v != "devicelost")
             need = SIZE_MAX;
@@ -196,6 +200,14 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
 
 DWORD FeedScript(DWORD now) {
     while (!events.empty() && events.front().at <= now) {
+        if (events.front().verb == "wait") {
+            if (!marks.count(events.front().rest)) return now + 1;
+            // The lines after the wait are timed from now.
+            const DWORD shift = now - events.front().at;
+            events.pop_front();
+            for (ScriptEvent& e : events) e.at += shift;
+            continue;
+        }
         ScriptEvent e = std::move(events.front());
         events.pop_front();
         Run(e);
@@ -206,6 +218,7 @@ DWORD FeedScript(DWORD now) {
 void ResetScript() {
     events.clear();
     boxAnswers.clear();
+    marks.clear();
     altDown = false;
     heldButtons = 0;
     shiftDown = ctrlDown = false;
@@ -221,6 +234,10 @@ int TakeScriptedBoxAnswer() {
 }  // namespace platform::detail
 
 namespace platform {
+
+void ReportScriptMark(const std::string& mark) {
+    if (!detail::events.empty()) detail::marks.insert(mark);
+}
 
 bool LoadInputScriptText(const std::string& text, std::string* error) {
     std::deque<detail::ScriptEvent> parsed;

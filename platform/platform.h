@@ -59,6 +59,8 @@ void InstallStopSignals();
 // by VO_INPUT_SCRIPT is loaded at start.
 bool LoadInputScript(const std::string& path, std::string* error = nullptr);
 bool LoadInputScriptText(const std::string& text, std::string* error = nullptr);
+// A point the program has reached (e.g. "state 119"), for the script's "wait".
+void ReportScriptMark(const std::string& mark);
 
 // ---- Paths ----------------------------------------------------------------------
 std::string ExecutablePath();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/GolfApp.h"
@@ -30,6 +31,7 @@
 #include "frontend/MainMenuShell.h"
 #include "frontend/Placeholders.h"
 #include "frontend/RenderSettingsShell.h"
+#include "platform/platform.h"
 #include "hud/Placeholders.h"
 #include "online/Placeholders.h"
 #include "players/Placeholders.h"
@@ -663,7 +665,10 @@ void CAppShell::LoadGameFile() {
 bool CAppShell::Update() {
     if (pauseCount != 0) return CShell::Update();
     int state = GetState();
-    if (state > 0) RunState(state);
+    if (state > 0) {
+        platform::ReportScriptMark("state " + std::to_string(state));
+        RunState(state);
+    }
     return CGolfShell::Update();
 }
 

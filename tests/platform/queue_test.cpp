@@ -210,6 +210,20 @@ TEST_F(QueueTest, InputScriptPlaysTimedEventsAsMessages) {
     EXPECT_EQ(IDYES, MessageBoxA(nullptr, "text", "caption", MB_YESNO)) << "headless default: first button";
 }
 
+TEST_F(QueueTest, InputScriptWaitHoldsLaterLinesUntilTheMarkAndTimesThemFromIt) {
+    auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
+    ASSERT_TRUE(platform::LoadInputScriptText(at(10) + " wait state 119\n" + at(20) + " key ESCAPE\n"));
+    platform::ReportScriptMark("state 102");
+    platform::AdvanceClock(50);
+    EXPECT_TRUE(Drain().empty()) << "held: another mark";
+    platform::ReportScriptMark("state 119");
+    EXPECT_TRUE(Drain().empty()) << "the key is 10 ms after the mark, not at once";
+    platform::AdvanceClock(9);
+    EXPECT_TRUE(Drain().empty());
+    platform::AdvanceClock(1);
+    EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain());
+}
+
 TEST_F(QueueTest, InputScriptMouseFlagsFollowHeldButtonsAndKeys) {
     // A drag with shift held: moves between down and up carry MK_LBUTTON, as
     // the window's drag code expects.
