@@ -2,6 +2,12 @@
 
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 bool SaveShotShell::SaveToFile(CString* path) {
     CGameSettings* gs = CSystemCommand().GetGameSettings();
@@ -15,6 +21,24 @@ CScoreShell::CScoreShell(CCourse* c, CPlayer* p) : PlaceholderScreen("Scorecard"
 
 CScoreShell::~CScoreShell() {
     if (current == this) current = nullptr;
+}
+
+void CScoreShell::Start() {
+    std::vector<std::string> lines;
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    CGameSettings::PlayerArray* selected = gs ? gs->GetSelectedPlayers() : nullptr;
+    for (int i = 0; selected && i < selected->GetSize(); ++i) {
+        const CPlayer* p = selected->GetAt(i) ? selected->GetAt(i)->GetPlayer() : nullptr;
+        if (!p) continue;
+        int holes = 0;
+        for (int h = 0; h < kNumHoles; ++h) holes += p->GetStrokesEntry(h) > 0 ? 1 : 0;
+        char line[96];
+        std::snprintf(line, sizeof line, "%.31s: %d %s, %d strokes", p->GetName(), holes, holes == 1 ? "hole" : "holes",
+                      p->TotalScore());
+        lines.emplace_back(line);
+    }
+    SetDetail(std::move(lines));
+    PlaceholderScreen::Start();
 }
 
 void CScoreShell::SetEndOfRound() {

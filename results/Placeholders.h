@@ -36,6 +36,8 @@ class CScoreShell : public PlaceholderScreen {
 public:
     CScoreShell(CCourse* course, CPlayer* player);
     ~CScoreShell() override;
+    // Shows each selected golfer's holes played and strokes.
+    void Start() override;
     // The scorecard alive now, or null.
     static CScoreShell* GetCurrent() { return current; }
     void SetEndOfRound();

@@ -18,6 +18,7 @@ constexpr unsigned short kButtonDownBitmap = 11146;
 constexpr int kButtonWidth = 200;
 constexpr int kButtonHeight = 40;
 constexpr int kSortOrder = 12;
+constexpr int kDetailLine = 20;
 
 RECT ScreenRect() {
     if (CAppShell* app = CShellManager().GetAppShell()) {
@@ -39,6 +40,10 @@ PlaceholderScreen::~PlaceholderScreen() {
             RemoveAnimation(text);
             delete text;
         }
+    }
+    for (AnimatedText* text : detailTexts) {
+        RemoveAnimation(text);
+        delete text;
     }
 }
 
@@ -68,6 +73,18 @@ void PlaceholderScreen::Start() {
     button = new CPushButtonShell(this, buttonInfo.get(), nullptr, labelInfo.get(), false, 1.0f);
     button->SetSortOrder(static_cast<SortOrder>(kSortOrder));
     AttachControl(button, true);
+    // Detail lines under the button, as many as fit.
+    int y = r.bottom + 20;
+    for (const std::string& line : detail) {
+        if (y + kDetailLine > height) break;
+        detailInfos.push_back(std::make_unique<TextInfo>(line.c_str(), CRect(0, y, width, y + kDetailLine), 16,
+                                                         DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xE0E0E0, 0x202020));
+        auto* text = new AnimatedText(detailInfos.back().get());
+        text->SetSortOrder(static_cast<SortOrder>(kSortOrder));
+        RestartAnimation(text, 0);
+        detailTexts.push_back(text);
+        y += kDetailLine;
+    }
 }
 
 void PlaceholderScreen::Finish() {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 #include "shell/DisplayableShell.h"
@@ -34,6 +35,8 @@ public:
     int GetCode() const { return code; }
     void SetCode(int c) { code = c; }
     void SetAutoClose(int ms) { autoCloseMs = ms; }
+    // Lines shown under the button (set before Start).
+    void SetDetail(std::vector<std::string> lines) { detail = std::move(lines); }
     CButtonShell* GetButton() const { return button; }
     // Ends the screen with its code (once).
     void Finish();
@@ -46,6 +49,9 @@ private:
     bool finished = false;
     std::unique_ptr<TextInfo> titleInfo, noteInfo, labelInfo;
     std::unique_ptr<ButtonInfo> buttonInfo;
+    std::vector<std::string> detail;
+    std::vector<std::unique_ptr<TextInfo>> detailInfos;
+    std::vector<AnimatedText*> detailTexts;
     AnimatedText* title = nullptr;
     AnimatedText* note = nullptr;
     CButtonShell* button = nullptr;
