@@ -48,8 +48,8 @@ CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
 
 bool ShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
 
-// Pixel coordinates from the projection, kept in range.
-LONG ToPixel(float v) { return static_cast<LONG>(std::clamp(v, -1.0e7f, 1.0e7f)); }
+// Pixel coordinates from the projection, kept in range (not a number: 0).
+LONG ToPixel(float v) { return std::isnan(v) ? 0 : static_cast<LONG>(std::clamp(v, -1.0e7f, 1.0e7f)); }
 
 }  // namespace
 
