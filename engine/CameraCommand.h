@@ -31,6 +31,10 @@ public:
     Camera* GetCamera() const;
     APosition const* GetPosition();
     bool IsTransition();
+    // Where a course point falls in this camera's view drawn over an area of
+    // the size (pixels from its top-left); false behind the eye, for an
+    // empty size or without a camera.
+    bool ProjectPoint(const APosition& world, int width, int height, float& sx, float& sy);
 
     // Views.
     int DefaultView(int view);

@@ -455,6 +455,8 @@ public:
     // 0: the round's statistics; 1..18 a hole's; null otherwise.
     HoleStats* GetHoleStats(int hole) const;
     TriClickMeter* ClickMeter() const { return clickMeter; }
+    // The click meter the program shows for the golfer (null: none).
+    void SetClickMeter(TriClickMeter* m) { clickMeter = m; }
     Golfer* GetBody() const { return body; }
     void SetBody(Golfer* b) { body = b; }
     SWINGINFO_MSG* GetSwing() const { return swing; }

@@ -1,24 +1,73 @@
 #include "hud/CameraShell.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/GolfApp.h"
 #include "engine/BackgroundFrame.h"
+#include "engine/BaseUtil.h"
 #include "engine/CameraPath.h"
+#include "engine/Display.h"
+#include "engine/GameManager.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/Player.h"
+#include "engine/RenderSettings.h"
+#include "hud/ClickMeterShell.h"
+#include "hud/HudCodes.h"
+#include "hud/InterfaceControlShell.h"
+#include "platform/cursor.h"
+#include "platform/registry.h"
+#include "platform/win_api.h"
+#include "platform/win_messages.h"
+#include "round/GameLevelShell.h"
+#include "round/GameShell.h"
+#include "round/PlayerControlShell.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 
+namespace {
+
+constexpr int kKeyPlus = 0xBB;
+constexpr int kKeyMinus = 0xBD;
+constexpr float kMaxStepFactor = 12.1f;
+constexpr float kMinStepFactor = 0.1f;
+constexpr float kFlightStep = 12.0f;
+
+// The golfer's figure around its feet (inches): what the pointer may hit.
+constexpr float kGolferHalfWidth = 24.0f;
+constexpr float kGolferHeight = 74.0f;
+// Smallest golfer box, and how near the ball counts as on it (pixels).
+constexpr int kMinGolferBox = 30;
+constexpr float kBallReach = 20.0f;
+
+CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
+
+bool ShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
+
+// Pixel coordinates from the projection, kept in range (not a number: 0).
+LONG ToPixel(float v) { return std::isnan(v) ? 0 : static_cast<LONG>(std::clamp(v, -1.0e7f, 1.0e7f)); }
+
+}  // namespace
+
+float CameraShell::stepFactor = 2.0f;
+HCURSOR CameraShell::cameraCursor = nullptr;
+
 CameraShell::CameraShell(const RECT& rect) : CAnimatedDisplayShell(rect, 0) {
-    CGameSettings* settings = CSystemCommand().GetGameSettings();
+    CGameSettings* settings = Settings();
     game = settings ? settings->WatchGroup() : 0;
     pendingGame = game;
+    pendingPlayer = player;
     // The engine's camera draws the course view as this shell's background;
     // it takes the frame with it.
     if (backgroundFrame && cameraCommand.Create(backgroundFrame)) {
         animatedBackground = cameraCommand.GetCamera();
         engineOwnsBackground = true;
     }
+    if (!cameraCursor) cameraCursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kCameraCursorId));
 }
 
 // The engine's camera (and the frame it took) belong to the engine's camera
@@ -38,39 +87,391 @@ void CameraShell::CreateAnimatedBackground() {
     CAnimatedDisplayShell::CreateAnimatedBackground();
 }
 
-void CameraShell::SetGameAndPlayer(int g, int p) {
-    pendingGame = g;
-    pendingPlayer = p;
+// ---- start and end ----
+
+void CameraShell::Start() {
+    CAnimatedDisplayShell::Start();
+    gameCommand.Select(EngineGameId(game));
+    AddPlayerAnimations();
+    LoadCameraScript();
 }
+
+// The engine draws the golfers and balls of the viewed game inside the
+// camera's own view, so there is no body or ball animation to restart: the
+// walk only picks the viewed player, the lowest-numbered human.
+void CameraShell::AddPlayerAnimations() {
+    const int count = gameCommand.GetNumPlayers();
+    for (int i = count - 1; i >= 0; --i) {
+        CPlayer* p = gameCommand.GetPlayer(i);
+        if (!p) continue;
+        const unsigned char kind = p->GetPlayerType();
+        if (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER) player = i;
+    }
+}
+
+int CameraShell::End() {
+    RemovePlayerAnimations(false);
+    return CAnimatedDisplayShell::End();
+}
+
+void CameraShell::RemovePlayerAnimations(bool hide) {
+    StopAnimations();
+    gameCommand.HidePlayers(hide, false);
+    RemoveAllChildren();
+}
+
+// ---- events ----
 
 bool CameraShell::Update() {
     switch (GetState()) {
+        case CAMEVENT_START_ANIMATIONS: SendAnimationMessage(SHELLMSG_START_ANIMATIONS); break;
+        case CAMEVENT_STOP_ANIMATIONS: SendAnimationMessage(SHELLMSG_STOP_ANIMATIONS); break;
+        case CAMEVENT_KEY_MOVE: KeyMove(); break;
         case CAMEVENT_SELECT_PLAYER: SelectPlayer(); break;
+        case CAMEVENT_VIEW_FLAG: ViewFlag(); break;
+        case CAMEVENT_DEFAULT_VIEW: DefaultView(); break;
         case CAMEVENT_VIEW_READY: NotifyViewReady(); break;
-        case CAMEVENT_VIEW_TEE:
-        case CAMEVENT_VIEW_SWING:
-        case CAMEVENT_FIRST_DEFAULT_VIEW: ViewSwing(); break;
         default: break;
     }
     return CGolfShell::Update();
 }
 
+void CameraShell::SendAnimationMessage(int message) {
+    CRenderSettings* render = CSystemCommand().GetRenderSettings();
+    CDisplay* display = GetDisplay();
+    if ((render && render->DynamicCameras()) || !display || !display->IsHardware()) SendToApp(message, 0);
+}
+
+void CameraShell::SendToApp(int id, intptr_t param) {
+    if (CAppShell* app = CShellManager().GetAppShell()) {
+        MessageInput m{0, id, 0, param};
+        app->OnMessage(&m);
+    }
+}
+
+int CameraShell::EngineGameId(int pairing) const {
+    if (GameLevelShell* level = Level())
+        if (GameShell* shell = level->GetGameShell(pairing)) return shell->GetGameId();
+    return pairing;
+}
+
+void CameraShell::SetGameAndPlayer(int g, int p) {
+    pendingGame = g;
+    pendingPlayer = p;
+}
+
 void CameraShell::SelectPlayer() {
     game = pendingGame;
     player = pendingPlayer;
-    cameraCommand.SelectGame(game);
+    const int id = EngineGameId(game);
+    gameCommand.Select(id);
+    playerCommand.Select(id, player);
+    cameraCommand.SelectGame(id);
     cameraCommand.SelectPlayer(player);
+    scriptCommand.SelectGame(id);
+    scriptCommand.SelectPlayer(player);
+    SendToApp(SHELLMSG_RESELECT_PLAYER, game);
 }
 
-// The views select the pending player first, then report the view ready.
-void CameraShell::ViewSwing() {
-    SelectPlayer();
-    PostState(CAMEVENT_VIEW_READY);
+void CameraShell::NotifyViewReady() { SendToApp(SHELLMSG_CAMERA_READY, 0); }
+
+bool CameraShell::ReloadCameraScript(const MessageInput*) {
+    LoadCameraScript();
+    return true;
 }
 
-void CameraShell::NotifyViewReady() {
-    if (CAppShell* app = CShellManager().GetAppShell()) {
-        MessageInput m{0, SHELLMSG_CAMERA_READY, 0, 0};
-        app->OnMessage(&m);
+// ---- keys ----
+
+bool CameraShell::HandleViewKey(const KeyInput* input) {
+    if (!input || input->message != WM_KEYDOWN) return false;
+    (void)ShiftHeld();  // read, changes nothing
+    const unsigned key = input->key;
+    bool toggled = false;
+    if (key >= '0' && key <= '9') {
+        cameraCommand.DefaultView(static_cast<int>(key - '0'));
+    } else if (key == 'E') {
+        CPlayer* p = playerCommand.GetPlayer();
+        if (p && p->AllowShotTarget()) {
+            ToggleShotTargetView();
+            toggled = true;
+        }
+    } else {
+        return false;
     }
+    if (!toggled) shotTargetOn = false;
+    flags.SetFlag(CAMFLAG_VIEW_KEY, true);
+    return true;
+}
+
+void CameraShell::ToggleShotTargetView() {
+    if (shotTargetOn) {
+        cameraCommand.DefaultView(1);
+        shotTargetOn = false;
+        return;
+    }
+    CCameraCommand fresh;
+    fresh.Select(0);
+    fresh.ShotTarget(0.5f, static_cast<TransitionStartType>(0));
+    shotTargetOn = true;
+}
+
+bool CameraShell::OnKey(const KeyInput* input) {
+    if (HandleViewKey(input)) return true;
+    if (input && input->message == WM_KEYDOWN && input->key == kKeyPlus) {
+        stepFactor = std::min(stepFactor + (ShiftHeld() ? 0.1f : 0.2f), kMaxStepFactor);
+        return true;
+    }
+    if (input && input->message == WM_KEYDOWN && input->key == kKeyMinus) {
+        stepFactor -= ShiftHeld() ? 0.1f : 0.2f;
+        if (stepFactor < kMinStepFactor) stepFactor = kMinStepFactor;
+        return true;
+    }
+    return CAnimatedDisplayShell::OnKey(input);
+}
+
+void CameraShell::KeyMove() {
+    const float step = kFlightStep * stepFactor;
+    if (flags.GetFlag(CAMFLAG_MOVE_FORWARD))
+        cameraCommand.MoveForward(step, 0);
+    else if (flags.GetFlag(CAMFLAG_MOVE_BACKWARD))
+        cameraCommand.MoveBackward(step, 0);
+    if (flags.GetFlag(CAMFLAG_MOVE_LEFT))
+        cameraCommand.MoveLeft(step, 0);
+    else if (flags.GetFlag(CAMFLAG_MOVE_RIGHT))
+        cameraCommand.MoveRight(step, 0);
+    if (flags.GetFlag(CAMFLAG_MOVE_UP))
+        cameraCommand.MoveUp(step, 0);
+    else if (flags.GetFlag(CAMFLAG_MOVE_DOWN))
+        cameraCommand.MoveDown(step, 0);
+    while (FindState(CAMEVENT_KEY_MOVE, true) >= 0) {
+    }
+    if (flags.GetMask(CAMFLAG_MOVE_MASK)) PushState(CAMEVENT_KEY_MOVE);
+}
+
+// ---- mouse, cursor, messages, layout ----
+
+bool CameraShell::OnMouse(const MouseInput* input) {
+    const bool handled = CAnimatedDisplayShell::OnMouse(input);
+    if (input && input->message == WM_LBUTTONDOWN && shotTargetOn) {
+        ToggleShotTargetView();
+        return true;
+    }
+    return handled;
+}
+
+bool CameraShell::OnSetCursor(const MouseInput* input) {
+    flags.SetFlag(CAMFLAG_ON_GOLFER, false);
+    return CAnimatedDisplayShell::OnSetCursor(input);
+}
+
+bool CameraShell::OnMessage(const MessageInput* input) {
+    if (input && input->message == SHELLMSG_DYNAMIC_CAMERAS_CHANGED) ReloadCameraScript(input);
+    return CAnimatedDisplayShell::OnMessage(input);
+}
+
+void CameraShell::Move(const POINT* topLeft, const SIZE* size) {
+    if (size && !IsResizing() &&
+        (size->cx != bounds.right - bounds.left || size->cy != bounds.bottom - bounds.top))
+        SetCursor(Camera::GetRenderCursor());
+    CAnimatedDisplayShell::Move(topLeft, size);
+}
+
+void CameraShell::OnParentMove(const POINT* topLeft, const SIZE* size) {
+    if (!topLeft || !size) return;
+    const LONG right = bounds.right, bottom = bounds.bottom;
+    const LONG left = std::clamp(bounds.left, topLeft->x, std::max(topLeft->x, topLeft->x + size->cx - 50));
+    const LONG top = std::clamp(bounds.top, topLeft->y, std::max(topLeft->y, topLeft->y + size->cy - 50));
+    POINT at{left, top};
+    SIZE extent{right - left, bottom - top};
+    Move(&at, &extent);
+}
+
+unsigned CameraShell::GetLayer() { return CSystemCommand().ViewsOnTop() ? 50 : 100; }
+
+// ---- the viewed control and the hit tests ----
+
+GameLevelShell* CameraShell::Level() const { return dynamic_cast<GameLevelShell*>(parent); }
+
+GameShell* CameraShell::ViewedGameShell() const {
+    GameLevelShell* level = Level();
+    return level ? level->GetGameShell(game) : nullptr;
+}
+
+PlayerControlShell* CameraShell::ViewedControl() const {
+    GameShell* shell = ViewedGameShell();
+    return shell ? shell->FindPlayerControl(player) : nullptr;
+}
+
+// The engine has no dirty rectangle of the golfer's body: the box is a
+// golfer-sized block over the feet, projected through the engine camera.
+bool CameraShell::GolferScreenRect(RECT* out) {
+    if (!out || !playerCommand.GetPlayer()) return false;
+    APosition feet;
+    if (!playerCommand.GetBodyPosition(feet)) return false;
+    const int w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (int corner = 0; corner < 8; ++corner) {
+        APosition p(feet.x + ((corner & 1) ? kGolferHalfWidth : -kGolferHalfWidth),
+                    feet.y + ((corner & 2) ? kGolferHeight : 0.0f),
+                    feet.z + ((corner & 4) ? kGolferHalfWidth : -kGolferHalfWidth));
+        float sx, sy;
+        if (!cameraCommand.ProjectPoint(p, w, h, sx, sy)) return false;
+        x0 = first ? sx : std::min(x0, sx);
+        x1 = first ? sx : std::max(x1, sx);
+        y0 = first ? sy : std::min(y0, sy);
+        y1 = first ? sy : std::max(y1, sy);
+        first = false;
+    }
+    *out = RECT{ToPixel(std::floor(x0)), ToPixel(std::floor(y0)), ToPixel(std::ceil(x1)), ToPixel(std::ceil(y1))};
+    return true;
+}
+
+bool CameraShell::GolferHit(const POINT& own, int column) {
+    RECT r;
+    if (!GolferScreenRect(&r)) return false;
+    const int w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+    CDisplay* display = GetDisplay();
+    const LONG c = (display ? display->FullScreenRect().Width() : w) / 2;
+    if (column >= 0) {
+        if (r.right < c + column)
+            r.right = c + column;
+        else if (r.left > c - column)
+            r.left = c - column;
+    }
+    if (r.right <= r.left || r.bottom <= r.top) {
+        r.left -= w / 6;
+        r.right += w / 6;
+        r.top -= h / 3;
+        r.bottom += h / 3;
+    }
+    if (r.right - r.left < kMinGolferBox) {
+        const LONG mid = (r.left + r.right) / 2;
+        r.left = mid - kMinGolferBox / 2;
+        r.right = r.left + kMinGolferBox;
+    }
+    if (r.bottom - r.top < kMinGolferBox) {
+        const LONG mid = (r.top + r.bottom) / 2;
+        r.top = mid - kMinGolferBox / 2;
+        r.bottom = r.top + kMinGolferBox;
+    }
+    return own.x >= r.left && own.x < r.right && own.y >= r.top && own.y < r.bottom;
+}
+
+bool CameraShell::IsPointOnGolfer(const POINT* point) {
+    if (!point) return false;
+    POINT own = *point;
+    PointFromParent(&own);
+    return GolferHit(own, 10);
+}
+
+bool CameraShell::IsPointOnBall(const POINT* point) {
+    if (!point || !playerCommand.GetPlayer()) return false;
+    APosition ball;
+    if (!playerCommand.GetBallPosition(ball)) return false;
+    const int w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+    float sx, sy;
+    if (!cameraCommand.ProjectPoint(ball, w, h, sx, sy)) return false;
+    CDisplay* display = GetDisplay();
+    const float dw = static_cast<float>(display ? display->FullScreenRect().Width() : w);
+    const float dh = static_cast<float>(display ? display->FullScreenRect().Height() : h);
+    if (sx < 0.0f || sx > dw || sy < 0.0f || sy > dh) return false;
+    POINT own = *point;
+    PointFromParent(&own);
+    return std::fabs(static_cast<float>(own.x) - sx) < kBallReach && std::fabs(static_cast<float>(own.y) - sy) < kBallReach;
+}
+
+bool CameraShell::IsViewedHumanReady() {
+    CGameSettings* s = Settings();
+    if (s && s->IsLoadedReplay()) return false;
+    PlayerControlShell* c = ViewedControl();
+    if (!c || c->GetControlKind() != 0 || c->FindState(PLAYERCTRL_PRESHOT, false) < 0) return false;
+    return c->FindState(PLAYERCTRL_WAIT_SWING_END, false) < 0;
+}
+
+// ---- for the swing kinds ----
+
+bool CameraShell::PlayerUsesClickMeter(CPlayer* p) {
+    if (!p) return false;
+    const unsigned long method = p->GetControlMethod();
+    const unsigned char kind = p->GetPlayerType();
+    CGameSettings* s = Settings();
+    return (method == 1024 || method == 2048) && (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER) &&
+           !(s && s->IsLoadedReplay());
+}
+
+CPlayer* CameraShell::ViewedControlPlayer() {
+    PlayerControlShell* c = ViewedControl();
+    if (!c) return nullptr;
+    PlayerCommand pc;
+    return pc.Select(c->GetGameIndex(), c->GetPlayerIndex()) ? pc.GetPlayer() : nullptr;
+}
+
+ClickMeterShell* CameraShell::CreateClickMeter() {
+    CDisplay* display = GetDisplay();
+    const LONG width = display ? display->FullScreenRect().Width() : bounds.right - bounds.left;
+    const LONG height = display ? display->FullScreenRect().Height() : bounds.bottom - bounds.top;
+    const float s = static_cast<float>(width) / 1024.0f;
+    const POINT at{static_cast<LONG>(840.0f * s), static_cast<LONG>(545.0f * s)};
+    auto* meter = new ClickMeterShell(this, 185.0f * s, at);
+    // A 4-byte value; anything else reads as missing (0).
+    auto read = [](const char* name) -> LONG {
+        const std::string key = std::string(kProductKey) + "\\Interface";
+        if (auto dword = platform::RegReadDword(HKEY_CURRENT_USER, key, name)) return static_cast<LONG>(*dword);
+        auto bytes = platform::RegReadBinary(HKEY_CURRENT_USER, key, name);
+        if (!bytes || bytes->size() != 4) return 0;
+        return static_cast<LONG>(uint32_t{(*bytes)[0]} | uint32_t{(*bytes)[1]} << 8 | uint32_t{(*bytes)[2]} << 16 |
+                                 uint32_t{(*bytes)[3]} << 24);
+    };
+    if (read("ScreenWidth") != width || read("ScreenHeight") != height) meter->Move(&at, nullptr);
+    AddChild(meter);
+    return meter;
+}
+
+void CameraShell::ForgetClickMeter(ClickMeterShell* meter) {
+    CGameManager* games = CGolfKernel::GetKernel() ? CGameManager::OfKernel() : nullptr;
+    if (!meter || !games) return;
+    for (int id = 0; id < games->NumGames(); ++id) {
+        CGameCommand gc;
+        if (!gc.Select(id)) continue;
+        for (int i = 0; i < gc.GetNumPlayers(); ++i)
+            if (CPlayer* p = gc.GetPlayer(i); p && p->ClickMeter() == meter->GetMeter()) p->SetClickMeter(nullptr);
+    }
+}
+
+bool CameraShell::RunControlSwing() {
+    PlayerControlShell* c = ViewedControl();
+    GameShell* shell = ViewedGameShell();
+    swingGame = game;
+    swingPlayer = player;
+    if (!c || !shell) return false;
+    c->PushState(PLAYERCTRL_SWING);
+    shell->UpdateChild(c);
+    return true;
+}
+
+PlayerControlShell* CameraShell::SwingControl() const {
+    GameLevelShell* level = Level();
+    GameShell* shell = level ? level->GetGameShell(swingGame) : nullptr;
+    return shell ? shell->FindPlayerControl(swingPlayer) : nullptr;
+}
+
+void CameraShell::RequestRotateOff() {
+    GameLevelShell* level = Level();
+    if (InterfaceControlShell* hud = level ? level->GetInterface() : nullptr) hud->GotoState(HUDCODE_ROTATE_OFF);
+}
+
+// The display count is bounded: a count that never turns stops the loop.
+void CameraShell::HideCursor() {
+    for (int i = 0; i < 256 && ShowCursor(FALSE) >= 0; ++i) {
+    }
+}
+
+void CameraShell::ShowCursorAgain() {
+    for (int i = 0; i < 256 && ShowCursor(TRUE) < 0; ++i) {
+    }
+}
+
+void CameraShell::FlushInput() {
+    if (CGolfApp* app = GetGolfApp()) app->FlushInputMessages();
 }

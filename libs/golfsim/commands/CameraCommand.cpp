@@ -91,6 +91,18 @@ bool CCameraCommand::IsTransition() {
     return flying;
 }
 
+bool CCameraCommand::ProjectPoint(const APosition& world, int width, int height, float& sx, float& sy) {
+    if (width <= 0 || height <= 0) return false;
+    bool seen = false;
+    WithRig(kernel, value, [&](CameraRig& rig) {
+        float x = 0.0f, y = 0.0f;
+        seen = golfsim::view::CourseView::Project(rig.ViewCamera(Now()), width, height, V(world), &x, &y) &&
+               std::isfinite(x) && std::isfinite(y);
+        if (seen) sx = x, sy = y;
+    });
+    return seen;
+}
+
 // ---- views ------------------------------------------------------------------------------
 
 int CCameraCommand::DefaultView(int view) {

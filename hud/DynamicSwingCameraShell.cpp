@@ -1,0 +1,148 @@
+#include "hud/DynamicSwingCameraShell.h"
+
+#include "engine/Display.h"
+#include "engine/GolfCommand.h"
+#include "engine/Player.h"
+#include "engine/RenderSettings.h"
+#include "hud/ClickMeterShell.h"
+#include "platform/cursor.h"
+#include "platform/win_messages.h"
+#include "round/PlayerControlShell.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+constexpr intptr_t kInterfaceFade = 600;  // ms
+constexpr int kGolferColumn = 100;        // the golfer box reaches the centre column to within this
+bool Hardware() {
+    CDisplay* display = GetDisplay();
+    return display && display->IsHardware();
+}
+}  // namespace
+
+DynamicSwingCameraShell::DynamicSwingCameraShell(const RECT& rect) : DynamicCameraShell(rect) {
+    meter = CreateClickMeter();
+    CRenderSettings* render = CSystemCommand().GetRenderSettings();
+    if (render && render->DynamicCameras())
+        CAnimationCommand().SetDynamic();
+    else
+        CAnimationCommand().SetStatic();
+}
+
+DynamicSwingCameraShell::~DynamicSwingCameraShell() { ForgetClickMeter(meter); }
+
+int DynamicSwingCameraShell::End() {
+    ForgetClickMeter(meter);
+    if (meter) RemoveAnimation(meter->GetMeter());
+    const int result = DynamicCameraShell::End();
+    meter = nullptr;  // deleted with the children
+    return result;
+}
+
+bool DynamicSwingCameraShell::UsesClickMeter(CPlayer* p) {
+    return PlayerUsesClickMeter(p ? p : ViewedControlPlayer());
+}
+
+bool DynamicSwingCameraShell::ShowClickMeter(bool show) {
+    if (!meter) return false;
+    if (show && !flags.GetFlag(CAMFLAG_METER_SHOWN)) {
+        meter->ResetMeter();
+        RestartAnimation(meter->GetMeter(), 0);
+        flags.SetFlag(CAMFLAG_METER_SHOWN, true);
+    } else if (!show) {
+        RemoveAnimation(meter->GetMeter());
+        flags.SetFlag(CAMFLAG_METER_SHOWN, false);
+    }
+    return flags.GetFlag(CAMFLAG_METER_SHOWN);
+}
+
+bool DynamicSwingCameraShell::Update() {
+    CPlayer* p = ViewedControlPlayer();
+    if (ShowClickMeter(PlayerUsesClickMeter(p)) && p) p->SetClickMeter(meter->GetMeter());
+    if (GetState() == CAMEVENT_START_CLICK_SWING) StartClickSwing();
+    if (GetState() == CAMEVENT_WAIT_CLICK_SWING) WaitClickSwing();
+    return DynamicCameraShell::Update();
+}
+
+bool DynamicSwingCameraShell::HitTestGolfer(const POINT* point) {
+    if (!point) return false;
+    POINT own = *point;
+    PointFromParent(&own);
+    if (flags.GetFlag(CAMFLAG_METER_SHOWN) && meter && meter->HitTest(&own)) return true;
+    return GolferHit(own, kGolferColumn);
+}
+
+bool DynamicSwingCameraShell::OnSetCursor(const MouseInput* input) {
+    if (DynamicCameraShell::OnSetCursor(input)) return true;
+    PlayerControlShell* c = ViewedControl();
+    if (!c || !input) return false;
+    if (!IsViewedHumanReady()) return false;
+    PlayerCommand pc;
+    const POINT pt = input->point;
+    if (pc.Select(c->GetGameIndex(), c->GetPlayerIndex()) && pc.AtBallPosition() && HitTestGolfer(&pt)) {
+        SetCursor(cameraCursor);
+        if (!c->IsQueued(PLAYERCTRL_ADDRESS_BALL)) c->PostState(PLAYERCTRL_ADDRESS_BALL);
+        flags.SetFlag(CAMFLAG_ON_GOLFER, true);
+        return true;
+    }
+    if (!c->IsQueued(PLAYERCTRL_UNADDRESS_BALL)) c->PostState(PLAYERCTRL_UNADDRESS_BALL);
+    return false;
+}
+
+bool DynamicSwingCameraShell::OnMouse(const MouseInput* input) {
+    if (input && (input->message == WM_LBUTTONDOWN || input->message == WM_LBUTTONDBLCLK) &&
+        flags.GetFlag(CAMFLAG_ON_GOLFER) && cameraCursor && GetCursor() == cameraCursor) {
+        RequestRotateOff();
+        PostState(CAMEVENT_START_CLICK_SWING);
+        return true;
+    }
+    return DynamicCameraShell::OnMouse(input);
+}
+
+bool DynamicSwingCameraShell::OnKey(const KeyInput* input) {
+    if (input && input->key == VK_SPACE && UsesClickMeter() && meter && meter->GetMeter()->IsIdle()) {
+        if (FindState(CAMEVENT_START_CLICK_SWING, false) < 0) {
+            RequestRotateOff();
+            PostState(CAMEVENT_START_CLICK_SWING);
+        }
+        return true;
+    }
+    return DynamicCameraShell::OnKey(input);
+}
+
+bool DynamicSwingCameraShell::OnMessage(const MessageInput* input) {
+    if (input && meter) {
+        const unsigned long ms = input->lParam > 0 ? static_cast<unsigned long>(input->lParam) : 0;
+        if (input->message == SHELLMSG_INTERFACE_SHOWN) meter->FadeIn(ms);
+        if (input->message == SHELLMSG_INTERFACE_HIDDEN) meter->FadeOut(ms);
+    }
+    return DynamicCameraShell::OnMessage(input);
+}
+
+void DynamicSwingCameraShell::StartClickSwing() {
+    while (FindState(CAMEVENT_START_CLICK_SWING, true) >= 0) {
+    }
+    flags.SetFlag(CAMFLAG_ON_GOLFER, false);
+    HideCursor();
+    if (meter) meter->ResetMeter();
+    swinging = true;
+    // Message 1088: a click swing started (the HUD fades its panels out).
+    if (Hardware()) SendToApp(SHELLMSG_SWING_CAMERA_DONE, kInterfaceFade);
+    flags.SetFlag(CAMFLAG_USER_MASK, false);
+    flags.SetFlag(CAMFLAG_FIRST_VIEW_DONE, false);
+    RunControlSwing();
+    PushState(CAMEVENT_WAIT_CLICK_SWING);
+    FlushInput();
+}
+
+// Ends once the control that swung is back at its preshot, or is gone.
+void DynamicSwingCameraShell::WaitClickSwing() {
+    PlayerControlShell* c = SwingControl();
+    if (c && c->PeekState() != PLAYERCTRL_PRESHOT) {
+        PostState(CAMEVENT_WAIT_CLICK_SWING);
+        return;
+    }
+    swinging = false;
+    if (Hardware()) SendToApp(SHELLMSG_INTERFACE_SHOWN, kInterfaceFade);
+    ShowCursorAgain();
+    if (meter) meter->ResetMeter();
+}

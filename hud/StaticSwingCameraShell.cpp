@@ -1,0 +1,121 @@
+#include "hud/StaticSwingCameraShell.h"
+
+#include "engine/GolfCommand.h"
+#include "engine/Player.h"
+#include "hud/ClickMeterShell.h"
+#include "platform/cursor.h"
+#include "platform/win_api.h"
+#include "platform/win_messages.h"
+#include "round/PlayerControlShell.h"
+
+StaticSwingCameraShell::StaticSwingCameraShell(const RECT& rect) : StaticCameraShell(rect) {
+    meter = CreateClickMeter();
+}
+
+StaticSwingCameraShell::~StaticSwingCameraShell() { ForgetClickMeter(meter); }
+
+int StaticSwingCameraShell::End() {
+    ForgetClickMeter(meter);
+    if (meter) RemoveAnimation(meter->GetMeter());
+    const int result = StaticCameraShell::End();
+    meter = nullptr;  // deleted with the children
+    return result;
+}
+
+bool StaticSwingCameraShell::UsesClickMeter(CPlayer* p) {
+    return PlayerUsesClickMeter(p ? p : ViewedControlPlayer());
+}
+
+bool StaticSwingCameraShell::ShowClickMeter(bool show) {
+    if (!meter) return false;
+    if (show && !flags.GetFlag(CAMFLAG_METER_SHOWN)) {
+        meter->ResetMeter();
+        RestartAnimation(meter->GetMeter(), 0);
+        flags.SetFlag(CAMFLAG_METER_SHOWN, true);
+    } else if (!show && flags.GetFlag(CAMFLAG_METER_SHOWN)) {
+        RemoveAnimation(meter->GetMeter());
+        flags.SetFlag(CAMFLAG_METER_SHOWN, false);
+    }
+    return flags.GetFlag(CAMFLAG_METER_SHOWN);
+}
+
+bool StaticSwingCameraShell::Update() {
+    CPlayer* p = ViewedControlPlayer();
+    if (ShowClickMeter(PlayerUsesClickMeter(p)) && p) p->SetClickMeter(meter->GetMeter());
+    if (GetState() == CAMEVENT_START_CLICK_SWING) StartClickSwing();
+    if (GetState() == CAMEVENT_WAIT_CLICK_SWING) WaitClickSwing();
+    return StaticCameraShell::Update();
+}
+
+bool StaticSwingCameraShell::HitTestGolfer(const POINT* point) {
+    if (!point) return false;
+    POINT own = *point;
+    PointFromParent(&own);
+    if (flags.GetFlag(CAMFLAG_METER_SHOWN) && meter && meter->HitTest(&own)) return true;
+    return GolferHit(own, -1);
+}
+
+bool StaticSwingCameraShell::OnSetCursor(const MouseInput* input) {
+    if (StaticCameraShell::OnSetCursor(input)) return true;
+    PlayerControlShell* c = ViewedControl();
+    if (!c || !input) return false;
+    if (!IsViewedHumanReady()) return false;
+    PlayerCommand pc;
+    const POINT pt = input->point;
+    if (pc.Select(c->GetGameIndex(), c->GetPlayerIndex()) && pc.AtBallPosition() && HitTestGolfer(&pt)) {
+        SetCursor(cameraCursor);
+        if (!c->IsQueued(PLAYERCTRL_ADDRESS_BALL)) c->PostState(PLAYERCTRL_ADDRESS_BALL);
+        flags.SetFlag(CAMFLAG_ON_GOLFER, true);
+        return true;
+    }
+    if (!c->IsQueued(PLAYERCTRL_UNADDRESS_BALL)) c->PostState(PLAYERCTRL_UNADDRESS_BALL);
+    return false;
+}
+
+bool StaticSwingCameraShell::OnMouse(const MouseInput* input) {
+    if (input && (input->message == WM_LBUTTONDOWN || input->message == WM_LBUTTONDBLCLK) &&
+        flags.GetFlag(CAMFLAG_ON_GOLFER) && cameraCursor && GetCursor() == cameraCursor) {
+        RequestRotateOff();
+        PostState(CAMEVENT_START_CLICK_SWING);
+        return true;
+    }
+    return StaticCameraShell::OnMouse(input);
+}
+
+bool StaticSwingCameraShell::OnKey(const KeyInput* input) {
+    if (input && input->key == VK_SPACE && UsesClickMeter() && meter && meter->GetMeter()->IsIdle()) {
+        if (FindState(CAMEVENT_START_CLICK_SWING, false) < 0) {
+            RequestRotateOff();
+            PostState(CAMEVENT_START_CLICK_SWING);
+        }
+        return true;
+    }
+    return StaticCameraShell::OnKey(input);
+}
+
+void StaticSwingCameraShell::StartClickSwing() {
+    flags.SetFlag(CAMFLAG_ON_GOLFER, false);
+    HideCursor();
+    POINT saved{0, 0};
+    GetCursorPos(&saved);
+    if (meter) meter->ResetMeter();
+    swinging = true;
+    RunControlSwing();
+    SetCursorPos(saved.x, saved.y);
+    ShowCursorAgain();
+    PushState(CAMEVENT_WAIT_CLICK_SWING);
+    FlushInput();
+}
+
+// Ends once the control that swung has its ball at rest or is back at its
+// preshot, or is gone.
+void StaticSwingCameraShell::WaitClickSwing() {
+    PlayerControlShell* c = SwingControl();
+    if (c && c->PeekState() != PLAYERCTRL_BALL_AT_REST && c->PeekState() != PLAYERCTRL_PRESHOT) {
+        PostState(CAMEVENT_WAIT_CLICK_SWING);
+        return;
+    }
+    if (meter) meter->ResetMeter();
+    swinging = false;
+    CAnimationCommand().SetGridVisible(true);
+}
