@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/FrameCommands.h"
 #include "app/KeyTable.h"
 #include "app/SessionRoad.h"
 #include "app/ToolTipRecord.h"
@@ -10,6 +11,8 @@
 #include "engine/GolfCommand.h"
 #include "engine/RenderSettings.h"
 #include "engine/TextRes.h"
+#include "round/GameLevelShell.h"
+#include "round/SessionShell.h"
 #include "shell/AppShell.h"
 #include "shell/GolfToolBar.h"
 #include "shell/ShellManager.h"
@@ -190,14 +193,13 @@ void CMainFrame::LoadAccelerators() {
 void CMainFrame::DestroyAccelerators() { accelerators = nullptr; }
 
 GameLevelShell* CMainFrame::GetLevelShell() {
-    // PLACEHOLDER: the application shell holds no session shell yet, so
-    // there is no level shell to find.
-    return nullptr;
+    SessionShell* session = appShell ? appShell->GetSession() : nullptr;
+    return session ? session->GetLevelShell() : nullptr;
 }
 
 InterfaceControlShell* CMainFrame::GetInterfaceControl() {
-    // PLACEHOLDER: follows the level shell (GameLevelShell::GetInterface).
-    return nullptr;
+    GameLevelShell* level = GetLevelShell();
+    return level ? level->GetInterface() : nullptr;
 }
 
 void CMainFrame::SetModalState(bool enter) {
@@ -309,6 +311,12 @@ LRESULT CMainFrame::OnTimer(WPARAM timerId) {
     if (timerId == kTimerId) {
         DWORD now = GetAccurateTickCount();
         CShellManager().ProcessTimers(now);
+        // The level asked to leave the program.
+        if (MainWindowExitRequest) {
+            MainWindowExitRequest = false;
+            RunCommand(CMD_EXIT);
+            return 0;
+        }
         if (deskPos.tooltipsOn) ShowHoverTip(now);
     }
     return 0;

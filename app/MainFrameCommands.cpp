@@ -13,6 +13,7 @@
 #include "engine/NetworkPacket.h"
 #include "engine/Player.h"
 #include "engine/Position.h"
+#include "hud/InterfaceControlShell.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "shell/GolfToolBar.h"
@@ -41,10 +42,17 @@ void PlayButtonClick() { CSoundCommand().Play(ISOUND_BUTTON_CLICK); }
 
 }  // namespace
 
-bool CMainFrame::GetHud(HudView*) {
-    // PLACEHOLDER: the level shell and its HUD are not built yet
-    // (GetInterfaceControl answers null), so every HUD command is disabled.
-    return false;
+bool CMainFrame::GetHud(HudView* hud) {
+    InterfaceControlShell* shell = GetInterfaceControl();
+    if (!shell || !hud) return false;
+    hud->game = shell->GetGame();
+    hud->player = shell->GetPlayer();
+    // PLACEHOLDER: the HUD's command-enable flag comes with the HUD root;
+    // until then the shot-type commands (331, 7160..7167) stay disabled.
+    hud->commandEnable = false;
+    hud->shell = shell;
+    hud->menuToolBar = shell->GetToolBar();
+    return true;
 }
 
 CPlayer* CMainFrame::GetHudPlayer() {

@@ -1,17 +1,21 @@
 #include "round/GameLevelShell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/BaseUtil.h"
 #include "engine/CameraCommand.h"
 #include "engine/CameraPath.h"
+#include "engine/CourseEffects.h"
 #include "engine/DebugLog.h"
 #include "engine/DeviceResource.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/MachineSettings.h"
+#include "engine/NetworkCommand.h"
 #include "engine/NetworkPacket.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
@@ -20,15 +24,19 @@
 #include "engine/ScriptCommand.h"
 #include "engine/TextRes.h"
 #include "hud/CameraShell.h"
+#include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
 #include "platform/cursor.h"
 #include "platform/win_api.h"
 #include "round/GameShell.h"
+#include "round/LevelCommands.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerControlShell.h"
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
+#include "shell/GolfToolBar.h"
+#include "shell/ShellInput.h"
 #include "shell/LoadStatusShell.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
@@ -62,6 +70,8 @@ constexpr unsigned kBestShotName = 26544;
 constexpr unsigned kBestPuttName = 26545;
 
 }  // namespace
+
+bool MainWindowExitRequest = false;
 
 GameLevelShell::GameLevelShell(SessionShell* owner) : session(owner), directMouse(new GlobalDirectMouseC()) {
     if (session) bounds = *session->GetRect();
@@ -497,35 +507,138 @@ void GameLevelShell::OnParentMove(const POINT*, const SIZE* size) {
 }
 
 bool GameLevelShell::OnKey(const KeyInput* input) {
-    // PLACEHOLDER: the level's keys come with its commands.
+    if (!input || input->message != WM_KEYDOWN) return CGolfShell::OnKey(input);
+    if (!hud) return false;
+    PlayerCommand pc;
+    const bool localHuman = SelectPlayer(pc, hud->GetGame(), hud->GetPlayer()) && pc.IsLocalHuman();
+    GolfToolBar* bar = ToolBar();
+    const bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
+    CGameSettings* s = Settings();
+    switch (input->key) {
+        case VK_RETURN:
+            if (localHuman && bar && bar->FindButton(TOOLBAR_DROP_BALL)) return SendCommand(TOOLBAR_DROP_BALL);
+            return OpenChat();
+        case VK_ESCAPE: {
+            const int command = localHuman && bar && bar->FindButton(TOOLBAR_CANCEL_DROP) ? TOOLBAR_CANCEL_DROP : 0;
+            if (s && s->InEndHoleDelay()) s->SetEndHoleDelay(false);
+            if (command) return SendCommand(command);
+            return CGolfShell::OnKey(input);
+        }
+        case 'B':
+            if (!ctrl) break;
+            if (!s || !s->IsPracticeTypeGame()) ShowCaddieBook();
+            return true;
+        case 'E': {
+            CDisplay* display = GetDisplay();
+            if (!ctrl || !display || !display->IsHardware()) break;
+            ShowCameraEdit();
+            return true;
+        }
+        case 'K':
+            if (!ctrl) break;
+            ShowScorecard();
+            return true;
+        default:
+            break;
+    }
     return CGolfShell::OnKey(input);
 }
 
+bool GameLevelShell::SendCommand(int id) {
+    if (!hud) return false;
+    peer::SendToSession(peer::MakeCommand(id, hud->GetGame(), hud->GetPlayer()));
+    return true;
+}
+
 bool GameLevelShell::OnMessage(const MessageInput* input) {
-    if (input && input->message == SHELLMSG_PACKET) HandlePacket(input);
-    // PLACEHOLDER: the other level messages come with its commands.
+    if (input) {
+        auto* packet = reinterpret_cast<NetworkPacket*>(input->lParam);
+        switch (input->message) {
+            case static_cast<int>(peer::kCommand): HandleCommand(packet); break;
+            case static_cast<int>(peer::kGameEvent): OnGameEventPacket(packet); break;
+            case static_cast<int>(peer::kPlayerInput):
+            case static_cast<int>(peer::kSynchronize): HandlePlayerInput(packet); break;
+            case SHELLMSG_PACKET: HandlePacket(input); break;
+            case SHELLMSG_HOLE_FINISHED: OnHoleFinished(input); break;
+            case SHELLMSG_MODAL_OPENED: OnModalOpened(input); break;
+            case SHELLMSG_MODAL_CLOSED: OnModalClosed(input); break;
+            case SHELLMSG_PLAYER_PACKET: StartReplay(const_cast<MessageInput*>(input)); break;
+            case SHELLMSG_RESELECT_PLAYER: UpdatePlayerMovement(input); break;
+            default: break;
+        }
+    }
     return CGolfShell::OnMessage(input);
 }
 
 bool GameLevelShell::HandlePacket(const MessageInput* input) {
-    auto* packet = reinterpret_cast<NetworkPacket*>(input->lParam);
+    auto* packet = input ? reinterpret_cast<NetworkPacket*>(input->lParam) : nullptr;
     if (!packet || !packet->GetHeader()) return false;
-    // PLACEHOLDER: only commands are routed until the level's packet
-    // handling is built.
-    if (packet->GetHeader()->GetType() == peer::kCommand) HandleCommand(packet);
+    switch (packet->GetHeader()->GetType()) {
+        case peer::kVoiceExchange: OnVoicePacket(packet); break;
+        case peer::kCommand: HandleCommand(packet); break;
+        case peer::kGameEvent: OnGameEventPacket(packet); break;
+        case peer::kPlayerInput:
+        case peer::kSynchronize: HandlePlayerInput(packet); break;
+        case peer::kViewPlayer: OnViewPlayerPacket(packet); break;
+        case peer::kSwing: OnSwingPacket(packet); break;
+        case peer::kWind: OnWindPacket(packet); break;
+        case peer::kFinishTurn: OnFinishTurnPacket(packet); break;
+        default: break;
+    }
+    // The player controls see every packet too.
     return false;
 }
 
+// ---- commands ----
+
+GolfToolBar* GameLevelShell::ToolBar() const { return hud ? hud->GetToolBar() : nullptr; }
+
+GameShell* GameLevelShell::ShellForGame(int game) {
+    if (GameShell* shell = GetGameShell(game)) return shell;
+    for (GameShell* shell : gameShells)
+        if (shell->GetGameId() == game) return shell;
+    return nullptr;
+}
+
+bool GameLevelShell::SelectPlayer(PlayerCommand& command, int game, int player) {
+    GameShell* shell = ShellForGame(game);
+    return shell && command.Select(shell->GetGameId(), player) && command.GetPlayer();
+}
+
+bool GameLevelShell::SenderMayAct(const NetworkPacket* packet, const CPlayer* golfer) {
+    if (!packet || !packet->GetHeader() || !golfer) return false;
+    if (golfer->IsRemote()) return peer::SenderOwnsGolfer(packet, golfer);
+    const int sender = packet->GetHeader()->GetSender();
+    if (sender == 0) return true;
+    const int own = NetworkCommand().GetClientId(-1);
+    return own >= 0 && sender == own;
+}
+
+bool GameLevelShell::IsViewedLocalHuman(int game, int player) {
+    if (!hud || hud->GetGame() != game || hud->GetPlayer() != player) return false;
+    PlayerControlShell* c = ControlOf(game, player);
+    return c && c->GetControlKind() == 0;
+}
+
 void GameLevelShell::HandleCommand(NetworkPacket* packet) {
-    // PLACEHOLDER: the player-control step of the command handling only: the
-    // hole-end pause is held, and a command with a control state queues it
-    // in the control of the header's game and player.
-    if (!packet || !peer::HasRecordSize(packet)) return;
+    if (!packet || !packet->GetHeader() || packet->GetHeader()->GetType() != peer::kCommand) return;
+    if (!peer::HasRecordSize(packet)) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused command packet: %lu data bytes\n",
+                                              packet->GetHeader()->GetDataSize());
+        return;
+    }
     const ComBuf* h = packet->GetHeader();
     int32_t id = 0;
     std::memcpy(&id, packet->GetData(), sizeof id);
+    const int g = static_cast<int>(h->GetGameID());
+    const int p = static_cast<int>(h->GetPlayerID());
+    const bool local = IsViewedLocalHuman(g, p);
     CGameSettings* s = Settings();
-    if (s && s->InEndHoleDelay()) {
+
+    // Any command holds the hole-end pause 20000 ms more; the first one offers
+    // to go on.
+    const bool pause = s && s->InEndHoleDelay();
+    if (pause) {
         if (!s->IsEndHoleStopped()) {
             s->SetEndHoleStopped(true);
             BuildToolbar();
@@ -534,31 +647,127 @@ void GameLevelShell::HandleCommand(NetworkPacket* packet) {
             if (shell->Game().IsViewed()) shell->HoldHoleEndPause();
         clock.Stamp(14);
     }
-    const int state = CommandToControlState(id);
-    PlayerControlShell* c = ControlOf(static_cast<int>(h->GetGameID()), static_cast<int>(h->GetPlayerID()));
-    // The game id of a packet is the engine game's; pairing shells number
-    // their games in pairing order.
-    if (!c)
-        for (GameShell* shell : gameShells)
-            if (shell->GetGameId() == static_cast<int>(h->GetGameID()))
-                c = shell->FindPlayerControl(static_cast<int>(h->GetPlayerID()));
-    if (!c || !IsPlayerCommand(id)) return;
-    // A mulligan is refused once the shot is under way.
-    if (state == PLAYERCTRL_TAKE_MULLIGAN)
-        for (int busy : {PLAYERCTRL_BALL_IN_FLIGHT, PLAYERCTRL_FREE_RELIEF, PLAYERCTRL_BALL_AT_REST, PLAYERCTRL_POSTSHOT})
-            if (c->FindState(busy, false) >= 0) return;
-    if (state != 0 && c->FindState(state, false) < 0)
-        c->PostState(state);
-    else
-        QueueControlCommand(c, id);
+
+    const LevelCommand* row = FindLevelCommand(id);
+    const LevelAction action = row ? row->action : LevelAction::None;
+    if (local && ClosesSubMenus(id))
+        if (GolfToolBar* bar = ToolBar()) bar->RemoveButtons(1, -1);
+    if (local || ActsForAnySender(action)) {
+        if (action == LevelAction::Continue && pause) {
+            s->SetEndHoleDelay(false);
+            return;
+        }
+        RunCommandAction(id, g, p);
+    }
+
+    if (id == TOOLBAR_VIEW_FLAG) {
+        CRenderSettings* render = CSystemCommand().GetRenderSettings();
+        if (render && !render->DynamicCameras()) {
+            // PLACEHOLDER: the course's pin flag (WavingFlag2::ScaleUpAndDown
+            // with 8.0) is not reachable through the engine interface.
+            return;
+        }
+    }
+
+    // The golfer's control takes the command's state.
+    PlayerControlShell* ctl = IsLevelPlayerCommand(id) ? ControlOf(g, p) : nullptr;
+    if (ctl) {
+        PlayerCommand pc;
+        CPlayer* golfer = SelectPlayer(pc, g, p) ? pc.GetPlayer() : nullptr;
+        if (golfer && !SenderMayAct(packet, golfer)) {
+            TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused command %d from client %d: not its golfer\n",
+                                                  static_cast<int>(id), h->GetSender());
+            ctl = nullptr;
+        }
+    }
+    if (ctl) {
+        const int state = LevelCommandState(id);
+        bool post = true;
+        if (state == PLAYERCTRL_REPLAY_SHOT) {
+            ColoredGrid::SetVisible(false);
+            if (s) s->SetReplayCamera(id);
+            while (ctl->FindState(PLAYERCTRL_CHECK_NEXT_TO_PLAY, true) >= 0) {
+            }
+            if (s && s->GetReplayPlayerID() != -1) {
+                RecheckNextToPlay(p);
+                s->SetReplayRunning(true);
+                ctl = ControlOf(g, s->GetReplayPlayerID());
+            }
+        }
+        if (state == PLAYERCTRL_TAKE_MULLIGAN)
+            for (int busy : {PLAYERCTRL_BALL_IN_FLIGHT, PLAYERCTRL_FREE_RELIEF, PLAYERCTRL_BALL_AT_REST, PLAYERCTRL_POSTSHOT})
+                if (ctl->FindState(busy, false) >= 0) post = false;
+        if (ctl && post) {
+            if (state != 0 && ctl->FindState(state, false) < 0)
+                ctl->PostState(state);
+            else
+                QueueControlCommand(ctl, id);
+        }
+    }
+
+    CameraShell* camera = GetCamera();
+    if (local && camera && (id == TOOLBAR_VIEW_FLAG || id == TOOLBAR_FLAG_VIEW))
+        for (CShell* shell : ownedShells)
+            if (shell->FindState(CAMEVENT_VIEW_FLAG, false) < 0) shell->PostState(CAMEVENT_VIEW_FLAG);
+
+    if (CollapsesToolbar(id) && camera && hud && hud->GetGame() == g && hud->GetPlayer() == p)
+        if (GolfToolBar* bar = ToolBar()) bar->Collapse();
 }
 
-bool GameLevelShell::IsPlayerCommand(int id) { return CommandToControlState(id) != 0 || (id >= 28229 && id <= 28234); }
+void GameLevelShell::RunCommandAction(int id, int g, int p) {
+    const LevelCommand* row = FindLevelCommand(id);
+    if (!row) return;
+    switch (row->action) {
+        case LevelAction::Grid: ColoredGrid::Toggle(); break;
+        case LevelAction::ResetToolbar: ResetToolbar(); break;
+        case LevelAction::ReplayMenu: ShowReplayMenu(); break;
+        case LevelAction::SaveReplay: ShowSaveReplay(); break;
+        case LevelAction::SwingView: ToggleSwingView(); break;
+        case LevelAction::CaddieBook: ShowCaddieBook(); break;
+        case LevelAction::Options: ShowOptions(); break;
+        case LevelAction::Quit: QuitGame(); break;
+        case LevelAction::Scorecard: ShowScorecard(); break;
+        case LevelAction::Leaderboard: ShowLeaderboard(); break;
+        case LevelAction::CameraEdit: ShowCameraEdit(); break;
+        case LevelAction::SaveGame: ShowSaveGame(); break;
+        case LevelAction::GameMenu: ShowGameMenu(); break;
+        case LevelAction::Exit: MainWindowExitRequest = true; break;
+        case LevelAction::ControlMenu: ShowControlMethodMenu(); break;
+        case LevelAction::ControlMethod: SetControlMethod(id - row->first); break;
+        case LevelAction::Overhead:
+            if (CMachineSettings* machine = CSystemCommand().GetMachineSettings()) {
+                machine->ShowOverhead(!machine->ShowOverhead());
+                SendToTree(SHELLMSG_OVERHEAD_VIEW, 0);
+            }
+            break;
+        case LevelAction::SwingFeedback:
+            if (CMachineSettings* machine = CSystemCommand().GetMachineSettings())
+                machine->ShowSwingFeedback(!machine->ShowSwingFeedback());
+            break;
+        case LevelAction::ShotTarget: {
+            PlayerCommand pc;
+            if (SelectPlayer(pc, g, p) && pc.GetPlayer()->AllowShotTarget() && GetCamera()) {
+                // PLACEHOLDER: the camera's shot-target view
+                // (CameraShell::ToggleShotTargetView) comes with the cameras.
+            }
+            break;
+        }
+        // The view-flag camera event is the camera step; practice holes are
+        // the practice level's; the rest act through their control state.
+        default: break;
+    }
+}
+
+bool GameLevelShell::IsPlayerCommand(int id) { return IsLevelPlayerCommand(id); }
+
+void GameLevelShell::QueueControlCommand(int game, int player, int id) {
+    QueueControlCommand(ControlOf(game, player), id);
+}
 
 void GameLevelShell::QueueControlCommand(PlayerControlShell* control, int id) {
     if (!control) return;
-    const int state = CommandToControlState(id);
-    if (id == 28205 || id == 28218) {
+    const int state = LevelCommandState(id);
+    if (id == TOOLBAR_CONTINUE || id == TOOLBAR_FINISH_TURN) {
         // A second finish only after a swing queued behind the first.
         if (control->FindLastState(PLAYERCTRL_FINISH_TURN, false) < control->FindLastState(PLAYERCTRL_SWING, false))
             control->PostState(state);
@@ -567,27 +776,543 @@ void GameLevelShell::QueueControlCommand(PlayerControlShell* control, int id) {
     control->PostState(state);
 }
 
-// PLACEHOLDER: the bodies below come with the level's commands, packets,
-// overlay screens and toolbar pages; until then they do nothing.
-void GameLevelShell::HandlePlayerInput(NetworkPacket*) {}
-void GameLevelShell::OnSwingPacket(NetworkPacket*) {}
-void GameLevelShell::BuildToolbar() {}
-void GameLevelShell::OnModalOpened(const MessageInput*) {}
-void GameLevelShell::OnModalClosed(const MessageInput*) {}
-void GameLevelShell::UpdatePlayerMovement(const MessageInput*) {}
+void GameLevelShell::SetControlMethod(int index) {
+    static constexpr unsigned long kMethods[] = {256, 512, 1024, 2048};
+    if (!hud || index < 0 || index > 3) return;
+    // The HUD's own golfer, in the HUD's game.
+    PlayerCommand pc;
+    if (SelectPlayer(pc, hud->GetGame(), hud->GetPlayer())) pc.GetPlayer()->SetControlMethod(kMethods[index]);
+}
+
+void GameLevelShell::ToggleSwingView() {
+    CameraShell* camera = GetCamera();
+    if (!camera || !hud) return;
+    PlayerControlShell* c = ControlOf(hud->GetGame(), hud->GetPlayer());
+    camera->PostState(c && c->GetState() == PLAYERCTRL_READY ? CAMEVENT_DEFAULT_VIEW : CAMEVENT_VIEW_SWING);
+}
+
+void GameLevelShell::QuitGame() {
+    CAppShell* app = CShellManager().GetAppShell();
+    CGameSettings* s = Settings();
+    if (!app || !s) return;
+    if (!s->GameOver() && !CErrorCommand().ReallyQuit(s->WarnCalculatingHandicap(), false, false)) return;
+    s->RemoveBackup();
+    SendToTree(SHELLMSG_LEAVE_GAME, 0);
+    if (app->FindState(APPSHELL_AFTER_GAME, false) < 0) app->PostState(APPSHELL_EXIT);
+}
+
+// ---- overlay screens ----
+
+namespace {
+// Posts the state unless the other one is queued already.
+bool PostOverlay(int state, int unlessQueued) {
+    CAppShell* app = CShellManager().GetAppShell();
+    if (!app || app->FindState(unlessQueued, false) >= 0) return false;
+    app->PostState(state);
+    return true;
+}
+}  // namespace
+
+void GameLevelShell::ShowOptions() { PostOverlay(APPSHELL_OPTIONS, APPSHELL_OPTIONS); }
+void GameLevelShell::ShowLeaderboard() { PostOverlay(APPSHELL_LEADERBOARD, APPSHELL_LEADERBOARD); }
+void GameLevelShell::ShowScorecard() {
+    CGameSettings* s = Settings();
+    if (s && s->IsPracticeTypeGame()) return;
+    PostOverlay(APPSHELL_SCORECARD, APPSHELL_SCORECARD);
+}
+void GameLevelShell::ShowCameraEdit() { PostOverlay(APPSHELL_CAMERA_EDIT, APPSHELL_CAMERA_EDIT); }
+void GameLevelShell::ShowSaveGame() { PostOverlay(APPSHELL_SAVE_GAME, APPSHELL_SAVE_GAME); }
+void GameLevelShell::ShowSaveReplay() { PostOverlay(APPSHELL_SAVE_REPLAY, APPSHELL_SAVE_GAME); }
+void GameLevelShell::ShowCaddieBook() { PostOverlay(APPSHELL_CADDIE_BOOK, APPSHELL_SAVE_GAME); }
+
+bool GameLevelShell::OpenChat() {
+    CGameSettings* s = Settings();
+    if (!s || !s->IsRemoteGame() || NetworkCommand().GetNumberOfPlayers() == 1) return false;
+    return PostOverlay(APPSHELL_CHAT, APPSHELL_CHAT);
+}
+
+// ---- packets ----
+
+void GameLevelShell::HandlePlayerInput(NetworkPacket* packet) {
+    if (!packet || !packet->GetHeader()) return;
+    const ComBuf* h = packet->GetHeader();
+    if (h->GetType() != peer::kPlayerInput && h->GetType() != peer::kSynchronize) return;
+    if (!peer::HasRecordSize(packet)) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused input packet subtype %lu: %lu data bytes\n",
+                                              h->GetSubType(), h->GetDataSize());
+        return;
+    }
+    const int g = static_cast<int>(h->GetGameID());
+    const int p = static_cast<int>(h->GetPlayerID());
+    PlayerCommand pc;
+    if (!SelectPlayer(pc, g, p)) return;
+    CPlayer* golfer = pc.GetPlayer();
+    if (!SenderMayAct(packet, golfer)) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused input subtype %lu from client %d: not its golfer\n",
+                                              h->GetSubType(), h->GetSender());
+        return;
+    }
+    PlayerControlShell* ctl = ControlOf(g, p);
+    const unsigned long size = h->GetDataSize();
+    unsigned char* data = packet->GetData();
+    int32_t value = 0;
+    if (size >= sizeof value) std::memcpy(&value, data, sizeof value);
+    Position position;
+    if (size == sizeof(Position)) std::memcpy(static_cast<void*>(&position), data, sizeof position);
+
+    switch (h->GetSubType()) {
+        case peer::kSubAim:
+        case peer::kSubAimAlt: {
+            // The aim travels as the float the controls read.
+            float angle = 0.0f;
+            std::memcpy(&angle, &value, sizeof angle);
+            if (ctl && std::isfinite(angle)) ctl->QueueAim(angle);
+            break;
+        }
+        case peer::kSubInput230:
+            if (GetCamera() && hud) hud->PostState(kHudCodeInput230);
+            break;
+        case peer::kSubShotType:
+            // Shot types 0 to 7 only; the main window's packet has no data.
+            if (!pc.IsLocalHuman() && size == sizeof value && value >= 0 && value <= 7) {
+                golfer->SetShotType(static_cast<ShotTypeE>(value));
+                if (hud) hud->PostState(HUDCODE_TURN_START);
+            }
+            break;
+        case peer::kSubRotateToFlag: pc.RotateToFlag(); break;
+        case peer::kSubBodyMotion:
+            if (ctl) ctl->QueueMotion(static_cast<uint32_t>(value), 0);
+            break;
+        case peer::kSubMoveBody: pc.MoveBody(&position, true); break;
+        case peer::kSubMoveBall: pc.MoveBall(&position); break;
+        case peer::kSubDrop:
+            pc.MoveBody(&position, true);
+            pc.DropBall();
+            break;
+        case peer::kSubTeamShot: pc.SelectShot(p); break;
+        case peer::kSubChangeClub:
+            if (ctl) {
+                MessageInput m{0, static_cast<int>(h->GetType()), 0, reinterpret_cast<intptr_t>(packet)};
+                ctl->OnMessage(&m);
+            }
+            if (hud) hud->PostState(HUDCODE_CLUB_CHANGED);
+            break;
+        default: break;
+    }
+}
+
+void GameLevelShell::OnSwingPacket(NetworkPacket* packet) {
+    if (!packet || !packet->GetHeader() || !hud) return;
+    const ComBuf* h = packet->GetHeader();
+    CameraShell* camera = GetCamera();
+    if (camera && static_cast<int>(h->GetGameID()) == hud->GetGame() &&
+        static_cast<int>(h->GetPlayerID()) == hud->GetPlayer())
+        camera->PushState(CAMEVENT_VIEW_BALL);
+}
+
+void GameLevelShell::OnWindPacket(NetworkPacket* packet) {
+    if (!peer::HasRecordSize(packet) || packet->GetHeader()->GetType() != peer::kWind) return;
+    float xy[2];
+    std::memcpy(xy, packet->GetData(), sizeof xy);
+    if (!std::isfinite(xy[0]) || !std::isfinite(xy[1])) return;
+    GameShell* shell = ShellForGame(static_cast<int>(packet->GetHeader()->GetGameID()));
+    CGameCommand game;
+    if (shell && game.Select(shell->GetGameId()))
+        game.SetWind(xy[0], xy[1], std::sqrt(xy[0] * xy[0] + xy[1] * xy[1]) * 1125.0f / 330.0f);
+}
+
+void GameLevelShell::OnGameEventPacket(NetworkPacket* packet) {
+    if (!packet || !packet->GetHeader() || packet->GetHeader()->GetType() != peer::kGameEvent) return;
+    const ComBuf* h = packet->GetHeader();
+    if (h->GetSubType() != peer::kSubGotoHole || !peer::HasRecordSize(packet)) return;
+    int32_t hole = 0;
+    std::memcpy(&hole, packet->GetData(), sizeof hole);
+    // Holes 1 to 18 and the practice areas 19 to 21.
+    if (hole < 1 || hole > 21) return;
+    if (GameShell* shell = ShellForGame(static_cast<int>(h->GetGameID()))) GoToHole(hole, shell);
+}
+
+void GameLevelShell::GoToHole(int hole, GameShell* shell) {
+    if (!shell) shell = hud ? ShellForGame(hud->GetGame()) : nullptr;
+    if (!shell) return;
+    CGameSettings* s = Settings();
+    if (s && s->IsPracticeGame()) {
+        s->PracticeHole(hole);
+        SendToTree(SHELLMSG_OVERHEAD_VIEW, 0);
+    }
+    CGameCommand game;
+    if (game.Select(shell->GetGameId())) game.SetHoleNumber(hole - 1, true);
+    shell->ClearStates();
+    shell->PostState(GAMESHELL_START_HOLE);
+}
+
+void GameLevelShell::OnViewPlayerPacket(NetworkPacket* packet) {
+    if (!packet || !packet->GetHeader() || !hud || !GetCamera()) return;
+    const ComBuf* h = packet->GetHeader();
+    if (h->GetSubType() != peer::kSubViewPlayer) return;
+    const int g = static_cast<int>(h->GetGameID());
+    const int p = static_cast<int>(h->GetPlayerID());
+    // A view of a pairing or golfer that does not exist would leave the
+    // level without a viewed round: refused.
+    GameShell* shell = GetGameShell(g);
+    PlayerControlShell* ctl = shell ? shell->FindPlayerControl(p) : nullptr;
+    if (!ctl) return;
+    hud->SelectGame(g);
+    hud->SelectPlayer(p);
+    // PLACEHOLDER: the HUD's SetViewedPlayer comes with the HUD.
+    RefreshForControl(ctl);
+}
+
+void GameLevelShell::OnFinishTurnPacket(NetworkPacket*) {
+    if (!hud) return;
+    const int g = hud->GetGame();
+    const int p = hud->GetPlayer();
+    if (IsViewedLocalHuman(g, p)) hud->GotoState(HUDCODE_SHOT_LESSON);
+    GameShell* shell = ShellForGame(g);
+    CGameCommand game;
+    if (!shell || !game.Select(shell->GetGameId())) return;
+    if (game.IsShotSelection(p) || game.IsWaitShotSelection(p)) {
+        // PLACEHOLDER: the team shot screens (ShotShell, ShotWaitShell) are
+        // not built; the team's choice is not offered.
+        TypedDebugStrings::GetInstance()->Log(2, "Team shot choice not offered\n");
+    }
+}
+
+void GameLevelShell::OnVoicePacket(NetworkPacket* packet) {
+    if (!packet || !packet->GetHeader() || packet->GetHeader()->GetType() != peer::kVoiceExchange) return;
+    if (!peer::HasRecordSize(packet)) return;
+    const ComBuf* h = packet->GetHeader();
+    const int g = static_cast<int>(h->GetGameID());
+    const int p = static_cast<int>(h->GetPlayerID());
+    if (PlayerControlShell* ctl = ControlOf(g, p)) ctl->GotoState(PLAYERCTRL_UNADDRESS_BALL);
+    if (h->GetSubType() != peer::kSubVoiceRequest) return;
+    unsigned char payload[peer::kVoiceSize];
+    std::memcpy(payload, packet->GetData(), sizeof payload);
+    int16_t second = 0;
+    std::memcpy(&second, payload + 115, sizeof second);
+    if (second > 0) {
+        second = static_cast<int16_t>(second + 12);
+        std::memcpy(payload + 115, &second, sizeof second);
+    }
+    // PLACEHOLDER: the engine's voice scripts ("muser", "fuser") take no
+    // situation number in the engine interface; the answers stay as sent.
+    NetworkPacket* answer = peer::Make(peer::kVoiceExchange, peer::kFlagsNone, peer::kVoiceSize, payload,
+                                       peer::kSubVoiceAnswer, g, p);
+    if (CAppShell* app = CShellManager().GetAppShell())
+        app->PostSessionMessage(SHELLMSG_PACKET, reinterpret_cast<intptr_t>(answer), false);
+    else
+        delete answer;
+}
+
+void GameLevelShell::UpdatePlayerMovement(const MessageInput* input) {
+    if (!input) return;
+    GameShell* shell = ShellForGame(static_cast<int>(input->lParam));
+    CGameCommand game;
+    if (!shell || !game.Select(shell->GetGameId())) return;
+    game.PlayerMovement();
+    for (int i = 0; i < game.GetNumPlayers(); ++i)
+        if (game.PlayerHasHonors(i)) game.ClearOutGallery(i);
+    if (!hud) return;
+    hud->GotoState(HUDCODE_SHOT_STARTED);
+    const int who = game.PlayerHasHonors(hud->GetPlayer()) ? hud->GetPlayer() : game.GetPlayerId();
+    PlayerCommand pc;
+    if (who >= 0 && pc.Select(shell->GetGameId(), who)) pc.PlacePin();
+}
+
+void GameLevelShell::OnModalOpened(const MessageInput*) {
+    // PLACEHOLDER: the engine's model manager has no golfer animations to
+    // flush (CModelManager::FlushGolferAnimations) in the engine interface.
+}
+
+void GameLevelShell::OnModalClosed(const MessageInput*) {
+    // Ends a drag or mouse look that the dialog interrupted.
+    for (uint32_t message : {514u, 517u}) {
+        MouseInput up{};
+        up.message = message;
+        OnMouse(&up);
+    }
+}
+
 bool GameLevelShell::OnHoleFinished(const MessageInput*) { return false; }
-void GameLevelShell::UpdateControlState() {}
-void GameLevelShell::GoToHole(int, GameShell*) {}
-void GameLevelShell::RefreshForControl(PlayerControlShell*) {}
-void GameLevelShell::ShowDropMenu(bool) {}
-void GameLevelShell::ResetToolbar() {}
-void GameLevelShell::ShowSubMenuA() {}
-void GameLevelShell::ShowSubMenuB() {}
-void GameLevelShell::ShowSubMenuC() {}
-void GameLevelShell::ShowSubMenuD() {}
-void GameLevelShell::ShowReplayMenu() {}
-void GameLevelShell::ShowSubMenuE() {}
-void GameLevelShell::ShowSubMenuF() {}
-void GameLevelShell::ShowGameMenu() {}
-void GameLevelShell::ShowControlMethodMenu() {}
-void GameLevelShell::StartReplay(MessageInput*) {}
+
+void GameLevelShell::StartReplay(MessageInput* input) {
+    auto* packet = input ? reinterpret_cast<NetworkPacket*>(input->lParam) : nullptr;
+    if (!packet || !packet->GetHeader()) return;
+    ColoredGrid::SetVisible(false);
+    CGameSettings* s = Settings();
+    if (!s) return;
+    s->SetReplayCamera(TOOLBAR_REPLAY_1);
+    if (s->GetReplayPlayerID() != -1) {
+        RecheckNextToPlay(static_cast<int>(packet->GetHeader()->GetPlayerID()));
+        s->SetReplayRunning(true);
+    }
+}
+
+// ---- toolbar pages ----
+
+void GameLevelShell::BuildToolbar() {
+    GolfToolBar* bar = ToolBar();
+    CGameSettings* s = Settings();
+    if (!bar || !GetCamera() || !s) return;
+    PlayerCommand pc;
+    CPlayer* golfer = SelectPlayer(pc, hud->GetGame(), hud->GetPlayer()) ? pc.GetPlayer() : nullptr;
+    const bool human = golfer && golfer->IsLocalHuman();
+    if (s->InEndHoleDelay()) {
+        bar->RemoveButtons(0, -1);
+        if (s->IsEndHoleStopped()) bar->AddButton(TOOLBAR_CONTINUE, 0, -1);
+        if (!s->IsRemoteGame()) bar->AddButton(TOOLBAR_REPLAY_MENU, 0, -1);
+        bar->AddButton(TOOLBAR_QUIT, 0, -1);
+        bar->AddButton(TOOLBAR_EXIT, 0, -1);
+    } else if (s->IsLoadedReplay()) {
+        bar->AddButton(TOOLBAR_REPLAY_MENU, 0, -1);
+        bar->AddButton(TOOLBAR_REMOVE_BACKUP, 0, -1);
+    } else {
+        bar->RemoveButtons(0, -1);
+        bar->SetMenuMode(golfer && pc.AtBallPosition() ? 1 : 5);
+        if (human) {
+            for (int id : {TOOLBAR_SWING_FEEDBACK, TOOLBAR_OVERHEAD, TOOLBAR_CONTROL_MENU}) bar->AddButton(id, 0, -1);
+            if (golfer->AllowShotTarget()) bar->AddButton(TOOLBAR_SHOT_TARGET, 0, -1);
+            for (int id : {TOOLBAR_CADDIE_BOOK, TOOLBAR_SCORECARD, TOOLBAR_EXIT}) bar->AddButton(id, 0, -1);
+        } else {
+            const bool computer = golfer && golfer->IsAIGolfer();
+            if (s->GetReplayPlayerID() != -1 && !s->IsReplayRunning() && !computer && s->GameType() != PLAYGOLF_PLAYNOW &&
+                !s->IsRemoteGame())
+                bar->AddButton(TOOLBAR_REPLAY_MENU, 0, -1);
+            bar->AddButton(TOOLBAR_QUIT, 0, -1);
+            bar->AddButton(TOOLBAR_EXIT, 0, -1);
+        }
+    }
+    if (ToolBarPinned && human) bar->Expand();
+}
+
+void GameLevelShell::ResetToolbar() {
+    GolfToolBar* bar = ToolBar();
+    if (!bar) return;
+    if (bar->GetMenuMode() != 3) {
+        bar->RemoveButtons(0, -1);
+        bar->SetMenuMode(3);
+    }
+    if (ToolBarPinned) bar->Expand();
+}
+
+void GameLevelShell::ShowDropMenu(bool dropping) {
+    GolfToolBar* bar = ToolBar();
+    if (!bar) return;
+    PlayerControlShell* ctl = ControlOf(hud->GetGame(), hud->GetPlayer());
+    PlayerCommand pc;
+    if (!ctl || ctl->GetControlKind() == 3 || !SelectPlayer(pc, hud->GetGame(), hud->GetPlayer())) return;
+    if (pc.GetPlayer()->GetStrokesThisHole() <= 0) return;
+    bar->RemoveButtons(0, -1);
+    bar->SetMenuMode(4);
+    if (dropping) {
+        bar->AddButton(TOOLBAR_CANCEL_DROP, 0, -1);
+    } else {
+        bar->AddButton(TOOLBAR_DROP_BALL, 0, -1);
+        bar->AddButton(TOOLBAR_REHIT, 0, -1);
+    }
+    bar->AddButton(TOOLBAR_BODY_POSITION, 0, -1);
+    CRenderSettings* render = CSystemCommand().GetRenderSettings();
+    if (render && !render->DynamicCameras()) bar->AddButton(TOOLBAR_SWING_VIEW, 0, -1);
+    if (ctl->GetControlKind() == 0) {
+        bar->Expand();
+        // The display count rises by one a call; bounded all the same.
+        for (int i = 0; i < 64 && ShowCursor(TRUE) < 0; ++i) {
+        }
+    }
+}
+
+void GameLevelShell::ShowReplayMenu() {
+    GolfToolBar* bar = ToolBar();
+    CGameSettings* s = Settings();
+    if (!bar || !s || s->IsRemoteGame()) return;
+    bar->AddButton(TOOLBAR_REPLAY_1, 1, -1);
+    CDisplay* display = GetDisplay();
+    CRenderSettings* render = CSystemCommand().GetRenderSettings();
+    if (display && display->IsHardware() && render &&
+        (static_cast<int>(render->CameraScriptType()) == 1 || static_cast<int>(render->CameraScriptType()) == 0)) {
+        bar->AddButton(TOOLBAR_REPLAY_2, 1, -1);
+        bar->AddButton(TOOLBAR_REPLAY_3, 1, -1);
+    }
+    if (s->GetReplayPlayerID() != -1 && !s->IsReplayRunning() && !s->IsLoadedReplay())
+        bar->AddButton(TOOLBAR_SAVE_REPLAY, 1, -1);
+    bar->Expand();
+}
+
+void GameLevelShell::ShowGameMenu() {
+    GolfToolBar* bar = ToolBar();
+    CGameSettings* s = Settings();
+    if (!bar || !s) return;
+    bar->AddButton(TOOLBAR_OPTIONS, 1, -1);
+    CDisplay* display = GetDisplay();
+    if (display && display->IsHardware()) bar->AddButton(TOOLBAR_CAMERA_EDIT, 1, -1);
+    if (s->Tournament()) bar->AddButton(TOOLBAR_LEADERBOARD, 1, -1);
+    PlayerCommand pc;
+    if (SelectPlayer(pc, hud->GetGame(), hud->GetPlayer())) {
+        const Position* where = pc.GetPlayer()->GetPosition();
+        // PLACEHOLDER: the ball object's own query is not in the engine
+        // interface; a ball in flight stands for it.
+        const bool ballBusy = pc.IsBallInFlight();
+        if (!where->IsThis(0x8000) && !where->IsThis(4) && !ballBusy && s->TypeOfPlay() != TOP_SKILLS)
+            bar->AddButton(TOOLBAR_DROP, 1, -1);
+    }
+    if (s->GameType() != PLAYGOLF_PLAYNOW && !s->IsRemoteGame() && !s->IsCareerGameType() && !s->IsSeasonGame())
+        bar->AddButton(TOOLBAR_SAVE_GAME, 1, -1);
+    bar->AddButton(TOOLBAR_QUIT, 1, -1);
+    bar->AddButton(TOOLBAR_EXIT, 1, -1);
+    bar->Expand();
+}
+
+void GameLevelShell::ShowControlMethodMenu() {
+    GolfToolBar* bar = ToolBar();
+    if (!bar) return;
+    for (int id : {TOOLBAR_CONTROL_METHOD_2, TOOLBAR_CONTROL_METHOD_1, TOOLBAR_CONTROL_METHOD_3, TOOLBAR_CONTROL_METHOD_4})
+        bar->AddButton(id, 1, -1);
+    bar->Expand();
+}
+
+namespace {
+// A fixed page: (id, column 2 or 3) pairs, then the toolbar opens.
+void FixedPage(GolfToolBar* bar, std::initializer_list<std::pair<int, int>> buttons) {
+    if (!bar) return;
+    for (auto [id, column] : buttons) bar->AddButton(id, column - 1, -1);
+    bar->Expand();
+}
+}  // namespace
+
+void GameLevelShell::ShowSubMenuA() {
+    if (GetCamera()) FixedPage(ToolBar(), {{28227, 2}, {28228, 2}});
+}
+void GameLevelShell::ShowSubMenuB() {
+    if (GetCamera()) FixedPage(ToolBar(), {{28234, 3}, {28231, 3}, {28232, 3}});
+}
+void GameLevelShell::ShowSubMenuC() {
+    if (GetCamera()) FixedPage(ToolBar(), {{28233, 3}, {28232, 2}, {28231, 3}, {28234, 3}});
+}
+void GameLevelShell::ShowSubMenuD() {
+    if (GetCamera()) FixedPage(ToolBar(), {{28229, 2}, {28230, 2}});
+}
+void GameLevelShell::ShowSubMenuE() {
+    if (GetCamera()) FixedPage(ToolBar(), {{28234, 3}, {28231, 3}, {28232, 3}, {28233, 3}});
+}
+void GameLevelShell::ShowSubMenuF() {
+    if (GetCamera()) FixedPage(ToolBar(), {{28233, 3}, {28232, 3}, {28231, 3}, {28234, 3}});
+}
+
+void GameLevelShell::RefreshForControl(PlayerControlShell* control) {
+    if (!control) return;
+    if (control->FindState(PLAYERCTRL_PRESHOT, false) >= 0)
+        BuildToolbar();
+    else if (control->FindState(PLAYERCTRL_POSTSHOT, false) >= 0)
+        OnPostshotQueued();
+}
+
+// ---- the viewed control's follow-up ----
+
+void GameLevelShell::UpdateControlState() {
+    clock.Stamp(7);
+    CameraShell* camera = GetCamera();
+    if (!camera || !hud) return;
+    const int g = hud->GetGame();
+    const int p = hud->GetPlayer();
+    PlayerControlShell* ctl = ControlOf(g, p);
+    if (ctl) {
+        CDisplay* display = GetDisplay();
+        RECT full = display ? static_cast<RECT>(display->FullScreenRect()) : bounds;
+        ctl->SetRect(&full);
+    }
+    const int state = ctl ? ctl->GetState() : 0;
+    CGameSettings* s = Settings();
+    if (s && s->InEndHoleDelay()) {
+        UpdateChild(hud);
+        return;
+    }
+    PlayerCommand pc;
+    const bool selected = SelectPlayer(pc, g, p);
+    auto idealPosition = [&] {
+        if (!selected) return;
+        APosition ideal = *pc.GetPlayer()->GetBallPosition();
+        pc.CalculateIdealPosition(&ideal);
+    };
+    switch (state) {
+        case PLAYERCTRL_START_TURN:
+            hud->PostState(HUDCODE_REFRESH_MINI_SCORE);
+            hud->GotoState(HUDCODE_SHOT_STARTED);
+            BuildToolbar();
+            SendToTree(SHELLMSG_INTERFACE_SHOWN, 600);
+            ShowCursor(TRUE);
+            break;
+        case PLAYERCTRL_FINISH_TURN:
+        case PLAYERCTRL_TAKE_GIMMIE:
+        case PLAYERCTRL_GRANT_GIMMIE:
+            if (state == PLAYERCTRL_FINISH_TURN) hud->PostState(HUDCODE_REFRESH_MINI_SCORE);
+            ResetToolbar();
+            if (hud) hud->GotoState(102);
+            break;
+        case PLAYERCTRL_CAMERA_FORWARD:
+        case PLAYERCTRL_CAMERA_BACKWARD:
+        case PLAYERCTRL_BEGIN_DROP:
+        case PLAYERCTRL_FREE_RELIEF:
+        case PLAYERCTRL_DRAG_END:
+            hud->GotoState(HUDCODE_TURN_START);
+            ShowDropMenu(state == PLAYERCTRL_BEGIN_DROP);
+            break;
+        case PLAYERCTRL_BALL_AT_REST:
+            hud->GotoState(HUDCODE_BALL_STOPPED);
+            idealPosition();
+            OnPostshotQueued();
+            if (ctl && ctl->GetControlKind() == 0) {
+                const Position* ball = selected ? pc.GetPlayer()->GetBallPosition() : nullptr;
+                if (ball && (!ball->IsValid() || ball->IsThis(0x20) || ball->IsThis(0x80) || ball->IsThis(0x40) ||
+                             ball->IsThis(0x100)))
+                    SendToTree(SHELLMSG_LEVEL_EVENT, 0);
+                autoTurnEndDelay = kAutoTurnEndDelay;
+                clock.ClearStamps(4);
+                clock.Stamp(4);
+            }
+            break;
+        case PLAYERCTRL_ADDRESS_BALL:
+            if (ctl->IsAddressingBall()) hud->GotoState(HUDCODE_ROTATE_ON);
+            break;
+        case PLAYERCTRL_UNADDRESS_BALL:
+            if (!ctl->IsAddressingBall()) hud->GotoState(HUDCODE_ROTATE_OFF);
+            break;
+        case PLAYERCTRL_MISSED_BALL:
+            hud->GotoState(HUDCODE_SHOT_STARTED);
+            break;
+        case PLAYERCTRL_REPLAY_FINISH:
+            if (s && s->IsLoadedReplay()) {
+                if (GolfToolBar* bar = ToolBar()) {
+                    bar->RemoveButtons(0, -1);
+                    bar->AddButton(TOOLBAR_REPLAY_MENU, 0, -1);
+                    bar->AddButton(TOOLBAR_REMOVE_BACKUP, 0, -1);
+                    bar->Expand();
+                }
+            } else {
+                idealPosition();
+                OnPostshotQueued();
+            }
+            break;
+        default:
+            UpdateChild(hud);
+            break;
+    }
+
+    // The automatic end of a local human's turn, once.
+    if (autoTurnEndDelay == 0) return;
+    if (!ctl || ctl->GetControlKind() != 0) {
+        // The viewed golfer is no longer the human whose ball came to rest.
+        autoTurnEndDelay = 0;
+        return;
+    }
+    const unsigned long since = clock.LastStamp(4);
+    if (since <= autoTurnEndDelay) return;
+    CCameraCommand view;
+    const bool busy = (selected && pc.IsBodyMoving()) || (view.Select(0) && view.IsTransition());
+    if (busy && since <= autoTurnEndDelay + kAutoTurnEndWaitCap) return;
+    autoTurnEndDelay = 0;
+    NetworkPacket* packet = peer::MakeCommand(TOOLBAR_CONTINUE, g, p);
+    if (CAppShell* app = CShellManager().GetAppShell())
+        app->PostSessionMessage(SHELLMSG_PACKET, reinterpret_cast<intptr_t>(packet), false);
+    else
+        delete packet;
+}

@@ -7,11 +7,14 @@
 #include <list>
 #include <vector>
 
+#include "engine/PlayerCommand.h"
 #include "engine/StampClock.h"
 #include "shell/GolfShell.h"
 
 class CameraShell;
+class CPlayer;
 class GameShell;
+class GolfToolBar;
 class GlobalDirectMouseC;
 class InterfaceControlShell;
 class LoadStatus;
@@ -25,6 +28,18 @@ struct MessageInput;
 constexpr unsigned long kFirstDefaultViewWait = 3000;
 // Period of the idle-motion pass (ms).
 constexpr unsigned long kIdleMotionPeriod = 1000;
+// A local human's turn ends by itself this long after the ball came to rest
+// (strictly exceeded).
+constexpr unsigned long kAutoTurnEndDelay = 300;
+// Past this much more, a moving body or a camera in transition no longer
+// holds the automatic end of turn back.
+constexpr unsigned long kAutoTurnEndWaitCap = 10000;
+// The HUD code that an input packet of subtype 230 posts.
+constexpr int kHudCodeInput230 = 122;
+
+// Set by the level for the exit command; the main window's timer clears it
+// and runs its exit command.
+extern bool MainWindowExitRequest;
 
 class GameLevelShell : public CGolfShell {
 public:
@@ -89,9 +104,37 @@ public:
 
     // Ids with a control state, and the empty steps 28229 to 28234.
     static bool IsPlayerCommand(int id);
-    // Queues the command's state once more: a second finish only when a
-    // swing was queued after the last finish; any other id always (also 0).
+    // Queues the command's state once more in the control of (game, player):
+    // a second finish only when a swing was queued after the last finish; any
+    // other id always (also 0).
+    void QueueControlCommand(int game, int player, int id);
     void QueueControlCommand(PlayerControlShell* control, int id);
+    // The HUD shows (game, player) and that golfer's control is a human one.
+    bool IsViewedLocalHuman(int game, int player);
+    // Index 0 to 3: the HUD player's control method.
+    void SetControlMethod(int index);
+    void ToggleSwingView();
+    void QuitGame();
+
+    // Overlay screens the application shell is asked for.
+    void ShowOptions();
+    void ShowLeaderboard();
+    void ShowScorecard();
+    void ShowCameraEdit();
+    void ShowSaveGame();
+    void ShowSaveReplay();
+    void ShowCaddieBook();
+    // True when the chat was asked for (remote games of more than one).
+    bool OpenChat();
+
+    // Packets by type.
+    void OnGameEventPacket(NetworkPacket* packet);
+    void OnViewPlayerPacket(NetworkPacket* packet);
+    void OnWindPacket(NetworkPacket* packet);
+    void OnFinishTurnPacket(NetworkPacket* packet);
+    void OnVoicePacket(NetworkPacket* packet);
+
+    unsigned long GetAutoTurnEndDelay() const { return autoTurnEndDelay; }
 
     // The frame's pairing steps.
     bool UpdatePairings();
@@ -105,7 +148,20 @@ public:
 
 protected:
     // The control of a player in a pairing; null when either is missing.
+    // Packets name the engine's game, which is the pairing's as a rule; a
+    // game id that is no pairing index is looked up among the engine games.
     PlayerControlShell* ControlOf(int game, int player);
+    GameShell* ShellForGame(int game);
+    // The player command on (game, player); false when there is no such golfer.
+    bool SelectPlayer(PlayerCommand& command, int game, int player);
+    GolfToolBar* ToolBar() const;
+    // The client that sent the packet owns the golfer: a golfer of this
+    // machine only takes packets made here, a remote one only its own
+    // client's.
+    static bool SenderMayAct(const NetworkPacket* packet, const CPlayer* golfer);
+    // A command from a key: to the session for the HUD's game and player.
+    bool SendCommand(int id);
+    void RunCommandAction(int id, int game, int player);
     int IndexOfShell(GameShell* shell) const;
     // The round shell of a pairing for the settings' type of play.
     virtual GameShell* MakeGameShell(int pairing);

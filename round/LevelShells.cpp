@@ -273,15 +273,22 @@ void PracticeLevelShell::UpdateControlState() {
             }
             break;
         }
-        case PLAYERCTRL_ADDRESS_BALL:
+        case PLAYERCTRL_ADDRESS_BALL: {
+            CGameSettings* settings = Settings();
+            const bool replay = settings && (settings->IsReplayRunning() || settings->IsLoadedReplay());
+            if (!replay && ctl->IsAddressingBall()) RunHud(hud, HUDCODE_ROTATE_ON);
+            break;
+        }
         case PLAYERCTRL_UNADDRESS_BALL:
+            if (!ctl->IsAddressingBall()) RunHud(hud, HUDCODE_ROTATE_OFF);
+            break;
         case PLAYERCTRL_CAMERA_FORWARD:
         case PLAYERCTRL_CAMERA_BACKWARD:
         case PLAYERCTRL_BEGIN_DROP:
         case PLAYERCTRL_FREE_RELIEF:
-        case 164:
-            // PLACEHOLDER: the HUD's rotation codes and the camera-step and
-            // drop pages come with the HUD and the level's toolbar pages.
+        case PLAYERCTRL_DRAG_END:
+            RunHud(hud, HUDCODE_TURN_START);
+            ShowDropMenu(s == PLAYERCTRL_BEGIN_DROP);
             break;
         case PLAYERCTRL_MISSED_BALL:
             RunHud(hud, HUDCODE_SHOT_STARTED);

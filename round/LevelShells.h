@@ -11,20 +11,7 @@
 
 class CPlayer;
 
-// Toolbar ids the mode shells add.
-constexpr int TOOLBAR_VIEW_FLAG = 28202;
-constexpr int TOOLBAR_NEXT = 28206;
-constexpr int TOOLBAR_REPLAY_MENU = 28209;
-constexpr int TOOLBAR_REMOVE_BACKUP = 28247;
-constexpr int TOOLBAR_OPTIONS = 28252;
-constexpr int TOOLBAR_QUIT = 28254;
-constexpr int TOOLBAR_PRACTICE_HOLES = 28263;
-constexpr int TOOLBAR_PRACTICE_HOLE_1 = 28264;
-constexpr int TOOLBAR_PRACTICE_HOLE_18 = 28281;
-constexpr int TOOLBAR_PRACTICE_HOLE_20 = 28282;
-constexpr int TOOLBAR_PRACTICE_HOLE_21 = 28283;
-constexpr int TOOLBAR_PRACTICE_HOLE_19 = 28284;
-constexpr int TOOLBAR_EXIT = 28286;
+#include "round/ToolbarIds.h"
 
 // Comment kinds the tournament level posts to its commentary.
 enum CommentKind : int {

@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "controls/Buttons.h"
+#include "round/ToolbarIds.h"  // the ids the HUD turns into command packets
 
 class GolfToolBar;
-
-// Toolbar ids the HUD turns into command packets.
-constexpr int TOOLBAR_FIRST = 28200;
-constexpr int TOOLBAR_GRID = 28203;
-constexpr int TOOLBAR_LAST = 28294;
 
 // One button of a toolbar: keeps its distance from the owner's bottom edge.
 class ToolBarButton : public CHighlightBtnShell {

@@ -1,0 +1,59 @@
+// Command ids of the in-game toolbar and menus (the string ids of the button
+// texts). Every id from TOOLBAR_FIRST to TOOLBAR_LAST reaches the course
+// level as a command packet.
+#pragma once
+
+constexpr int TOOLBAR_FIRST = 28200;
+constexpr int TOOLBAR_DROP = 28201;
+constexpr int TOOLBAR_VIEW_FLAG = 28202;
+constexpr int TOOLBAR_GRID = 28203;
+constexpr int TOOLBAR_CONTINUE = 28205;
+constexpr int TOOLBAR_NEXT = 28206;
+constexpr int TOOLBAR_MULLIGAN = 28207;
+constexpr int TOOLBAR_GIMME = 28208;
+constexpr int TOOLBAR_REPLAY_MENU = 28209;
+constexpr int TOOLBAR_SAVE_REPLAY = 28210;
+constexpr int TOOLBAR_DROP_BALL = 28211;
+constexpr int TOOLBAR_CAMERA_FORWARD = 28212;
+constexpr int TOOLBAR_CAMERA_BACKWARD = 28213;
+constexpr int TOOLBAR_GRANT_GIMME = 28216;
+constexpr int TOOLBAR_FINISH_TURN = 28218;
+constexpr int TOOLBAR_MOVE_TO_BALL = 28219;
+constexpr int TOOLBAR_SWING_VIEW = 28220;
+constexpr int TOOLBAR_REPLAY_1 = 28221;
+constexpr int TOOLBAR_REPLAY_2 = 28222;
+constexpr int TOOLBAR_REPLAY_3 = 28223;
+constexpr int TOOLBAR_REPLAY_4 = 28224;
+constexpr int TOOLBAR_REPLAY_5 = 28225;
+constexpr int TOOLBAR_SHOT_TYPE_1 = 28235;
+constexpr int TOOLBAR_SHOT_TYPE_7 = 28241;
+constexpr int TOOLBAR_CANCEL_DROP = 28245;
+constexpr int TOOLBAR_SUGGEST_SWING = 28246;
+constexpr int TOOLBAR_REMOVE_BACKUP = 28247;
+constexpr int TOOLBAR_CADDIE_BOOK = 28248;
+constexpr int TOOLBAR_OPTIONS = 28252;
+constexpr int TOOLBAR_QUIT = 28254;
+constexpr int TOOLBAR_SCORECARD = 28255;
+constexpr int TOOLBAR_LEADERBOARD = 28256;
+constexpr int TOOLBAR_CAMERA_EDIT = 28257;
+constexpr int TOOLBAR_SAVE_GAME = 28258;
+constexpr int TOOLBAR_FLAG_VIEW = 28260;
+constexpr int TOOLBAR_REHIT = 28261;
+constexpr int TOOLBAR_BODY_POSITION = 28262;
+constexpr int TOOLBAR_PRACTICE_HOLES = 28263;
+constexpr int TOOLBAR_PRACTICE_HOLE_1 = 28264;
+constexpr int TOOLBAR_PRACTICE_HOLE_18 = 28281;
+constexpr int TOOLBAR_PRACTICE_HOLE_20 = 28282;
+constexpr int TOOLBAR_PRACTICE_HOLE_21 = 28283;
+constexpr int TOOLBAR_PRACTICE_HOLE_19 = 28284;
+constexpr int TOOLBAR_GAME_MENU = 28285;
+constexpr int TOOLBAR_EXIT = 28286;
+constexpr int TOOLBAR_CONTROL_MENU = 28287;
+constexpr int TOOLBAR_CONTROL_METHOD_1 = 28288;
+constexpr int TOOLBAR_CONTROL_METHOD_2 = 28289;
+constexpr int TOOLBAR_CONTROL_METHOD_3 = 28290;
+constexpr int TOOLBAR_CONTROL_METHOD_4 = 28291;
+constexpr int TOOLBAR_OVERHEAD = 28292;
+constexpr int TOOLBAR_SWING_FEEDBACK = 28293;
+constexpr int TOOLBAR_SHOT_TARGET = 28294;
+constexpr int TOOLBAR_LAST = 28294;
