@@ -1,0 +1,21 @@
+// The HUD root's state codes: what the level, the cameras and the panels ask
+// the in-game interface to refresh.
+#pragma once
+
+enum HudCode : int {
+    HUDCODE_TURN_START = 101,
+    HUDCODE_SHOT_STARTED = 103,
+    HUDCODE_BALL_STOPPED = 104,
+    HUDCODE_CLUB_CHANGED = 105,
+    HUDCODE_REFRESH_PLAYER = 106,
+    HUDCODE_SHOT_TYPE_CHANGED = 108,
+    HUDCODE_REFRESH_MINI_SCORE = 109,
+    HUDCODE_SHOT_LESSON = 110,
+    HUDCODE_AIM_CHANGED = 111,
+    HUDCODE_ROTATE_DRAG = 124,
+    HUDCODE_REOPEN_DISTANCE = 125,
+    HUDCODE_REOPEN_LIE = 126,
+    HUDCODE_OPEN_WIND = 127,
+    HUDCODE_ROTATE_OFF = 128,
+    HUDCODE_ROTATE_ON = 129,
+};
