@@ -33,6 +33,8 @@
 #include "hud/WindIndicatorShell.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "round/GameLevelShell.h"
+#include "round/GameShell.h"
 #include "round/PeerPackets.h"
 #include "shell/GolfToolBar.h"
 #include "shell/ShellMessages.h"
@@ -181,19 +183,35 @@ int InterfaceControlShell::GetHelpId(const POINT* pt, int defaultId) {
 
 // ---- selection ----
 
+int InterfaceControlShell::EngineGame() {
+    // The level names its pairings by index; the engine's game of a pairing
+    // is its pairing shell's (a game of an earlier round may still exist).
+    for (CShell* s = owner; s; s = s->GetParent()) {
+        if (auto* level = dynamic_cast<GameLevelShell*>(s)) {
+            GameShell* shell = level->GetGameShell(game);
+            return shell && shell->GetGameId() >= 0 ? shell->GetGameId() : game;
+        }
+    }
+    return game;
+}
+
 void InterfaceControlShell::SelectGame(int g) {
-    // The level names its pairings by index also before their games exist.
     game = g;
-    gameCommand.Select(g);
-    ForEachIndicator([g](IndicatorShell* p) { p->SetGame(g); });
+    const int engineGame = EngineGame();
+    gameCommand.Select(engineGame);
+    ForEachIndicator([engineGame](IndicatorShell* p) { p->SetGame(engineGame); });
 }
 
 void InterfaceControlShell::SelectPlayer(int p) {
     if (p == player) return;
     player = p;
-    ForEachIndicator([p](IndicatorShell* panel) { panel->SetPlayer(p); });
+    const int engineGame = EngineGame();
+    ForEachIndicator([p, engineGame](IndicatorShell* panel) {
+        panel->SetGame(engineGame);
+        panel->SetPlayer(p);
+    });
     UpdateControlsEnabled();
-    CAnimationCommand().SelectGame(GetGame(), player);
+    CAnimationCommand().SelectGame(EngineGame(), player);
 }
 
 void InterfaceControlShell::SetViewedPlayer(int p) {
@@ -205,12 +223,12 @@ void InterfaceControlShell::SetViewedPlayer(int p) {
 CPlayer* InterfaceControlShell::HudPlayer() {
     if (player < 0) return nullptr;
     PlayerCommand pc;
-    return pc.Select(GetGame(), player) ? pc.GetPlayer() : nullptr;
+    return pc.Select(EngineGame(), player) ? pc.GetPlayer() : nullptr;
 }
 
 bool InterfaceControlShell::IsHudPlayerLocalHuman() {
     PlayerCommand pc;
-    return player >= 0 && pc.Select(GetGame(), player) && pc.IsLocalHuman();
+    return player >= 0 && pc.Select(EngineGame(), player) && pc.IsLocalHuman();
 }
 
 // ---- the frame ----
@@ -382,7 +400,7 @@ void InterfaceControlShell::ShotTypeCode(int code) {
     p->SetShotType(static_cast<ShotTypeE>(e));
     if (ClubCaddie* caddie = p->GetCaddie()) caddie->ChangeClub(caddie->ChooseShotClub(static_cast<ShotTypeE>(e)));
     PlayerCommand pc;
-    if (pc.Select(GetGame(), player)) pc.SetIgnoreSetShotTypeForCommentary(p->GetLastClub() == clubBefore);
+    if (pc.Select(EngineGame(), player)) pc.SetIgnoreSetShotTypeForCommentary(p->GetLastClub() == clubBefore);
     RefreshClubAndShotType();
     const int32_t lastClub = p->GetLastClub();
     SendPlayerInput(PKTSUB_CHANGE_CLUB, &lastClub);
@@ -413,7 +431,7 @@ void InterfaceControlShell::RefreshAim() {
 
 bool InterfaceControlShell::CanRotate() {
     PlayerCommand pc;
-    if (player < 0 || !pc.Select(GetGame(), player) || !pc.IsLocalHuman()) return false;
+    if (player < 0 || !pc.Select(EngineGame(), player) || !pc.IsLocalHuman()) return false;
     CPlayer* p = pc.GetPlayer();
     if (!p || !p->GetBody() || !p->GetGolfBall()) return false;
     const unsigned long flags = p->GetBaseFlags();
@@ -459,7 +477,7 @@ void InterfaceControlShell::RefreshLie() {
 void InterfaceControlShell::RefreshClubAndShotType() {
     CPlayer* p = HudPlayer();
     if (!p) return;
-    club->SetPlayerClubs(p, GetGame(), player);
+    club->SetPlayerClubs(p, EngineGame(), player);
     shotSetup->SetShotType(EngineToShotType(p->GetShotType()));
 }
 
@@ -530,7 +548,7 @@ void InterfaceControlShell::ShowSwingToggle() {
     const SIZE screen = FullScreenSize();
     POINT at{static_cast<LONG>(30.0 * screen.cx / 1024.0), static_cast<LONG>(50.0 * screen.cx / 1024.0)};
     swingToggle = new SwingToggleIndicator(this, at);
-    swingToggle->SetGame(GetGame());
+    swingToggle->SetGame(EngineGame());
     swingToggle->SetPlayer(player);
     AddChildAndStart(swingToggle);
 }

@@ -100,6 +100,8 @@ private:
     bool CanRotate();
     bool IsHudPlayerLocalHuman();
     CPlayer* HudPlayer();
+    // The engine's id of the HUD game.
+    int EngineGame();
 
     void SendPlayerInput(unsigned long subType, const void* data4);
     void SendCommand(int id);
