@@ -1,43 +1,108 @@
 #include "hud/ClickMeterShell.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/GolfCommand.h"
+#include "engine/CourseFrames.h"
+#include "platform/cursor.h"
+#include "platform/mfc_app.h"
+#include "platform/win_messages.h"
+#include "shell/DisplayableShell.h"
 
-ClickMeterShell::ClickMeterShell(CShell* owner, float s, POINT point) : size(std::isfinite(s) && s > 0.0f ? s : 1.0f) {
-    CRect area;
-    if (owner) area = CRect(*owner->GetRect());
-    // The engine's meter is a bar of its base width at scale 1.
-    meter = new TriClickMeter(&area, size / static_cast<float>(SwingMeterFrame::kBaseWidth), CPoint(point.x, point.y));
-    Move(&point, nullptr);
+namespace {
+constexpr int kCursorAfterDrag = 11008;
+
+CRect OwnerRect(CAnimatedDisplayShell* owner) { return owner ? CRect(*owner->GetRect()) : CRect(); }
+}  // namespace
+
+ClickMeterShell::ClickMeterShell(CAnimatedDisplayShell* owner, float size, POINT at)
+    : IndicatorShell(owner, at, INDICATOR_CLICK_METER),
+      meterSize(std::isfinite(size) && size > 0.0f ? size : 185.0f) {
+    const CRect area = OwnerRect(owner);
+    // The engine's meter is drawn at a scale of its own width.
+    meter = new TriClickMeter(&area, meterSize / static_cast<float>(SwingMeterFrame::kBaseWidth),
+                              CPoint(position.x, position.y));
+    const int side = static_cast<int>(meterSize);
+    SetPanelSize(side, side);
+    SIZE square{side, side};
+    Move(&position, &square);
 }
 
 ClickMeterShell::~ClickMeterShell() {
-    if (meter) CAnimationCommand().RemoveAnimation(meter);
-    delete meter;
+    DeletePart(meter);
+    meter = nullptr;
 }
 
 void ClickMeterShell::ResetMeter() {
     if (meter) meter->ResetMeter();
 }
 
-void ClickMeterShell::FadeIn(unsigned long ms) {
-    if (meter) meter->FadeIn(static_cast<uint32_t>(ms));
+void ClickMeterShell::FadeIn(int ms) {
+    if (meter) meter->FadeIn(static_cast<uint32_t>(std::max(0, ms)));
 }
 
-void ClickMeterShell::FadeOut(unsigned long ms) {
-    if (meter) meter->FadeOut(static_cast<uint32_t>(ms));
+void ClickMeterShell::FadeOut(int ms) {
+    if (meter) meter->FadeOut(static_cast<uint32_t>(std::max(0, ms)));
 }
 
-void ClickMeterShell::Move(const POINT* point, const SIZE* s) {
-    if (!point) return;
-    const LONG side = static_cast<LONG>(size);
-    SIZE panel{side, side};
-    CShell::Move(point, s ? s : &panel);
-    position = *point;
-    if (meter) meter->MoveInRect(CPoint(point->x, point->y));
+void ClickMeterShell::Move(const POINT* topLeft, const SIZE* size) {
+    if (!topLeft) return;
+    const int side = static_cast<int>(meterSize);
+    SIZE square{side, side};
+    IndicatorShell::Move(topLeft, size ? size : &square);
+    if (meter) meter->MoveInRect(CPoint(topLeft->x, topLeft->y));
 }
 
-bool ClickMeterShell::HitTest(const POINT* point) {
-    return point && meter && meter->PtInRect(CPoint(point->x, point->y));
+bool ClickMeterShell::HitTest(const POINT* pt) { return pt && meter && meter->PtInRect(CPoint(pt->x, pt->y)); }
+
+bool ClickMeterShell::OnMouse(const MouseInput* input) {
+    if (disabled) return false;
+    switch (input->message) {
+        case WM_RBUTTONDOWN: {
+            POINT pt = ConvertPoint(input);
+            BeginDrag(&pt);
+            return true;
+        }
+        case WM_MOUSEMOVE:
+            if (!dragging) break;
+            if (input->flags == MK_RBUTTON) {
+                POINT pt = ConvertPoint(input);
+                DragTo(pt.x, pt.y);
+            } else {
+                EndDrag();
+            }
+            return true;
+        case WM_RBUTTONUP:
+            EndDrag();
+            return true;
+        default:
+            break;
+    }
+    return CAnimatedControlShell::OnMouse(input);
+}
+
+bool ClickMeterShell::OnSetCursor(const MouseInput*) {
+    if (!dragging) return false;
+    SetDragCursor();
+    return true;
+}
+
+void ClickMeterShell::BeginDrag(const POINT* pt) {
+    SetDragCursor();
+    if (IsHardwareDisplay()) dragging = true;
+    dragPoint = *pt;
+}
+
+void ClickMeterShell::DragTo(int x, int y) {
+    if (!dragging) return;
+    POINT at{std::max<LONG>(0, x + bounds.left - dragPoint.x), std::max<LONG>(0, y + bounds.top - dragPoint.y)};
+    const int side = static_cast<int>(meterSize);
+    SIZE square{side, side};
+    Move(&at, &square);
+    dragPoint = POINT{x, y};
+}
+
+void ClickMeterShell::EndDrag() {
+    dragging = false;
+    SetCursor(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kCursorAfterDrag)));
 }

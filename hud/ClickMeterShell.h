@@ -1,33 +1,32 @@
-// The click meter panel: holds the engine's three-click swing meter that the
-// swing cameras show for click-method golfers.
-// PLACEHOLDER: only the members the swing cameras call; no saved position,
-// no dragging, no indicator base.
+// The panel that holds the engine's three-click swing meter. The swing
+// cameras create it; it is dragged with the right button and never snaps.
 #pragma once
 
-#include "engine/CourseFrames.h"
-#include "shell/Shell.h"
+#include "hud/IndicatorShell.h"
 
-constexpr int INDICATOR_CLICK_METER = 8;
+class TriClickMeter;
 
-class ClickMeterShell : public CShell {
+class ClickMeterShell : public IndicatorShell {
 public:
-    // A square panel of the size at the point, its meter kept inside the
-    // owner's rectangle.
-    ClickMeterShell(CShell* owner, float size, POINT point);
+    // size: the meter's width in pixels (the panel is a square of it).
+    ClickMeterShell(CAnimatedDisplayShell* owner, float size, POINT defaultPoint);
     ~ClickMeterShell() override;
 
     TriClickMeter* GetMeter() const { return meter; }
     void ResetMeter();
-    void FadeIn(unsigned long ms);
-    void FadeOut(unsigned long ms);
-    // Null size: the panel's own.
-    void Move(const POINT* point, const SIZE* size) override;
-    bool HitTest(const POINT* point) override;
-    float GetSize() const { return size; }
-    POINT GetPosition() const { return position; }
+    void FadeIn(int ms) override;
+    void FadeOut(int ms) override;
+
+    void Move(const POINT* topLeft, const SIZE* size) override;
+    bool HitTest(const POINT* pt) override;
+    bool Update() override { return CShell::Update(); }
+    bool OnMouse(const MouseInput* input) override;
+    bool OnSetCursor(const MouseInput* input) override;
+    void BeginDrag(const POINT* pt) override;
+    void DragTo(int x, int y) override;
+    void EndDrag() override;
 
 private:
-    float size;
-    TriClickMeter* meter = nullptr;
-    POINT position{0, 0};
+    float meterSize;
+    TriClickMeter* meter;
 };

@@ -254,3 +254,14 @@ int CGameSettings::Holes72() const {
 void CGameSettings::RandomizePinPlacements() {
     for (int hole = 1; hole <= kPinHoles; ++hole) PinPlacementIndex(hole, random(kPinPlacements));
 }
+
+// A score against par: "E", "+2", "-1"; the full form spells it out.
+void CGameSettings::GetScoreText(CString& text, int score, bool full) const {
+    if (score == 0) {
+        text = full ? "Even par" : "E";
+    } else if (full) {
+        text.Format("%lld %s par", score > 0 ? static_cast<long long>(score) : -static_cast<long long>(score), score > 0 ? "over" : "under");
+    } else {
+        text.Format(score > 0 ? "+%d" : "%d", score);
+    }
+}

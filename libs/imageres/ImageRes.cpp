@@ -51,6 +51,18 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1043] = {12, 12, Look::ButtonDown, ""};
     t[2131] = {8, 20, Look::ButtonUp, ""};
     t[2132] = {8, 20, Look::ButtonDown, ""};
+    // HUD panels (1024 x 768 sizes), the height arrows and the 16 wind
+    // arrows (the direction the wind blows, 0 = away from the camera).
+    t[11999] = {228, 39, Look::Panel, ""};
+    t[12001] = {358, 113, Look::Panel, ""};
+    t[12002] = {48, 36, Look::ButtonUp, "M"};
+    t[12009] = {16, 16, Look::Icon, "^"};
+    t[12010] = {16, 16, Look::Icon, "v"};
+    t[12970] = {109, 32, Look::Panel, ""};
+    t[12974] = {114, 36, Look::Panel, ""};
+    static const char* const kWind[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    for (unsigned short i = 0; i < 16; ++i) t[static_cast<unsigned short>(12975 + i)] = {40, 16, Look::Icon, kWind[i]};
     return t;
 }
 

@@ -1,0 +1,242 @@
+#include "hud/NameDisplayShell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/AnimatedText.h"
+#include "engine/Animate.h"
+#include "engine/Course.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
+#include "engine/Player.h"
+#include "engine/Position.h"
+#include "hud/HudText.h"
+#include "platform/win_messages.h"
+#include "shell/DisplayableShell.h"
+
+namespace {
+constexpr unsigned kFormatCentred = 37;  // centred, one line
+constexpr unsigned kFormatTwoLines = 17;
+constexpr unsigned long kRed = 115;
+constexpr unsigned long kWhite = 0xFFFFFF;
+constexpr short kShotClock = 0;
+
+CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
+
+float Distance2D(const APosition& a, const APosition& b) {
+    const double dx = double{a.x} - b.x;
+    const double dz = double{a.z} - b.z;
+    return static_cast<float>(std::sqrt(dx * dx + dz * dz));
+}
+}  // namespace
+
+NameDisplayShell::NameDisplayShell(CAnimatedDisplayShell* owner, POINT at) : IndicatorShell(owner, at, INDICATOR_NAME) {
+    const float ws = GetWidthScale();
+    SetPanelSize(ScaleX(358), ScaleY(113));
+    const int pw = panelWidth;
+    const int ph = panelHeight;
+    const int small = std::max(8, static_cast<int>(10 * ws));
+
+    // Any score text with a space needs the smaller font.
+    int scoreFont = static_cast<int>(16 * ws);
+    if (CGameSettings* s = Settings()) {
+        for (int v : {-1, 0, 1, 2}) {
+            CString t;
+            s->GetScoreText(t, v, false);
+            if (std::string(static_cast<const char*>(t)).find(' ') != std::string::npos)
+                scoreFont = static_cast<int>(11 * ws);
+        }
+    }
+
+    AddBitmapPart(12001, 0, 0, ws);
+    pictureDx = ScaleX(-15);
+    pictureDy = static_cast<int>(1.0 / 113.0 * ph);
+    text[kName] = AddTextPart("", static_cast<int>(0.237884 * pw), static_cast<int>(19.0 / 113.0 * ph), ScaleX(160),
+                              ScaleY(22), static_cast<int>(12 * ws), false, kRed, kFormatCentred);
+    text[kScore] = AddTextPart("", static_cast<int>(267 * ws), static_cast<int>(26 * ws), ScaleX(42), ScaleY(48),
+                               scoreFont, false, kRed, kFormatCentred);
+    const int row = static_cast<int>(48.0 / 113.0 * ph);
+    text[kHole] = AddTextPart("", static_cast<int>(0.24797 * pw), row, ScaleX(74), ScaleY(19), small, false, 0,
+                              kFormatCentred);
+    text[kPar] = AddTextPart("", static_cast<int>(0.4321 * pw), row, ScaleX(40), ScaleY(19), small, false, 0,
+                             kFormatCentred);
+    text[kStrokes] = AddTextPart("", static_cast<int>(0.54956 * pw), row, ScaleX(58), ScaleY(19), small, false, 0,
+                                 kFormatCentred);
+    const int lineX = static_cast<int>(0.24637 * pw);
+    const int lineY = static_cast<int>(80.0 / 113.0 * ph) - ScaleY(5);
+    text[kShotDistance] = AddTextPart("", lineX, lineY, ScaleX(176), ScaleY(20), std::max(8, static_cast<int>(12 * ws)),
+                                      false, 0, kFormatCentred);
+    text[kSecondName] = AddTextPart("", lineX, lineY, ScaleX(176), ScaleY(20), std::max(8, static_cast<int>(8 * ws)),
+                                    false, kWhite, kFormatCentred);
+
+    // The parts stay in the display's list for the panel's life.
+    ShowParts();
+    ShowPicture(kGenericPicture);
+    text[kShotDistance]->FadeOut(0);
+    Move(&position, nullptr);
+}
+
+NameDisplayShell::~NameDisplayShell() {
+    DeletePart(picture);
+    picture = nullptr;
+}
+
+std::string NameDisplayShell::GetPartText(int index) const {
+    if (index < 0 || index >= 8 || !text[index]) return {};
+    CString out;
+    text[index]->GetText(out);
+    return static_cast<const char*>(out);
+}
+
+void NameDisplayShell::Move(const POINT* topLeft, const SIZE* size) {
+    IndicatorShell::Move(topLeft, size);
+    if (picture) picture->MoveAnim(position.x + pictureDx, position.y + pictureDy, 0);
+}
+
+void NameDisplayShell::ShowPicture(const char* path) {
+    const std::string want = path ? path : "";
+    if (want == pictureName && !want.empty()) return;
+    DeletePart(picture);
+    picture = nullptr;
+    bool loaded = !want.empty() && pictureTexture.Load(0, want.c_str());
+    if (!loaded) loaded = pictureTexture.Load(0, kGenericPicture);
+    if (loaded) {
+        auto* frame = new PassedSurfaceFrame(&pictureTexture, CPoint(position.x + pictureDx, position.y + pictureDy),
+                                             GetWidthScale() * 0.95f, nullptr);
+        picture = new ShowAnimate(frame, 13, 1, 0);
+        picture->AutoDelete(false);
+        if (owner) owner->RestartAnimation(picture, 0);
+    }
+    pictureName = want;
+}
+
+void NameDisplayShell::ShowPlayer(CPlayer* player) {
+    if (!player) return;
+    std::string picturePath = "data\\players\\";
+    picturePath += player->GetMugShot();
+    ShowPicture(picturePath.c_str());
+    text[kName]->SetText(player->GetName());
+
+    CString score;
+    if (CGameSettings* s = Settings()) s->GetScoreText(score, player->TotalScore(), false);
+    std::string scoreText = static_cast<const char*>(score);
+    const size_t space = scoreText.find(' ');
+    if (space != std::string::npos && space >= 1) {
+        scoreText[space] = '\n';
+        text[kScore]->SetFormat(kFormatTwoLines);
+    } else {
+        text[kScore]->SetFormat(kFormatCentred);
+    }
+    text[kScore]->SetText(scoreText.c_str());
+
+    char buf[96];
+    const int hole = player->RunningHoleNumber(-1);
+    if (hole < 19) {
+        std::snprintf(buf, sizeof buf, "%s %d", hudtext::Text(24048).c_str(), hole);
+    } else {
+        std::snprintf(buf, sizeof buf, "%s %s", hudtext::Text(24048).c_str(), "--");
+    }
+    text[kHole]->SetText(buf);
+
+    CCourse* course = player->CurrentCourse(nullptr);
+    CHole* current = course ? course->CurrentHole() : nullptr;
+    const int par = current ? static_cast<int>(current->Par()) : 0;
+    if (par < 3) {
+        text[kPar]->SetText("-");
+    } else {
+        std::snprintf(buf, sizeof buf, "%s %d", hudtext::Text(24047).c_str(), par);
+        text[kPar]->SetText(buf);
+    }
+
+    int strokes = 0;
+    CGameSettings* s = Settings();
+    if (!s || !s->IsPracticeTypeGame()) {
+        strokes = player->GetStrokesThisHole();
+        if (!player->GetBallPosition()->IsThis(LIE_IN_HOLE)) strokes += 1;
+    }
+    if (strokes > 0) {
+        std::snprintf(buf, sizeof buf, "%s %d", hudtext::Text(24039).c_str(), strokes);
+        text[kStrokes]->SetText(buf);
+    } else {
+        text[kStrokes]->SetText("");
+    }
+}
+
+void NameDisplayShell::ShowSecondLine(bool show) {
+    if (show && !secondLineShown) {
+        if (owner) owner->RestartAnimation(text[kSecondName], 0);
+    } else if (!show && secondLineShown) {
+        text[kSecondName]->SetText("");
+    }
+    secondLineShown = show;
+}
+
+void NameDisplayShell::SetSecondName(const char* name) {
+    const std::string n = name ? name : "";
+    secondNameSet = !n.empty();
+    text[kSecondName]->SetText(n.c_str());
+    ShowSecondLine(secondNameSet && !distancePending);
+}
+
+void NameDisplayShell::ShowShotDistance(CPlayer* player) {
+    if (!player) return;
+    const Position* ball = player->GetBallPosition();
+    CGameSettings* s = Settings();
+    std::string shown;
+    if (s && s->TypeOfPlay() == TOP_SKILLS) {
+        if (ball->IsThis(LIE_IN_HOLE)) {
+            shown = hudtext::Text(24049);
+        } else {
+            CGameCommand gc;
+            gc.Select(s->WatchGroup());
+            const float d = gc.DistFromSkillsMeasurePos(*ball);
+            if (d != 0.0f) shown = hudtext::PrintLongDistance(d, false);
+        }
+    } else {
+        const float d = Distance2D(*player->GetPosition(), *ball);
+        if (d != 0.0f) shown = hudtext::PrintLongDistance(d, false);
+    }
+    if (shown.empty()) return;
+    text[kShotDistance]->SetText(shown.c_str());
+    if (!distancePending) {
+        ShowSecondLine(false);
+        distancePending = true;
+    }
+}
+
+void NameDisplayShell::FadeInPendingDistance() {
+    text[kShotDistance]->FadeIn(600);
+    clock.ClearStamps(kShotClock);
+    clock.Stamp(kShotClock);
+    distancePending = false;
+}
+
+bool NameDisplayShell::Update() {
+    if (distancePending && fadedIn) {
+        FadeInPendingDistance();
+    } else if (clock.NumStamps(kShotClock) == 1 && clock.LastStamp(kShotClock) > 7000) {
+        text[kShotDistance]->FadeOut(600);
+        clock.Stamp(kShotClock);
+    } else if (clock.NumStamps(kShotClock) == 2 && clock.LastStamp(kShotClock) > 600) {
+        text[kShotDistance]->SetText("");
+        if (secondNameSet) ShowSecondLine(true);
+        clock.ClearStamps(kShotClock);
+    }
+    return IndicatorShell::Update();
+}
+
+void NameDisplayShell::FadeIn(int ms) {
+    IndicatorShell::FadeIn(ms);
+    if (picture) picture->FadeIn(static_cast<uint32_t>(std::max(0, ms)));
+    if (distancePending) FadeInPendingDistance();
+    fadedIn = true;
+}
+
+void NameDisplayShell::FadeOut(int ms) {
+    IndicatorShell::FadeOut(ms);
+    if (picture) picture->FadeOut(static_cast<uint32_t>(std::max(0, ms)));
+    fadedIn = false;
+    text[kShotDistance]->SetText("");
+    clock.ClearStamps(kShotClock);
+}

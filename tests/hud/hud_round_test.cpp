@@ -1,0 +1,368 @@
+// The HUD root over a real game (booted kernel, the demo course, a human and
+// a computer golfer): its HUD codes, the packets of keys, toolbar commands
+// and rotate drags, the queued code of a panel driving the HUD from inside
+// its own step, and a picture of the HUD over the course view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Display.h"
+#include "engine/GameCommand.h"
+#include "engine/GolfCommand.h"
+#include "engine/NetworkPacket.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "hud/CameraShell.h"
+#include "hud/DistanceIndicatorShell.h"
+#include "hud/HudCodes.h"
+#include "hud/InterfaceControlShell.h"
+#include "hud/LieIndicatorShell.h"
+#include "hud/MiniScoreShell.h"
+#include "hud/NameDisplayShell.h"
+#include "hud/RotateBtnShell.h"
+#include "hud/ShotSetupIndicatorShell.h"
+#include "hud/WindIndicatorShell.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+#include "platform/win_api.h"
+#include "platform/win_messages.h"
+#include "round/PeerPackets.h"
+#include "round/SessionShell.h"
+#include "shell/AppShell.h"
+#include "shell/GolfToolBar.h"
+#include "shell/ShellMessages.h"
+#include "tests/support/EngineWorld.h"
+#include "tests/support/Png.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+struct Sent {
+    ComBuf header;
+    std::vector<unsigned char> data;
+    int32_t Int() const {
+        int32_t v = 0;
+        if (data.size() >= 4) std::memcpy(&v, data.data(), 4);
+        return v;
+    }
+    float Float() const {
+        float v = 0;
+        if (data.size() >= 4) std::memcpy(&v, data.data(), 4);
+        return v;
+    }
+};
+
+// A session that keeps a copy of every packet the HUD hands it.
+class PacketLog : public LocalSessionShell {
+public:
+    bool OnMessage(const MessageInput* input) override {
+        if (input->message != SHELLMSG_PACKET || !input->lParam) return false;
+        auto* p = reinterpret_cast<NetworkPacket*>(input->lParam);
+        Sent s{*p->GetHeader(), {}};
+        if (p->GetData()) s.data.assign(p->GetData(), p->GetData() + p->GetDataCapacity());
+        sent.push_back(s);
+        return true;
+    }
+    std::vector<Sent> sent;
+};
+
+// Counts the HUD's child updates.
+class UpdateProbe : public CShell {
+public:
+    bool Update() override {
+        ++updates;
+        return true;
+    }
+    int updates = 0;
+};
+
+class HudRound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ForceHeadless(true);
+        platform::ReloadRegistry();
+        previous = GetDisplay();
+        SetDisplay(&display);
+        ASSERT_EQ(display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false), S_OK);
+        settings = testsupport::BootEngine(kernel, messages, 20, 1, 18);
+        ASSERT_NE(settings, nullptr);
+        testsupport::LoadDemoCourse(kernel, settings);
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        ref->GetPlayer()->SetName("Robin Tester");
+        ref->GetPlayer()->Pairing(0);
+        settings->GetSelectedPlayers()->Add(ref);
+        ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 0), nullptr);
+        ASSERT_EQ(game.Create(0), 0);
+        ASSERT_EQ(game.StartGame(nullptr), 1);
+        ASSERT_EQ(game.StartHole(), 1);
+        RECT all{0, 0, 1024, 768};
+        app.SetRect(&all);
+        app.AddChildAndStart(session);
+        app.SetSession(session);
+        camera = new DynamicSwingCameraShell(all);
+        app.AddChildAndStart(camera);
+        hud = new InterfaceControlShell(camera);
+        hud->SelectGame(0);
+        hud->SelectPlayer(0);
+        app.AddChildAndStart(hud);
+    }
+    void TearDown() override {
+        app.SetSession(nullptr);
+        app.RemoveAllChildren();
+        settings->FlushSelectedPlayers();
+        SetDisplay(previous);
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+        platform::ReloadRegistry();
+    }
+    CPlayer* Golfer(int i) { return game.GetPlayer(i); }
+    bool Key(int key) {
+        KeyInput in{WM_KEYDOWN, 0, static_cast<uint32_t>(key)};
+        return hud->OnKey(&in);
+    }
+    std::vector<Sent> Packets(unsigned long type) const {
+        std::vector<Sent> out;
+        for (const Sent& s : session->sent)
+            if (s.header.GetType() == type) out.push_back(s);
+        return out;
+    }
+    void Frame() {
+        platform::AdvanceFrame();
+        camera->PopState();
+        camera->Update();
+        hud->PopState();
+        hud->Update();
+    }
+
+    ts::TempDir dir;
+    ts::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
+    CDisplay display;
+    CDisplay* previous = nullptr;
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* settings = nullptr;
+    CGameCommand game;
+    CAppShell app{nullptr};
+    PacketLog* session = new PacketLog;
+    CameraShell* camera = nullptr;
+    InterfaceControlShell* hud = nullptr;
+};
+
+// A turn start fills the name, distance and lie panels from the engine's
+// answers; the wind panel refreshes itself every frame.
+TEST_F(HudRound, TurnStartShowsTheGolfersShot) {
+    hud->GotoState(HUDCODE_TURN_START);
+    NameDisplayShell* name = hud->GetName();
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kName), "Robin Tester");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kHole), "Hole 1");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kStrokes), "Strokes 1");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "E");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kPar).rfind("Par ", 0), 0u) << name->GetPartText(NameDisplayShell::kPar);
+    const std::string d = hud->GetDistance()->GetDistanceText();
+    EXPECT_NE(d.find("yds"), std::string::npos) << d;
+    EXPECT_GT(std::atoi(d.c_str()), 30) << "a tee shot is long";
+    EXPECT_FALSE(hud->GetLie()->GetLieText().empty());
+    EXPECT_NE(hud->GetLie()->GetLieId(), 0xFFFF);
+    Frame();
+    EXPECT_NE(hud->GetWind()->GetSpeedText().find("mph"), std::string::npos);
+}
+
+// The codes of the table that act on panels and the rotate button; with no
+// HUD player a code does nothing.
+TEST_F(HudRound, CodesActOnThePanels) {
+    hud->GetDistance()->Close();
+    hud->GetDistance()->SetClosedByUser(true);
+    hud->GotoState(HUDCODE_REOPEN_DISTANCE);
+    EXPECT_TRUE(hud->GetDistance()->IsOpen());
+    EXPECT_FALSE(hud->GetDistance()->IsClosedByUser());
+
+    hud->GetWind()->Close();
+    hud->GotoState(HUDCODE_OPEN_WIND);
+    EXPECT_TRUE(hud->GetWind()->IsOpen());
+
+    hud->GotoState(HUDCODE_ROTATE_OFF);
+    EXPECT_FALSE(hud->GetRotateButton()->IsEnabled());
+
+    ASSERT_NE(hud->GetMiniScore(), nullptr);
+    hud->GotoState(HUDCODE_REFRESH_MINI_SCORE);
+    EXPECT_EQ(hud->GetMiniScore()->GetPagesShown(), 1);
+
+    // Hole 19 closes the distance panel at the turn start.
+    Golfer(0)->RunningHoleNumber(19);
+    hud->GotoState(HUDCODE_TURN_START);
+    EXPECT_FALSE(hud->GetDistance()->IsOpen());
+    EXPECT_EQ(hud->GetName()->GetPartText(NameDisplayShell::kHole), "Hole --");
+    Golfer(0)->RunningHoleNumber(1);
+    hud->GotoState(HUDCODE_TURN_START);
+    EXPECT_TRUE(hud->GetDistance()->IsOpen());
+
+    InterfaceControlShell idle(camera);
+    idle.GotoState(HUDCODE_REFRESH_MINI_SCORE);
+    ASSERT_NE(idle.GetMiniScore(), nullptr);
+    EXPECT_EQ(idle.GetMiniScore()->GetPagesShown(), 0) << "no player selected";
+}
+
+// Toolbar commands become command packets with the HUD's game and player;
+// ids outside 28200..28294 send nothing.
+TEST_F(HudRound, ToolbarCommandsBecomeCommandPackets) {
+    for (int id : {28199, 28200, 28241, 28294, 28295}) hud->GotoState(id);
+    EXPECT_TRUE(Key('G'));
+    const std::vector<Sent> sent = Packets(PACKET_COMMAND);
+    ASSERT_EQ(sent.size(), 4u);
+    const int ids[] = {28200, 28241, 28294, TOOLBAR_GRID};
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].Int(), ids[i]);
+        EXPECT_EQ(sent[i].header.GetFlags(), 65u);
+        EXPECT_EQ(sent[i].header.GetDataSize(), 4u);
+        EXPECT_EQ(sent[i].header.GetGameID(), 0u);
+        EXPECT_EQ(sent[i].header.GetPlayerID(), 0u);
+    }
+    // A toolbar button's click reaches the HUD as its command.
+    GolfToolBar* bar = hud->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(CurrentToolBar, bar);
+    ASSERT_TRUE(bar->AddButton(28205, 0, -1));
+    bar->FindButton(28205)->Click();
+    ASSERT_EQ(Packets(PACKET_COMMAND).size(), 5u);
+    EXPECT_EQ(Packets(PACKET_COMMAND).back().Int(), 28205);
+}
+
+// The shot setup drives the HUD from inside the HUD's own step (the default
+// adjustment of a turn start): the HUD queues that code for the next frame
+// instead of running its step again, so the children are updated once and
+// the code being handled is not replaced.
+TEST_F(HudRound, PanelDrivingTheHudInsideItsStepIsQueued) {
+    auto* probe = new UpdateProbe;
+    hud->AddChildAndStart(probe);
+    hud->ClearStates();
+    hud->GotoState(HUDCODE_TURN_START);
+    EXPECT_EQ(probe->updates, 1) << "children updated once";
+    EXPECT_EQ(hud->GetState(), HUDCODE_TURN_START);
+    ASSERT_GE(hud->GetQueueLength(), 1);
+    EXPECT_EQ(hud->GetQueuedAt(0), HUDCODE_SHOT_TYPE_CHANGED);
+    // Outside the HUD's step the panel runs the HUD at once.
+    hud->ClearStates();
+    hud->GetShotSetup()->SetAdjustment(0.3f);
+    EXPECT_EQ(probe->updates, 2);
+    EXPECT_EQ(hud->GetQueueLength(), 0);
+}
+
+// Shot-type keys step the type; the code sets the engine's shot type and
+// sends the club packet.
+TEST_F(HudRound, ShotTypeKeysStepTheTypeAndSendTheClub) {
+    hud->GetShotSetup()->SetShotType(1);
+    hud->ClearStates();
+    EXPECT_TRUE(Key(219));  // '['
+    ASSERT_EQ(hud->GetQueueLength(), 1);
+    EXPECT_EQ(hud->GetQueuedAt(0), 25002);
+    Frame();
+    EXPECT_EQ(hud->GetShotSetup()->GetShotType(), 2);
+    EXPECT_EQ(Golfer(0)->GetShotType(), 2);
+    const std::vector<Sent> input = Packets(PACKET_PLAYER_INPUT);
+    ASSERT_FALSE(input.empty());
+    EXPECT_EQ(input.back().header.GetSubType(), PKTSUB_CHANGE_CLUB);
+    EXPECT_EQ(input.back().Int(), Golfer(0)->GetLastClub());
+    EXPECT_EQ(input.back().header.GetFlags(), 0u);
+}
+
+TEST(ShotTypes, TablesAndKeySteps) {
+    struct Row {
+        int engine, hud;
+    };
+    for (Row r : {Row{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 3}, {8, 7}, {9, 7}, {10, 0}, {-1, 0}})
+        EXPECT_EQ(InterfaceControlShell::EngineToShotType(r.engine), r.hud) << r.engine;
+    for (Row r : {Row{0, 0}, {1, 1}, {6, 6}, {9, 7}, {0, 8}, {0, -1}})
+        EXPECT_EQ(InterfaceControlShell::ShotTypeToEngine(r.hud), r.engine) << r.hud;
+
+    HumanPlayer plain;
+    EXPECT_EQ(InterfaceControlShell::NextShotType(&plain, false, 25001), 25000);
+    EXPECT_EQ(InterfaceControlShell::NextShotType(&plain, true, 25006), 25007) << "out of range: unused";
+    plain.SetAbilityLevel(ABILITY_MASTER);
+    EXPECT_EQ(InterfaceControlShell::NextShotType(&plain, false, 25001), 24999) << "a master never gets type 0";
+    CareerPlayer career;
+    EXPECT_EQ(InterfaceControlShell::NextShotType(&career, true, 25001), 25003) << "no high spin yet";
+    EXPECT_EQ(InterfaceControlShell::NextShotType(&career, true, 25003), 25006) << "no punch, no flop";
+    career.HasFlopShot(true);
+    EXPECT_EQ(InterfaceControlShell::NextShotType(&career, true, 25003), 25005);
+    EXPECT_EQ(InterfaceControlShell::NextShotType(&career, false, 25001), 24999) << "no power tee";
+}
+
+// Left and Right aim the human golfer by packet; a computer golfer's aim
+// keys are swallowed without one.
+TEST_F(HudRound, AimKeysSendAimPacketsForTheHumanOnly) {
+    Golfer(0)->AimAngle(1.0f, 0);
+    hud->GetRotateButton()->SetEnabled(true);
+    EXPECT_TRUE(Key(VK_LEFT));
+    EXPECT_TRUE(Key(VK_RIGHT));
+    std::vector<Sent> input = Packets(PACKET_PLAYER_INPUT);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_EQ(input[0].header.GetSubType(), peer::kSubAimAlt);
+    EXPECT_FLOAT_EQ(input[0].Float(), static_cast<float>(1.0 - 0.5 * std::numbers::pi / 180));
+    EXPECT_EQ(input[1].header.GetSubType(), peer::kSubAim);
+    EXPECT_FLOAT_EQ(input[1].Float(), static_cast<float>(1.0 + 0.5 * std::numbers::pi / 180));
+
+    hud->SelectPlayer(1);
+    hud->GetRotateButton()->SetEnabled(true);
+    EXPECT_TRUE(Key(VK_LEFT));
+    EXPECT_EQ(Packets(PACKET_PLAYER_INPUT).size(), 2u);
+    hud->GetRotateButton()->SetEnabled(false);
+    EXPECT_FALSE(Key(VK_LEFT)) << "blocked: passed on";
+}
+
+// A rotate drag turns the aim locally while the button is held and sends
+// one aim packet on release, its subtype by the angle's sign.
+TEST_F(HudRound, RotateDragAimsLocallyAndSendsOnePacketOnRelease) {
+    RotateBtnShell* rotate = hud->GetRotateButton();
+    rotate->SetEnabled(true);
+    Golfer(0)->AimAngle(0.25f, 0);
+    MouseInput in{};
+    in.message = WM_LBUTTONDOWN;
+    in.flags = MK_LBUTTON;
+    in.point = POINT{300, 400};
+    ASSERT_TRUE(rotate->OnMouse(&in));
+    SetCursorPos(900, 400);  // 600 pixels right of the press: a half turn
+    in.message = WM_MOUSEMOVE;
+    rotate->OnMouse(&in);
+    EXPECT_NEAR(Golfer(0)->AimAngle(), 0.25 - std::numbers::pi, 1e-5);
+    POINT now{0, 0};
+    GetCursorPos(&now);
+    EXPECT_EQ(now.x, 300) << "the cursor stays at the press";
+    EXPECT_TRUE(Packets(PACKET_PLAYER_INPUT).empty()) << "nothing sent while dragging";
+    in.flags = 0;
+    rotate->OnMouse(&in);
+    const std::vector<Sent> input = Packets(PACKET_PLAYER_INPUT);
+    ASSERT_EQ(input.size(), 1u);
+    EXPECT_EQ(input[0].header.GetSubType(), peer::kSubAimAlt) << "negative angle";
+    EXPECT_NEAR(input[0].Float(), 0.25 - std::numbers::pi, 1e-5);
+}
+
+// The HUD over the course view at 1024 x 768: the panels sit where the
+// layout puts them and draw over the view. The picture is kept in
+// VO_KEEP_SHOTS when set.
+TEST_F(HudRound, PictureOfTheHudOverTheCourseView) {
+    hud->GotoState(HUDCODE_TURN_START);
+    for (int i = 0; i < 5; ++i) Frame();
+    Animator* animator = CAnimationCommand().GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    animator->UpdateAnimations();
+    platform::FrameBuffer& fb = display.GetFrameBuffer();
+    std::string path = dir.File("hud.png");
+    if (const char* keep = std::getenv("VO_KEEP_SHOTS")) path = std::string(keep) + "/hud_1024x768.png";
+    ASSERT_TRUE(fb.SavePng(path));
+    // The name panel's light background at its default point.
+    const uint32_t c = fb.GetPixel(677 + 5, 3 + 100);
+    EXPECT_GT((c >> 16) & 0xFF, 0xA0u) << std::hex << c;
+    // The distance panel at the bottom.
+    const uint32_t d = fb.GetPixel(574 + 3, 729 + 35);
+    EXPECT_GT((d >> 8) & 0xFF, 0xA0u) << std::hex << d;
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The HUD's layout: default points at 800 x 600 and 1024 x 768, saved panel
+// positions and their refusals, the drop snap, on both display paths.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+#include "hud/ClickMeterShell.h"
+#include "hud/DistanceIndicatorShell.h"
+#include "hud/IndicatorShell.h"
+#include "hud/InterfaceControlShell.h"
+#include "hud/LieIndicatorShell.h"
+#include "hud/MenuIndicatorShell.h"
+#include "hud/MiniScoreShell.h"
+#include "hud/NameDisplayShell.h"
+#include "hud/OverheadViewShell.h"
+#include "hud/WindIndicatorShell.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+#include "platform/win_messages.h"
+#include "shell/DisplayableShell.h"
+#include "shell/ShellManager.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+std::vector<uint8_t> Pos(int32_t x, int32_t y) {
+    std::vector<uint8_t> b(8);
+    std::memcpy(b.data(), &x, 4);
+    std::memcpy(b.data() + 4, &y, 4);
+    return b;
+}
+
+// A display of a given mode and path, a clean user registry, and a
+// full-screen owner for the HUD.
+class HudScreen : public ::testing::Test {
+protected:
+    void Use(ScreenModeE mode, bool hardware) {
+        ASSERT_EQ(display.SetMode(mode, BITDEPTH_32, !hardware, false), S_OK);
+        CRect r = display.FullScreenRect();
+        RECT all{0, 0, r.Width(), r.Height()};
+        owner.SetRect(&all);
+    }
+    void SetUp() override {
+        platform::ForceHeadless(true);
+        CShellManager::ResetAll();
+        previous = GetDisplay();
+        SetDisplay(&display);
+        platform::ReloadRegistry();
+        Use(SCREENMODE_1024x768, true);
+    }
+    void TearDown() override {
+        SetDisplay(previous);
+        CShellManager::ResetAll();
+        platform::ReloadRegistry();
+    }
+    std::optional<std::vector<uint8_t>> Saved(const std::string& name) {
+        return platform::RegReadBinary(HKEY_CURRENT_USER, hudreg::kInterfaceKey, name);
+    }
+    void Save(const std::string& name, const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, hudreg::kInterfaceKey, name, bytes));
+    }
+    static POINT TopLeft(CShell* s) { return POINT{s->GetRect()->left, s->GetRect()->top}; }
+
+    ts::TempDir dir;
+    ts::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
+    CDisplay display;
+    CDisplay* previous = nullptr;
+    CAnimatedDisplayShell owner{RECT{0, 0, 1024, 768}, 0};
+};
+
+#define EXPECT_POINT(p, x_, y_) \
+    EXPECT_EQ((p).x, (x_));     \
+    EXPECT_EQ((p).y, (y_))
+
+// Every default point, truncated toward zero, at both sizes.
+TEST_F(HudScreen, DefaultPointsFollowTheScreenTruncated) {
+    struct Row {
+        const char* panel;
+        int x, y;            // 1024 x 768 units
+        int x800, y800;      // at 800 x 600
+    };
+    const Row rows[] = {
+        {"name", 677, 3, 528, 2},           {"overhead", 620, 195, 484, 152}, {"menu", 6, 729, 4, 569},
+        {"distance", 574, 729, 448, 569},   {"lie", 907, 729, 708, 569},      {"wind", 797, 729, 622, 569},
+        {"club", 45, 729, 35, 569},         {"shot setup", 135, 729, 105, 569}, {"mini score", 700, 116, 546, 90},
+        {"feedback hw", 560, 560, 437, 437}, {"feedback sw", 560, 520, 437, 406},
+    };
+    for (const Row& r : rows) {
+        POINT big = InterfaceControlShell::LayoutPoint(r.x, r.y, SIZE{1024, 768});
+        EXPECT_POINT(big, r.x, r.y);
+        POINT small = InterfaceControlShell::LayoutPoint(r.x, r.y, SIZE{800, 600});
+        EXPECT_EQ(small.x, r.x800) << r.panel;
+        EXPECT_EQ(small.y, r.y800) << r.panel;
+    }
+}
+
+// A first run lays every panel out at its default point and notes the
+// screen; the same screen again keeps a dragged panel where it was dropped;
+// a new screen puts it back.
+TEST_F(HudScreen, NewScreenResetsThePanelsSameScreenKeepsThem) {
+    Use(SCREENMODE_800x600, true);
+    {
+        InterfaceControlShell hud(&owner);
+        EXPECT_POINT(TopLeft(hud.GetName()), 528, 2);
+        EXPECT_POINT(TopLeft(hud.GetMenu()), 4, 569);
+        EXPECT_POINT(TopLeft(hud.GetDistance()), 448, 569);
+        EXPECT_POINT(TopLeft(hud.GetLie()), 708, 569);
+        EXPECT_POINT(TopLeft(hud.GetWind()), 622, 569);
+        EXPECT_POINT(TopLeft(hud.GetOverheadView()), 484, 152);
+        EXPECT_EQ(Saved("ScreenWidth"), (std::vector<uint8_t>{0x20, 0x03, 0, 0}));
+        EXPECT_EQ(Saved("ScreenHeight"), (std::vector<uint8_t>{0x58, 0x02, 0, 0}));
+        EXPECT_EQ(Saved("IndicatorPos1"), Pos(448, 569));
+        // The user drags the lie panel.
+        POINT at{300, 200};
+        hud.GetLie()->Move(&at, nullptr);
+    }
+    {
+        InterfaceControlShell hud(&owner);
+        EXPECT_POINT(TopLeft(hud.GetLie()), 300, 200) << "same screen: the saved position";
+        EXPECT_POINT(TopLeft(hud.GetDistance()), 448, 569);
+    }
+    Use(SCREENMODE_1024x768, true);
+    InterfaceControlShell hud(&owner);
+    EXPECT_POINT(TopLeft(hud.GetLie()), 907, 729) << "a new screen: the default point";
+    EXPECT_EQ(Saved("IndicatorPos2"), Pos(907, 729));
+}
+
+// Saved positions are read on a hardware display only; a value of another
+// size is no position, and one off the screen is pulled back onto it.
+TEST_F(HudScreen, SavedPositionsAreCheckedBeforeUse) {
+    struct Row {
+        const char* name;
+        bool hardware;
+        std::vector<uint8_t> saved;
+        POINT expected;
+    };
+    const SIZE panel{static_cast<LONG>(228), static_cast<LONG>(39)};  // distance panel at 1024 x 768
+    const std::vector<Row> rows = {
+        {"read on hardware", true, Pos(100, 50), {100, 50}},
+        {"ignored in software", false, Pos(100, 50), {574, 729}},
+        {"too short", true, {1, 2, 3, 4}, {574, 729}},
+        {"too long", true, {1, 0, 0, 0, 2, 0, 0, 0, 0}, {574, 729}},
+        {"far right and below", true, Pos(5000, 4000), {1024 - panel.cx, 768 - panel.cy}},
+        {"negative", true, Pos(-300, -20), {0, 0}},
+        {"extreme", true, Pos(INT32_MIN, INT32_MAX), {0, 768 - panel.cy}},
+    };
+    for (const Row& r : rows) {
+        Use(SCREENMODE_1024x768, r.hardware);
+        Save("IndicatorPos1", r.saved);
+        DistanceIndicatorShell d(&owner, POINT{574, 729});
+        EXPECT_POINT(d.GetPosition(), r.expected.x, r.expected.y) << r.name;
+        EXPECT_POINT(TopLeft(&d), r.expected.x, r.expected.y) << r.name;
+        EXPECT_EQ(d.GetPanelWidth(), panel.cx);
+    }
+}
+
+// The drop snap: odd x to the next even one; y onto the bottom grid from
+// 729 x H/768 with pitch 19 x W/1024, up within 8 pixels below a line,
+// down otherwise; a window too narrow for a pitch of 1 still snaps.
+TEST_F(HudScreen, DropSnapsToTheBottomGrid) {
+    struct Row {
+        const char* name;
+        POINT at;
+        int height;
+        float widthScale;
+        POINT expected;
+    };
+    const Row rows[] = {
+        {"on a line", {100, 729}, 768, 1.0f, {100, 729}},
+        {"3 below moves up", {101, 732}, 768, 1.0f, {102, 729}},
+        {"8 below moves up", {100, 737}, 768, 1.0f, {100, 729}},
+        {"9 below moves down", {100, 738}, 768, 1.0f, {100, 748}},
+        {"just above a line moves down onto it", {100, 727}, 768, 1.0f, {100, 729}},
+        {"a line further up", {-3, 100}, 768, 1.0f, {-2, 102}},
+        {"800 x 600 grid", {0, 573}, 600, 800.0f / 1024.0f, {0, 569}},
+        {"narrow window: pitch 1", {10, 333}, 600, 40.0f / 1024.0f, {10, 333}},
+        {"zero-width window", {10, 333}, 600, 0.0f, {10, 333}},
+    };
+    for (const Row& r : rows) {
+        POINT p = IndicatorShell::SnapPoint(r.at, r.height, r.widthScale);
+        EXPECT_EQ(p.x, r.expected.x) << r.name;
+        EXPECT_EQ(p.y, r.expected.y) << r.name;
+    }
+}
+
+// Dragging on a hardware display: right button down, moves with the right
+// button alone, release snaps and saves; any other button state ends the
+// drag. On a software display the panel never moves.
+TEST_F(HudScreen, RightDragMovesSnapsAndSavesOnHardwareOnly) {
+    for (bool hardware : {true, false}) {
+        Use(SCREENMODE_1024x768, hardware);
+        Save("IndicatorPos3", Pos(797, 729));
+        WindIndicatorShell wind(&owner, POINT{797, 729});
+        auto mouse = [&](UINT message, UINT flags, int x, int y) {
+            MouseInput in{};
+            in.message = message;
+            in.flags = flags;
+            in.point = POINT{x, y};
+            return wind.OnMouse(&in);
+        };
+        EXPECT_EQ(mouse(WM_RBUTTONDOWN, MK_RBUTTON, 800, 740), hardware);
+        EXPECT_EQ(wind.IsDragging(), hardware);
+        mouse(WM_MOUSEMOVE, MK_RBUTTON, 700, 734);  // 100 left, 6 up
+        if (hardware) {
+            EXPECT_POINT(wind.GetPosition(), 697, 723);
+            mouse(WM_MOUSEMOVE, MK_RBUTTON | MK_SHIFT, 650, 734);  // a modifier ends the drag
+            EXPECT_FALSE(wind.IsDragging());
+            EXPECT_POINT(wind.GetPosition(), 698, 729) << "snapped: even x, up onto the line";
+            EXPECT_EQ(Saved("IndicatorPos3"), Pos(698, 729));
+        } else {
+            EXPECT_POINT(wind.GetPosition(), 797, 729);
+        }
+    }
+}
+
+// The click meter drags on a hardware display without the base tests, stops
+// at the screen's top and left edges and never snaps.
+TEST_F(HudScreen, ClickMeterDragsFreelyStopsAtTheEdgesAndNeverSnaps) {
+    ClickMeterShell meter(&owner, 185.0f, POINT{840, 545});
+    ASSERT_NE(meter.GetMeter(), nullptr);
+    EXPECT_FALSE(meter.IsOpen()) << "the base drag tests would refuse";
+    MouseInput in{};
+    in.message = WM_RBUTTONDOWN;
+    in.flags = MK_RBUTTON;
+    in.point = POINT{850, 550};
+    EXPECT_TRUE(meter.OnMouse(&in));
+    in.message = WM_MOUSEMOVE;
+    in.point = POINT{853, 557};
+    meter.OnMouse(&in);
+    EXPECT_POINT(meter.GetPosition(), 843, 552) << "not snapped";
+    in.point = POINT{-400, -400};
+    meter.OnMouse(&in);
+    EXPECT_POINT(meter.GetPosition(), 0, 0);
+    in.message = WM_RBUTTONUP;
+    meter.OnMouse(&in);
+    EXPECT_FALSE(meter.IsDragging());
+    EXPECT_POINT(meter.GetPosition(), 0, 0);
+    EXPECT_EQ(Saved("IndicatorPos8"), Pos(0, 0));
+}
+
+// A panel the user closed stays closed until the flag is cleared.
+TEST_F(HudScreen, ClosedByUserBlocksOpenUntilCleared) {
+    Save("Indicator9", {1});
+    OverheadViewShell overhead(&owner, POINT{620, 195});
+    EXPECT_TRUE(overhead.IsClosedByUser());
+    EXPECT_FALSE(overhead.Open());
+    overhead.SetClosedByUser(false);
+    EXPECT_EQ(Saved("Indicator9"), std::vector<uint8_t>{0});
+    EXPECT_TRUE(overhead.Open());
+    EXPECT_FALSE(overhead.Open()) << "already open";
+    // The distance, lie and wind panels clear the flag themselves.
+    Save("Indicator1", {1});
+    DistanceIndicatorShell distance(&owner, POINT{574, 729});
+    EXPECT_TRUE(distance.IsOpen());
+}
+
+}  // namespace
