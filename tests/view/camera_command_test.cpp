@@ -267,6 +267,23 @@ TEST_F(CameraWorld, TheCameraDrawsTheCourseAsTheAnimatorsBackground) {
     camera.GetCamera()->SetAnimator(nullptr);
 }
 
+// A repaint clipped to a small area (a panel changed over the view) redraws
+// the view only there: what other screens drew elsewhere stays.
+TEST_F(CameraWorld, AClippedRepaintTouchesOnlyTheClip) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    platform::FrameBuffer target(1024, 768);
+    const uint32_t kMarker = 0xFF123456u;
+    target.Fill(nullptr, kMarker);
+    RECT clip{500, 700, 600, 760};
+    target.SetClip(&clip);
+    ASSERT_TRUE(camera.GetCamera()->PaintView(&target, CRect(0, 0, 1024, 768)));
+    target.SetClip(nullptr);
+    EXPECT_EQ(target.GetPixel(512, 200), kMarker) << "outside the clip";
+    EXPECT_EQ(target.GetPixel(10, 10), kMarker);
+    EXPECT_TRUE(IsGrass(target.GetPixel(550, 740))) << std::hex << target.GetPixel(550, 740);
+}
+
 TEST_F(CameraWorld, OverheadMapTexelsAndWorldPointsConvertBothWays) {
     RenderCommand render;
     int x = 0, y = 0;

@@ -236,7 +236,12 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
     int64_t now = Now();
     golfsim::view::Camera view = e->rig.ViewCamera(now);
     int w = into.right - into.left, h = into.bottom - into.top;
-    bool whole = into.left == 0 && into.top == 0 && w == target->Width() && h == target->Height();
+    // Drawing straight into the target only when the view fills it and no
+    // clip narrows the repaint (the view's renderer draws every pixel).
+    const RECT clip = target->GetClip();
+    const bool clipped = clip.left > into.left || clip.top > into.top || clip.right < into.right ||
+                         clip.bottom < into.bottom;
+    bool whole = !clipped && into.left == 0 && into.top == 0 && w == target->Width() && h == target->Height();
     platform::FrameBuffer* out = target;
     if (!whole) {
         views->scratch.Resize(w, h);
