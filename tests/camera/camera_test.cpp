@@ -260,7 +260,9 @@ TEST_F(CameraLevel, DynamicBallViewOncePerShotAndNoneWhileTheUserHasTheCamera) {
     EXPECT_EQ(RunEvent(CAMEVENT_VIEW_BALL), std::vector<int>{CAMEVENT_VIEW_RUNNING});
     EXPECT_TRUE(camera->HasFlag(CAMFLAG_BALL_VIEWED));
     EXPECT_TRUE(RunEvent(CAMEVENT_VIEW_BALL).empty()) << "a second swing packet of the shot";
-    // The next turn's swing view clears the bit and drops stale shot views.
+    // The next turn's swing view (once the ball view's flight is over) clears
+    // the bit and drops stale shot views.
+    Settle();
     camera->ClearStates();
     for (int e : {CAMEVENT_VIEW_SWING, CAMEVENT_VIEW_BALL, CAMEVENT_VIEW_LANDING, CAMEVENT_VIEW_POSTSHOT})
         camera->PostState(e);

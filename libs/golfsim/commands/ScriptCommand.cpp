@@ -1,7 +1,12 @@
 // Scripts and situation events. No scripts ship with the demo data: the
 // selection is kept, loading fails and the triggers have nothing to run.
+// The camera's shot phases play the built-in views: each camera that
+// follows the selected game flies to a stored view of the selected golfer's
+// shot.
 #include "engine/ScriptCommand.h"
 
+#include "engine/CameraCommand.h"
+#include "engine/CourseEffects.h"
 #include "engine/GolfKernel.h"
 #include "engine/SituationCommand.h"
 
@@ -58,12 +63,36 @@ void ScriptCommand::GolferAmbientMotion(bool) {}
 void ScriptCommand::GolferIntroMotion(CPlayer*) {}
 void ScriptCommand::GolferStanceChange() {}
 void ScriptCommand::GolferWaitTurnMotion() {}
-void ScriptCommand::ViewBall() {}
-void ScriptCommand::ViewEndOfHole() {}
-void ScriptCommand::ViewLanding() {}
-void ScriptCommand::ViewPostshot() {}
-void ScriptCommand::ViewSwing() {}
-void ScriptCommand::ViewTee() {}
+namespace {
+
+// Stored views the shot phases fly to (see the camera model's list).
+constexpr int kViewBehindGolfer = 0;
+constexpr int kViewHighBehind = 1;
+constexpr int kViewBesideLanding = 3;
+constexpr int kViewBesideGreen = 5;
+constexpr int kViewAboveBall = 6;
+
+void ShowView(int game, int player, int view) {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
+    if (!cameras) return;
+    for (int i = 0; i < cameras->GetNumCameras(); ++i) {
+        if (!cameras->GetCamera(i) || cameras->GetGame(i) != game) continue;
+        CCameraCommand camera;
+        if (!camera.Select(i)) continue;
+        if (player >= 0) camera.SelectPlayer(player);
+        camera.DefaultView(view);
+    }
+}
+
+}  // namespace
+
+void ScriptCommand::ViewBall() { ShowView(GetGame(), GetPlayer(), kViewHighBehind); }
+void ScriptCommand::ViewEndOfHole() { ShowView(GetGame(), GetPlayer(), kViewBesideGreen); }
+void ScriptCommand::ViewLanding() { ShowView(GetGame(), GetPlayer(), kViewBesideLanding); }
+void ScriptCommand::ViewPostshot() { ShowView(GetGame(), GetPlayer(), kViewAboveBall); }
+void ScriptCommand::ViewSwing() { ShowView(GetGame(), GetPlayer(), kViewBehindGolfer); }
+void ScriptCommand::ViewTee() { ShowView(GetGame(), GetPlayer(), kViewBehindGolfer); }
 
 // ---- SituationCommand ----
 
