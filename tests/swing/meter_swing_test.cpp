@@ -11,6 +11,7 @@
 #include "engine/Player.h"
 #include "engine/Position.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/MeterSwing.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
@@ -368,3 +369,34 @@ TEST_F(Swing, FigureSeesTheMeterBeforeEachFrame) {
 }
 
 }  // namespace
+
+// A full meter plays the club no farther than the pin needs.
+TEST(HumanPlan, FullMeterIsNoStrongerThanThePinNeeds) {
+    using golfsim::play::Clubs;
+    golfsim::play::ShotContext c;
+    c.bag = Clubs::StandardBag();
+    const double yard = 36.0;
+    struct Case {
+        double yards;
+        int club;
+        bool full;
+    } cases[] = {
+        {300, 0, true},    // driver to a far pin: a full swing
+        {30, 19, false},   // a wedge that carries farther: softer
+        {30, 0, false},    // the driver from 30 yards: much softer
+    };
+    for (const Case& k : cases) {
+        c.pin = {0, 0, k.yards * yard};
+        golfsim::play::ShotPlan plan = golfsim::play::HumanPlan(c, k.club, 0.0);
+        EXPECT_EQ(plan.club, k.club);
+        if (k.full) {
+            EXPECT_DOUBLE_EQ(plan.power, 1.0) << k.yards;
+        } else {
+            EXPECT_LT(plan.power, 0.9) << k.yards << " yd, club " << k.club;
+            EXPECT_GE(plan.power, 0.1);
+        }
+    }
+    // The driver from 30 yards is swung softer than the wedge.
+    c.pin = {0, 0, 30 * yard};
+    EXPECT_LT(golfsim::play::HumanPlan(c, 0, 0.0).power, golfsim::play::HumanPlan(c, 19, 0.0).power);
+}

@@ -32,6 +32,25 @@ double FullCarry(int club, double powerAttr) {
     return carries.emplace(key, carry).first->second;
 }
 
+// Carry of a swing of the given power on flat ground in calm air.
+double CarryAt(int club, double power, double powerAttr) {
+    flight::PlaneGround flat(LIE_FAIRWAY);
+    flight::Launch l;
+    return Clubs::LaunchFor(club, power, 0.0, powerAttr, &l) ? flight::Simulate(l, {}, {}, flat).carry : 0.0;
+}
+
+// The power (kMinPower..1) whose carry is closest to want.
+double PowerForCarry(int club, double want, double powerAttr) {
+    constexpr double kMinPower = 0.1;
+    if (CarryAt(club, 1.0, powerAttr) <= want) return 1.0;
+    double lo = kMinPower, hi = 1.0;
+    for (int i = 0; i < 16; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (CarryAt(club, mid, powerAttr) < want ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
 double PuttSpeedFor(double inches, double stimp) {
     const double a = flight::RollDeceleration(LIE_GREEN, stimp);
     return std::sqrt(2 * a * (inches + 12.0) * flight::kMetresPerInch);
@@ -45,10 +64,16 @@ std::unique_ptr<Decider> MakeComputerGolfer(const AIAbilityVal& ability) {
 
 double ComputerPowerAttr(const AIAbilityVal& ability) { return AIDecider::PowerAttrFor(ability); }
 
+// How far the ball should carry towards the pin: near the green, short of
+// it so that it runs up.
+double WantedCarry(const ShotContext& c) {
+    const double d = std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z);
+    return d < 60 * kYard ? d * 0.8 : d;
+}
+
 int SuggestClub(const ShotContext& c) {
     if (c.lie & (LIE_GREEN | LIE_FRINGE)) return Clubs::kPutter;
-    const double d = std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z);
-    const double want = d < 60 * kYard ? d * 0.8 : d;
+    const double want = WantedCarry(c);
     for (int k = Clubs::kPutter - 1; k >= 0; --k)
         if ((c.bag & (1u << k)) && FullCarry(k, c.powerAttr) >= want) return k;
     for (int k = 0; k < Clubs::kPutter; ++k)
@@ -60,7 +85,9 @@ ShotPlan HumanPlan(const ShotContext& c, int club, double aimDeg) {
     ShotPlan plan;
     plan.club = club;
     plan.aimDeg = aimDeg;
-    plan.power = 1.0;
+    // A full reading of the meter plays the club no farther than the pin
+    // needs: a club that carries farther is swung that much softer.
+    plan.power = Clubs::IsPutter(club) ? 1.0 : PowerForCarry(club, WantedCarry(c), c.powerAttr);
     if (Clubs::IsPutter(club)) plan.puttSpeedMps = PuttSpeedFor(std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z), c.stimp);
     return plan;
 }
