@@ -29,8 +29,12 @@ bool Save(const std::string& path, CPlayer& p) {
     return false;
 }
 
+// The three-click meter: the swing the engine plays for people.
+constexpr unsigned long kClickMeterMethod = 1024;
+
 void Dress(CPlayer& p, const char* name, AbilityLevel level, unsigned color) {
     p.SetName(name);
+    p.SetControlMethod(kClickMeterMethod);
     p.SetModelName("Golfer");
     p.SetAbilityLevel(level);
     p.SetHandicap(p.GetCalHandicap());
