@@ -9,8 +9,10 @@
 //   <ms> screenshot PATH
 //   <ms> devicelost                 (the display device is lost and cannot be restored)
 //   <ms> quit
-//   <ms> wait MARK                  (holds the script until the program reports MARK, e.g. "state 119";
-//                                    the lines after it are timed from that moment)
+//   <ms> wait MARK [| MARK ...]     (once the lines before it have run, holds the script until the program
+//                                    reports one of the marks, e.g. "state 119"; the times of the lines
+//                                    after it count from that moment)
+//   <ms> skipif MARK [| MARK ...]   (when one of the marks has been reported, drops the lines up to the next wait)
 // Times are milliseconds on the program clock; lines starting with # are comments.
 #include <algorithm>
 #include <cctype>
@@ -29,6 +31,7 @@ namespace {
 
 struct ScriptEvent {
     DWORD at;
+    int segment;  // waits passed before the line (its time counts from the last)
     std::string verb;
     std::vector<std::string> args;
     std::string rest;
@@ -152,10 +155,33 @@ void Run(const ScriptEvent& e) {
     if (v == "rup" || v == "rclick") Button(w, WM_RBUTTONUP, MK_RBUTTON, false, p);
 }
 
+// "A | B | C": one of the marks has been reported.
+bool AnyMarkSeen(const std::string& alternatives) {
+    size_t from = 0;
+    while (from <= alternatives.size()) {
+        size_t bar = alternatives.find('|', from);
+        std::string mark = alternatives.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        auto b = mark.find_first_not_of(' '), e = mark.find_last_not_of(' ');
+        if (b != std::string::npos && marks.count(mark.substr(b, e - b + 1))) return true;
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+    }
+    return false;
+}
+
+// A wait closes its block: it comes after every other line before it.
+bool Earlier(const ScriptEvent& a, const ScriptEvent& b) {
+    if (a.segment != b.segment) return a.segment < b.segment;
+    const bool aWait = a.verb == "wait", bWait = b.verb == "wait";
+    if (aWait != bWait) return bWait;
+    return a.at < b.at;
+}
+
 bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* error) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
+    int segment = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         auto first = line.find_first_not_of(" \t\r");
@@ -178,7 +204,7 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
         else if (v == "wheel")
             need = 3;
         else if (v == "key" || v == "keydown" || v == "keyup" || v == "activate" || v == "msgbox" ||
-                 v == "screenshot" || v == "type" || v == "wait")
+                 v == "screenshot" || v == "type" || v == "wait" || v == "skipif")
             need = 1;
         else if (v != "quit" && v != "devicelost")
             need = SIZE_MAX;
@@ -190,9 +216,11 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
             return false;
         }
         e.at = static_cast<DWORD>(at);
+        e.segment = segment;
+        if (v == "wait") ++segment;
         out->push_back(std::move(e));
     }
-    std::stable_sort(out->begin(), out->end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
+    std::stable_sort(out->begin(), out->end(), Earlier);
     return true;
 }
 
@@ -201,11 +229,19 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
 DWORD FeedScript(DWORD now) {
     while (!events.empty() && events.front().at <= now) {
         if (events.front().verb == "wait") {
-            if (!marks.count(events.front().rest)) return now + 1;
+            if (!AnyMarkSeen(events.front().rest)) return now + 1;
             // The lines after the wait are timed from now.
-            const DWORD shift = now - events.front().at;
+            const int next = events.front().segment + 1;
             events.pop_front();
-            for (ScriptEvent& e : events) e.at += shift;
+            for (ScriptEvent& e : events) {
+                if (e.segment == next) e.at += now;
+            }
+            continue;
+        }
+        if (events.front().verb == "skipif") {
+            const bool skip = AnyMarkSeen(events.front().rest);
+            events.pop_front();
+            while (skip && !events.empty() && events.front().verb != "wait") events.pop_front();
             continue;
         }
         ScriptEvent e = std::move(events.front());
@@ -243,8 +279,7 @@ bool LoadInputScriptText(const std::string& text, std::string* error) {
     std::deque<detail::ScriptEvent> parsed;
     if (!detail::Parse(text, &parsed, error)) return false;
     for (auto& e : parsed) detail::events.push_back(std::move(e));
-    std::stable_sort(detail::events.begin(), detail::events.end(),
-                     [](const detail::ScriptEvent& a, const detail::ScriptEvent& b) { return a.at < b.at; });
+    std::stable_sort(detail::events.begin(), detail::events.end(), detail::Earlier);
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "round/HumanPlayerControl.h"
 
+#include <string>
+
+#include "platform/platform.h"
+
 #include <cmath>
 
 #include "engine/Course.h"
@@ -213,4 +217,17 @@ bool HumanPlayerControl::OnLButtonUp(const MouseInput*) {
     PushState(PLAYERCTRL_READY);
     PushState(PLAYERCTRL_DRAG_END);
     return true;
+}
+
+void HumanPlayerControl::StartPreshot() {
+    LocalControlShell::StartPreshot();
+    const CPlayer* golfer = Golfer();
+    if (!golfer) return;
+    const int hole = game.GetHoleNumber(), strokes = golfer->GetStrokesThisHole();
+    if (hole != readyHole || strokes != readyStrokes) {
+        readyHole = hole;
+        readyStrokes = strokes;
+        ++readyCount;
+    }
+    platform::ReportScriptMark("ready " + std::string(golfer->GetName()) + " " + std::to_string(readyCount));
 }

@@ -16,6 +16,9 @@ public:
     bool OnMouse(const MouseInput* input) override;
 
     void PrepareTurn() override;
+    // Also reports "ready NAME N" to a running input script, N counting the
+    // shots the golfer has been ready to play this round.
+    void StartPreshot() override;
     void Swing() override;
     void SuggestSwing() override;
     void BallAtRest() override;
@@ -40,4 +43,5 @@ protected:
     POINT returnPoint{0, 0};
     POINT dragOffset{0, 0};
     int dragHides = 0;  // cursor hides made by the drag in progress
+    int readyHole = -1, readyStrokes = -1, readyCount = 0;
 };

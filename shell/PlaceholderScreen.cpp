@@ -5,6 +5,7 @@
 #include "engine/ButtonInfo.h"
 #include "engine/ImageRes.h"
 #include "engine/TextInfo.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
 #include "shell/AppShell.h"
@@ -49,6 +50,7 @@ PlaceholderScreen::~PlaceholderScreen() {
 
 void PlaceholderScreen::Start() {
     CAnimatedDisplayShell::Start();
+    platform::ReportScriptMark("screen " + name);
     startTime = timeGetTime();
     SetBackground(kBackgroundBitmap, 0, nullptr);
     int width = bounds.right - bounds.left;

@@ -212,7 +212,7 @@ TEST_F(QueueTest, InputScriptPlaysTimedEventsAsMessages) {
 
 TEST_F(QueueTest, InputScriptWaitHoldsLaterLinesUntilTheMarkAndTimesThemFromIt) {
     auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
-    ASSERT_TRUE(platform::LoadInputScriptText(at(10) + " wait state 119\n" + at(20) + " key ESCAPE\n"));
+    ASSERT_TRUE(platform::LoadInputScriptText(at(10) + " wait state 119\n10 key ESCAPE\n"));
     platform::ReportScriptMark("state 102");
     platform::AdvanceClock(50);
     EXPECT_TRUE(Drain().empty()) << "held: another mark";
@@ -222,6 +222,30 @@ TEST_F(QueueTest, InputScriptWaitHoldsLaterLinesUntilTheMarkAndTimesThemFromIt) 
     EXPECT_TRUE(Drain().empty());
     platform::AdvanceClock(1);
     EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain());
+
+    // Alternatives: either mark lets the script go on. A wait comes after the
+    // lines before it, whatever their times.
+    ASSERT_TRUE(platform::LoadInputScriptText(at(0) + " key TAB\n" + at(0) + " wait ready 1 | state 132\n0 key ESCAPE\n" +
+                                              "0 wait never\n"));
+    EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain()) << "the tab before the first wait";
+    platform::ReportScriptMark("state 13");
+    EXPECT_TRUE(Drain().empty()) << "a prefix of a mark is not the mark";
+    platform::ReportScriptMark("state 132");
+    EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain());
+}
+
+TEST_F(QueueTest, InputScriptSkipIfDropsTheRestOfItsBlock) {
+    auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
+    ASSERT_TRUE(platform::LoadInputScriptText(at(0) + " skipif done\n" + at(0) + " key TAB\n" + at(0) +
+                                              " wait go\n0 skipif done\n0 key TAB\n0 wait go\n0 key ESCAPE\n"));
+    EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain()) << "not done yet: the tab runs";
+    platform::ReportScriptMark("done");
+    platform::ReportScriptMark("go");
+    MSG m;
+    std::vector<WPARAM> keys;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+        if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+    EXPECT_EQ((std::vector<WPARAM>{VK_ESCAPE}), keys) << "the second tab is skipped, the last block runs";
 }
 
 TEST_F(QueueTest, InputScriptMouseFlagsFollowHeldButtonsAndKeys) {
