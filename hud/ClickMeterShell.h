@@ -2,9 +2,9 @@
 // cameras create it; it is dragged with the right button and never snaps.
 #pragma once
 
+#include "engine/CourseFrames.h"
 #include "hud/IndicatorShell.h"
 
-class TriClickMeter;
 
 class ClickMeterShell : public IndicatorShell {
 public:
@@ -13,6 +13,7 @@ public:
     ~ClickMeterShell() override;
 
     TriClickMeter* GetMeter() const { return meter; }
+    float GetSize() const { return meterSize; }
     void ResetMeter();
     void FadeIn(int ms) override;
     void FadeOut(int ms) override;

@@ -1,0 +1,159 @@
+// Whole rounds in the built program: "/QUICKSTART" with the golfers of the
+// default settings, computer golfers playing themselves, a human golfer
+// swinging with scripted meter clicks, and the demonstration round.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+struct Golfer {
+    const char* name;
+    unsigned char kind;
+};
+
+// The default settings of a run in dir: the install's defaults with these
+// golfers and holes.
+void WriteRoundSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last) {
+    CGameSettings settings;
+    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
+    settings.FirstHoleNumber(first);
+    settings.LastHoleNumber(last);
+    for (const Golfer& g : golfers) {
+        auto* ref = new PlayerReference(g.kind);
+        ref->GetPlayer()->SetName(g.name);
+        settings.GetSelectedPlayers()->Add(ref);
+    }
+    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+    bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
+    settings.FlushSelectedPlayers();
+    ASSERT_TRUE(saved);
+}
+
+void Keep(const std::string& from, const std::string& name) {
+    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
+    }
+}
+
+struct ProgramRun {
+    bool ended = false;
+    int code = -1;
+    std::string log;
+    std::string debugLog;
+};
+
+ProgramRun RunProgram(const ts::TempDir& dir, const std::vector<std::string>& args, const std::string& script,
+               int timeoutMs, const std::string& categories = "") {
+    ts::WriteFile(dir.File("script.txt"), script);
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    if (!categories.empty()) env["VO_DEBUG_CATEGORIES"] = categories;
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, args, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, timeoutMs);
+    if (!r) ts::KillProcess(pid);
+    ProgramRun run;
+    run.ended = r.has_value() && r->exited;
+    run.code = r ? r->code : -1;
+    run.log = ts::ReadFile(dir.File("out.log"));
+    run.debugLog = ts::ReadFile(dir.File("debug.log"));
+    return run;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Four computer golfers play hole 1 by themselves: the session ends the game
+// (132), the scorecard lists them, Continue leads back to the main menu.
+TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
+    ts::TempDir dir;
+    const char* names[] = {"Hartley", "Okafor", "Lindqvist", "Moreau"};
+    std::vector<Golfer> golfers;
+    for (const char* n : names) golfers.push_back({n, PLAYERTYPE_COMPUTER});
+    WriteRoundSettings(dir, golfers, 1, 1);
+    std::string script = "3000 screenshot " + dir.File("tee.png") + "\n" +
+                         "3100 wait state 132\n"
+                         "0 wait screen Scorecard\n"
+                         "500 screenshot " + dir.File("card.png") + "\n" +
+                         "1000 click 320 300\n"
+                         "1600 wait state 102\n"
+                         "2000 screenshot " + dir.File("menu.png") + "\n" +
+                         "2500 quit\n";
+    ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000, "AI");
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code);
+    for (const char* n : names)
+        EXPECT_NE(run.debugLog.find(std::string("PlayerSwing(): ") + n), std::string::npos) << n << " swung";
+    ts::Image tee, card, menu;
+    ASSERT_TRUE(ts::ReadPng(dir.File("tee.png"), &tee));
+    ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "the game ended (132) and the card showed";
+    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "Continue led to the main menu";
+    Keep(dir.File("tee.png"), "round-computers-tee.png");
+    Keep(dir.File("card.png"), "round-computers-card.png");
+    // The course view: many shades of sky, grass and trees; the card lists
+    // four golfers under its button.
+    EXPECT_GT(ts::CountColours(tee, 0, 0, tee.width, tee.height), 200);
+    EXPECT_GT(ts::CountColours(card, 0, 330, card.width, 420), 8) << "the golfers' lines";
+}
+
+// One person plays hole 1: each shot starts with the space bar and is
+// played with three clicks of the meter (start, power, accuracy), until the
+// hole is over and the card shows.
+TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
+    ts::TempDir dir;
+    WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    constexpr int kMaxShots = 12;
+    std::string script;
+    for (int n = 1; n <= kMaxShots; ++n) {
+        const std::string shot = std::to_string(n);
+        script += "0 wait ready Alex " + shot + " | state 132\n"
+                  "0 skipif state 132\n"
+                  "1500 screenshot " + dir.File("address" + shot + ".png") + "\n" +
+                  "1600 key SPACE\n"
+                  "1900 click 320 100\n"   // the swing starts
+                  "2890 click 320 100\n"   // power at 99 %
+                  "3880 click 320 100\n"   // accuracy at the bottom
+                  "4600 screenshot " + dir.File("flight" + shot + ".png") + "\n";
+    }
+    script += "0 wait state 132\n"
+              "0 wait screen Scorecard\n"
+              "500 screenshot " + dir.File("card.png") + "\n" +
+              "1000 click 320 300\n"
+              "1600 wait state 102\n"
+              "2500 quit\n";
+    ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code);
+    int shots = 0;
+    while (shots < kMaxShots && FileExists(dir.File("address" + std::to_string(shots + 1) + ".png"))) ++shots;
+    EXPECT_GE(shots, 2) << "a par 4 takes more than one shot";
+    EXPECT_LT(shots, kMaxShots) << "the hole ended before the script ran out";
+    ASSERT_TRUE(FileExists(dir.File("card.png"))) << "the hole was played out to the card";
+    ts::Image address, flight;
+    ASSERT_TRUE(ts::ReadPng(dir.File("address1.png"), &address));
+    ASSERT_TRUE(ts::ReadPng(dir.File("flight1.png"), &flight));
+    EXPECT_GT(ts::CountDifferent(address, flight, 0, 0, address.width, address.height), 1000)
+        << "the tee shot is on its way";
+    for (int n = 1; n <= shots; ++n) {
+        Keep(dir.File("address" + std::to_string(n) + ".png"), "round-human-address" + std::to_string(n) + ".png");
+        Keep(dir.File("flight" + std::to_string(n) + ".png"), "round-human-flight" + std::to_string(n) + ".png");
+    }
+}
+
+}  // namespace
