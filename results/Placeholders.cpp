@@ -30,11 +30,16 @@ void CScoreShell::Start() {
     for (int i = 0; selected && i < selected->GetSize(); ++i) {
         const CPlayer* p = selected->GetAt(i) ? selected->GetAt(i)->GetPlayer() : nullptr;
         if (!p) continue;
-        int holes = 0;
-        for (int h = 0; h < kNumHoles; ++h) holes += p->GetStrokesEntry(h) > 0 ? 1 : 0;
-        char line[96];
-        std::snprintf(line, sizeof line, "%.31s: %d %s, %d strokes", p->GetName(), holes, holes == 1 ? "hole" : "holes",
-                      p->TotalScore());
+        int holes = 0, strokes = 0;
+        for (int h = 0; h < kNumHoles; ++h) {
+            holes += p->GetStrokesEntry(h) > 0 ? 1 : 0;
+            strokes += static_cast<int>(p->GetStrokesEntry(h));
+        }
+        CString toPar;
+        gs->GetScoreText(toPar, p->TotalScore(), false);
+        char line[112];
+        std::snprintf(line, sizeof line, "%.31s: %d %s, %d strokes (%s)", p->GetName(), holes,
+                      holes == 1 ? "hole" : "holes", strokes, static_cast<const char*>(toPar));
         lines.emplace_back(line);
     }
     SetDetail(std::move(lines));

@@ -1,5 +1,9 @@
 #include "round/GameShell.h"
 
+#include <string>
+
+#include "platform/platform.h"
+
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/Player.h"
@@ -185,6 +189,7 @@ void GameShell::StartHole() {
     gameCommand.StartHole();
     ++holesStarted;
     if (gameCommand.IsViewed()) {
+        platform::ReportScriptMark("hole " + std::to_string(gameCommand.GetHoleNumber()));
         RemoteMessage::Flush(0);
         if (holesStarted == 1) SendToTree(SHELLMSG_ROUND_STARTED, 0);
     }

@@ -156,4 +156,29 @@ TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
     }
 }
 
+// The start road's demonstration round: after the title, holes 10 to 13 are
+// played with the default golfers, then the card shows.
+TEST(RoundEndToEnd, DemonstrationRoundPlaysHolesTenToThirteen) {
+    ts::TempDir dir;
+    WriteRoundSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}}, 1, 18);
+    std::string script = "0 wait hole 10\n"
+                         "3000 screenshot " + dir.File("hole10.png") + "\n" +
+                         "3100 wait hole 13\n"
+                         "0 wait state 132\n"
+                         "0 wait screen Scorecard\n"
+                         "500 screenshot " + dir.File("card.png") + "\n" +
+                         "1000 quit\n";
+    ProgramRun run = RunProgram(dir, {}, script, 600000);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code);
+    ts::Image hole10, card;
+    ASSERT_TRUE(ts::ReadPng(dir.File("hole10.png"), &hole10)) << "hole 10 was played first";
+    ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "hole 13 was played and the game ended";
+    Keep(dir.File("hole10.png"), "round-demo-hole10.png");
+    Keep(dir.File("card.png"), "round-demo-card.png");
+    EXPECT_GT(ts::CountColours(hole10, 0, 0, hole10.width, hole10.height), 200) << "the course view";
+    // The card's line for the golfer: four holes played.
+    EXPECT_GT(ts::CountColours(card, 0, 330, card.width, 360), 4);
+}
+
 }  // namespace

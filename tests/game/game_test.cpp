@@ -215,6 +215,7 @@ TEST_F(GameWorld, FourComputersPlayEighteenHolesAndTheSeedReplaysThem) {
     int par = 0;
     for (int h = 1; h <= 18; ++h) par += static_cast<int>(kernel.CameraManager()->HoleOf(h)->par);
     ASSERT_EQ(a.totals.size(), 4u);
+    int strokes[4] = {};
     for (size_t i = 0; i < 4; ++i) {
         int sum = 0;
         for (int s : a.strokes[i]) {
@@ -222,9 +223,10 @@ TEST_F(GameWorld, FourComputersPlayEighteenHolesAndTheSeedReplaysThem) {
             EXPECT_LE(s, 10) << "picked up at the maximum";
             sum += s;
         }
-        EXPECT_EQ(a.totals[i], sum) << "the total is the sum of the holes";
+        EXPECT_EQ(a.totals[i], sum - par) << "the total is the round against par";
+        strokes[i] = sum;
     }
-    EXPECT_NEAR(a.totals[0], par, 6) << "the strongest golfer plays near par";
+    EXPECT_NEAR(strokes[0], par, 6) << "the strongest golfer plays near par";
     EXPECT_GT(a.totals[3], a.totals[0]) << "the weakened golfer scores worse";
 
     // The same game again (fresh golfers, same pairing): the same round.
@@ -341,8 +343,12 @@ TEST_F(GameWorld, HumanPlaysAHoleWithScriptedClicks) {
     EXPECT_EQ(log.holes, 1);
     EXPECT_EQ(log.callbacks, log.swings);
     ASSERT_EQ(log.totals.size(), 1u);
-    EXPECT_GE(log.totals[0], 2);
-    EXPECT_LE(log.totals[0], 10);
+    ASSERT_EQ(log.strokes.size(), 1u);
+    ASSERT_EQ(log.strokes[0].size(), 1u);
+    EXPECT_GE(log.strokes[0][0], 2);
+    EXPECT_LE(log.strokes[0][0], 10);
+    const int holePar = static_cast<int>(kernel.CameraManager()->HoleOf(settings->FirstHoleNumber())->par);
+    EXPECT_EQ(log.totals[0], log.strokes[0][0] - holePar) << "the score against par";
     EXPECT_GE(log.lowestAboveGround, -0.5);
     const SWINGINFO_MSG* last = human->GetLastSwing();
     EXPECT_NEAR(last->power, 1.0f, 1e-4) << "the later swings are full";

@@ -142,7 +142,10 @@ TEST_F(LevelWorld, FourComputerGolfersPlayTheRoundThroughTheFrame) {
     CGameCommand game;
     ASSERT_TRUE(game.Select(pairing->GetGameId()));
     EXPECT_TRUE(game.IsEndOfRound());
-    for (int i = 0; i < 4; ++i) EXPECT_GE(game.GetPlayer(i)->TotalScore(), 2) << i;
+    for (int i = 0; i < 4; ++i) {
+        const CPlayer* p = game.GetPlayer(i);
+        EXPECT_GE(p->GetStrokesEntry(0) + p->GetStrokesEntry(1), 2u) << i << ": two holes played";
+    }
 }
 
 // The camera shell's background is the engine's camera: whichever goes

@@ -183,7 +183,7 @@ bool EngineGame::FinishHole() {
         p->SetStrokesThisHole(score);
         p->SetPuttsThisHole(h.putts);
         p->SetStrokesEntry(h.hole - 1, static_cast<unsigned>(score));
-        p->AddToTotalScore(score);
+        p->AddToTotalScore(score - h.par);  // the round against par
         HoleResult r;
         r.par = h.par;
         r.strokes = score;
