@@ -177,7 +177,7 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
     int viewed[2] = {game, player};
     SendToTree(SHELLMSG_VIEWED_PLAYER, reinterpret_cast<intptr_t>(viewed));
     AddChildAndStart(camera);
-    hud = new InterfaceControlShell(camera);
+    hud = new InterfaceControlShell(this);  // the level owns the HUD
     hud->SelectGame(game);
     hud->SelectPlayer(player);
     AddChildAndStart(hud);

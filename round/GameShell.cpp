@@ -363,6 +363,26 @@ void GameShell::ResyncPlayers() {
     gameCommand.ClearNextToPlay();
 }
 
+namespace holeloop {
+
+CString MatchResultLine(const char* winner, const char* unit, int score, int holesLeft, const char* holesText,
+                        const char* overText) {
+    CString line;
+    if (holesLeft > 0)
+        line.Format("%s %s %d %s %d.", winner, unit, score, holesText, holesLeft);
+    else
+        line.Format("%s %s %d %s.", winner, unit, score, overText);
+    return line;
+}
+
+CString ExtendQuestion(const char* resultLine, const char* goOnText) {
+    CString question;
+    question.Format("%s\n\n%s?", resultLine, goOnText);
+    return question;
+}
+
+}  // namespace holeloop
+
 void GameShell::AskToExtendGame() {
     CGameSettings* s = Settings();
     if (!s) return;
@@ -380,17 +400,11 @@ void GameShell::AskToExtendGame() {
         const int holesLeft = s->LastHoleNumber() - gameCommand.GetHoleNumber();
         const CString unit = GetString(gameCommand.GetTeamSize() == 1 ? 24253 : 24254);
         const std::string name = gameCommand.GetMatchWinnerName();
-        CString line;
-        if (holesLeft > 0)
-            line.Format("%s %s %d %s %d.", name.c_str(), static_cast<const char*>(unit), score,
-                        static_cast<const char*>(GetString(24256)), holesLeft);
-        else
-            line.Format("%s %s %d %s.", name.c_str(), static_cast<const char*>(unit), score,
-                        static_cast<const char*>(GetString(24250)));
+        const CString line = holeloop::MatchResultLine(name.c_str(), unit, score, holesLeft, GetString(24256),
+                                                        GetString(24250));
         bool extend = false;
         if (holesLeft > 0 && !s->IsRemoteGame()) {
-            CString question;
-            question.Format("%s\n\n%s?", static_cast<const char*>(line), static_cast<const char*>(GetString(28205)));
+            const CString question = holeloop::ExtendQuestion(line, GetString(28205));
             extend = box.Show(static_cast<const char*>(question), 24255ul, MB_YESNO) == IDYES;
             if (!extend) gameCommand.SetHoleNumber(s->LastHoleNumber(), false);
         } else {

@@ -3,6 +3,8 @@
 // pause between holes) until the round is over.
 #pragma once
 
+#include "platform/mfc_string.h"
+
 #include "engine/GameCommand.h"
 #include "engine/StampClock.h"
 #include <vector>
@@ -31,6 +33,16 @@ constexpr int kHoleEndIdleFrames = 10;
 constexpr unsigned long kBetweenHolesPause = 1500;
 // A command during the hole-end pause holds it this long (ms).
 constexpr unsigned long kHoleEndCommandPause = 20000;
+
+namespace holeloop {
+// The match result after the last hole: "winner unit score holesText holesLeft."
+// or, with no hole left, "winner unit score overText.".
+CString MatchResultLine(const char* winner, const char* unit, int score, int holesLeft, const char* holesText,
+                        const char* overText);
+// The question that offers the holes left: the result line, a blank line,
+// then the go-on text and a question mark.
+CString ExtendQuestion(const char* resultLine, const char* goOnText);
+}  // namespace holeloop
 
 class GameShell;
 

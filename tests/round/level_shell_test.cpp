@@ -468,3 +468,21 @@ TEST_F(LevelWorld, CommandQueuesItsStateInTheGolfersControl) {
 }
 
 }  // namespace
+
+// The texts of the question after the last hole of a match.
+TEST(ExtendGameTexts, ResultLineAndQuestion) {
+    struct Case {
+        int score, holesLeft;
+        const char* expected;
+    } cases[] = {
+        {2, 3, "Hartley hole 2 up 3."},
+        {1, 1, "Hartley hole 1 up 1."},
+        {4, 0, "Hartley hole 4 won."},
+        {3, -1, "Hartley hole 3 won."},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(static_cast<const char*>(holeloop::MatchResultLine("Hartley", "hole", c.score, c.holesLeft, "up", "won")),
+                     c.expected);
+    EXPECT_STREQ(static_cast<const char*>(holeloop::ExtendQuestion("Hartley hole 2 up 3.", "Continue")),
+                 "Hartley hole 2 up 3.\n\nContinue?");
+}
