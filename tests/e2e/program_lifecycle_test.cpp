@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -57,3 +59,33 @@ TEST(ProgramLifecycle, StopsCleanlyOnSigtermAndASecondCopyExitsAtOnce) {
 }
 
 }  // namespace
+
+// A program a test started does not outlive the test, however it ends.
+TEST(TestProcesses, AProgramDiesWithTheTestThatStartedIt) {
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    pid_t test = fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+        pid_t child = testing_support::StartProcess("/bin/sleep", {"60"}, {}, "");
+        (void)!write(fds[1], &child, sizeof child);
+        _exit(0);  // the "test" dies without ending its program
+    }
+    pid_t child = 0;
+    ASSERT_EQ(static_cast<ssize_t>(sizeof child), read(fds[0], &child, sizeof child));
+    close(fds[0]);
+    close(fds[1]);
+    int status = 0;
+    waitpid(test, &status, 0);
+    ASSERT_GT(child, 0);
+    // Gone, or a zombie waiting to be reaped, within a few seconds.
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        std::string stat = testing_support::ReadFile("/proc/" + std::to_string(child) + "/stat");
+        size_t paren = stat.rfind(')');
+        ended = stat.empty() || (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z');
+        if (!ended) usleep(10000);
+    }
+    EXPECT_TRUE(ended) << "the program outlived its test";
+    if (!ended) kill(child, SIGKILL);
+}

@@ -16,7 +16,8 @@ struct ChildResult {
 };
 
 // Starts a program with the current environment plus `env` (values replace
-// existing ones); stdout and stderr go to `logPath` when given.
+// existing ones); stdout and stderr go to `logPath` when given. The program
+// is killed when the test process ends, however it ends.
 pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env, const std::string& workDir,
                    const std::string& logPath = "");
