@@ -475,3 +475,37 @@ void CameraShell::ShowCursorAgain() {
 void CameraShell::FlushInput() {
     if (CGolfApp* app = GetGolfApp()) app->FlushInputMessages();
 }
+
+bool CameraShell::HoverGolferForSwing(const MouseInput* input, const std::function<bool(const POINT*)>& hit) {
+    PlayerControlShell* c = ViewedControl();
+    if (!c || !input) return false;
+    if (!IsViewedHumanReady()) return false;
+    PlayerCommand pc;
+    const POINT pt = input->point;
+    if (pc.Select(c->GetGameIndex(), c->GetPlayerIndex()) && pc.AtBallPosition() && hit(&pt)) {
+        SetCursor(cameraCursor);
+        if (!c->IsQueued(PLAYERCTRL_ADDRESS_BALL)) c->PostState(PLAYERCTRL_ADDRESS_BALL);
+        flags.SetFlag(CAMFLAG_ON_GOLFER, true);
+        return true;
+    }
+    if (!c->IsQueued(PLAYERCTRL_UNADDRESS_BALL)) c->PostState(PLAYERCTRL_UNADDRESS_BALL);
+    return false;
+}
+
+bool CameraShell::ClickStartsSwing(const MouseInput* input) {
+    if (!input || (input->message != WM_LBUTTONDOWN && input->message != WM_LBUTTONDBLCLK) ||
+        !flags.GetFlag(CAMFLAG_ON_GOLFER) || !cameraCursor || GetCursor() != cameraCursor)
+        return false;
+    RequestRotateOff();
+    PostState(CAMEVENT_START_CLICK_SWING);
+    return true;
+}
+
+bool CameraShell::SpaceStartsSwing(const KeyInput* input, bool usesMeter, ClickMeterShell* meter) {
+    if (!input || input->key != VK_SPACE || !usesMeter || !meter || !meter->GetMeter()->IsIdle()) return false;
+    if (FindState(CAMEVENT_START_CLICK_SWING, false) < 0) {
+        RequestRotateOff();
+        PostState(CAMEVENT_START_CLICK_SWING);
+    }
+    return true;
+}

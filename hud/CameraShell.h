@@ -6,6 +6,8 @@
 // (DynamicSwingCameraShell, StaticSwingCameraShell).
 #pragma once
 
+#include <functional>
+
 #include "engine/CameraCommand.h"
 #include "engine/FlagHandler.h"
 #include "engine/GameCommand.h"
@@ -157,6 +159,12 @@ protected:
     PlayerControlShell* SwingControl() const;
     // The HUD root turns the aiming arrow off.
     void RequestRotateOff();
+    // The swing kinds' input: the pointer over the golfer addresses the ball
+    // (hit: the kind's golfer test), a click on it or the space bar (usesMeter,
+    // the meter idle) starts the click swing. True: handled.
+    bool HoverGolferForSwing(const MouseInput* input, const std::function<bool(const POINT*)>& hit);
+    bool ClickStartsSwing(const MouseInput* input);
+    bool SpaceStartsSwing(const KeyInput* input, bool usesMeter, ClickMeterShell* meter);
     static void HideCursor();
     static void ShowCursorAgain();
     static void FlushInput();

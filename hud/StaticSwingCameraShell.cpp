@@ -57,40 +57,15 @@ bool StaticSwingCameraShell::HitTestGolfer(const POINT* point) {
 
 bool StaticSwingCameraShell::OnSetCursor(const MouseInput* input) {
     if (StaticCameraShell::OnSetCursor(input)) return true;
-    PlayerControlShell* c = ViewedControl();
-    if (!c || !input) return false;
-    if (!IsViewedHumanReady()) return false;
-    PlayerCommand pc;
-    const POINT pt = input->point;
-    if (pc.Select(c->GetGameIndex(), c->GetPlayerIndex()) && pc.AtBallPosition() && HitTestGolfer(&pt)) {
-        SetCursor(cameraCursor);
-        if (!c->IsQueued(PLAYERCTRL_ADDRESS_BALL)) c->PostState(PLAYERCTRL_ADDRESS_BALL);
-        flags.SetFlag(CAMFLAG_ON_GOLFER, true);
-        return true;
-    }
-    if (!c->IsQueued(PLAYERCTRL_UNADDRESS_BALL)) c->PostState(PLAYERCTRL_UNADDRESS_BALL);
-    return false;
+    return HoverGolferForSwing(input, [this](const POINT* pt) { return HitTestGolfer(pt); });
 }
 
 bool StaticSwingCameraShell::OnMouse(const MouseInput* input) {
-    if (input && (input->message == WM_LBUTTONDOWN || input->message == WM_LBUTTONDBLCLK) &&
-        flags.GetFlag(CAMFLAG_ON_GOLFER) && cameraCursor && GetCursor() == cameraCursor) {
-        RequestRotateOff();
-        PostState(CAMEVENT_START_CLICK_SWING);
-        return true;
-    }
-    return StaticCameraShell::OnMouse(input);
+    return ClickStartsSwing(input) || StaticCameraShell::OnMouse(input);
 }
 
 bool StaticSwingCameraShell::OnKey(const KeyInput* input) {
-    if (input && input->key == VK_SPACE && UsesClickMeter() && meter && meter->GetMeter()->IsIdle()) {
-        if (FindState(CAMEVENT_START_CLICK_SWING, false) < 0) {
-            RequestRotateOff();
-            PostState(CAMEVENT_START_CLICK_SWING);
-        }
-        return true;
-    }
-    return StaticCameraShell::OnKey(input);
+    return SpaceStartsSwing(input, UsesClickMeter(), meter) || StaticCameraShell::OnKey(input);
 }
 
 void StaticSwingCameraShell::StartClickSwing() {
