@@ -556,6 +556,15 @@ TEST_F(GameWorld, ViewedGolfersAndTheTurnHandOver) {
     EXPECT_FALSE(p[0].AtBallPosition()) << "not yet at the ball";
     p[0].StartTurn();
     EXPECT_TRUE(p[0].AtBallPosition());
+    // Everybody is on the tee, yet each figure stands apart from the others.
+    {
+        const auto& figures = kernel.CameraManager()->GetScene().golfers;
+        ASSERT_EQ(figures.size(), 4u);
+        for (size_t a = 0; a < figures.size(); ++a)
+            for (size_t b = a + 1; b < figures.size(); ++b)
+                EXPECT_GE(std::hypot(figures[a].at.x - figures[b].at.x, figures[a].at.z - figures[b].at.z), 2.0 * 36.0)
+                    << a << " and " << b << " stand in one place";
+    }
     CountingCallback cb;
     ASSERT_TRUE(p[0].Swing(&cb));
     EXPECT_TRUE(game.PlayerHasHonors(0)) << "golfer 0 keeps its go through its turn";

@@ -297,6 +297,40 @@ void EngineGame::SyncPlayer(int i) {
     p->SetPuttsThisHole(rg->current.putts);
 }
 
+namespace {
+
+// Golfers who wait where another golfer stands (all of them on the tee)
+// stand back from the line of play, side by side, so each is seen.
+void StandAside(view::Scene& scene, const CCameraManager& cameras) {
+    constexpr float kNear = 2.0f * 36.0f;    // closer than this: in the way
+    constexpr float kBack = 4.0f * 36.0f;    // behind the ball, away from the pin
+    constexpr float kSide = 2.5f * 36.0f;    // between golfers waiting side by side
+    int moved = 0;
+    for (size_t i = 0; i < scene.golfers.size(); ++i) {
+        view::Golfer& g = scene.golfers[i];
+        if (g.pose != view::GolferPose::Standing) continue;
+        bool crowded = false;
+        for (size_t j = 0; j < scene.golfers.size() && !crowded; ++j) {
+            const view::Vec3& o = scene.golfers[j].at;
+            crowded = j != i && std::hypot(o.x - g.at.x, o.z - g.at.z) < kNear;
+        }
+        if (!crowded) continue;
+        float dx = scene.pin.x - g.at.x, dz = scene.pin.z - g.at.z;
+        const float len = std::hypot(dx, dz);
+        if (!(len > 1.0f)) continue;
+        dx /= len;
+        dz /= len;
+        ++moved;
+        const float side = kSide * static_cast<float>(moved) * (moved % 2 ? 1.0f : -1.0f);
+        g.at.x += -dx * kBack + dz * side;
+        g.at.z += -dz * kBack - dx * side;
+        g.at.y = cameras.TerrainHeight(g.at.x, g.at.z);
+        g.facing = std::atan2(dx, dz);
+    }
+}
+
+}  // namespace
+
 void EngineGame::UpdateScene() {
     if (!IsViewed() || !round_ || !round_->IsHolePlaying()) return;
     CGolfKernel* kernel = CGolfKernel::GetKernel();
@@ -337,6 +371,7 @@ void EngineGame::UpdateScene() {
             for (size_t k = 0; k < n; ++k) scene.trail.push_back(f(g.trail[k]));
         }
     }
+    StandAside(scene, *cameras);
     cameras->SetScene(scene);
 }
 
