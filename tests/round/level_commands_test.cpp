@@ -587,10 +587,11 @@ TEST_F(CommandWorld, ControlStatesDriveTheHudAndToolbar) {
         level->UpdateControlState();
         EXPECT_EQ(hud->posted, r.posted);
         EXPECT_EQ(hud->run, r.run);
-        if (r.menuMode == 1)
+        if (r.menuMode == 1) {
             EXPECT_TRUE(bar->GetMenuMode() == 1 || bar->GetMenuMode() == 5) << "at the ball or away from it";
-        else if (r.menuMode >= 0)
+        } else if (r.menuMode >= 0) {
             EXPECT_EQ(bar->GetMenuMode(), r.menuMode);
+        }
         EXPECT_EQ(level->GetAutoTurnEndDelay() != 0, r.arms);
         level->Disarm();
         humanCtl->ClearStates();
