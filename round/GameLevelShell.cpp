@@ -371,7 +371,9 @@ int GameLevelShell::EndRound() {
     for (GameShell* shell : std::vector<GameShell*>(gameShells)) {
         if (!shell->AllComputer()) continue;
         CGameCommand& game = shell->Game();
-        if (game.GetHoleNumber() < first) shell->GotoState(GAMESHELL_START_HOLE);
+        // A pairing that has not started its first hole starts it (the
+        // engine already answers the first hole's number before it starts).
+        if (game.GetHoleNumber() < first || shell->HolesStarted() == 0) shell->GotoState(GAMESHELL_START_HOLE);
         // Bounded by the holes left: a cancelled game never reaches the last
         // hole, and the round-over state is only queued, never current here.
         const int bound = std::max(0, last - std::max(game.GetHoleNumber(), first)) + 1;
@@ -381,7 +383,9 @@ int GameLevelShell::EndRound() {
             const auto& controls = shell->Controls();
             for (auto it = controls.rbegin(); it != controls.rend(); ++it) (*it)->GotoState(PLAYERCTRL_TURN_START);
             shell->GotoState(GAMESHELL_FINISH_HOLE);
-            if (game.GetHoleNumber() >= last || game.IsEndOfRound() || n + 1 == bound) {
+            // The engine moves to the next hole's number as it finishes a
+            // hole: its end-of-round answer tells that the last was played.
+            if (game.IsEndOfRound() || n + 1 == bound) {
                 shell->ClearStates();
                 shell->PushState(GAMESHELL_ROUND_OVER);
             } else {

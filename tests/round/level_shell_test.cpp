@@ -241,6 +241,11 @@ TEST_F(LevelWorld, UnwatchedRoundIsRefusedWith150AndPlayedOutByEndRound) {
     }
     // One finished hole per hole of the round and pairing, no more.
     EXPECT_EQ(log->Count(SHELLMSG_HOLE_FINISHED), 4);
+    // Every golfer played both holes out (holed or picked up).
+    for (int i = 0; i < settings->GetSelectedPlayers()->GetSize(); ++i) {
+        const CPlayer* p = settings->GetSelectedPlayers()->GetAt(i)->GetPlayer();
+        for (int hole = 1; hole <= 2; ++hole) EXPECT_GE(p->GetStrokesEntry(hole - 1), 1u) << p->GetName() << " hole " << hole;
+    }
 }
 
 TEST_F(LevelWorld, EndRoundEndsOnAGameThatCanNoLongerPlay) {

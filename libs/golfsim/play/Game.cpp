@@ -171,6 +171,15 @@ bool EngineGame::PlayHole() {
 bool EngineGame::FinishHole() {
     if (!round_) return false;
     for (int i = 0; i < NumGolfers(); ++i) WaitForBall(i);
+    // A game nobody watches is played out to the end of the hole: every
+    // golfer's remaining shots, each golfer picking up at the stroke limit.
+    if (!IsViewed()) {
+        const int bound = NumGolfers() * (round_->Settings().maxStrokes + 2);
+        for (int n = 0; n < bound && !round_->IsHoleOver(); ++n) {
+            const int next = round_->NextToPlay();
+            if (next < 0 || !PlayUnseenTurn(next)) break;
+        }
+    }
     if (!round_->FinishHole()) return false;
     const int max = round_->Settings().maxStrokes;
     for (int i = 0; i < NumGolfers(); ++i) {
