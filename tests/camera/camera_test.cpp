@@ -34,26 +34,14 @@
 #include "shell/ShellMessages.h"
 #include "tests/support/ClickScript.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/MessageLog.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 constexpr DWORD kStep = 20;
 
-// Notes every message that walks the shell tree.
-class MessageLog : public CShell {
-public:
-    bool OnMessage(const MessageInput* input) override {
-        seen.push_back({input->message, input->lParam});
-        return false;
-    }
-    int Count(int id, intptr_t param = -1) const {
-        int n = 0;
-        for (auto& m : seen) n += m.first == id && (param < 0 || m.second == param);
-        return n;
-    }
-    std::vector<std::pair<int, intptr_t>> seen;
-};
+using testsupport::MessageLog;
 
 KeyInput Key(UINT message, unsigned key) { return KeyInput{message, 0, key}; }
 MouseInput Mouse(UINT message, POINT at, uint32_t flags = 0) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/EngineWorld.h"
+#include "tests/support/MessageLog.h"
 #include "engine/CameraCommand.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
@@ -43,16 +44,7 @@ namespace {
 
 constexpr DWORD kStep = 20;
 
-// Notes every message that walks the shell tree.
-class MessageLog : public CShell {
-public:
-    bool OnMessage(const MessageInput* input) override {
-        seen.push_back(input->message);
-        return false;
-    }
-    int Count(int id) const { return static_cast<int>(std::count(seen.begin(), seen.end(), id)); }
-    std::vector<int> seen;
-};
+using testsupport::MessageLog;
 
 // The HUD with the codes it is asked to queue and to run noted.
 class RecordingHud : public InterfaceControlShell {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/EngineWorld.h"
+#include "tests/support/MessageLog.h"
 #include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
@@ -34,20 +35,7 @@ namespace {
 
 constexpr DWORD kStep = 50;
 
-// Notes every message that walks the shell tree.
-class MessageLog : public CShell {
-public:
-    bool OnMessage(const MessageInput* input) override {
-        seen.push_back({input->message, input->lParam});
-        return false;
-    }
-    int Count(int id) const {
-        int n = 0;
-        for (auto& m : seen) n += m.first == id;
-        return n;
-    }
-    std::vector<std::pair<int, intptr_t>> seen;
-};
+using testsupport::MessageLog;
 
 class LevelWorld : public ::testing::Test {
 protected:
