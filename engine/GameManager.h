@@ -77,6 +77,8 @@ public:
     bool SetHoleNumber(int hole);
     int HoleNumber() const;
     bool IsViewed() const;
+    // EndGame was called: the golfers may be gone, nobody reads them.
+    bool IsEnded() const { return ended_; }
     // The golfer the camera follows in this game: the one the camera
     // selected, else the one whose go it is. -1 while the game is not viewed.
     int ViewedPlayer() const;

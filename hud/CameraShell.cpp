@@ -432,6 +432,9 @@ void CameraShell::ForgetClickMeter(ClickMeterShell* meter) {
     CGameManager* games = CGolfKernel::GetKernel() ? CGameManager::OfKernel() : nullptr;
     if (!meter || !games) return;
     for (int id = 0; id < games->NumGames(); ++id) {
+        // An ended game's golfers may already be freed.
+        const golfsim::play::EngineGame* game = games->Get(id);
+        if (!game || game->IsEnded()) continue;
         CGameCommand gc;
         if (!gc.Select(id)) continue;
         for (int i = 0; i < gc.GetNumPlayers(); ++i)

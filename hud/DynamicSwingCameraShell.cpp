@@ -28,7 +28,13 @@ DynamicSwingCameraShell::DynamicSwingCameraShell(const RECT& rect) : DynamicCame
         CAnimationCommand().SetStatic();
 }
 
-DynamicSwingCameraShell::~DynamicSwingCameraShell() { ForgetClickMeter(meter); }
+// The meter goes while this camera is whole: it lets go of the camera's
+// animations as it ends.
+DynamicSwingCameraShell::~DynamicSwingCameraShell() {
+    ForgetClickMeter(meter);
+    if (meter && GetChildren()->Find(meter)) RemoveChild(meter);
+    meter = nullptr;
+}
 
 int DynamicSwingCameraShell::End() {
     ForgetClickMeter(meter);

@@ -12,7 +12,13 @@ StaticSwingCameraShell::StaticSwingCameraShell(const RECT& rect) : StaticCameraS
     meter = CreateClickMeter();
 }
 
-StaticSwingCameraShell::~StaticSwingCameraShell() { ForgetClickMeter(meter); }
+// The meter goes while this camera is whole: it lets go of the camera's
+// animations as it ends.
+StaticSwingCameraShell::~StaticSwingCameraShell() {
+    ForgetClickMeter(meter);
+    if (meter && GetChildren()->Find(meter)) RemoveChild(meter);
+    meter = nullptr;
+}
 
 int StaticSwingCameraShell::End() {
     ForgetClickMeter(meter);
