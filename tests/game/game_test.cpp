@@ -572,6 +572,13 @@ TEST_F(GameWorld, ViewedGolfersAndTheTurnHandOver) {
     EXPECT_EQ(game.GetPlayerId(), 0) << "still golfer 0's turn while its ball flies";
     EXPECT_FALSE(p[1].IsNextToPlay()) << "not before golfer 0's turn is over";
     p[0].WaitForBall();
+    {
+        // At rest, the golfer still stands where it played from: the HUD
+        // measures the shot from there.
+        const Position* from = game.GetPlayer(0)->GetPosition();
+        const Position* ball = game.GetPlayer(0)->GetBallPosition();
+        EXPECT_GT(std::hypot(ball->x - from->x, ball->z - from->z), 100.0 * 36.0);
+    }
     p[0].EndTurn();
     EXPECT_FALSE(p[1].IsNextToPlay());
     p[0].FinishTurn();

@@ -290,7 +290,9 @@ void EngineGame::SyncPlayer(int i) {
     Position ball(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z));
     ball.SetAttribute(flying ? 0u : rg->lie);
     p->UpdateBallPosition(&ball);
-    if (!flying) {
+    // Until its turn is over the golfer stays where it played from (the
+    // shot's length is measured from there); then it goes to its ball.
+    if (!flying && g->phase != TurnPhase::Postshot) {
         // The golfer stands to the side of the ball, square to the aim.
         const double aim = p->AimAngle();
         Vec3 at{rg->ball.x - kStance * std::cos(aim), rg->ball.y, rg->ball.z + kStance * std::sin(aim)};
