@@ -20,7 +20,7 @@
 class BodyC;
 class CCourse;
 class CPlayer;
-class MouseC;
+struct MouseC;
 struct D3DLVERTEX;
 struct D3DTLVERTEX;
 
