@@ -512,3 +512,32 @@ bool CameraShell::SpaceStartsSwing(const KeyInput* input, bool usesMeter, ClickM
     }
     return true;
 }
+
+bool CameraShell::ShowClickMeter(bool show, bool hideAlways) {
+    if (!meter) return false;
+    if (show && !flags.GetFlag(CAMFLAG_METER_SHOWN)) {
+        meter->ResetMeter();
+        RestartAnimation(meter->GetMeter(), 0);
+        flags.SetFlag(CAMFLAG_METER_SHOWN, true);
+    } else if (!show && (hideAlways || flags.GetFlag(CAMFLAG_METER_SHOWN))) {
+        RemoveAnimation(meter->GetMeter());
+        flags.SetFlag(CAMFLAG_METER_SHOWN, false);
+    }
+    return flags.GetFlag(CAMFLAG_METER_SHOWN);
+}
+
+void CameraShell::ShowMeterForViewedGolfer(bool hideAlways) {
+    CPlayer* p = ViewedControlPlayer();
+    if (ShowClickMeter(PlayerUsesClickMeter(p), hideAlways) && p) p->SetClickMeter(meter->GetMeter());
+}
+
+void CameraShell::EndClickMeter() {
+    ForgetClickMeter(meter);
+    if (meter) RemoveAnimation(meter->GetMeter());
+}
+
+void CameraShell::DeleteClickMeter() {
+    ForgetClickMeter(meter);
+    if (meter && GetChildren()->Find(meter)) RemoveChild(meter);
+    meter = nullptr;
+}

@@ -152,6 +152,16 @@ protected:
     ClickMeterShell* CreateClickMeter();
     // Engine golfers still holding the meter let go of it.
     static void ForgetClickMeter(ClickMeterShell* meter);
+    // The swing kinds' meter (`meter`, a child): shown for the viewed
+    // golfer when it swings with the meter, which then points at it; the
+    // static kind hides it only when shown (hideAlways false).
+    bool ShowClickMeter(bool show, bool hideAlways);
+    void ShowMeterForViewedGolfer(bool hideAlways);
+    // Ending: golfers let go of the meter and it leaves the display; on
+    // destruction it goes while this camera is whole (it lets go of the
+    // camera's animations as it ends).
+    void EndClickMeter();
+    void DeleteClickMeter();
     // The swing state pushed to the front of the viewed control and run at
     // once; remembers that control for the wait. False without a control.
     bool RunControlSwing();
@@ -180,6 +190,7 @@ protected:
     ScriptCommand scriptCommand;
     StampClock clock;
     bool swinging = false;
+    ClickMeterShell* meter = nullptr;  // swing kinds only; a child
     bool shotTargetOn = false;
     bool engineOwnsBackground = false;  // the background is the engine's camera
     int swingGame = -1;    // pairing and player of the control that swung

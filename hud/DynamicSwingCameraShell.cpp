@@ -28,17 +28,10 @@ DynamicSwingCameraShell::DynamicSwingCameraShell(const RECT& rect) : DynamicCame
         CAnimationCommand().SetStatic();
 }
 
-// The meter goes while this camera is whole: it lets go of the camera's
-// animations as it ends.
-DynamicSwingCameraShell::~DynamicSwingCameraShell() {
-    ForgetClickMeter(meter);
-    if (meter && GetChildren()->Find(meter)) RemoveChild(meter);
-    meter = nullptr;
-}
+DynamicSwingCameraShell::~DynamicSwingCameraShell() { DeleteClickMeter(); }
 
 int DynamicSwingCameraShell::End() {
-    ForgetClickMeter(meter);
-    if (meter) RemoveAnimation(meter->GetMeter());
+    EndClickMeter();
     const int result = DynamicCameraShell::End();
     meter = nullptr;  // deleted with the children
     return result;
@@ -48,22 +41,8 @@ bool DynamicSwingCameraShell::UsesClickMeter(CPlayer* p) {
     return PlayerUsesClickMeter(p ? p : ViewedControlPlayer());
 }
 
-bool DynamicSwingCameraShell::ShowClickMeter(bool show) {
-    if (!meter) return false;
-    if (show && !flags.GetFlag(CAMFLAG_METER_SHOWN)) {
-        meter->ResetMeter();
-        RestartAnimation(meter->GetMeter(), 0);
-        flags.SetFlag(CAMFLAG_METER_SHOWN, true);
-    } else if (!show) {
-        RemoveAnimation(meter->GetMeter());
-        flags.SetFlag(CAMFLAG_METER_SHOWN, false);
-    }
-    return flags.GetFlag(CAMFLAG_METER_SHOWN);
-}
-
 bool DynamicSwingCameraShell::Update() {
-    CPlayer* p = ViewedControlPlayer();
-    if (ShowClickMeter(PlayerUsesClickMeter(p)) && p) p->SetClickMeter(meter->GetMeter());
+    ShowMeterForViewedGolfer(true);
     if (GetState() == CAMEVENT_START_CLICK_SWING) StartClickSwing();
     if (GetState() == CAMEVENT_WAIT_CLICK_SWING) WaitClickSwing();
     return DynamicCameraShell::Update();

@@ -12,17 +12,10 @@ StaticSwingCameraShell::StaticSwingCameraShell(const RECT& rect) : StaticCameraS
     meter = CreateClickMeter();
 }
 
-// The meter goes while this camera is whole: it lets go of the camera's
-// animations as it ends.
-StaticSwingCameraShell::~StaticSwingCameraShell() {
-    ForgetClickMeter(meter);
-    if (meter && GetChildren()->Find(meter)) RemoveChild(meter);
-    meter = nullptr;
-}
+StaticSwingCameraShell::~StaticSwingCameraShell() { DeleteClickMeter(); }
 
 int StaticSwingCameraShell::End() {
-    ForgetClickMeter(meter);
-    if (meter) RemoveAnimation(meter->GetMeter());
+    EndClickMeter();
     const int result = StaticCameraShell::End();
     meter = nullptr;  // deleted with the children
     return result;
@@ -32,22 +25,8 @@ bool StaticSwingCameraShell::UsesClickMeter(CPlayer* p) {
     return PlayerUsesClickMeter(p ? p : ViewedControlPlayer());
 }
 
-bool StaticSwingCameraShell::ShowClickMeter(bool show) {
-    if (!meter) return false;
-    if (show && !flags.GetFlag(CAMFLAG_METER_SHOWN)) {
-        meter->ResetMeter();
-        RestartAnimation(meter->GetMeter(), 0);
-        flags.SetFlag(CAMFLAG_METER_SHOWN, true);
-    } else if (!show && flags.GetFlag(CAMFLAG_METER_SHOWN)) {
-        RemoveAnimation(meter->GetMeter());
-        flags.SetFlag(CAMFLAG_METER_SHOWN, false);
-    }
-    return flags.GetFlag(CAMFLAG_METER_SHOWN);
-}
-
 bool StaticSwingCameraShell::Update() {
-    CPlayer* p = ViewedControlPlayer();
-    if (ShowClickMeter(PlayerUsesClickMeter(p)) && p) p->SetClickMeter(meter->GetMeter());
+    ShowMeterForViewedGolfer(false);
     if (GetState() == CAMEVENT_START_CLICK_SWING) StartClickSwing();
     if (GetState() == CAMEVENT_WAIT_CLICK_SWING) WaitClickSwing();
     return StaticCameraShell::Update();

@@ -22,9 +22,7 @@ public:
     ClickMeterShell* GetClickMeter() const { return meter; }
 
 protected:
-    bool ShowClickMeter(bool show);
     void StartClickSwing();
     void WaitClickSwing();
 
-    ClickMeterShell* meter = nullptr;  // a child
 };

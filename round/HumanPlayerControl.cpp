@@ -224,10 +224,10 @@ void HumanPlayerControl::StartPreshot() {
     const CPlayer* golfer = Golfer();
     if (!golfer) return;
     const int hole = game.GetHoleNumber(), strokes = golfer->GetStrokesThisHole();
-    if (hole != readyHole || strokes != readyStrokes) {
-        readyHole = hole;
-        readyStrokes = strokes;
-        ++readyCount;
-    }
+    // Once per shot (the pre-shot state runs every frame while it waits).
+    if (hole == readyHole && strokes == readyStrokes) return;
+    readyHole = hole;
+    readyStrokes = strokes;
+    ++readyCount;
     platform::ReportScriptMark("ready " + std::string(golfer->GetName()) + " " + std::to_string(readyCount));
 }
