@@ -613,7 +613,9 @@ TEST_P(MeterUse, MeterShownAndSpaceTakenOnlyForClickMethods) {
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(level->GetGameShell(0)->GetGameId(), 0));
     auto* cam = static_cast<DynamicSwingCameraShell*>(camera);
-    if (m.meter) EXPECT_EQ(pc.GetPlayer()->ClickMeter(), cam->GetClickMeter()->GetMeter());
+    if (m.meter) {
+        EXPECT_EQ(pc.GetPlayer()->ClickMeter(), cam->GetClickMeter()->GetMeter());
+    }
     KeyInput space = Key(WM_KEYDOWN, VK_SPACE);
     cam->OnKey(&space);
     EXPECT_EQ(cam->FindState(CAMEVENT_START_CLICK_SWING, false) >= 0, m.meter);
@@ -650,7 +652,9 @@ TEST_P(CameraKinds, SpaceStartsTheClickSwingWhichRunsAndThenWaits) {
     CPlayer* golfer = level->GetGameShell(0)->Game().GetPlayer(0);
     ASSERT_NE(golfer, nullptr);
     EXPECT_GT(golfer->GetStrokesThisHole(), 0) << "the swing ran inside the start";
-    if (hardware) EXPECT_EQ(camera->GetFlags(CAMFLAG_USER_MASK | CAMFLAG_FIRST_VIEW_DONE), 0u);
+    if (hardware) {
+        EXPECT_EQ(camera->GetFlags(CAMFLAG_USER_MASK | CAMFLAG_FIRST_VIEW_DONE), 0u);
+    }
 
     // The wait lasts until the control is back at its preshot (or, on a
     // software display, its ball is at rest).
