@@ -42,14 +42,14 @@ public:
         if (mkdtemp(folder)) setenv("VO_REGISTRY_USER", (std::string(folder) + "/user.txt").c_str(), 1);
         platform::ReloadRegistry();
         SetDisplay(&display);
-        if (display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false) != S_OK) return error("no display");
-        if (!kernel.BootStrap(&messages)) return error("the engine did not start");
+        if (display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false) != S_OK) { problem = "no display"; return; }
+        if (!kernel.BootStrap(&messages)) { problem = "the engine did not start"; return; }
         settings = kernel.GameSettings();
         CCourseManager* courses = kernel.CourseManager();
         if (!settings || !courses ||
             courses->FindCourses((std::string(VO_INSTALL_ROOT) + "/Data/Courses").c_str()) < 1 ||
             !courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings))
-            return error("the demo course is missing: build the demo data first");
+            { problem = "the demo course is missing: build the demo data first"; return; }
         settings->FlushSelectedPlayers();
         settings->FirstHoleNumber(1);
         settings->LastHoleNumber(1);
@@ -61,12 +61,12 @@ public:
         auto* computer = new PlayerReference();
         if (!computer->LoadFile((std::string(VO_INSTALL_ROOT) + "/Players/Hartley.plr").c_str())) {
             delete computer;
-            return error("a demo golfer is missing");
+            { problem = "a demo golfer is missing"; return; }
         }
         computer->GetPlayer()->Pairing(0);
         settings->GetSelectedPlayers()->Add(computer);
         if (game.Create(0) != 0 || game.StartGame(nullptr) != 1 || game.StartHole() != 1)
-            return error("the game did not start");
+            { problem = "the game did not start"; return; }
         RECT all{0, 0, 1024, 768};
         app.SetRect(&all);
         app.AddChildAndStart(session);
@@ -82,7 +82,7 @@ public:
             hud->GotoState(HUDCODE_SHOT_STARTED);
         }
         animator = CAnimationCommand().GetAnimator();
-        if (!animator) return error("no animator");
+        if (!animator) { problem = "no animator"; return; }
         // Let the opening views and fades settle.
         for (int i = 0; i < 50; ++i) Frame();
         ready = true;
@@ -104,6 +104,9 @@ public:
             hud->PopState();
             hud->Update();
         }
+        // A whole frame each time: the view alone would otherwise redraw
+        // only what moved.
+        animator->RefreshRect(nullptr);
         animator->UpdateAnimations();
     }
 
@@ -112,8 +115,6 @@ public:
     CDisplay display;
 
 private:
-    void error(const char* what) { problem = what; }
-
     CMessageManager messages;
     CGolfKernel kernel;
     CGameSettings* settings = nullptr;
