@@ -2,14 +2,16 @@
 # Builds and runs the benchmarks (release build in build/bench): the drawing
 # of a screen of controls, the course view against a frame clear, an
 # engine-only round, an unwatched round through the round's shells, and
-# whole-program frames of a watched hole. Arguments
+# whole-program frames of a watched hole, a frame of the course view with
+# the full HUD against the course view alone. Arguments
 # go to every benchmark program.
 set -e
 cd "$(dirname "$0")"
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVO_BUILD_BENCH=ON -DVO_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench -j4 --target frame_bench view_bench round_bench level_bench program_bench
+cmake --build build/bench -j4 --target frame_bench view_bench round_bench level_bench program_bench hud_bench
 build/bench/bench/frame_bench "$@"
 build/bench/bench/view_bench "$@"
 build/bench/bench/round_bench "$@"
 build/bench/bench/level_bench "$@"
+build/bench/bench/hud_bench "$@"
 exec build/bench/bench/program_bench "$@"

@@ -47,9 +47,7 @@ bool CMainFrame::GetHud(HudView* hud) {
     if (!shell || !hud) return false;
     hud->game = shell->GetGame();
     hud->player = shell->GetPlayer();
-    // PLACEHOLDER: the HUD's command-enable flag comes with the HUD root;
-    // until then the shot-type commands (331, 7160..7167) stay disabled.
-    hud->commandEnable = false;
+    hud->commandEnable = shell->GetCommandEnableFlag();
     hud->shell = shell;
     hud->menuToolBar = shell->GetToolBar();
     return true;

@@ -17,6 +17,7 @@
 #include "engine/RenderSettings.h"
 #include "hud/ClickMeterShell.h"
 #include "hud/HudCodes.h"
+#include "hud/IndicatorShell.h"
 #include "hud/InterfaceControlShell.h"
 #include "platform/cursor.h"
 #include "platform/registry.h"
@@ -407,6 +408,15 @@ CPlayer* CameraShell::ViewedControlPlayer() {
     return pc.Select(c->GetGameIndex(), c->GetPlayerIndex()) ? pc.GetPlayer() : nullptr;
 }
 
+bool CameraShell::ScreenSizeChanged(LONG width, LONG height) {
+    // 4-byte values only; anything else (or nothing) reads as 0.
+    int32_t savedWidth = 0;
+    int32_t savedHeight = 0;
+    if (!hudreg::Read("ScreenWidth", &savedWidth, 4)) savedWidth = 0;
+    if (!hudreg::Read("ScreenHeight", &savedHeight, 4)) savedHeight = 0;
+    return savedWidth != width || savedHeight != height;
+}
+
 ClickMeterShell* CameraShell::CreateClickMeter() {
     CDisplay* display = GetDisplay();
     const LONG width = display ? display->FullScreenRect().Width() : bounds.right - bounds.left;
@@ -414,16 +424,7 @@ ClickMeterShell* CameraShell::CreateClickMeter() {
     const float s = static_cast<float>(width) / 1024.0f;
     const POINT at{static_cast<LONG>(840.0f * s), static_cast<LONG>(545.0f * s)};
     auto* meter = new ClickMeterShell(this, 185.0f * s, at);
-    // A 4-byte value; anything else reads as missing (0).
-    auto read = [](const char* name) -> LONG {
-        const std::string key = std::string(kProductKey) + "\\Interface";
-        if (auto dword = platform::RegReadDword(HKEY_CURRENT_USER, key, name)) return static_cast<LONG>(*dword);
-        auto bytes = platform::RegReadBinary(HKEY_CURRENT_USER, key, name);
-        if (!bytes || bytes->size() != 4) return 0;
-        return static_cast<LONG>(uint32_t{(*bytes)[0]} | uint32_t{(*bytes)[1]} << 8 | uint32_t{(*bytes)[2]} << 16 |
-                                 uint32_t{(*bytes)[3]} << 24);
-    };
-    if (read("ScreenWidth") != width || read("ScreenHeight") != height) meter->Move(&at, nullptr);
+    if (ScreenSizeChanged(width, height)) meter->Move(&at, nullptr);
     AddChild(meter);
     return meter;
 }

@@ -117,6 +117,9 @@ public:
     // Multiplies the flight step; kept for the program's run.
     static float GetStepFactor() { return stepFactor; }
     static HCURSOR GetCameraCursor() { return cameraCursor; }
+    // The saved "ScreenWidth" / "ScreenHeight" differ from this size (the
+    // click meter then goes back to its default point); nothing is written.
+    static bool ScreenSizeChanged(LONG width, LONG height);
 
     // The level, the viewed pairing's shell and the viewed control (null
     // when missing).

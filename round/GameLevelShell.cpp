@@ -750,10 +750,8 @@ void GameLevelShell::RunCommandAction(int id, int g, int p) {
             break;
         case LevelAction::ShotTarget: {
             PlayerCommand pc;
-            if (SelectPlayer(pc, g, p) && pc.GetPlayer()->AllowShotTarget() && GetCamera()) {
-                // PLACEHOLDER: the camera's shot-target view
-                // (CameraShell::ToggleShotTargetView) comes with the cameras.
-            }
+            CameraShell* camera = GetCamera();
+            if (camera && SelectPlayer(pc, g, p) && pc.GetPlayer()->AllowShotTarget()) camera->ToggleShotTargetView();
             break;
         }
         // The view-flag camera event is the camera step; practice holes are

@@ -94,7 +94,7 @@ protected:
         app.AddChildAndStart(session);
         app.SetSession(session);
 
-        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        auto* ref = new PlayerReference(humanKind);
         ref->GetPlayer()->SetName("Tester");
         ref->GetPlayer()->Pairing(0);
         settings->GetSelectedPlayers()->Add(ref);
@@ -138,6 +138,9 @@ protected:
         platform::SetFixedStep(0);
         platform::ResetQueue();
     }
+
+    // The person's kind (a career golfer may use the shot-target view).
+    unsigned char humanKind = PLAYERTYPE_HUMAN;
 
     CPlayer* Golfer(int player) {
         CGameCommand game;
@@ -744,6 +747,34 @@ TEST_F(CommandWorld, KeysSendTheDropCommandsOnlyWhenTheirButtonStands) {
     bar->AddButton(TOOLBAR_CANCEL_DROP, 0, -1);
     EXPECT_TRUE(level->OnKey(&esc));
     EXPECT_TRUE(humanCtl->IsQueued(PLAYERCTRL_CANCEL_DROP));
+}
+
+// The shot-target command turns the camera's shot-target view on and off,
+// for a golfer that may use it and only from the golfer's own screen.
+class CareerCommandWorld : public CommandWorld {
+protected:
+    CareerCommandWorld() { humanKind = PLAYERTYPE_CAREER; }
+};
+
+TEST_F(CareerCommandWorld, ShotTargetCommandTogglesTheCameraView) {
+    CameraShell* camera = level->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(Golfer(human)->AllowShotTarget());
+    ASSERT_FALSE(camera->IsShotTargetOn());
+    Command(TOOLBAR_SHOT_TARGET, human);
+    EXPECT_TRUE(camera->IsShotTargetOn());
+    Command(TOOLBAR_SHOT_TARGET, human);
+    EXPECT_FALSE(camera->IsShotTargetOn()) << "a second command turns it off";
+    Command(TOOLBAR_SHOT_TARGET, computer);
+    EXPECT_FALSE(camera->IsShotTargetOn()) << "the computer golfer may not";
+}
+
+TEST_F(CommandWorld, ShotTargetCommandNeedsAGolferThatMayUseIt) {
+    CameraShell* camera = level->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(Golfer(human)->AllowShotTarget());
+    Command(TOOLBAR_SHOT_TARGET, human);
+    EXPECT_FALSE(camera->IsShotTargetOn());
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+// A frame of the course view at 1024 x 768 on the accelerated display, with
+// the full HUD over it against the course view alone: the frame step (the
+// camera's and the HUD's updates) plus the render of the display's
+// animations. A human and a computer golfer on the first tee of the demo
+// course, the human's turn shown on the HUD.
+// Run: ./run-bench.sh (or build the hud_bench target with VO_BUILD_BENCH=ON).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/CourseManager.h"
+#include "engine/Display.h"
+#include "engine/GameCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "hud/DynamicSwingCameraShell.h"
+#include "hud/HudCodes.h"
+#include "hud/InterfaceControlShell.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+#include "round/SessionShell.h"
+#include "shell/AppShell.h"
+
+namespace {
+
+// The booted engine with a game on hole 1, a camera and (when asked) the HUD.
+class HoleOnScreen {
+public:
+    explicit HoleOnScreen(bool withHud) {
+        platform::ForceHeadless(true);
+        platform::ResetQueue();
+        platform::SetFixedStep(20);
+        // The HUD writes its layout into a registry store of its own.
+        char folder[] = "/tmp/hud_bench.XXXXXX";
+        if (mkdtemp(folder)) setenv("VO_REGISTRY_USER", (std::string(folder) + "/user.txt").c_str(), 1);
+        platform::ReloadRegistry();
+        SetDisplay(&display);
+        if (display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false) != S_OK) { problem = "no display"; return; }
+        if (!kernel.BootStrap(&messages)) { problem = "the engine did not start"; return; }
+        settings = kernel.GameSettings();
+        CCourseManager* courses = kernel.CourseManager();
+        if (!settings || !courses ||
+            courses->FindCourses((std::string(VO_INSTALL_ROOT) + "/Data/Courses").c_str()) < 1 ||
+            !courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings))
+            { problem = "the demo course is missing: build the demo data first"; return; }
+        settings->FlushSelectedPlayers();
+        settings->FirstHoleNumber(1);
+        settings->LastHoleNumber(1);
+        settings->WatchGroup(0);
+        auto* human = new PlayerReference(PLAYERTYPE_HUMAN);
+        human->GetPlayer()->SetName("Robin Tester");
+        human->GetPlayer()->Pairing(0);
+        settings->GetSelectedPlayers()->Add(human);
+        auto* computer = new PlayerReference();
+        if (!computer->LoadFile((std::string(VO_INSTALL_ROOT) + "/Players/Hartley.plr").c_str())) {
+            delete computer;
+            { problem = "a demo golfer is missing"; return; }
+        }
+        computer->GetPlayer()->Pairing(0);
+        settings->GetSelectedPlayers()->Add(computer);
+        if (game.Create(0) != 0 || game.StartGame(nullptr) != 1 || game.StartHole() != 1)
+            { problem = "the game did not start"; return; }
+        RECT all{0, 0, 1024, 768};
+        app.SetRect(&all);
+        app.AddChildAndStart(session);
+        app.SetSession(session);
+        camera = new DynamicSwingCameraShell(all);
+        app.AddChildAndStart(camera);
+        camera->PostState(CAMEVENT_VIEW_TEE);
+        if (withHud) {
+            hud = new InterfaceControlShell(camera);
+            hud->SelectGame(0);
+            hud->SelectPlayer(0);
+            app.AddChildAndStart(hud);
+            hud->GotoState(HUDCODE_SHOT_STARTED);
+        }
+        animator = CAnimationCommand().GetAnimator();
+        if (!animator) { problem = "no animator"; return; }
+        // Let the opening views and fades settle.
+        for (int i = 0; i < 50; ++i) Frame();
+        ready = true;
+    }
+    ~HoleOnScreen() {
+        app.SetSession(nullptr);
+        app.RemoveAllChildren();
+        if (settings) settings->FlushSelectedPlayers();
+        SetDisplay(nullptr);
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+    }
+
+    void Frame() {
+        platform::AdvanceFrame();
+        camera->PopState();
+        camera->Update();
+        if (hud) {
+            hud->PopState();
+            hud->Update();
+        }
+        // A whole frame each time: the view alone would otherwise redraw
+        // only what moved.
+        animator->RefreshRect(nullptr);
+        animator->UpdateAnimations();
+    }
+
+    bool ready = false;
+    std::string problem;
+    CDisplay display;
+
+private:
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* settings = nullptr;
+    CGameCommand game;
+    CAppShell app{nullptr};
+    LocalSessionShell* session = new LocalSessionShell;
+    CameraShell* camera = nullptr;
+    InterfaceControlShell* hud = nullptr;
+    Animator* animator = nullptr;
+};
+
+void RunFrames(benchmark::State& state, bool withHud) {
+    auto hole = std::make_unique<HoleOnScreen>(withHud);
+    if (!hole->ready) {
+        state.SkipWithError(hole->problem.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        hole->Frame();
+        benchmark::DoNotOptimize(hole->display.GetFrameBuffer().Pixels());
+    }
+}
+
+void BM_CourseViewWithFullHud(benchmark::State& state) { RunFrames(state, true); }
+void BM_CourseViewAlone(benchmark::State& state) { RunFrames(state, false); }
+
+BENCHMARK(BM_CourseViewAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CourseViewWithFullHud)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
