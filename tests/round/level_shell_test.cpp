@@ -305,8 +305,12 @@ TEST_F(LevelWorld, BestShotAndPuttComeFromTheirSavedReplays) {
         CGameSettings file;
         file.SetBestShotVal(r.shot);
         file.SetBestPuttVal(r.putt);
-        if (r.shotFile) ASSERT_TRUE(file.SaveToFile("Save\\Best Shot.rpl", true)) << r.name;
-        if (r.puttFile) ASSERT_TRUE(file.SaveToFile("Save\\Best Putt.rpl", true)) << r.name;
+        if (r.shotFile) {
+            ASSERT_TRUE(file.SaveToFile("Save\\Best Shot.rpl", true)) << r.name;
+        }
+        if (r.puttFile) {
+            ASSERT_TRUE(file.SaveToFile("Save\\Best Putt.rpl", true)) << r.name;
+        }
         if (level) {  // the games of the last row go before their golfers
             session->SetLevelShell(nullptr);
             session->RemoveChild(level);
