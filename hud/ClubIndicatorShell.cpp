@@ -76,7 +76,8 @@ ShowAnimate* MakeShow(unsigned short bitmap, int x, int y, float scale, int orde
 class ClubIndicatorShell::RackAnimate : public ShowAnimate {
 public:
     RackAnimate(ClubIndicatorShell* panel, int x, int y)
-        : ShowAnimate(new SurfaceFrame(kRackBackground, CPoint(x, y), 1.0f, GetBmpInstance(), nullptr), 11, 1,
+        // Behind the shelves and icons it carries.
+        : ShowAnimate(new SurfaceFrame(kRackBackground, CPoint(x, y), 1.0f, GetBmpInstance(), nullptr), 10, 1,
                       kRackBackground),
           panel(panel) {}
 

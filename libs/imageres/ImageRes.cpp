@@ -74,17 +74,18 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12903] = {250, 14, Look::Bar, ""};
     static const char* const kClubs[21] = {"Dr", "2W", "3W", "4W", "5W", "7W", "Hy", "9W", "1i", "2i", "3i",
                                            "4i", "5i", "6i", "7i", "8i", "9i", "PW", "SW", "LW", "Pt"};
+    // Icons are narrower than their hit widths so that neighbours on a
+    // shelf do not hide each other's labels.
     for (unsigned short i = 0; i < 21; ++i) {
-        const int w = i < 2 ? 79 : i < 8 ? 64 : i < 20 ? 47 : 77;
-        t[static_cast<unsigned short>(12904 + 2 * i)] = {w, 48, Look::Icon, kClubs[i]};
-        t[static_cast<unsigned short>(12905 + 2 * i)] = {w, 48, Look::ButtonDown, kClubs[i]};
+        t[static_cast<unsigned short>(12904 + 2 * i)] = {34, 30, Look::Icon, kClubs[i]};
+        t[static_cast<unsigned short>(12905 + 2 * i)] = {34, 30, Look::ButtonDown, kClubs[i]};
     }
     // Shot setup panel: track, knob, background, shot-type name (lit, plain).
     t[12020] = {107, 16, Look::Bar, ""};
     t[12021] = {16, 15, Look::ButtonUp, ""};
     t[12023] = {444, 40, Look::Panel, ""};
     t[12024] = {121, 24, Look::ButtonDown, ""};
-    t[12025] = {121, 24, Look::ButtonUp, ""};
+    t[12025] = {121, 24, Look::Panel, ""};
     static const char* const kWind[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                           "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
     for (unsigned short i = 0; i < 16; ++i) t[static_cast<unsigned short>(12975 + i)] = {40, 16, Look::Icon, kWind[i]};
