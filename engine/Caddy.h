@@ -5,17 +5,32 @@
 
 class CPlayer;
 
-// Shot types of the engine (normal, punch, flop, chip...).
+// Shot types of the engine. The HUD's shot types 0..6 are the same values;
+// its sand shot is 9; 7 is a chip (a bump and run near the green) and 8 a
+// second sand value.
 enum ShotTypeE : int {
-    SHOT_NORMAL = 0,
-    SHOT_PUNCH = 1,
-    SHOT_FLOP = 2,
+    SHOT_POWER_TEE = 0,
+    SHOT_NORMAL = 1,
+    SHOT_HIGH_SPIN = 2,
     SHOT_BUMP_AND_RUN = 3,
-    SHOT_HIGH_SPIN = 4,
-    SHOT_SAND = 5,
-    SHOT_POWER_TEE = 6,
-    SHOT_PUTT = 7,
+    SHOT_PUNCH = 4,
+    SHOT_FLOP = 5,
+    SHOT_PUTT = 6,
+    SHOT_CHIP = 7,
+    SHOT_SAND_ALT = 8,
+    SHOT_SAND = 9,
 };
+
+// Club indexes above the bag's 0..20: 21..32 are the chipping variants of
+// 8..19 and 33..44 a second variant range of 8..19.
+constexpr int kFirstChipClub = 21;
+constexpr int kLastVariantClub = 44;
+// The club a variant stands for (any other value as it is).
+inline int BaseClub(int club) {
+    if (club >= 21 && club <= 32) return club - 13;
+    if (club >= 33 && club <= 44) return club - 25;
+    return club;
+}
 
 class Caddy {
 public:

@@ -34,6 +34,7 @@ struct GameGolfer {
     double powerAttr = 1;
     TurnPhase phase = TurnPhase::Waiting;
     int club = 0;                       // the club in hand
+    bool clubChosen = false;            // picked by the golfer this turn (not suggested)
     // The flight being played back: trail points 10 ms apart.
     std::vector<Vec3> trail;
     DWORD flightStart = 0;

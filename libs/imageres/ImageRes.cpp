@@ -60,6 +60,32 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12010] = {16, 16, Look::Icon, "v"};
     t[12970] = {109, 32, Look::Panel, ""};
     t[12974] = {114, 36, Look::Panel, ""};
+    // Club panel: the closed look (background and the four club pictures),
+    // the open rack (background, three shelves) and one icon per club, each
+    // followed by its highlighted picture.
+    t[12000] = {95, 40, Look::Panel, ""};
+    t[12012] = {30, 26, Look::Icon, "DR"};
+    t[12013] = {30, 26, Look::Icon, "W"};
+    t[12014] = {30, 26, Look::Icon, "I"};
+    t[12015] = {30, 26, Look::Icon, "P"};
+    t[12900] = {307, 139, Look::Panel, ""};
+    t[12901] = {230, 18, Look::Bar, ""};
+    t[12902] = {220, 16, Look::Bar, ""};
+    t[12903] = {250, 14, Look::Bar, ""};
+    static const char* const kClubs[21] = {"Dr", "2W", "3W", "4W", "5W", "7W", "Hy", "9W", "1i", "2i", "3i",
+                                           "4i", "5i", "6i", "7i", "8i", "9i", "PW", "SW", "LW", "Pt"};
+    // Icons are narrower than their hit widths so that neighbours on a
+    // shelf do not hide each other's labels.
+    for (unsigned short i = 0; i < 21; ++i) {
+        t[static_cast<unsigned short>(12904 + 2 * i)] = {34, 30, Look::Icon, kClubs[i]};
+        t[static_cast<unsigned short>(12905 + 2 * i)] = {34, 30, Look::ButtonDown, kClubs[i]};
+    }
+    // Shot setup panel: track, knob, background, shot-type name (lit, plain).
+    t[12020] = {107, 16, Look::Bar, ""};
+    t[12021] = {16, 15, Look::ButtonUp, ""};
+    t[12023] = {444, 40, Look::Panel, ""};
+    t[12024] = {121, 24, Look::ButtonDown, ""};
+    t[12025] = {121, 24, Look::Panel, ""};
     static const char* const kWind[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                           "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
     for (unsigned short i = 0; i < 16; ++i) t[static_cast<unsigned short>(12975 + i)] = {40, 16, Look::Icon, kWind[i]};

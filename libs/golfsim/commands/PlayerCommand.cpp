@@ -3,6 +3,7 @@
 // other swing kinds answer "not available" (false, 0, null or empty).
 #include "engine/PlayerCommand.h"
 
+#include "engine/Caddy.h"
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/Player.h"
@@ -110,7 +111,8 @@ int PlayerCommand::SetShotZone() { return 0; }
 void PlayerCommand::SelectShot(int) {}
 void PlayerCommand::ChangeClub(unsigned long club) {
     SELECTED();
-    if (club < static_cast<unsigned long>(Clubs::kCount)) g->ChangeClub(player, static_cast<int>(club));
+    // Variants (21..44) are played with the club they stand for.
+    if (club <= static_cast<unsigned long>(kLastVariantClub)) g->ChangeClub(player, static_cast<int>(club));
 }
 void PlayerCommand::DoMotion(unsigned long) {}
 void PlayerCommand::CaddyConsultation() {}

@@ -81,13 +81,13 @@ int SuggestClub(const ShotContext& c) {
     return Clubs::kPutter;
 }
 
-ShotPlan HumanPlan(const ShotContext& c, int club, double aimDeg) {
+ShotPlan HumanPlan(const ShotContext& c, int club, double aimDeg, bool chosen) {
     ShotPlan plan;
     plan.club = club;
     plan.aimDeg = aimDeg;
     // A full reading of the meter plays the club no farther than the pin
     // needs: a club that carries farther is swung that much softer.
-    plan.power = Clubs::IsPutter(club) ? 1.0 : PowerForCarry(club, WantedCarry(c), c.powerAttr);
+    plan.power = Clubs::IsPutter(club) || chosen ? 1.0 : PowerForCarry(club, WantedCarry(c), c.powerAttr);
     if (Clubs::IsPutter(club)) plan.puttSpeedMps = PuttSpeedFor(std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z), c.stimp);
     return plan;
 }

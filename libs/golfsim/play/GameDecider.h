@@ -18,10 +18,11 @@ double ComputerPowerAttr(const AIAbilityVal& ability);
 // else the shortest club of the bag whose full carry reaches the pin.
 int SuggestClub(const ShotContext& context);
 
-// A human's plan: the club in hand, aimed at aimDeg; a full meter swings it
-// fully, or only as hard as the carry to the pin needs when the club goes
-// farther (0.1 at least). Putts get the speed that rolls a foot past the
-// cup on flat green, so a full meter is about right.
-ShotPlan HumanPlan(const ShotContext& context, int club, double aimDeg);
+// A human's plan: the club in hand, aimed at aimDeg. A full meter swings the
+// suggested club only as hard as the carry to the pin needs when it goes
+// farther (0.1 at least); a club the golfer chose (chosen) is swung fully, to
+// its own carry. Putts get the speed that rolls a foot past the cup on flat
+// green, so a full meter is about right.
+ShotPlan HumanPlan(const ShotContext& context, int club, double aimDeg, bool chosen = false);
 
 }  // namespace golfsim::play

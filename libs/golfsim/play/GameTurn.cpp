@@ -7,6 +7,7 @@
 #include <utility>
 #include <numbers>
 
+#include "engine/Caddy.h"
 #include "engine/GameManager.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
@@ -112,6 +113,7 @@ bool EngineGame::StartTurn(int i) {
     const ShotContext c = round_->ContextFor(i);
     g->phase = TurnPhase::Preshot;
     g->club = SuggestClub(c);
+    g->clubChosen = false;
     // Aim at the pin (radians from +z towards +x).
     g->player->AimAngle(static_cast<float>(std::atan2(c.pin.x - c.ball.x, c.pin.z - c.ball.z)), 0);
     g->player->SetLastClub(static_cast<char>(g->club));
@@ -179,7 +181,7 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         if (cb) cb->OnSwingMessage();
     } else {
         // The local human's meter swing with the club in hand along the aim.
-        const ShotPlan plan = HumanPlan(c, g->club, p->AimAngle() * kDegPerRad);
+        const ShotPlan plan = HumanPlan(c, g->club, p->AimAngle() * kDegPerRad, g->clubChosen);
         Relay relay(p, cb, plan.puttSpeedMps);
         FigureSwingIO io([this, i](float phase) {
             if (GameGolfer* held = Golfer(i)) held->meterSwing = phase;
@@ -314,8 +316,12 @@ bool EngineGame::TakeGimmie(int i) {
 bool EngineGame::ChangeClub(int i, int club) {
     GameGolfer* g = Golfer(i);
     const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
-    if (!g || !rg || club < 0 || club >= Clubs::kCount || !(rg->bag & (1u << club))) return false;
-    g->club = club;
+    const int base = BaseClub(club);
+    if (!g || !rg || base < 0 || base >= Clubs::kCount || !(rg->bag & (1u << base))) return false;
+    // A club the golfer picked is swung at its own length.
+    if (base != g->club) g->clubChosen = true;
+    g->club = base;
+    // The last club keeps the variant (the HUD shows the chipping look by it).
     g->player->SetLastClub(static_cast<char>(club));
     return true;
 }

@@ -297,7 +297,8 @@ void Caddy::ChangeClub(int c) {
 int Caddy::ChooseShotClub(ShotTypeE type) {
     switch (type) {
         case SHOT_PUTT: return Clubs::kPutter;
-        case SHOT_SAND: return kSandWedge;
+        case SHOT_SAND:
+        case SHOT_SAND_ALT: return kSandWedge;
         case SHOT_FLOP: return kLobWedge;
         case SHOT_POWER_TEE: return 0;
         case SHOT_BUMP_AND_RUN: return kSevenIron;
