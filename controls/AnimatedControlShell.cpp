@@ -15,6 +15,9 @@ CAnimatedControlShell::CAnimatedControlShell(CAnimatedDisplayShell* o) : owner(o
 CAnimatedControlShell::~CAnimatedControlShell() = default;
 
 void CAnimatedControlShell::Start() {
+    // A control detached without being destroyed is ended; attaching it again
+    // starts it anew, so its parent must not take it for a finished shell.
+    if (!started && currentState == -1) currentState = 0;
     started = true;
     CShell::Start();
 }

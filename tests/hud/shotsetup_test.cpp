@@ -76,6 +76,12 @@ TEST_F(ShotSetup, SliderAndBarWithTheMouse) {
     MouseInput click = Mouse(WM_LBUTTONDOWN, name.left + 5, name.top + 5);
     hud->OnMouse(&click);
     ASSERT_TRUE(p->GetBar()->IsExpanded());
+    EXPECT_EQ(p->GetBar()->GetButtonCount(0), 7);
+    for (int code = 25000; code <= 25006; ++code) {
+        ToolBarButton* b = p->GetBar()->FindButton(code);
+        ASSERT_NE(b, nullptr) << code;
+        EXPECT_NE(b->GetParent(), nullptr) << code;
+    }
     Picture("shotsetup_bar_1024x768");
     // What the bar's punch button notifies the HUD with.
     hud->GotoState(25004);

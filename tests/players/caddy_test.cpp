@@ -41,7 +41,9 @@ TEST(Caddy, DistancesFollowTheClubTable) {
             EXPECT_LE(std::abs(d - c.yards), c.tolerance) << c.club << ": " << d;
         }
         EXPECT_EQ(d, pro.GetMaxClubDistance(c.club)) << c.club;
-        if (d == 0) EXPECT_EQ(0.0f, caddy.GetMaxClubPower(c.club)) << c.club;
+        if (d == 0) {
+            EXPECT_EQ(0.0f, caddy.GetMaxClubPower(c.club)) << c.club;
+        }
     }
     // Carries fall from the driver to the lob wedge; power is the share of
     // the driver's carry.

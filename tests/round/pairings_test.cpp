@@ -230,7 +230,9 @@ TEST(PairingSteps, SidePlayersTakeThePairingAfterTheHighest) {
         EXPECT_EQ(pairings::AppendSidePlayers(&golfers.list, &side.list), c.watched) << c.what;
         EXPECT_EQ(PairingsOf(golfers.list), c.after) << c.what;
         EXPECT_EQ(side.list.GetSize(), 0) << c.what;
-        if (c.sidePlayers) EXPECT_EQ(Names(golfers.list).back(), "Me") << c.what;
+        if (c.sidePlayers) {
+            EXPECT_EQ(Names(golfers.list).back(), "Me") << c.what;
+        }
     }
 }
 

@@ -408,8 +408,12 @@ TEST_F(PlayerControlWorld, TimeOutsEndOnlyWhenStrictlyExceeded) {
         h->ClearStates();
         h->PushState(r.state);
         Frame();  // the clock steps once more before the state runs
-        if (r.expectedQueued) EXPECT_TRUE(h->IsQueued(r.expectedQueued)) << r.name;
-        if (r.notQueued) EXPECT_FALSE(h->IsQueued(r.notQueued)) << r.name;
+        if (r.expectedQueued) {
+            EXPECT_TRUE(h->IsQueued(r.expectedQueued)) << r.name;
+        }
+        if (r.notQueued) {
+            EXPECT_FALSE(h->IsQueued(r.notQueued)) << r.name;
+        }
     }
 }
 

@@ -130,6 +130,19 @@ TEST_F(ToolBarTest, SizesFollowTheScreenWidth) {
     }
 }
 
+TEST_F(ToolBarTest, ButtonsOfARebuiltBarSurviveTheOwnersUpdate) {
+    // Every add and remove detaches and reattaches the earlier buttons.
+    GolfToolBar bar(owner, owner);
+    for (int id = 1; id <= 4; ++id) ASSERT_TRUE(bar.AddButton(id, 0, -1));
+    bar.RemoveButtons(0, 2);
+    ASSERT_TRUE(bar.AddButton(5, 0, -1));
+    owner->Update();
+    owner->Update();
+    EXPECT_EQ(bar.GetButtonCount(0), 4);
+    EXPECT_EQ(ChildCount(), 4);
+    for (int id : {1, 3, 4, 5}) EXPECT_NE(bar.FindButton(id), nullptr) << id;
+}
+
 TEST_F(ToolBarTest, AddRefusesDuplicatesAndBadIndexes) {
     GolfToolBar bar(owner, owner);
     ASSERT_TRUE(bar.AddButton(7, 0, -1));
