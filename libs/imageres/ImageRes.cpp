@@ -55,8 +55,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     // lists, field backs, weather icons and the course screen's buttons.
     t[1032] = {17, 17, Look::ButtonDown, "x"};
     t[1033] = {17, 17, Look::ButtonUp, ""};
-    t[1498] = {18, 18, Look::ButtonDown, "v"};
-    t[1499] = {18, 18, Look::ButtonUp, "v"};
+    t[1498] = {110, 27, Look::ButtonDown, ""};
+    t[1499] = {110, 27, Look::ButtonUp, ""};
     t[1261] = {97, 125, Look::Panel, ""};
     t[1501] = {110, 24, Look::Panel, ""};
     t[1502] = {140, 52, Look::Panel, ""};
