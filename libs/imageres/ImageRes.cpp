@@ -69,9 +69,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1524] = {78, 51, Look::ButtonDown, ""};
     t[1258] = {107, 36, Look::ButtonUp, "OK"};
     t[1259] = {107, 36, Look::ButtonDown, "OK"};
-    static const char* const kWeatherSigns[] = {"S", "B", "O", "", "T", "?", "C"};
-    for (unsigned short i = 0; i < 7; ++i)
-        if (*kWeatherSigns[i]) t[static_cast<unsigned short>(1512 + i)] = {24, 24, Look::Icon, kWeatherSigns[i]};
+    for (unsigned short id : {1512, 1513, 1514, 1516, 1517, 1518}) t[id] = {24, 24, Look::Icon, ""};
     // HUD panels (1024 x 768 sizes), the height arrows and the 16 wind
     // arrows (the direction the wind blows, 0 = away from the camera).
     t[11999] = {228, 39, Look::Panel, ""};
