@@ -24,6 +24,16 @@ public:
     int GetNumCourses();
     CourseInfoC* GetCourseInfo(int index);
     CourseInfoC* FindCourse(const GUID& guid);
+    CourseInfoC* GetCourseInfo(const GUID& guid) { return FindCourse(guid); }
+    // Scans the folder of the last scan again (the install folder's at
+    // first); the flag (practice games) changes nothing here.
+    int FindAllCourses(bool practice);
+    // The installed courses in scan order; the list object stays the same
+    // across scans, its entries do not.
+    const std::vector<CourseInfoC>& GetCourseInfoList() {
+        GetNumCourses();
+        return courses;
+    }
 
     // Opens the installed course with this id under the settings (may be
     // null) as the course being played; null, the old course kept, on failure.
@@ -34,5 +44,6 @@ public:
 private:
     std::vector<CourseInfoC> courses;
     bool scanned = false;
+    std::string scannedFolder;
     std::unique_ptr<CCourse> course;
 };

@@ -454,8 +454,16 @@ public:
     static constexpr size_t kMaxStoredSelection = 16;
     const std::vector<std::string>& StoredSelection() const { return storedSelection; }
 
-    // Not available in this engine: they answer false, 0 or null.
+    // The installed course of CourseGuid (the kernel's course manager), or null.
     CourseInfoC* GetCourseInfo();
+    // The skin of a hole 1..18 (other holes: ignored, 0).
+    static constexpr int kSkinHoles = 18;
+    void SkinValue(int hole, int value) {
+        if (hole >= 1 && hole <= kSkinHoles) skinValues[hole - 1] = value;
+    }
+    int SkinValue(int hole) const { return hole >= 1 && hole <= kSkinHoles ? skinValues[hole - 1] : 0; }
+
+    // Not available in this engine: they answer false, 0 or null.
     bool SetSelectedPlayer(const char* name);
     bool IsAutoReplayAllowed() const;
     bool WarnCalculatingHandicap() const;
@@ -479,7 +487,6 @@ public:
     void SetSuddenDeathNextHole();
     void SetSuddenDeathStartingHole();
     bool SideBets() const;
-    void SkinValue(int hole, int value);
     int TypeOfPlayMaxGroupSize() const;
     int TypeOfPlayMinGroupSize() const;
     int TypeOfPlayTeamSize() const;
@@ -516,6 +523,7 @@ private:
     bool suddenDeathWasSimulated = false;
     int32_t careerChallengePurse = 0;
     uint8_t pinPlacements[kPinHoles] = {};
+    int32_t skinValues[kSkinHoles] = {};
     // Names of the golfers a settings file selected; LoadAvailablePlayers
     // selects them when nobody is selected yet.
     std::vector<std::string> storedSelection;

@@ -17,6 +17,11 @@ int MB(const char* text, const char* caption, UINT type);
 void SetMBWindow(HWND window);
 HWND GetMBWindow();
 HINSTANCE GetTxtInstance();
+// Money in whole currency units: "$1,234". ConvertMoneyToInt reads the
+// digits of such a text (a '$', blanks and thousands commas are skipped; it
+// stops at anything else) and saturates at 2147483647.
+void PrintAmericanMoney(CString& text, unsigned amount);
+int ConvertMoneyToInt(CString text);
 
 namespace textres {
 // Test seam: replaces (or with null removes) the text behind an id; Restore puts the table back.

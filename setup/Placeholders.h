@@ -29,11 +29,6 @@ public:
     WaitToEnterLobbyShell() : WaitForGameSetupShell("Waiting to Enter the Lobby") {}
 };
 
-class CourseSettingsShell : public PlaceholderScreen {
-public:
-    explicit CourseSettingsShell(CAppShell*) : PlaceholderScreen("Course Settings", 102) {}
-};
-
 // The season selection state is static: the stack object only sets it.
 class SeasonSelectionMemory {
 public:

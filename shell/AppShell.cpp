@@ -37,6 +37,7 @@
 #include "players/Placeholders.h"
 #include "results/Placeholders.h"
 #include "round/PairingShell.h"
+#include "setup/CourseSettingsShell.h"
 #include "setup/Placeholders.h"
 #include "platform/cursor.h"
 #include "platform/files.h"

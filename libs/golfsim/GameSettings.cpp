@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/BaseUtil.h"
+#include "engine/CourseManager.h"
+#include "engine/GolfKernel.h"
 #include "engine/PlayNowGameSettings.h"
 #include "engine/BaseUtil.h"
 #include "engine/Player.h"
@@ -184,8 +186,13 @@ const char* CGameSettings::SaveFile(const char* name) {
     return saveFile.c_str();
 }
 
-// Course data is not available to the settings yet.
-CourseInfoC* CGameSettings::GetCourseInfo() { return nullptr; }
+CourseInfoC* CGameSettings::GetCourseInfo() {
+    GUID guid = CourseGuid();
+    if (guid == GUID{}) return nullptr;
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourseManager* courses = kernel ? kernel->CourseManager() : nullptr;
+    return courses ? courses->FindCourse(guid) : nullptr;
+}
 
 // Adds the available golfer of that name (any case) to the selection, once.
 bool CGameSettings::SetSelectedPlayer(const char* name) {

@@ -51,6 +51,25 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1043] = {12, 12, Look::ButtonDown, ""};
     t[2131] = {8, 20, Look::ButtonUp, ""};
     t[2132] = {8, 20, Look::ButtonDown, ""};
+    // Game setup rules, side games and course settings: check boxes, drop
+    // lists, field backs, weather icons and the course screen's buttons.
+    t[1032] = {17, 17, Look::ButtonDown, "x"};
+    t[1033] = {17, 17, Look::ButtonUp, ""};
+    t[1498] = {110, 27, Look::ButtonDown, ""};
+    t[1499] = {110, 27, Look::ButtonUp, ""};
+    t[1261] = {97, 125, Look::Panel, ""};
+    t[1501] = {110, 24, Look::Panel, ""};
+    t[1502] = {140, 52, Look::Panel, ""};
+    t[1489] = {64, 232, Look::Panel, ""};
+    t[1490] = {282, 92, Look::Panel, ""};
+    t[1520] = {104, 300, Look::Panel, ""};
+    t[1521] = {104, 300, Look::Panel, ""};
+    t[1522] = {17, 132, Look::Panel, ""};
+    t[1523] = {78, 51, Look::ButtonUp, ""};
+    t[1524] = {78, 51, Look::ButtonDown, ""};
+    t[1258] = {107, 36, Look::ButtonUp, "OK"};
+    t[1259] = {107, 36, Look::ButtonDown, "OK"};
+    for (unsigned short id : {1512, 1513, 1514, 1516, 1517, 1518}) t[id] = {24, 24, Look::Icon, ""};
     // HUD panels (1024 x 768 sizes), the height arrows and the 16 wind
     // arrows (the direction the wind blows, 0 = away from the camera).
     t[11999] = {228, 39, Look::Panel, ""};

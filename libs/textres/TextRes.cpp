@@ -45,6 +45,29 @@ HWND GetMBWindow() { return boxOwner; }
 
 HINSTANCE GetTxtInstance() { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10000000)); }
 
+void PrintAmericanMoney(CString& text, unsigned amount) {
+    std::string digits = std::to_string(amount);
+    std::string out = "$";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    text = out.c_str();
+}
+
+int ConvertMoneyToInt(CString text) {
+    const char* s = text;
+    long long value = 0;
+    for (; s && *s; ++s) {
+        char c = *s;
+        if (c == '$' || c == ',' || c == ' ') continue;
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > 2147483647LL) return 2147483647;
+    }
+    return static_cast<int>(value);
+}
+
 namespace textres {
 
 void OverrideString(UINT id, const char* text) {

@@ -31,6 +31,7 @@
 #include "platform/win_messages.h"
 #include "results/Placeholders.h"
 #include "round/SessionShell.h"
+#include "setup/CourseSettingsShell.h"
 #include "setup/Placeholders.h"
 #include "shell/AnimationShell.h"
 #include "shell/AppShell.h"
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_SEASON_EXISTING_FROM_EVENT, "Season Schedule", {}},
         StateCase{APPSHELL_EVENT_ROUND_EDITOR, "Season Event", {}},
         StateCase{APPSHELL_TITLE, "Title Screen", {}}, StateCase{APPSHELL_LEGAL, "Legal Notice", {}},
-        StateCase{APPSHELL_COURSE_SETTINGS, "Course Settings", {}},
+        StateCase{APPSHELL_COURSE_SETTINGS, "", {}},
         StateCase{APPSHELL_COURSE_SETTINGS, "", {APPSHELL_PAIRINGS}, Season},
         StateCase{APPSHELL_GAME_SETUP, "Game Setup", {}}, StateCase{APPSHELL_ONLINE_PLAY, "Online Play", {}},
         StateCase{APPSHELL_PROMO_HUB, "Promotions", {}},
@@ -270,6 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::to_string(info.index) + "_code_" + std::to_string(info.param.code < 0 ? 0 : info.param.code); });
 
 // ---- edge cases -------------------------------------------------------------------
+
+TEST_F(AppStatesTest, CourseSettingsOpensItsScreen) {
+    Run(APPSHELL_COURSE_SETTINGS);
+    EXPECT_EQ(1u, ChildrenOf<CourseSettingsShell>(*app).size());
+}
 
 TEST_F(AppStatesTest, MainMenuOpensOnceAndKeepsNoBoxWithoutASession) {
     Run(APPSHELL_MAIN_MENU);

@@ -9,8 +9,14 @@ CCourseManager::~CCourseManager() = default;
 
 int CCourseManager::FindCourses(const char* folder) {
     courses = coursestore::FindInstalledCourses(folder);
+    scannedFolder = folder ? folder : "";
     scanned = true;
     return static_cast<int>(courses.size());
+}
+
+int CCourseManager::FindAllCourses(bool) {
+    std::string folder = scannedFolder;
+    return FindCourses(folder.empty() ? nullptr : folder.c_str());
 }
 
 int CCourseManager::GetNumCourses() {
