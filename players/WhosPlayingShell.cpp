@@ -57,10 +57,8 @@ CWhosPlayingShell::CWhosPlayingShell(CAppShell* owner) : CPlayerSelectShell(owne
 
 CWhosPlayingShell::CWhosPlayingShell(CGolfShell* owner, int titleText) : CPlayerSelectShell(owner, titleText) {}
 
-CWhosPlayingShell::~CWhosPlayingShell() {
-    delete gameCaption;
-    delete availableCaption;
-}
+// The captions go with the base's texts.
+CWhosPlayingShell::~CWhosPlayingShell() = default;
 
 int CWhosPlayingShell::Message(unsigned textId, unsigned type) {
     CString caption = settings ? GetString(static_cast<UINT>(settings->GetTypeOfPlayString())) : CString();
