@@ -305,6 +305,8 @@ public:
     virtual bool IsRemoteAIGolfer() const { return false; }
     virtual bool IsRemoteAIGroup() const { return false; }
     virtual bool IsCareerPlayer() const { return false; }
+    // One of the install's own golfers: a computer golfer of a group.
+    bool IsShippedPlayer() const;
     virtual bool IsMale() const { return traits->male != 0; }
     virtual void GetPlayerGridSize(int& width, int& height) {
         width = 50;

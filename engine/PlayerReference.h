@@ -33,6 +33,15 @@ public:
     bool SaveFile();
     // Deletes the player and ability files of every computer golfer of the group.
     static bool DeleteGroupFiles(const char* group);
+    // Writes the referenced golfer to its own file; remote golfers are never written.
+    static bool SavePlayer(PlayerReference* ref);
+    // Replace the golfer by a human or computer golfer with the same traits
+    // (name, looks, tee, ability level, control method); false when there is
+    // no golfer or it is remote. A golfer already of that kind stays.
+    bool ChangeToHuman();
+    bool ChangeToComputer();
+    // Same golfer object (or both empty).
+    bool operator==(const PlayerReference& o) const { return player == o.player; }
 
     // Stable orders of a golfer list (empty entries last): by pairing, by
     // total score and by the team's total score, each rising.
@@ -40,6 +49,9 @@ public:
     static void SortByPairing(Array* players);
     static void SortByScores(Array* players);
     static void SortByTeamScores(Array* players);
+    // Stable orders by name and by alias, ignoring case.
+    static void SortByName(Array* players);
+    static void SortByAlias(Array* players);
 
 protected:
     CPlayer* player = nullptr;

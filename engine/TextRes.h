@@ -1,6 +1,8 @@
 // The localised-text library: strings by id and its own message boxes.
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/mfc_string.h"
 #include "platform/win_types.h"
 
@@ -22,6 +24,23 @@ HINSTANCE GetTxtInstance();
 // stops at anything else) and saturates at 2147483647.
 void PrintAmericanMoney(CString& text, unsigned amount);
 int ConvertMoneyToInt(CString text);
+
+// One argument of a text used as a format: a whole number or a string.
+struct TextArg {
+    TextArg(int v) : isText(false), number(v) {}
+    TextArg(unsigned v) : isText(false), number(static_cast<long long>(v)) {}
+    TextArg(const char* v) : isText(true), text(v ? v : "") {}
+    bool isText;
+    long long number = 0;
+    const char* text = "";
+};
+// Fills a format with checked arguments: %d %i %u %x %X %c take numbers, %s
+// strings, %% is a percent sign (flags, width and precision allowed). A format
+// whose conversions do not match the arguments in number and kind comes back
+// unfilled, as it stands.
+CString FormatText(const char* format, std::initializer_list<TextArg> args);
+// The same with the text of an id as the format.
+CString FormatString(UINT id, std::initializer_list<TextArg> args);
 
 namespace textres {
 // Test seam: replaces (or with null removes) the text behind an id; Restore puts the table back.

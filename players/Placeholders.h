@@ -1,37 +1,35 @@
 // Player and career screens that are not built yet.
-// PLACEHOLDER: plain titled pages that lead back to the main menu (102).
+// PLACEHOLDER: plain titled pages that lead back to the main menu (102),
+// except where noted.
 #pragma once
 
 #include "platform/mfc_string.h"
+#include "players/PlayerEditSlot.h"
+#include "players/WhosPlayingShell.h"
 #include "shell/PlaceholderScreen.h"
+#include "shell/ShellManager.h"
 
 class CAppShell;
 
-class CPlayerSelectShell : public PlaceholderScreen {
-public:
-    // The selected touring pro's video; none ships (empty).
-    static CString GetProVideoFile() { return CString(); }
-
-protected:
-    using PlaceholderScreen::PlaceholderScreen;
-};
-
-class CWhosPlayingShell : public CPlayerSelectShell {
-public:
-    explicit CWhosPlayingShell(CAppShell*) : CPlayerSelectShell("Who's Playing", 102) {}
-
-protected:
-    explicit CWhosPlayingShell(const char* name) : CPlayerSelectShell(name, 102) {}
-};
-
+// PLACEHOLDER: the who's playing screen itself until network golfer setup is built.
 class NetworkGolferSetupScreen : public CWhosPlayingShell {
 public:
-    NetworkGolferSetupScreen() : CWhosPlayingShell("Network Golfer Setup") {}
+    NetworkGolferSetupScreen() : CWhosPlayingShell(CShellManager().GetAppShell(), kTitleText) {}
 };
 
+// PLACEHOLDER: the player editor drops the edit of slot 0 at once and goes
+// back where its opener asked (the main menu when no slot is open).
 class CPlayerSettingsShell : public PlaceholderScreen {
 public:
     explicit CPlayerSettingsShell(CAppShell*) : PlaceholderScreen("Player Settings", 102) {}
+    void Start() override {
+        if (PlayerEditSlot::IsSlotOpen(0)) {
+            PlayerEditSlot slot;
+            int back = slot.SetSlot(0).Cancel();
+            if (back != 0) SetCode(back);
+        }
+        PlaceholderScreen::Start();
+    }
 };
 
 class CareerModeShell : public PlaceholderScreen {

@@ -4,6 +4,7 @@
 // leads to the main menu (102).
 #pragma once
 
+#include "results/RecordBookShell.h"
 #include "platform/mfc_string.h"
 #include "shell/PlaceholderScreen.h"
 
@@ -100,6 +101,7 @@ public:
 class CRecordBookShell : public PlaceholderScreen {
 public:
     CRecordBookShell(CAppShell*, int firstTab) : PlaceholderScreen("Record Book", 102), tab(firstTab) {}
+    ~CRecordBookShell() override { g_strRecordBookPlayer.Empty(); }
     int GetFirstTab() const { return tab; }
 
 private:

@@ -272,3 +272,7 @@ void CGameSettings::GetScoreText(CString& text, int score, bool full) const {
         text.Format(score > 0 ? "+%d" : "%d", score);
     }
 }
+
+// This engine has no texts of its own per type of play: the message boxes
+// of the setup screens take the program's caption.
+unsigned long CGameSettings::GetTypeOfPlayString() const { return 24000; }

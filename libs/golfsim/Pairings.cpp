@@ -1,5 +1,7 @@
 // Golfer lists of a game: sizes of pairings and teams, group entries, orders.
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -15,6 +17,12 @@ constexpr int kMinGroupSize = 2;
 constexpr int kMaxGroupSize = 4;
 
 CPlayer* GolferOf(const PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
+
+std::string Folded(const char* text) {
+    std::string out = text ? text : "";
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
 
 // Reorders the array by a key, keeping equal keys (and empty entries, which
 // go last) in their order.
@@ -50,6 +58,14 @@ void PlayerReference::SortByTeamScores(Array* players) {
         if (p && p->GetTeam()) teamTotals[p->GetTeam()] += p->TotalScore();
     }
     StableOrder(players, [&](CPlayer* p) { return p->GetTeam() ? teamTotals[p->GetTeam()] : p->TotalScore(); });
+}
+
+void PlayerReference::SortByName(Array* players) {
+    StableOrder(players, [](CPlayer* p) { return Folded(p->GetName()); });
+}
+
+void PlayerReference::SortByAlias(Array* players) {
+    StableOrder(players, [](CPlayer* p) { return Folded(p->GetAlias()); });
 }
 
 int CGameSettings::TypeOfPlayTeamSize() const { return kTeamSize; }

@@ -105,6 +105,21 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12023] = {444, 40, Look::Panel, ""};
     t[12024] = {121, 24, Look::ButtonDown, ""};
     t[12025] = {121, 24, Look::Panel, ""};
+    // Golfer selection: the two panel halves, add and remove arrows, the
+    // create button, the panel buttons, list track and the kind icons.
+    t[1553] = {512, 400, Look::Panel, ""};
+    t[1554] = {84, 400, Look::Panel, ""};
+    t[1571] = {54, 24, Look::ButtonUp, ">>"};
+    t[1572] = {54, 24, Look::ButtonDown, ">>"};
+    t[1573] = {54, 24, Look::ButtonUp, "<<"};
+    t[1574] = {54, 24, Look::ButtonDown, "<<"};
+    t[1558] = {61, 47, Look::ButtonUp, ""};
+    t[1559] = {61, 47, Look::ButtonDown, ""};
+    t[1562] = {141, 27, Look::ButtonUp, ""};
+    t[1563] = {141, 27, Look::ButtonDown, ""};
+    t[1575] = {12, 139, Look::Bar, ""};
+    t[1581] = {16, 16, Look::Icon, "C"};
+    t[1582] = {16, 16, Look::Icon, "H"};
     static const char* const kWind[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                           "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
     for (unsigned short i = 0; i < 16; ++i) t[static_cast<unsigned short>(12975 + i)] = {40, 16, Look::Icon, kWind[i]};

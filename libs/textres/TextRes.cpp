@@ -2,9 +2,12 @@
 #include "engine/TextRes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "libs/textres/StringTable.h"
 #include "platform/win_api.h"
@@ -42,6 +45,97 @@ int MB(const char* text, const char* caption, UINT type) { return MessageBoxA(bo
 void SetMBWindow(HWND window) { boxOwner = window; }
 
 HWND GetMBWindow() { return boxOwner; }
+
+namespace {
+
+// One conversion of a format: its text (from '%' to the letter) and letter.
+struct Conversion {
+    std::string spec;
+    char letter;
+};
+
+// Splits a format into literal runs and conversions; false on a conversion
+// this formatter does not take (length modifiers, '*', %n, a dangling '%').
+bool Parse(const char* format, std::vector<std::string>& literals, std::vector<Conversion>& conversions) {
+    std::string run;
+    for (const char* p = format; *p;) {
+        if (*p != '%') {
+            run += *p++;
+            continue;
+        }
+        if (p[1] == '%') {
+            run += '%';
+            p += 2;
+            continue;
+        }
+        const char* start = p++;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        // Width and precision of at most three digits each.
+        auto digits = [&p]() {
+            int n = 0;
+            while (*p >= '0' && *p <= '9') ++p, ++n;
+            return n <= 3;
+        };
+        if (!digits()) return false;
+        if (*p == '.') {
+            ++p;
+            if (!digits()) return false;
+        }
+        if (!*p || !std::strchr("diuxXcs", *p)) return false;
+        literals.push_back(run);
+        run.clear();
+        conversions.push_back({std::string(start, p + 1), *p});
+        ++p;
+    }
+    literals.push_back(run);
+    return true;
+}
+
+}  // namespace
+
+CString FormatText(const char* format, std::initializer_list<TextArg> args) {
+    if (!format) return CString("");
+    std::vector<std::string> literals;
+    std::vector<Conversion> conversions;
+    if (!Parse(format, literals, conversions) || conversions.size() != args.size()) return CString(format);
+    auto arg = args.begin();
+    for (const Conversion& c : conversions) {
+        if (arg->isText != (c.letter == 's')) return CString(format);
+        ++arg;
+    }
+    std::string out = literals[0];
+    arg = args.begin();
+    for (size_t i = 0; i < conversions.size(); ++i, ++arg) {
+        const std::string& spec = conversions[i].spec;
+        char letter = conversions[i].letter;
+        int size = 0;
+        std::string piece;
+        if (letter == 's') {
+            size = std::snprintf(nullptr, 0, spec.c_str(), arg->text);
+            piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
+            std::snprintf(piece.data(), piece.size(), spec.c_str(), arg->text);
+        } else {
+            // Whole numbers go through the 'll' form of the conversion.
+            std::string wide = spec.substr(0, spec.size() - 1) + "ll" + letter;
+            if (letter == 'c') wide = spec;
+            if (letter == 'c') {
+                size = std::snprintf(nullptr, 0, wide.c_str(), static_cast<int>(arg->number));
+                piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
+                std::snprintf(piece.data(), piece.size(), wide.c_str(), static_cast<int>(arg->number));
+            } else {
+                size = std::snprintf(nullptr, 0, wide.c_str(), arg->number);
+                piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
+                std::snprintf(piece.data(), piece.size(), wide.c_str(), arg->number);
+            }
+        }
+        piece.resize(static_cast<size_t>(std::max(size, 0)));
+        out += piece;
+        out += literals[i + 1];
+    }
+    return CString(out.c_str());
+}
+
+CString FormatString(UINT id, std::initializer_list<TextArg> args) { return FormatText(GetString(id), args); }
 
 HINSTANCE GetTxtInstance() { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10000000)); }
 

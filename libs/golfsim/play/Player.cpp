@@ -155,6 +155,11 @@ void CPlayer::MakeFileName(CString& name) {
     name = CString("Players\\") + GetName() + ".plr";
 }
 
+bool CPlayer::IsShippedPlayer() const {
+    auto* ai = dynamic_cast<const AIGolfer*>(this);
+    return ai && !ai->IsAIGroup() && ai->GetGroup()[0] != '\0';
+}
+
 void CPlayer::SetAlias(const char* alias) { CopyName(traits->alias, sizeof traits->alias, alias); }
 
 void CPlayer::AddStroke() {

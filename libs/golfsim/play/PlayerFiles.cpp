@@ -97,6 +97,7 @@ public:
 
 bool IsSafeFileName(const char* name) {
     if (!name || !*name) return false;
+    if (std::strlen(name) >= static_cast<size_t>(kPlayerNameSize)) return false;
     if (std::strstr(name, "..")) return false;
     for (const char* p = name; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
@@ -411,4 +412,52 @@ bool PlayerReference::DeleteGroupFiles(const char* group) {
         DeleteFileA(golfsim::InstallPath(("Data\\Ability\\" + name + ".aia").c_str()).c_str());
     }
     return ok;
+}
+
+bool PlayerReference::SavePlayer(PlayerReference* ref) {
+    if (!ref || !ref->player) return false;
+    if (ref->player->IsRemote()) {
+        golfsim::LogFile("remote golfer not written", ref->player->GetName());
+        return false;
+    }
+    return ref->SaveFile();
+}
+
+namespace {
+
+// A golfer of the kind with the traits of the old one.
+std::unique_ptr<CPlayer> Changed(const CPlayer& old, unsigned char kind) {
+    std::unique_ptr<CPlayer> p = golfsim::NewPlayer(kind);
+    if (!p) return nullptr;
+    static_cast<PlayerTraitsInterp&>(*p) = old;
+    p->CreateCaddie();
+    return p;
+}
+
+}  // namespace
+
+bool PlayerReference::ChangeToHuman() {
+    if (!player || player->IsRemote()) return false;
+    if (!player->IsAIGolfer()) return true;
+    std::unique_ptr<CPlayer> p = Changed(*player, PLAYERTYPE_HUMAN);
+    if (!p) return false;
+    delete player;
+    player = p.release();
+    return true;
+}
+
+bool PlayerReference::ChangeToComputer() {
+    if (!player || player->IsRemote() || player->IsAIGroup()) return false;
+    if (player->IsAIGolfer()) return true;
+    std::unique_ptr<CPlayer> p = Changed(*player, PLAYERTYPE_COMPUTER);
+    if (!p) return false;
+    // Its ability comes from the golfer's ability file when there is one.
+    auto* ai = static_cast<AIGolfer*>(p.get());
+    AIAbilityVal values;
+    std::string ability = golfsim::InstallPath((CString("Data\\Ability\\") + ai->GetName() + ".aia").c_str());
+    if (golfsim::IsSafeFileName(ai->GetName()) && golfsim::ReadAbilityFile(ability.c_str(), values))
+        ai->GetAIAbility()->values.base.values = values;
+    delete player;
+    player = p.release();
+    return true;
 }

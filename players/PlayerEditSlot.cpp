@@ -1,0 +1,173 @@
+#include "players/PlayerEditSlot.h"
+
+#include <string>
+
+#include "engine/BaseUtil.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "engine/TBFile.h"
+#include "engine/TextRes.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr const char* kTemplateFile = "Players\\Defaults";
+constexpr unsigned kCaption = 24000;
+constexpr unsigned kSaveFailedText = 24811;  // "The file "%s" could not be saved..."
+
+struct Slot {
+    bool isNew = false;
+    CString fileName;
+    CString oldName;  // the golfer's name when opened (a group's files go by it)
+    PlayerReference* player = nullptr;
+    int32_t returnState = 0;
+};
+
+Slot slots[PlayerEditSlot::kSlots];
+bool openFlags[PlayerEditSlot::kSlots] = {};
+
+Slot* SlotAt(int i) { return i >= 0 && i < PlayerEditSlot::kSlots ? &slots[i] : nullptr; }
+
+std::string InstallFile(const char* rel) { return std::string(GetInstallDir()) + rel; }
+
+unsigned long RandomBallMark() {
+    unsigned long red = static_cast<unsigned long>(random(256)) & 0xFF;
+    unsigned long green = static_cast<unsigned long>(random(256)) & 0xFF;
+    unsigned long blue = static_cast<unsigned long>(random(256)) & 0xFF;
+    return red | (green << 8) | (blue << 16);
+}
+
+bool SameFile(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+
+}  // namespace
+
+PlayerEditSlot& PlayerEditSlot::Open(PlayerReference* golfer, int number, bool careerGolfer) {
+    slot = number;
+    Slot* s = SlotAt(number);
+    if (!s) return *this;
+    openFlags[number] = true;
+    s->isNew = golfer == nullptr;
+    if (golfer) {
+        s->fileName = "";
+        s->oldName = "";
+        if (CPlayer* p = golfer->GetPlayer()) {
+            p->MakeFileName(s->fileName);
+            s->oldName = p->GetName();
+        }
+        s->player = golfer;
+        return *this;
+    }
+    s->fileName = "";
+    s->oldName = "";
+    auto* ref = new PlayerReference;
+    s->player = ref;
+    if (number == 1) {
+        ref->CreatePlayer(PLAYERTYPE_12);
+    } else if (careerGolfer) {
+        ref->CreatePlayer(PLAYERTYPE_CAREER);
+    } else {
+        TBFile file;
+        bool loaded = file.Open(InstallFile(kTemplateFile).c_str(), "rb") && ref->Load(file);
+        file.Close();
+        // The template is a person's golfer; anything else is refused.
+        if (!loaded || !ref->GetPlayer() || ref->GetPlayer()->GetPlayerType() != PLAYERTYPE_HUMAN)
+            ref->CreatePlayer(PLAYERTYPE_HUMAN);
+    }
+    if (CPlayer* p = ref->GetPlayer()) {
+        p->SetName("");
+        p->SetBallMarkColor(RandomBallMark());
+    }
+    return *this;
+}
+
+PlayerEditSlot& PlayerEditSlot::SetSlot(int number) {
+    slot = number;
+    return *this;
+}
+
+PlayerReference* PlayerEditSlot::GetPlayer() const {
+    Slot* s = SlotAt(slot);
+    return s ? s->player : nullptr;
+}
+
+bool PlayerEditSlot::IsNew() const {
+    Slot* s = SlotAt(slot);
+    return s && s->isNew;
+}
+
+bool PlayerEditSlot::IsSlotOpen(int number) { return number >= 0 && number < kSlots && openFlags[number]; }
+
+int PlayerEditSlot::SetReturnState(int state) {
+    Slot* s = SlotAt(slot);
+    if (!s) return 0;
+    if (state != 0) s->returnState = state;
+    return s->returnState;
+}
+
+int PlayerEditSlot::Commit() {
+    Slot* s = SlotAt(slot);
+    if (!s) return 0;
+    openFlags[slot] = false;
+    PlayerReference* ref = s->player;
+    CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+    if (!p) return s->returnState;
+
+    // Save first: the golfer's old file goes only once the new one is written.
+    if (!ref->SaveFile()) {
+        CString name;
+        p->MakeFileName(name);
+        CString shown = name.IsEmpty() ? CString(p->GetName()) : name;
+        CErrorCommand().Show(FormatString(kSaveFailedText, {static_cast<const char*>(shown)}), kCaption, 0);
+        // A new golfer that could not be written stays out of the lists; it
+        // is dropped, as on cancel.
+        if (s->isNew) {
+            delete ref;
+            s->player = nullptr;
+        }
+        return s->returnState;
+    }
+
+    if (s->isNew) {
+        if (slot == 0 && !p->IsCareerPlayer()) {
+            CGameSettings* settings = CSystemCommand().GetGameSettings();
+            if (settings) settings->GetAvailablePlayers()->Add(ref);
+            TBFile file;
+            if (file.Open(InstallFile(kTemplateFile).c_str(), "wb")) ref->Save(file);
+            file.Close();
+        }
+        return s->returnState;
+    }
+
+    CString now;
+    p->MakeFileName(now);
+    if (!s->fileName.IsEmpty() && !SameFile(s->fileName, now)) {
+        if (p->IsAIGroup())
+            PlayerReference::DeleteGroupFiles(s->oldName);
+        else
+            DeleteFileA(InstallFile(s->fileName).c_str());
+    }
+    return s->returnState;
+}
+
+int PlayerEditSlot::Cancel() {
+    Slot* s = SlotAt(slot);
+    if (!s) return 0;
+    openFlags[slot] = false;
+    if (s->isNew) {
+        delete s->player;
+        s->player = nullptr;
+    } else if (s->player && !s->fileName.IsEmpty()) {
+        s->player->LoadFile(s->fileName);
+    }
+    return s->returnState;
+}
+
+void PlayerEditSlot::ResetAll() {
+    for (int i = 0; i < kSlots; ++i) {
+        if (openFlags[i] && slots[i].isNew) delete slots[i].player;
+        slots[i] = Slot();
+        openFlags[i] = false;
+    }
+}

@@ -1,0 +1,3 @@
+#include "results/RecordBookShell.h"
+
+CString g_strRecordBookPlayer;

@@ -1,0 +1,235 @@
+// Who's playing over the demo golfers: choosing two people and two computer
+// golfers, the results forward and back, the Play Now check, and the counts
+// of ValidateSelectedPlayers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "controls/CycleText.h"
+#include "controls/ListBox.h"
+#include "engine/BaseUtil.h"
+#include "engine/GameSettings.h"
+#include "engine/MessageManager.h"
+#include "engine/Player.h"
+#include "engine/TextRes.h"
+#include "platform/registry.h"
+#include "players/PlayerEditSlot.h"
+#include "players/PlayerTypeText.h"
+#include "players/SelectedPlayers.h"
+#include "players/WhosPlayingShell.h"
+#include "results/RecordBookShell.h"
+#include "shell/AppStates.h"
+#include "tests/shell/box_fixture.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+namespace {
+
+class WhosPlayingTest : public BoxFixture {
+protected:
+    WhosPlayingTest()
+        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
+
+    void SetUp() override {
+        // The demo golfers, copied: the screen writes the golfers it changes.
+        root = dir.path() + "/game";
+        std::filesystem::create_directories(root + "/Data/Ability");
+        std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Players", root + "/Players");
+        platform::ReloadRegistry();
+        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
+        ASSERT_TRUE(SetInstallDir());
+        BoxFixture::SetUp();
+        ASSERT_TRUE(kernel.BootStrap(&messages));
+        settings = kernel.GameSettings();
+        settings->GameType(PLAYGOLF_STANDARD);
+        settings->UseHandicap(false);
+        settings->FlushSelectedPlayers();
+        settings->LoadAvailablePlayers();
+        settings->FlushSelectedPlayers();
+        platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
+            boxes.push_back(text);
+            return answer;
+        });
+    }
+    void TearDown() override {
+        app.RemoveAllChildren();
+        platform::SetMessageBoxHandler(nullptr);
+        PlayerEditSlot::ResetAll();
+        settings->FlushSelectedPlayers();
+        settings->FlushAvailablePlayers();
+        BoxFixture::TearDown();
+    }
+
+    CWhosPlayingShell* Open() {
+        auto* s = new CWhosPlayingShell(&app);
+        app.AddChildAndStart(s);
+        return s;
+    }
+    int AvailableLine(CWhosPlayingShell* s, const char* name) {
+        PlayerReference::Array* a = s->GetAvailablePlayers();
+        for (int i = 0; i < a->GetSize(); ++i)
+            if (std::string(a->GetAt(i)->GetPlayer()->GetName()) == name) return i;
+        return -1;
+    }
+    // Selects the golfer in the available list as a click would, then adds it.
+    void Add(CWhosPlayingShell* s, const char* name) {
+        int line = AvailableLine(s, name);
+        ASSERT_GE(line, 0) << name;
+        s->GetAvailableList()->SetSelection(line, true);
+        s->GotoState(CPlayerSelectShell::kAvailableList);
+        s->GotoState(CPlayerSelectShell::kShowSelection);  // posted by the selection
+        EXPECT_EQ(s->GetShownGolfer(), s->GetAvailablePlayers()->GetAt(line));
+        s->GotoState(CPlayerSelectShell::kAdd);
+    }
+    void Shot(const char* name) {
+        Animator* animator = CAnimationCommand().GetAnimator();
+        animator->UpdateAnimations();
+        std::string path = dir.File(name);
+        if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) path = std::string(keep) + "/" + name;
+        ASSERT_TRUE(Picture().SavePng(path));
+    }
+
+    TempDir dir;
+    ScopedEnv machine;
+    ScopedEnv user;
+    std::string root;
+    CMessageManager messages;
+    CGameSettings* settings = nullptr;
+    std::vector<std::string> boxes;
+    int answer = 1;
+};
+
+TEST_F(WhosPlayingTest, TwoPeopleAndTwoComputerGolfersGoOnToTheCourseSettings) {
+    CWhosPlayingShell* s = Open();
+    EXPECT_FALSE(s->IsPanelShown()) << "nothing chosen yet";
+    Shot("whos_playing_empty.png");
+    for (const char* name : {"Alex", "Morgan", "Hartley", "Okafor"}) Add(s, name);
+    ASSERT_EQ(settings->GetSelectedPlayers()->GetSize(), 4);
+    EXPECT_EQ(s->GetGameList()->GetLineCount(), 4);
+    EXPECT_EQ(s->GetGameList()->GetLineMark(0), 1) << "human icon";
+    EXPECT_EQ(s->GetGameList()->GetLineMark(3), 0) << "computer icon";
+    EXPECT_TRUE(s->IsPanelShown());
+    EXPECT_TRUE(s->IsRemoveEnabled());
+    EXPECT_FALSE(s->IsAddEnabled());
+    Shot("whos_playing.png");
+
+    EXPECT_TRUE(s->OnOK());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(s->GetResult(), APPSHELL_COURSE_SETTINGS);
+}
+
+TEST_F(WhosPlayingTest, BackLeadsToGameSetupAndCancelToTheMainMenu) {
+    CWhosPlayingShell* s = Open();
+    EXPECT_TRUE(s->OnBack());
+    EXPECT_EQ(s->GetResult(), APPSHELL_GAME_SETUP);
+    app.RemoveAllChildren();
+    s = Open();
+    EXPECT_TRUE(s->OnCancel());
+    EXPECT_EQ(s->GetResult(), APPSHELL_MAIN_MENU);
+}
+
+TEST_F(WhosPlayingTest, KindIconTogglesTheGolferAndRewritesItsFile) {
+    CWhosPlayingShell* s = Open();
+    Add(s, "Sam");
+    ASSERT_EQ(s->GetGameIndex(), 0);
+    s->GetKindCycle()->NextText();
+    s->GotoState(CPlayerSelectShell::kKindCycle);
+    CPlayer* p = settings->GetSelectedPlayers()->GetAt(0)->GetPlayer();
+    EXPECT_TRUE(p->IsAIGolfer());
+    EXPECT_EQ(s->GetGameList()->GetLineMark(0), 0);
+    PlayerReference stored;
+    ASSERT_TRUE(stored.LoadFile("Players\\Sam.plr"));
+    EXPECT_EQ(stored.GetPlayer()->GetPlayerType(), PLAYERTYPE_COMPUTER);
+}
+
+TEST_F(WhosPlayingTest, RemoteGolferIsNeverWrittenToALocalFile) {
+    CWhosPlayingShell* s = Open();
+    Add(s, "Alex");
+    CPlayer* p = settings->GetSelectedPlayers()->GetAt(0)->GetPlayer();
+    std::string before = testing_support::ReadFile(root + "/Players/Alex.plr");
+    p->SetRemote(true);
+    p->SetAbilityLevel(ABILITY_MASTER);
+    EXPECT_FALSE(PlayerReference::SavePlayer(settings->GetSelectedPlayers()->GetAt(0)));
+    s->ApplyInfoChanges();
+    EXPECT_EQ(testing_support::ReadFile(root + "/Players/Alex.plr"), before);
+    p->SetRemote(false);
+}
+
+TEST_F(WhosPlayingTest, PlayNowWithoutAShownGolferIsRefused) {
+    settings->GameType(PLAYGOLF_PLAYNOW);
+    CWhosPlayingShell* s = Open();
+    EXPECT_TRUE(s->IsSingleGolferMode());
+    Add(s, "Alex");
+    ASSERT_NE(s->GetShownGolfer(), nullptr);
+    // Adding a second person sends the first back.
+    Add(s, "Morgan");
+    ASSERT_EQ(settings->GetSelectedPlayers()->GetSize(), 1);
+    EXPECT_STREQ(settings->GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName(), "Morgan");
+    // A computer golfer may not join.
+    Add(s, "Hartley");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), std::string(GetString(27496)));
+    EXPECT_EQ(settings->GetSelectedPlayers()->GetSize(), 1);
+
+    // Deleting the golfer shown from the available list clears the panel
+    // while Morgan stays in the game.
+    int line = AvailableLine(s, "Alex");
+    s->GetAvailableList()->SetSelection(line, true);
+    s->GotoState(CPlayerSelectShell::kAvailableList);
+    s->GotoState(CPlayerSelectShell::kShowSelection);
+    answer = 6;
+    s->GotoState(CPlayerSelectShell::kDelete);
+    answer = 1;
+    EXPECT_FALSE(std::filesystem::exists(root + "/Players/Alex.plr"));
+    EXPECT_EQ(s->GetShownGolfer(), nullptr);
+    EXPECT_FALSE(s->IsPanelShown());
+    ASSERT_EQ(settings->GetSelectedPlayers()->GetSize(), 1);
+    boxes.clear();
+    EXPECT_FALSE(s->OnOK());
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(GetString(27496))});
+    ASSERT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(WhosPlayingTest, RecordBookTakesTheShownGolfersName) {
+    CWhosPlayingShell* s = Open();
+    Add(s, "Morgan");
+    s->GotoState(CPlayerSelectShell::kRecordBook);
+    EXPECT_EQ(std::string(g_strRecordBookPlayer), "Morgan");
+    EXPECT_EQ(s->GetResult(), APPSHELL_RECORD_BOOK_TAB2);
+    g_strRecordBookPlayer.Empty();
+}
+
+TEST_F(WhosPlayingTest, CreateOpensSlotZeroReturningHere) {
+    CWhosPlayingShell* s = Open();
+    s->GotoState(CPlayerSelectShell::kCreate);
+    EXPECT_EQ(s->GetResult(), APPSHELL_PLAYER_SETTINGS);
+    ASSERT_TRUE(PlayerEditSlot::IsSlotOpen(0));
+    PlayerEditSlot slot;
+    EXPECT_TRUE(slot.SetSlot(0).IsNew());
+    EXPECT_EQ(slot.Cancel(), APPSHELL_WHOS_PLAYING);
+}
+
+TEST(PlayerTypeText, KindsAndTheirTexts) {
+    const std::pair<unsigned char, std::string> cases[] = {
+        {10, std::string(GetString(29233))},
+        {11, std::string(GetString(29232))},
+        {12, std::string(GetString(29234))},
+        {13, "-"},
+        {20, std::string(GetString(29231)) + std::string(GetString(29233))},
+        {21, std::string(GetString(29231)) + std::string(GetString(29232))},
+        {22, std::string(GetString(29231)) + std::string(GetString(29234))},
+        {0, "-"},
+        {255, "-"},
+    };
+    for (const auto& [kind, text] : cases) {
+        CString out("stale");
+        GetPlayerTypeText(kind, out);
+        EXPECT_EQ(std::string(out), text) << int(kind);
+    }
+}
+
+}  // namespace
