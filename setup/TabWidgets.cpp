@@ -55,35 +55,10 @@ ComboBoxInfo* ComboRecord(const CString& lines, const CRect& closed, const CRect
 
 CString FormatOne(UINT textId, const char* arg) {
     CString format = GetString(textId);
-    std::string f = static_cast<const char*>(format);
-    int strings = 0;
-    bool other = false;
-    for (size_t i = 0; i < f.size(); ++i) {
-        if (f[i] != '%') continue;
-        if (i + 1 < f.size() && f[i + 1] == '%') {
-            ++i;
-        } else if (i + 1 < f.size() && f[i + 1] == 's') {
-            ++strings;
-            ++i;
-        } else {
-            other = true;
-        }
-    }
-    std::string a = arg ? arg : "";
-    std::string out;
-    if (strings == 1 && !other) {
-        for (size_t i = 0; i < f.size(); ++i) {
-            if (f[i] == '%' && i + 1 < f.size()) {
-                out += f[i + 1] == 's' ? a : std::string(1, '%');
-                ++i;
-            } else {
-                out += f[i];
-            }
-        }
-    } else {
-        out = f + a;
-    }
-    return CString(out.c_str());
+    CString filled = FormatText(format, {arg});
+    if (filled != format) return filled;
+    // The text does not take one string: show the argument after it.
+    return format + (arg ? arg : "");
 }
 
 }  // namespace setupui
