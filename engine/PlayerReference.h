@@ -40,6 +40,8 @@ public:
     static void SortByPairing(Array* players);
     static void SortByScores(Array* players);
     static void SortByTeamScores(Array* players);
+    // Stable order by golfer name, ignoring case (empty entries last).
+    static void SortByName(Array* players);
 
 protected:
     CPlayer* player = nullptr;

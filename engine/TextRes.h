@@ -17,6 +17,9 @@ int MB(const char* text, const char* caption, UINT type);
 void SetMBWindow(HWND window);
 HWND GetMBWindow();
 HINSTANCE GetTxtInstance();
+// A length in inches as shown to the user: inches under a yard, feet under
+// 30 yards, else yards; full spells the unit out.
+void PrintDistance(CString& text, float inches, bool full);
 
 namespace textres {
 // Test seam: replaces (or with null removes) the text behind an id; Restore puts the table back.

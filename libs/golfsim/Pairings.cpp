@@ -1,5 +1,7 @@
 // Golfer lists of a game: sizes of pairings and teams, group entries, orders.
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -50,6 +52,14 @@ void PlayerReference::SortByTeamScores(Array* players) {
         if (p && p->GetTeam()) teamTotals[p->GetTeam()] += p->TotalScore();
     }
     StableOrder(players, [&](CPlayer* p) { return p->GetTeam() ? teamTotals[p->GetTeam()] : p->TotalScore(); });
+}
+
+void PlayerReference::SortByName(Array* players) {
+    StableOrder(players, [](CPlayer* p) {
+        std::string name = p->GetName();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    });
 }
 
 int CGameSettings::TypeOfPlayTeamSize() const { return kTeamSize; }
