@@ -67,12 +67,32 @@ GameSetupShell::GameSetupShell(CGolfShell* owner)
     settings = CSystemCommand().GetGameSettings();
 }
 
+// Pages go before the other children: they take their controls back from
+// this screen.
+void GameSetupShell::ReleasePages() {
+    auto release = [this](auto*& page) {
+        if (!page) return;
+        RemoveChild(page);
+        page = nullptr;
+    };
+    release(seasonPage);
+    release(practicePage);
+    release(noSettingsPage);
+    release(standardPage);
+    release(standardRulesPage);
+    release(skinsRulesPage);
+    release(skillsRulesPage);
+    release(sideGamesPage);
+    currentPage = nullptr;
+}
+
+int GameSetupShell::End() {
+    ReleasePages();
+    return CFwdBkScreenAnim::End();
+}
+
 GameSetupShell::~GameSetupShell() {
-    // Pages first: they take their controls back from this screen.
-    TabShell* pages[] = {seasonPage,        practicePage,    noSettingsPage, standardPage,
-                         standardRulesPage, skinsRulesPage, skillsRulesPage, sideGamesPage};
-    for (TabShell* p : pages)
-        if (p) RemoveChild(p);
+    ReleasePages();
     for (Animate* a : {static_cast<Animate*>(title), static_cast<Animate*>(listLabel),
                        static_cast<Animate*>(leftPicture), static_cast<Animate*>(rightPicture),
                        static_cast<Animate*>(tabStrips[0]), static_cast<Animate*>(tabStrips[1]),

@@ -49,6 +49,7 @@ public:
     ~GameSetupShell() override;
 
     void Start() override;
+    int End() override;
     bool Update() override;
     bool OnOK() override;
     bool OnBack() override;
@@ -83,6 +84,7 @@ public:
     CSideGamesTab* GetSideGamesPage() const { return sideGamesPage; }
 
 private:
+    void ReleasePages();
     void ShowPage(TabShell* page, int strip);
     void SetStrip(int bitmap);
     ShowAnimate* MakePicture(int bitmap, int x, int y);
