@@ -80,10 +80,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1499] = {110, 27, Look::ButtonUp, ""};
     t[1260] = {207, 140, Look::Background, ""};
     t[1261] = {110, 130, Look::Background, ""};
-    t[1030] = {17, 17, Look::Icon, "x"};
-    t[1031] = {17, 17, Look::Icon, ""};
-    t[1032] = {17, 17, Look::Icon, "x"};
-    t[1033] = {17, 17, Look::Icon, ""};
+    t[1030] = {17, 17, Look::ButtonUp, ""};
+    t[1031] = {17, 17, Look::Background, ""};
+    t[1032] = {17, 17, Look::ButtonUp, ""};
+    t[1033] = {17, 17, Look::Background, ""};
     // Forward and back screens: background tiles, title bands, drifting
     // strips and the standard forward (1046/1047) and back (1048/1049) buttons.
     t[1060] = {512, 512, Look::Background, ""};
