@@ -13,6 +13,8 @@ const char* GetInstallDir();
 
 void randomize();
 int random(int range);
+// Restarts the draws of random from a fixed seed (repeatable sequences).
+void SeedRandom(unsigned seed);
 
 // Milliseconds of the program clock.
 DWORD GetAccurateTickCount();

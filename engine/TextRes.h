@@ -41,6 +41,9 @@ struct TextArg {
 CString FormatText(const char* format, std::initializer_list<TextArg> args);
 // The same with the text of an id as the format.
 CString FormatString(UINT id, std::initializer_list<TextArg> args);
+// A length in inches as shown to the user: inches under a yard, feet under
+// 30 yards, else yards; full spells the unit out.
+void PrintDistance(CString& text, float inches, bool full);
 
 namespace textres {
 // Test seam: replaces (or with null removes) the text behind an id; Restore puts the table back.

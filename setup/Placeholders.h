@@ -2,14 +2,10 @@
 // PLACEHOLDER: plain titled pages that lead back to the main menu (102).
 #pragma once
 
+#include "setup/GameSetupShell.h"
 #include "shell/PlaceholderScreen.h"
 
 class CAppShell;
-
-class GameSetupShell : public PlaceholderScreen {
-public:
-    explicit GameSetupShell(CAppShell*) : PlaceholderScreen("Game Setup", 102) {}
-};
 
 class WaitForGameSetupShell : public PlaceholderScreen {
 public:

@@ -63,4 +63,6 @@ int random(int range) {
     return static_cast<int>(rng() % static_cast<unsigned>(range));
 }
 
+void SeedRandom(unsigned seed) { rng.seed(seed); }
+
 DWORD GetAccurateTickCount() { return platform::Now(); }

@@ -123,6 +123,46 @@ std::map<unsigned short, Entry> BuiltIn() {
     static const char* const kWind[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                           "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
     for (unsigned short i = 0; i < 16; ++i) t[static_cast<unsigned short>(12975 + i)] = {40, 16, Look::Icon, kWind[i]};
+    // Game setup screen: the panel behind the list and pages (left and
+    // right parts), the tab strips, the page frame and the page picture.
+    t[1481] = {512, 400, Look::Background, ""};
+    t[1482] = {106, 400, Look::Background, ""};
+    t[1485] = {340, 26, Look::Panel, ""};
+    t[1486] = {340, 26, Look::Panel, ""};
+    t[1487] = {340, 26, Look::Panel, ""};
+    t[1488] = {340, 315, Look::Background, ""};
+    t[1492] = {336, 105, Look::Background, ""};
+    // Drop-down lists (drop button down, up; frame of the open list) and
+    // check boxes (down, up).
+    t[1496] = {207, 27, Look::ButtonDown, ""};
+    t[1497] = {207, 27, Look::ButtonUp, ""};
+    t[1498] = {110, 27, Look::ButtonDown, ""};
+    t[1499] = {110, 27, Look::ButtonUp, ""};
+    t[1260] = {207, 140, Look::Background, ""};
+    t[1261] = {110, 130, Look::Background, ""};
+    t[1030] = {17, 17, Look::ButtonUp, ""};
+    t[1031] = {17, 17, Look::Background, ""};
+    t[1032] = {17, 17, Look::ButtonUp, ""};
+    t[1033] = {17, 17, Look::Background, ""};
+    // Forward and back screens: background tiles, title bands, drifting
+    // strips and the standard forward (1046/1047) and back (1048/1049) buttons.
+    t[1060] = {512, 512, Look::Background, ""};
+    t[1061] = {256, 512, Look::Background, ""};
+    t[1062] = {32, 512, Look::Background, ""};
+    t[1063] = {512, 88, Look::Background, ""};
+    t[1064] = {256, 88, Look::Background, ""};
+    t[1065] = {32, 88, Look::Background, ""};
+    t[1066] = {512, 140, Look::Panel, ""};
+    t[1067] = {256, 140, Look::Panel, ""};
+    t[1068] = {32, 140, Look::Panel, ""};
+    for (unsigned short i = 0; i < 5; ++i) {
+        t[static_cast<unsigned short>(1050 + i)] = {256, 6, Look::Bar, ""};
+        t[static_cast<unsigned short>(1055 + i)] = {256, 6, Look::Bar, ""};
+    }
+    t[1046] = {73, 36, Look::ButtonUp, "Next"};
+    t[1047] = {73, 36, Look::ButtonDown, "Next"};
+    t[1048] = {78, 36, Look::ButtonUp, "Back"};
+    t[1049] = {78, 36, Look::ButtonDown, "Back"};
     return t;
 }
 

@@ -171,3 +171,22 @@ void OverrideString(UINT id, const char* text) {
 void RestoreStrings() { overrides.clear(); }
 
 }  // namespace textres
+
+void PrintDistance(CString& text, float inches, bool full) {
+    if (!(inches == inches)) inches = 0.0f;  // NaN shows as nothing
+    float v = inches < 0 ? -inches : inches;
+    if (v > 1.0e9f) v = 1.0e9f;
+    const char* unit;
+    long n;
+    if (v < 36.0f) {
+        n = static_cast<long>(v + 0.5f);
+        unit = full ? (n == 1 ? " inch" : " inches") : " in";
+    } else if (v < 1080.0f) {
+        n = static_cast<long>(v / 12.0f + 0.5f);
+        unit = full ? (n == 1 ? " foot" : " feet") : " ft";
+    } else {
+        n = static_cast<long>(v / 36.0f + 0.5f);
+        unit = full ? (n == 1 ? " yard" : " yards") : " yds";
+    }
+    text.Format("%s%ld%s", inches < 0 ? "-" : "", n, unit);
+}

@@ -130,8 +130,8 @@ protected:
         golfsim::ClearSoundLog();
     }
     void TearDown() override {
-        SetupFixture::TearDown();
         EXPECT_EQ(chdir(oldDir.c_str()), 0);
+        SetupFixture::TearDown();
     }
     CourseSettingsShell* Open() {
         screen = new CourseSettingsShell(&app);

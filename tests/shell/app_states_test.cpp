@@ -194,6 +194,12 @@ void Season(CGameSettings* g) { g->GameType(PLAYGOLF_SEASON); }
 void PlayNow(CGameSettings* g) { g->GameType(PLAYGOLF_PLAYNOW); }
 void Tournament(CGameSettings* g) { g->Tournament(true); }
 
+// Game setup is a real screen, not a placeholder.
+TEST_F(AppStatesTest, GameSetupOpensTheGameSetupScreen) {
+    Run(APPSHELL_GAME_SETUP);
+    EXPECT_EQ(ChildrenOf<GameSetupShell>(*app).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Codes, StateTable,
     ::testing::Values(
@@ -229,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_TITLE, "Title Screen", {}}, StateCase{APPSHELL_LEGAL, "Legal Notice", {}},
         StateCase{APPSHELL_COURSE_SETTINGS, "", {}},
         StateCase{APPSHELL_COURSE_SETTINGS, "", {APPSHELL_PAIRINGS}, Season},
-        StateCase{APPSHELL_GAME_SETUP, "Game Setup", {}}, StateCase{APPSHELL_ONLINE_PLAY, "Online Play", {}},
+        StateCase{APPSHELL_GAME_SETUP, "", {}}, StateCase{APPSHELL_ONLINE_PLAY, "Online Play", {}},
         StateCase{APPSHELL_PROMO_HUB, "Promotions", {}},
         StateCase{APPSHELL_WAIT_GAME_SETUP, "Waiting for Game Setup", {}},
         StateCase{APPSHELL_WAIT_COURSE_SETUP, "Waiting for Course Setup", {}},
