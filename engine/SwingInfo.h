@@ -95,7 +95,7 @@ struct BallCoeffs {
 // The mouse-swing figures of a golfer's last full swing (24 bytes).
 struct OrvaneInfo {
     float strokeX = 0.0f;  // 0: the backswing's sideways lean (0 straight, + right)
-    float strokeY = 0.0f;  // 4: the backswing's length (-1 a full backswing)
+    float strokeY = 0.0f;  // 4: the backswing's length (1 a full backswing)
     float face = 0.0f;     // 8: the club face at impact (0 square, + open)
     float speed = 0.0f;    // 12: club-head speed, mph
     float tempo = 0.0f;    // 16: 1 the ideal tempo

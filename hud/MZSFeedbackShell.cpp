@@ -71,8 +71,9 @@ MZSFeedbackShell::MZSFeedbackShell(CAnimatedDisplayShell* owner, POINT at)
                                           scaled(r.labelWidth), scaled(kRowHeight), font, true, 0, kFormat);
         (void)label;
         const int valueY = i == kSummary ? 69 : r.y;
+        valueColours[i] = i == kSummary ? kSummaryColour : kRed;
         values[i] = AddTextPart("Placeholder", scaled(r.valueX), scaled(valueY), scaled(r.valueWidth),
-                                scaled(kRowHeight), font, i == kSummary, i == kSummary ? kSummaryColour : kRed,
+                                scaled(kRowHeight), font, false, i == kSummary ? kSummaryColour : kRed,
                                 kFormat);
     }
 
@@ -120,7 +121,7 @@ double MZSFeedbackShell::Angle180(double fromX, double fromZ, double toX, double
     const double dx = toX - fromX;
     const double dz = toZ - fromZ;
     if (dx == 0.0 && dz == 0.0) return 0.0;
-    return std::atan2(-dx, -dz) * 180.0 / std::numbers::pi;
+    return std::atan2(dx, dz) * 180.0 / std::numbers::pi;
 }
 
 int MZSFeedbackShell::Units(ClubKind kind, bool negative) {
@@ -214,8 +215,8 @@ void MZSFeedbackShell::PlaceArrow(int i, POINT anchor, POINT end) {
     const double dx = end.x - anchor.x;
     const double dz = end.y - anchor.y;
     const double length = std::sqrt(dx * dx + dz * dz);
-    // The arrow pictures point up from their bottom centre, 91 units long.
-    arrow->Pivot(2.5f, 91.0f);
+    // The arrow pictures point down from their top centre, 91 units long.
+    arrow->Pivot(2.5f, 0.0f);
     arrow->Scale(s, std::max(0.01f, static_cast<float>(length / 91.0)));
     const double degrees = Angle180(anchor.x, anchor.y, end.x, end.y);
     arrow->Rotate(static_cast<float>(-degrees * std::numbers::pi / 180.0));
@@ -287,7 +288,11 @@ void MZSFeedbackShell::PlaceClubMarker(const OrvaneInfo& r, ClubKind club, bool 
 
 void MZSFeedbackShell::SetValue(int i, const std::string& text, unsigned id, bool good) {
     valueIds[i] = id;
-    if (TextInfo* info = values[i]->GetTextInfo()) info->SetTextColor(good ? kGreen : kRed);
+    valueColours[i] = good ? kGreen : kRed;
+    if (TextInfo* info = values[i]->GetTextInfo()) {
+        info->SetTextColorOn(valueColours[i], TextInfo::kNoColor);
+        info->SetTextColorOff(valueColours[i], TextInfo::kNoColor);
+    }
     values[i]->SetText(text.c_str());
 }
 
@@ -419,6 +424,5 @@ std::string MZSFeedbackShell::GetValueText(int i) const {
 }
 
 unsigned long MZSFeedbackShell::GetValueColour(int i) const {
-    if (i < 0 || i >= kValueCount || !values[i] || !values[i]->GetTextInfo()) return 0;
-    return values[i]->GetTextInfo()->GetTextColor();
+    return i >= 0 && i < kValueCount ? valueColours[i] : 0;
 }

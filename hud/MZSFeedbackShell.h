@@ -50,7 +50,7 @@ public:
     // Truncation toward zero of a value already held to a sane range.
     static int Truncate(double v);
     // The engine's signed angle in degrees (-180..180) in the x-z plane:
-    // 0 straight up the screen, 180 in magnitude straight down.
+    // 0 straight down the screen (+z), 180 in magnitude straight up.
     static double Angle180(double fromX, double fromZ, double toX, double toZ);
 
     // The judgement tables.
@@ -87,6 +87,7 @@ private:
 
     AnimatedText* values[kValueCount] = {};
     unsigned valueIds[kValueCount] = {};
+    unsigned long valueColours[kValueCount] = {};
     int arrowPart[2] = {-1, -1};
     int markerPart = -1;
     RotateScaleAnimate* arrows[2] = {};

@@ -70,7 +70,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1792] = {10, 11, Look::ButtonDown, ">"};
     t[1793] = {10, 11, Look::ButtonUp, ">"};
     // Swing feedback: panel, the swing circle, the club-face markers (wood,
-    // iron, other) and the two stroke arrows (pointing up, 91 long).
+    // iron, other) and the two stroke arrows (pointing down, 91 long).
     t[12550] = {458, 204, Look::Panel, ""};
     t[12554] = {26, 48, Look::Ring, ""};
     t[12551] = {30, 8, Look::Bar, ""};

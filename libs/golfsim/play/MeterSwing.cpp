@@ -155,7 +155,7 @@ void FillOrvaneRecord(OrvaneInfo* record, const SwingResult& swing, double ballS
     const double share = swing.missed ? 0.0 : Finite(swing.plan.power > 0 ? swing.power / swing.plan.power : 0.0, 0.0);
     const double e = std::clamp(Finite(swing.errorDeg, 0.0), -45.0, 45.0);
     *record = OrvaneInfo();
-    record->strokeY = static_cast<float>(-std::clamp(share, 0.0, 1.5));
+    record->strokeY = static_cast<float>(std::clamp(share, 0.0, 1.5));
     record->tempo = static_cast<float>(std::clamp(share, 0.0, 1.5));
     record->strokeX = static_cast<float>(e / 15.0);
     record->path = static_cast<float>(2.0 * e);

@@ -82,7 +82,7 @@ void FillSwingRecord(SWINGINFO_MSG* record, const SwingResult& swing, const flig
                      const flight::Vec3& ball, int shotType);
 
 // The mouse-swing figures of a full swing from the meter's readings: the
-// backswing's length is the power (strokeY = -power share), the tempo the
+// backswing's length is the power (strokeY = power share), the tempo the
 // power share too (1 at a full swing), and the direction error e (degrees,
 // positive right) gives the path (2 e), the face (e / 20) and the
 // backswing's lean (e / 15). speed is the club head's (ball speed / 1.45).
