@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SwingInfo.h"
 #include "libs/golfsim/play/Round.h"
 #include "platform/win_types.h"
 
@@ -41,6 +42,8 @@ struct GameGolfer {
     DWORD flightMs = 0;
     double distanceHit = 0;             // inches, the last shot start to rest
     float meterSwing = -1;              // the figure's swing while the meter runs (< 0: none)
+    OrvaneInfo orvane;                  // the last full meter swing's mouse-swing figures
+    bool hasOrvane = false;
 };
 
 // One pairing's game. Every turn operation takes the golfer's index and

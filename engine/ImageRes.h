@@ -21,6 +21,7 @@ enum class Look {
     ButtonDown,  // a pressed (lit) button with its label
     Bar,         // a progress bar
     Icon,        // a small square sign
+    Ring,        // a round outline on a clear ground
 };
 
 struct BitmapLook {

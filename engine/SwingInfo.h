@@ -92,6 +92,17 @@ struct BallCoeffs {
     uint32_t values[3] = {};
 };
 
+// The mouse-swing figures of a golfer's last full swing (24 bytes).
+struct OrvaneInfo {
+    float strokeX = 0.0f;  // 0: the backswing's sideways lean (0 straight, + right)
+    float strokeY = 0.0f;  // 4: the backswing's length (1 a full backswing)
+    float face = 0.0f;     // 8: the club face at impact (0 square, + open)
+    float speed = 0.0f;    // 12: club-head speed, mph
+    float tempo = 0.0f;    // 16: 1 the ideal tempo
+    float path = 0.0f;     // 20: the swing path (0 straight, + out to in)
+};
+static_assert(sizeof(OrvaneInfo) == 24, "the mouse-swing record is 24 bytes");
+
 #pragma pack(pop)
 
 static_assert(sizeof(SWINGINFO_MSG) == 538, "the swing record is 538 bytes");

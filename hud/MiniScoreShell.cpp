@@ -1,8 +1,399 @@
 #include "hud/MiniScoreShell.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "engine/AnimatedText.h"
+#include "engine/Animate.h"
+#include "engine/Course.h"
+#include "engine/GameCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
+#include "engine/MachineSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "engine/Stats.h"
+#include "engine/TextInfo.h"
+#include "hud/HudText.h"
+#include "platform/win_messages.h"
+#include "shell/DisplayableShell.h"
+#include "shell/ShellInput.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+
+constexpr unsigned long kRowColour = 9908992;
+constexpr unsigned long kTitleColour = 160;
+constexpr unsigned kRowFormat = 36;
+constexpr unsigned kTitleFormat = 37;
+constexpr unsigned kTitles[10] = {25302, 25303, 25304, 25305, 25306, 25307, 25308, 25309, 25310, 25311};
+
+CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
+int TypeOfPlay() {
+    CGameSettings* s = Settings();
+    return s ? s->TypeOfPlay() : 0;
+}
+bool SkipsCounts(int top) { return top == TOP_FORMAT_10 || top == TOP_FORMAT_11 || top == TOP_FORMAT_12; }
+
+std::string Format(const char* format, int n, const std::string& text) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, format, n, text.c_str());
+    return buf;
+}
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+}  // namespace
+
 MiniScoreShell::MiniScoreShell(CAnimatedDisplayShell* owner, POINT at) : IndicatorShell(owner, at, INDICATOR_MINI_SCORE) {
+    SetClosedByUser(false);
     const float s = GetWidthScale();
-    SetPanelSize(static_cast<int>(300 * s), static_cast<int>(70 * s));
-    Open();
+    auto S = [s](double v) { return static_cast<int>(v * s); };
+    // Width scale on both axes.
+    const int designed[11] = {20, 24, 156, 24, 0, 0, 14, 6, 274, 6, 16};
+    for (int i = 0; i < 11; ++i) layout[i] = S(designed[i]);
+
+    background = AddBitmapPart(12035, 0, 0, s, 11);
+    previousArrow = AddBitmapPart(1790, layout[6], layout[7], s, 11);
+    previousArrow->SwapAnim(previousBitmap);
+    nextArrow = AddBitmapPart(1792, layout[8], layout[9], s, 11);
+    nextArrow->SwapAnim(nextBitmap);
+    const int rowFont = std::max(8, S(8));
+    for (int i = 0; i < kRows; ++i) {
+        const int y = layout[1] + layout[10] * i;
+        names[i] = AddTextPart("", layout[0], y, S(303), S(23), rowFont, true, kRowColour, kRowFormat);
+        values[i] = AddTextPart("", layout[2], y, S(303), S(23), rowFont, true, kRowColour, kRowFormat);
+        values[i]->GetTextInfo()->AddTabStop(40);
+    }
+    title = AddTextPart("TITLE", layout[4], layout[5], S(295), S(27), std::max(8, S(11)), true, kTitleColour,
+                        kTitleFormat);
+    SetPanelSize(S(kWidth), S(kHeight));
+    MoveParts();
+}
+
+// ---- parts ----
+
+std::string MiniScoreShell::Text(const AnimatedText* text) {
+    if (!text) return {};
+    CString out;
+    text->GetText(out);
+    return static_cast<const char*>(out);
+}
+
+std::string MiniScoreShell::GetNameText(int row) const { return row >= 0 && row < kRows ? Text(names[row]) : ""; }
+std::string MiniScoreShell::GetValueText(int row) const { return row >= 0 && row < kRows ? Text(values[row]) : ""; }
+std::string MiniScoreShell::GetTitleText() const { return Text(title); }
+
+void MiniScoreShell::Move(const POINT* topLeft, const SIZE*) {
+    if (!topLeft) return;
+    IndicatorShell::Move(topLeft, nullptr);
+    const int w = static_cast<int>(10 * GetWidthScale());
+    const int h = static_cast<int>(11 * GetWidthScale());
+    previousRect = RECT{position.x + layout[6], position.y + layout[7], position.x + layout[6] + w,
+                        position.y + layout[7] + h};
+    nextRect = RECT{position.x + layout[8], position.y + layout[9], position.x + layout[8] + w,
+                    position.y + layout[9] + h};
+}
+
+bool MiniScoreShell::HitTest(const POINT* pt) { return open && CShell::HitTest(pt); }
+
+bool MiniScoreShell::IsEnabled() {
+    CMachineSettings* m = CSystemCommand().GetMachineSettings();
+    return (m && m->ShowMiniScore()) || TypeOfPlay() == TOP_SKILLS;
+}
+
+bool MiniScoreShell::Open() {
+    if (!IsEnabled() || !IndicatorShell::Open()) return false;
+    ShowParts();
+    return true;
+}
+
+bool MiniScoreShell::Close() {
+    if (!IndicatorShell::Close()) return false;
+    HideParts();
+    return true;
+}
+
+void MiniScoreShell::FadeIn(int ms) {
+    if (IsEnabled()) IndicatorShell::FadeIn(ms);
+}
+
+void MiniScoreShell::FadeOut(int ms) {
+    if (IsEnabled()) IndicatorShell::FadeOut(ms);
+}
+
+void MiniScoreShell::Fade(float level) {
+    for (Part& p : parts) p.anim->Fade(level);
+}
+
+// ---- players ----
+
+void MiniScoreShell::Start() {
+    IndicatorShell::Start();
+    listed.clear();
+    CGameSettings* s = Settings();
+    if (s) {
+        PlayerReference::Array* selected = s->GetSelectedPlayers();
+        for (int i = 0; i < selected->GetSize(); ++i) {
+            PlayerReference* ref = selected->GetAt(i);
+            CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+            if (p && p->Pairing(-1) == s->WatchGroup()) listed.emplace_back(p->GetName());
+        }
+    }
+    for (int i = 0; i < kRows; ++i) {
+        CPlayer* p = i < GetListedCount() ? ListedPlayer(i) : nullptr;
+        if (p && !p->IsQuitter()) {
+            names[i]->SetText(p->GetName());
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%s\t%s", hudtext::Text(24037).c_str(), "");
+            values[i]->SetText(buf);
+        } else {
+            names[i]->SetText("");
+            values[i]->SetText("");
+        }
+    }
+    if (IsEnabled()) Open();
     Move(&position, nullptr);
+    if (IsHardwareDisplay()) FadeOut(0);
+}
+
+CPlayer* MiniScoreShell::ListedPlayer(int i) {
+    if (i < 0 || i >= GetListedCount()) return nullptr;
+    CGameSettings* s = Settings();
+    if (!s) return nullptr;
+    PlayerReference::Array* selected = s->GetSelectedPlayers();
+    for (int k = 0; k < selected->GetSize(); ++k) {
+        PlayerReference* ref = selected->GetAt(k);
+        CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+        if (p && listed[static_cast<size_t>(i)] == p->GetName()) return p;
+    }
+    return nullptr;
+}
+
+int MiniScoreShell::FilledRows() const { return std::min(GetListedCount(), kRows); }
+
+// ---- pages ----
+
+int MiniScoreShell::StepForward(int p, int top) {
+    if (p < 0 || p > 9) return MSPAGE_SCORE;
+    if (p == MSPAGE_HOLE_YARDS && SkipsCounts(top)) return MSPAGE_MONEY;
+    static constexpr int kNext[10] = {1, 2, 3, 4, 5, 6, 7, 9, 0, 8};
+    return kNext[p];
+}
+
+int MiniScoreShell::StepBack(int p, int top) {
+    if (p < 0 || p > 9) return MSPAGE_SCORE;
+    if (p == MSPAGE_MONEY && SkipsCounts(top)) return MSPAGE_HOLE_YARDS;
+    static constexpr int kPrevious[10] = {8, 0, 1, 2, 3, 4, 5, 6, 9, 7};
+    return kPrevious[p];
+}
+
+void MiniScoreShell::NextPage() {
+    lastStepForward = true;
+    page = StepForward(page, TypeOfPlay());
+    ShowPage();
+}
+
+void MiniScoreShell::PreviousPage() {
+    lastStepForward = false;
+    page = StepBack(page, TypeOfPlay());
+    ShowPage();
+}
+
+void MiniScoreShell::SkipPage() {
+    if (lastStepForward)
+        NextPage();
+    else
+        PreviousPage();
+}
+
+void MiniScoreShell::SetValue(int row, const std::string& text) { values[row]->SetText(text.c_str()); }
+
+void MiniScoreShell::SetTitle(unsigned id) { title->SetText(hudtext::Text(id).c_str()); }
+
+std::string MiniScoreShell::PrintAmericanMoney(long long amount) {
+    if (amount < 0) amount = 0;
+    std::string digits = std::to_string(amount);
+    std::string out;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[static_cast<size_t>(i)];
+    }
+    return "$" + out;
+}
+
+bool MiniScoreShell::FillScore() {
+    CGameSettings* s = Settings();
+    const int top = TypeOfPlay();
+    for (int i = 0; i < FilledRows(); ++i) {
+        CPlayer* p = ListedPlayer(i);
+        if (!p) {
+            SetValue(i, "");
+            continue;
+        }
+        char buf[160];
+        if (p->IsQuitter()) {
+            std::snprintf(buf, sizeof buf, "%s\t%s", hudtext::Text(25312).c_str(), " ");
+        } else if (top == TOP_SKILLS) {
+            const float d = CGameCommand().GetBestSkillsShotDistance(p->GetTeam());
+            std::string shown;
+            if (d < 0)
+                shown = hudtext::Text(24037);
+            else if (d == 0)
+                shown = hudtext::Text(24049);
+            else
+                shown = hudtext::PrintLongDistance(d, false);
+            std::snprintf(buf, sizeof buf, "%s\t", shown.c_str());
+        } else {
+            CString score;
+            if (s) s->GetScoreText(score, p->TotalScore(), top != TOP_SKINS);
+            std::snprintf(buf, sizeof buf, "%d\t%s", p->GetStrokesThisHole(), static_cast<const char*>(score));
+        }
+        SetValue(i, buf);
+    }
+    SetTitle(top == TOP_SKILLS ? 25313 : 25302);
+    return true;
+}
+
+void MiniScoreShell::FillCount(int which) {
+    CGameSettings* s = Settings();
+    for (int i = 0; i < FilledRows(); ++i) {
+        CPlayer* p = ListedPlayer(i);
+        if (!p) {
+            SetValue(i, "");
+            continue;
+        }
+        long long n = 0;
+        const PlayerStats* round = p->GetRoundStats();
+        const int current = p->RunningHoleNumber(-1);
+        switch (which) {
+            case MSPAGE_BEST_YARDS: {
+                const int first = std::max(1, s ? s->FirstHoleNumber() : 1);
+                for (int h = first; h <= std::min(current, kNumHoles); ++h)
+                    if (const HoleStats* hs = p->GetHoleStats(h)) n = std::max<long long>(n, hs->NumYards());
+                break;
+            }
+            case MSPAGE_HOLE_YARDS:
+                if (current >= 1)
+                    if (const HoleStats* hs = p->GetHoleStats(current)) n = hs->NumYards();
+                break;
+            case MSPAGE_BIRDIES: n = round ? round->NumBirdies() : 0; break;
+            case MSPAGE_PARS: n = round ? round->NumPars() : 0; break;
+            case MSPAGE_BOGEYS: n = round ? round->NumberBogeys() : 0; break;
+            case MSPAGE_DOUBLE_BOGEYS: n = round ? round->NumberDoubleBogeys() : 0; break;
+            case MSPAGE_MONEY:
+                n = static_cast<long long>(p->GetWinnings()) +
+                    (round ? static_cast<long long>(round->SkinsWinnings()) + round->SkillsWinnings() : 0);
+                break;
+            default: break;
+        }
+        n = std::clamp<long long>(n, 0, INT_MAX);
+        if (which == MSPAGE_MONEY) {
+            SetValue(i, PrintAmericanMoney(n) + "\t");
+        } else {
+            const char* format = which == MSPAGE_BEST_YARDS || which == MSPAGE_HOLE_YARDS ? "%d Yards\t%s" : "%d\t%s";
+            SetValue(i, Format(format, static_cast<int>(n), ""));
+        }
+    }
+    SetTitle(kTitles[which]);
+}
+
+bool MiniScoreShell::FillMatch() {
+    if (TypeOfPlay() != TOP_FORMAT_2) return false;
+    CGameCommand game;
+    const int rows = std::min({game.GetNumPlayers(), GetListedCount(), kRows});
+    const int margin = game.GetMatchWinnerScore();
+    const std::string winner = game.GetMatchWinnerName();
+    for (int i = 0; i < rows; ++i) {
+        CPlayer* p = ListedPlayer(i);
+        if (margin == 0 || !p) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%s\t%s", hudtext::Text(24252).c_str(), "");
+            SetValue(i, p ? buf : "");
+        } else {
+            const unsigned standing = winner == p->GetName() ? 24250 : 24251;
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%d %s\t%s", margin, hudtext::Text(standing).c_str(), "");
+            SetValue(i, buf);
+        }
+    }
+    SetTitle(25310);
+    return true;
+}
+
+bool MiniScoreShell::FillSideBets() {
+    CGameSettings* s = Settings();
+    if (!s || !s->SideBets()) return false;
+    for (int i = 0; i < FilledRows(); ++i) {
+        CPlayer* p = ListedPlayer(i);
+        CTeam* team = p ? p->GetTeam() : nullptr;
+        SetValue(i, p ? Format("%d\t%s", team ? team->GetWinnings() : 0, "") : "");
+    }
+    SetTitle(25311);
+    return true;
+}
+
+void MiniScoreShell::ShowPage() {
+    ++pagesShown;
+    switch (page) {
+        case MSPAGE_SCORE: FillScore(); break;
+        case MSPAGE_MATCH:
+            if (!FillMatch()) SkipPage();
+            break;
+        case MSPAGE_SIDE_BETS:
+            if (!FillSideBets()) SkipPage();
+            break;
+        case MSPAGE_BEST_YARDS:
+        case MSPAGE_HOLE_YARDS:
+        case MSPAGE_BIRDIES:
+        case MSPAGE_PARS:
+        case MSPAGE_BOGEYS:
+        case MSPAGE_DOUBLE_BOGEYS:
+        case MSPAGE_MONEY: FillCount(page); break;
+        default: break;
+    }
+}
+
+// ---- input ----
+
+void MiniScoreShell::SetArrowBitmap(Animate* arrow, unsigned short* current, unsigned short want) {
+    if (*current == want) return;
+    *current = want;
+    arrow->SwapAnim(want);
+}
+
+bool MiniScoreShell::OnMouse(const MouseInput* input) {
+    if (!input || disabled) return false;
+    CGameSettings* s = Settings();
+    const bool replay = s && (s->IsLoadedReplay() || s->IsReplayRunning());
+    if (replay || (playerIndex >= 0 && playerCommand.IsBallInFlight())) return IndicatorShell::OnMouse(input);
+    const POINT pt = input->point;
+    switch (input->message) {
+        case WM_MOUSEMOVE:
+            SetArrowBitmap(previousArrow, &previousBitmap, Inside(previousRect, pt) ? 1790 : 1791);
+            SetArrowBitmap(nextArrow, &nextBitmap, Inside(nextRect, pt) ? 1792 : 1793);
+            return IndicatorShell::OnMouse(input);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (Inside(previousRect, pt))
+                PreviousPage();
+            else if (Inside(nextRect, pt))
+                NextPage();
+            return true;
+        case WM_LBUTTONUP: return true;
+        default: return IndicatorShell::OnMouse(input);
+    }
+}
+
+bool MiniScoreShell::OnMessage(const MessageInput* input) {
+    if (input && input->message == SHELLMSG_MINI_SCORE) {
+        const bool enabled = IsEnabled();
+        if (open && !enabled)
+            Close();
+        else if (!open && enabled)
+            Open();
+    }
+    return CShell::OnMessage(input);
 }

@@ -17,11 +17,6 @@ private:
     int game = 0;
 };
 
-class MZSDetailShell : public PlaceholderScreen {
-public:
-    explicit MZSDetailShell(CAppShell*) : PlaceholderScreen("Swing Feedback Help", 0) {}
-};
-
 class CameraEditShell : public PlaceholderScreen {
 public:
     CameraEditShell() : PlaceholderScreen("Camera Views", 0) {}

@@ -32,6 +32,7 @@
 #include "frontend/Placeholders.h"
 #include "frontend/RenderSettingsShell.h"
 #include "platform/platform.h"
+#include "hud/MZSDetailShell.h"
 #include "hud/Placeholders.h"
 #include "online/Placeholders.h"
 #include "players/Placeholders.h"

@@ -163,6 +163,26 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1047] = {73, 36, Look::ButtonDown, "Next"};
     t[1048] = {78, 36, Look::ButtonUp, "Back"};
     t[1049] = {78, 36, Look::ButtonDown, "Back"};
+    // Mini score: panel and the page arrows (lit, then normal).
+    t[12035] = {295, 100, Look::Panel, ""};
+    t[1790] = {10, 11, Look::ButtonDown, "<"};
+    t[1791] = {10, 11, Look::ButtonUp, "<"};
+    t[1792] = {10, 11, Look::ButtonDown, ">"};
+    t[1793] = {10, 11, Look::ButtonUp, ">"};
+    // Swing feedback: panel, the swing circle, the club-face markers (wood,
+    // iron, other) and the two stroke arrows (pointing down, 91 long).
+    t[12550] = {458, 204, Look::Panel, ""};
+    t[12554] = {26, 48, Look::Ring, ""};
+    t[12551] = {30, 8, Look::Bar, ""};
+    t[12552] = {24, 14, Look::Bar, ""};
+    t[12553] = {20, 6, Look::Bar, ""};
+    t[12564] = {5, 91, Look::Bar, ""};
+    t[12565] = {5, 91, Look::ButtonUp, ""};
+    // Swing feedback help: backdrop, button (down, up) and list track.
+    t[12580] = {662, 436, Look::Panel, ""};
+    t[12581] = {75, 19, Look::ButtonDown, ""};
+    t[12582] = {75, 19, Look::ButtonUp, ""};
+    t[12583] = {12, 12, Look::ButtonUp, ""};
     return t;
 }
 
@@ -240,6 +260,17 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             fb.FillGradient(all, 0xFFFFD860, 0xFFD08A10);
             fb.FrameRect(all, 0xFF704000);
             break;
+        case Look::Ring: {
+            fb.Fill(nullptr, 0x00000000);
+            const double rx = fb.Width() / 2.0, ry = fb.Height() / 2.0;
+            for (int y = 0; y < fb.Height(); ++y)
+                for (int x = 0; x < fb.Width(); ++x) {
+                    const double u = (x + 0.5 - rx) / rx, v = (y + 0.5 - ry) / ry;
+                    const double d = u * u + v * v;
+                    if (d <= 1.0 && d >= 0.7) fb.SetPixel(x, y, 0xFF24452D);
+                }
+            break;
+        }
         case Look::Icon:
             fb.Fill(nullptr, 0xFFE0E0E0);
             fb.FrameRect(all, 0xFF303030);

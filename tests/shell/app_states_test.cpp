@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_TROPHY_CASE, "Trophy Case", {}},
         StateCase{APPSHELL_PRO_VIDEO, "", {APPSHELL_WHOS_PLAYING}},
         StateCase{APPSHELL_SIGN_IN, "Sign In", {}}, StateCase{APPSHELL_SKILLS_DETAIL, "Skill Details", {}},
-        StateCase{APPSHELL_CHALLENGE_DETAIL, "Swing Feedback Help", {}},
+        StateCase{APPSHELL_CHALLENGE_DETAIL, "", {}},  // a real screen now (tests/hud/feedback_test)
         StateCase{APPSHELL_MOVIE_ADVERT_A, "", {APPSHELL_CROSS_SELL}},
         StateCase{APPSHELL_MOVIE_ADVERT_B, "", {APPSHELL_CROSS_SELL}},
         StateCase{APPSHELL_MOVIE_ADVERT_C, "", {APPSHELL_CROSS_SELL}},

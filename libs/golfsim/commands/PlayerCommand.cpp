@@ -11,8 +11,12 @@
 
 using golfsim::play::Clubs;
 using golfsim::play::EngineGame;
+using golfsim::play::GameGolfer;
 
 namespace {
+
+// The control method of the mouse swing (the swing toggle's "Mouse Swing").
+constexpr unsigned long kMouseSwingMethod = 256;
 
 EngineGame* GameOf(int id) { return CGameManager::GameById(id); }
 
@@ -72,7 +76,12 @@ int PlayerCommand::SetInformation(PlayerInformation* info, int flags) {
     return 1;
 }
 
-OrvaneInfo* PlayerCommand::GetOrvaneInfo() { return nullptr; }
+// The mouse-swing figures of the golfer's last full swing; null before one.
+OrvaneInfo* PlayerCommand::GetOrvaneInfo() {
+    SELECTED(nullptr);
+    GameGolfer* golfer = g->Golfer(player);
+    return golfer->hasOrvane ? &golfer->orvane : nullptr;
+}
 
 void PlayerCommand::StartTurn() {
     SELECTED();
@@ -251,7 +260,12 @@ bool PlayerCommand::IsPostshot() {
 bool PlayerCommand::IsShotSelected() { return false; }
 bool PlayerCommand::IsSuspended() { return false; }
 bool PlayerCommand::IsSwingInProgress() { return false; }
-bool PlayerCommand::IsOrvanePlayer() { return false; }
+// A golfer of this machine whose control method is the mouse swing.
+bool PlayerCommand::IsOrvanePlayer() {
+    SELECTED(false);
+    CPlayer* p = g->Golfer(player)->player;
+    return p->IsLocalHuman() && !p->IsRemote() && p->GetControlMethod() == kMouseSwingMethod;
+}
 bool PlayerCommand::IsTurnFinished() {
     SELECTED(false);
     return g->IsTurnFinished(player);

@@ -194,6 +194,13 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
             UpdateScene();
             return false;
         }
+        if (!Clubs::IsPutter(plan.club)) {
+            flight::Launch launch;
+            const bool launched =
+                !result.missed && Clubs::LaunchFor(plan.club, result.power, result.errorDeg, g->powerAttr, &launch);
+            FillOrvaneRecord(&g->orvane, result, launched ? launch.ballSpeedMph : 0.0);
+            g->hasOrvane = true;
+        }
     }
     return Hit(i, result);
 }

@@ -150,6 +150,19 @@ void FillSwingRecord(SWINGINFO_MSG* record, const SwingResult& swing, const flig
     record->z = static_cast<float>(ball.z);
 }
 
+void FillOrvaneRecord(OrvaneInfo* record, const SwingResult& swing, double ballSpeedMph) {
+    if (!record) return;
+    const double share = swing.missed ? 0.0 : Finite(swing.plan.power > 0 ? swing.power / swing.plan.power : 0.0, 0.0);
+    const double e = std::clamp(Finite(swing.errorDeg, 0.0), -45.0, 45.0);
+    *record = OrvaneInfo();
+    record->strokeY = static_cast<float>(std::clamp(share, 0.0, 1.5));
+    record->tempo = static_cast<float>(std::clamp(share, 0.0, 1.5));
+    record->strokeX = static_cast<float>(e / 15.0);
+    record->path = static_cast<float>(2.0 * e);
+    record->face = static_cast<float>(e / 20.0);
+    record->speed = static_cast<float>(std::clamp(Finite(ballSpeedMph, 0.0), 0.0, 400.0) / 1.45);
+}
+
 bool HumanSwing(CPlayer* player, SwingMessageCallBackC* cb, SwingIO& io, const ShotPlan& plan, SwingResult* out,
                 double powerAttr) {
     SwingResult result;

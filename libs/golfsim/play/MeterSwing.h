@@ -81,6 +81,14 @@ constexpr uint32_t kSwingPutt = 0x2;
 void FillSwingRecord(SWINGINFO_MSG* record, const SwingResult& swing, const flight::Launch& launch,
                      const flight::Vec3& ball, int shotType);
 
+// The mouse-swing figures of a full swing from the meter's readings: the
+// backswing's length is the power (strokeY = power share), the tempo the
+// power share too (1 at a full swing), and the direction error e (degrees,
+// positive right) gives the path (2 e), the face (e / 20) and the
+// backswing's lean (e / 15). speed is the club head's (ball speed / 1.45).
+// Every figure is finite and held to a sane range.
+void FillOrvaneRecord(OrvaneInfo* record, const SwingResult& swing, double ballSpeedMph);
+
 // The human swing of PlayerCommand::Swing: runs the player's click meter (a
 // meter of its own when the player shows none), fills the player's swing
 // record and calls cb->OnSwingMessage() once the record is ready (not at all

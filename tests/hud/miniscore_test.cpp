@@ -1,0 +1,255 @@
+// The mini score: page steps and skipping, the rows from the watched
+// pairing (kept by name, so a rebuilt selection never leaves it holding a
+// dead golfer), the arrows and clicks, the layout at both screen sizes, and
+// a picture over a real game.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Display.h"
+#include "engine/GameCommand.h"
+#include "engine/GolfCommand.h"
+#include "engine/MachineSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "engine/TextRes.h"
+#include "hud/MiniScoreShell.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+#include "platform/win_messages.h"
+#include "shell/DisplayableShell.h"
+#include "shell/ShellManager.h"
+#include "shell/ShellMessages.h"
+#include "tests/support/EngineWorld.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+std::string T(unsigned id) { return static_cast<const char*>(GetString(id)); }
+
+TEST(MiniScorePages, StepOrders) {
+    struct Row {
+        int top, from, forward, back;
+    };
+    for (Row r : {Row{0, 0, 1, 8}, {0, 7, 9, 6}, {0, 9, 8, 7}, {0, 8, 0, 9}, {0, 2, 3, 1}, {0, 10, 0, 0},
+                  {0, -1, 0, 0}, {TOP_FORMAT_11, 2, 7, 1}, {TOP_FORMAT_11, 7, 9, 2}, {TOP_FORMAT_10, 7, 9, 2},
+                  {TOP_FORMAT_12, 2, 7, 1}}) {
+        EXPECT_EQ(MiniScoreShell::StepForward(r.from, r.top), r.forward) << r.top << " " << r.from;
+        EXPECT_EQ(MiniScoreShell::StepBack(r.from, r.top), r.back) << r.top << " " << r.from;
+    }
+    EXPECT_EQ(MiniScoreShell::PrintAmericanMoney(1234567), "$1,234,567");
+    EXPECT_EQ(MiniScoreShell::PrintAmericanMoney(100), "$100");
+    EXPECT_EQ(MiniScoreShell::PrintAmericanMoney(-5), "$0");
+}
+
+class MiniScore : public ::testing::Test {
+protected:
+    void Boot(ScreenModeE mode) {
+        platform::ForceHeadless(true);
+        platform::ReloadRegistry();
+        CShellManager::ResetAll();
+        previous = GetDisplay();
+        SetDisplay(&display);
+        ASSERT_EQ(display.SetMode(mode, BITDEPTH_32, false, false), S_OK);
+        const CRect full = display.FullScreenRect();
+        settings = testsupport::BootEngine(kernel, messages, 20, 1, 18);
+        ASSERT_NE(settings, nullptr);
+        testsupport::LoadDemoCourse(kernel, settings);
+        for (const char* name : {"Robin Tester", "Sam Other", "Kim Third"}) Add(name, 0);
+        Add("Watcher Elsewhere", 1);
+        ASSERT_EQ(game.Create(0), 0);
+        ASSERT_EQ(game.StartGame(nullptr), 1);
+        ASSERT_EQ(game.StartHole(), 1);
+        CSystemCommand().GetMachineSettings()->ShowMiniScore(true);
+        RECT all{0, 0, full.Width(), full.Height()};
+        owner = new CAnimatedDisplayShell(all, 0);
+        root.SetRect(&all);
+        root.AddChildAndStart(owner);
+        scale = full.Width() / 1024.0f;
+        panel = new MiniScoreShell(owner, POINT{static_cast<LONG>(700 * scale), static_cast<LONG>(116 * scale)});
+        panel->SetGame(0);
+        panel->SetPlayer(0);
+        owner->AddChildAndStart(panel);
+    }
+    void Add(const char* name, int pairing) {
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        ref->GetPlayer()->SetName(name);
+        ref->GetPlayer()->Pairing(pairing);
+        settings->GetSelectedPlayers()->Add(ref);
+    }
+    void TearDown() override {
+        root.RemoveAllChildren();
+        if (settings) settings->FlushSelectedPlayers();
+        SetDisplay(previous);
+        CShellManager::ResetAll();
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+        platform::ReloadRegistry();
+    }
+    bool Click(UINT message, POINT at) {
+        MouseInput m{message, 0, 0, {}};
+        m.point = at;
+        return panel->OnMouse(&m);
+    }
+    static POINT Centre(RECT r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+    ts::TempDir dir;
+    ts::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
+    CDisplay display;
+    CDisplay* previous = nullptr;
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* settings = nullptr;
+    CGameCommand game;
+    CAnimatedDisplayShell root{RECT{0, 0, 1024, 768}, 0};
+    CAnimatedDisplayShell* owner = nullptr;
+    MiniScoreShell* panel = nullptr;
+    float scale = 1.0f;
+};
+
+// Start lists the watched pairing's golfers in selection order; the fourth
+// row stays empty on every page and the title follows the page.
+TEST_F(MiniScore, RowsOfTheWatchedPairing) {
+    Boot(SCREENMODE_1024x768);
+    ASSERT_EQ(panel->GetListedCount(), 3);
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_EQ(panel->GetNameText(0), "Robin Tester");
+    EXPECT_EQ(panel->GetNameText(2), "Kim Third");
+    EXPECT_EQ(panel->GetValueText(0), T(24037) + "\t");
+    EXPECT_EQ(panel->GetNameText(3), "");
+    panel->ShowPage();
+    EXPECT_EQ(panel->GetTitleText(), T(25302));
+    EXPECT_EQ(panel->GetValueText(0), "0\tEven par");
+    // Forward from 7 with no side bets and no match: 9 and 8 skip to 0.
+    panel->SetPage(MSPAGE_MONEY);
+    panel->NextPage();
+    EXPECT_EQ(panel->GetPage(), MSPAGE_SCORE);
+    panel->PreviousPage();
+    EXPECT_EQ(panel->GetPage(), MSPAGE_MONEY);
+    EXPECT_EQ(panel->GetValueText(1), "$0\t");
+    EXPECT_EQ(panel->GetTitleText(), T(25309));
+    for (int i = 0; i < 10; ++i) {
+        panel->NextPage();
+        EXPECT_EQ(panel->GetValueText(3), "") << panel->GetPage();
+    }
+}
+
+// The selection is rebuilt while the panel is shown: the panel looks its
+// golfers up again (a deleted reference is never read), and a golfer no
+// longer selected leaves an empty value.
+TEST_F(MiniScore, SelectionRebuiltWhileShown) {
+    Boot(SCREENMODE_1024x768);
+    settings->FlushSelectedPlayers();
+    Add("Kim Third", 0);
+    Add("Robin Tester", 0);
+    settings->GetSelectedPlayers()->GetAt(1)->GetPlayer()->SetStrokesThisHole(4);
+    panel->ShowPage();
+    EXPECT_EQ(panel->GetValueText(0).substr(0, 2), "4\t") << "Robin, found again by name";
+    EXPECT_EQ(panel->GetValueText(1), "") << "Sam is gone";
+    EXPECT_EQ(panel->GetValueText(2).substr(0, 2), "0\t");
+    settings->FlushSelectedPlayers();
+    panel->NextPage();
+    panel->PreviousPage();
+    EXPECT_EQ(panel->GetValueText(0), "");
+}
+
+// Arrows light under the cursor and page; any left click on the panel is
+// taken; during a replay the arrows do nothing; the setting message opens
+// and closes the panel and is passed on.
+TEST_F(MiniScore, ArrowsClicksAndTheSetting) {
+    Boot(SCREENMODE_1024x768);
+    const POINT next = Centre(panel->GetNextRect());
+    const POINT previous = Centre(panel->GetPreviousRect());
+    Click(WM_MOUSEMOVE, next);
+    EXPECT_EQ(panel->GetNextBitmap(), 1792);
+    EXPECT_EQ(panel->GetPreviousBitmap(), 1791);
+    Click(WM_MOUSEMOVE, POINT{0, 0});
+    EXPECT_EQ(panel->GetNextBitmap(), 1793);
+    EXPECT_TRUE(Click(WM_LBUTTONDOWN, next));
+    EXPECT_EQ(panel->GetPage(), MSPAGE_BEST_YARDS);
+    EXPECT_TRUE(Click(WM_LBUTTONDBLCLK, previous));
+    EXPECT_EQ(panel->GetPage(), MSPAGE_SCORE);
+    EXPECT_TRUE(Click(WM_LBUTTONDOWN, POINT{panel->GetPosition().x + 100, panel->GetPosition().y + 50}));
+    EXPECT_EQ(panel->GetPage(), MSPAGE_SCORE) << "a miss pages nothing";
+    EXPECT_TRUE(Click(WM_LBUTTONUP, next));
+
+    settings->SetReplayRunning(true);
+    Click(WM_LBUTTONDOWN, next);
+    EXPECT_EQ(panel->GetPage(), MSPAGE_SCORE);
+    settings->SetReplayRunning(false);
+
+    MessageInput msg{0, SHELLMSG_MINI_SCORE, 0, 0};
+    CSystemCommand().GetMachineSettings()->ShowMiniScore(false);
+    EXPECT_FALSE(panel->OnMessage(&msg));
+    EXPECT_FALSE(panel->IsOpen());
+    POINT inside = next;
+    EXPECT_FALSE(panel->HitTest(&inside)) << "closed: no mouse";
+    settings->TypeOfPlay(TOP_SKILLS);
+    panel->OnMessage(&msg);
+    EXPECT_TRUE(panel->IsOpen()) << "skills always shows it";
+    panel->ShowPage();
+    EXPECT_EQ(panel->GetTitleText(), T(25313));
+}
+
+// Width scale on both axes, truncated, at both screen sizes.
+TEST(MiniScoreLayout, BothScreens) {
+    struct Row {
+        ScreenModeE mode;
+        int width, height, valueX, nextX, pitch, arrowW, arrowH;
+    };
+    for (Row r : {Row{SCREENMODE_1024x768, 295, 100, 156, 274, 16, 10, 11},
+                  Row{SCREENMODE_800x600, 230, 78, 121, 214, 12, 7, 8}}) {
+        platform::ForceHeadless(true);
+        CDisplay display;
+        CDisplay* previous = GetDisplay();
+        SetDisplay(&display);
+        ASSERT_EQ(display.SetMode(r.mode, BITDEPTH_32, false, false), S_OK);
+        CAnimatedDisplayShell owner{RECT{0, 0, 1024, 768}, 0};
+        {
+            MiniScoreShell panel(&owner, POINT{100, 50});
+            POINT at{100, 50};
+            panel.Move(&at, nullptr);
+            EXPECT_EQ(panel.GetPanelWidth(), r.width);
+            EXPECT_EQ(panel.GetPanelHeight(), r.height);
+            EXPECT_EQ(panel.GetLayout()[2], r.valueX);
+            EXPECT_EQ(panel.GetLayout()[8], r.nextX);
+            EXPECT_EQ(panel.GetLayout()[10], r.pitch);
+            const RECT n = panel.GetNextRect();
+            EXPECT_EQ(n.left, 100 + r.nextX);
+            EXPECT_EQ(n.right - n.left, r.arrowW);
+            EXPECT_EQ(n.bottom - n.top, r.arrowH);
+        }
+        SetDisplay(previous);
+    }
+}
+
+// The panel over the course view with the score page, both sizes.
+TEST_F(MiniScore, Picture1024) {
+    Boot(SCREENMODE_1024x768);
+    panel->FadeIn(0);
+    panel->ShowPage();
+    Animator* animator = CAnimationCommand().GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    animator->UpdateAnimations();
+    const char* keep = std::getenv("VO_KEEP_SCREENSHOTS");
+    ASSERT_TRUE(display.GetFrameBuffer().SavePng(keep ? std::string(keep) + "/miniscore_1024x768.png"
+                                                      : dir.File("m.png")));
+}
+
+TEST_F(MiniScore, Picture800) {
+    Boot(SCREENMODE_800x600);
+    panel->FadeIn(0);
+    panel->NextPage();
+    Animator* animator = CAnimationCommand().GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    animator->UpdateAnimations();
+    const char* keep = std::getenv("VO_KEEP_SCREENSHOTS");
+    ASSERT_TRUE(display.GetFrameBuffer().SavePng(keep ? std::string(keep) + "/miniscore_800x600.png"
+                                                      : dir.File("m.png")));
+}
+
+}  // namespace
