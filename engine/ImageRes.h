@@ -21,6 +21,7 @@ enum class Look {
     ButtonDown,  // a pressed (lit) button with its label
     Bar,         // a progress bar
     Icon,        // a small square sign
+    Dot,         // a round marker with a dark rim
 };
 
 struct BitmapLook {

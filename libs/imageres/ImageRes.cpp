@@ -63,6 +63,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     static const char* const kWind[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                           "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
     for (unsigned short i = 0; i < 16; ++i) t[static_cast<unsigned short>(12975 + i)] = {40, 16, Look::Icon, kWind[i]};
+    // The overhead map: its info panel, the ball marker and the four player markers.
+    t[12992] = {164, 72, Look::Panel, ""};
+    t[12994] = {6, 6, Look::Dot, ""};
+    for (unsigned short id = 12995; id <= 12998; ++id) t[id] = {5, 5, Look::Dot, ""};
     return t;
 }
 
@@ -140,6 +144,20 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             fb.FillGradient(all, 0xFFFFD860, 0xFFD08A10);
             fb.FrameRect(all, 0xFF704000);
             break;
+        case Look::Dot: {
+            // The ball white, the players' markers in four colours.
+            static const uint32_t kDots[] = {0xFFFFFFFF, 0xFFE02020, 0xFF2060F0, 0xFFF0D020, 0xFFE040E0};
+            const uint32_t fill = id >= 12994 && id <= 12998 ? kDots[id - 12994] : 0xFFFFFFFF;
+            fb.Fill(nullptr, 0);
+            const float r = std::min(fb.Width(), fb.Height()) / 2.0f;
+            for (int y = 0; y < fb.Height(); ++y)
+                for (int x = 0; x < fb.Width(); ++x) {
+                    const float dx = x + 0.5f - fb.Width() / 2.0f, dy = y + 0.5f - fb.Height() / 2.0f;
+                    const float d2 = dx * dx + dy * dy;
+                    if (d2 <= r * r) fb.SetPixel(x, y, d2 <= (r - 1.0f) * (r - 1.0f) ? fill : 0xFF101010u);
+                }
+            break;
+        }
         case Look::Icon:
             fb.Fill(nullptr, 0xFFE0E0E0);
             fb.FrameRect(all, 0xFF303030);
