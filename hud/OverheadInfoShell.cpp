@@ -104,7 +104,8 @@ bool OverheadInfoShell::SetPoint(APosition world) {
     Position p(&world);
     if (!p.IsValid()) return false;
     p.SetAttributes();
-    CHole* hole = gameCommand.GetHole(0);
+    // The hole being played (the engine numbers holes from 1).
+    CHole* hole = gameCommand.GetHole(gameCommand.GetHoleNumber());
     CPlayer* player = gameCommand.GetPlayer();
     if (hole) hole->CheckHazard(&p);
     CString lie;

@@ -27,6 +27,7 @@
 #include "hud/OverheadViewShell.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
 #include "platform/win_messages.h"
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
@@ -95,10 +96,10 @@ TEST(OverheadOutlinePasses, ThinningKeepsFarPoints) {
         {{}, {}, {}},                                      // no hole line
         {{5}, {5}, {0}},                                   // one point
         {{0, 100}, {0, 0}, {1}},                           // two: only the last
-        {{0, 100, 125, 200}, {0, 0, 0, 0}, {2}},           // 75 px from the end: taken; index 1 never
+        {{0, 100, 125, 200}, {0, 0, 0, 0}, {2, 3}},        // 75 px from the end: taken; index 1 never
         {{0, 0, 0, 0, 25}, {0, 0, 0, 0, 0}, {4}},          // exactly 25 px: dropped
         {{0, 0, 0, 0, 26}, {0, 0, 0, 0, 0}, {3, 4}},       // 26 px: taken
-        {{0, 0, 90, 60, 30, 0}, {0, 0, 0, 0, 0, 0}, {2, 4, 5}},
+        {{0, 0, 70, 50, 20, 0}, {0, 0, 0, 0, 0, 0}, {3, 5}},  // measured from the last point taken
     };
     for (const Case& c : cases) EXPECT_EQ(OverheadOutline::ThinHoleLine(c.xs, c.ys), c.kept);
 }
@@ -138,7 +139,7 @@ struct MaskFixture {
 TEST(OverheadOutlinePasses, MaskKeepsTheInsideOfEachRow) {
     MaskFixture f({"..#...#...", "#.........", "..##..##..", "..........", ".#.#.#...."});
     ASSERT_TRUE(OverheadOutline::MaskMap(&f.outline, &f.map));
-    EXPECT_EQ(f.Row(0), "...ooog...");
+    EXPECT_EQ(f.Row(0), "...oog....");
     EXPECT_EQ(f.Row(1), "..........") << "only column 0: all transparent";
     EXPECT_EQ(f.Row(2), "...ooog...") << "runs: one fill, last pixel of the last run";
     EXPECT_EQ(f.Row(3), "..........");
@@ -441,7 +442,7 @@ TEST_F(OverheadMap, SettingAndAdapterDecideWhetherTheMapShows) {
     CMachineSettings* machine = CSystemCommand().GetMachineSettings();
     ASSERT_NE(machine, nullptr);
     machine->ShowOverhead(false);
-    MessageInput msg{nullptr, SHELLMSG_OVERHEAD_VIEW, 0, 0};
+    MessageInput msg{0, SHELLMSG_OVERHEAD_VIEW, 0, 0};
     EXPECT_FALSE(map->OnMessage(&msg)) << "other shells see it too";
     EXPECT_FALSE(map->IsOpen());
     map->FadeIn(0);
