@@ -262,6 +262,8 @@ TEST_F(HudScreen, ClosedByUserBlocksOpenUntilCleared) {
     OverheadViewShell map(&owner, POINT{620, 195});
     EXPECT_FALSE(map.IsClosedByUser());
     EXPECT_EQ(Saved("Indicator9"), std::vector<uint8_t>{0});
+    // Its info panel is a child of the owner: gone before the owner is.
+    owner.RemoveAllChildren();
 }
 
 }  // namespace
