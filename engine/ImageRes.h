@@ -22,6 +22,7 @@ enum class Look {
     Bar,         // a progress bar
     Icon,        // a small square sign
     Ring,        // a round outline on a clear ground
+    Dot,         // a round marker with a dark rim
 };
 
 struct BitmapLook {

@@ -9,6 +9,24 @@
 
 class CachableTextureC;
 
+#pragma pack(push, 1)
+// A pre-transformed, coloured vertex of the overhead outline.
+struct PellVertex {
+    float x;
+    float y;
+    float z;
+    float rhw;
+    uint32_t colour;
+};
+#pragma pack(pop)
+static_assert(sizeof(PellVertex) == 20, "PellVertex is 20 bytes");
+
+// Draws count lines of the strip v[0], v[1] .. v[count] into the texture
+// (texel coordinates, each line in its first vertex's colour). A null texture
+// is first created (black, the overhead map's size; the caller owns it).
+// False for a null or short vertex array or a refused count.
+bool PellRenderTexture(CachableTextureC*& texture, const PellVertex* vertices, int count);
+
 class RenderCommand : public DCommand {
 public:
     RenderCommand();

@@ -3,9 +3,11 @@
 // renderer draw from.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/DXObjects.h"
 #include "platform/mfc_string.h"
@@ -67,6 +69,35 @@ public:
 private:
     void Adopt(CDirect3DTexture* t);
 };
+
+// 16-bit texel forms of a texture's picture: 5-6-5 (red bits 11-15, green
+// 5-10, blue 0-4) and 1-5-5-5 (alpha bit 15, red 10-14, green 5-9, blue
+// 0-4). Widening repeats the top bits; a 1-bit alpha becomes 0 or 255.
+uint16_t ToR5G6B5(uint32_t argb);
+uint32_t FromR5G6B5(uint16_t texel);
+uint16_t ToA1R5G5B5(uint32_t argb);
+uint32_t FromA1R5G5B5(uint16_t texel);
+
+// A texture's picture locked in a 16-bit form (D3DFMT_R5G6B5 or
+// D3DFMT_A1R5G5B5): rows of pitch bytes at bits. Unlocking writes the texels
+// back into the picture.
+struct TextureLock16 {
+    int pitch = 0;
+    uint16_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int format = 0;
+    CachableTextureC* texture = nullptr;
+    std::vector<uint16_t> buffer;
+};
+// False (lock left empty) without a picture or for another format.
+bool LockTexture16(CachableTextureC* texture, int format, TextureLock16* lock);
+void UnlockTexture16(TextureLock16* lock);
+// Keeps only what the form holds: every texel goes through it and back.
+void QuantizeTexture16(CachableTextureC* texture, int format);
+// The texel at (x, y) of a 1-5-5-5 texture read as A8R8G8B8 (alpha 0 or
+// 255); false without a picture or outside it.
+bool ReadTexelA8R8G8B8(const CachableTextureC* texture, int x, int y, uint32_t* argb);
 
 // Reads a PNG file into a frame buffer; false for a missing or malformed file.
 bool LoadPngFile(const char* programPath, platform::FrameBuffer* out);

@@ -11,10 +11,11 @@
 
 class CAppShell;
 
-// PLACEHOLDER: the who's playing screen itself until network golfer setup is built.
-class NetworkGolferSetupScreen : public CWhosPlayingShell {
+// PLACEHOLDER: network golfer setup is not built yet; a plain page that leads
+// back to the main menu.
+class NetworkGolferSetupScreen : public PlaceholderScreen {
 public:
-    NetworkGolferSetupScreen() : CWhosPlayingShell(CShellManager().GetAppShell(), kTitleText) {}
+    NetworkGolferSetupScreen() : PlaceholderScreen("Network Golfer Setup", 102) {}
 };
 
 // PLACEHOLDER: the player editor drops the edit of slot 0 at once and goes

@@ -230,3 +230,82 @@ void DeleteTextureCache() {
     delete theCache;
     theCache = nullptr;
 }
+
+// ---- 16-bit texel forms ------------------------------------------------------------
+
+namespace {
+uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
+uint32_t Widen6(uint32_t v) { return (v << 2) | (v >> 4); }
+}  // namespace
+
+uint16_t ToR5G6B5(uint32_t argb) {
+    return static_cast<uint16_t>((((argb >> 19) & 0x1F) << 11) | (((argb >> 10) & 0x3F) << 5) | ((argb >> 3) & 0x1F));
+}
+
+uint32_t FromR5G6B5(uint16_t t) {
+    return 0xFF000000u | (Widen5((t >> 11) & 0x1F) << 16) | (Widen6((t >> 5) & 0x3F) << 8) | Widen5(t & 0x1F);
+}
+
+uint16_t ToA1R5G5B5(uint32_t argb) {
+    const uint32_t alpha = (argb >> 24) >= 0x80 ? 0x8000u : 0u;
+    return static_cast<uint16_t>(alpha | (((argb >> 19) & 0x1F) << 10) | (((argb >> 11) & 0x1F) << 5) |
+                                 ((argb >> 3) & 0x1F));
+}
+
+uint32_t FromA1R5G5B5(uint16_t t) {
+    const uint32_t alpha = (t & 0x8000u) ? 0xFF000000u : 0u;
+    return alpha | (Widen5((t >> 10) & 0x1F) << 16) | (Widen5((t >> 5) & 0x1F) << 8) | Widen5(t & 0x1F);
+}
+
+bool LockTexture16(CachableTextureC* texture, int format, TextureLock16* lock) {
+    if (!lock) return false;
+    *lock = TextureLock16{};
+    platform::FrameBuffer* image = texture ? texture->Image() : nullptr;
+    if (!image || image->IsEmpty()) return false;
+    if (format != D3DFMT_R5G6B5 && format != D3DFMT_A1R5G5B5) return false;
+    const int w = image->Width(), h = image->Height();
+    // Rows padded to 8 bytes, as a driver may pad them: readers step by the pitch.
+    const int stride = (w + 3) & ~3;
+    lock->buffer.assign(static_cast<size_t>(stride) * h, 0);
+    const uint32_t* src = image->Pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = src[static_cast<size_t>(y) * w + x];
+            lock->buffer[static_cast<size_t>(y) * stride + x] = format == D3DFMT_R5G6B5 ? ToR5G6B5(p) : ToA1R5G5B5(p);
+        }
+    lock->pitch = stride * 2;
+    lock->bits = lock->buffer.data();
+    lock->width = w;
+    lock->height = h;
+    lock->format = format;
+    lock->texture = texture;
+    return true;
+}
+
+void UnlockTexture16(TextureLock16* lock) {
+    if (!lock || !lock->bits || !lock->texture) return;
+    platform::FrameBuffer* image = lock->texture->Image();
+    if (image && image->Width() == lock->width && image->Height() == lock->height) {
+        const int stride = lock->pitch / 2;
+        uint32_t* dst = image->Pixels();
+        for (int y = 0; y < lock->height; ++y)
+            for (int x = 0; x < lock->width; ++x) {
+                const uint16_t t = lock->buffer[static_cast<size_t>(y) * stride + x];
+                dst[static_cast<size_t>(y) * lock->width + x] =
+                    lock->format == D3DFMT_R5G6B5 ? FromR5G6B5(t) : FromA1R5G5B5(t);
+            }
+    }
+    *lock = TextureLock16{};
+}
+
+void QuantizeTexture16(CachableTextureC* texture, int format) {
+    TextureLock16 lock;
+    if (LockTexture16(texture, format, &lock)) UnlockTexture16(&lock);
+}
+
+bool ReadTexelA8R8G8B8(const CachableTextureC* texture, int x, int y, uint32_t* argb) {
+    const platform::FrameBuffer* image = texture ? texture->Image() : nullptr;
+    if (!image || !argb || x < 0 || y < 0 || x >= image->Width() || y >= image->Height()) return false;
+    *argb = FromA1R5G5B5(ToA1R5G5B5(image->Pixels()[static_cast<size_t>(y) * image->Width() + x]));
+    return true;
+}

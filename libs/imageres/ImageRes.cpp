@@ -136,14 +136,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     // check boxes (down, up).
     t[1496] = {207, 27, Look::ButtonDown, ""};
     t[1497] = {207, 27, Look::ButtonUp, ""};
-    t[1498] = {110, 27, Look::ButtonDown, ""};
-    t[1499] = {110, 27, Look::ButtonUp, ""};
     t[1260] = {207, 140, Look::Background, ""};
-    t[1261] = {110, 130, Look::Background, ""};
     t[1030] = {17, 17, Look::ButtonUp, ""};
     t[1031] = {17, 17, Look::Background, ""};
-    t[1032] = {17, 17, Look::ButtonUp, ""};
-    t[1033] = {17, 17, Look::Background, ""};
     // Forward and back screens: background tiles, title bands, drifting
     // strips and the standard forward (1046/1047) and back (1048/1049) buttons.
     t[1060] = {512, 512, Look::Background, ""};
@@ -183,6 +178,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12581] = {75, 19, Look::ButtonDown, ""};
     t[12582] = {75, 19, Look::ButtonUp, ""};
     t[12583] = {12, 12, Look::ButtonUp, ""};
+    // The overhead map: its info panel, the ball marker and the four player markers.
+    t[12992] = {164, 72, Look::Panel, ""};
+    t[12994] = {6, 6, Look::Dot, ""};
+    for (unsigned short id = 12995; id <= 12998; ++id) t[id] = {5, 5, Look::Dot, ""};
     return t;
 }
 
@@ -268,6 +267,20 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
                     const double u = (x + 0.5 - rx) / rx, v = (y + 0.5 - ry) / ry;
                     const double d = u * u + v * v;
                     if (d <= 1.0 && d >= 0.7) fb.SetPixel(x, y, 0xFF24452D);
+                }
+            break;
+        }
+        case Look::Dot: {
+            // The ball white, the players' markers in four colours.
+            static const uint32_t kDots[] = {0xFFFFFFFF, 0xFFE02020, 0xFF2060F0, 0xFFF0D020, 0xFFE040E0};
+            const uint32_t fill = id >= 12994 && id <= 12998 ? kDots[id - 12994] : 0xFFFFFFFF;
+            fb.Fill(nullptr, 0);
+            const float r = std::min(fb.Width(), fb.Height()) / 2.0f;
+            for (int y = 0; y < fb.Height(); ++y)
+                for (int x = 0; x < fb.Width(); ++x) {
+                    const float dx = x + 0.5f - fb.Width() / 2.0f, dy = y + 0.5f - fb.Height() / 2.0f;
+                    const float d2 = dx * dx + dy * dy;
+                    if (d2 <= r * r) fb.SetPixel(x, y, d2 <= (r - 1.0f) * (r - 1.0f) ? fill : 0xFF101010u);
                 }
             break;
         }

@@ -246,7 +246,7 @@ TEST_F(HudScreen, ClickMeterDragsFreelyStopsAtTheEdgesAndNeverSnaps) {
 // A panel the user closed stays closed until the flag is cleared.
 TEST_F(HudScreen, ClosedByUserBlocksOpenUntilCleared) {
     Save("Indicator9", {1});
-    OverheadViewShell overhead(&owner, POINT{620, 195});
+    IndicatorShell overhead(&owner, POINT{620, 195}, INDICATOR_OVERHEAD_VIEW);
     EXPECT_TRUE(overhead.IsClosedByUser());
     EXPECT_FALSE(overhead.Open());
     overhead.SetClosedByUser(false);
@@ -257,6 +257,13 @@ TEST_F(HudScreen, ClosedByUserBlocksOpenUntilCleared) {
     Save("Indicator1", {1});
     DistanceIndicatorShell distance(&owner, POINT{574, 729});
     EXPECT_TRUE(distance.IsOpen());
+    // So does the overhead map.
+    Save("Indicator9", {1});
+    OverheadViewShell map(&owner, POINT{620, 195});
+    EXPECT_FALSE(map.IsClosedByUser());
+    EXPECT_EQ(Saved("Indicator9"), std::vector<uint8_t>{0});
+    // Its info panel is a child of the owner: gone before the owner is.
+    owner.RemoveAllChildren();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "frontend/RenderSettingsShell.h"
 #include "hud/Placeholders.h"
 #include "platform/platform.h"
+#include "players/WhosPlayingShell.h"
 #include "platform/registry.h"
 #include "platform/win_messages.h"
 #include "results/Placeholders.h"
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_STARTUP, "", {APPSHELL_HARDWARE_CHECK}},
         StateCase{APPSHELL_SESSION_REFUSED, "", {}}, StateCase{APPSHELL_SPEED_TEST, "", {}},
         StateCase{105, "", {}}, StateCase{150, "", {}}, StateCase{206, "", {}}, StateCase{0, "", {}},
-        StateCase{APPSHELL_WHOS_PLAYING, "Who's Playing", {}},
+        StateCase{APPSHELL_WHOS_PLAYING, "", {}},
         StateCase{APPSHELL_WHOS_PLAYING, "Network Golfer Setup", {}, Remote},
         StateCase{APPSHELL_PAIRINGS, "", {APPSHELL_START_ROUND}},  // the pairings end at once into the round
         StateCase{APPSHELL_PLAYER_SETTINGS, "Player Settings", {}},
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_LEADERBOARD, "", {}}, StateCase{APPSHELL_LEADERBOARD, "Leaderboard", {}, Tournament},
         StateCase{APPSHELL_CADDIE_BOOK, "Caddie Book", {}}, StateCase{APPSHELL_CAMERA_EDIT, "Camera Views", {}},
         StateCase{APPSHELL_MOVIE_PROMO, "", {APPSHELL_PROMO_HUB}},
-        StateCase{APPSHELL_PLAYNOW_WHOS_PLAYING, "Who's Playing", {}},
+        StateCase{APPSHELL_PLAYNOW_WHOS_PLAYING, "", {}},
         StateCase{APPSHELL_PLAY_NOW, "Play Now", {}}, StateCase{APPSHELL_CREDITS, "Credits", {}},
         StateCase{APPSHELL_HARDWARE_CHECK, "", {APPSHELL_TITLE}},
         StateCase{APPSHELL_CREATE_GAME, "Create a Network Game", {}},
@@ -277,6 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::to_string(info.index) + "_code_" + std::to_string(info.param.code < 0 ? 0 : info.param.code); });
 
 // ---- edge cases -------------------------------------------------------------------
+
+TEST_F(AppStatesTest, WhosPlayingOpensItsScreenForBothRoads) {
+    for (int code : {APPSHELL_WHOS_PLAYING, APPSHELL_PLAYNOW_WHOS_PLAYING}) {
+        Run(code);
+        EXPECT_EQ(1u, ChildrenOf<CWhosPlayingShell>(*app).size()) << code;
+        app->RemoveAllChildren();
+    }
+}
 
 TEST_F(AppStatesTest, CourseSettingsOpensItsScreen) {
     Run(APPSHELL_COURSE_SETTINGS);

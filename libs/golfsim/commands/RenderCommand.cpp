@@ -3,12 +3,15 @@
 // points, the ground height, and camera 0 turned to a point of the map.
 #include "engine/RenderCommand.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Animate.h"
 #include "engine/CourseEffects.h"
 #include "engine/GolfKernel.h"
+#include "engine/Texture.h"
 #include "libs/golfsim/view/CameraRig.h"
+#include "platform/framebuffer.h"
 
 namespace {
 
@@ -84,4 +87,40 @@ void RenderCommand::GetXYCoordinate(APosition world, float scale, int& x, int& y
     if (std::fabs(sx) > 1e9 || std::fabs(sy) > 1e9) return;
     x = static_cast<int>(sx);
     y = static_cast<int>(sy);
+}
+
+bool PellRenderTexture(CachableTextureC*& texture, const PellVertex* vertices, int count) {
+    constexpr int kMaxLines = 1 << 16;
+    if (!vertices || count <= 0 || count > kMaxLines) return false;
+    if (!texture) {
+        auto* made = new CachableTextureC;
+        int w = CCameraManager::kOverheadSize, h = CCameraManager::kOverheadSize;
+        if (CCameraManager* cameras = Cameras(); cameras && cameras->OverheadTexture()) {
+            w = cameras->OverheadTexture()->Width();
+            h = cameras->OverheadTexture()->Height();
+        }
+        if (!made->Create(w, h)) {
+            delete made;
+            return false;
+        }
+        made->Image()->Fill(nullptr, 0xFF000000u);
+        texture = made;
+    }
+    platform::FrameBuffer* image = texture->Image();
+    if (!image || image->IsEmpty()) return false;
+    for (int i = 0; i < count; ++i) {
+        const PellVertex& a = vertices[i];
+        const PellVertex& b = vertices[i + 1];
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const int steps = static_cast<int>(std::min(4096.0f, std::ceil(std::max(std::fabs(dx), std::fabs(dy))))) + 1;
+        for (int s = 0; s <= steps; ++s) {
+            const float f = static_cast<float>(s) / static_cast<float>(steps);
+            const float x = std::floor(a.x + dx * f), y = std::floor(a.y + dy * f);
+            if (x < 0.0f || y < 0.0f || x >= static_cast<float>(image->Width()) || y >= static_cast<float>(image->Height()))
+                continue;
+            image->SetPixel(static_cast<int>(x), static_cast<int>(y), a.colour | 0xFF000000u);
+        }
+    }
+    return true;
 }

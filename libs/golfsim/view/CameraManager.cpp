@@ -282,6 +282,8 @@ bool CCameraManager::RenderOverhead(int number) {
     platform::FrameBuffer* image = views->texture.Image();
     if (!image || image->IsEmpty()) return false;
     views->overhead.RenderOverhead(shown, image);
+    // The map is a 16-bit texture with a 1-bit alpha.
+    QuantizeTexture16(&views->texture, D3DFMT_A1R5G5B5);
     views->hasLayout = true;
     return true;
 }
