@@ -709,7 +709,9 @@ bool CScoreShell::HumanOnWinningTeam() {
     PlayerReference::SortByTeamScores(&copy);
     const int count = copy.GetSize();
     const int look = std::min(std::max(settings->TypeOfPlayTeamSize(), 0), count);
-    const bool fromEnd = settings->ScoreLowToHigh();
+    // The engine orders by rising team total: the leader of a low-to-high
+    // game stands first, of a high-to-low game last.
+    const bool fromEnd = !settings->ScoreLowToHigh();
     for (int k = 0; k < look; ++k) {
         CPlayer* p = GolferOf(copy.GetAt(fromEnd ? count - 1 - k : k));
         if (IsHuman(p)) return true;
