@@ -521,6 +521,10 @@ private:
     int32_t replayCamera = 0;
     int32_t careerLessonType = 0;
     bool suddenDeathWasSimulated = false;
+    // Playoff holes: the next one, and the range of the round played off.
+    int32_t suddenDeathHole = 0;
+    int32_t suddenDeathFirst = 0;
+    int32_t suddenDeathLast = 0;
     int32_t careerChallengePurse = 0;
     uint8_t pinPlacements[kPinHoles] = {};
     int32_t skinValues[kSkinHoles] = {};

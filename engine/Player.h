@@ -272,6 +272,7 @@ struct CPlayerState {
     bool lastSwingOutOfBounds = false;
     bool lastSwingUnplayable = false;
     bool usedMulliganThisHole = false;
+    int32_t betWinnings[13] = {};
 
     // Keeps the shared objects alive while any copy lives.
     std::shared_ptr<PlayerParts> parts;
@@ -427,6 +428,22 @@ public:
     // Entry i of the stroke table; 0 out of range.
     unsigned GetStrokesEntry(int i) const;
     void SetStrokesEntry(int i, unsigned strokes);
+    // Strokes of hole 1..72 as scored (the flag is the engine's); hole 0:
+    // the last entry of the table (playoff holes).
+    unsigned GetAdjustedStrokes(int h, bool) const {
+        return GetStrokesEntry(h == 0 ? kNumStrokeEntries - 1 : h - 1);
+    }
+    // The hole the golfer is playing or last played.
+    int CurrentHoleNumber() const { return hole; }
+    // Money won in each side-bet kind (0..kBetKinds-1) this game.
+    static constexpr int kBetKinds = 13;
+    int GetBetWinnings(int kind) const { return kind >= 0 && kind < kBetKinds ? betWinnings[kind] : 0; }
+    void AddBetWinnings(int kind, int amount) {
+        if (kind >= 0 && kind < kBetKinds) betWinnings[kind] += amount;
+    }
+    void ClearBetWinnings() {
+        for (int& w : betWinnings) w = 0;
+    }
 
     // Positions.
     void UpdatePosition(unsigned long lie) { golferPosition.SetAttribute(static_cast<uint32_t>(lie)); }

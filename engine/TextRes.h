@@ -25,19 +25,25 @@ HINSTANCE GetTxtInstance();
 void PrintAmericanMoney(CString& text, unsigned amount);
 int ConvertMoneyToInt(CString text);
 
-// One argument of a text used as a format: a whole number or a string.
+// One argument of a text used as a format: a whole number, a real number or
+// a string.
 struct TextArg {
-    TextArg(int v) : isText(false), number(v) {}
-    TextArg(unsigned v) : isText(false), number(static_cast<long long>(v)) {}
-    TextArg(const char* v) : isText(true), text(v ? v : "") {}
-    bool isText;
+    enum Kind { Number, Real, Text };
+    TextArg(int v) : kind(Number), number(v) {}
+    TextArg(unsigned v) : kind(Number), number(static_cast<long long>(v)) {}
+    TextArg(long v) : kind(Number), number(v) {}
+    TextArg(double v) : kind(Real), real(v) {}
+    TextArg(const char* v) : kind(Text), text(v ? v : "") {}
+    TextArg(const CString& v) : kind(Text), text(v) {}
+    Kind kind;
     long long number = 0;
+    double real = 0.0;
     const char* text = "";
 };
-// Fills a format with checked arguments: %d %i %u %x %X %c take numbers, %s
-// strings, %% is a percent sign (flags, width and precision allowed). A format
-// whose conversions do not match the arguments in number and kind comes back
-// unfilled, as it stands.
+// Fills a format with checked arguments: %d %i %u %x %X %c take whole
+// numbers, %f %e %g real numbers, %s strings, %% is a percent sign (flags,
+// width and precision allowed). A format whose conversions do not match the
+// arguments in number and kind comes back unfilled, as it stands.
 CString FormatText(const char* format, std::initializer_list<TextArg> args);
 // The same with the text of an id as the format.
 CString FormatString(UINT id, std::initializer_list<TextArg> args);

@@ -1,11 +1,13 @@
 // Results, records and saved-game screens that are not built yet.
 // PLACEHOLDER: plain titled pages. In-game popups just close (0); the
-// end-of-round score screens lead back from the game (103); the record book
-// leads to the main menu (102).
+// end-of-round leaderboard and skills results lead back from the game (103);
+// the record book leads to the main menu (102).
 #pragma once
 
 #include "results/RecordBookShell.h"
 #include "platform/mfc_string.h"
+#include "results/ScoreShell.h"
+#include "results/SideBetDisplay.h"
 #include "shell/PlaceholderScreen.h"
 
 class CAppShell;
@@ -31,27 +33,6 @@ public:
     // Writes the current game settings (the replay) under the path; false
     // when there is no path, no settings or the file cannot be written.
     bool SaveToFile(CString* path);
-};
-
-class CScoreShell : public PlaceholderScreen {
-public:
-    CScoreShell(CCourse* course, CPlayer* player);
-    ~CScoreShell() override;
-    // Shows each selected golfer's holes played and strokes.
-    void Start() override;
-    // The scorecard alive now, or null.
-    static CScoreShell* GetCurrent() { return current; }
-    void SetEndOfRound();
-    void SetAutoCloseTime(int seconds);
-    bool IsEndOfRound() const { return endOfRound; }
-    CCourse* GetCourse() const { return course; }
-    CPlayer* GetPlayer() const { return player; }
-
-private:
-    static inline CScoreShell* current = nullptr;
-    CCourse* course;
-    CPlayer* player;
-    bool endOfRound = false;
 };
 
 class CLeaderBoardShell : public PlaceholderScreen {
@@ -91,11 +72,6 @@ public:
 
 private:
     CString first, second;
-};
-
-class SideBetDisplayShell : public PlaceholderScreen {
-public:
-    explicit SideBetDisplayShell(CAppShell*) : PlaceholderScreen("Side Bets", 0) {}
 };
 
 class CRecordBookShell : public PlaceholderScreen {

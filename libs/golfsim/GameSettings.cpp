@@ -262,17 +262,43 @@ void CGameSettings::RandomizePinPlacements() {
     for (int hole = 1; hole <= kPinHoles; ++hole) PinPlacementIndex(hole, random(kPinPlacements));
 }
 
-// A score against par: "E", "+2", "-1"; the full form spells it out.
-void CGameSettings::GetScoreText(CString& text, int score, bool full) const {
+// A score against par: "E", "+2", "-1" (the same with either flag here).
+void CGameSettings::GetScoreText(CString& text, int score, bool) const {
     if (score == 0) {
-        text = full ? "Even par" : "E";
-    } else if (full) {
-        text.Format("%lld %s par", score > 0 ? static_cast<long long>(score) : -static_cast<long long>(score), score > 0 ? "over" : "under");
+        text = "E";
     } else {
         text.Format(score > 0 ? "+%d" : "%d", score);
     }
 }
 
-// This engine has no texts of its own per type of play: the message boxes
-// of the setup screens take the program's caption.
-unsigned long CGameSettings::GetTypeOfPlayString() const { return 24000; }
+// Formats in which the higher score leads.
+bool CGameSettings::ScoreLowToHigh() const {
+    const int top = TypeOfPlay();
+    return top != TOP_FORMAT_3 && top != TOP_FORMAT_6;
+}
+
+unsigned long CGameSettings::GetTypeOfPlayString() const {
+    static const unsigned long kNames[] = {24103, 30042, 30043, 30048, 30054, 30055, 30056, 30044,
+                                           30052, 30053, 30049, 30050, 30051, 30047, 30045, 30080};
+    const int top = TypeOfPlay();
+    return top >= 0 && top < static_cast<int>(sizeof kNames / sizeof kNames[0]) ? kNames[top] : kNames[0];
+}
+
+// The playoff starts on the last hole of the round and goes on round the
+// round's holes.
+void CGameSettings::SetSuddenDeathStartingHole() {
+    suddenDeathFirst = FirstHoleNumber();
+    suddenDeathLast = LastHoleNumber();
+    suddenDeathHole = suddenDeathLast;
+}
+
+void CGameSettings::SetSuddenDeathNextHole() {
+    // The first playoff hole of a game without announcement starts here.
+    if (suddenDeathHole <= 0 ||
+        (!InSuddenDeath() && (suddenDeathFirst != FirstHoleNumber() || suddenDeathLast != LastHoleNumber())))
+        SetSuddenDeathStartingHole();
+    if (suddenDeathFirst <= 0 || suddenDeathLast < suddenDeathFirst) suddenDeathFirst = suddenDeathLast = suddenDeathHole;
+    FirstHoleNumber(suddenDeathHole);
+    LastHoleNumber(suddenDeathHole);
+    suddenDeathHole = suddenDeathHole >= suddenDeathLast ? suddenDeathFirst : suddenDeathHole + 1;
+}

@@ -38,6 +38,15 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[11146] = {75, 19, Look::ButtonDown, ""};
     t[11134] = {296, 20, Look::Bar, ""};  // load progress bar
     t[12960] = {123, 40, Look::Panel, ""};  // tooltip frame
+    // Scorecard (800 x 600 sizes) and side-bet summary (1024 x 768 sizes).
+    t[12100] = {750, 490, Look::Panel, ""};
+    t[12101] = {8, 20, Look::ButtonUp, ""};
+    t[12131] = {8, 20, Look::ButtonUp, ""};
+    t[12132] = {100, 24, Look::ButtonUp, ""};
+    t[12133] = {100, 24, Look::ButtonDown, ""};
+    t[12581] = {75, 19, Look::ButtonUp, ""};
+    t[12582] = {75, 19, Look::ButtonDown, ""};
+    t[13210] = {400, 436, Look::Panel, ""};
     t[2767] = {16, 16, Look::Icon, "-"};
     t[2768] = {16, 16, Look::Icon, "+"};
     t[2769] = {10, 14, Look::Icon, "*"};  // tree list markers

@@ -81,7 +81,7 @@ bool Parse(const char* format, std::vector<std::string>& literals, std::vector<C
             ++p;
             if (!digits()) return false;
         }
-        if (!*p || !std::strchr("diuxXcs", *p)) return false;
+        if (!*p || !std::strchr("diuxXcsfeEgG", *p)) return false;
         literals.push_back(run);
         run.clear();
         conversions.push_back({std::string(start, p + 1), *p});
@@ -100,7 +100,10 @@ CString FormatText(const char* format, std::initializer_list<TextArg> args) {
     if (!Parse(format, literals, conversions) || conversions.size() != args.size()) return CString(format);
     auto arg = args.begin();
     for (const Conversion& c : conversions) {
-        if (arg->isText != (c.letter == 's')) return CString(format);
+        const TextArg::Kind wanted = c.letter == 's'                ? TextArg::Text
+                                     : std::strchr("feEgG", c.letter) ? TextArg::Real
+                                                                    : TextArg::Number;
+        if (arg->kind != wanted) return CString(format);
         ++arg;
     }
     std::string out = literals[0];
@@ -114,6 +117,10 @@ CString FormatText(const char* format, std::initializer_list<TextArg> args) {
             size = std::snprintf(nullptr, 0, spec.c_str(), arg->text);
             piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
             std::snprintf(piece.data(), piece.size(), spec.c_str(), arg->text);
+        } else if (arg->kind == TextArg::Real) {
+            size = std::snprintf(nullptr, 0, spec.c_str(), arg->real);
+            piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
+            std::snprintf(piece.data(), piece.size(), spec.c_str(), arg->real);
         } else {
             // Whole numbers go through the 'll' form of the conversion.
             std::string wide = spec.substr(0, spec.size() - 1) + "ll" + letter;

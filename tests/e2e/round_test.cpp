@@ -80,7 +80,8 @@ bool FileExists(const std::string& path) {
 }
 
 // Four computer golfers play hole 1 by themselves: the session ends the game
-// (132), the scorecard lists them, Continue leads back to the main menu.
+// (132), the scorecard lists them, Continue asks for another demo round
+// and No leads to the demo exit screen.
 TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
     ts::TempDir dir;
     const char* names[] = {"Hartley", "Okafor", "Lindqvist", "Moreau"};
@@ -91,8 +92,9 @@ TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
                          "3100 wait state 132\n"
                          "0 wait screen Scorecard\n"
                          "500 screenshot " + dir.File("card.png") + "\n" +
-                         "1000 click 320 300\n"
-                         "1600 wait state 102\n"
+                         "0 msgbox no\n"
+                         "1000 click 700 540\n"
+                         "1600 wait state 179\n"
                          "2000 screenshot " + dir.File("menu.png") + "\n" +
                          "2500 quit\n";
     ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000, "AI");
@@ -103,7 +105,7 @@ TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
     ts::Image tee, card, menu;
     ASSERT_TRUE(ts::ReadPng(dir.File("tee.png"), &tee));
     ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "the game ended (132) and the card showed";
-    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "Continue led to the main menu";
+    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "Continue asked for another demo round; No led to the exit screen";
     Keep(dir.File("tee.png"), "round-computers-tee.png");
     Keep(dir.File("card.png"), "round-computers-card.png");
     // The course view: many shades of sky, grass and trees; the card lists
@@ -134,8 +136,9 @@ TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
     script += "0 wait state 132\n"
               "0 wait screen Scorecard\n"
               "500 screenshot " + dir.File("card.png") + "\n" +
-              "1000 click 320 300\n"
-              "1600 wait state 102\n"
+              "0 msgbox no\n"
+              "1000 click 700 540\n"
+              "1600 wait state 179\n"
               "2500 quit\n";
     ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000);
     ASSERT_TRUE(run.ended) << run.log;

@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_MOVIE_ADVERT_B, "", {APPSHELL_CROSS_SELL}},
         StateCase{APPSHELL_MOVIE_ADVERT_C, "", {APPSHELL_CROSS_SELL}},
         StateCase{APPSHELL_MOVIE_ADVERT_D, "", {APPSHELL_CROSS_SELL}},
-        StateCase{APPSHELL_CROSS_SELL, "More Games", {}}, StateCase{APPSHELL_SIDE_BETS, "Side Bets", {}},
+        StateCase{APPSHELL_CROSS_SELL, "More Games", {}}, StateCase{APPSHELL_SIDE_BETS, "", {}},
         StateCase{APPSHELL_CAREER_EVENT_MOVIE, "", {APPSHELL_CAREER_CALENDAR}}),
     [](const auto& info) { return std::to_string(info.index) + "_code_" + std::to_string(info.param.code < 0 ? 0 : info.param.code); });
 
@@ -618,6 +618,12 @@ TEST_F(AppStatesTest, CleanUpKeepsTheBoxForTheCallerAndNoneWhilePaused) {
     app->Pause(false);
     EXPECT_EQ(nullptr, box);
     EXPECT_EQ(nullptr, app->GetSession());
+}
+
+TEST_F(AppStatesTest, SideBetsOpenTheSummaryOnce) {
+    app->PostState(APPSHELL_SIDE_BETS);
+    Run(APPSHELL_SIDE_BETS);
+    EXPECT_EQ(1u, ChildrenOf<SideBetDisplayShell>(*app).size());
 }
 
 TEST_F(AppStatesTest, FinishGameRoutes) {

@@ -175,7 +175,10 @@ std::string CGameCommand::GetMatchWinnerName() const { return {}; }
 int CGameCommand::GetMatchWinnerScore() { return 0; }
 bool CGameCommand::IsMatchWinnerTeamHuman() { return false; }
 const char* CGameCommand::GetEliminatedPlayerName() { return ""; }
-int CGameCommand::PlayerWinBetAmount(int, BET_TYPES) { return 0; }
+int CGameCommand::PlayerWinBetAmount(int player, BET_TYPES bet) {
+    CPlayer* p = GetPlayer(player);
+    return p ? p->GetBetWinnings(static_cast<int>(bet)) : 0;
+}
 
 // PLACEHOLDER: no skills game is played yet; skill 0 stands in for it.
 SKILLTYPE CGameCommand::GetSkillType() { return SKILLTYPE(0); }
