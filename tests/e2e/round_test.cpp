@@ -71,6 +71,8 @@ ProgramRun RunProgram(const ts::TempDir& dir, const std::vector<std::string>& ar
     run.code = r ? r->code : -1;
     run.log = ts::ReadFile(dir.File("out.log"));
     run.debugLog = ts::ReadFile(dir.File("debug.log"));
+    // On failure, the end of the debug log says where the program stood.
+    if (!run.ended) run.log += "\n--- debug log (end) ---\n" + run.debugLog.substr(run.debugLog.size() > 4000 ? run.debugLog.size() - 4000 : 0);
     return run;
 }
 
@@ -97,7 +99,7 @@ TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
                          "1600 wait state 179\n"
                          "2000 screenshot " + dir.File("menu.png") + "\n" +
                          "2500 quit\n";
-    ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000, "AI");
+    ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 120000, "AI");
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     for (const char* n : names)

@@ -36,7 +36,15 @@ struct CCameraManager::Views {
     golfsim::view::CourseView view;
     const coursestore::CourseDef* viewCourse = nullptr;
     int viewHole = -1;
+    // The last view drawn, kept so that a clipped repaint of an unchanged
+    // view (a HUD panel changing over it) copies pixels instead of drawing
+    // the whole course again.
     platform::FrameBuffer scratch;
+    const void* cachedEntry = nullptr;
+    uint32_t cachedRevision = ~0u;
+    uint32_t cachedScene = ~0u;
+    float cachedLetterBox = 0.0f;
+    bool cacheValid = false;
     // The overhead map.
     golfsim::view::CourseView overhead;
     CachableTextureC texture;
@@ -221,6 +229,7 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
     const coursestore::HoleDef* hole = ShownHole();
     int number = hole ? hole->number : -1;
     if (def != views->viewCourse || number != views->viewHole) {
+        views->cacheValid = false;
         if (hole) views->view.SetHole(*hole, def->terrain);
         else views->view.SetHole(coursestore::HoleDef(), coursestore::TerrainDef());
         views->viewCourse = def;
@@ -242,21 +251,34 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
     const bool clipped = clip.left > into.left || clip.top > into.top || clip.right < into.right ||
                          clip.bottom < into.bottom;
     bool whole = !clipped && into.left == 0 && into.top == 0 && w == target->Width() && h == target->Height();
-    platform::FrameBuffer* out = target;
-    if (!whole) {
-        views->scratch.Resize(w, h);
-        out = &views->scratch;
+    const bool moving = e->rig.IsTransition(now);
+    const bool cached = views->cacheValid && !moving && views->cachedEntry == e &&
+                        views->cachedRevision == e->rig.Revision() && views->cachedScene == sceneRevision &&
+                        views->cachedLetterBox == camera->letterBox && views->scratch.Width() == w &&
+                        views->scratch.Height() == h;
+    if (whole || !cached) {
+        platform::FrameBuffer* out = whole ? target : &views->scratch;
+        if (!whole) views->scratch.Resize(w, h);
+        views->view.Render(shown, view, out);
+        // Letterbox bars close in from the top and bottom.
+        float amount = std::isfinite(camera->letterBox) ? std::clamp(camera->letterBox, 0.0f, 1.0f) : 0.0f;
+        int bar = static_cast<int>(amount * static_cast<float>(h) / 8.0f);
+        if (bar > 0) {
+            RECT top{0, 0, w, bar}, bottom{0, h - bar, w, h};
+            out->Fill(&top, 0xFF000000u);
+            out->Fill(&bottom, 0xFF000000u);
+        }
+        if (whole) {
+            views->scratch.Resize(w, h);
+            views->scratch.Blit(0, 0, *target);
+        }
+        views->cacheValid = !moving;
+        views->cachedEntry = e;
+        views->cachedRevision = e->rig.Revision();
+        views->cachedScene = sceneRevision;
+        views->cachedLetterBox = camera->letterBox;
     }
-    views->view.Render(shown, view, out);
-    // Letterbox bars close in from the top and bottom.
-    float amount = std::isfinite(camera->letterBox) ? std::clamp(camera->letterBox, 0.0f, 1.0f) : 0.0f;
-    int bar = static_cast<int>(amount * static_cast<float>(h) / 8.0f);
-    if (bar > 0) {
-        RECT top{0, 0, w, bar}, bottom{0, h - bar, w, h};
-        out->Fill(&top, 0xFF000000u);
-        out->Fill(&bottom, 0xFF000000u);
-    }
-    if (!whole) target->Blit(into.left, into.top, *out);
+    if (!whole) target->Blit(into.left, into.top, views->scratch);
     e->drawnRevision = e->rig.Revision();
     e->drawnScene = sceneRevision;
     e->drawnLetterBox = camera->letterBox;
