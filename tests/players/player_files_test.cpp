@@ -366,10 +366,13 @@ TEST_F(FilesTest, AvailableGolfersComeFromThePlayersFolder) {
     EXPECT_FALSE(gs.SetSelectedPlayer("Nobody"));
     EXPECT_FALSE(gs.SetSelectedPlayer(nullptr));
     ASSERT_EQ(1, gs.GetSelectedPlayers()->GetSize()) << "selected once";
-    EXPECT_EQ(gs.GetAvailablePlayers()->GetAt(1), gs.GetSelectedPlayers()->GetAt(0));
-    // Reloading keeps the selected golfer alive.
+    EXPECT_STREQ("Robin", gs.GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
+    ASSERT_EQ(1, gs.GetAvailablePlayers()->GetSize()) << "the chosen golfer is no longer offered";
+    EXPECT_STREQ("Drew", gs.GetAvailablePlayers()->GetAt(0)->GetPlayer()->GetName());
+    // Reloading keeps the selected golfer alive and still does not offer it.
     gs.LoadAvailablePlayers();
     EXPECT_STREQ("Robin", gs.GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
+    EXPECT_EQ(1, gs.GetAvailablePlayers()->GetSize());
 }
 
 TEST_F(FilesTest, DeleteGroupFilesTakesOnlyThatGroup) {
