@@ -123,7 +123,7 @@ TEST_F(MiniScore, RowsOfTheWatchedPairing) {
     EXPECT_EQ(panel->GetNameText(3), "");
     panel->ShowPage();
     EXPECT_EQ(panel->GetTitleText(), T(25302));
-    EXPECT_EQ(panel->GetValueText(0), "0\tEven par");
+    EXPECT_EQ(panel->GetValueText(0), "0\tE");
     // Forward from 7 with no side bets and no match: 9 and 8 skip to 0.
     panel->SetPage(MSPAGE_MONEY);
     panel->NextPage();
