@@ -307,8 +307,9 @@ void RenderSettingsShell::RunHardwareCheck() {
     if (!DetectHardwareChange() && !forceTest) return;
     if (recordWriteFailed && !forceTest) {
         // Testing again on every start would follow: go on with the detected defaults.
-        Log("Hardware Info could not be written (no write right); using the detected defaults without a speed "
-            "test.\n");
+        TypedDebugStrings::GetInstance()->Log(DEBUG_ALWAYS,
+                                              "Hardware Info could not be written (no write right); using the "
+                                              "detected defaults without a speed test.\n");
         ApplyHardwareDefaults();
         ChooseDisplayMode();
         FinishTest();
@@ -384,7 +385,7 @@ bool RenderSettingsShell::DetectHardwareChange() {
     record.videoMemory = now.videoMemory;
     if (!record.WriteToRegistry()) {
         recordWriteFailed = true;
-        Log("Hardware Info could not be written to the registry.\n");
+        TypedDebugStrings::GetInstance()->Log(DEBUG_ALWAYS, "Hardware Info could not be written to the registry.\n");
     }
     return true;
 }
