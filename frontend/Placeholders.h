@@ -4,16 +4,12 @@
 // demo exit splash ends the program (-1).
 #pragma once
 
+#include "frontend/ImagePreCacheShell.h"
 #include "platform/mfc_string.h"
 #include "shell/GolfShell.h"
 #include "shell/PlaceholderScreen.h"
 
 class CAppShell;
-
-// Loads the front-end images into the texture cache.
-// PLACEHOLDER: nothing to load yet; it idles until the application shell
-// removes it.
-class ImagePreCacheShell : public CGolfShell {};
 
 class TitleShell : public PlaceholderScreen {
 public:

@@ -60,6 +60,7 @@ const StringEntry kStrings[] = {
     {20262, "Read the notes about this course."},
     {20263, "Weather of this kind, drawn anew each time."},
     {20264, "Set the conditions yourself; they are kept for next time."},
+    {23220, "Testing the speed of your graphics..."},
     {24000, "Brakmoor Demo"},
     {24037, "--"},
     {24039, "Strokes"},
@@ -513,6 +514,8 @@ const StringEntry kStrings[] = {
     {30093, "Play Now cannot be played in a network game."},
     {31438, "%s\\Sounds\\Career\\Career Theme.wav"},
     {31630, "Pro Video"},
+    {31725, "The test course could not be loaded. Default render settings will be used."},
+    {31726, "Hardware Test"},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);
