@@ -53,10 +53,9 @@ void MovieShell::LocateMovie(const CString& name) {
         path.clear();
         return;
     }
+    // No movies ship, so there are no media to ask for: a missing movie is
+    // tried at the movie folder's path and ends at once as not found.
     path = candidate;
-    if (TBFile::Exist(path.c_str())) return;
-    CString asked(path.c_str());
-    CErrorCommand().CheckFile(asked, kMedia);
 }
 
 void MovieShell::StopMusicDuringMovie() {

@@ -15,7 +15,6 @@ public:
     static constexpr int kBackground = 1005;
     static constexpr size_t kMaxPath = 256;
     static constexpr int kFrontEndMusic = 9;
-    static constexpr const char* kMedia = "MEDIA DISC";
 
     // textId: a text holding the file name (0: no movie, the screen ends at once).
     MovieShell(CGolfShell* owner, int textId, int nextState);

@@ -62,8 +62,7 @@ TEST_F(MovieTest, EachMovieStateEndsWithItsNextStateAndMusicRule) {
         EXPECT_EQ(installDir + "/Movies\\" + c.file, movie->GetPath()) << "in neither folder: the movie folder's path";
         EXPECT_EQ(std::vector<int>{APPSHELL_STOP_ANIMATIONS}, Queue(*app)) << c.state;
         EXPECT_EQ(opened + 1, platform::MovieOpenCount()) << c.state;
-        ASSERT_EQ(1u, boxes.size()) << "the media are asked for";
-        EXPECT_NE(std::string::npos, boxes[0].find("MEDIA DISC")) << boxes[0];
+        EXPECT_TRUE(boxes.empty()) << "no media to ask for";
         std::vector<int> posted = PlayOut();
         EXPECT_EQ(nullptr, Open<MovieShell>()) << c.state;
         EXPECT_EQ((std::vector<int>{APPSHELL_START_ANIMATIONS, c.next}), posted) << c.state;
