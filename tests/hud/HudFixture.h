@@ -61,6 +61,23 @@ public:
     std::vector<Sent> sent;
 };
 
+// A headless display in one mode, the current display while it lives.
+class ScopedScreen {
+public:
+    explicit ScopedScreen(ScreenModeE mode) : previous(GetDisplay()) {
+        platform::ForceHeadless(true);
+        SetDisplay(&display);
+        ok = display.SetMode(mode, BITDEPTH_32, false, false) == S_OK;
+    }
+    ~ScopedScreen() { SetDisplay(previous); }
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+    CDisplay display;
+    CDisplay* previous;
+    bool ok = false;
+};
+
 // The engine and the demo course on a headless display; golfers are added
 // before StartRound.
 class HudWorld {

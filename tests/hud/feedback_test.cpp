@@ -287,11 +287,8 @@ TEST(FeedbackLayout, SizesAtBothScreens) {
         int width, height, pitchX;
     };
     for (Row r : {Row{SCREENMODE_1024x768, 458, 204, 0}, Row{SCREENMODE_800x600, 357, 159, 0}}) {
-        platform::ForceHeadless(true);
-        CDisplay display;
-        CDisplay* previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(r.mode, BITDEPTH_32, false, false), S_OK);
+        hudtest::ScopedScreen screen(r.mode);
+        ASSERT_TRUE(screen.ok);
         CAnimatedDisplayShell owner{RECT{0, 0, 1024, 768}, 0};
         {
             MZSFeedbackShell panel(&owner, POINT{10, 20});
@@ -303,7 +300,6 @@ TEST(FeedbackLayout, SizesAtBothScreens) {
             EXPECT_EQ(panel.GetMarkerOffset().x, static_cast<int>(264 * s));
             EXPECT_EQ(panel.GetMarkerOffset().y, static_cast<int>(108 * s));
         }
-        SetDisplay(previous);
     }
 }
 

@@ -172,11 +172,8 @@ TEST(MiniScoreLayout, BothScreens) {
     };
     for (Row r : {Row{SCREENMODE_1024x768, 295, 100, 156, 274, 16, 10, 11},
                   Row{SCREENMODE_800x600, 230, 78, 121, 214, 12, 7, 8}}) {
-        platform::ForceHeadless(true);
-        CDisplay display;
-        CDisplay* previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(r.mode, BITDEPTH_32, false, false), S_OK);
+        hudtest::ScopedScreen screen(r.mode);
+        ASSERT_TRUE(screen.ok);
         CAnimatedDisplayShell owner{RECT{0, 0, 1024, 768}, 0};
         {
             MiniScoreShell panel(&owner, POINT{100, 50});
@@ -192,7 +189,6 @@ TEST(MiniScoreLayout, BothScreens) {
             EXPECT_EQ(n.right - n.left, r.arrowW);
             EXPECT_EQ(n.bottom - n.top, r.arrowH);
         }
-        SetDisplay(previous);
     }
 }
 
