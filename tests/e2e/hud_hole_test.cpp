@@ -116,8 +116,13 @@ std::string HoleScript(const ts::TempDir& dir, const Screen& s) {
     }
     script += "0 wait state 132\n"
               "0 wait screen Scorecard\n" +
-              Line(500, "screenshot " + dir.File("card.png")) + Line(1000, "click 320 300") +
-              "1600 wait state 102\n" + Line(2500, "quit");
+              Line(500, "screenshot " + dir.File("card.png")) +
+              // The card's Continue button (800 x 600 layout, scaled by the width), then No to another
+              // round in the question box (a fixed 380 x 180 box in the middle of the screen).
+              Line(1000, "click " + std::to_string(700 * s.width / 800) + " " + std::to_string(540 * s.width / 800)) +
+              Line(1800, "click " + std::to_string((s.width - 380) / 2 + 335) + " " +
+                             std::to_string((s.height - 180) / 2 + 163)) +
+              "2400 wait state 179\n" + Line(2500, "quit");
     return script;
 }
 

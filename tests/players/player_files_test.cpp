@@ -15,37 +15,13 @@
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "tests/players/InstallFolder.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::ReadFile;
-using testing_support::ScopedEnv;
-using testing_support::TempDir;
 using testing_support::WriteFile;
 
 namespace {
-
-// A temporary install folder with its Players and Data folders.
-class InstallFolder : public ::testing::Test {
-protected:
-    InstallFolder()
-        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
-
-    void SetUp() override {
-        root = dir.path() + "/game";
-        for (const char* sub : {"", "/Players", "/Data", "/Data/Ability", "/Data/Career"})
-            ASSERT_TRUE(CreateDirectoryA((root + sub).c_str(), nullptr));
-        platform::ReloadRegistry();
-        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
-        ASSERT_TRUE(SetInstallDir());
-    }
-
-    std::string Path(const std::string& rel) const { return root + "/" + rel; }
-
-    TempDir dir;
-    ScopedEnv machine;
-    ScopedEnv user;
-    std::string root;
-};
 
 // A reference to a golfer the test owns.
 struct Borrowed : PlayerReference {
