@@ -4,12 +4,13 @@
 
 #include "engine/CourseManager.h"
 #include "engine/GameManager.h"
+#include "engine/GolferBody.h"
 
 class CStatsManager {};      // placeholder
 class CSoundManager {};      // placeholder
 class CSeasonManager {};     // placeholder
 class CScriptManager {};     // placeholder
-class CModelManager {};      // placeholder
+// CModelManager: engine/GolferBody.h
 class CVantrelManager {};    // placeholder
 class NetworkKernel {};      // placeholder
 class RenderKernel {};       // placeholder

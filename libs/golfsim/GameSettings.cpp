@@ -272,6 +272,17 @@ void CGameSettings::RandomizePinPlacements() {
     for (int hole = 1; hole <= kPinHoles; ++hole) PinPlacementIndex(hole, random(kPinPlacements));
 }
 
+// A fresh run's conditions: pins, sky and wind drawn, the greens and the
+// rough at moderate values.
+void CGameSettings::RandomizeTheDefaults() {
+    RandomizePinPlacements();
+    static const int kSkies[] = {1, 2, 3, 4, 7};
+    SkyType(kSkies[random(5)]);
+    WindSpeed(1 + random(3));
+    GreenCond(2 + random(3));
+    RoughLength(1 + random(3));
+}
+
 // A score against par: "E", "+2", "-1" (the same with either flag here).
 void CGameSettings::GetScoreText(CString& text, int score, bool) const {
     if (score == 0) {

@@ -187,6 +187,30 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12581] = {75, 19, Look::ButtonDown, ""};
     t[12582] = {75, 19, Look::ButtonUp, ""};
     t[12583] = {12, 12, Look::ButtonUp, ""};
+    // Main menu: the software background, the tiles of the moving
+    // background, the banner, the strips, the panel behind the buttons, the
+    // name band and the buttons (normal, then highlighted).
+    t[1006] = {1024, 768, Look::Background, ""};
+    for (unsigned short i = 0; i < 6; ++i) {
+        const int w = i % 3 == 0 ? 512 : 256;
+        t[static_cast<unsigned short>(1436 + i)] = {w, i < 3 ? 512 : 256, Look::Background, ""};
+    }
+    t[1022] = {84, 22, Look::Bar, ""};
+    for (unsigned short i = 0; i < 7; ++i) t[static_cast<unsigned short>(1023 + i)] = {256, 38, Look::Background, ""};
+    t[1007] = {412, 340, Look::Panel, ""};
+    t[1008] = {800, 72, Look::Background, "Brakmoor Demo"};
+    static const struct {
+        unsigned short id;
+        int width, height;
+        const char* label;
+    } kMenuButtons[] = {{1415, 207, 30, "Career"},       {1417, 151, 39, "Game Setup"},
+                        {1432, 306, 39, "Online Play"},  {1421, 204, 39, "Record Book"},
+                        {1423, 124, 39, "Options"},      {1434, 218, 39, "Sign In"},
+                        {1425, 293, 39, "Promotions"},   {1429, 58, 25, "Quit"}};
+    for (const auto& b : kMenuButtons) {
+        t[b.id] = {b.width, b.height, Look::ButtonUp, b.label};
+        t[static_cast<unsigned short>(b.id + 1)] = {b.width, b.height, Look::ButtonDown, b.label};
+    }
     // The overhead map: its info panel, the ball marker and the four player markers.
     t[12992] = {164, 72, Look::Panel, ""};
     t[12994] = {6, 6, Look::Dot, ""};
@@ -259,6 +283,11 @@ void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour) 
     platform::FontSpec font;
     font.height = std::clamp(fb.Height() * 6 / 10, 8, 24);
     font.bold = true;
+    // A label wider than the picture is set smaller.
+    int w = 0, h = 0;
+    while (font.height > 8 && platform::MeasureText(text.c_str(), static_cast<int>(text.size()), font, &w, &h) &&
+           w > r.right - r.left)
+        --font.height;
     fb.DrawText(text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, font, colour);
 }
 

@@ -17,7 +17,7 @@ namespace ts = testing_support;
 namespace {
 
 // Places on the 800 x 600 main menu and the quit box over it.
-constexpr int kQuitX = 400, kQuitY = 526;
+constexpr int kQuitX = 41, kQuitY = 573;
 constexpr int kYesX = 462, kYesY = 373;
 
 // Writes render settings with the given software mode into the registry file
@@ -44,10 +44,11 @@ struct RunResult {
 RunResult RunToTheMenuAndQuit(bool software, bool quickStart = false) {
     ts::TempDir dir;
     StoreRenderSettings(dir.File("machine-registry.txt"), software);
-    std::string script = std::string(quickStart ? "" : "5200 key RETURN\n") +
-                         "6000 screenshot " + dir.File("menu.png") + "\n" +
-                         "6500 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
-                         "7500 click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
+    // The menu is up by 6 s (Enter there would choose its lit button).
+    std::string script = "0 wait state 102\n"
+                         "500 screenshot " + dir.File("menu.png") + "\n" +
+                         "1000 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
+                         "2000 click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
     ts::WriteFile(dir.File("script.txt"), script);
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";
@@ -77,7 +78,7 @@ TEST(DisplayPathEndToEnd, BothPathsReachTheMainMenuAndQuit) {
         ASSERT_EQ(800, run.menu.width);
         ASSERT_EQ(600, run.menu.height);
         EXPECT_GT(ts::CountColours(run.menu, 220, 95, 580, 145), 8) << "title text";
-        EXPECT_GT(ts::CountColours(run.menu, 290, kQuitY - 15, 510, kQuitY + 15), 8) << "Quit label";
+        EXPECT_GT(ts::CountColours(run.menu, 14, kQuitY - 10, 68, kQuitY + 10), 8) << "Quit label";
         // The front end's mode was set on the path the settings name, and only on it.
         const char* used = software ? "800x600, 16 bits, software" : "800x600, 16 bits, hardware";
         const char* other = software ? ", hardware" : ", software";
@@ -87,23 +88,23 @@ TEST(DisplayPathEndToEnd, BothPathsReachTheMainMenuAndQuit) {
 }
 
 // Back from a round the menu is laid out over the front end's screen, not
-// the game's mode it was made in: its buttons are centred.
-TEST(DisplayPathEndToEnd, MenuAfterAQuickStartRoundIsCentred) {
+// the game's mode it was made in: Promotions ends at x 481 and Quit sits
+// in the bottom left corner.
+TEST(DisplayPathEndToEnd, MenuAfterAQuickStartRoundIsLaidOutOnTheFrontEndScreen) {
     RunResult run = RunToTheMenuAndQuit(false, true);
     ASSERT_TRUE(run.stopped) << run.log;
     EXPECT_EQ(0, run.code) << run.log;
     ASSERT_TRUE(run.haveMenu) << run.log;
     ASSERT_EQ(800, run.menu.width);
-    // The Quit button (blue) spans 280..520 when centred; 200..440 when laid
-    // out 640 wide, over the green background.
-    auto blue = [&](int x) {
-        uint32_t c = run.menu.At(x, kQuitY);
+    auto blue = [&](int x, int y) {
+        uint32_t c = run.menu.At(x, y);
         return (c & 0xFF) > ((c >> 8) & 0xFF);
     };
-    EXPECT_TRUE(blue(300)) << "left end of the button";
-    EXPECT_TRUE(blue(500)) << "right end of the button";
-    EXPECT_FALSE(blue(240)) << "left of the button";
-    EXPECT_FALSE(blue(560)) << "right of the button";
+    EXPECT_TRUE(blue(192, 445)) << "left end of Promotions";
+    EXPECT_TRUE(blue(477, 445)) << "right end of Promotions";
+    EXPECT_FALSE(blue(185, 445)) << "left of Promotions";
+    EXPECT_FALSE(blue(486, 445)) << "right of Promotions";
+    EXPECT_TRUE(blue(16, kQuitY)) << "Quit";
 }
 
 }  // namespace

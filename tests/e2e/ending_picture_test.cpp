@@ -15,13 +15,14 @@ namespace ts = testing_support;
 
 namespace {
 
-// The demonstration round starts once the title closes by itself (4.5 s);
+// The demonstration round starts once the title closes by itself (183);
 // its course level is over within a few frames, so the window goes inactive
 // in the middle of them, the display is lost, and the window comes back.
 const char* kLoseTheDisplay =
-    "4660 activate 0\n"
-    "4760 devicelost\n"
-    "4860 activate 1\n";
+    "0 wait state 183\n"
+    "20 activate 0\n"
+    "40 devicelost\n"
+    "60 activate 1\n";
 
 struct LostDisplayRun {
     ts::TempDir dir;
@@ -43,7 +44,7 @@ struct LostDisplayRun {
 };
 
 TEST(EndingPictureEndToEnd, AScriptedKeyEndsTheWaitUnderTheFixedClock) {
-    LostDisplayRun run("6000 key SPACE\n");
+    LostDisplayRun run("1500 key SPACE\n");
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, run.env, run.dir.path(), run.dir.File("out.log"));
     auto r = ts::WaitProcess(pid, 60000);
     if (!r) ts::KillProcess(pid);

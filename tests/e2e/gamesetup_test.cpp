@@ -21,7 +21,7 @@ namespace {
 
 // The main menu's entry that opens game setup (state 156): the second
 // button of the menu's column. Adjust here when the menu's layout changes.
-std::string ClickMainMenuGameSetup() { return "1600 click 400 238\n"; }
+std::string ClickMainMenuGameSetup() { return "1600 click 219 233\n"; }
 
 // An install of its own in dir: the golfers copied (the screens write
 // them), the course data shared, the install's default settings.

@@ -25,22 +25,23 @@ TEST(PromoRoadEndToEnd, HubAdvertAndCreditsComeBack) {
     ts::TempDir dir;
     const std::string shots[] = {"menu", "hub", "advert", "advert-again", "credits", "credits-page2", "hub-again"};
     std::string script =
-        "6000 screenshot " + dir.File("menu.png") + "\n" +
-        "6100 click 400 478\n"
-        "6600 screenshot " + dir.File("hub.png") + "\n" +
-        "6700 click 240 300\n"
-        "7200 screenshot " + dir.File("advert.png") + "\n" +
-        "7400 click 240 300\n"
-        "8000 screenshot " + dir.File("advert-again.png") + "\n" +
-        "8100 click 58 582\n"
-        "8600 click 560 300\n"
-        "9200 screenshot " + dir.File("credits.png") + "\n" +
-        "15000 screenshot " + dir.File("credits-page2.png") + "\n" +
-        "15200 key SPACE\n"
-        "15800 screenshot " + dir.File("hub-again.png") + "\n" +
-        "16000 click 58 582\n"
-        "16600 click 400 526\n"
-        "17400 click 462 373\n";
+        "0 wait state 102\n"
+        "500 screenshot " + dir.File("menu.png") + "\n" +
+        "600 click 334 460\n"
+        "1100 screenshot " + dir.File("hub.png") + "\n" +
+        "1200 click 240 300\n"
+        "1700 screenshot " + dir.File("advert.png") + "\n" +
+        "1900 click 240 300\n"
+        "2500 screenshot " + dir.File("advert-again.png") + "\n" +
+        "2600 click 58 582\n"
+        "3100 click 560 300\n"
+        "3700 screenshot " + dir.File("credits.png") + "\n" +
+        "9500 screenshot " + dir.File("credits-page2.png") + "\n" +
+        "9700 key SPACE\n"
+        "10300 screenshot " + dir.File("hub-again.png") + "\n" +
+        "10500 click 58 582\n"
+        "11100 click 41 573\n"
+        "11900 click 462 373\n";
     ts::WriteFile(dir.File("script.txt"), script);
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";

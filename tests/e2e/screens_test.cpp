@@ -16,7 +16,7 @@ namespace ts = testing_support;
 namespace {
 
 // Places on the 800 x 600 main menu and the box over it.
-constexpr int kQuitX = 400, kQuitY = 526;
+constexpr int kQuitX = 41, kQuitY = 573;
 constexpr int kYesX = 462, kYesY = 373;
 constexpr int kNoX = 545, kNoY = 373;
 // The box: 380 x 180, centred.
@@ -27,13 +27,14 @@ TEST(ScreensEndToEnd, QuitQuestionShowsOverTheMenuAndAnswersWork) {
     // The menu is up once the title screen closed by itself (4.5 s) and the
     // demonstration round ended by itself.
     std::string script =
-        "6000 screenshot " + dir.File("menu.png") + "\n" +
-        "6500 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
-        "7500 screenshot " + dir.File("box.png") + "\n" +
-        "8000 click " + std::to_string(kNoX) + " " + std::to_string(kNoY) + "\n" +
-        "9000 screenshot " + dir.File("after-no.png") + "\n" +
-        "9500 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
-        "10500 click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
+        "0 wait state 102\n"
+        "500 screenshot " + dir.File("menu.png") + "\n" +
+        "1000 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
+        "2000 screenshot " + dir.File("box.png") + "\n" +
+        "2500 click " + std::to_string(kNoX) + " " + std::to_string(kNoY) + "\n" +
+        "3500 screenshot " + dir.File("after-no.png") + "\n" +
+        "4000 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
+        "5000 click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
     ts::WriteFile(dir.File("script.txt"), script);
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";
@@ -54,16 +55,18 @@ TEST(ScreensEndToEnd, QuitQuestionShowsOverTheMenuAndAnswersWork) {
 
     // The menu shows its title and labelled buttons.
     EXPECT_GT(ts::CountColours(menu, 220, 95, 580, 145), 8) << "title text";
-    EXPECT_GT(ts::CountColours(menu, 290, kQuitY - 15, 510, kQuitY + 15), 8) << "Quit label";
+    EXPECT_GT(ts::CountColours(menu, 14, kQuitY - 10, 68, kQuitY + 10), 8) << "Quit label";
     // The box covers its rectangle and shows a caption, a text and two labelled buttons.
     EXPECT_GT(ts::CountDifferent(menu, box, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom), 20000);
-    EXPECT_EQ(0, ts::CountDifferent(menu, box, 0, 0, 800, 200)) << "nothing changes above the box";
+    // The strips and banners drift along the top; the name band stays.
+    EXPECT_EQ(0, ts::CountDifferent(menu, box, 0, 60, 800, 140)) << "nothing changes above the box";
     EXPECT_GT(ts::CountColours(box, 215, 212, 400, 232), 8) << "caption";
     EXPECT_GT(ts::CountColours(box, 215, 295, 400, 315), 8) << "question";
     EXPECT_GT(ts::CountColours(box, kYesX - 30, kYesY - 8, kYesX + 30, kYesY + 8), 8) << "Yes label";
     EXPECT_GT(ts::CountColours(box, kNoX - 30, kNoY - 8, kNoX + 30, kNoY + 8), 8) << "No label";
     // No closes the box: the menu is back as it was around the buttons.
-    EXPECT_LT(ts::CountDifferent(menu, afterNo, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom), 2000);
+    // (Game Setup, left of x 300, is no longer lit: the mouse went to Quit.)
+    EXPECT_LT(ts::CountDifferent(menu, afterNo, 300, kBoxTop, kBoxRight, kBoxBottom), 2000);
 }
 
 TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {

@@ -15,18 +15,19 @@ namespace ts = testing_support;
 
 namespace {
 
-// The menu's entries, centred at x 400, 48 pixels apart.
+// The centres of the menu's entries.
 struct Entry {
     const char* name;
-    int y;
+    int x, y;
 };
-const Entry kEntries[] = {{"career", 190},      {"game-setup", 238}, {"online-play", 286}, {"record-book", 334},
-                          {"options", 382},     {"sign-in", 430},    {"promotions", 478}};
-constexpr int kQuitY = 526;
+const Entry kEntries[] = {{"career", 276, 184},  {"game-setup", 219, 233}, {"online-play", 279, 278},
+                          {"record-book", 225, 325}, {"options", 189, 370}, {"sign-in", 265, 415},
+                          {"promotions", 334, 460}};
+constexpr int kQuitX = 41, kQuitY = 573;
 constexpr int kYesX = 462, kYesY = 373;
 // The title closes by itself after 4.5 s; the demonstration round ends by
 // itself; then the menu is up.
-constexpr int kMenuAt = 6000;
+constexpr int kMenuAt = 500;
 
 void Keep(const std::string& from, const std::string& name) {
     if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
@@ -37,11 +38,12 @@ void Keep(const std::string& from, const std::string& name) {
 
 TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     ts::TempDir dir;
-    std::string script = "500 screenshot " + dir.File("title.png") + "\n" + std::to_string(kMenuAt) +
-                         " screenshot " + dir.File("menu.png") + "\n";
+    std::string script = "0 wait state 153\n"
+                         "500 screenshot " + dir.File("title.png") + "\n" +
+                         "0 wait state 102\n" + std::to_string(kMenuAt) + " screenshot " + dir.File("menu.png") + "\n";
     int t = kMenuAt + 500;
     for (const Entry& e : kEntries) {
-        script += std::to_string(t) + " click 400 " + std::to_string(e.y) + "\n";
+        script += std::to_string(t) + " click " + std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
         script += std::to_string(t + 500) + " screenshot " + dir.File(std::string(e.name) + ".png") + "\n";
         // Real screens are left by their Back button, the placeholders by Enter.
         const std::string name = e.name;
@@ -50,7 +52,7 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
         script += std::to_string(t + 1200) + " screenshot " + dir.File(std::string(e.name) + "-back.png") + "\n";
         t += 1500;
     }
-    script += std::to_string(t) + " click 400 " + std::to_string(kQuitY) + "\n";
+    script += std::to_string(t) + " click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n";
     script += std::to_string(t + 1000) + " click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
     ts::WriteFile(dir.File("script.txt"), script);
     auto env = ts::ProgramEnv(dir.path());
@@ -75,8 +77,8 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     EXPECT_GT(ts::CountColours(title, 200, 250, 600, 350), 4) << "title picture";
     EXPECT_GT(ts::CountDifferent(title, menu, 0, 0, 800, 600), 20000) << "the menu replaced the title";
     // Every entry and Quit has a labelled button.
-    for (const Entry& e : kEntries) EXPECT_GT(ts::CountColours(menu, 300, e.y - 12, 500, e.y + 12), 8) << e.name;
-    EXPECT_GT(ts::CountColours(menu, 300, kQuitY - 12, 500, kQuitY + 12), 8) << "quit";
+    for (const Entry& e : kEntries) EXPECT_GT(ts::CountColours(menu, e.x - 40, e.y - 10, e.x + 40, e.y + 10), 8) << e.name;
+    EXPECT_GT(ts::CountColours(menu, 14, kQuitY - 10, 68, kQuitY + 10), 8) << "quit";
 
     for (const Entry& e : kEntries) {
         ts::Image screen, back;

@@ -540,6 +540,13 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
     }
 }
 
+void CourseView::RenderGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb) {
+    if (!fb || fb->IsEmpty()) return;
+    depth_.assign(static_cast<size_t>(fb->Width()) * fb->Height(), 0.0f);
+    View v(camera, fb->Width(), fb->Height());
+    for (const Golfer& g : golfers) DrawGolfer(v, g, fb);
+}
+
 bool CourseView::OverheadToScreen(const Vec3& p, float* sx, float* sy) const {
     if (!(ohScale_ > 0.0f)) return false;
     *sx = (p.x - ohX0_) * ohScale_;

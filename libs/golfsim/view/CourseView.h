@@ -103,6 +103,9 @@ public:
 
     // Renders the scene in perspective into the whole frame buffer.
     void Render(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb);
+    // Draws golfer figures over what the buffer holds (no sky, no ground),
+    // depth tested among themselves.
+    void RenderGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb);
 
     // Screen point and depth (distance along the view) of a world point;
     // false behind the camera or for an empty size.

@@ -1,0 +1,177 @@
+#include "engine/GolferBody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animator.h"
+#include "engine/BodyUpdate.h"
+#include "engine/GolferTextures.h"
+#include "engine/Render3D.h"
+#include "libs/golfsim/view/CourseView.h"
+#include "platform/framebuffer.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Shirt colours of the demo's models, by golfer id.
+uint32_t ShirtOf(int golferId) {
+    static const uint32_t kShirts[] = {0xFF2050C0u, 0xFFC02070u, 0xFFB02018u};
+    return golferId >= 0 && golferId < 3 ? kShirts[golferId] : 0xFF808080u;
+}
+
+// The body drawn by the course renderer's golfer figure, seen from the
+// global renderer's viewer. The figure is rendered into a layer of the
+// target's size whenever the view or the pose changes, then blended in
+// within the animator's clip.
+class FigureFrame : public AnimFrame {
+public:
+    explicit FigureFrame(BodyC* owner) : body(owner) {}
+
+    bool DrawKey(uint64_t* key) override {
+        golfsim::view::Camera camera;
+        golfsim::view::Golfer figure;
+        if (!Describe(&camera, &figure)) {
+            *key = 0;
+            return true;
+        }
+        *key = KeyOf(camera, figure, layerWidth, layerHeight);
+        return true;
+    }
+
+    CRect& Draw(Animator* animator) override {
+        platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
+        golfsim::view::Camera camera;
+        golfsim::view::Golfer figure;
+        if (!target || target->IsEmpty() || !(fade > 0.0f) || !Describe(&camera, &figure)) {
+            rect.SetRectEmpty();
+            return rect;
+        }
+        const uint64_t key = KeyOf(camera, figure, target->Width(), target->Height());
+        if (key != layerKey || layer.Width() != target->Width() || layer.Height() != target->Height()) {
+            layer.Resize(target->Width(), target->Height(), 0x00000000u);
+            layerWidth = target->Width();
+            layerHeight = target->Height();
+            view.RenderGolfers({figure}, camera, &layer);
+            layerKey = key;
+            drawn = Covered(layer);
+        }
+        rect = drawn;
+        if (!rect.IsRectEmpty()) target->BlitBlend(rect.left, rect.top, layer, &drawn, fade);
+        wasDrawn = true;
+        changed = false;
+        return rect;
+    }
+
+protected:
+    bool SelectFrame(unsigned short frame) override { return frame != currentFrame; }
+    bool LoadFrame(unsigned short) override { return true; }
+
+private:
+    // The camera from the global renderer and the figure from the body;
+    // false without a renderer or a loaded model.
+    bool Describe(golfsim::view::Camera* camera, golfsim::view::Golfer* figure) const {
+        Render3D* renderer = GetGlobalRenderer();
+        if (!renderer || !body || !body->GetMesh()->IsLoaded()) return false;
+        const D3DXVECTOR3& eye = renderer->position;
+        const D3DXVECTOR3& dir = renderer->direction;
+        if (!(std::fabs(dir.x) + std::fabs(dir.y) + std::fabs(dir.z) > 0.0f)) return false;
+        camera->eye = {eye.x, eye.y, eye.z};
+        camera->target = {eye.x + dir.x, eye.y + dir.y, eye.z + dir.z};
+        camera->fovY = renderer->fieldOfView * 180.0f / kPi;
+        const D3DXVECTOR3& at = body->GetSkeleton()->GetOffset();
+        figure->at = {at.x, at.y, at.z};
+        // The figure faces along its side; the body at rotation 0 faces +z.
+        figure->facing = body->GetRotation() - kPi / 2.0f;
+        figure->shirt = ShirtOf(body->GetMesh()->GetGolferId());
+        return true;
+    }
+
+    static uint64_t KeyOf(const golfsim::view::Camera& c, const golfsim::view::Golfer& g, int w, int h) {
+        uint64_t k = MixDrawKey(0x5151u, static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h));
+        for (float v : {c.eye.x, c.eye.y, c.eye.z, c.target.x, c.target.y, c.target.z, c.fovY, g.at.x, g.at.y, g.at.z,
+                        g.facing, g.swing})
+            k = MixDrawKey(k, v);
+        k = MixDrawKey(k, static_cast<uint64_t>(g.shirt) << 1 | (g.pose == golfsim::view::GolferPose::Swing ? 1u : 0u));
+        return k;
+    }
+
+    // The smallest rectangle holding every drawn pixel.
+    static CRect Covered(const platform::FrameBuffer& fb) {
+        int x0 = fb.Width(), y0 = fb.Height(), x1 = -1, y1 = -1;
+        const uint32_t* p = fb.Pixels();
+        for (int y = 0; y < fb.Height(); ++y)
+            for (int x = 0; x < fb.Width(); ++x)
+                if (p[static_cast<size_t>(y) * fb.Width() + x] >> 24) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        return x1 < 0 ? CRect(0, 0, 0, 0) : CRect(x0, y0, x1 + 1, y1 + 1);
+    }
+
+    BodyC* body;
+    golfsim::view::CourseView view;
+    platform::FrameBuffer layer;
+    uint64_t layerKey = 0;
+    int layerWidth = 0, layerHeight = 0;
+    CRect drawn;
+};
+
+}  // namespace
+
+bool MeshC::LoadBody(const tagGolferBody& body, bool forceReload) {
+    if (IsLoaded() && !forceReload && body.golferId == golferId) return true;
+    // Ids the golfer data holds have stock textures.
+    if (CGolferData().GetArmTexture(body.golferId) < 0) return false;
+    golferId = body.golferId;
+    ++textureLoads;
+    return true;
+}
+
+void MeshC::ReloadTextures() {
+    if (IsLoaded()) ++textureLoads;
+}
+
+BodyC::BodyC() : Animate(nullptr, 11, 1, 0) {
+    SetFirstFrame(new FigureFrame(this), 0);
+    AutoDelete(false);
+}
+
+BodyC::~BodyC() { DropUpdatable(); }
+
+void BodyC::Rotate(float angle) {
+    if (!std::isfinite(angle)) return;
+    rotation = std::remainder(rotation + angle, 2.0f * kPi);
+    TouchAnim();
+}
+
+void BodyC::DropUpdatable() {
+    if (!updatable) return;
+    BodyUpdate* old = updatable;
+    updatable = nullptr;
+    old->End();
+    delete old;
+}
+
+void BodyC::SetUpdatable(BodyUpdate* update) {
+    DropUpdatable();
+    updatable = update;
+    if (updatable && updatable->Begin() == GOLFER_STATE_DONE) DropUpdatable();
+}
+
+bool BodyC::NextFrame(float) {
+    if (updatable && updatable->Update() == GOLFER_STATE_DONE) DropUpdatable();
+    return false;
+}
+
+BodyC* CModelManager::CreateGolfer() {
+    ++live;
+    return new BodyC;
+}
+
+void CModelManager::DeleteBody(BodyC* body) {
+    if (!body) return;
+    if (Animator* a = body->GetAnimator()) a->RemoveAnimation(body);
+    --live;
+    delete body;
+}
