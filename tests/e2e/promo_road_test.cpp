@@ -8,18 +8,13 @@
 
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
 
 namespace {
 
-void Keep(const std::string& from, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
-    }
-}
 
 TEST(PromoRoadEndToEnd, HubAdvertAndCreditsComeBack) {
     ts::TempDir dir;
@@ -42,13 +37,7 @@ TEST(PromoRoadEndToEnd, HubAdvertAndCreditsComeBack) {
         "10500 click 58 582\n"
         "11100 click 41 573\n"
         "11900 click 462 373\n";
-    ts::WriteFile(dir.File("script.txt"), script);
-    auto env = ts::ProgramEnv(dir.path());
-    env["VO_FIXED_STEP_MS"] = "20";
-    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
-    pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, 180000);
-    if (!r) ts::KillProcess(pid);
+    auto r = ts::RunScripted(dir, {}, script, 180000);
     ASSERT_TRUE(r.has_value()) << "the program did not end\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code);
@@ -57,7 +46,7 @@ TEST(PromoRoadEndToEnd, HubAdvertAndCreditsComeBack) {
     for (int i = 0; i < 7; ++i) {
         ASSERT_TRUE(ts::ReadPng(dir.File(shots[i] + ".png"), &img[i])) << shots[i] << "\n"
                                                                         << ts::ReadFile(dir.File("out.log"));
-        Keep(dir.File(shots[i] + ".png"), "promo-" + shots[i] + ".png");
+        ts::Keep(dir.File(shots[i] + ".png"), "promo-" + shots[i] + ".png");
     }
     const ts::Image &menu = img[0], &hub = img[1], &advert = img[2], &again = img[3], &credits = img[4],
                     &page2 = img[5], &hubAgain = img[6];

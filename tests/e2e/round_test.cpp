@@ -13,6 +13,7 @@
 #include "engine/PlayerReference.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -42,12 +43,6 @@ void WriteRoundSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfe
     ASSERT_TRUE(saved);
 }
 
-void Keep(const std::string& from, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
-    }
-}
 
 struct ProgramRun {
     bool ended = false;
@@ -58,14 +53,9 @@ struct ProgramRun {
 
 ProgramRun RunProgram(const ts::TempDir& dir, const std::vector<std::string>& args, const std::string& script,
                int timeoutMs, const std::string& categories = "") {
-    ts::WriteFile(dir.File("script.txt"), script);
-    auto env = ts::ProgramEnv(dir.path());
-    env["VO_FIXED_STEP_MS"] = "20";
-    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
-    if (!categories.empty()) env["VO_DEBUG_CATEGORIES"] = categories;
-    pid_t pid = ts::StartProcess(VO_GAME_EXE, args, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, timeoutMs);
-    if (!r) ts::KillProcess(pid);
+    std::map<std::string, std::string> extra;
+    if (!categories.empty()) extra["VO_DEBUG_CATEGORIES"] = categories;
+    auto r = ts::RunScripted(dir, args, script, timeoutMs, extra);
     ProgramRun run;
     run.ended = r.has_value() && r->exited;
     run.code = r ? r->code : -1;
@@ -116,8 +106,8 @@ TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
     ASSERT_TRUE(ts::ReadPng(dir.File("tee.png"), &tee));
     ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "the game ended (132) and the card showed";
     ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "Continue asked for another demo round; No led to the exit screen";
-    Keep(dir.File("tee.png"), "round-computers-tee.png");
-    Keep(dir.File("card.png"), "round-computers-card.png");
+    ts::Keep(dir.File("tee.png"), "round-computers-tee.png");
+    ts::Keep(dir.File("card.png"), "round-computers-card.png");
     // The course view: many shades of sky, grass and trees; the card lists
     // four golfers under its button.
     EXPECT_GT(ts::CountColours(tee, 0, 0, tee.width, tee.height), 200);
@@ -164,8 +154,8 @@ TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
     EXPECT_GT(ts::CountDifferent(address, flight, 0, 0, address.width, address.height), 1000)
         << "the tee shot is on its way";
     for (int n = 1; n <= shots; ++n) {
-        Keep(dir.File("address" + std::to_string(n) + ".png"), "round-human-address" + std::to_string(n) + ".png");
-        Keep(dir.File("flight" + std::to_string(n) + ".png"), "round-human-flight" + std::to_string(n) + ".png");
+        ts::Keep(dir.File("address" + std::to_string(n) + ".png"), "round-human-address" + std::to_string(n) + ".png");
+        ts::Keep(dir.File("flight" + std::to_string(n) + ".png"), "round-human-flight" + std::to_string(n) + ".png");
     }
 }
 
@@ -187,8 +177,8 @@ TEST(RoundEndToEnd, DemonstrationRoundPlaysHolesTenToThirteen) {
     ts::Image hole10, card;
     ASSERT_TRUE(ts::ReadPng(dir.File("hole10.png"), &hole10)) << "hole 10 was played first";
     ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "hole 13 was played and the game ended";
-    Keep(dir.File("hole10.png"), "round-demo-hole10.png");
-    Keep(dir.File("card.png"), "round-demo-card.png");
+    ts::Keep(dir.File("hole10.png"), "round-demo-hole10.png");
+    ts::Keep(dir.File("card.png"), "round-demo-card.png");
     EXPECT_GT(ts::CountColours(hole10, 0, 0, hole10.width, hole10.height), 200) << "the course view";
     // The card's line for the golfer: four holes played.
     EXPECT_GT(ts::CountColours(card, 0, 330, card.width, 360), 4);

@@ -9,6 +9,7 @@
 
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -29,12 +30,6 @@ constexpr int kYesX = 462, kYesY = 373;
 // itself; then the menu is up.
 constexpr int kMenuAt = 500;
 
-void Keep(const std::string& from, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
-    }
-}
 
 TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     ts::TempDir dir;
@@ -54,13 +49,7 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     }
     script += std::to_string(t) + " click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n";
     script += std::to_string(t + 1000) + " click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
-    ts::WriteFile(dir.File("script.txt"), script);
-    auto env = ts::ProgramEnv(dir.path());
-    env["VO_FIXED_STEP_MS"] = "20";
-    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
-    pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, 180000);
-    if (!r) ts::KillProcess(pid);
+    auto r = ts::RunScripted(dir, {}, script, 180000);
     ASSERT_TRUE(r.has_value()) << "the program did not end\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code);
@@ -68,8 +57,8 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     ts::Image title, menu;
     ASSERT_TRUE(ts::ReadPng(dir.File("title.png"), &title)) << ts::ReadFile(dir.File("out.log"));
     ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu));
-    Keep(dir.File("title.png"), "start-title.png");
-    Keep(dir.File("menu.png"), "main-menu.png");
+    ts::Keep(dir.File("title.png"), "start-title.png");
+    ts::Keep(dir.File("menu.png"), "main-menu.png");
     ASSERT_EQ(800, menu.width);
     ASSERT_EQ(600, menu.height);
     // The title picture with the version in the lower right corner.
@@ -88,7 +77,7 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
         EXPECT_GT(ts::CountColours(screen, 150, 180, 650, 240), 8) << e.name << ": the screen's name";
         EXPECT_LT(ts::CountDifferent(menu, back, 0, 0, 800, 600), 500) << e.name << " did not come back to the menu";
     }
-    Keep(dir.File("game-setup.png"), "placeholder-game-setup.png");
+    ts::Keep(dir.File("game-setup.png"), "placeholder-game-setup.png");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ShellQuery.h"
 
 namespace frontend_test {
 
@@ -33,21 +34,8 @@ public:
     void SetModalState(bool) override {}
 };
 
-template <class T>
-std::vector<T*> ChildrenOf(CGolfShell& shell) {
-    std::vector<T*> found;
-    CLockingShellList* list = shell.GetChildren();
-    for (POSITION p = list->GetHeadPosition(); p;) {
-        if (T* t = dynamic_cast<T*>(list->GetNext(p))) found.push_back(t);
-    }
-    return found;
-}
-
-inline std::vector<int> Queue(CShell& shell) {
-    std::vector<int> q;
-    for (int i = 0; i < shell.GetQueueLength(); ++i) q.push_back(shell.GetQueuedAt(i));
-    return q;
-}
+using testing_support::ChildrenOf;
+using testing_support::Queue;
 
 class ScreenTest : public ::testing::Test {
 protected:

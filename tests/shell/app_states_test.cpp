@@ -45,6 +45,7 @@
 #include "shell/ShellMessages.h"
 #include "shell/ToolTipShell.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ShellQuery.h"
 
 namespace ts = testing_support;
 
@@ -85,21 +86,8 @@ std::vector<std::string> ListDir(const std::string& path) {
     return names;
 }
 
-template <class T>
-std::vector<T*> ChildrenOf(CGolfShell& shell) {
-    std::vector<T*> found;
-    CLockingShellList* list = shell.GetChildren();
-    for (POSITION p = list->GetHeadPosition(); p;) {
-        if (T* t = dynamic_cast<T*>(list->GetNext(p))) found.push_back(t);
-    }
-    return found;
-}
-
-std::vector<int> Queue(CShell& shell) {
-    std::vector<int> q;
-    for (int i = 0; i < shell.GetQueueLength(); ++i) q.push_back(shell.GetQueuedAt(i));
-    return q;
-}
+using testing_support::ChildrenOf;
+using testing_support::Queue;
 
 class AppStatesTest : public ::testing::Test {
 protected:

@@ -1,0 +1,43 @@
+// Runs the built program headless on the fixed-step clock with an input
+// script, and keeps screenshots for a look when VO_KEEP_SCREENSHOTS names a
+// folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
+
+namespace testing_support {
+
+// Copies a screenshot into the keep folder, if one is named.
+inline void Keep(const std::string& from, const std::string& name) {
+    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
+    }
+}
+
+// Writes the script into dir, starts the program there and waits for it;
+// a program still running after the time-out is killed (no result).
+inline std::optional<ChildResult> RunScripted(const TempDir& dir, const std::vector<std::string>& args,
+                                              const std::string& script, int timeoutMs,
+                                              const std::map<std::string, std::string>& extraEnv = {}) {
+    WriteFile(dir.File("script.txt"), script);
+    auto env = ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    for (const auto& [key, value] : extraEnv) env[key] = value;
+    pid_t pid = StartProcess(VO_GAME_EXE, args, env, dir.path(), dir.File("out.log"));
+    auto r = WaitProcess(pid, timeoutMs);
+    if (!r) KillProcess(pid);
+    return r;
+}
+
+}  // namespace testing_support
