@@ -10,6 +10,8 @@
 bool SetInstallDir();
 // The install folder fixed by SetInstallDir, with a trailing separator.
 const char* GetInstallDir();
+// The folder of the movies (install folder + "Movies\\"), with a trailing separator.
+const char* GetMovieInstallDir();
 
 void randomize();
 int random(int range);

@@ -9,7 +9,9 @@
 #include "platform/d3d8_types.h"
 
 class CachableTextureC;
+class CCourse;
 class CPlayer;
+class LoadStatus;
 class LibraryC;
 class ProceduralClouds;
 class RainSystem;
@@ -26,6 +28,9 @@ public:
     virtual void FlagVisiblePatches() = 0;
     virtual void LoadHole();
     virtual void FreeHole();
+    // Draws the scene (SetScene, SetFigures) into the global renderer's
+    // picture, seen from eye towards at (fov in degrees, 0: 45); false when
+    // there is nothing to draw.
     virtual bool Render(D3DXVECTOR3& eye, D3DXVECTOR3& at, float fov);
     virtual void RenderLocalPatch(bool reflection) = 0;
     virtual void FreeNVWater() {}
@@ -63,6 +68,12 @@ public:
     void SetFlushSwingPlayer(CPlayer* player) { flushSwingPlayer = player; }
     ProceduralClouds* GetProcCloudsPtr() const { return procClouds; }
 
+    // ---- stand-in ----
+    // What Render draws: the course's hole (null course: nothing) and golfer
+    // figures standing at the given feet positions (copied; at most 8).
+    void SetScene(CCourse* course, int hole);
+    void SetFigures(const D3DXVECTOR3* feet, int count);
+
 protected:
     uint32_t words1[2] = {};
     uint8_t blocks1[3][255] = {};
@@ -92,3 +103,8 @@ protected:
     CPlayer* flushSwingPlayer = nullptr;
     ProceduralClouds* procClouds = nullptr;
 };
+
+// The course renderer (created on first call) and its deletion; status (may
+// be null) is not moved.
+CourseRender* GetCourseRender();
+void DeleteCourseRender(LoadStatus* status);

@@ -463,8 +463,11 @@ public:
     }
     int SkinValue(int hole) const { return hole >= 1 && hole <= kSkinHoles ? skinValues[hole - 1] : 0; }
 
-    // Not available in this engine: they answer false, 0 or null.
+    // Moves the offered golfer of that name to the game; IsSelected: a golfer
+    // of that name is in the game.
     bool SetSelectedPlayer(const char* name);
+    bool IsSelected(const char* name) const;
+    // Not available in this engine: they answer false, 0 or null.
     bool IsAutoReplayAllowed() const;
     bool WarnCalculatingHandicap() const;
 

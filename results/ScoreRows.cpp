@@ -35,7 +35,9 @@ void FillSkins(const std::vector<SkinsStrokes>& strokes, int i, PlayerScoreData&
                 tied = true;
             }
         }
-        uint16_t& entry = row.holes[h - 1];
+        // The row is packed: its fields are written by value, never through
+        // a (misaligned) reference.
+        uint16_t entry;
         if (undecided || strokes.empty()) {
             entry = kSkinUndecided;
         } else if (tied) {
@@ -49,13 +51,14 @@ void FillSkins(const std::vector<SkinsStrokes>& strokes, int i, PlayerScoreData&
             entry = kSkinLost;
             carry = 0;
         }
+        row.holes[h - 1] = entry;
     }
 }
 
 void SumStrokes(PlayerScoreData& row) {
     for (int h = 1; h <= PlayerScoreData::kHoles; ++h) {
-        uint16_t& nine = row.nines[(h - 1) / 18][((h - 1) / 9) % 2];
-        nine = static_cast<uint16_t>(nine + row.holes[h - 1]);
+        const int r = (h - 1) / 18, half = ((h - 1) / 9) % 2;
+        row.nines[r][half] = static_cast<uint16_t>(row.nines[r][half] + row.holes[h - 1]);
     }
     int total = 0;
     for (int r = 0; r < PlayerScoreData::kRounds; ++r) {
@@ -106,7 +109,8 @@ CString FormatRow(const PlayerScoreData& row, const RowFormat& format, int round
     }
     int a, b;
     if (skills) {
-        a = static_cast<int>(std::count(row.holes, row.holes + 9, 1));
+        a = 0;
+        for (int h = 0; h < 9; ++h) a += row.holes[h] == 1 ? 1 : 0;  // by value: the row is packed
         b = a;
     } else if (skins) {
         a = row.nines[round][back];

@@ -449,8 +449,8 @@ void CScoreShell::BuildHeaderRows() {
     CString lines[7];
     int shownSum[6] = {}, bothSum[6] = {};
     for (int r = 0; r < 7; ++r) {
+        // The label's cell spans the golfers' name and score cells.
         lines[r] = GetString(r < 5 ? kTextTee4 + static_cast<unsigned>(r) : (r == 5 ? kTextPar : kTextStrokeIndex));
-        lines[r] += "\t";
     }
     auto value = [&](CHole* h, int r) -> int {
         if (!h) return 0;

@@ -100,6 +100,23 @@ void BasicSettingsPage::HideControls() {
     for (CAnimatedControlShell* c : controls) TabShell::HideControl(c);
 }
 
+// A page without controls has none to attach or hide.
+bool BasicSettingsPage::Activate() {
+    if (!TabShell::Activate()) return false;
+    ownerScreen->PauseAnimations();
+    ShowPictures(true);
+    AttachControls();
+    ownerScreen->ResumeAnimations();
+    return true;
+}
+
+bool BasicSettingsPage::Deactivate() {
+    if (!TabShell::Deactivate()) return false;
+    ShowPictures(false);
+    HideControls();
+    return true;
+}
+
 // ---- no settings ----------------------------------------------------------------------
 
 CNoSettingsTab::CNoSettingsTab(GameSetupShell* owner, CGameSettings* s, const RECT& bounds)
@@ -110,20 +127,6 @@ void CNoSettingsTab::Start() {
     picture = MakePicture(kPictureBitmap, 364, 434);
     heading = MakeText(kHeadingText, CRect(368, 414, 700, 432), 12);
     description = MakeText(kPlayNowText, CRect(368, 435, 695, 536), 10);
-}
-
-bool CNoSettingsTab::Activate() {
-    if (!TabShell::Activate()) return false;
-    ownerScreen->PauseAnimations();
-    ShowPictures(true);
-    ownerScreen->ResumeAnimations();
-    return true;
-}
-
-bool CNoSettingsTab::Deactivate() {
-    if (!TabShell::Deactivate()) return false;
-    ShowPictures(false);
-    return true;
 }
 
 // ---- practice -------------------------------------------------------------------------
@@ -175,22 +178,6 @@ bool CPracticeSettingsTab::Update() {
         description->SetText(c.description);
     }
     return CGolfShell::Update();
-}
-
-bool CPracticeSettingsTab::Activate() {
-    if (!TabShell::Activate()) return false;
-    ownerScreen->PauseAnimations();
-    ShowPictures(true);
-    AttachControls();
-    ownerScreen->ResumeAnimations();
-    return true;
-}
-
-bool CPracticeSettingsTab::Deactivate() {
-    if (!TabShell::Deactivate()) return false;
-    ShowPictures(false);
-    HideControls();
-    return true;
 }
 
 // ---- standard -------------------------------------------------------------------------
@@ -456,20 +443,4 @@ void CStandardSettingsTab::RestoreOpponents() {
         }
     }
     groups.clear();
-}
-
-bool CStandardSettingsTab::Activate() {
-    if (!TabShell::Activate()) return false;
-    ownerScreen->PauseAnimations();
-    ShowPictures(true);
-    AttachControls();
-    ownerScreen->ResumeAnimations();
-    return true;
-}
-
-bool CStandardSettingsTab::Deactivate() {
-    if (!TabShell::Deactivate()) return false;
-    ShowPictures(false);
-    HideControls();
-    return true;
 }

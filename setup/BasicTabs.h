@@ -27,6 +27,9 @@ public:
     GameSetupShell* GetSetupScreen() const { return setup; }
     AnimatedText* GetHeading() const { return heading; }
     AnimatedText* GetDescription() const { return description; }
+    // Shows the texts, picture and controls while the screen's animations wait.
+    bool Activate() override;
+    bool Deactivate() override;
 
 protected:
     AnimatedText* MakeText(UINT textId, const CRect& rect, int fontSize);
@@ -50,8 +53,6 @@ class CNoSettingsTab : public BasicSettingsPage {
 public:
     CNoSettingsTab(GameSetupShell* owner, CGameSettings* settings, const RECT& bounds);
     void Start() override;
-    bool Activate() override;
-    bool Deactivate() override;
 };
 
 class CPracticeSettingsTab : public BasicSettingsPage {
@@ -60,8 +61,6 @@ public:
     CPracticeSettingsTab(GameSetupShell* owner, CGameSettings* settings, const RECT& bounds);
     void Start() override;
     bool Update() override;
-    bool Activate() override;
-    bool Deactivate() override;
 
     CheckBoxShell* GetButton(int i) const { return i >= 0 && i < kButtons ? buttons[i] : nullptr; }
 
@@ -84,8 +83,6 @@ public:
     ~CStandardSettingsTab() override;
     void Start() override;
     bool Update() override;
-    bool Activate() override;
-    bool Deactivate() override;
 
     void EnableOpponents(bool enable) { EnableRow(kOpponentsList, enable); }
     void EnableHoles(bool enable) { EnableRow(kHolesList, enable); }

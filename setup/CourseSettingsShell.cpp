@@ -190,6 +190,9 @@ void CourseSettingsShell::Start() {
                                           24, BUTTONSTATE_UP, label, &weatherGroup, 1.0f);
         weather[i]->SetStatusTextId(kWeather[i].status);
         AddButton(weather[i]);
+        // AddButton joins the dialog's highlight group (lit by the pointer);
+        // the weather buttons keep their own radio group.
+        weather[i]->SetGroup(&weatherGroup);
     }
     int chosen = settings ? settings->WeatherSelection() : 1;
     int button = chosen >= 2 && chosen <= 6 ? chosen - 1 : 0;

@@ -56,6 +56,12 @@ bool SetInstallDir() {
 
 const char* GetInstallDir() { return installDir.c_str(); }
 
+const char* GetMovieInstallDir() {
+    static std::string movies;
+    movies = installDir + "Movies\\";
+    return movies.c_str();
+}
+
 void randomize() { rng.seed(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(platform::Now())); }
 
 int random(int range) {

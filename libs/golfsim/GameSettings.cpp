@@ -77,7 +77,8 @@ void CGameSettings::FlushAvailablePlayers() { Flush(availablePlayers); }
 void CGameSettings::FlushTourChallengePlayers() { Flush(tourChallengePlayers); }
 
 // Every readable "Players\*.plr" of the install folder, in name order;
-// damaged files are left out.
+// damaged files and golfers already chosen for the game are left out, so a
+// golfer is never offered and chosen at once.
 void CGameSettings::LoadAvailablePlayers() {
     FlushAvailablePlayers();
     std::string folder = std::string(GetInstallDir()) + "Players\\";
@@ -87,7 +88,7 @@ void CGameSettings::LoadAvailablePlayers() {
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         auto* ref = new PlayerReference;
-        if (ref->LoadFile((folder + found.cFileName).c_str()))
+        if (ref->LoadFile((folder + found.cFileName).c_str()) && !IsSelected(ref->GetPlayer()->GetName()))
             availablePlayers.Add(ref);
         else
             delete ref;
@@ -194,14 +195,23 @@ CourseInfoC* CGameSettings::GetCourseInfo() {
     return courses ? courses->FindCourse(guid) : nullptr;
 }
 
-// Adds the available golfer of that name (any case) to the selection, once.
+// True when a golfer of that name (any case) is chosen for the game.
+bool CGameSettings::IsSelected(const char* name) const {
+    for (int j = 0; j < selectedPlayers.GetSize(); ++j) {
+        PlayerReference* ref = selectedPlayers.GetAt(j);
+        if (ref && ref->GetPlayer() && name && strcasecmp(ref->GetPlayer()->GetName(), name) == 0) return true;
+    }
+    return false;
+}
+
+// Moves the available golfer of that name (any case) to the selection, once.
 bool CGameSettings::SetSelectedPlayer(const char* name) {
     if (!name || !*name) return false;
+    if (IsSelected(name)) return true;
     for (int i = 0; i < availablePlayers.GetSize(); ++i) {
         PlayerReference* ref = availablePlayers.GetAt(i);
         if (!ref || !ref->GetPlayer() || strcasecmp(ref->GetPlayer()->GetName(), name) != 0) continue;
-        for (int j = 0; j < selectedPlayers.GetSize(); ++j)
-            if (selectedPlayers.GetAt(j) == ref) return true;
+        availablePlayers.RemoveAt(i);
         selectedPlayers.Add(ref);
         return true;
     }

@@ -191,6 +191,37 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12992] = {164, 72, Look::Panel, ""};
     t[12994] = {6, 6, Look::Dot, ""};
     for (unsigned short id = 12995; id <= 12998; ++id) t[id] = {5, 5, Look::Dot, ""};
+    // Title, legal notice, movie backdrop, exit splash and the credits' closing picture.
+    t[1003] = {800, 600, Look::Background, "Brakmoor Demo"};
+    t[1004] = {800, 600, Look::Panel, "Brakmoor Demo (c) Quorline. All rights reserved. Demonstration edition."};
+    t[1005] = {800, 600, Look::Background, ""};
+    t[2790] = {800, 600, Look::Background, "Thank you for playing the Brakmoor Demo"};
+    t[2779] = {800, 600, Look::Background, "Brakmoor Demo"};
+    // Promotional screens and credits: background tiles and drifting strips.
+    t[1159] = {512, 512, Look::Background, ""};
+    t[1160] = {256, 512, Look::Background, ""};
+    t[1161] = {32, 512, Look::Background, ""};
+    t[1162] = {512, 88, Look::Background, ""};
+    t[1163] = {256, 88, Look::Background, ""};
+    t[1164] = {32, 88, Look::Background, ""};
+    for (unsigned short i = 0; i < 5; ++i) {
+        for (unsigned short base : {1139, 1144, 1165, 1170}) t[static_cast<unsigned short>(base + i)] = {256, 6, Look::Bar, ""};
+    }
+    // Promotional hub and advert buttons (lit, then normal).
+    t[1267] = {220, 160, Look::ButtonDown, "More Games"};
+    t[1266] = {220, 160, Look::ButtonUp, "More Games"};
+    t[1269] = {220, 160, Look::ButtonDown, "Credits"};
+    t[1268] = {220, 160, Look::ButtonUp, "Credits"};
+    t[1282] = {220, 160, Look::ButtonDown, "Advert D"};
+    t[1281] = {220, 160, Look::ButtonUp, "Advert D"};
+    t[1288] = {220, 160, Look::ButtonDown, "Advert A"};
+    t[1287] = {220, 160, Look::ButtonUp, "Advert A"};
+    // First-time hint panel and its buttons (lit, then normal).
+    t[1764] = {330, 250, Look::Panel, ""};
+    t[1768] = {98, 23, Look::ButtonDown, ""};
+    t[1767] = {98, 23, Look::ButtonUp, ""};
+    t[1766] = {67, 23, Look::ButtonDown, ""};
+    t[1765] = {67, 23, Look::ButtonUp, ""};
     return t;
 }
 

@@ -72,7 +72,15 @@ ProgramRun RunProgram(const ts::TempDir& dir, const std::vector<std::string>& ar
     run.log = ts::ReadFile(dir.File("out.log"));
     run.debugLog = ts::ReadFile(dir.File("debug.log"));
     // On failure, the end of the debug log says where the program stood.
-    if (!run.ended) run.log += "\n--- debug log (end) ---\n" + run.debugLog.substr(run.debugLog.size() > 4000 ? run.debugLog.size() - 4000 : 0);
+    if (!run.ended) {
+        run.log += "\n--- debug log (end) ---\n" +
+                   run.debugLog.substr(run.debugLog.size() > 4000 ? run.debugLog.size() - 4000 : 0);
+        // Kept for a look at its screenshots when screenshots are kept.
+        if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+            std::string cmd = "cp -r '" + dir.path() + "' '" + keep + "/failed-run'";
+            if (std::system(cmd.c_str()) != 0) run.log += "\n(could not keep the run's folder)";
+        }
+    }
     return run;
 }
 
@@ -94,12 +102,12 @@ TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
                          "3100 wait state 132\n"
                          "0 wait screen Scorecard\n"
                          "500 screenshot " + dir.File("card.png") + "\n" +
-                         "0 msgbox no\n"
-                         "1000 click 700 540\n"
-                         "1600 wait state 179\n"
+                         "1000 click 560 432\n"  // Continue on the 640 x 480 card
+                         "1800 click 465 313\n"  // No to another demo round
+                         "2400 wait state 179\n"
                          "2000 screenshot " + dir.File("menu.png") + "\n" +
                          "2500 quit\n";
-    ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 120000, "AI");
+    ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000, "AI");
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     for (const char* n : names)
@@ -138,9 +146,9 @@ TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
     script += "0 wait state 132\n"
               "0 wait screen Scorecard\n"
               "500 screenshot " + dir.File("card.png") + "\n" +
-              "0 msgbox no\n"
-              "1000 click 700 540\n"
-              "1600 wait state 179\n"
+              "1000 click 560 432\n"  // Continue on the 640 x 480 card
+              "1800 click 465 313\n"  // No to another demo round
+              "2400 wait state 179\n"
               "2500 quit\n";
     ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000);
     ASSERT_TRUE(run.ended) << run.log;

@@ -43,7 +43,10 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     for (const Entry& e : kEntries) {
         script += std::to_string(t) + " click 400 " + std::to_string(e.y) + "\n";
         script += std::to_string(t + 500) + " screenshot " + dir.File(std::string(e.name) + ".png") + "\n";
-        script += std::to_string(t + 700) + " key RETURN\n";
+        // Real screens are left by their Back button, the placeholders by Enter.
+        const std::string name = e.name;
+        const bool real = name == "promotions" || name == "game-setup";
+        script += std::to_string(t + 700) + (real ? " click 58 582\n" : " key RETURN\n");
         script += std::to_string(t + 1200) + " screenshot " + dir.File(std::string(e.name) + "-back.png") + "\n";
         t += 1500;
     }
@@ -67,9 +70,9 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     Keep(dir.File("menu.png"), "main-menu.png");
     ASSERT_EQ(800, menu.width);
     ASSERT_EQ(600, menu.height);
-    // The title placeholder: a name, a line and a button in the middle.
-    EXPECT_GT(ts::CountColours(title, 250, 180, 550, 240), 8) << "title name";
-    EXPECT_GT(ts::CountColours(title, 300, 340, 500, 380), 8) << "Continue button";
+    // The title picture with the version in the lower right corner.
+    EXPECT_GT(ts::CountColours(title, 690, 560, 790, 580), 4) << "version text";
+    EXPECT_GT(ts::CountColours(title, 200, 250, 600, 350), 4) << "title picture";
     EXPECT_GT(ts::CountDifferent(title, menu, 0, 0, 800, 600), 20000) << "the menu replaced the title";
     // Every entry and Quit has a labelled button.
     for (const Entry& e : kEntries) EXPECT_GT(ts::CountColours(menu, 300, e.y - 12, 500, e.y + 12), 8) << e.name;

@@ -520,4 +520,41 @@ TEST_F(SoundCommandTest, PlayedSoundsAreRecordedWhileTheSoundIsOn) {
     EXPECT_EQ(golfsim::SoundLatency(), 0);
 }
 
+// A text whose conversions do not match what the box fills in is shown as
+// it stands, never used as a format with missing or wrong arguments.
+TEST_F(ErrorCommandTest, MismatchedTextsAreShownUnfilled) {
+    struct Case {
+        const char* name;
+        UINT id;
+        const char* text;
+        std::function<void(CErrorCommand&)> call;
+    };
+    const std::vector<Case> cases = {
+        {"more conversions than names", 24810, "%s and %s and %s", [](CErrorCommand& e) { e.LoadError("a.sav"); }},
+        {"a number for a name", 24811, "%d bytes %n", [](CErrorCommand& e) { e.SaveError("a.sav"); }},
+        {"a conversion where none is filled", 24813, "%s%s%s%s", [](CErrorCommand& e) { e.ReInstall("", nullptr); }},
+        {"one name for two", 24816, "%s", [](CErrorCommand& e) {
+             CString path("/no/such/folder/none.avi");
+             e.CheckFile(path, "MEDIA DISC");
+         }},
+        {"a huge width", 24814, "%99999999s", [](CErrorCommand& e) { e.SelectAnotherCourse("Ridge"); }},
+    };
+    messages.answer = IDCANCEL;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        textres::OverrideString(c.id, c.text);
+        messages.calls.clear();
+        CErrorCommand error;
+        c.call(error);
+        ASSERT_EQ(messages.calls.size(), 1u);
+        EXPECT_EQ(messages.calls[0].substr(0, messages.calls[0].find('|')), std::string("Show si ") + c.text);
+    }
+    textres::RestoreStrings();
+    // The real texts still fill in.
+    messages.calls.clear();
+    CErrorCommand().LoadError("a.sav");
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_NE(messages.calls[0].find("\"a.sav\""), std::string::npos);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// A HUD over a real game (booted kernel, the demo course, a human and a
-// computer golfer) whose session keeps the packets it is handed.
+// A real game for HUD tests: the booted kernel, the demo course on a display
+// of the asked size, golfers, and (HudGame) the HUD root over a course view
+// with a session that keeps the packets it is handed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,25 +34,55 @@ namespace hudtest {
 
 struct Sent {
     ComBuf header;
-    int32_t value = 0;
+    std::vector<unsigned char> data;
+    int32_t Int() const {
+        int32_t v = 0;
+        if (data.size() >= 4) std::memcpy(&v, data.data(), 4);
+        return v;
+    }
+    float Float() const {
+        float v = 0;
+        if (data.size() >= 4) std::memcpy(&v, data.data(), 4);
+        return v;
+    }
 };
 
+// A session that keeps a copy of every packet the HUD hands it.
 class PacketLog : public LocalSessionShell {
 public:
     bool OnMessage(const MessageInput* input) override {
         if (input->message != SHELLMSG_PACKET || !input->lParam) return false;
         auto* p = reinterpret_cast<NetworkPacket*>(input->lParam);
-        Sent s{*p->GetHeader(), 0};
-        if (p->GetData() && p->GetDataCapacity() >= 4) std::memcpy(&s.value, p->GetData(), 4);
+        Sent s{*p->GetHeader(), {}};
+        if (p->GetData()) s.data.assign(p->GetData(), p->GetData() + p->GetDataCapacity());
         sent.push_back(s);
         return true;
     }
     std::vector<Sent> sent;
 };
 
-class HudGame {
+// A headless display in one mode, the current display while it lives.
+class ScopedScreen {
 public:
-    void Boot(ScreenModeE mode) {
+    explicit ScopedScreen(ScreenModeE mode) : previous(GetDisplay()) {
+        platform::ForceHeadless(true);
+        SetDisplay(&display);
+        ok = display.SetMode(mode, BITDEPTH_32, false, false) == S_OK;
+    }
+    ~ScopedScreen() { SetDisplay(previous); }
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+    CDisplay display;
+    CDisplay* previous;
+    bool ok = false;
+};
+
+// The engine and the demo course on a headless display; golfers are added
+// before StartRound.
+class HudWorld {
+public:
+    void BootCourse(ScreenModeE mode) {
         platform::ForceHeadless(true);
         platform::ReloadRegistry();
         CShellManager::ResetAll();
@@ -61,53 +92,26 @@ public:
         settings = testsupport::BootEngine(kernel, messages, 20, 1, 18);
         ASSERT_NE(settings, nullptr);
         testsupport::LoadDemoCourse(kernel, settings);
+    }
+    CPlayer* AddHuman(const char* name, int pairing = 0) {
         auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-        ref->GetPlayer()->SetName("Robin Tester");
-        ref->GetPlayer()->Pairing(0);
+        ref->GetPlayer()->SetName(name);
+        ref->GetPlayer()->Pairing(pairing);
         settings->GetSelectedPlayers()->Add(ref);
-        ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 0), nullptr);
+        return ref->GetPlayer();
+    }
+    // The computer golfer "Hartley" in the first pairing.
+    void AddComputer() { ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 0), nullptr); }
+    void StartRound() {
         ASSERT_EQ(game.Create(0), 0);
         ASSERT_EQ(game.StartGame(nullptr), 1);
         ASSERT_EQ(game.StartHole(), 1);
+    }
+    RECT Screen() const {
         const CRect full = display.FullScreenRect();
-        RECT all{0, 0, full.Width(), full.Height()};
-        app.SetRect(&all);
-        app.AddChildAndStart(session);
-        app.SetSession(session);
-        camera = new DynamicSwingCameraShell(all);
-        app.AddChildAndStart(camera);
-        hud = new InterfaceControlShell(camera);
-        hud->SelectGame(0);
-        hud->SelectPlayer(0);
-        app.AddChildAndStart(hud);
-        hud->GotoState(HUDCODE_TURN_START);
+        return RECT{0, 0, full.Width(), full.Height()};
     }
-    void Shut() {
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
-        if (settings) settings->FlushSelectedPlayers();
-        SetDisplay(previous);
-        CShellManager::ResetAll();
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
-        platform::ReloadRegistry();
-    }
-    std::vector<Sent> Packets(unsigned long subType) const {
-        std::vector<Sent> out;
-        for (const Sent& s : session->sent)
-            if (s.header.GetType() == PACKET_PLAYER_INPUT && s.header.GetSubType() == subType) out.push_back(s);
-        return out;
-    }
-    static MouseInput Mouse(uint32_t message, int x, int y, uint32_t flags = 0, int16_t wheel = 0) {
-        MouseInput in{};
-        in.message = message;
-        in.flags = flags;
-        in.wheelDelta = wheel;
-        in.point.x = x;
-        in.point.y = y;
-        return in;
-    }
-    // Draws the frame and saves it (in VO_KEEP_SCREENSHOTS when set).
+    // Draws the frame and saves it as name.png (in VO_KEEP_SCREENSHOTS when set).
     void Picture(const std::string& name) {
         Animator* animator = CAnimationCommand().GetAnimator();
         ASSERT_NE(animator, nullptr);
@@ -115,6 +119,15 @@ public:
         std::string path = dir.File(name + ".png");
         if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) path = std::string(keep) + "/" + name + ".png";
         ASSERT_TRUE(display.GetFrameBuffer().SavePng(path));
+    }
+    // Call after the shells over the game are gone.
+    void Shut() {
+        if (settings) settings->FlushSelectedPlayers();
+        SetDisplay(previous);
+        CShellManager::ResetAll();
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+        platform::ReloadRegistry();
     }
     CPlayer* Golfer(int i) { return game.GetPlayer(i); }
 
@@ -126,6 +139,72 @@ public:
     CGolfKernel kernel;
     CGameSettings* settings = nullptr;
     CGameCommand game;
+};
+
+// The HUD root over a course view, for the human "Robin Tester" and the
+// computer golfer, both in the first pairing.
+class HudGame : public HudWorld {
+public:
+    // The whole game at a turn start.
+    void Boot(ScreenModeE mode) {
+        BootGame(mode);
+        AttachHud();
+        hud->GotoState(HUDCODE_TURN_START);
+    }
+    void BootGame(ScreenModeE mode) {
+        BootCourse(mode);
+        AddHuman("Robin Tester");
+        AddComputer();
+        StartRound();
+    }
+    void AttachHud() {
+        RECT all = Screen();
+        app.SetRect(&all);
+        app.AddChildAndStart(session);
+        app.SetSession(session);
+        camera = new DynamicSwingCameraShell(all);
+        app.AddChildAndStart(camera);
+        hud = new InterfaceControlShell(camera);
+        hud->SelectGame(0);
+        hud->SelectPlayer(0);
+        app.AddChildAndStart(hud);
+    }
+    void Shut() {
+        app.SetSession(nullptr);
+        app.RemoveAllChildren();
+        HudWorld::Shut();
+    }
+    // One frame of the course view and the HUD.
+    void Frame() {
+        platform::AdvanceFrame();
+        camera->PopState();
+        camera->Update();
+        hud->PopState();
+        hud->Update();
+    }
+    std::vector<Sent> PacketsOfType(unsigned long type) const {
+        std::vector<Sent> out;
+        for (const Sent& s : session->sent)
+            if (s.header.GetType() == type) out.push_back(s);
+        return out;
+    }
+    // The player input packets of one kind.
+    std::vector<Sent> Packets(unsigned long subType) const {
+        std::vector<Sent> out;
+        for (const Sent& s : PacketsOfType(PACKET_PLAYER_INPUT))
+            if (s.header.GetSubType() == subType) out.push_back(s);
+        return out;
+    }
+    static MouseInput Mouse(uint32_t message, int x, int y, uint32_t flags = 0, int16_t wheel = 0) {
+        MouseInput in{};
+        in.message = message;
+        in.flags = flags;
+        in.wheelDelta = wheel;
+        in.point.x = x;
+        in.point.y = y;
+        return in;
+    }
+
     CAppShell app{nullptr};
     PacketLog* session = new PacketLog;
     CameraShell* camera = nullptr;

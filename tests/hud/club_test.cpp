@@ -121,13 +121,13 @@ TEST_F(ClubPanel, ClickOpensTheRackAndPicksAClubThatReachesTheEngine) {
     EXPECT_EQ(CShellManager().GetTopModal(), nullptr);
     const auto clubs = Packets(peer::kSubChangeClub);
     ASSERT_EQ(clubs.size(), 1u);
-    EXPECT_EQ(clubs[0].value, wanted);
+    EXPECT_EQ(clubs[0].Int(), wanted);
     ASSERT_EQ(Packets(PKTSUB_SHOT_TYPE).size(), 1u);
 
     // The level applies the packet as the control does: the engine swings it.
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(0, 0));
-    pc.ChangeClub(static_cast<unsigned long>(clubs[0].value));
+    pc.ChangeClub(static_cast<unsigned long>(clubs[0].Int()));
     EXPECT_EQ(Golfer(0)->GetLastClub(), wanted);
     hud->GotoState(HUDCODE_CLUB_CHANGED);
     EXPECT_EQ(club->GetShownClub(), wanted);
@@ -148,7 +148,7 @@ TEST_F(ClubPanel, KeysAndWheelStepThroughTheBag) {
     session->sent.clear();
     EXPECT_TRUE(Key(191));
     EXPECT_EQ(club->GetCurrentClub(), 20);
-    EXPECT_EQ(Packets(peer::kSubChangeClub).back().value, 20);
+    EXPECT_EQ(Packets(peer::kSubChangeClub).back().Int(), 20);
     EXPECT_EQ(p->GetShotType(), SHOT_PUTT) << "the putter's shot type";
     session->sent.clear();
     EXPECT_TRUE(Key(191)) << "again: only closes";
@@ -177,7 +177,7 @@ TEST_F(ClubPanel, ChippingVariantNearTheGreen) {
     ASSERT_TRUE(p->ClubExists(10));
     club->SetClub(10);
     EXPECT_TRUE(club->IsChipping());
-    EXPECT_EQ(Packets(peer::kSubChangeClub).back().value, 23);
+    EXPECT_EQ(Packets(peer::kSubChangeClub).back().Int(), 23);
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(0, 0));
     pc.ChangeClub(23);

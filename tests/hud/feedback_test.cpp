@@ -31,20 +31,14 @@
 #include "shell/AppStates.h"
 #include "shell/DisplayableShell.h"
 #include "shell/ShellManager.h"
+#include "tests/hud/HudFixture.h"
 #include "tests/support/ClickScript.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/TestSupport.h"
 
-namespace ts = testing_support;
-
 namespace {
 
 std::string T(unsigned id) { return static_cast<const char*>(GetString(id)); }
-
-std::string ShotPath(const ts::TempDir& dir, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) return std::string(keep) + "/" + name;
-    return dir.File(name);
-}
 
 // ---- the tables ----
 
@@ -118,30 +112,15 @@ TEST(FeedbackJudgement, EngineFiguresAreMadeSafe) {
 
 // ---- the panel over a real game ----
 
-class Feedback : public ::testing::Test {
+class Feedback : public ::testing::Test, public hudtest::HudWorld {
 protected:
     void Boot(ScreenModeE mode) {
-        platform::ForceHeadless(true);
-        platform::ReloadRegistry();
-        CShellManager::ResetAll();
-        previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(mode, BITDEPTH_32, false, false), S_OK);
-        const CRect full = display.FullScreenRect();
-        settings = testsupport::BootEngine(kernel, messages, 20, 1, 18);
-        ASSERT_NE(settings, nullptr);
-        testsupport::LoadDemoCourse(kernel, settings);
-        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-        ref->GetPlayer()->SetName("Robin Tester");
-        ref->GetPlayer()->Pairing(0);
-        ref->GetPlayer()->SetControlMethod(256);  // the mouse swing
-        settings->GetSelectedPlayers()->Add(ref);
-        ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 0), nullptr);
-        ASSERT_EQ(game.Create(0), 0);
-        ASSERT_EQ(game.StartGame(nullptr), 1);
-        ASSERT_EQ(game.StartHole(), 1);
+        BootCourse(mode);
+        AddHuman("Robin Tester")->SetControlMethod(256);  // the mouse swing
+        AddComputer();
+        StartRound();
         CSystemCommand().GetMachineSettings()->ShowSwingFeedback(true);
-        RECT all{0, 0, full.Width(), full.Height()};
+        RECT all = Screen();
         app.SetRect(&all);
         CShellManager().SetAppShell(&app);
         owner = new CAnimatedDisplayShell(all, 0);
@@ -154,12 +133,7 @@ protected:
     void TearDown() override {
         app.RemoveAllChildren();
         CShellManager().SetAppShell(nullptr);
-        if (settings) settings->FlushSelectedPlayers();
-        SetDisplay(previous);
-        CShellManager::ResetAll();
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
-        platform::ReloadRegistry();
+        Shut();
     }
     // The golfer's tee shot with three clicks (times from the swing's start).
     void Swing(std::vector<int> clicks) {
@@ -177,25 +151,11 @@ protected:
         platform::AdvanceFrame();
         panel->Update();
     }
-    void Picture(const std::string& name) {
-        Animator* animator = CAnimationCommand().GetAnimator();
-        ASSERT_NE(animator, nullptr);
-        animator->UpdateAnimations();
-        ASSERT_TRUE(display.GetFrameBuffer().SavePng(ShotPath(dir, name)));
-    }
     struct Callback : SwingMessageCallBackC {
         void OnSwingMessage() override { ++calls; }
         int calls = 0;
     };
 
-    ts::TempDir dir;
-    ts::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
-    CDisplay display;
-    CDisplay* previous = nullptr;
-    CMessageManager messages;
-    CGolfKernel kernel;
-    CGameSettings* settings = nullptr;
-    CGameCommand game;
     CAppShell app{nullptr};
     CAnimatedDisplayShell* owner = nullptr;
     MZSFeedbackShell* panel = nullptr;
@@ -232,7 +192,7 @@ TEST_F(Feedback, RealSwingFillsShowsAndHidesThePanel) {
         EXPECT_EQ(panel->GetValueColour(v), MZSFeedbackShell::kGreen) << v;
     EXPECT_GE(std::abs(panel->GetBackswingAngle()), 178);
     for (int i = 0; i < 40; ++i) Frame();  // faded in
-    Picture("feedback_1024x768.png");
+    Picture("feedback_1024x768");
 
     // The ball flies on, then rests: re-armed, hidden once 7 s have passed
     // since the fill.
@@ -265,7 +225,7 @@ TEST_F(Feedback, LateClickIsJudgedRed) {
     EXPECT_EQ(panel->GetValueColour(MZSFeedbackShell::kSummary), MZSFeedbackShell::kRed);
     EXPECT_NE(panel->GetValueText(MZSFeedbackShell::kSummary), T(25249));
     for (int i = 0; i < 40; ++i) Frame();
-    Picture("feedback_800x600.png");
+    Picture("feedback_800x600");
 }
 
 // Not a mouse-swing golfer, or a putt: the panel never shows.
@@ -313,7 +273,7 @@ TEST_F(Feedback, F1OpensTheHelpScreen) {
     EXPECT_EQ(help->GetSelectedLine(), 2);
     EXPECT_TRUE(key(VK_LEFT));
     EXPECT_EQ(help->GetSelectedLine(), 1);
-    Picture("feedback_help_1024x768.png");
+    Picture("feedback_help_1024x768");
     EXPECT_TRUE(key(VK_TAB));
     help->PopState();
     help->Update();
@@ -327,11 +287,8 @@ TEST(FeedbackLayout, SizesAtBothScreens) {
         int width, height, pitchX;
     };
     for (Row r : {Row{SCREENMODE_1024x768, 458, 204, 0}, Row{SCREENMODE_800x600, 357, 159, 0}}) {
-        platform::ForceHeadless(true);
-        CDisplay display;
-        CDisplay* previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(r.mode, BITDEPTH_32, false, false), S_OK);
+        hudtest::ScopedScreen screen(r.mode);
+        ASSERT_TRUE(screen.ok);
         CAnimatedDisplayShell owner{RECT{0, 0, 1024, 768}, 0};
         {
             MZSFeedbackShell panel(&owner, POINT{10, 20});
@@ -343,7 +300,6 @@ TEST(FeedbackLayout, SizesAtBothScreens) {
             EXPECT_EQ(panel.GetMarkerOffset().x, static_cast<int>(264 * s));
             EXPECT_EQ(panel.GetMarkerOffset().y, static_cast<int>(108 * s));
         }
-        SetDisplay(previous);
     }
 }
 

@@ -37,42 +37,14 @@
 #include "shell/AppShell.h"
 #include "shell/GolfToolBar.h"
 #include "shell/ShellMessages.h"
+#include "tests/hud/HudFixture.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/Png.h"
 #include "tests/support/TestSupport.h"
 
-namespace ts = testing_support;
-
 namespace {
 
-struct Sent {
-    ComBuf header;
-    std::vector<unsigned char> data;
-    int32_t Int() const {
-        int32_t v = 0;
-        if (data.size() >= 4) std::memcpy(&v, data.data(), 4);
-        return v;
-    }
-    float Float() const {
-        float v = 0;
-        if (data.size() >= 4) std::memcpy(&v, data.data(), 4);
-        return v;
-    }
-};
-
-// A session that keeps a copy of every packet the HUD hands it.
-class PacketLog : public LocalSessionShell {
-public:
-    bool OnMessage(const MessageInput* input) override {
-        if (input->message != SHELLMSG_PACKET || !input->lParam) return false;
-        auto* p = reinterpret_cast<NetworkPacket*>(input->lParam);
-        Sent s{*p->GetHeader(), {}};
-        if (p->GetData()) s.data.assign(p->GetData(), p->GetData() + p->GetDataCapacity());
-        sent.push_back(s);
-        return true;
-    }
-    std::vector<Sent> sent;
-};
+using hudtest::Sent;
 
 // Counts the HUD's child updates.
 class UpdateProbe : public CShell {
@@ -84,76 +56,17 @@ public:
     int updates = 0;
 };
 
-class HudRound : public ::testing::Test {
+class HudRound : public ::testing::Test, public hudtest::HudGame {
 protected:
     void SetUp() override {
-        platform::ForceHeadless(true);
-        platform::ReloadRegistry();
-        previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false), S_OK);
-        settings = testsupport::BootEngine(kernel, messages, 20, 1, 18);
-        ASSERT_NE(settings, nullptr);
-        testsupport::LoadDemoCourse(kernel, settings);
-        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-        ref->GetPlayer()->SetName("Robin Tester");
-        ref->GetPlayer()->Pairing(0);
-        settings->GetSelectedPlayers()->Add(ref);
-        ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 0), nullptr);
-        ASSERT_EQ(game.Create(0), 0);
-        ASSERT_EQ(game.StartGame(nullptr), 1);
-        ASSERT_EQ(game.StartHole(), 1);
-        RECT all{0, 0, 1024, 768};
-        app.SetRect(&all);
-        app.AddChildAndStart(session);
-        app.SetSession(session);
-        camera = new DynamicSwingCameraShell(all);
-        app.AddChildAndStart(camera);
-        hud = new InterfaceControlShell(camera);
-        hud->SelectGame(0);
-        hud->SelectPlayer(0);
-        app.AddChildAndStart(hud);
+        BootGame(SCREENMODE_1024x768);
+        AttachHud();
     }
-    void TearDown() override {
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
-        settings->FlushSelectedPlayers();
-        SetDisplay(previous);
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
-        platform::ReloadRegistry();
-    }
-    CPlayer* Golfer(int i) { return game.GetPlayer(i); }
+    void TearDown() override { Shut(); }
     bool Key(int key) {
         KeyInput in{WM_KEYDOWN, 0, static_cast<uint32_t>(key)};
         return hud->OnKey(&in);
     }
-    std::vector<Sent> Packets(unsigned long type) const {
-        std::vector<Sent> out;
-        for (const Sent& s : session->sent)
-            if (s.header.GetType() == type) out.push_back(s);
-        return out;
-    }
-    void Frame() {
-        platform::AdvanceFrame();
-        camera->PopState();
-        camera->Update();
-        hud->PopState();
-        hud->Update();
-    }
-
-    ts::TempDir dir;
-    ts::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
-    CDisplay display;
-    CDisplay* previous = nullptr;
-    CMessageManager messages;
-    CGolfKernel kernel;
-    CGameSettings* settings = nullptr;
-    CGameCommand game;
-    CAppShell app{nullptr};
-    PacketLog* session = new PacketLog;
-    CameraShell* camera = nullptr;
-    InterfaceControlShell* hud = nullptr;
 };
 
 // A turn start fills the name, distance and lie panels from the engine's
@@ -215,7 +128,7 @@ TEST_F(HudRound, CodesActOnThePanels) {
 TEST_F(HudRound, ToolbarCommandsBecomeCommandPackets) {
     for (int id : {28199, 28200, 28241, 28294, 28295}) hud->GotoState(id);
     EXPECT_TRUE(Key('G'));
-    const std::vector<Sent> sent = Packets(PACKET_COMMAND);
+    const std::vector<Sent> sent = PacketsOfType(PACKET_COMMAND);
     ASSERT_EQ(sent.size(), 4u);
     const int ids[] = {28200, 28241, 28294, TOOLBAR_GRID};
     for (size_t i = 0; i < sent.size(); ++i) {
@@ -231,8 +144,8 @@ TEST_F(HudRound, ToolbarCommandsBecomeCommandPackets) {
     EXPECT_EQ(CurrentToolBar, bar);
     ASSERT_TRUE(bar->AddButton(28205, 0, -1));
     bar->FindButton(28205)->Click();
-    ASSERT_EQ(Packets(PACKET_COMMAND).size(), 5u);
-    EXPECT_EQ(Packets(PACKET_COMMAND).back().Int(), 28205);
+    ASSERT_EQ(PacketsOfType(PACKET_COMMAND).size(), 5u);
+    EXPECT_EQ(PacketsOfType(PACKET_COMMAND).back().Int(), 28205);
 }
 
 // The shot setup drives the HUD from inside the HUD's own step (the default
@@ -266,7 +179,7 @@ TEST_F(HudRound, ShotTypeKeysStepTheTypeAndSendTheClub) {
     Frame();
     EXPECT_EQ(hud->GetShotSetup()->GetShotType(), 2);
     EXPECT_EQ(Golfer(0)->GetShotType(), 2);
-    const std::vector<Sent> input = Packets(PACKET_PLAYER_INPUT);
+    const std::vector<Sent> input = PacketsOfType(PACKET_PLAYER_INPUT);
     ASSERT_FALSE(input.empty());
     EXPECT_EQ(input.back().header.GetSubType(), PKTSUB_CHANGE_CLUB);
     EXPECT_EQ(input.back().Int(), Golfer(0)->GetLastClub());
@@ -302,7 +215,7 @@ TEST_F(HudRound, AimKeysSendAimPacketsForTheHumanOnly) {
     hud->GetRotateButton()->SetEnabled(true);
     EXPECT_TRUE(Key(VK_LEFT));
     EXPECT_TRUE(Key(VK_RIGHT));
-    std::vector<Sent> input = Packets(PACKET_PLAYER_INPUT);
+    std::vector<Sent> input = PacketsOfType(PACKET_PLAYER_INPUT);
     ASSERT_EQ(input.size(), 2u);
     EXPECT_EQ(input[0].header.GetSubType(), peer::kSubAimAlt);
     EXPECT_FLOAT_EQ(input[0].Float(), static_cast<float>(1.0 - 0.5 * std::numbers::pi / 180));
@@ -312,7 +225,7 @@ TEST_F(HudRound, AimKeysSendAimPacketsForTheHumanOnly) {
     hud->SelectPlayer(1);
     hud->GetRotateButton()->SetEnabled(true);
     EXPECT_TRUE(Key(VK_LEFT));
-    EXPECT_EQ(Packets(PACKET_PLAYER_INPUT).size(), 2u);
+    EXPECT_EQ(PacketsOfType(PACKET_PLAYER_INPUT).size(), 2u);
     hud->GetRotateButton()->SetEnabled(false);
     EXPECT_FALSE(Key(VK_LEFT)) << "blocked: passed on";
 }
@@ -335,10 +248,10 @@ TEST_F(HudRound, RotateDragAimsLocallyAndSendsOnePacketOnRelease) {
     POINT now{0, 0};
     GetCursorPos(&now);
     EXPECT_EQ(now.x, 300) << "the cursor stays at the press";
-    EXPECT_TRUE(Packets(PACKET_PLAYER_INPUT).empty()) << "nothing sent while dragging";
+    EXPECT_TRUE(PacketsOfType(PACKET_PLAYER_INPUT).empty()) << "nothing sent while dragging";
     in.flags = 0;
     rotate->OnMouse(&in);
-    const std::vector<Sent> input = Packets(PACKET_PLAYER_INPUT);
+    const std::vector<Sent> input = PacketsOfType(PACKET_PLAYER_INPUT);
     ASSERT_EQ(input.size(), 1u);
     EXPECT_EQ(input[0].header.GetSubType(), peer::kSubAimAlt) << "negative angle";
     EXPECT_NEAR(input[0].Float(), 0.25 - std::numbers::pi, 1e-5);
@@ -346,17 +259,12 @@ TEST_F(HudRound, RotateDragAimsLocallyAndSendsOnePacketOnRelease) {
 
 // The HUD over the course view at 1024 x 768: the panels sit where the
 // layout puts them and draw over the view. The picture is kept in
-// VO_KEEP_SHOTS when set.
+// VO_KEEP_SCREENSHOTS when set.
 TEST_F(HudRound, PictureOfTheHudOverTheCourseView) {
     hud->GotoState(HUDCODE_TURN_START);
     for (int i = 0; i < 5; ++i) Frame();
-    Animator* animator = CAnimationCommand().GetAnimator();
-    ASSERT_NE(animator, nullptr);
-    animator->UpdateAnimations();
+    Picture("hud_1024x768");
     platform::FrameBuffer& fb = display.GetFrameBuffer();
-    std::string path = dir.File("hud.png");
-    if (const char* keep = std::getenv("VO_KEEP_SHOTS")) path = std::string(keep) + "/hud_1024x768.png";
-    ASSERT_TRUE(fb.SavePng(path));
     // The name panel's light background at its default point.
     const uint32_t c = fb.GetPixel(677 + 5, 3 + 100);
     EXPECT_GT((c >> 16) & 0xFF, 0xA0u) << std::hex << c;

@@ -22,10 +22,9 @@
 #include "shell/DisplayableShell.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
+#include "tests/hud/HudFixture.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/TestSupport.h"
-
-namespace ts = testing_support;
 
 namespace {
 
@@ -46,49 +45,27 @@ TEST(MiniScorePages, StepOrders) {
     EXPECT_EQ(MiniScoreShell::PrintAmericanMoney(-5), "$0");
 }
 
-class MiniScore : public ::testing::Test {
+class MiniScore : public ::testing::Test, public hudtest::HudWorld {
 protected:
     void Boot(ScreenModeE mode) {
-        platform::ForceHeadless(true);
-        platform::ReloadRegistry();
-        CShellManager::ResetAll();
-        previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(mode, BITDEPTH_32, false, false), S_OK);
-        const CRect full = display.FullScreenRect();
-        settings = testsupport::BootEngine(kernel, messages, 20, 1, 18);
-        ASSERT_NE(settings, nullptr);
-        testsupport::LoadDemoCourse(kernel, settings);
-        for (const char* name : {"Robin Tester", "Sam Other", "Kim Third"}) Add(name, 0);
-        Add("Watcher Elsewhere", 1);
-        ASSERT_EQ(game.Create(0), 0);
-        ASSERT_EQ(game.StartGame(nullptr), 1);
-        ASSERT_EQ(game.StartHole(), 1);
+        BootCourse(mode);
+        for (const char* name : {"Robin Tester", "Sam Other", "Kim Third"}) AddHuman(name, 0);
+        AddHuman("Watcher Elsewhere", 1);
+        StartRound();
         CSystemCommand().GetMachineSettings()->ShowMiniScore(true);
-        RECT all{0, 0, full.Width(), full.Height()};
+        RECT all = Screen();
         owner = new CAnimatedDisplayShell(all, 0);
         root.SetRect(&all);
         root.AddChildAndStart(owner);
-        scale = full.Width() / 1024.0f;
+        scale = all.right / 1024.0f;
         panel = new MiniScoreShell(owner, POINT{static_cast<LONG>(700 * scale), static_cast<LONG>(116 * scale)});
         panel->SetGame(0);
         panel->SetPlayer(0);
         owner->AddChildAndStart(panel);
     }
-    void Add(const char* name, int pairing) {
-        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-        ref->GetPlayer()->SetName(name);
-        ref->GetPlayer()->Pairing(pairing);
-        settings->GetSelectedPlayers()->Add(ref);
-    }
     void TearDown() override {
         root.RemoveAllChildren();
-        if (settings) settings->FlushSelectedPlayers();
-        SetDisplay(previous);
-        CShellManager::ResetAll();
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
-        platform::ReloadRegistry();
+        Shut();
     }
     bool Click(UINT message, POINT at) {
         MouseInput m{message, 0, 0, {}};
@@ -97,14 +74,6 @@ protected:
     }
     static POINT Centre(RECT r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-    ts::TempDir dir;
-    ts::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
-    CDisplay display;
-    CDisplay* previous = nullptr;
-    CMessageManager messages;
-    CGolfKernel kernel;
-    CGameSettings* settings = nullptr;
-    CGameCommand game;
     CAnimatedDisplayShell root{RECT{0, 0, 1024, 768}, 0};
     CAnimatedDisplayShell* owner = nullptr;
     MiniScoreShell* panel = nullptr;
@@ -123,7 +92,7 @@ TEST_F(MiniScore, RowsOfTheWatchedPairing) {
     EXPECT_EQ(panel->GetNameText(3), "");
     panel->ShowPage();
     EXPECT_EQ(panel->GetTitleText(), T(25302));
-    EXPECT_EQ(panel->GetValueText(0), "0\tEven par");
+    EXPECT_EQ(panel->GetValueText(0), "0\tE");
     // Forward from 7 with no side bets and no match: 9 and 8 skip to 0.
     panel->SetPage(MSPAGE_MONEY);
     panel->NextPage();
@@ -144,8 +113,8 @@ TEST_F(MiniScore, RowsOfTheWatchedPairing) {
 TEST_F(MiniScore, SelectionRebuiltWhileShown) {
     Boot(SCREENMODE_1024x768);
     settings->FlushSelectedPlayers();
-    Add("Kim Third", 0);
-    Add("Robin Tester", 0);
+    AddHuman("Kim Third", 0);
+    AddHuman("Robin Tester", 0);
     settings->GetSelectedPlayers()->GetAt(1)->GetPlayer()->SetStrokesThisHole(4);
     panel->ShowPage();
     EXPECT_EQ(panel->GetValueText(0).substr(0, 2), "4\t") << "Robin, found again by name";
@@ -203,11 +172,8 @@ TEST(MiniScoreLayout, BothScreens) {
     };
     for (Row r : {Row{SCREENMODE_1024x768, 295, 100, 156, 274, 16, 10, 11},
                   Row{SCREENMODE_800x600, 230, 78, 121, 214, 12, 7, 8}}) {
-        platform::ForceHeadless(true);
-        CDisplay display;
-        CDisplay* previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(r.mode, BITDEPTH_32, false, false), S_OK);
+        hudtest::ScopedScreen screen(r.mode);
+        ASSERT_TRUE(screen.ok);
         CAnimatedDisplayShell owner{RECT{0, 0, 1024, 768}, 0};
         {
             MiniScoreShell panel(&owner, POINT{100, 50});
@@ -223,7 +189,6 @@ TEST(MiniScoreLayout, BothScreens) {
             EXPECT_EQ(n.right - n.left, r.arrowW);
             EXPECT_EQ(n.bottom - n.top, r.arrowH);
         }
-        SetDisplay(previous);
     }
 }
 
@@ -232,24 +197,14 @@ TEST_F(MiniScore, Picture1024) {
     Boot(SCREENMODE_1024x768);
     panel->FadeIn(0);
     panel->ShowPage();
-    Animator* animator = CAnimationCommand().GetAnimator();
-    ASSERT_NE(animator, nullptr);
-    animator->UpdateAnimations();
-    const char* keep = std::getenv("VO_KEEP_SCREENSHOTS");
-    ASSERT_TRUE(display.GetFrameBuffer().SavePng(keep ? std::string(keep) + "/miniscore_1024x768.png"
-                                                      : dir.File("m.png")));
+    Picture("miniscore_1024x768");
 }
 
 TEST_F(MiniScore, Picture800) {
     Boot(SCREENMODE_800x600);
     panel->FadeIn(0);
     panel->NextPage();
-    Animator* animator = CAnimationCommand().GetAnimator();
-    ASSERT_NE(animator, nullptr);
-    animator->UpdateAnimations();
-    const char* keep = std::getenv("VO_KEEP_SCREENSHOTS");
-    ASSERT_TRUE(display.GetFrameBuffer().SavePng(keep ? std::string(keep) + "/miniscore_800x600.png"
-                                                      : dir.File("m.png")));
+    Picture("miniscore_800x600");
 }
 
 }  // namespace

@@ -32,10 +32,9 @@
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
 #include "shell/ShellMessages.h"
+#include "tests/hud/HudFixture.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/TestSupport.h"
-
-namespace ts = testing_support;
 
 namespace {
 
@@ -204,58 +203,26 @@ struct Screen {
     int width;
 };
 
-class OverheadGame : public ::testing::TestWithParam<Screen> {
+class OverheadGame : public ::testing::TestWithParam<Screen>, public hudtest::HudGame {
 protected:
-    void SetUp() override { Boot(GetParam().mode, true); }
-    void Boot(ScreenModeE mode, bool hardware) {
-        platform::ForceHeadless(true);
-        platform::ReloadRegistry();
-        previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_EQ(display.SetMode(mode, BITDEPTH_32, !hardware, false), S_OK);
-        settings = testsupport::BootEngine(kernel, messages, 20, 1, 18);
-        ASSERT_NE(settings, nullptr);
-        testsupport::LoadDemoCourse(kernel, settings);
+    void SetUp() override { Boot(GetParam().mode); }
+    void Boot(ScreenModeE mode) {
+        BootGame(mode);
         if (CMachineSettings* m = CSystemCommand().GetMachineSettings()) m->ShowOverhead(true);
-        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-        ref->GetPlayer()->SetName("Robin Tester");
-        ref->GetPlayer()->Pairing(0);
-        settings->GetSelectedPlayers()->Add(ref);
-        ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 0), nullptr);
-        ASSERT_EQ(game.Create(0), 0);
-        ASSERT_EQ(game.StartGame(nullptr), 1);
-        ASSERT_EQ(game.StartHole(), 1);
-        CRect r = display.FullScreenRect();
-        RECT all{0, 0, r.Width(), r.Height()};
-        app.SetRect(&all);
-        app.AddChildAndStart(session);
-        app.SetSession(session);
-        camera = new DynamicSwingCameraShell(all);
-        app.AddChildAndStart(camera);
-        hud = new InterfaceControlShell(camera);
-        hud->SelectGame(0);
-        hud->SelectPlayer(0);
-        app.AddChildAndStart(hud);
+        AttachHud();
         map = hud->GetOverheadView();
         ASSERT_NE(map, nullptr);
     }
-    void TearDown() override {
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
-        if (settings) settings->FlushSelectedPlayers();
-        SetDisplay(previous);
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
-        platform::ReloadRegistry();
-    }
-    void Frame() {
+    void TearDown() override { Shut(); }
+    // One frame of the map alone.
+    void MapFrame() {
         platform::AdvanceFrame();
         map->PopState();
         map->Update();
     }
     void ShowHole() {
         map->PostState(OverheadViewShell::kShowHole);
-        Frame();
+        MapFrame();
     }
     bool Mouse(uint32_t message, POINT p, uint32_t flags = 0) {
         MouseInput in{};
@@ -271,18 +238,6 @@ protected:
         return p;
     }
 
-    ts::TempDir dir;
-    ts::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
-    CDisplay display;
-    CDisplay* previous = nullptr;
-    CMessageManager messages;
-    CGolfKernel kernel;
-    CGameSettings* settings = nullptr;
-    CGameCommand game;
-    CAppShell app{nullptr};
-    LocalSessionShell* session = new LocalSessionShell;
-    CameraShell* camera = nullptr;
-    InterfaceControlShell* hud = nullptr;
     OverheadViewShell* map = nullptr;
 };
 
@@ -384,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, OverheadGame,
 
 class OverheadMap : public OverheadGame {
 protected:
-    void SetUp() override { Boot(SCREENMODE_1024x768, true); }
+    void SetUp() override { Boot(SCREENMODE_1024x768); }
 };
 
 // Marker indexes out of range (the viewed player -1 included) are ignored.
@@ -404,7 +359,7 @@ TEST_F(OverheadMap, MarkerIndexesAreChecked) {
     map->SetPlayer(-1);
     ShowHole();
     map->PostState(OverheadViewShell::kBallStopped);
-    Frame();
+    MapFrame();
     for (const OverheadMarker& m : map->GetMarkers()) EXPECT_FALSE(m.visible);
 }
 
@@ -424,7 +379,7 @@ TEST_F(OverheadMap, MarkersStartAtTheTeesAndShowAfterTheShot) {
     EXPECT_EQ(map->GetLastHole(), game.GetHoleNumber());
     EXPECT_EQ(map->GetOverheadHole(), game.GetHoleNumber());
     map->PostState(OverheadViewShell::kBallStopped);
-    Frame();
+    MapFrame();
     EXPECT_TRUE(map->GetMarkers()[0].visible);
     EXPECT_FALSE(map->GetMarkers()[1].visible);
 }
@@ -526,25 +481,13 @@ TEST(OverheadInfoText, ShortDistancesAndSignedHeights) {
 TEST_P(OverheadGame, PictureOfTheMapOverTheCourseView) {
     ShowHole();
     map->PostState(OverheadViewShell::kBallStopped);
-    Frame();
+    MapFrame();
     CHole* hole = Hole();
     const POINT pin = ScreenOf(*hole->PinPosition());
     ASSERT_TRUE(Mouse(WM_LBUTTONDOWN, pin));
-    for (int i = 0; i < 40; ++i) {
-        platform::AdvanceFrame();
-        camera->PopState();
-        camera->Update();
-        hud->PopState();
-        hud->Update();
-    }
-    Animator* animator = CAnimationCommand().GetAnimator();
-    ASSERT_NE(animator, nullptr);
-    animator->UpdateAnimations();
+    for (int i = 0; i < 40; ++i) Frame();
+    Picture("overhead_" + std::to_string(GetParam().width));
     platform::FrameBuffer& fb = display.GetFrameBuffer();
-    const std::string name = "overhead_" + std::to_string(GetParam().width) + ".png";
-    std::string path = dir.File(name);
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) path = std::string(keep) + "/" + name;
-    ASSERT_TRUE(fb.SavePng(path));
     // Inside the outline the map's ground shows; the info panel's light background below it.
     const OverheadInfoShell* info = map->GetInfo();
     const uint32_t c = fb.GetPixel(info->GetPosition().x + 2, info->GetPosition().y + info->GetPanelHeight() - 3);

@@ -16,25 +16,17 @@
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "players/PlayerEditSlot.h"
+#include "tests/players/InstallFolder.h"
 #include "tests/support/TestSupport.h"
 
-using testing_support::ScopedEnv;
-using testing_support::TempDir;
 
 namespace {
 
-class EditSlotTest : public ::testing::Test {
+class EditSlotTest : public InstallFolder {
 protected:
-    EditSlotTest()
-        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
-
     void SetUp() override {
-        root = dir.path() + "/game";
-        for (const char* sub : {"", "/Players", "/Data", "/Data/Ability", "/Data/Career"})
-            ASSERT_TRUE(CreateDirectoryA((root + sub).c_str(), nullptr));
-        platform::ReloadRegistry();
-        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
-        ASSERT_TRUE(SetInstallDir());
+        InstallFolder::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(kernel.BootStrap(&messages));
         settings = kernel.GameSettings();
         ASSERT_NE(settings, nullptr);
@@ -48,11 +40,11 @@ protected:
     void TearDown() override {
         platform::SetMessageBoxHandler(nullptr);
         PlayerEditSlot::ResetAll();
-        settings->FlushAvailablePlayers();
+        if (settings) settings->FlushAvailablePlayers();
     }
 
     bool Exists(const std::string& rel) const {
-        return GetFileAttributesA((root + "/" + rel).c_str()) != INVALID_FILE_ATTRIBUTES;
+        return GetFileAttributesA(Path(rel).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
     // A human golfer stored under its name.
     PlayerReference* Stored(const char* name, AbilityLevel level = ABILITY_AMATEUR) {
@@ -64,10 +56,6 @@ protected:
         return ref;
     }
 
-    TempDir dir;
-    ScopedEnv machine;
-    ScopedEnv user;
-    std::string root;
     CGolfKernel kernel;
     CMessageManager messages;
     CGameSettings* settings = nullptr;

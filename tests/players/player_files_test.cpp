@@ -15,37 +15,13 @@
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "tests/players/InstallFolder.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::ReadFile;
-using testing_support::ScopedEnv;
-using testing_support::TempDir;
 using testing_support::WriteFile;
 
 namespace {
-
-// A temporary install folder with its Players and Data folders.
-class InstallFolder : public ::testing::Test {
-protected:
-    InstallFolder()
-        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
-
-    void SetUp() override {
-        root = dir.path() + "/game";
-        for (const char* sub : {"", "/Players", "/Data", "/Data/Ability", "/Data/Career"})
-            ASSERT_TRUE(CreateDirectoryA((root + sub).c_str(), nullptr));
-        platform::ReloadRegistry();
-        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
-        ASSERT_TRUE(SetInstallDir());
-    }
-
-    std::string Path(const std::string& rel) const { return root + "/" + rel; }
-
-    TempDir dir;
-    ScopedEnv machine;
-    ScopedEnv user;
-    std::string root;
-};
 
 // A reference to a golfer the test owns.
 struct Borrowed : PlayerReference {
@@ -366,10 +342,13 @@ TEST_F(FilesTest, AvailableGolfersComeFromThePlayersFolder) {
     EXPECT_FALSE(gs.SetSelectedPlayer("Nobody"));
     EXPECT_FALSE(gs.SetSelectedPlayer(nullptr));
     ASSERT_EQ(1, gs.GetSelectedPlayers()->GetSize()) << "selected once";
-    EXPECT_EQ(gs.GetAvailablePlayers()->GetAt(1), gs.GetSelectedPlayers()->GetAt(0));
-    // Reloading keeps the selected golfer alive.
+    EXPECT_STREQ("Robin", gs.GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
+    ASSERT_EQ(1, gs.GetAvailablePlayers()->GetSize()) << "the chosen golfer is no longer offered";
+    EXPECT_STREQ("Drew", gs.GetAvailablePlayers()->GetAt(0)->GetPlayer()->GetName());
+    // Reloading keeps the selected golfer alive and still does not offer it.
     gs.LoadAvailablePlayers();
     EXPECT_STREQ("Robin", gs.GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
+    EXPECT_EQ(1, gs.GetAvailablePlayers()->GetSize());
 }
 
 TEST_F(FilesTest, DeleteGroupFilesTakesOnlyThatGroup) {

@@ -61,10 +61,10 @@ TEST(ScoreRows, SkinsCarryOverAcrossEighteenHoles) {
     for (const Case& c : cases) {
         PlayerScoreData row;
         FillSkins(s, c.golfer, row);
-        for (int h = 0; h < 6; ++h) EXPECT_EQ(c.first6[h], row.holes[h]) << "golfer " << c.golfer << " hole " << h + 1;
-        EXPECT_EQ(c.hole18, row.holes[17]) << "golfer " << c.golfer;
-        EXPECT_EQ(c.front, row.nines[0][0]) << "golfer " << c.golfer;
-        EXPECT_EQ(c.back, row.nines[0][1]) << "golfer " << c.golfer;
+        for (int h = 0; h < 6; ++h) EXPECT_EQ(c.first6[h], +row.holes[h]) << "golfer " << c.golfer << " hole " << h + 1;
+        EXPECT_EQ(c.hole18, +row.holes[17]) << "golfer " << c.golfer;
+        EXPECT_EQ(c.front, +row.nines[0][0]) << "golfer " << c.golfer;
+        EXPECT_EQ(c.back, +row.nines[0][1]) << "golfer " << c.golfer;
     }
 }
 
@@ -72,13 +72,13 @@ TEST(ScoreRows, NinesRoundsAndTotalOverFourRounds) {
     PlayerScoreData row;
     for (int h = 0; h < 72; ++h) row.holes[h] = static_cast<uint16_t>(h / 9 + 1);  // nine n holds n+1 each
     SumStrokes(row);
-    EXPECT_EQ(9, row.nines[0][0]);
-    EXPECT_EQ(18, row.nines[0][1]);
-    EXPECT_EQ(63, row.nines[3][0]);
-    EXPECT_EQ(72, row.nines[3][1]);
-    EXPECT_EQ(27, row.rounds[0]);
-    EXPECT_EQ(135, row.rounds[3]);
-    EXPECT_EQ(9 * (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8), row.total);
+    EXPECT_EQ(9, +row.nines[0][0]);
+    EXPECT_EQ(18, +row.nines[0][1]);
+    EXPECT_EQ(63, +row.nines[3][0]);
+    EXPECT_EQ(72, +row.nines[3][1]);
+    EXPECT_EQ(27, +row.rounds[0]);
+    EXPECT_EQ(135, +row.rounds[3]);
+    EXPECT_EQ(9 * (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8), +row.total);
 }
 
 TEST(ScoreRows, RowTexts) {

@@ -209,6 +209,24 @@ TEST_F(CourseTest, ConditionClickChoosesCustomAndOkStoresEntryPlusOne) {
     EXPECT_TRUE(custom.CourseGuid() == static_cast<PackedGUID>(demo));
 }
 
+// By mouse only, as a person does it: the pointer passes over the lit OK
+// button on its way; the weather choice must survive that.
+TEST_F(CourseTest, CustomStaysDownWhileThePointerCrossesTheOkButton) {
+    Open();
+    Click(screen, 600, 444);
+    ASSERT_TRUE(screen->GetWeatherButton(5)->IsChecked());
+    for (int x = 600; x <= 730; x += 10) {
+        MouseInput move = Mouse(WM_MOUSEMOVE, x, 444 + (582 - 444) * (x - 600) / 130);
+        screen->OnMouse(&move);
+    }
+    EXPECT_TRUE(screen->GetWeatherButton(5)->IsChecked()) << "lighting OK is not a weather choice";
+    Click(screen, 730, 582);
+    Frames(2);
+    EXPECT_EQ(settings->WeatherSelection(), 6);
+    EXPECT_TRUE(Exists("Save\\Custom"));
+    EXPECT_EQ(app.Count(SHELLMSG_COURSE_CHOSEN), 1);
+}
+
 TEST_F(CourseTest, WeatherButtonsByMouseAndNoneDownStoresOne) {
     Open();
     // Button 5 draws one of presets 1-4 (answer 2 -> preset 3), then that preset's draws.

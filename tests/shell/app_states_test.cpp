@@ -24,9 +24,11 @@
 #include "controls/Buttons.h"
 #include "frontend/MainMenuShell.h"
 #include "frontend/Placeholders.h"
+#include "frontend/TitleShell.h"
 #include "frontend/RenderSettingsShell.h"
 #include "hud/Placeholders.h"
 #include "platform/platform.h"
+#include "players/Placeholders.h"
 #include "players/WhosPlayingShell.h"
 #include "platform/registry.h"
 #include "platform/win_messages.h"
@@ -233,25 +235,27 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_SEASON_NEW, "Season Schedule", {}},
         StateCase{APPSHELL_SEASON_EXISTING_FROM_EVENT, "Season Schedule", {}},
         StateCase{APPSHELL_EVENT_ROUND_EDITOR, "Season Event", {}},
-        StateCase{APPSHELL_TITLE, "Title Screen", {}}, StateCase{APPSHELL_LEGAL, "Legal Notice", {}},
+        // Title, legal, promotional, credits and exit screens are real screens (tests/frontend).
+        StateCase{APPSHELL_TITLE, "", {}}, StateCase{APPSHELL_LEGAL, "", {}},
         StateCase{APPSHELL_COURSE_SETTINGS, "", {}},
         StateCase{APPSHELL_COURSE_SETTINGS, "", {APPSHELL_PAIRINGS}, Season},
         StateCase{APPSHELL_GAME_SETUP, "", {}}, StateCase{APPSHELL_ONLINE_PLAY, "Online Play", {}},
-        StateCase{APPSHELL_PROMO_HUB, "Promotions", {}},
+        StateCase{APPSHELL_PROMO_HUB, "", {}},
         StateCase{APPSHELL_WAIT_GAME_SETUP, "Waiting for Game Setup", {}},
         StateCase{APPSHELL_WAIT_COURSE_SETUP, "Waiting for Course Setup", {}},
         StateCase{APPSHELL_LEADERBOARD, "", {}}, StateCase{APPSHELL_LEADERBOARD, "Leaderboard", {}, Tournament},
         StateCase{APPSHELL_CADDIE_BOOK, "Caddie Book", {}}, StateCase{APPSHELL_CAMERA_EDIT, "Camera Views", {}},
-        StateCase{APPSHELL_MOVIE_PROMO, "", {APPSHELL_PROMO_HUB}},
+        // A movie's first frame starts playback and stops the background animations.
+        StateCase{APPSHELL_MOVIE_PROMO, "", {APPSHELL_STOP_ANIMATIONS}},
         StateCase{APPSHELL_PLAYNOW_WHOS_PLAYING, "", {}},
-        StateCase{APPSHELL_PLAY_NOW, "Play Now", {}}, StateCase{APPSHELL_CREDITS, "Credits", {}},
+        StateCase{APPSHELL_PLAY_NOW, "Play Now", {}}, StateCase{APPSHELL_CREDITS, "", {}},
         StateCase{APPSHELL_HARDWARE_CHECK, "", {APPSHELL_TITLE}},
         StateCase{APPSHELL_CREATE_GAME, "Create a Network Game", {}},
         StateCase{APPSHELL_RECORD_BOOK_TAB2, "Record Book", {}},
         StateCase{APPSHELL_PLAYNOW_FINISH, "Play Now Results", {}},
-        StateCase{APPSHELL_EXIT, "Thank You for Playing", {}},
-        StateCase{APPSHELL_MOVIE_INTRO, "", {APPSHELL_HARDWARE_CHECK}},
-        StateCase{APPSHELL_MOVIE_AFTER_GAME, "", {APPSHELL_AFTER_GAME}},
+        StateCase{APPSHELL_EXIT, "", {}},
+        StateCase{APPSHELL_MOVIE_INTRO, "", {APPSHELL_STOP_ANIMATIONS}},
+        StateCase{APPSHELL_MOVIE_AFTER_GAME, "", {APPSHELL_STOP_ANIMATIONS}},
         StateCase{APPSHELL_SHOWSCORE_BETWEENHOLES, "Skills Results", {}, Skills},
         StateCase{APPSHELL_SHOWSCORE_BETWEENHOLES, "", {}, [](CGameSettings* g) { g->WatchGroup(-1); }},
         StateCase{APPSHELL_SHOWSCORE_BETWEENHOLES, "Leaderboard", {}, Tournament},
@@ -269,12 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_PRO_VIDEO, "", {APPSHELL_WHOS_PLAYING}},
         StateCase{APPSHELL_SIGN_IN, "Sign In", {}}, StateCase{APPSHELL_SKILLS_DETAIL, "Skill Details", {}},
         StateCase{APPSHELL_CHALLENGE_DETAIL, "", {}},  // a real screen now (tests/hud/feedback_test)
-        StateCase{APPSHELL_MOVIE_ADVERT_A, "", {APPSHELL_CROSS_SELL}},
-        StateCase{APPSHELL_MOVIE_ADVERT_B, "", {APPSHELL_CROSS_SELL}},
-        StateCase{APPSHELL_MOVIE_ADVERT_C, "", {APPSHELL_CROSS_SELL}},
-        StateCase{APPSHELL_MOVIE_ADVERT_D, "", {APPSHELL_CROSS_SELL}},
-        StateCase{APPSHELL_CROSS_SELL, "More Games", {}}, StateCase{APPSHELL_SIDE_BETS, "", {}},
-        StateCase{APPSHELL_CAREER_EVENT_MOVIE, "", {APPSHELL_CAREER_CALENDAR}}),
+        StateCase{APPSHELL_MOVIE_ADVERT_A, "", {APPSHELL_STOP_ANIMATIONS}},
+        StateCase{APPSHELL_MOVIE_ADVERT_B, "", {APPSHELL_STOP_ANIMATIONS}},
+        StateCase{APPSHELL_MOVIE_ADVERT_C, "", {APPSHELL_STOP_ANIMATIONS}},
+        StateCase{APPSHELL_MOVIE_ADVERT_D, "", {APPSHELL_STOP_ANIMATIONS}},
+        StateCase{APPSHELL_CROSS_SELL, "", {}}, StateCase{APPSHELL_SIDE_BETS, "", {}},
+        StateCase{APPSHELL_CAREER_EVENT_MOVIE, "", {APPSHELL_STOP_ANIMATIONS}}),
     [](const auto& info) { return std::to_string(info.index) + "_code_" + std::to_string(info.param.code < 0 ? 0 : info.param.code); });
 
 // ---- edge cases -------------------------------------------------------------------
@@ -488,7 +492,7 @@ TEST_F(AppStatesTest, SessionNoticesAndCallbacksReachTheSession) {
 
 TEST_F(AppStatesTest, PlaceholderEndsByButtonEnterOrClickWithItsCode) {
     for (int way = 0; way < 3; ++way) {
-        auto* screen = new CInsideQuorShell(app.get());
+        auto* screen = new LessonsShell(app.get());
         app->AddChildAndStart(screen);
         if (way == 0) {
             ASSERT_NE(nullptr, screen->GetButton());
@@ -501,7 +505,7 @@ TEST_F(AppStatesTest, PlaceholderEndsByButtonEnterOrClickWithItsCode) {
             EXPECT_TRUE(screen->OnMouse(&up));
         }
         ASSERT_TRUE(app->Tick());
-        EXPECT_TRUE(ChildrenOf<CInsideQuorShell>(*app).empty()) << way;
+        EXPECT_TRUE(ChildrenOf<LessonsShell>(*app).empty()) << way;
         EXPECT_EQ(std::vector<int>{APPSHELL_MAIN_MENU}, Queue(*app)) << way;
         app->ClearStates();
     }

@@ -29,12 +29,11 @@ UINT U(unsigned long v) { return static_cast<UINT>(v); }
 
 const char* Safe(const char* s) { return s ? s : ""; }
 
-// The text behind an id with each %s filled in turn.
-CString Text(UINT id, const char* first = nullptr, const char* second = nullptr) {
-    CString text;
-    text.Format(static_cast<const char*>(GetString(id)), Safe(first), Safe(second));
-    return text;
-}
+// The text behind an id, its %s filled in turn through the checked
+// formatter: a text whose conversions do not match comes back unfilled.
+CString Text(UINT id) { return FormatString(id, {}); }
+CString Text(UINT id, const char* first) { return FormatString(id, {Safe(first)}); }
+CString Text(UINT id, const char* first, const char* second) { return FormatString(id, {Safe(first), Safe(second)}); }
 
 // The reinstall line, naming the item when there is one.
 CString ReinstallText(const char* item) {

@@ -1,16 +1,101 @@
 // The course renderer's base.
 #include "engine/CourseRender.h"
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/Course.h"
+#include "engine/CourseData.h"
+#include "engine/CourseRenderHW.h"
+#include "engine/Render3D.h"
+#include "libs/golfsim/view/CourseView.h"
+#include "platform/framebuffer.h"
+
+namespace {
+
+constexpr int kMaxFigures = 8;
+
+// What the renderer draws; one renderer draws at a time, so the scene is kept
+// here rather than in the (copyable) renderer.
+struct DrawnScene {
+    const CourseRender* owner = nullptr;
+    CCourse* course = nullptr;
+    int hole = 0;
+    std::vector<golfsim::view::Golfer> figures;
+    golfsim::view::CourseView view;
+    const coursestore::HoleDef* viewHole = nullptr;
+};
+
+DrawnScene& Drawn() {
+    static DrawnScene scene;
+    return scene;
+}
+
+CourseRender* theCourseRender = nullptr;
+
+}  // namespace
+
 CourseRender::CourseRender() = default;
 CourseRender::CourseRender(const CourseRender& o) = default;
 CourseRender& CourseRender::operator=(const CourseRender& o) = default;
-CourseRender::~CourseRender() = default;
+CourseRender::~CourseRender() {
+    if (Drawn().owner == this) Drawn() = DrawnScene();
+}
 
-// PLACEHOLDER: the course is drawn by the view renderer; this base draws nothing
-// and its drawing operations answer false.
+void CourseRender::SetScene(CCourse* course, int hole) {
+    DrawnScene& d = Drawn();
+    d.owner = this;
+    d.course = course;
+    d.hole = hole;
+}
+
+void CourseRender::SetFigures(const D3DXVECTOR3* feet, int count) {
+    DrawnScene& d = Drawn();
+    d.owner = this;
+    d.figures.clear();
+    for (int i = 0; feet && i < count && i < kMaxFigures; ++i) {
+        golfsim::view::Golfer g;
+        g.at = {feet[i].x, feet[i].y, feet[i].z};
+        d.figures.push_back(g);
+    }
+}
+
+bool CourseRender::Render(D3DXVECTOR3& eye, D3DXVECTOR3& at, float fov) {
+    DrawnScene& d = Drawn();
+    Render3D* renderer = GetGlobalRenderer();
+    platform::FrameBuffer* fb = renderer ? renderer->GetFrameBuffer() : nullptr;
+    if (d.owner != this || !d.course || !fb || fb->IsEmpty()) return false;
+    CHole* hole = d.course->Hole(d.hole);
+    const CourseManager* data = *d.course;
+    const coursestore::CourseDef* def = data ? data->GetDef() : nullptr;
+    if (!hole || !hole->Def() || !def) return false;
+    if (d.viewHole != hole->Def()) {
+        d.view.SetHole(*hole->Def(), def->terrain);
+        d.viewHole = hole->Def();
+    }
+    golfsim::view::Scene scene;
+    scene.hole = hole->GetHoleNumber();
+    if (const APosition* pin = hole->PinPosition()) {
+        scene.hasPin = true;
+        scene.pin = {pin->x, pin->y, pin->z};
+    }
+    for (golfsim::view::Golfer g : d.figures) {
+        g.facing = std::atan2(at.x - eye.x, at.z - eye.z);
+        scene.golfers.push_back(g);
+    }
+    golfsim::view::Camera camera;
+    camera.eye = {eye.x, eye.y, eye.z};
+    camera.target = {at.x, at.y, at.z};
+    if (fov > 0.0f && fov < 180.0f) camera.fovY = fov;
+    d.view.Render(scene, camera, fb);
+    return true;
+}
+
+// PLACEHOLDER: the course is drawn by the view renderer (Render above); the
+// other drawing steps of this base draw nothing and answer false.
 void CourseRender::LoadHole() {}
 void CourseRender::FreeHole() {}
-bool CourseRender::Render(D3DXVECTOR3&, D3DXVECTOR3&, float) { return false; }
 void CourseRender::RenderSkyDome() {}
 void CourseRender::RenderSkyDomeReflection() {}
 void CourseRender::RenderPanReflection() {}
@@ -24,3 +109,13 @@ void CourseRender::RenderLensFlare() {}
 bool CourseRender::RenderData() { return false; }
 // PLACEHOLDER: no render options are read from the ini file yet.
 void CourseRender::UpdateFromIni() {}
+
+CourseRender* GetCourseRender() {
+    if (!theCourseRender) theCourseRender = new CourseRenderHW();
+    return theCourseRender;
+}
+
+void DeleteCourseRender(LoadStatus*) {
+    delete theCourseRender;
+    theCourseRender = nullptr;
+}

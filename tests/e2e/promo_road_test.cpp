@@ -1,0 +1,71 @@
+// The promotional road of the built program: menu, hub, advert screen (its
+// movie cannot be played and the screen comes back), credits (skipped by a
+// key), back to the menu and Quit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+void Keep(const std::string& from, const std::string& name) {
+    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
+    }
+}
+
+TEST(PromoRoadEndToEnd, HubAdvertAndCreditsComeBack) {
+    ts::TempDir dir;
+    const std::string shots[] = {"menu", "hub", "advert", "advert-again", "credits", "credits-page2", "hub-again"};
+    std::string script =
+        "6000 screenshot " + dir.File("menu.png") + "\n" +
+        "6100 click 400 478\n"
+        "6600 screenshot " + dir.File("hub.png") + "\n" +
+        "6700 click 240 300\n"
+        "7200 screenshot " + dir.File("advert.png") + "\n" +
+        "7400 click 240 300\n"
+        "8000 screenshot " + dir.File("advert-again.png") + "\n" +
+        "8100 click 58 582\n"
+        "8600 click 560 300\n"
+        "9200 screenshot " + dir.File("credits.png") + "\n" +
+        "15000 screenshot " + dir.File("credits-page2.png") + "\n" +
+        "15200 key SPACE\n"
+        "15800 screenshot " + dir.File("hub-again.png") + "\n" +
+        "16000 click 58 582\n"
+        "16600 click 400 526\n"
+        "17400 click 462 373\n";
+    ts::WriteFile(dir.File("script.txt"), script);
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, 180000);
+    if (!r) ts::KillProcess(pid);
+    ASSERT_TRUE(r.has_value()) << "the program did not end\n" << ts::ReadFile(dir.File("out.log"));
+    EXPECT_TRUE(r->exited);
+    EXPECT_EQ(0, r->code);
+
+    ts::Image img[7];
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(ts::ReadPng(dir.File(shots[i] + ".png"), &img[i])) << shots[i] << "\n"
+                                                                        << ts::ReadFile(dir.File("out.log"));
+        Keep(dir.File(shots[i] + ".png"), "promo-" + shots[i] + ".png");
+    }
+    const ts::Image &menu = img[0], &hub = img[1], &advert = img[2], &again = img[3], &credits = img[4],
+                    &page2 = img[5], &hubAgain = img[6];
+    EXPECT_GT(ts::CountDifferent(menu, hub, 0, 0, 800, 600), 20000) << "the hub opened";
+    EXPECT_GT(ts::CountDifferent(hub, advert, 130, 220, 670, 380), 2000) << "the advert screen's own buttons";
+    EXPECT_LT(ts::CountDifferent(advert, again, 0, 150, 800, 560), 500) << "after the movie the advert screen is back";
+    EXPECT_GT(ts::CountColours(credits, 103, 207, 723, 549), 4) << "credit lines";
+    EXPECT_GT(ts::CountDifferent(credits, page2, 103, 207, 723, 549), 500) << "the next page";
+    EXPECT_LT(ts::CountDifferent(hub, hubAgain, 0, 150, 800, 560), 500) << "a key ended the credits at the hub";
+}
+
+}  // namespace

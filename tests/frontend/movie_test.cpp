@@ -1,0 +1,142 @@
+// Movie playback: every movie state ends with its next state whether or not
+// a movie can be played, with the music stopped and restarted where asked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/GolfCommand.h"
+#include "frontend/MovieShell.h"
+#include "platform/movie.h"
+#include "shell/AppStates.h"
+#include "tests/frontend/screen_fixture.h"
+
+namespace frontend_test {
+namespace {
+
+class MovieTest : public ScreenTest {
+protected:
+    size_t SoundMark() const { return golfsim::SoundLog().size(); }
+    std::vector<std::string> SoundsSince(size_t mark) const {
+        const auto& log = golfsim::SoundLog();
+        return std::vector<std::string>(log.begin() + static_cast<long>(std::min(mark, log.size())), log.end());
+    }
+    // Runs frames until the movie screen is gone; the application shell's
+    // queue then holds what the movie posted (its own frames act on nothing).
+    std::vector<int> PlayOut(int maxFrames = 5) {
+        std::vector<int> posted;
+        for (int i = 0; i < maxFrames && Open<MovieShell>(); ++i) {
+            app->ClearStates();
+            Frame(10);
+            for (int q : Queue(*app)) posted.push_back(q);
+        }
+        return posted;
+    }
+};
+
+struct MovieCase {
+    int state;
+    const char* file;
+    int next;
+    bool music;
+};
+
+TEST_F(MovieTest, EachMovieStateEndsWithItsNextStateAndMusicRule) {
+    const MovieCase cases[] = {
+        {APPSHELL_MOVIE_INTRO, "intro.mpg", APPSHELL_HARDWARE_CHECK, false},
+        {APPSHELL_MOVIE_PROMO, "promo.mpg", APPSHELL_PROMO_HUB, true},
+        {APPSHELL_MOVIE_ADVERT_A, "advert_a.mpg", APPSHELL_CROSS_SELL, true},
+        {APPSHELL_MOVIE_ADVERT_B, "advert_b.mpg", APPSHELL_CROSS_SELL, true},
+        {APPSHELL_MOVIE_ADVERT_C, "advert_c.mpg", APPSHELL_CROSS_SELL, true},
+        {APPSHELL_MOVIE_ADVERT_D, "advert_d.mpg", APPSHELL_CROSS_SELL, true},
+        {APPSHELL_CAREER_EVENT_MOVIE, "aftergame.mpg", APPSHELL_CAREER_CALENDAR, false},
+    };
+    for (const MovieCase& c : cases) {
+        boxes.clear();
+        const int opened = platform::MovieOpenCount();
+        const size_t mark = SoundMark();
+        app->ClearStates();
+        app->PostState(c.state);
+        Frame();
+        MovieShell* movie = Open<MovieShell>();
+        ASSERT_NE(nullptr, movie) << c.state;
+        EXPECT_EQ(installDir + "/Movies\\" + c.file, movie->GetPath()) << "in neither folder: the movie folder's path";
+        EXPECT_EQ(std::vector<int>{APPSHELL_STOP_ANIMATIONS}, Queue(*app)) << c.state;
+        EXPECT_EQ(opened + 1, platform::MovieOpenCount()) << c.state;
+        EXPECT_TRUE(boxes.empty()) << "no media to ask for";
+        std::vector<int> posted = PlayOut();
+        EXPECT_EQ(nullptr, Open<MovieShell>()) << c.state;
+        EXPECT_EQ((std::vector<int>{APPSHELL_START_ANIMATIONS, c.next}), posted) << c.state;
+        std::vector<std::string> sounds = SoundsSince(mark);
+        if (c.music) {
+            EXPECT_EQ((std::vector<std::string>{"music stop", "music 9"}), sounds) << c.state;
+        } else {
+            EXPECT_TRUE(sounds.empty()) << c.state;
+        }
+    }
+}
+
+TEST_F(MovieTest, AFileFoundInTheInstallFolderIsTriedThereWithoutAQuestion) {
+    ts::WriteFile(installDir + "/promo.mpg", "not a movie");
+    Run(APPSHELL_MOVIE_PROMO);
+    MovieShell* movie = Open<MovieShell>();
+    ASSERT_NE(nullptr, movie);
+    EXPECT_EQ(std::string(GetInstallDir()) + "\\promo.mpg", movie->GetPath());
+    EXPECT_EQ(movie->GetPath(), platform::LastMoviePath());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ((std::vector<int>{APPSHELL_START_ANIMATIONS, APPSHELL_PROMO_HUB}), PlayOut())
+        << "a file that cannot be played ends as a finished movie";
+}
+
+TEST_F(MovieTest, NoMovieOrAnOverlongNameClosesAtOnceWithoutThePlayer) {
+    const int opened = platform::MovieOpenCount();
+    auto* none = new MovieShell(app.get(), 0, APPSHELL_AFTER_GAME);
+    app->AddChildAndStart(none);
+    Frame();
+    EXPECT_EQ(nullptr, Open<MovieShell>());
+    EXPECT_EQ(std::vector<int>{APPSHELL_AFTER_GAME}, Queue(*app)) << "no animations stopped or started";
+    app->ClearStates();
+
+    auto* longName = new MovieShell(app.get(), CString(std::string(300, 'm').c_str()), APPSHELL_WHOS_PLAYING);
+    EXPECT_TRUE(longName->GetPath().empty());
+    app->AddChildAndStart(longName);
+    Frame();
+    EXPECT_EQ(std::vector<int>{APPSHELL_WHOS_PLAYING}, Queue(*app));
+    EXPECT_EQ(opened, platform::MovieOpenCount());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MovieTest, KeyOrClickSkipsButOnlyAfterPlaybackStarted) {
+    ts::WriteFile(installDir + "/intro.mpg", "x");
+    struct Input {
+        bool key;
+        UINT message;
+        bool taken;
+    };
+    const Input inputs[] = {{true, WM_KEYDOWN, true},         {true, WM_KEYUP, false},
+                            {false, WM_LBUTTONDOWN, true},    {false, WM_LBUTTONDBLCLK, true},
+                            {false, WM_RBUTTONDOWN, false}};
+    for (const Input& in : inputs) {
+        auto* movie = new MovieShell(app.get(), 1271, APPSHELL_HARDWARE_CHECK);
+        app->AddChildAndStart(movie);
+        KeyInput key{in.message, 0, VK_SPACE};
+        MouseInput mouse{in.message, 0, 0, {100, 100}};
+        EXPECT_EQ(in.taken, in.key ? movie->OnKey(&key) : movie->OnMouse(&mouse)) << in.message;
+        if (in.taken) {
+            EXPECT_EQ(1, movie->GetQueueLength());
+            EXPECT_EQ(MovieShell::MOVIE_END_REQUEST, movie->GetQueuedAt(0));
+        } else {
+            EXPECT_EQ(0, movie->GetQueueLength());
+        }
+        // The first update starts playback whatever came before.
+        const int opened = platform::MovieOpenCount();
+        Frame();
+        EXPECT_TRUE(movie->HasStarted());
+        EXPECT_EQ(opened + 1, platform::MovieOpenCount());
+        PlayOut();
+        EXPECT_EQ(nullptr, Open<MovieShell>());
+        app->ClearStates();
+    }
+}
+
+}  // namespace
+}  // namespace frontend_test
