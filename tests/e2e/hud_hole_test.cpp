@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -96,7 +97,8 @@ struct HudPoints {
 HudPoints PointsFor(const Screen& s) {
     HudPoints p;
     const int clubX = X(s, 45), clubY = Y(s, 729);
-    p.club = RECT{clubX, clubY, clubX + X(s, 95), clubY + X(s, 40)};
+    // 729 + 40 runs one row past a 768-high screen.
+    p.club = RECT{clubX, clubY, clubX + X(s, 95), std::min(s.height, clubY + X(s, 40))};
     const int setupX = X(s, 135), setupY = Y(s, 729);
     p.shotName = RECT{setupX + X(s, 6), setupY + X(s, 5), setupX + X(s, 6) + X(s, 121), setupY + X(s, 5) + X(s, 24)};
     // A golfer of the standard bag may play all seven shot types; the bar's
