@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Display.h"
+#include "engine/GolfCommand.h"
+#include "engine/ImageRes.h"
 #include "hud/ClickMeterShell.h"
 #include "hud/DistanceIndicatorShell.h"
 #include "hud/IndicatorShell.h"
@@ -17,11 +20,13 @@
 #include "hud/NameDisplayShell.h"
 #include "hud/OverheadViewShell.h"
 #include "hud/WindIndicatorShell.h"
+#include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_messages.h"
 #include "shell/DisplayableShell.h"
 #include "shell/ShellManager.h"
+#include "tests/hud/HudFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -96,6 +101,46 @@ TEST_F(HudScreen, DefaultPointsFollowTheScreenTruncated) {
         POINT small = InterfaceControlShell::LayoutPoint(r.x, r.y, SIZE{800, 600});
         EXPECT_EQ(small.x, r.x800) << r.panel;
         EXPECT_EQ(small.y, r.y800) << r.panel;
+    }
+}
+
+// The wind panel's direction tab is drawn at the width scale from the
+// picture painted at that size, so its letters keep every row (shrinking the
+// full-size picture pixel by pixel turned "SE" into "SC" at 800 x 600).
+TEST(HudWindTab, DirectionTabIsPaintedAtItsDrawnSize) {
+    struct Row {
+        ScreenModeE mode;
+        int x, y;        // the panel's default point
+        int tabW, tabH;  // 40 x 16 at the width scale
+        int tabTop;      // y - trunc(0.4444 x panel height): 0.4444 x 36 is just below 16
+    };
+    const Row rows[] = {
+        {SCREENMODE_1024x768, 797, 729, 40, 16, 729 - 15},
+        {SCREENMODE_800x600, 622, 569, 31, 12, 569 - 12},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tabW);
+        hudtest::HudGame g;
+        g.Boot(r.mode);
+        WindIndicatorShell* wind = g.hud->GetWind();
+        ASSERT_NE(wind, nullptr);
+        EXPECT_POINT((POINT{wind->GetRect()->left, wind->GetRect()->top}), r.x, r.y);
+        Animator* animator = CAnimationCommand().GetAnimator();
+        ASSERT_NE(animator, nullptr);
+        for (unsigned short sector : {0, 6}) {  // "N", "SE"
+            const auto id = static_cast<unsigned short>(12975 + sector);
+            wind->GetParts()[1].anim->SwapAnim(id);
+            animator->UpdateAnimations();
+            platform::FrameBuffer want;
+            ASSERT_TRUE(imageres::LoadBitmap(GetBmpInstance(), id, &want, r.tabW, r.tabH));
+            const platform::FrameBuffer& shown = g.display.GetFrameBuffer();
+            int wrong = 0;
+            for (int y = 0; y < r.tabH; ++y)
+                for (int x = 0; x < r.tabW; ++x)
+                    if ((shown.GetPixel(r.x + x, r.tabTop + y) & 0xFFFFFF) != (want.GetPixel(x, y) & 0xFFFFFF)) ++wrong;
+            EXPECT_EQ(wrong, 0) << "sector " << sector;
+        }
+        g.Shut();
     }
 }
 
