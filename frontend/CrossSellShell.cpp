@@ -2,7 +2,7 @@
 
 #include "shell/AppStates.h"
 
-const CPromoScreen::ButtonSpec CrossSellShell::kButtons[2] = {
+const CPromoScreen::PromoButton CrossSellShell::kButtons[2] = {
     {1282, 1281, 20450, 130, 220, APPSHELL_MOVIE_ADVERT_D},
     {1288, 1287, 20450, 450, 220, APPSHELL_MOVIE_ADVERT_A},
 };

@@ -8,5 +8,5 @@ class CrossSellShell : public CPromoScreen {
 public:
     explicit CrossSellShell(CGolfShell* owner);
 
-    static const ButtonSpec kButtons[2];
+    static const PromoButton kButtons[2];
 };

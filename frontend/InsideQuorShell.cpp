@@ -2,7 +2,7 @@
 
 #include "shell/AppStates.h"
 
-const CPromoScreen::ButtonSpec CInsideQuorShell::kButtons[2] = {
+const CPromoScreen::PromoButton CInsideQuorShell::kButtons[2] = {
     {1267, 1266, 20071, 130, 220, APPSHELL_CROSS_SELL},
     {1269, 1268, 20072, 450, 220, APPSHELL_CREDITS},
 };

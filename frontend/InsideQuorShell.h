@@ -8,5 +8,5 @@ class CInsideQuorShell : public CPromoScreen {
 public:
     explicit CInsideQuorShell(CGolfShell* owner);
 
-    static const ButtonSpec kButtons[2];
+    static const PromoButton kButtons[2];
 };

@@ -27,8 +27,8 @@ void Drop(CAnimatedDisplayShell* screen, ShowAnimate*& anim) {
 
 }  // namespace
 
-CPromoScreen::CPromoScreen(CGolfShell* owner, const char* screenName, const ButtonSpec* buttons, int back)
-    : CDialogScreen(owner, RECT{0, 0, 800, 600}), name(screenName), specs(buttons), backResult(back) {
+CPromoScreen::CPromoScreen(CGolfShell* owner, const char* screenName, const PromoButton* buttons, int back)
+    : CDialogScreen(owner, RECT{0, 0, 800, 600}), name(screenName), buttonTable(buttons), backResult(back) {
     for (int i = 0; i < 64 && ShowCursor(FALSE) >= 0; ++i) {
     }
 }
@@ -89,7 +89,7 @@ void CPromoScreen::LoadBackground() {
 void CPromoScreen::CreateControls() {
     const DWORD started = GetAccurateTickCount();
     for (int i = 0; i < 2; ++i) {
-        const ButtonSpec& s = specs[i];
+        const PromoButton& s = buttonTable[i];
         imageres::BitmapLook look{};
         imageres::FindBitmap(s.normal, &look);
         buttonInfos[i] = std::make_unique<ButtonInfo>(GetBmpInstance(), s.normal, CPoint(s.x, s.y),
@@ -110,7 +110,7 @@ bool CPromoScreen::Update() {
     int result = 0;
     if (state == DLGCMD_BACK) result = backResult;
     for (int i = 0; i < 2 && !result; ++i) {
-        if (state == specs[i].normal) result = specs[i].result;
+        if (state == buttonTable[i].normal) result = buttonTable[i].result;
     }
     if (result) {
         SetResult(result);

@@ -23,7 +23,7 @@ public:
     static constexpr int kTitleTextId = 29395;
     static constexpr unsigned short kBackBitmap = 1048;
 
-    struct ButtonSpec {
+    struct PromoButton {
         unsigned short lit;     // highlighted picture
         unsigned short normal;  // normal picture, also the button's code
         int statusText;
@@ -31,7 +31,7 @@ public:
         int result;
     };
 
-    CPromoScreen(CGolfShell* owner, const char* name, const ButtonSpec* buttons, int backResult);
+    CPromoScreen(CGolfShell* owner, const char* name, const PromoButton* buttons, int backResult);
     ~CPromoScreen() override;
 
     void Start() override;
@@ -47,7 +47,7 @@ public:
 
 private:
     const char* name;
-    const ButtonSpec* specs;
+    const PromoButton* buttonTable;
     int backResult;
     DriftingStrips strips;
     ShowAnimate* tiles[kTiles] = {};

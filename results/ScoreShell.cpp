@@ -310,22 +310,22 @@ void CScoreShell::Start() {
     }
 
     // Buttons: front nine, back nine (not in skills), Continue.
-    struct ButtonSpec {
+    struct CardButton {
         unsigned label;
         int code;
         int x;
     };
-    const ButtonSpec specs[3] = {{kTextFrontNine, kTurnPage, 15}, {kTextBackNine, kTurnPage, 125},
+    const CardButton cardButtons[3] = {{kTextFrontNine, kTurnPage, 15}, {kTextBackNine, kTurnPage, 125},
                                  {kTextContinue, kContinue, 625}};
     for (int b = 0; b < 3; ++b) {
         if (b == 1 && skills) continue;
-        CRect r = Scaled(specs[b].x, 458, specs[b].x + 100, 482);
-        labelInfos[b] = std::make_unique<TextInfo>(GetString(specs[b].label), r, static_cast<int>(12 * scale),
+        CRect r = Scaled(cardButtons[b].x, 458, cardButtons[b].x + 100, 482);
+        labelInfos[b] = std::make_unique<TextInfo>(GetString(cardButtons[b].label), r, static_cast<int>(12 * scale),
                                                    DT_CENTER | DT_VCENTER | DT_SINGLELINE, kLabelLit,
                                                    TextInfo::kNoColor);
         labelInfos[b]->SetTextColorOn(kLabelLit, TextInfo::kNoColor);
         labelInfos[b]->SetTextColorOff(kLabelUnlit, TextInfo::kNoColor);
-        buttonInfos[b] = std::make_unique<ButtonInfo>(GetBmpInstance(), specs[b].code, r.TopLeft(),
+        buttonInfos[b] = std::make_unique<ButtonInfo>(GetBmpInstance(), cardButtons[b].code, r.TopLeft(),
                                                       CRect(0, 0, r.Width(), r.Height()), kButtonLit, kButtonUp, 0,
                                                       BUTTONSTATE_UP);
         buttons[b] = new CPushButtonShell(this, buttonInfos[b].get(), nullptr, labelInfos[b].get(), false, scale);

@@ -50,7 +50,7 @@ namespace {
 
 // One conversion of a format: its text (from '%' to the letter) and letter.
 struct Conversion {
-    std::string spec;
+    std::string form;
     char letter;
 };
 
@@ -91,6 +91,17 @@ bool Parse(const char* format, std::vector<std::string>& literals, std::vector<C
     return true;
 }
 
+// One conversion filled with its checked argument.
+template <class T>
+std::string Piece(const std::string& form, T value) {
+    const int size = std::snprintf(nullptr, 0, form.c_str(), value);
+    if (size <= 0) return std::string();
+    std::string out(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(out.data(), out.size(), form.c_str(), value);
+    out.resize(static_cast<size_t>(size));
+    return out;
+}
+
 }  // namespace
 
 CString FormatText(const char* format, std::initializer_list<TextArg> args) {
@@ -109,34 +120,18 @@ CString FormatText(const char* format, std::initializer_list<TextArg> args) {
     std::string out = literals[0];
     arg = args.begin();
     for (size_t i = 0; i < conversions.size(); ++i, ++arg) {
-        const std::string& spec = conversions[i].spec;
-        char letter = conversions[i].letter;
-        int size = 0;
-        std::string piece;
+        const std::string& form = conversions[i].form;
+        const char letter = conversions[i].letter;
         if (letter == 's') {
-            size = std::snprintf(nullptr, 0, spec.c_str(), arg->text);
-            piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
-            std::snprintf(piece.data(), piece.size(), spec.c_str(), arg->text);
+            out += Piece(form, arg->text);
         } else if (arg->kind == TextArg::Real) {
-            size = std::snprintf(nullptr, 0, spec.c_str(), arg->real);
-            piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
-            std::snprintf(piece.data(), piece.size(), spec.c_str(), arg->real);
+            out += Piece(form, arg->real);
+        } else if (letter == 'c') {
+            out += Piece(form, static_cast<int>(arg->number));
         } else {
             // Whole numbers go through the 'll' form of the conversion.
-            std::string wide = spec.substr(0, spec.size() - 1) + "ll" + letter;
-            if (letter == 'c') wide = spec;
-            if (letter == 'c') {
-                size = std::snprintf(nullptr, 0, wide.c_str(), static_cast<int>(arg->number));
-                piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
-                std::snprintf(piece.data(), piece.size(), wide.c_str(), static_cast<int>(arg->number));
-            } else {
-                size = std::snprintf(nullptr, 0, wide.c_str(), arg->number);
-                piece.resize(static_cast<size_t>(std::max(size, 0)) + 1);
-                std::snprintf(piece.data(), piece.size(), wide.c_str(), arg->number);
-            }
+            out += Piece(form.substr(0, form.size() - 1) + "ll" + letter, arg->number);
         }
-        piece.resize(static_cast<size_t>(std::max(size, 0)));
-        out += piece;
         out += literals[i + 1];
     }
     return CString(out.c_str());

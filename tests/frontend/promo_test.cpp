@@ -122,7 +122,9 @@ TEST_F(PromoTest, DemoExitBlocksInputForTenSecondsAndEndsByItselfAfterThirty) {
             }
         }
         EXPECT_EQ(c.endsAt, ended) << c.name;
-        if (ended) EXPECT_EQ(APPSHELL_QUIT, app->GetState()) << c.name;
+        if (ended) {
+            EXPECT_EQ(APPSHELL_QUIT, app->GetState()) << c.name;
+        }
     }
 }
 
