@@ -49,7 +49,6 @@ constexpr POINT kSlots[ClubIndicatorShell::kBagSize] = {
     {205, 50},  {161, 31},  {112, 15},  {60, 0},               // back
 };
 
-CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
 
 float DistanceToPin(CPlayer* p) {
     CCourse* course = p ? p->CurrentCourse(nullptr) : nullptr;
@@ -436,20 +435,9 @@ void ClubIndicatorShell::Fade(float level) {
 
 // ---- input ----
 
-bool ClubIndicatorShell::BaseAnswers() {
-    CGameSettings* s = Settings();
-    if (s && (s->IsLoadedReplay() || s->IsReplayRunning())) return true;
-    PlayerCommand pc;
-    if (GetPlayerIndex() >= 0 && pc.Select(GetGame(), GetPlayerIndex())) {
-        CPlayer* p = pc.GetPlayer();
-        if (p && p->GetGolfBall() && pc.IsBallInFlight()) return true;
-    }
-    return false;
-}
-
 bool ClubIndicatorShell::OnKey(const KeyInput* input) {
     if (disabled) return false;
-    if (BaseAnswers()) return CShell::OnKey(input);
+    if (IsInputHeldByPlay()) return CShell::OnKey(input);
     if (input->message != WM_KEYDOWN) return false;
     switch (static_cast<int>(input->key)) {
         case kKeyComma: return SelectNextClub();
@@ -476,7 +464,7 @@ int ClubIndicatorShell::GetHighlightedClub() const {
 
 bool ClubIndicatorShell::OnMouse(const MouseInput* input) {
     if (disabled) return false;
-    if (BaseAnswers()) return IndicatorShell::OnMouse(input);
+    if (IsInputHeldByPlay()) return IndicatorShell::OnMouse(input);
     POINT p = input->point;
     PointFromParent(&p);
     switch (input->message) {

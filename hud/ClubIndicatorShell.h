@@ -53,7 +53,7 @@ public:
     int GetCurrentClub() const { return currentClub; }
     int GetShownClub() const { return shownClub; }
     int GetBagCount() const { return bagCount; }
-    int GetBag(int i) const { return i >= 0 && i < bagCount ? bag[i] : -1; }
+    int GetBag(int i) const { return i >= 0 && i < bagCount && i < kBagSize ? bag[i] : -1; }
     bool IsChipping() const { return chipping; }
     int GetHighlightedClub() const;
     std::string GetNameText() const;
@@ -69,8 +69,6 @@ private:
     friend class RackAnimate;
     // One step of the slide (the rack background's frame step).
     bool SlideStep(float t);
-    // The input gate of the HUD panels: true when the base answers.
-    bool BaseAnswers();
     void Highlight(Animate* icon);
     CAnimatedDisplayShell* Display() const { return owner; }
     int OwnerHeight() const;

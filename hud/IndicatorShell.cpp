@@ -8,6 +8,8 @@
 #include "engine/AnimatedText.h"
 #include "engine/Animate.h"
 #include "engine/Display.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/ImageRes.h"
 #include "engine/TextInfo.h"
 #include "platform/registry.h"
@@ -136,6 +138,12 @@ void IndicatorShell::SetGame(int g) {
 void IndicatorShell::SetPlayer(int player) {
     playerIndex = player;
     playerCommand.Select(game, player);
+}
+
+bool IndicatorShell::IsInputHeldByPlay() {
+    CGameSettings* s = CSystemCommand().GetGameSettings();
+    if (s && (s->IsLoadedReplay() || s->IsReplayRunning())) return true;
+    return playerIndex >= 0 && playerCommand.IsBallInFlight();
 }
 
 CPlayer* IndicatorShell::GetSelectedPlayer() {

@@ -105,6 +105,9 @@ public:
     const std::vector<Part>& GetParts() const { return parts; }
 
 protected:
+    // True while a replay runs or the viewed golfer's ball flies: the panel
+    // then leaves input to the base panel.
+    bool IsInputHeldByPlay();
     // Sets the panel size in pixels; a loaded position is then kept on screen.
     void SetPanelSize(int width, int height);
     // Parts: a bitmap at an offset, or a text in a rectangle at an offset.

@@ -366,9 +366,7 @@ void MiniScoreShell::SetArrowBitmap(Animate* arrow, unsigned short* current, uns
 
 bool MiniScoreShell::OnMouse(const MouseInput* input) {
     if (!input || disabled) return false;
-    CGameSettings* s = Settings();
-    const bool replay = s && (s->IsLoadedReplay() || s->IsReplayRunning());
-    if (replay || (playerIndex >= 0 && playerCommand.IsBallInFlight())) return IndicatorShell::OnMouse(input);
+    if (IsInputHeldByPlay()) return IndicatorShell::OnMouse(input);
     const POINT pt = input->point;
     switch (input->message) {
         case WM_MOUSEMOVE:

@@ -514,8 +514,7 @@ bool OverheadViewShell::InputGate(const MouseInput* input, bool* handled) {
         *handled = false;
         return true;
     }
-    CGameSettings* s = Settings();
-    if ((s && (s->IsLoadedReplay() || s->IsReplayRunning())) || (playerIndex >= 0 && playerCommand.IsBallInFlight())) {
+    if (IsInputHeldByPlay()) {
         *handled = IndicatorShell::OnMouse(input);
         return true;
     }

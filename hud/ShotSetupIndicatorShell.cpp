@@ -279,20 +279,9 @@ void ShotSetupIndicatorShell::Fade(float level) {
 
 // ---- input ----
 
-bool ShotSetupIndicatorShell::BaseAnswers() {
-    CGameSettings* s = Settings();
-    if (s && (s->IsLoadedReplay() || s->IsReplayRunning())) return true;
-    PlayerCommand pc;
-    if (GetPlayerIndex() >= 0 && pc.Select(GetGame(), GetPlayerIndex())) {
-        CPlayer* p = pc.GetPlayer();
-        if (p && p->GetGolfBall() && pc.IsBallInFlight()) return true;
-    }
-    return false;
-}
-
 bool ShotSetupIndicatorShell::OnMouse(const MouseInput* input) {
     if (disabled) return false;
-    if (BaseAnswers()) return IndicatorShell::OnMouse(input);
+    if (IsInputHeldByPlay()) return IndicatorShell::OnMouse(input);
     const POINT pt = input->point;
     POINT p = pt;
     PointFromParent(&p);

@@ -53,7 +53,6 @@ public:
     std::string GetNameText() const;
 
 private:
-    bool BaseAnswers();
     void ShowSlider(bool show);
     // The lesson's shot type for a lesson number (-1: none).
     static int LessonType(int lesson);
