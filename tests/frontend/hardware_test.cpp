@@ -18,6 +18,7 @@
 #include "shell/ShellManager.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/TestSupport.h"
+#include "tests/frontend/booted_display_fixture.h"
 
 namespace {
 
@@ -153,38 +154,16 @@ TEST(ChooseDisplayMode, FromTheCapsAndTheOfferedModes) {
 }
 
 // A booted engine on a display, with the registry in a temp folder.
-class HardwareShell : public ::testing::Test {
+class HardwareShell : public frontend_test::BootedDisplay {
 protected:
     void SetUp() override {
-        platform::ForceHeadless(true);
-        platform::ReloadRegistry();
-        CShellManager::ResetAll();
-        previous = GetDisplay();
-        SetDisplay(&display);
-        ASSERT_NE(testsupport::BootEngine(kernel, messages, 20, 1, 18), nullptr);
-        kernel.MachineSettings()->AvailableRAM(512);
-        display.totalVRAM = 128u << 20;
+        BootedDisplay::SetUp();
         SetCpuRating(40.0f, 25);
-    }
-    void TearDown() override {
-        SetDisplay(previous);
-        CShellManager::ResetAll();
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
-        platform::ReloadRegistry();
     }
     std::vector<uint8_t> StoredRecord() {
         auto raw = platform::RegReadBinary(HKEY_LOCAL_MACHINE, kKey, "Hardware Info");
         return raw ? *raw : std::vector<uint8_t>();
     }
-
-    TempDir dir;
-    ScopedEnv machine{"VO_REGISTRY_MACHINE", dir.File("machine.txt")};
-    ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
-    CDisplay display;
-    CDisplay* previous = nullptr;
-    CGolfKernel kernel;
-    CMessageManager messages;
 };
 
 TEST_F(HardwareShell, AFreshMachineWritesTheRecordBeforeTesting) {

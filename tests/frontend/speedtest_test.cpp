@@ -19,6 +19,7 @@
 #include "shell/ShellManager.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/TestSupport.h"
+#include "tests/frontend/booted_display_fixture.h"
 
 namespace {
 
@@ -152,36 +153,7 @@ TEST(RenderSteps, ApplyWritesTheStep) {
 }
 
 // The whole speed test on a booted engine with scripted frame times.
-class SpeedTestRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::ForceHeadless(true);
-        platform::ReloadRegistry();
-        CShellManager::ResetAll();
-        previous = GetDisplay();
-        SetDisplay(&display);
-        settings = testsupport::BootEngine(kernel, messages, 20, 1, 18);
-        ASSERT_NE(settings, nullptr);
-        kernel.MachineSettings()->AvailableRAM(512);
-        display.totalVRAM = 128u << 20;
-    }
-    void TearDown() override {
-        SetDisplay(previous);
-        CShellManager::ResetAll();
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
-        platform::ReloadRegistry();
-    }
-
-    TempDir dir;
-    ScopedEnv machine{"VO_REGISTRY_MACHINE", dir.File("machine.txt")};
-    ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
-    CDisplay display;
-    CDisplay* previous = nullptr;
-    CGolfKernel kernel;
-    CMessageManager messages;
-    CGameSettings* settings = nullptr;
-};
+class SpeedTestRun : public frontend_test::BootedDisplay {};
 
 TEST_F(SpeedTestRun, ScriptedTimesPickTheStepAndKeepTheUsersWeather) {
     SetCpuRating(4.0f, 250);  // budget 35
