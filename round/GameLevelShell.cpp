@@ -961,7 +961,7 @@ void GameLevelShell::OnViewPlayerPacket(NetworkPacket* packet) {
     if (!ctl) return;
     hud->SelectGame(g);
     hud->SelectPlayer(p);
-    // PLACEHOLDER: the HUD's SetViewedPlayer comes with the HUD.
+    hud->SetViewedPlayer(p);
     RefreshForControl(ctl);
 }
 

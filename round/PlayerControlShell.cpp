@@ -11,6 +11,8 @@
 #include "engine/RemoteMessage.h"
 #include "engine/RenderSettings.h"
 #include "engine/TextRes.h"
+#include "hud/HudCodes.h"
+#include "hud/InterfaceControlShell.h"
 #include "platform/win_api.h"
 #include "round/GameLevelShell.h"
 #include "round/PeerPackets.h"
@@ -688,8 +690,8 @@ void PlayerControlShell::ApplyAim() {
     const float angle = aimQueue.front();
     aimQueue.pop_front();
     if (CPlayer* p = Golfer()) p->AimAngle(angle, 0);
-    // PLACEHOLDER: the HUD root is not built (GetInterface is null); its
-    // aim-changed code runs once it exists.
+    GameLevelShell* level = Level();
+    if (InterfaceControlShell* hud = level ? level->GetInterface() : nullptr) hud->GotoState(HUDCODE_AIM_CHANGED);
 }
 
 void PlayerControlShell::MoveToPosition() { player.MoveToPosition(&moveTarget); }
