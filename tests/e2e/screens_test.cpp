@@ -74,7 +74,8 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
         GTEST_SKIP() << "xvfb-run or import is not installed";
     }
     ts::TempDir dir;
-    ts::WriteFile(dir.File("script.txt"), "1500 screenshot " + dir.File("frame.png") + "\n");
+    // The title, once the hardware check is over.
+    ts::WriteFile(dir.File("script.txt"), "0 wait state 153\n500 screenshot " + dir.File("frame.png") + "\n");
     // The program runs under its own X server; once it drew, the test takes a
     // picture of the screen and the window list, then stops the program.
     std::string inner =
@@ -97,7 +98,7 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
         << "the window is on the X screen\n" << ts::ReadFile(dir.File("windows.txt"));
     ts::Image screen;
     ASSERT_TRUE(ts::ReadPng(dir.File("screen.png"), &screen)) << ts::ReadFile(dir.File("out.log"));
-    EXPECT_GT(ts::CountColours(screen, 0, 0, screen.width, screen.height), 50) << "the window shows the menu";
+    EXPECT_GT(ts::CountColours(screen, 0, 0, screen.width, screen.height), 50) << "the window shows the title";
     // Keep the picture for people to look at.
     if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
         std::string cmd = std::string("cp '") + dir.File("screen.png") + "' '" + keep + "/xvfb-window.png'";
