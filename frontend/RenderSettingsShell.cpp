@@ -171,10 +171,14 @@ bool HardwareInfo::ReadFromRegistry() {
     return FromBytes(raw->data(), raw->size(), this);
 }
 
-bool HardwareInfo::WriteToRegistry() const {
+std::vector<uint8_t> HardwareInfo::ToBytes() const {
     std::vector<uint8_t> bytes(kSize);
     std::memcpy(bytes.data(), this, kSize);
-    return platform::RegWriteBinary(HKEY_LOCAL_MACHINE, kInterfaceKey, kHardwareValue, bytes);
+    return bytes;
+}
+
+bool HardwareInfo::WriteToRegistry() const {
+    return platform::RegWriteBinary(HKEY_LOCAL_MACHINE, kInterfaceKey, kHardwareValue, ToBytes());
 }
 
 HardwareVerdict CompareHardware(const HardwareInfo* stored, bool defaultsPresent, const HardwareSnapshot& now) {

@@ -32,6 +32,8 @@ struct HardwareInfo {
     // False when the value is missing or not exactly kSize bytes.
     bool ReadFromRegistry();
     // False when the value could not be written (no write right).
+    // The record as stored: its 288 bytes.
+    std::vector<uint8_t> ToBytes() const;
     bool WriteToRegistry() const;
 };
 #pragma pack(pop)

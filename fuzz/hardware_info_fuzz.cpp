@@ -23,8 +23,7 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     info.memoryMB = 1024;
     info.videoMemory = 64u << 20;
     info.deviceCaps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION;
-    std::vector<uint8_t> bytes(HardwareInfo::kSize);
-    std::memcpy(bytes.data(), &info, bytes.size());
+    std::vector<uint8_t> bytes = info.ToBytes();
     seeds.Add("record", bytes);
     bytes.resize(100);
     seeds.Add("short", bytes);

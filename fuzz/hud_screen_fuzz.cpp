@@ -65,17 +65,27 @@ void OnScreen(CShell* panel) {
 }  // namespace
 
 void WriteSeeds(fuzz::Seeds& seeds) {
-    std::vector<uint8_t> same(8);
-    std::memcpy(same.data(), &kWidth, 4);
-    std::memcpy(same.data() + 4, &kHeight, 4);
+    // What the HUD stores for its screen, and the shade it stores.
+    Display();
+    CShellManager::ResetAll();
+    {
+        CAnimatedDisplayShell owner{RECT{0, 0, kWidth, kHeight}, 0};
+        InterfaceControlShell hud(&owner);
+    }
+    InterfaceControlShell::SetShadeColor(0x00336699);
+    auto width = platform::RegReadBinary(HKEY_CURRENT_USER, hudreg::kInterfaceKey, "ScreenWidth");
+    auto height = platform::RegReadBinary(HKEY_CURRENT_USER, hudreg::kInterfaceKey, "ScreenHeight");
+    auto stored = platform::RegReadBinary(HKEY_CURRENT_USER, hudreg::kInterfaceKey, "ShadeColor");
+    if (!width || !height || !stored) std::abort();
+    std::vector<uint8_t> same = *width;
+    same.insert(same.end(), height->begin(), height->end());
     seeds.Add("same-screen", same);
+    seeds.Add("shade", *stored);
     std::vector<uint8_t> other(8);
     const int32_t w = 800, h = 600;
     std::memcpy(other.data(), &w, 4);
     std::memcpy(other.data() + 4, &h, 4);
     seeds.Add("other-screen", other);
-    const int32_t shade = 0x00336699;
-    seeds.Add("shade", &shade, 4);
     seeds.Add("short", "\x01\x02\x03", 3);
 }
 
