@@ -80,9 +80,9 @@ void CFwdBkScreenAnim::LoadStandardBackground() {
     }
     delete titleText;
     delete titleInfo;
-    titleInfo = new TextInfo(static_cast<UINT>(titleTextId), CRect(292, 115, 799, 135), 10, DT_RIGHT, 0xFFFFFF,
+    titleInfo = new TextInfo(static_cast<UINT>(titleTextId), CRect(292, 115, 790, 135), 10, DT_RIGHT, 0xFFFFFF,
                              TextInfo::kNoColor);
-    titleInfo->SetTextColorOn(0, TextInfo::kNoColor);
+    titleInfo->SetTextColorOn(0xFFFFFF, TextInfo::kNoColor);
     titleInfo->SetFont(10, "Arial", false, true, -1);
     titleText = new AnimatedText(titleInfo);
     titleText->AutoDelete(false);

@@ -71,7 +71,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1502] = {140, 52, Look::Panel, ""};
     t[1489] = {64, 232, Look::Panel, ""};
     t[1490] = {282, 92, Look::Panel, ""};
-    t[1520] = {104, 300, Look::Panel, ""};
+    t[1520] = {222, 300, Look::Panel, ""};  // behind the course list (128-298)
     t[1521] = {104, 300, Look::Panel, ""};
     t[1522] = {17, 132, Look::Panel, ""};
     t[1523] = {78, 51, Look::ButtonUp, ""};
@@ -156,9 +156,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1063] = {512, 88, Look::Background, ""};
     t[1064] = {256, 88, Look::Background, ""};
     t[1065] = {32, 88, Look::Background, ""};
-    t[1066] = {512, 140, Look::Panel, ""};
-    t[1067] = {256, 140, Look::Panel, ""};
-    t[1068] = {32, 140, Look::Panel, ""};
+    t[1066] = {512, 140, Look::Background, ""};
+    t[1067] = {256, 140, Look::Background, ""};
+    t[1068] = {32, 140, Look::Background, ""};
     for (unsigned short i = 0; i < 5; ++i) {
         t[static_cast<unsigned short>(1050 + i)] = {256, 6, Look::Bar, ""};
         t[static_cast<unsigned short>(1055 + i)] = {256, 6, Look::Bar, ""};
