@@ -1232,6 +1232,8 @@ void Connection::OnHubLost() {
     for (const auto& m : order) {
         if (m.id == lostHub) continue;
         if (m.id == clientId) {
+            // A direct-IP lobby is reached only at its host's address: alone, it is lost.
+            if (service == kServiceDirectIP && order.size() <= 2) break;
             LobbyState last = state;
             BecomeHub(&last, lostHub);
             hub->Broadcast();
