@@ -945,6 +945,39 @@ int Connection::Connect(const char* address, unsigned long port) {
     return 1;
 }
 
+void Connection::ServeInMemory() {
+    if (connected) return;
+    BecomeHub(nullptr, 0);
+    connected = true;
+}
+
+int FeedHubFrames(Connection& hubOwner, const uint8_t* data, size_t size) {
+    return hubOwner.FeedHub(data, size);
+}
+
+int Connection::FeedHub(const uint8_t* data, size_t size) {
+    if (!hub) return 0;
+    Hub::Peer peer;
+    int served = 0;
+    size_t used = 0;
+    while (!peer.dead) {
+        std::string error;
+        auto head = PeekHeader(data + used, size - used, &error);
+        if (!head || size - used < kFrameHeaderSize + head->size) break;
+        const uint8_t* body = data + used + kFrameHeaderSize;
+        used += kFrameHeaderSize + head->size;
+        if (!CheckBody(head->type, body, head->size, &error)) {
+            Refuse(error);
+            break;
+        }
+        hub->HandleFrame(&peer, peer.id, *head, body, head->size);
+        ++served;
+    }
+    if (peer.id > 0) hub->RemoveMember(peer.id, true);
+    hub->Broadcast();
+    return served;
+}
+
 void Connection::Disconnect() {
     hub.reset();
     hubLink.Close();

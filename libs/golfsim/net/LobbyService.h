@@ -82,6 +82,8 @@ public:
     uint16_t serverPort = 0;
 
     int Connect(const char* address, unsigned long port);
+    // Serves a lobby in memory, without sockets (the fuzz harnesses).
+    void ServeInMemory();
     void Disconnect();
     int Login(const char* name);
     bool IsConnected() const { return connected; }
@@ -118,6 +120,7 @@ public:
     void OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t size);
     uint16_t ListenPort() const { return listenPort; }
     int TakeListenSocket();
+    int FeedHub(const uint8_t* data, size_t size);
 
 private:
     bool StartListening();
@@ -157,5 +160,9 @@ void PumpAll();
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 // Closes every connection (tests).
 void DestroyAllConnections();
+// Hands a byte stream to a serving connection's hub as if one new member sent
+// it: frames are split, checked and served until one is refused. Returns the
+// frames served.
+int FeedHubFrames(Connection& hubOwner, const uint8_t* data, size_t size);
 
 }  // namespace net
