@@ -56,8 +56,8 @@ bool ParsePacket(PacketCore* packet, Answer* out, std::string* error) {
     const ComBuf* header = packet->GetHeader();
     if (header->GetType() != kUserSearchPacketType) return Fail(error, "packet is not a search answer");
     // Only what the packet holds, and no more than its header declares.
-    size_t size = std::min<size_t>(packet->GetDataCapacity(), header->GetDataSize());
-    if (size != packet->GetDataCapacity()) return Fail(error, "search answer sizes disagree");
+    size_t size = packet->GetDataCapacity();
+    if (header->GetDataSize() != size) return Fail(error, "search answer sizes disagree");
     return Parse(packet->GetData(), size, out, error);
 }
 

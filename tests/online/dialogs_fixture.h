@@ -102,6 +102,13 @@ protected:
         if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS"))
             EXPECT_TRUE(Picture().SavePng(std::string(keep) + "/" + name + ".png"));
     }
+    // The dialogs (children that are screens) under a shell, in list order.
+    static std::vector<CDialogScreen*> Dialogs(CGolfShell* shell) {
+        std::vector<CDialogScreen*> out;
+        for (POSITION p = shell->GetChildren()->GetHeadPosition(); p;)
+            if (auto* d = dynamic_cast<CDialogScreen*>(shell->GetChildren()->GetNext(p))) out.push_back(d);
+        return out;
+    }
     static std::vector<uint8_t> Bytes(HKEY root, const char* key, const char* value) {
         return platform::RegReadBinary(root, key, value).value_or(std::vector<uint8_t>{});
     }
