@@ -107,8 +107,8 @@ void CCreateGameShell::Start() {
     for (AnimatedText* l : labels) RestartAnimation(l, 0);
 
     TextInfo* nameInfo = Own(Text("", CRect(kFieldLeft, kNameTop, kFieldRight, kNameTop + kRowHeight), 14,
-                                  DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite));
-    nameInfo->SetTextColorOn(kWhite, TextInfo::kNoColor);
+                                  DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack));
+    nameInfo->SetTextColorOn(kBlack, TextInfo::kNoColor);
     nameInfo->SetTextColorOff(kUnlit, TextInfo::kNoColor);
     nameInfo->SetMaxLength(static_cast<int>(kNameChars));
     nameInfo->AlphaNumericOnly(true);

@@ -93,8 +93,8 @@ void CCreateRoomShell::Start() {
     for (AnimatedText* t : texts) RestartAnimation(t, 0);
 
     auto field = [&](const CRect& r, size_t chars) {
-        TextInfo* info = Own(Text("", r, 14, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite));
-        info->SetTextColorOn(kWhite, TextInfo::kNoColor);
+        TextInfo* info = Own(Text("", r, 14, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack));
+        info->SetTextColorOn(kBlack, TextInfo::kNoColor);
         info->SetTextColorOff(kUnlit, TextInfo::kNoColor);
         info->SetMaxLength(static_cast<int>(chars));
         return info;

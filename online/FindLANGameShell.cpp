@@ -32,7 +32,7 @@ constexpr int kBackground = 1017;
 constexpr unsigned short kHeaderPicture = 2551;
 constexpr unsigned short kCreateUp = 2552;
 constexpr unsigned short kCreateDown = 2553;
-constexpr unsigned short kForwardBitmap = 2554;
+constexpr unsigned short kJoinBitmap = 2554;
 constexpr unsigned short kTrackBitmap = 2556;
 constexpr UINT kNoGamesLine = 27351;
 constexpr UINT kNeedName = 29329;
@@ -70,7 +70,7 @@ TextInfo* CFindLANGameShell::Own(TextInfo* info) {
 }
 
 CHighlightBtnShell* CFindLANGameShell::CreateForwardButton(unsigned short) {
-    return CFwdBkScreenAnim::CreateForwardButton(kForwardBitmap);
+    return CFwdBkScreenAnim::CreateForwardButton(kJoinBitmap);
 }
 
 int CFindLANGameShell::GetHelpId(const POINT* pt, int) { return CFwdBkScreenAnim::GetHelpId(pt, kHelpTopic); }

@@ -104,10 +104,10 @@ void CSearchShell::Start() {
     AddPanel(kPromptPanel, kPromptX, kPromptY, 1.0f);
     CString prompt = GetString(SEARCH_NAME);
     prompt += ":";
-    AddLabel(Text(static_cast<const char*>(prompt), kPromptLabel, 14, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite));
+    AddLabel(Text(static_cast<const char*>(prompt), kPromptLabel, 14, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBlack));
 
-    TextInfo* info = Own(Text("", kPromptField, 14, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite));
-    info->SetTextColorOn(kWhite, TextInfo::kNoColor);
+    TextInfo* info = Own(Text("", kPromptField, 14, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack));
+    info->SetTextColorOn(kBlack, TextInfo::kNoColor);
     info->SetTextColorOff(kUnlit, TextInfo::kNoColor);
     info->SetMaxLength(static_cast<int>(kNameChars));
     nameField = new CEditTextShell(this, info, SEARCH_NAME);
@@ -176,7 +176,7 @@ void SearchResultsShell::BuildControls(unsigned firstColumn, unsigned goToLabel,
                                                   static_cast<const char*>(GetString(2884)),
                                                   static_cast<const char*>(GetString(2885)),
                                                   static_cast<const char*>(GetString(2889))});
-    TextInfo* headerInfo = Text(static_cast<const char*>(title), kHeaderRect, 14, left, kWhite);
+    TextInfo* headerInfo = Text(static_cast<const char*>(title), kHeaderRect, 14, left, kBlack);
     for (int i = 0; i < 3; ++i) headerInfo->AddTabStop(kTabStop);
     header = AddLabel(headerInfo);
 
@@ -288,9 +288,9 @@ RoomPasswordShell::~RoomPasswordShell() { *alive = false; }
 void RoomPasswordShell::Start() {
     Show(kBackground, true);
     AddPanel(kPromptPanel, kPromptX, kPromptY, 1.0f);
-    AddLabel(Text(4997u, kPromptLabel, 14, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite));
-    TextInfo* info = Own(Text("", kPromptField, 14, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite));
-    info->SetTextColorOn(kWhite, TextInfo::kNoColor);
+    AddLabel(Text(4997u, kPromptLabel, 14, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBlack));
+    TextInfo* info = Own(Text("", kPromptField, 14, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack));
+    info->SetTextColorOn(kBlack, TextInfo::kNoColor);
     info->SetTextColorOff(kUnlit, TextInfo::kNoColor);
     info->SetMaxLength(static_cast<int>(kPasswordChars));
     passwordField = new CEditPasswordShell(this, info, SEARCH_NAME);

@@ -174,8 +174,8 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(1149 + i)] = {256, 6, Look::Bar, ""};
         t[static_cast<unsigned short>(1154 + i)] = {256, 6, Look::Bar, ""};
     }
-    t[2716] = {340, 44, Look::Panel, ""};
-    t[2711] = {200, 30, Look::Panel, ""};
+    t[2716] = {340, 44, Look::Background, ""};
+    t[2711] = {200, 30, Look::Background, ""};
     t[2717] = {83, 36, Look::ButtonUp, "Next"};
     t[2718] = {83, 36, Look::ButtonDown, "Next"};
     t[2551] = {330, 36, Look::Panel, ""};
