@@ -113,7 +113,7 @@ bool BuddiesShell::OnSearchResult(const MessageInput* input) {
 bool BuddiesShell::Update() {
     switch (GetState()) {
         case BUDDIES_GOTO:
-            GoToSelectedRoom();
+            if (!GoToSelectedRoom()) return true;
             break;
         case BUDDIES_REMOVE:
             RemoveSelected();

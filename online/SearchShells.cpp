@@ -60,6 +60,7 @@ void Log(const char* what, const std::string& why) {
 // ---- SearchDialogBase ----
 
 SearchDialogBase::~SearchDialogBase() {
+    *alive = false;
     RemoveAllChildren();
     if (panel) {
         RemoveAnimation(panel);
@@ -234,8 +235,8 @@ bool SearchResultsShell::OnMessage(const MessageInput* input) {
     return CDialogScreen::OnMessage(input);
 }
 
-void SearchResultsShell::GoToSelectedRoom() {
-    if (!list || list->GetSelection(0) < 0) return;
+bool SearchResultsShell::GoToSelectedRoom() {
+    if (!list || list->GetSelection(0) < 0) return true;
     CString selected;
     list->GetSelectedText(selected, 0);
     std::string row(static_cast<const char*>(selected));
@@ -243,7 +244,7 @@ void SearchResultsShell::GoToSelectedRoom() {
     size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         size_t tab = row.find('\t', start);
-        if (tab == std::string::npos) return;
+        if (tab == std::string::npos) return true;
         parts[i] = row.substr(start, tab - start);
         start = tab + 1;
     }
@@ -251,8 +252,12 @@ void SearchResultsShell::GoToSelectedRoom() {
     const int32_t found = parts[1] == static_cast<const char*>(GetString(usersearch::kStatusTextBase)) ? 0 : 1;
     UserSearchRecord record = usersearch::Make(found, parts[0], parts[2], parts[3]);
     MessageInput request = MakeMessageInput(SHELLMSG_SEARCH_REQUEST, reinterpret_cast<intptr_t>(&record));
+    // The lobby may run a frame loop (the room password) while it joins.
+    std::shared_ptr<bool> stillHere = alive;
     if (CShell* app = CShellManager().GetAppShell()) app->OnMessage(&request);
+    if (!*stillHere) return false;
     PostState(SEARCH_CLOSE);
+    return true;
 }
 
 bool SearchResultsShell::Update() {
@@ -261,7 +266,7 @@ bool SearchResultsShell::Update() {
             OnOK();
             break;
         case SEARCH_GOTO:
-            GoToSelectedRoom();
+            if (!GoToSelectedRoom()) return true;
             break;
         default:
             break;
@@ -281,9 +286,9 @@ bool SearchResultsShell::OnMouse(const MouseInput* input) {
 
 // ---- RoomPasswordShell ----
 
-RoomPasswordShell::RoomPasswordShell(CGolfShell* owner) : SearchDialogBase(owner), alive(std::make_shared<bool>(true)) {}
+RoomPasswordShell::RoomPasswordShell(CGolfShell* owner) : SearchDialogBase(owner) {}
 
-RoomPasswordShell::~RoomPasswordShell() { *alive = false; }
+RoomPasswordShell::~RoomPasswordShell() = default;
 
 void RoomPasswordShell::Start() {
     Show(kBackground, true);

@@ -32,10 +32,14 @@ enum SearchCode {
 // Records and widgets these dialogs build alike.
 class SearchDialogBase : public CDialogScreen {
 public:
-    SearchDialogBase(CGolfShell* owner) : CDialogScreen(owner, RECT{0, 0, 800, 600}) {}
+    SearchDialogBase(CGolfShell* owner)
+        : CDialogScreen(owner, RECT{0, 0, 800, 600}), alive(std::make_shared<bool>(true)) {}
     ~SearchDialogBase() override;
 
 protected:
+    // Cleared by the destructor: code that hands control away (a message
+    // walking the tree, a frame loop) checks it before touching the dialog again.
+    std::shared_ptr<bool> alive;
     TextInfo* Own(TextInfo* info);
     AnimatedText* AddLabel(TextInfo* info);
     void AddPanel(unsigned short bitmapId, int x, int y, float scale);
@@ -77,7 +81,8 @@ public:
 
     // One answer (message 1082): a refused record adds no row.
     virtual bool OnSearchResult(const MessageInput* input);
-    void GoToSelectedRoom();
+    // False when the dialog was deleted while the lobby took the request.
+    bool GoToSelectedRoom();
 
     // user, tab, status text, tab, room, tab, game.
     static std::string MakeRow(const std::string& user, int status, const std::string& room, const std::string& game);
@@ -123,6 +128,4 @@ private:
     CEditPasswordShell* passwordField = nullptr;
     int32_t accepted = 0;
     bool running = false;
-    // Cleared by the destructor, so a frame loop notices the dialog went away.
-    std::shared_ptr<bool> alive;
 };

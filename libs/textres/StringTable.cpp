@@ -341,7 +341,7 @@ const StringEntry kStrings[] = {
     {27351, "(no games found)"},
     {27354, "Games found on your network:"},
     {27355, "Or create a new game:"},
-    {27356, "Game name:"},
+    {27356, "Name:"},
     {27357, "Create"},
     {27358, "LAN Game"},
     {27359, "Find a LAN Game"},

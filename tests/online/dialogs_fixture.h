@@ -47,9 +47,17 @@ public:
         if (in->message == 1112 && in->lParam) {
             std::memcpy(lastRequest, reinterpret_cast<const void*>(in->lParam), sizeof lastRequest);
             requested = true;
+            // As a lobby that lost its connection while joining would.
+            if (dropOnRequest) {
+                CShell* gone = dropOnRequest;
+                dropOnRequest = nullptr;
+                RemoveChild(gone);
+                return true;
+            }
         }
         return CFwdBkScreenAnim::OnMessage(in);
     }
+    CShell* dropOnRequest = nullptr;
     std::vector<int> seen;
     unsigned char lastRequest[106] = {};
     bool requested = false;
@@ -99,8 +107,9 @@ protected:
     void Shot(CDialogScreen* screen, const char* name) {
         screen->PlayAnimations();
         CAnimationCommand().UpdateAnimations();
-        if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS"))
+        if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
             EXPECT_TRUE(Picture().SavePng(std::string(keep) + "/" + name + ".png"));
+        }
     }
     // The dialogs (children that are screens) under a shell, in list order.
     static std::vector<CDialogScreen*> Dialogs(CGolfShell* shell) {

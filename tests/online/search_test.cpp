@@ -135,6 +135,18 @@ TEST_F(SearchTest, AnswersBecomeRowsAndGoToHandsTheLobbyTheRoom) {
     EXPECT_EQ(Dialogs(lobby).size(), 0u) << "the dialog closes after going to a room";
 }
 
+TEST_F(SearchTest, DialogDeletedWhileTheLobbyTakesTheRequestIsNotTouchedAgain) {
+    OpenLobby();
+    auto* results = new SearchResultsShell(lobby);
+    lobby->AddChildAndStart(results);
+    Answer(results, RecordBytes(1, "Robin", "Main Lobby", ""));
+    lobby->dropOnRequest = results;
+    results->PostState(SEARCH_GOTO);
+    Frames(1);  // the sanitizer build sees any use after the delete
+    EXPECT_TRUE(lobby->requested);
+    EXPECT_TRUE(Dialogs(lobby).empty());
+}
+
 TEST_F(SearchTest, PromptSearchesOnlyByItsButton) {
     OpenLobby();
     auto* prompt = new CSearchShell(lobby);
