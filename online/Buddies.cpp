@@ -43,8 +43,7 @@ bool Add(const std::string& name) {
 std::vector<std::string> List() {
     std::vector<std::string> names;
     HKEY contacts = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, onlineui::kContactsKey, 0, KEY_READ, &contacts) != ERROR_SUCCESS)
-        return names;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, onlineui::kContactsKey, 0, KEY_READ, &contacts) != ERROR_SUCCESS) return names;
     for (DWORD index = 0;; ++index) {
         char buffer[kNameBytes] = {};
         DWORD length = sizeof buffer;
@@ -76,10 +75,9 @@ void BuddiesShell::Start() {
     BuildControls(2870, BUDDIES_GOTO, BUDDIES_GOTO, true);
     const UINT centre = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     CRect r(345, 400, 465, 428);
-    removeButton = new CPushButtonShell(this, ButtonRecord(BUDDIES_REMOVE, r, 2757, 2756), nullptr,
-                                        Own(setupui::Text(static_cast<UINT>(BUDDIES_REMOVE), r, 14, centre,
-                                                          setupui::kWhite)),
-                                        false, 1.0f);
+    removeButton = new CPushButtonShell(
+        this, ButtonRecord(BUDDIES_REMOVE, r, 2757, 2756), nullptr,
+        Own(setupui::Text(static_cast<UINT>(BUDDIES_REMOVE), r, 14, centre, setupui::kWhite)), false, 1.0f);
     AddButton(removeButton);
     removeButton->DisableWithState(BUTTONSTATE_UP);
     PlayAnimations();

@@ -79,8 +79,8 @@ void ChatShell::Start() {
     auto at = [&](int v) { return static_cast<int>(v * scale); };
     CRect rect(left + at(11), top + at(7), left + at(500), top + at(30));
     const int size = static_cast<int>(14 * scale);
-    inputRecord = std::make_unique<TextInfo>("", rect, size, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite,
-                                             TextInfo::kNoColor);
+    inputRecord =
+        std::make_unique<TextInfo>("", rect, size, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite, TextInfo::kNoColor);
     inputRecord->SetFont(size, "Arial", false, false, -1);
     inputRecord->SetTextColorOn(kWhite, TextInfo::kNoColor);
     inputRecord->SetTextColorOff(kUnlit, TextInfo::kNoColor);

@@ -82,12 +82,12 @@ void CCreateRoomShell::Start() {
 
     const UINT right = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
     const UINT centre = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    texts[0] = Label(Own(Text(2835u, CRect(kPanelX, kPanelY + 12, kPanelX + kPanelWidth, kPanelY + 40), 18, centre,
-                              kBlack)));
+    texts[0] =
+        Label(Own(Text(2835u, CRect(kPanelX, kPanelY + 12, kPanelX + kPanelWidth, kPanelY + 40), 18, centre, kBlack)));
     texts[1] = Label(Own(Text(static_cast<UINT>(CREATEROOM_NAME),
                               CRect(kLabelLeft, kNameTop, kLabelRight, kNameTop + kRowHeight), 14, right, kBlack)));
-    texts[2] = Label(Own(Text(2837u, CRect(kLabelLeft, kPasswordTop, kLabelRight, kPasswordTop + kRowHeight), 14,
-                              right, kBlack)));
+    texts[2] = Label(
+        Own(Text(2837u, CRect(kLabelLeft, kPasswordTop, kLabelRight, kPasswordTop + kRowHeight), 14, right, kBlack)));
     texts[3] = Label(Own(Text(2834u, CRect(kPanelX + 10, kHintTop, kPanelX + kPanelWidth - 10, kHintTop + kRowHeight),
                               14, centre, kBlack)));
     for (AnimatedText* t : texts) RestartAnimation(t, 0);
@@ -112,8 +112,8 @@ void CCreateRoomShell::Start() {
         CRect r(x, kButtonTop, x + 90, kButtonTop + 28);
         TextInfo* labelInfo = Own(Text(label, r, 14, centre, kWhite));
         buttonRecords.push_back(std::make_unique<ButtonInfo>(GetBmpInstance(), code, r.TopLeft(),
-                                                             CRect(0, 0, r.Width(), r.Height()), kButtonDown,
-                                                             kButtonUp, 0, BUTTONSTATE_UP));
+                                                             CRect(0, 0, r.Width(), r.Height()), kButtonDown, kButtonUp,
+                                                             0, BUTTONSTATE_UP));
         auto* b = new CPushButtonShell(this, buttonRecords.back().get(), nullptr, labelInfo, false, 1.0f);
         AddButton(b);
         return b;

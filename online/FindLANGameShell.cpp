@@ -103,8 +103,8 @@ void CFindLANGameShell::Start() {
     AddControl(nameField);
 
     CRect createRect(496, 438, 580, 466);
-    TextInfo* createLabel = Own(Text(static_cast<UINT>(FINDLAN_CREATE), createRect, 14,
-                                     DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite));
+    TextInfo* createLabel =
+        Own(Text(static_cast<UINT>(FINDLAN_CREATE), createRect, 14, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite));
     createLabel->SetTextColorOn(27090, TextInfo::kNoColor);
     createRecord = std::make_unique<ButtonInfo>(GetBmpInstance(), FINDLAN_CREATE, createRect.TopLeft(),
                                                 CRect(0, 0, createRect.Width(), createRect.Height()), kCreateDown,
@@ -136,7 +136,8 @@ void CFindLANGameShell::RefreshList() {
         if (!network->GetGameName(buffer, i)) continue;
         buffer[kGameNameBytes - 1] = 0;
         gamesList->AddString(buffer);
-        if (remembered.GetLength() > 0 && std::string(static_cast<const char*>(remembered)) == buffer) gamesList->SetSelection(line, false);
+        if (remembered.GetLength() > 0 && std::string(static_cast<const char*>(remembered)) == buffer)
+            gamesList->SetSelection(line, false);
         ++line;
     }
     gamesFound = count > 0;

@@ -71,7 +71,8 @@ void CLoginShell::Start() {
     pictures[2] = Picture(kFieldPicture, 366, 383);
     for (ShowAnimate* p : pictures) AddAnimation(p);
 
-    titleLabel = Label(Own(Text(kFormTitle, CRect(298, 199, 592, 230), 25, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite)));
+    titleLabel =
+        Label(Own(Text(kFormTitle, CRect(298, 199, 592, 230), 25, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite)));
     nameLabel = Label(Own(Text(static_cast<UINT>(LOGIN_NAME), CRect(263, 315, 360, 340), 14,
                                DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite)));
     addressLabel = Label(Own(Text(static_cast<UINT>(LOGIN_ADDRESS), CRect(263, 385, 360, 410), 14,
@@ -80,8 +81,7 @@ void CLoginShell::Start() {
 
     auto box = [&](int code, const CRect& rect, int size, CButtonShell** group, bool down, int status) {
         CRect r = rect;
-        TextInfo* label =
-            Own(Text(static_cast<UINT>(code), r, size, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack));
+        TextInfo* label = Own(Text(static_cast<UINT>(code), r, size, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack));
         auto* b = new CheckBoxShell(this, code, &r, down ? BUTTONSTATE_DOWN : BUTTONSTATE_UP, group, label, kBoxDown,
                                     kBoxUp, 1.0f);
         b->SetStatusTextId(status);
@@ -115,7 +115,8 @@ void CLoginShell::Start() {
         onlineui::ReadShortString(HKEY_LOCAL_MACHINE, onlineui::kNetworkKey, "LastHostIPAddress", kLastAddressBytes)
             .value_or("");
     if (last.size() > kAddressChars) last.clear();
-    addressField = field(last.c_str(), CRect(377, 390, 559, 415), static_cast<int>(kAddressChars), LOGIN_ADDRESS, 20269);
+    addressField =
+        field(last.c_str(), CRect(377, 390, 559, 415), static_cast<int>(kAddressChars), LOGIN_ADDRESS, 20269);
     addressField->Disable();
 
     SelectKind(LOGIN_LAN);

@@ -15,4 +15,3 @@ class OnlinePlayShell : public PlaceholderScreen {
 public:
     OnlinePlayShell() : PlaceholderScreen("Online Play", 102) {}
 };
-

@@ -92,9 +92,8 @@ void SearchDialogBase::AddPanel(unsigned short bitmapId, int x, int y, float sca
 }
 
 ButtonInfo* SearchDialogBase::ButtonRecord(int code, const CRect& r, unsigned short down, unsigned short up) {
-    buttonRecords.push_back(std::make_unique<ButtonInfo>(GetBmpInstance(), code, r.TopLeft(),
-                                                         CRect(0, 0, r.Width(), r.Height()), down, up, 0,
-                                                         BUTTONSTATE_UP));
+    buttonRecords.push_back(std::make_unique<ButtonInfo>(
+        GetBmpInstance(), code, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()), down, up, 0, BUTTONSTATE_UP));
     return buttonRecords.back().get();
 }
 
@@ -173,10 +172,9 @@ void SearchResultsShell::Start() {
 void SearchResultsShell::BuildControls(unsigned firstColumn, unsigned goToLabel, int goToCode, bool ellipsis) {
     AddPanel(kResultsPanel, kResultsX, kResultsY, 1.08f);
     const UINT left = DT_LEFT | DT_VCENTER | DT_SINGLELINE | (ellipsis ? kEllipsis : 0u);
-    CString title = FormatText("%s\t%s\t%s\t%s", {static_cast<const char*>(GetString(firstColumn)),
-                                                  static_cast<const char*>(GetString(2884)),
-                                                  static_cast<const char*>(GetString(2885)),
-                                                  static_cast<const char*>(GetString(2889))});
+    CString title = FormatText(
+        "%s\t%s\t%s\t%s", {static_cast<const char*>(GetString(firstColumn)), static_cast<const char*>(GetString(2884)),
+                           static_cast<const char*>(GetString(2885)), static_cast<const char*>(GetString(2889))});
     TextInfo* headerInfo = Text(static_cast<const char*>(title), kHeaderRect, 14, left, kBlack);
     for (int i = 0; i < 3; ++i) headerInfo->AddTabStop(kTabStop);
     header = AddLabel(headerInfo);
@@ -196,9 +194,9 @@ void SearchResultsShell::BuildControls(unsigned firstColumn, unsigned goToLabel,
     AddButton(goToButton);
     goToButton->DisableWithState(BUTTONSTATE_UP);
     CRect closeRect(490, kResultsButtonTop, 590, kResultsButtonTop + 28);
-    closeButton = new CPushButtonShell(this, ButtonRecord(SEARCH_CLOSE, closeRect, kSmallDown, kSmallUp), nullptr,
-                                       Own(Text(static_cast<UINT>(SEARCH_CLOSE), closeRect, 14, centre, kWhite)),
-                                       false, 1.0f);
+    closeButton =
+        new CPushButtonShell(this, ButtonRecord(SEARCH_CLOSE, closeRect, kSmallDown, kSmallUp), nullptr,
+                             Own(Text(static_cast<UINT>(SEARCH_CLOSE), closeRect, 14, centre, kWhite)), false, 1.0f);
     AddButton(closeButton);
 }
 

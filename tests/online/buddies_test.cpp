@@ -1,13 +1,14 @@
 // Buddies: names kept as Contacts subkeys (refused when they could name
 // another key), the dialog's searches in registry order, its rows, and
 // Remove deleting only a name read from Contacts.
+#include "online/Buddies.h"
+
 #include <gtest/gtest.h>
 
 #include "controls/Buttons.h"
 #include "controls/ListBox.h"
 #include "dialogs_fixture.h"
 #include "engine/NetworkPacket.h"
-#include "online/Buddies.h"
 #include "online/OnlineParts.h"
 #include "online/UserSearchRecord.h"
 
@@ -38,9 +39,9 @@ TEST_F(BuddiesTest, BadNamesAreRefusedAndNeverNameAKeyPath) {
         bool ok;
     } cases[] = {
         {"Robin", true},
-        {"Robin Tester", true},               // spaces are fine
+        {"Robin Tester", true},  // spaces are fine
         {std::string(25, 'a'), true},
-        {std::string(26, 'a'), false},        // longer than a buddy name
+        {std::string(26, 'a'), false},  // longer than a buddy name
         {"", false},
         {"..\\Interface", false},
         {"a\\b", false},
@@ -79,8 +80,7 @@ TEST_F(BuddiesTest, DialogListsAnswersAndRemovesTheSelectedBuddy) {
     OpenLobby();
     auto* dialog = new BuddiesShell(lobby);
     lobby->AddChildAndStart(dialog);
-    EXPECT_EQ(dialog->GetBuddyNames(), (std::vector<std::string>{"Alex Smith", "Robin", "Sam"}))
-        << "registry order";
+    EXPECT_EQ(dialog->GetBuddyNames(), (std::vector<std::string>{"Alex Smith", "Robin", "Sam"})) << "registry order";
     EXPECT_TRUE(dialog->GetRows().empty());
     EXPECT_TRUE(dialog->GetRemoveButton()->IsDisabled());
     EXPECT_TRUE(dialog->GetGoToButton()->IsDisabled());

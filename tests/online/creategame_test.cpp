@@ -23,8 +23,7 @@ TEST(CreateGameBackRule, SavesUnlessPadWithoutProfessional) {
     const struct {
         int control, ability;
         bool saves;
-    } cases[] = {{4, 0, false}, {4, 2, false}, {4, 5, false}, {4, 1, true},
-                 {0, 0, true},  {3, 2, true},  {1, 1, true}};
+    } cases[] = {{4, 0, false}, {4, 2, false}, {4, 5, false}, {4, 1, true}, {0, 0, true}, {3, 2, true}, {1, 1, true}};
     for (const auto& c : cases)
         EXPECT_EQ(CCreateGameShell::BackSaves(c.control, c.ability), c.saves) << c.control << "/" << c.ability;
 }

@@ -29,8 +29,8 @@ TEST_F(CreateRoomTest, StoredRoomNameIsShownWhenItFits) {
         std::string shown;
     } cases[] = {
         {onlineui::TextRecord("Friday Club", 40), "Friday Club"},
-        {std::vector<uint8_t>(40, 'x'), ""},                // no terminator
-        {onlineui::TextRecord("Friday Club", 33), ""},      // another size
+        {std::vector<uint8_t>(40, 'x'), ""},            // no terminator
+        {onlineui::TextRecord("Friday Club", 33), ""},  // another size
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, onlineui::kUsersKey, "DEFAULTCLUB", c.stored));

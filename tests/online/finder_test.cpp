@@ -66,8 +66,8 @@ TEST_F(FinderTest, PreviousNameRestoredWhenItFitsAndBackLeavesIt) {
         std::string shown;
     } cases[] = {
         {onlineui::TextRecord("ABCDEFGHIJKLMNOPQ", 18), "ABCDEFGHIJKLMNOPQ"},  // 17 characters in full
-        {std::vector<uint8_t>(18, 'x'), ""},                                     // no terminator
-        {onlineui::TextRecord("Club", 20), ""},                                  // another size
+        {std::vector<uint8_t>(18, 'x'), ""},                                   // no terminator
+        {onlineui::TextRecord("Club", 20), ""},                                // another size
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, kInterface, "PreviousLANGame", c.stored));

@@ -21,17 +21,13 @@ TEST(AddressCheck, DottedQuadsOnly) {
         const char* address;
         bool valid;
     } cases[] = {
-        {"1.2.3.4", true},        {"192.168.100.255", true}, {"0.0.0.0", true},
-        {"1.2.3", false},         // too short
-        {"1.2.3.4.5", false},     // four dots
-        {"1.2.3.4:80", false},    // a colon
-        {"999.1.1.1", false},     // a group above 255
-        {"256.1.1.1", false},     {"1.2.3.256", false},
-        {"1..2.345", false},      // an empty group (and one above 255)
-        {"1.2..34", false},       {".1.2.34", false},       {"1.2.34.", false},
-        {"1.2.3.0004", false},    // four digits
-        {"1.2.3.4 ", false},      {"a.b.c.d", false},       {"1.2.3.\xb4", false},
-        {"", false},
+        {"1.2.3.4", true},     {"192.168.100.255", true}, {"0.0.0.0", true},     {"1.2.3", false},  // too short
+        {"1.2.3.4.5", false},                                                                       // four dots
+        {"1.2.3.4:80", false},                                                                      // a colon
+        {"999.1.1.1", false},                                                                       // a group above 255
+        {"256.1.1.1", false},  {"1.2.3.256", false},      {"1..2.345", false},  // an empty group (and one above 255)
+        {"1.2..34", false},    {".1.2.34", false},        {"1.2.34.", false},    {"1.2.3.0004", false},  // four digits
+        {"1.2.3.4 ", false},   {"a.b.c.d", false},        {"1.2.3.\xb4", false}, {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(CLoginShell::IsValidAddress(c.address), c.valid) << c.address;
 }

@@ -106,8 +106,8 @@ TEST_F(SearchTest, AnswersBecomeRowsAndGoToHandsTheLobbyTheRoom) {
     EXPECT_TRUE(results->GetGoToButton()->IsDisabled());
     Answer(results, RecordBytes(1, "Robin", "Main Lobby", ""));
     Answer(results, RecordBytes(0, "Sam", "", ""));
-    Answer(results, RecordBytes(9, "Forged", "X", ""));       // unknown status: refused
-    Answer(results, RecordBytes(1, "Other", "X", ""), 6);     // another record type: refused
+    Answer(results, RecordBytes(9, "Forged", "X", ""));    // unknown status: refused
+    Answer(results, RecordBytes(1, "Other", "X", ""), 6);  // another record type: refused
     ASSERT_EQ(results->GetRows().size(), 2u);
     EXPECT_EQ(results->GetRows()[0], "Robin\t" + std::string(GetString(2887)) + "\tMain Lobby\t");
     EXPECT_EQ(results->GetList()->GetSelection(0), 0) << "every arrival selects row 0";
@@ -181,7 +181,9 @@ TEST_F(SearchTest, PasswordPromptLoopReturnsTheDecision) {
         } else {
             prompt->PostState(SEARCH_CANCEL);
         }
-        EXPECT_EQ(prompt->RunModal(), c.accepted) << "state " << prompt->GetState() << " accepted " << prompt->GetAccepted() << " top " << (CShellManager().GetTopModal() == prompt);
+        EXPECT_EQ(prompt->RunModal(), c.accepted)
+            << "state " << prompt->GetState() << " accepted " << prompt->GetAccepted() << " top "
+            << (CShellManager().GetTopModal() == prompt);
         EXPECT_EQ(Dialogs(lobby).size(), 1u) << "the dialog stays until the caller read it";
         prompt->ClearPassword();
         EXPECT_STREQ(prompt->GetPassword(), "");
