@@ -34,6 +34,7 @@
 #include "platform/win_messages.h"
 #include "results/Placeholders.h"
 #include "round/SessionShell.h"
+#include "round/NetworkSessionShell.h"
 #include "setup/CourseSettingsShell.h"
 #include "setup/Placeholders.h"
 #include "shell/AnimationShell.h"
