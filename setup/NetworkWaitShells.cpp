@@ -19,8 +19,6 @@ namespace {
 constexpr int kGameSettingsMessage = 2;
 constexpr RECT kScreen{0, 0, 800, 600};
 constexpr DWORD kBlack = 0x000000;
-constexpr DWORD kWhite = 0xFFFFFF;
-constexpr DWORD kShadow = 0x202020;
 
 ShowAnimate* MakePicture(unsigned short bitmap, int x, int y, int order) {
     auto* frame = new SurfaceFrame(bitmap, CPoint(x, y), 1.0f, GetTxtInstance(), nullptr);
@@ -83,11 +81,11 @@ void WaitForGameSetupShell::Start() {
     ShowStandard(1017);
     picture = MakePicture(2772, 230, 210, 12);
     StartAnimation(picture);
-    titleInfo = new TextInfo(27518, CRect(233, 213, 530, 235), 18, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite, kShadow);
+    titleInfo = new TextInfo(27518, CRect(233, 213, 530, 235), 18, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack, kBlack);
     titleInfo->SetFont(18, "Arial", false, true, -1);
     title = MakeText(titleInfo);
     StartAnimation(title);
-    bodyInfo = new TextInfo(27450, CRect(240, 240, 615, 456), 18, DT_LEFT | DT_TOP | DT_WORDBREAK, kWhite, kShadow);
+    bodyInfo = new TextInfo(27450, CRect(240, 240, 615, 456), 18, DT_LEFT | DT_TOP | DT_WORDBREAK, kBlack, kBlack);
     bodyInfo->SetFont(18, "Arial", false, false, -1);
     body = MakeText(bodyInfo);
     StartAnimation(body);
