@@ -169,7 +169,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1049] = {78, 36, Look::ButtonDown, "Back"};
     // Network waiting screens: the waiting panels.
     t[2772] = {400, 262, Look::Panel, ""};
-    t[11132] = {220, 130, Look::Panel, ""};
+    t[11132] = {94, 56, Look::Ring, ""};
     // Mini score: panel and the page arrows (lit, then normal).
     t[12035] = {295, 100, Look::Panel, ""};
     t[1790] = {10, 11, Look::ButtonDown, "<"};
