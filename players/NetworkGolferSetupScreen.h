@@ -25,7 +25,7 @@ public:
     int GetHostId() const { return hostId; }
 
 protected:
-    bool IsHostMachine() { return network.GetClientId(-1) == network.GetHostId(); }
+    virtual bool IsHostMachine() { return network.GetClientId(-1) == network.GetHostId(); }
     // The game's course is installed here.
     virtual bool HasCourse();
 
