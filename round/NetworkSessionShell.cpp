@@ -487,7 +487,8 @@ bool NetworkSessionShell::OnValidateRequest(const MessageInput*) {
 
 bool NetworkSessionShell::OnGameUpdate(const MessageInput* input) {
     if (input->lParam != networkCommand.GetLocalGameId()) return false;
-    GotoState(NETSESSION_SEND_UPDATE);
+    // At once, but without a nested frame step: the pairing that reports the
+    // hole is still inside its own update.
     RunConnectionState(NETSESSION_SEND_UPDATE);
     return true;
 }

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "engine/NetworkPacket.h"
+#include "engine/StampClock.h"
+#include "engine/TextRes.h"
+#include "platform/platform.h"
 #include "round/NetworkSessionShell.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerList.h"
@@ -279,6 +282,7 @@ TEST(NetReports, AnErrorCodeIsNeverTakenForAPacket) {
 class ProbeSession : public LANSessionShell {
 public:
     std::vector<int> ran;
+    StampClock& Clock() { return sessionClock; }
     bool RunStateForTest() {
         PopState();
         const int state = GetState();
@@ -312,6 +316,62 @@ TEST(NetSessionStates, CancelAndErrorsEmptyTheQueueFirst) {
     // A hole of another game sends no update.
     MessageInput hole{0, SHELLMSG_HOLE_FINISHED, 0, 12345};
     EXPECT_FALSE(session.OnGameUpdate(&hole));
+}
+
+class NetSessionBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
+            boxes.push_back(text);
+            return 1;
+        });
+    }
+    void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
+    std::vector<std::string> boxes;
+};
+
+TEST_F(NetSessionBoxes, AuthenticationWaitsThirtySecondsThenFails) {
+    ProbeSession session;
+    // No single stamp on the clock: nothing is posted.
+    session.WaitAuthentication();
+    EXPECT_EQ(0, session.GetQueueLength());
+    session.Login();
+    ASSERT_EQ(1, session.GetQueueLength());
+    EXPECT_EQ(NETSESSION_WAIT_AUTH, session.GetQueuedAt(0));
+    session.ClearStates();
+    session.Clock().SetTime(0, netsession::kAuthTimeout);
+    session.WaitAuthentication();
+    ASSERT_EQ(1, session.GetQueueLength());
+    EXPECT_EQ(NETSESSION_WAIT_AUTH, session.GetQueuedAt(0));
+    EXPECT_TRUE(boxes.empty());
+    session.Clock().SetTime(0, netsession::kAuthTimeout + 1);
+    session.WaitAuthentication();
+    EXPECT_EQ(NETSESSION_FAILED, session.GetQueuedAt(0));
+    EXPECT_EQ(1u, boxes.size());
+    // The stamp is gone: a second call posts nothing more.
+    const int queued = session.GetQueueLength();
+    session.WaitAuthentication();
+    EXPECT_EQ(queued, session.GetQueueLength());
+}
+
+TEST_F(NetSessionBoxes, ErrorCodesPickTheirTextAndFailTheConnection) {
+    struct Case {
+        int32_t code;
+        unsigned text;
+    } cases[] = {{101, 27401}, {102, 27519}, {200, 27517}};
+    for (const Case& c : cases) {
+        ProbeSession session;
+        session.PostState(NETSESSION_SEND_JOIN);
+        boxes.clear();
+        int32_t code = c.code;
+        NetworkPacket packet(0, 0, sizeof code, reinterpret_cast<unsigned char*>(&code));
+        MessageInput m{0, SHELLMSG_NETWORK_ERROR, 0, reinterpret_cast<intptr_t>(&packet)};
+        session.OnMessage(&m);
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(std::string(static_cast<const char*>(GetString(c.text))), boxes[0]) << c.code;
+        ASSERT_EQ(1, session.GetQueueLength());
+        EXPECT_EQ(NETSESSION_FAILED, session.GetQueuedAt(0));
+    }
 }
 
 // ---- the remote control's waits ----
