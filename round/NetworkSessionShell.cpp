@@ -106,6 +106,15 @@ void TerminateNames(BasePlayer& base) {
     base.mugShot[sizeof base.mugShot - 1] = '\0';
 }
 
+// The game-state part of a golfer's stored record (all after its traits):
+// the local golfer keeps its own name and looks.
+void CopyGameState(CPlayer* local, const BasePlayer& from) {
+    BasePlayer* to = local->GetBase();
+    std::memcpy(reinterpret_cast<unsigned char*>(to) + sizeof(PlayerTraits),
+                reinterpret_cast<const unsigned char*>(&from) + sizeof(PlayerTraits),
+                sizeof(BasePlayer) - sizeof(PlayerTraits));
+}
+
 }  // namespace
 
 // ---- checks and rules ----
@@ -714,10 +723,13 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
                 PlayerReference* mine = selected->GetAt(i);
                 CPlayer* local = mine ? mine->GetPlayer() : nullptr;
                 if (!local || std::strcmp(local->GetName(), got->GetName()) != 0) continue;
-                // The game state of the host's copy: its turn record and pairing.
+                // The game state of the host's copy: its stored state and turn record.
+                BasePlayer base;
+                std::memcpy(static_cast<void*>(&base), entries[from[k]].playerData.data(), sizeof base);
+                TerminateNames(base);
                 PlayerInformation info = entries[from[k]].information;
+                CopyGameState(local, base);
                 local->SetCurrentInformation(&info, 0xFFFF);
-                local->Pairing(got->Pairing(-1));
                 local->remoteId = own;
                 delete fresh[k];
                 fresh[k] = mine;
