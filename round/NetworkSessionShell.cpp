@@ -230,11 +230,15 @@ bool AcceptReport(const MessageInput& message, const PeerView& view, std::string
         case NETMSG_CHAT:
             return true;
         case NETMSG_HOST_LOST:
-        case NETMSG_PLAYER_LEFT:
-            // The transport's own notices.
-            if (sender != 0) return fail("connection notice from a peer");
-            if (id == NETMSG_PLAYER_LEFT && size < 4) return fail("player-left notice too short");
+            // The transport's own notice, or the host's of itself.
+            if (sender != 0 && !fromHost) return fail("host-lost notice from a client");
             return true;
+        case NETMSG_PLAYER_LEFT: {
+            if (size < 4 || !packet->GetData()) return fail("player-left notice too short");
+            // The transport's own notice, or a player's of itself.
+            if (sender != 0 && ReadI32(packet->GetData()) != sender) return fail("player-left notice for another player");
+            return true;
+        }
         default:
             break;
     }
@@ -706,6 +710,9 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
     }
 
     CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
+    // PLACEHOLDER: on the host the new list's group references are closed
+    // (PlayerReference::CloseGroupReferences), which the engine interface
+    // does not offer; a computer group arrives as one golfer.
     if (!host) {
         // This machine's golfers come back in the host's list: the local
         // golfer takes the entry's place and the host's numbering.

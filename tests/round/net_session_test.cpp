@@ -246,7 +246,12 @@ TEST(NetReports, PeersAreHeldToTheirOwnGolfersAndTheHostToItsMessages) {
         {"shell id 1112", MakeReport(1112, 6, 0, 1, {}), false},
         {"finish turn from a peer", MakeReport(24, 24, 0, 5, {}), false},
         {"chat", MakeReport(4, 4, 0, 5, std::vector<uint8_t>(12)), true},
-        {"host-lost from a peer", MakeReport(52, 52, 0, 5, {}), false},
+        {"host-lost from a client", MakeReport(52, 52, 0, 5, {}), false},
+        {"host-lost from the host", MakeReport(52, 52, 0, 1, {}), true},
+        {"player-left of itself", MakeReport(53, 53, 0, 5, Int(5)), true},
+        {"player-left of another", MakeReport(53, 53, 0, 5, Int(6)), false},
+        {"player-left from the transport", MakeReport(53, 53, 0, 0, Int(6)), true},
+        {"player-left short", MakeReport(53, 53, 0, 0, {}), false},
         {"host-lost from the transport", MakeReport(52, 52, 0, 0, {}), true},
         {"lobby report", MakeReport(1066, 0, 0, 0, {}), true},
     };
