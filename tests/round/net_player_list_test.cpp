@@ -85,13 +85,13 @@ TEST_F(NetPlayerListWorld, OwnGolfersComeBackInPlaceAndOthersBecomeRemote) {
     CGameSettings::PlayerArray* selected = settings->GetSelectedPlayers();
     ASSERT_EQ(2, selected->GetSize());
     EXPECT_EQ(mine, selected->GetAt(0)->GetPlayer()) << "this machine's golfer object stays";
-    EXPECT_EQ(7, mine->totalScore) << "with the host's game state";
-    EXPECT_EQ(own, mine->remoteId);
+    EXPECT_EQ(7, static_cast<int>(mine->totalScore)) << "with the host's game state";
+    EXPECT_EQ(own, static_cast<int>(mine->remoteId));
     EXPECT_STREQ("Alex", mine->GetName());
     CPlayer* remote = selected->GetAt(1)->GetPlayer();
     ASSERT_NE(remote, nullptr);
     EXPECT_TRUE(remote->IsRemote());
-    EXPECT_EQ(5, remote->remoteId);
+    EXPECT_EQ(5, static_cast<int>(remote->remoteId));
     EXPECT_TRUE(remote->IsQuitter()) << "suspended";
     EXPECT_STREQ("Morgan-pc", remote->GetAlias());
     EXPECT_EQ(sizeof(PlayerTraits::name) - 1, std::strlen(remote->GetName()));
