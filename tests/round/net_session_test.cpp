@@ -386,8 +386,16 @@ public:
     OnScreenRemote() : RemotePlayerControl(0, 1) {}
     bool viewed = true;
     bool next = true;
+    bool atPosition = false;
+    bool swingResult = true;
+    int replays = 0;
     bool IsViewed() override { return viewed; }
     bool IsNextToPlay() override { return next; }
+    bool IsAtSwingPosition(Position*) override { return atPosition; }
+    bool ReplaySwing() override {
+        ++replays;
+        return swingResult;
+    }
     int PushedFront() { return GetQueueLength() > 0 ? GetQueuedAt(0) : 0; }
 };
 
@@ -441,6 +449,38 @@ TEST(RemoteControlWaits, ASwingForAGolferOffScreenStaysQueued) {
     EXPECT_EQ(1u, control.QueuedSwings());
     control.FlushQueues();
     EXPECT_EQ(0u, control.QueuedSwings());
+}
+
+TEST(RemoteControlWaits, ASwingIsReplayedOnceAddressedAndNoLaterThanFifteenSecondsInPlace) {
+    OnScreenRemote control;
+    SWINGINFO_MSG swing{};
+    control.ReceiveSwing(&swing);
+    control.ClearStates();
+    // First the golfer addresses the ball; the swing waits a frame.
+    control.Swing();
+    EXPECT_TRUE(control.IsAddressingBall());
+    EXPECT_EQ(0, control.replays);
+    EXPECT_TRUE(control.IsQueued(PLAYERCTRL_SWING));
+    // Still standing where the other machine swung from: it waits, up to the limit.
+    control.ClearStates();
+    control.atPosition = true;
+    control.Clock().SetTime(8, kRemoteSwingWait);
+    control.Swing();
+    EXPECT_EQ(0, control.replays);
+    EXPECT_EQ(1u, control.QueuedSwings());
+    control.Clock().SetTime(8, kRemoteSwingWait + 1);
+    control.Swing();
+    EXPECT_EQ(1, control.replays);
+    EXPECT_EQ(0u, control.QueuedSwings());
+    // A swing the engine refuses still leaves the queue, and the ball is missed.
+    control.ClearStates();
+    control.swingResult = false;
+    control.atPosition = false;
+    control.ReceiveSwing(&swing);
+    control.ClearStates();
+    control.Swing();
+    EXPECT_EQ(0u, control.QueuedSwings());
+    EXPECT_TRUE(control.IsQueued(PLAYERCTRL_MISSED_BALL));
 }
 
 }  // namespace
