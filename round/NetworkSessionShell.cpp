@@ -7,6 +7,7 @@
 
 #include "engine/BaseUtil.h"
 #include "engine/DebugLog.h"
+#include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/NetworkPacket.h"
@@ -167,10 +168,7 @@ NetworkPacket* PacketOf(const MessageInput& message) {
     return packet;
 }
 
-int SenderOf(const MessageInput& message) {
-    NetworkPacket* packet = PacketOf(message);
-    return packet ? packet->GetHeader()->GetSender() : 0;
-}
+int SenderOf(const MessageInput& message) { return NetworkCommand::SenderOf(message); }
 
 bool AcceptSettingsImage(const uint8_t* data, size_t size, std::string* why) {
     auto fail = [why](const char* text) {
@@ -200,12 +198,29 @@ bool AcceptReport(const MessageInput& message, const PeerView& view, std::string
         return false;
     };
     const int id = message.message;
-    if (IsTransportReport(id)) return true;
+    const int sender = SenderOf(message);
+    if (IsTransportReport(id)) {
+        if (sender != 0) return fail("lobby report " + std::to_string(id) + " from a peer");
+        return true;
+    }
+    if (id == SHELLMSG_GAME_JOINED) {
+        // The host's start of the game: from the host, with nothing in it.
+        NetworkPacket* start = PacketOf(message);
+        if (sender == 0 || sender != view.hostId) return fail("game start not from the host");
+        if (start && start->GetHeader()->GetDataSize() != 0) return fail("game start with data");
+        return true;
+    }
+    if (id == SHELLMSG_PLAYER_LEAVING) {
+        if (sender != 0) return fail("player-leaving notice from a peer");
+        NetworkPacket* notice = PacketOf(message);
+        if (!notice || notice->GetHeader()->GetDataSize() < 4 || notice->GetDataCapacity() < 4)
+            return fail("player-leaving notice too short");
+        return true;
+    }
     if (id < 0 || id >= 1000) return fail("shell message id " + std::to_string(id) + " from the network");
     NetworkPacket* packet = PacketOf(message);
     if (!packet) return fail("report " + std::to_string(id) + " without a packet");
     const ComBuf* h = packet->GetHeader();
-    const int sender = h->GetSender();
     const size_t size = h->GetDataSize();
     if (size > packet->GetDataCapacity()) return fail("report " + std::to_string(id) + " longer than its packet");
     const bool fromHost = sender == view.hostId;
@@ -390,7 +405,11 @@ void NetworkSessionShell::ConnectionFailed() { PostState(NETSESSION_DISCONNECT);
 int NetworkSessionShell::OwnerOf(void* context, int game, int player) {
     auto* session = static_cast<NetworkSessionShell*>(context);
     GameLevelShell* level = session ? session->GetLevelShell() : nullptr;
+    // Packets name the engine's game: the pairing's as a rule, else looked up.
     GameShell* shell = level ? level->GetGameShell(game) : nullptr;
+    if (level && !shell)
+        for (GameShell* g : level->GameShells())
+            if (g->GetGameId() == game) shell = g;
     if (!shell) return -1;
     PlayerCommand pc;
     if (!pc.Select(shell->GetGameId(), player)) return -1;
@@ -430,6 +449,21 @@ void NetworkSessionShell::PumpMessages() {
     }
 }
 
+void NetworkSessionShell::RegisterGolferOwners() {
+    GameLevelShell* level = GetLevelShell();
+    if (!level) return;
+    const int own = networkCommand.GetClientId(-1);
+    for (GameShell* shell : level->GameShells()) {
+        CGameCommand& game = shell->Game();
+        for (int i = 0; i < game.GetNumPlayers(); ++i) {
+            CPlayer* p = game.GetPlayer(i);
+            if (!p) continue;
+            const int owner = p->IsRemote() ? static_cast<int>(p->remoteId) : own;
+            if (owner > 0) networkCommand.SetGolferOwner(shell->GetGameId(), i, owner);
+        }
+    }
+}
+
 void NetworkSessionShell::ContinueRound() {
     if (!levelShell) return;
     GameShell* viewed = levelShell->GetGameShell(levelShell->GetViewedGame());
@@ -461,6 +495,7 @@ bool NetworkSessionShell::OnMessage(const MessageInput* input) {
         case SHELLMSG_RECONNECT: Reconnect(input); break;
         case SHELLMSG_CANCEL_CONNECT: OnDisconnectRequest(input); break;
         case SHELLMSG_SEND_PLAYER_LIST: SendPlayerListToHost(input); break;
+        case SHELLMSG_GAME_LOADED: RegisterGolferOwners(); break;
         default: break;
     }
     return SessionShell::OnMessage(input);

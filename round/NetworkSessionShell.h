@@ -78,9 +78,7 @@ Route RouteOf(unsigned long type, int32_t command, bool isHost);
 // characters; the text is read only up to size bytes (or its NUL).
 std::vector<std::string> SplitChat(const char* text, size_t size);
 
-// The client that sent a report: the sender the transport stamps in the
-// packet header; 0 (the transport itself) when the report carries no packet.
-// Until the transport offers its own accessor this reads the header.
+// The client that sent a report, as the transport tags it (0: the transport).
 int SenderOf(const MessageInput& message);
 
 // The packet a report carries, or null (a report whose parameter is a code,
@@ -158,6 +156,10 @@ public:
     bool IsHost() { return networkCommand.GetClientId(-1) == networkCommand.GetHostId(); }
     // Reports the checks refused since the session started.
     int RefusedReports() const { return refusedReports; }
+
+    // Tells the transport which client owns each golfer of the loaded round,
+    // so it takes a golfer's packets only from that client.
+    void RegisterGolferOwners();
 
 protected:
     // Runs the connection state's operation; false for any other state.

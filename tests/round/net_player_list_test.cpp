@@ -56,7 +56,7 @@ protected:
         std::vector<uint8_t> bytes = playerlist::Build(entries);
         NetworkPacket packet(3, 0, static_cast<unsigned long>(bytes.size()), bytes.data());
         packet.GetHeader()->SetSender(sender);
-        MessageInput m{0, NETMSG_PLAYER_LIST, 0, reinterpret_cast<intptr_t>(&packet)};
+        MessageInput m{0, NETMSG_PLAYER_LIST, static_cast<uintptr_t>(sender), reinterpret_cast<intptr_t>(&packet)};
         session.InputHandlePlayerList(&m);
     }
 

@@ -197,7 +197,7 @@ Report MakeReport(int id, unsigned long type, unsigned long sub, int sender, std
     r.packet->GetHeader()->SetSubType(sub);
     r.packet->GetHeader()->SetSender(sender);
     r.packet->GetHeader()->SetPlayerID(static_cast<unsigned long>(player));
-    r.input = MessageInput{0, id, 0, reinterpret_cast<intptr_t>(r.packet.get())};
+    r.input = MessageInput{0, id, static_cast<uintptr_t>(sender), reinterpret_cast<intptr_t>(r.packet.get())};
     return r;
 }
 
@@ -242,7 +242,12 @@ TEST(NetReports, PeersAreHeldToTheirOwnGolfersAndTheHostToItsMessages) {
         {"quit command for another's golfer", MakeReport(6, 6, 0, 6, Int(28230)), false},
         {"command for its golfer", MakeReport(6, 6, 0, 5, Int(28230)), true},
         {"report id unlike its type", MakeReport(10, 8, 28, 5, Int(0)), false},
-        {"shell id 1029", MakeReport(1029, 6, 0, 1, {}), false},
+        {"game start from the host", MakeReport(1029, 1029, 0, 1, {}), true},
+        {"game start from a client", MakeReport(1029, 1029, 0, 5, {}), false},
+        {"game start with data", MakeReport(1029, 1029, 0, 1, Int(1)), false},
+        {"player leaving from the transport", MakeReport(1039, 0, 0, 0, Int(5)), true},
+        {"player leaving from a peer", MakeReport(1039, 0, 0, 5, Int(5)), false},
+        {"lobby report from a peer", MakeReport(1068, 0, 0, 5, {}), false},
         {"shell id 1112", MakeReport(1112, 6, 0, 1, {}), false},
         {"finish turn from a peer", MakeReport(24, 24, 0, 5, {}), false},
         {"chat", MakeReport(4, 4, 0, 5, std::vector<uint8_t>(12)), true},
@@ -284,7 +289,8 @@ TEST(NetReports, AnErrorCodeIsNeverTakenForAPacket) {
 
 // ---- the connection states ----
 
-class ProbeSession : public LANSessionShell {
+// The internet service has no transport here: its connection is never made.
+class ProbeSession : public InternetSessionShell {
 public:
     std::vector<int> ran;
     StampClock& Clock() { return sessionClock; }
@@ -304,9 +310,9 @@ TEST(NetSessionStates, NoConnectionFailsThenDisconnectsWithoutHanging) {
     for (int frame = 0; frame < 20 && session.GetQueueLength() > 0; ++frame) session.RunStateForTest();
     EXPECT_EQ((std::vector<int>{NETSESSION_FAILED, NETSESSION_DISCONNECT}), session.ran);
     EXPECT_EQ(0, session.GetQueueLength());
-    EXPECT_EQ(netsession::kServiceLAN, session.GetServiceId());
+    EXPECT_EQ(netsession::kServiceInternet, session.GetServiceId());
     EXPECT_EQ(netsession::kServiceDirectIP, DirectIPSessionShell().GetServiceId());
-    EXPECT_EQ(netsession::kServiceInternet, InternetSessionShell().GetServiceId());
+    EXPECT_EQ(netsession::kServiceLAN, LANSessionShell().GetServiceId());
     session.End();
 }
 
