@@ -39,18 +39,31 @@ CaddieBookShell::CaddieBookShell(CAppShell* owner)
 }
 
 CaddieBookShell::~CaddieBookShell() {
-    // The pages take their controls back from the screen first.
-    if (notes) RemoveChild(notes);
-    if (tips) RemoveChild(tips);
-    for (CButtonShell*& z : zones) {
-        if (z) DetachControl(z, true);
-        z = nullptr;
-    }
+    DropPages();
     if (background) {
         DropAnimation(background);
         delete background;
     }
     if (software) TellApp(SHELLMSG_OVERLAY_CLOSED);
+}
+
+// The pages take their controls back from the screen before the screen's
+// children go.
+void CaddieBookShell::DropPages() {
+    if (notes) RemoveChild(notes);
+    if (tips) RemoveChild(tips);
+    notes = nullptr;
+    tips = nullptr;
+    current = nullptr;
+    for (CButtonShell*& z : zones) {
+        if (z) DetachControl(z, true);
+        z = nullptr;
+    }
+}
+
+int CaddieBookShell::End() {
+    DropPages();
+    return CGameScreen::End();
 }
 
 void CaddieBookShell::Start() {

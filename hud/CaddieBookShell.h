@@ -35,6 +35,7 @@ public:
     int GetGame() const { return game; }
 
     void Start() override;
+    int End() override;
     bool Update() override;
 
     // Shows the notes page at hole 1 (fromStart) or hole 18.
@@ -56,6 +57,7 @@ public:
 
 private:
     void CreateTabs();
+    void DropPages();
 
     TabShell* current = nullptr;
     bool backgroundShown = false;

@@ -171,7 +171,7 @@ CourseNotesShell::~CourseNotesShell() {
     for (AnimatedText* t : texts) delete t;
     delete holePicture;
     // The overhead view goes with the children.
-    if (overhead && !overhead->GetParent()) delete overhead;
+    if (!overheadAdopted) delete overhead;
 }
 
 CRect CourseNotesShell::Place(int left, int top, int right, int bottom) const {
@@ -216,6 +216,7 @@ void CourseNotesShell::SetGame(int g) {
 void CourseNotesShell::Start() {
     TabShell::Start();
     AddChildAndStart(overhead);
+    overheadAdopted = true;
     CGameCommand g;
     g.Select(game);
     const int h = g.GetHoleNumber();

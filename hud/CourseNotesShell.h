@@ -113,6 +113,7 @@ private:
     bool notesChanged = false;
     bool loadFailed = false;
     NotesOverheadViewShell* overhead = nullptr;
+    bool overheadAdopted = false;  // a child of this page once started
     CPoint origin;
     float scale;
     coursenotes::NotesBook notesBook;
