@@ -36,6 +36,8 @@ constexpr unsigned long kWhite = 16777215;
 constexpr unsigned long kNone = static_cast<unsigned long>(-1);
 constexpr float kFarDistance = 36000.0f;
 constexpr float kFarHeight = 3600.0f;
+// The engine's overhead map is opaque: the card and the texts draw above it.
+constexpr int kCardOrder = 13;
 
 enum Cell { kHeadFrom, kHeadPin, kLabelDistance, kDistanceFrom, kDistancePin, kLabelHeight, kHeightFrom, kHeightPin,
             kLabelLie, kLie };
@@ -99,7 +101,7 @@ CourseNotesShell::CourseNotesShell(CaddieBookShell* owner, const RECT& bounds)
     holePicture = new ShowAnimate(new SurfaceFrame(kFirstHolePicture, CPoint(origin.x + static_cast<int>(220 * scale),
                                                                            origin.y + static_cast<int>(201 * scale)),
                                                    scale, GetBmpInstance(), nullptr),
-                                  static_cast<SortOrder>(12), 1, 17);
+                                  static_cast<SortOrder>(kCardOrder), 1, 17);
     holePicture->AutoDelete(false);
     holePicture->Hide();
 
@@ -186,7 +188,7 @@ AnimatedText* CourseNotesShell::MakeText(const char* text, const CRect& r, int s
     info->SetFont(px, "Arial", false, false, -1);
     auto* t = new AnimatedText(info.get());
     t->AutoDelete(false);
-    t->SetSortOrder(static_cast<SortOrder>(12));
+    t->SetSortOrder(static_cast<SortOrder>(kCardOrder));
     t->Hide();
     infos.push_back(std::move(info));
     texts.push_back(t);

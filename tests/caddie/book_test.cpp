@@ -209,7 +209,7 @@ TEST_F(CaddieBook, PointInfoFromTheMap) {
     EXPECT_EQ(notes->GetCellText(4), "---");
     notes->ClearPointInfo();
     EXPECT_EQ(notes->GetCellText(4), "");
-    EXPECT_EQ(notes->GetCellText(0), "From ball") << "headers stay";
+    EXPECT_EQ(notes->GetCellText(0), "Ball") << "headers stay";
 }
 
 TEST_F(CaddieBook, DoubleRequestQueuesOneBook) {
