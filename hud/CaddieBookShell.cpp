@@ -10,6 +10,7 @@
 #include "hud/CourseNotesShell.h"
 #include "hud/IndicatorShell.h"
 #include "hud/TipsTab.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "shell/AppShell.h"
 #include "shell/ShellInput.h"
@@ -79,6 +80,7 @@ void CaddieBookShell::Start() {
     CreateTabs();
     notes->Activate();
     current = notes;
+    platform::ReportScriptMark("screen Caddie Book");
 
     // Invisible zones along the page edges.
     struct Zone {

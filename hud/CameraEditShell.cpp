@@ -19,6 +19,7 @@
 #include "engine/TextRes.h"
 #include "hud/IndicatorShell.h"
 #include "hud/StoredViews.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
 #include "shell/AppShell.h"
@@ -136,6 +137,7 @@ void CameraEditShell::Start() {
     LoadView(0);
     ShowControls();
     PlayAnimations();
+    platform::ReportScriptMark("screen Camera Views");
 }
 
 void CameraEditShell::BuildControls() {
