@@ -69,6 +69,8 @@ int CaddieBookShell::End() {
 
 void CaddieBookShell::Start() {
     ShowStandard(true, 0);
+    // No backdrop of its own: the round stays in view around the book.
+    ReleaseBackground(false);
     origin = CPoint(static_cast<int>(137 * scale), static_cast<int>(131 * scale));
 
     background = new ShowAnimate(new SurfaceFrame(kNotesBitmap, origin, scale, GetBmpInstance(), nullptr),

@@ -109,6 +109,8 @@ void CameraEditShell::Start() {
     hardware = IsHardwareDisplay();
     software = SoftwareRenderer();
     ShowStandard(true, 0);
+    // No backdrop of its own: the course view stays live behind the panel.
+    ReleaseBackground(false);
     panelImage = new ShowAnimate(new SurfaceFrame(12200, CPoint(static_cast<int>(panel.x * scale),
                                                                static_cast<int>(panel.y * scale)),
                                                   scale, GetBmpInstance(), nullptr),
