@@ -76,10 +76,8 @@ bool SafeFolder(const std::string& path) {
     return true;
 }
 
+// The last hole the course has, so that no page asks for one it lacks.
 int CourseHoles() {
-    CGameSettings* s = CSystemCommand().GetGameSettings();
-    CourseInfoC* info = s ? s->GetCourseInfo() : nullptr;
-    (void)info;
     CGameCommand g;
     int last = 0;
     for (int h = 1; h <= coursenotes::kHoles && g.GetHole(h); ++h) last = h;
