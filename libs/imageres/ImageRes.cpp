@@ -247,6 +247,40 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12992] = {164, 72, Look::Panel, ""};
     t[12994] = {6, 6, Look::Dot, ""};
     for (unsigned short id = 12995; id <= 12998; ++id) t[id] = {5, 5, Look::Dot, ""};
+    // The caddie book: the open book (notes, tips), button frames, page arrows,
+    // the tip icon, the hole pictures and the notes map's stand-in.
+    t[12350] = {760, 500, Look::Panel, ""};
+    t[12351] = {760, 500, Look::Panel, ""};
+    t[12321] = {102, 19, Look::ButtonDown, ""};
+    t[12322] = {102, 19, Look::ButtonUp, ""};
+    t[12324] = {32, 32, Look::ButtonUp, ">"};
+    t[12325] = {32, 32, Look::ButtonDown, ">"};
+    t[12326] = {32, 32, Look::ButtonUp, "<"};
+    t[12327] = {32, 32, Look::ButtonDown, "<"};
+    t[12330] = {22, 16, Look::Icon, ">"};
+    for (unsigned short id = 12331; id <= 12348; ++id)
+        t[id] = {120, 140, Look::Panel, "Hole " + std::to_string(id - 12330)};
+    t[1495] = {256, 256, Look::Panel, ""};
+    // The camera view editor: panel, arrow pads (pressed ones, then the pad at
+    // rest), speed track, list drop buttons and frame, button frames.
+    t[12200] = {600, 230, Look::Panel, ""};
+    const char* const turnPad[4] = {"<", "^", ">", "v"};
+    for (int k = 0; k < 4; ++k) t[static_cast<unsigned short>(12203 + k)] = {100, 90, Look::ButtonDown, turnPad[k]};
+    t[12207] = {100, 90, Look::ButtonUp, "< ^ v >"};
+    t[12208] = {40, 90, Look::ButtonDown, "^"};
+    t[12209] = {40, 90, Look::ButtonDown, "v"};
+    t[12210] = {40, 90, Look::ButtonUp, "^ v"};
+    const char* const movePad[4] = {"<", ">", "^", "v"};
+    for (int k = 0; k < 4; ++k) t[static_cast<unsigned short>(12211 + k)] = {95, 100, Look::ButtonDown, movePad[k]};
+    t[12215] = {95, 100, Look::ButtonUp, "< ^ v >"};
+    t[12216] = {114, 19, Look::Bar, ""};
+    t[12217] = {16, 16, Look::ButtonDown, "v"};
+    t[12218] = {16, 16, Look::ButtonUp, "v"};
+    t[12219] = {128, 24, Look::Panel, ""};
+    t[12220] = {102, 19, Look::ButtonDown, ""};
+    t[12221] = {102, 19, Look::ButtonUp, ""};
+    t[12222] = {62, 19, Look::ButtonDown, ""};
+    t[12223] = {62, 19, Look::ButtonUp, ""};
     // Title, legal notice, movie backdrop, exit splash and the credits' closing picture.
     t[1003] = {800, 600, Look::Background, "Brakmoor Demo"};
     t[1004] = {800, 600, Look::Panel, "Brakmoor Demo (c) Quorline. All rights reserved. Demonstration edition."};

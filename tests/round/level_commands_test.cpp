@@ -331,16 +331,15 @@ TEST_F(CommandWorld, PagesOpenedByCommandsHoldTheirButtons) {
     }
 }
 
-// Overlays never queue a second copy of their own state, save replay and
-// caddie book look for the save-game state instead.
-TEST_F(CommandWorld, OverlaysQueueOnceExceptThoseThatLookForSaveGame) {
+// Each overlay request looks for its own code, so a double press queues one.
+TEST_F(CommandWorld, OverlaysQueueOnce) {
     const struct {
-        int command, state, copies;
+        int command, state;
     } cases[] = {
-        {TOOLBAR_OPTIONS, APPSHELL_OPTIONS, 1},
-        {TOOLBAR_SCORECARD, APPSHELL_SCORECARD, 1},
-        {TOOLBAR_SAVE_REPLAY, APPSHELL_SAVE_REPLAY, 2},
-        {TOOLBAR_CADDIE_BOOK, APPSHELL_CADDIE_BOOK, 2},
+        {TOOLBAR_OPTIONS, APPSHELL_OPTIONS},
+        {TOOLBAR_SCORECARD, APPSHELL_SCORECARD},
+        {TOOLBAR_SAVE_REPLAY, APPSHELL_SAVE_REPLAY},
+        {TOOLBAR_CADDIE_BOOK, APPSHELL_CADDIE_BOOK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -349,12 +348,15 @@ TEST_F(CommandWorld, OverlaysQueueOnceExceptThoseThatLookForSaveGame) {
         Command(c.command, human);
         int copies = 0;
         while (app.FindState(c.state, true) >= 0) ++copies;
-        EXPECT_EQ(copies, c.copies);
+        EXPECT_EQ(copies, 1);
     }
+    // A queued save game no longer stands in the way of the replay or the book.
     app.ClearStates();
     app.PostState(APPSHELL_SAVE_GAME);
     Command(TOOLBAR_SAVE_REPLAY, human);
-    EXPECT_LT(app.FindState(APPSHELL_SAVE_REPLAY, false), 0) << "not while a save is queued";
+    Command(TOOLBAR_CADDIE_BOOK, human);
+    EXPECT_GE(app.FindState(APPSHELL_SAVE_REPLAY, false), 0);
+    EXPECT_GE(app.FindState(APPSHELL_CADDIE_BOOK, false), 0);
 }
 
 // A golfer who is not the viewed local human: the control still gets the

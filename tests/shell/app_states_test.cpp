@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_WAIT_GAME_SETUP, "Waiting for Game Setup", {}},
         StateCase{APPSHELL_WAIT_COURSE_SETUP, "Waiting for Course Setup", {}},
         StateCase{APPSHELL_LEADERBOARD, "", {}}, StateCase{APPSHELL_LEADERBOARD, "Leaderboard", {}, Tournament},
-        StateCase{APPSHELL_CADDIE_BOOK, "Caddie Book", {}}, StateCase{APPSHELL_CAMERA_EDIT, "Camera Views", {}},
+        StateCase{APPSHELL_CADDIE_BOOK, "", {}}, StateCase{APPSHELL_CAMERA_EDIT, "", {}},
         // A movie's first frame starts playback and stops the background animations.
         StateCase{APPSHELL_MOVIE_PROMO, "", {APPSHELL_STOP_ANIMATIONS}},
         StateCase{APPSHELL_PLAYNOW_WHOS_PLAYING, "", {}},
@@ -786,3 +786,11 @@ TEST_F(AppStatesTest, InternetGameEndsIntoOnlinePlay) {
 }
 
 }  // namespace
+
+// The caddie book and the camera view editor open as their own screens.
+TEST_F(AppStatesTest, CaddieBookAndCameraEditorOpen) {
+    Run(APPSHELL_CADDIE_BOOK);
+    EXPECT_EQ(ChildrenOf<CaddieBookShell>(*app).size(), 1u);
+    Run(APPSHELL_CAMERA_EDIT);
+    EXPECT_EQ(ChildrenOf<CameraEditShell>(*app).size(), 1u);
+}

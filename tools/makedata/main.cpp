@@ -22,6 +22,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 bool WriteDemoCourses(const std::string& root);
+bool WriteDemoCourseNotes(const std::string& root);
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!WriteDemoCourses(root)) return 1;
+    if (!WriteDemoCourseNotes(root)) return 1;
     if (!WriteDemoPlayers(root)) return 1;
     if (!WriteDemoSettings(root)) return 1;
     return 0;
