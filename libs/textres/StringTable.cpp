@@ -162,7 +162,7 @@ const StringEntry kStrings[] = {
     {24080, "Back 9"},
     {24081, "Continue"},
     {24082, "Greens %s, rough %s, wind %s"},
-    {24118, "Play Again"},
+    {24118, "Please Confirm"},
     {24119, "Would you like to play another demo round?"},
     {24125, "The round ended in a tie for the lead. A sudden-death playoff will decide the winner."},
     {24127, "A game in progress was saved when the program last closed.\n\nDo you want to resume it?"},
