@@ -28,7 +28,9 @@
 #include "hud/InterfaceControlShell.h"
 #include "platform/cursor.h"
 #include "platform/win_api.h"
+#include "round/CaddieShells.h"
 #include "round/GameShell.h"
+#include "round/ShootoutShells.h"
 #include "round/LevelCommands.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerControlShell.h"
@@ -182,7 +184,8 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
     hud->SelectPlayer(player);
     AddChildAndStart(hud);
     UpdateCameras();
-    // PLACEHOLDER: the ambient sound shell is not built; the level has none.
+    ambientSound = new AmbientSoundShell(game);
+    AddChildAndStart(ambientSound);
 
     if (!s->IsLoadedReplay() && !s->IsGameJustLoaded()) {
         s->SetBestShotVal(0.0f);
@@ -203,8 +206,10 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
 }
 
 GameShell* GameLevelShell::MakeGameShell(int pairing) {
-    // PLACEHOLDER: the shootout and skills pairing shells are not built;
-    // every type of play gets the plain pairing shell.
+    CGameSettings* s = Settings();
+    const int top = s ? s->TypeOfPlay() : 0;
+    if (top == 13) return new ShootoutShell(pairing);
+    if (top == 14) return new SkillsCompetitionShell(pairing);
     return new GameShell(pairing);
 }
 
