@@ -31,6 +31,7 @@
 #include "round/CaddieShells.h"
 #include "round/GameShell.h"
 #include "round/ShootoutShells.h"
+#include "round/TeamShotShells.h"
 #include "round/LevelCommands.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerControlShell.h"
@@ -978,11 +979,16 @@ void GameLevelShell::OnFinishTurnPacket(NetworkPacket*) {
     GameShell* shell = ShellForGame(g);
     CGameCommand game;
     if (!shell || !game.Select(shell->GetGameId())) return;
-    if (game.IsShotSelection(p) || game.IsWaitShotSelection(p)) {
-        // PLACEHOLDER: the team shot screens (ShotShell, ShotWaitShell) are
-        // not built; the team's choice is not offered.
-        TypedDebugStrings::GetInstance()->Log(2, "Team shot choice not offered\n");
-    }
+    CShell* screen = nullptr;
+    if (game.IsShotSelection(p))
+        screen = new ShotShell(shell->GetGameId());
+    else if (game.IsWaitShotSelection(p))
+        screen = new ShotWaitShell(shell->GetGameId());
+    if (!screen) return;
+    if (CAppShell* app = CShellManager().GetAppShell())
+        app->AddChildAndStart(screen);
+    else
+        delete screen;
 }
 
 void GameLevelShell::OnVoicePacket(NetworkPacket* packet) {
