@@ -56,8 +56,10 @@ int CommentaryShell::End() {
     while (platform::Now() - start < kEndWait && IsSpeaking()) {
         MSG msg;
         if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) break;
-        Sleep(10);
-        if (platform::FixedStep() != 0) platform::AdvanceClock(10);
+        if (platform::FixedStep() != 0)
+            platform::AdvanceClock(10);
+        else
+            Sleep(10);
     }
     return CGolfShell::End();
 }

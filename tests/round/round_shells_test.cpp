@@ -1,0 +1,369 @@
+// The round's extra shells: the shootout and skills hole loops, the
+// commentary's pruning and steps, the ambient noise cycle, the shot clock's
+// digits, violations and replay pause, and the team shot choice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/DebugLog.h"
+#include "engine/GameCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
+#include "engine/Player.h"
+#include "engine/ScriptCommand.h"
+#include "engine/SituationCommand.h"
+#include "engine/TextRes.h"
+#include "hud/InterfaceControlShell.h"
+#include "platform/platform.h"
+#include "platform/win_api.h"
+#include "results/Placeholders.h"
+#include "round/CaddieShells.h"
+#include "round/CommentaryShell.h"
+#include "round/GameShell.h"
+#include "round/LevelShells.h"
+#include "round/PlayerControlShell.h"
+#include "round/SessionShell.h"
+#include "round/ShootoutShells.h"
+#include "round/ShotClockShell.h"
+#include "round/TeamShotShells.h"
+#include "shell/AppShell.h"
+#include "shell/AppStates.h"
+#include "tests/support/EngineWorld.h"
+
+namespace {
+
+constexpr DWORD kStep = 50;
+
+// ---- tables without the engine ----
+
+TEST(ShotClockDigits, StylesAndClamp) {
+    struct Case {
+        int seconds;
+        unsigned short separator, tens, ones;
+    };
+    const Case cases[] = {
+        {30, 12513, 12504, 12501}, {10, 12513, 12502, 12501}, {9, 12524, 12514, 12523},
+        {0, 12524, 12514, 12514},  {69, 12513, 12507, 12510}, {99, 12513, 12507, 12510},  // clamped to 69
+        {-4, 12524, 12514, 12514},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const shotclock::Digits d = shotclock::DigitBitmaps(c.seconds);
+        EXPECT_EQ(d.separator, c.separator);
+        EXPECT_EQ(d.tens, c.tens);
+        EXPECT_EQ(d.ones, c.ones);
+    }
+}
+
+TEST(ShotClockViolations, TextsAndStrokes) {
+    struct Case {
+        int violations;
+        unsigned text;
+        bool stroke;
+    };
+    const Case cases[] = {{1, 24492, false}, {2, 24493, false}, {3, 24494, true}, {4, 24494, true}, {5, 24494, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.violations);
+        EXPECT_EQ(shotclock::ViolationText(c.violations), c.text);
+        EXPECT_EQ(shotclock::ViolationCostsStroke(c.violations), c.stroke);
+    }
+    EXPECT_EQ(shotclock::SkillsViolationText(1), 24498u);
+    EXPECT_EQ(shotclock::SkillsViolationText(7), 24500u);
+    EXPECT_EQ(shotclock::MarkerBitmap(1), 12511);
+    EXPECT_EQ(shotclock::MarkerBitmap(2), 12512);
+}
+
+TEST(SkillWinnerLine, NameOrNobody) {
+    EXPECT_EQ(std::string(shootout::SkillWinnerLine("Moreau")), "Moreau wins this skill.");
+    EXPECT_EQ(std::string(shootout::SkillWinnerLine("")), std::string(GetString(25140)));
+    EXPECT_EQ(std::string(shootout::SkillWinnerLine(nullptr)), std::string(GetString(25140)));
+    // A name is an argument, never a format.
+    EXPECT_EQ(std::string(shootout::SkillWinnerLine("%s%n")), "%s%n wins this skill.");
+}
+
+TEST(TeamShot, TitlesByTypeOfPlay) {
+    EXPECT_EQ(teamshot::TitleText(false, 12), 24225u);
+    EXPECT_EQ(teamshot::TitleText(true, 12), 24227u);
+    EXPECT_EQ(teamshot::TitleText(false, 9), 24224u);
+    EXPECT_EQ(teamshot::TitleText(true, 9), 24228u);
+}
+
+TEST(TeamShot, LineToGolfer) {
+    // Golfers 0..3; the team with the honour holds 1 and 3.
+    const std::vector<bool> team{false, true, false, true};
+    struct Case {
+        int line, golfer;
+    };
+    const Case cases[] = {{0, 1}, {1, 3}, {-5, 1}, {2, -1}, {99, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(teamshot::GolferForLine(c.line, team), c.golfer);
+    }
+    EXPECT_EQ(teamshot::GolferForLine(0, {true}), 0) << "a team of one still chooses";
+    EXPECT_EQ(teamshot::GolferForLine(0, {}), -1);
+}
+
+// ---- the engine world ----
+
+class ShellsWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 3);
+        ASSERT_NE(settings, nullptr);
+        settings->SetIsLoadedReplay(false);
+        settings->SetGameJustLoaded(false);
+        settings->SetReplayRunning(false);
+        settings->GameType(1);
+        settings->TypeOfPlay(1);
+        testsupport::LoadDemoCourse(kernel, settings);
+        session = new LocalSessionShell;
+        app.AddChildAndStart(session);
+        app.SetSession(session);
+        golfsim::ClearScriptCalls();
+        golfsim::SetVoicesSpeaking(false);
+        CommentaryShell::ResetBusyFrames();
+        platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
+            boxes.push_back(text ? text : "");
+            return 1;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageBoxHandler(nullptr);
+        golfsim::SetVoicesSpeaking(false);
+        session->SetLevelShell(nullptr);
+        app.SetSession(nullptr);
+        app.RemoveAllChildren();
+        settings->FlushSelectedPlayers();
+        settings->GameFlags().SetFlag(CGameSettings::kTournamentAmbience, false);
+        settings->TypeOfPlay(1);
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+    }
+    template <class Level>
+    Level* Load(Level* level) {
+        session->AddChildAndStart(level);
+        session->SetLevelShell(level);
+        EXPECT_EQ(level->Load(nullptr, false), 0);
+        return level;
+    }
+    // The recorded calls of the commentary voices, without the loads.
+    static std::vector<std::string> Spoken() {
+        std::vector<std::string> out;
+        for (const std::string& c : golfsim::ScriptCalls())
+            if ((c.rfind("announcer.", 0) == 0 || c.rfind("analyst.", 0) == 0) &&
+                c.find("LoadFromFile") == std::string::npos)
+                out.push_back(c);
+        return out;
+    }
+
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* settings = nullptr;
+    CAppShell app{nullptr};
+    LocalSessionShell* session = nullptr;
+    std::vector<std::string> boxes;
+};
+
+// A commentary shell outside a level, stepped as its owner steps it.
+class Commentary : public CommentaryShell {
+public:
+    void Frame() {
+        PopState();
+        Update();
+    }
+    std::vector<int> Queue() {
+        std::vector<int> q;
+        std::vector<int> popped;
+        while (PeekState() != 0) {
+            popped.push_back(PeekState());
+            PopState();
+        }
+        for (int s : popped) PostState(s);
+        return popped;
+    }
+};
+
+TEST_F(ShellsWorld, CommentaryPruningAndSteps) {
+    settings->GameFlags().SetFlag(CGameSettings::kTournamentAmbience, true);
+    struct Case {
+        const char* name;
+        std::vector<int> posted;
+        int frames;
+        std::vector<std::string> spoken;
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {"a hole begins in two steps", {102}, 3, {"announcer.BeginHole", "analyst.BeginHole"}, {}},
+        {"a shot begun and ended before it is spoken says nothing", {103, 106}, 3, {}, {}},
+        {"the end of a hole drops its beginning", {105, 102}, 3, {}, {}},
+        {"the beginning of a hole removes queued ends", {102, 105, 105}, 3,
+         {"announcer.BeginHole", "analyst.BeginHole"}, {}},
+        {"a swing before the shot comment drops it", {103, 108}, 3, {}, {}},
+        {"duplicates of a one-step kind are discarded", {109, 109, 109}, 2, {"announcer.OnClubSelectionComment"}, {}},
+        {"an end of shot is spoken once", {106}, 2, {"analyst.EndShot"}, {}},
+        {"the ball in flight is spoken at once", {107}, 1,
+         {"announcer.GetLastResponse", "announcer.CommentatorBallInFlight"}, {}},
+        {"a change of aim says nothing", {111}, 2, {}, {}},
+        {"an end of hole while the introduction waits drops the introduction", {101, 105}, 3,
+         {"announcer.EndHole"}, {}},
+        {"the end of a round says nothing", {104}, 2, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Commentary shell;
+        shell.Start();
+        golfsim::ClearScriptCalls();
+        for (int kind : c.posted) shell.PostState(kind);
+        for (int i = 0; i < c.frames; ++i) shell.Frame();
+        EXPECT_EQ(Spoken(), c.spoken);
+        EXPECT_EQ(shell.Queue(), c.left);
+        EXPECT_EQ(shell.GetCommentStep(), 0);
+    }
+}
+
+TEST_F(ShellsWorld, CommentaryIntroductionRunsOnceInEightSteps) {
+    settings->GameFlags().SetFlag(CGameSettings::kTournamentAmbience, true);
+    Commentary shell;
+    shell.Start();
+    golfsim::ClearScriptCalls();
+    shell.PostState(COMMENT_BEGIN_TOURNAMENT);
+    shell.PostState(COMMENT_BEGIN_TOURNAMENT);
+    for (int i = 0; i < 10; ++i) shell.Frame();
+    const std::vector<std::string> spoken = Spoken();
+    ASSERT_EQ(spoken.size(), 4u);
+    EXPECT_TRUE(spoken[0] == "announcer.BeginTournament" || spoken[0] == "announcer.WeatherComment" ||
+                spoken[0] == "announcer.RoundFormatComment")
+        << spoken[0];
+    EXPECT_EQ(std::vector<std::string>(spoken.begin() + 1, spoken.end()),
+              (std::vector<std::string>{"analyst.WindComment", "analyst.GreensComment", "analyst.RoughComment"}));
+    EXPECT_TRUE(shell.IsIntroDone());
+    EXPECT_TRUE(shell.Queue().empty());
+
+    golfsim::ClearScriptCalls();
+    shell.PostState(COMMENT_BEGIN_TOURNAMENT);
+    for (int i = 0; i < 3; ++i) shell.Frame();
+    EXPECT_TRUE(Spoken().empty()) << "the introduction runs once per shell";
+}
+
+TEST_F(ShellsWorld, CommentaryWaitsForTheVoicesAndCutsOneThatNeverEnds) {
+    settings->GameFlags().SetFlag(CGameSettings::kTournamentAmbience, true);
+    Commentary shell;
+    shell.Start();
+    golfsim::ClearScriptCalls();
+    golfsim::SetVoicesSpeaking(true);
+    shell.PostState(COMMENT_SWING);
+    for (int i = 0; i < CommentaryShell::kBusyFrameLimit; ++i) shell.Frame();
+    EXPECT_TRUE(Spoken().empty());
+    EXPECT_EQ(shell.Queue(), std::vector<int>{COMMENT_SWING}) << "the request waits";
+    shell.Frame();
+    EXPECT_EQ(Spoken(), (std::vector<std::string>{"announcer.SetLastResponse(-1)", "analyst.SetLastResponse(-1)"}));
+    EXPECT_EQ(CommentaryShell::BusyFrames(), 0);
+    golfsim::SetVoicesSpeaking(false);
+    shell.Frame();
+    EXPECT_EQ(Spoken().back(), "analyst.Swing");
+}
+
+TEST_F(ShellsWorld, CommentaryConsumesRequestsUnspokenWhenOff) {
+    struct Case {
+        const char* name;
+        bool flag;
+        int gameType;
+        bool loadedReplay;
+    };
+    const Case cases[] = {{"flag off", false, 1, false}, {"practice", true, 2, false}, {"replay", true, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->GameFlags().SetFlag(CGameSettings::kTournamentAmbience, c.flag);
+        settings->GameType(c.gameType);
+        settings->SetIsLoadedReplay(c.loadedReplay);
+        Commentary shell;
+        shell.Start();
+        golfsim::ClearScriptCalls();
+        shell.PostState(COMMENT_BEGIN_HOLE);
+        shell.PostState(COMMENT_SWING);
+        shell.Frame();
+        shell.Frame();
+        EXPECT_TRUE(Spoken().empty());
+        EXPECT_TRUE(shell.Queue().empty());
+    }
+    settings->GameType(1);
+    settings->SetIsLoadedReplay(false);
+}
+
+TEST_F(ShellsWorld, CommentaryEndWaitIsBoundedAndStopsOnQuit) {
+    settings->GameFlags().SetFlag(CGameSettings::kTournamentAmbience, true);
+    auto* shell = new Commentary;
+    shell->Start();
+    golfsim::SetVoicesSpeaking(true);
+    const DWORD before = platform::Now();
+    shell->End();
+    const DWORD waited = platform::Now() - before;
+    EXPECT_GE(waited, CommentaryShell::kEndWait);
+    EXPECT_LT(waited, CommentaryShell::kEndWait + 1000);
+    delete shell;
+
+    shell = new Commentary;
+    shell->Start();
+    PostQuitMessage(0);
+    const DWORD quitAt = platform::Now();
+    shell->End();
+    EXPECT_LT(platform::Now() - quitAt, 100u) << "a stop signal ends the wait";
+    delete shell;
+}
+
+TEST_F(ShellsWorld, TournamentLevelFeedsItsCommentary) {
+    settings->GameFlags().SetFlag(CGameSettings::kTournamentAmbience, true);
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+    auto* level = Load(new TournamentLevelShell(session));
+    ASSERT_NE(level->GetCommentary(), nullptr);
+    for (int i = 0; i < 40; ++i) {
+        platform::AdvanceFrame();
+        level->Update();
+    }
+    const std::vector<std::string> spoken = Spoken();
+    EXPECT_NE(std::find(spoken.begin(), spoken.end(), "announcer.BeginHole"), spoken.end());
+    EXPECT_EQ(level->GetCommentary()->GetViewedGame(), 0);
+}
+
+TEST_F(ShellsWorld, AmbientNoiseCyclesOnceASecond) {
+    golfsim::ResetSituations();
+    AmbientSoundShell shell(2);
+    shell.Start();
+    platform::AdvanceClock(1001);
+    std::vector<int> handed;
+    int before = shell.GetNoiseStep();
+    for (int i = 0; i < 400 && handed.size() < 153; ++i) {
+        shell.PopState();
+        shell.Update();
+        if (shell.GetNoiseStep() != before) {
+            handed.push_back(golfsim::GetBackgroundNoise());
+            before = shell.GetNoiseStep();
+        }
+        platform::AdvanceClock(1001);
+    }
+    ASSERT_EQ(handed.size(), 153u);
+    EXPECT_EQ(golfsim::GetSituationGame(), 2);
+    EXPECT_EQ(handed[0], 0);
+    EXPECT_EQ(handed[151], 151);
+    EXPECT_EQ(handed[152], 0) << "after 151 the level starts again";
+
+    // Within a second of a call nothing more is handed over.
+    while (shell.PeekState() != 1) {
+        shell.PopState();
+        shell.Update();
+        platform::AdvanceClock(1001);
+    }
+    shell.PopState();
+    shell.Update();
+    const int step = shell.GetNoiseStep();
+    for (int i = 0; i < 2; ++i) {
+        platform::AdvanceClock(500);
+        shell.PopState();
+        shell.Update();
+    }
+    EXPECT_EQ(shell.GetNoiseStep(), step);
+}
+}  // namespace
