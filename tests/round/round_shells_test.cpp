@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -366,4 +367,156 @@ TEST_F(ShellsWorld, AmbientNoiseCyclesOnceASecond) {
     }
     EXPECT_EQ(shell.GetNoiseStep(), step);
 }
+// A shot clock on a loaded round's HUD with the round's one human golfer.
+class ShotClockWorld : public ShellsWorld {
+protected:
+    void SetUp() override {
+        ShellsWorld::SetUp();
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        ref->GetPlayer()->SetName("Tester");
+        ref->GetPlayer()->Pairing(0);
+        settings->GetSelectedPlayers()->Add(ref);
+        level = Load(new RecreationalLevelShell(session));
+        CGameCommand game;
+        ASSERT_TRUE(game.Select(level->GetGameShell(0)->GetGameId()));
+        golfer = game.GetPlayer(0);
+        ASSERT_NE(dynamic_cast<HumanPlayer*>(golfer), nullptr);
+        clock = std::make_unique<CShotClockShell>(level->GetInterface(), 30, level->GetInterface()->GetName());
+        boxes.clear();
+    }
+    void TearDown() override {
+        clock.reset();
+        ShellsWorld::TearDown();
+    }
+    void Run(unsigned long ms) {
+        platform::AdvanceClock(ms);
+        clock->Update();
+    }
+    int Violations() { return static_cast<HumanPlayer*>(golfer)->GetViolations(); }
+
+    RecreationalLevelShell* level = nullptr;
+    CPlayer* golfer = nullptr;
+    std::unique_ptr<CShotClockShell> clock;
+};
+
+TEST_F(ShotClockWorld, CountsDownSwitchesStyleAndExpires) {
+    clock->StartTurn(golfer);
+    EXPECT_TRUE(clock->IsRunning());
+    EXPECT_TRUE(settings->IsShotClockRunning());
+    EXPECT_EQ(clock->GetRemaining(), 30);
+    EXPECT_EQ(clock->ShownDigits().tens, 12504);
+    Run(21000);
+    EXPECT_EQ(clock->GetRemaining(), 9);
+    EXPECT_EQ(clock->ShownDigits().separator, 12524) << "below ten the short style";
+    Run(9999);
+    EXPECT_EQ(clock->GetRemaining(), 0);
+    EXPECT_TRUE(clock->IsRunning()) << "30 whole seconds: not yet expired";
+    EXPECT_TRUE(boxes.empty());
+    Run(1001);
+    EXPECT_FALSE(clock->IsRunning());
+    EXPECT_TRUE(clock->IsTimeUp());
+    EXPECT_EQ(Violations(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(GetString(24492)));
+    // Expired: the digits blink every 800 ms.
+    EXPECT_TRUE(clock->IsBlinkOn());
+    Run(801);
+    EXPECT_FALSE(clock->IsBlinkOn());
+    Run(801);
+    EXPECT_TRUE(clock->IsBlinkOn());
+    EXPECT_EQ(Violations(), 1);
+}
+
+TEST_F(ShotClockWorld, ViolationsWarnTwiceThenCostAStrokeAndStopAtFive) {
+    struct Case {
+        int violations;
+        unsigned text;
+        int strokesAdded;
+    };
+    const Case cases[] = {{1, 24492, 0}, {2, 24493, 0}, {3, 24494, 1}, {4, 24494, 1}, {5, 24494, 1}, {5, 24494, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.violations);
+        boxes.clear();
+        clock->StartTurn(golfer);
+        const int strokes = golfer->GetStrokesThisHole();
+        Run(31001);
+        EXPECT_EQ(Violations(), c.violations);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], std::string(GetString(c.text)));
+        EXPECT_EQ(golfer->GetStrokesThisHole() - strokes, c.strokesAdded);
+    }
+}
+
+TEST_F(ShotClockWorld, SkillsViolationAlwaysCostsAStroke) {
+    settings->TypeOfPlay(14);
+    clock->StartTurn(golfer);
+    const int strokes = golfer->GetStrokesThisHole();
+    Run(31001);
+    EXPECT_EQ(golfer->GetStrokesThisHole(), strokes + 1);
+    EXPECT_TRUE(golfer->GetBaseFlags() & 32);
+    EXPECT_FALSE(golfer->GetBaseFlags() & 512);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(GetString(shotclock::SkillsViolationText(strokes + 1))));
+}
+
+TEST_F(ShotClockWorld, AReplayPausesAndTheNextTurnResumesWhereItStopped) {
+    clock->StartTurn(golfer);
+    Run(10000);
+    settings->SetReplayRunning(true);
+    Run(50);
+    EXPECT_TRUE(clock->IsPaused());
+    EXPECT_FALSE(clock->IsVisible());
+    Run(60000);
+    settings->SetReplayRunning(false);
+    clock->StartTurn(golfer);
+    EXPECT_TRUE(clock->IsRunning());
+    Run(50);
+    EXPECT_EQ(clock->GetRemaining(), 20) << "the time already used still counts";
+    EXPECT_EQ(Violations(), 0);
+}
+
+TEST_F(ShotClockWorld, AClockExpiredBeforeAReplayDoesNotExpireAgain) {
+    clock->StartTurn(golfer);
+    Run(31001);
+    ASSERT_EQ(Violations(), 1);
+    settings->SetReplayRunning(true);
+    Run(50);
+    settings->SetReplayRunning(false);
+    clock->StartTurn(golfer);
+    EXPECT_FALSE(clock->IsRunning());
+    Run(50);
+    Run(50);
+    EXPECT_EQ(Violations(), 1);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(ShotClockWorld, LoadedGameNotRunningShowsZeroWithoutCounting) {
+    settings->SetGameJustLoaded(true);
+    settings->SetShotClockRunning(false);
+    clock->StartTurn(golfer);
+    EXPECT_FALSE(clock->IsRunning());
+    EXPECT_TRUE(clock->IsVisible());
+    EXPECT_EQ(clock->GetRemaining(), 0);
+    Run(60000);
+    EXPECT_EQ(Violations(), 0);
+    settings->SetGameJustLoaded(false);
+}
+
+TEST_F(ShotClockWorld, AnotherKindOfGolferHidesTheClockAndLengthIsClamped) {
+    clock->StartTurn(golfer);
+    Run(31001);
+    ASSERT_TRUE(clock->IsVisible());
+    clock->StartTurn(nullptr);
+    EXPECT_FALSE(clock->IsVisible());
+    EXPECT_FALSE(clock->IsRunning());
+
+    CShotClockShell longClock(level->GetInterface(), 120, nullptr);
+    EXPECT_EQ(longClock.GetLength(), 69);
+    longClock.SetLength(500);
+    EXPECT_EQ(longClock.GetLength(), 69);
+    CShotClockShell off(level->GetInterface(), 0, nullptr);
+    off.StartTurn(golfer);
+    EXPECT_FALSE(off.IsVisible());
+}
+
 }  // namespace
