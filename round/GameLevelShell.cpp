@@ -31,6 +31,7 @@
 #include "round/CaddieShells.h"
 #include "round/GameShell.h"
 #include "round/ShootoutShells.h"
+#include "round/ShotClockShell.h"
 #include "round/TeamShotShells.h"
 #include "round/LevelCommands.h"
 #include "round/PeerPackets.h"
@@ -83,6 +84,7 @@ GameLevelShell::GameLevelShell(SessionShell* owner) : session(owner), directMous
 }
 
 GameLevelShell::~GameLevelShell() {
+    DeleteShotClock();
     for (CShell* shell : ownedShells) delete shell;
     ownedShells.clear();
     for (GameShell* shell : gameShells) delete shell;
@@ -91,6 +93,7 @@ GameLevelShell::~GameLevelShell() {
 }
 
 int GameLevelShell::End() {
+    DeleteShotClock();
     for (CShell* shell : ownedShells) RemoveChild(shell);
     ownedShells.clear();
     ClearPairings();
@@ -187,6 +190,8 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
     UpdateCameras();
     ambientSound = new AmbientSoundShell(game);
     AddChildAndStart(ambientSound);
+    DeleteShotClock();
+    if (s->ShotClockTime() > 0) shotClock = new CShotClockShell(hud, s->ShotClockTime(), hud->GetName());
 
     if (!s->IsLoadedReplay() && !s->IsGameJustLoaded()) {
         s->SetBestShotVal(0.0f);
@@ -284,7 +289,29 @@ bool GameLevelShell::Update() {
     UpdateControlState();
     UpdateCameras();
     if (ambientSound) UpdateChild(ambientSound);
+    UpdateShotClock();
     return true;
+}
+
+void GameLevelShell::DeleteShotClock() {
+    delete shotClock;
+    shotClock = nullptr;
+}
+
+// The viewed golfer's turn starts the clock (a computer golfer's hides it).
+void GameLevelShell::UpdateShotClock() {
+    if (!shotClock || !hud) return;
+    PlayerControlShell* ctl = ControlOf(hud->GetGame(), hud->GetPlayer());
+    const int state = ctl ? ctl->GetState() : 0;
+    if (state == PLAYERCTRL_START_TURN && shotClockTurn != PLAYERCTRL_START_TURN) {
+        PlayerCommand pc;
+        GameShell* shell = GetGameShell(hud->GetGame());
+        if (shell && pc.Select(shell->GetGameId(), hud->GetPlayer())) shotClock->StartTurn(pc.GetPlayer());
+    }
+    shotClockTurn = state;
+    // A swing stops the count.
+    if (state == PLAYERCTRL_SWING) shotClock->Stop();
+    shotClock->Update();
 }
 
 bool GameLevelShell::UpdatePairings() {
