@@ -6,6 +6,7 @@
 #include "engine/AnimFrame.h"
 #include "engine/Animate.h"
 #include "engine/AnimatedText.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/ImageRes.h"
@@ -248,6 +249,8 @@ void CShotClockShell::Expire() {
     if (current && current->golfer) current->golfer->SetViolations(violations);
     SetRunning(false);
     CPlayer* golfer = current ? current->golfer : nullptr;
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shot clock: time is up for %s, violation %d\n",
+                                          golfer ? golfer->GetName() : "", violations);
     CGameSettings* s = Settings();
     CErrorCommand box;
     if (s && s->TypeOfPlay() == kSkillsTypeOfPlay) {

@@ -519,4 +519,105 @@ TEST_F(ShotClockWorld, AnotherKindOfGolferHidesTheClockAndLengthIsClamped) {
     EXPECT_FALSE(off.IsVisible());
 }
 
+TEST_F(ShellsWorld, TypeOfPlayChoosesThePairingShell) {
+    struct Case {
+        int typeOfPlay;
+        bool shootout, skills;
+    };
+    const Case cases[] = {{13, true, false}, {14, false, true}, {7, false, false}, {1, false, false}};
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeOfPlay);
+        settings->TypeOfPlay(c.typeOfPlay);
+        auto* level = Load(new RecreationalLevelShell(session));
+        GameShell* shell = level->GetGameShell(0);
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(dynamic_cast<ShootoutShell*>(shell) != nullptr, c.shootout);
+        EXPECT_EQ(dynamic_cast<SkillsCompetitionShell*>(shell) != nullptr, c.skills);
+        session->SetLevelShell(nullptr);
+        session->RemoveChild(level);
+    }
+}
+
+// A skills pairing stepped by hand: the detail screen before play, the
+// finish without idle frames, the winner line to the results screen.
+TEST_F(ShellsWorld, SkillsHoleShowsDetailThenHandsOverTheWinnerLine) {
+    settings->TypeOfPlay(14);
+    settings->LastHoleNumber(3);
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+    auto* level = Load(new RecreationalLevelShell(session));
+    auto* shell = dynamic_cast<SkillsCompetitionShell*>(level->GetGameShell(0));
+    ASSERT_NE(shell, nullptr);
+    shell->ClearStates();
+    app.ClearStates();
+    shell->StartHole();
+    EXPECT_EQ(shell->PeekState(), GAMESHELL_SKILL_DETAIL) << "the detail comes before the first frame of play";
+    settings->SetReplayPlayerID(2);
+    shell->PopState();
+    shell->Update();
+    EXPECT_EQ(settings->GetReplayPlayerID(), -1);
+    EXPECT_GE(app.FindState(APPSHELL_SKILLS_DETAIL, false), 0);
+    EXPECT_EQ(shell->PeekState(), GAMESHELL_PLAY_HOLE);
+
+    shell->ClearStates();
+    shell->PostState(GAMESHELL_FINISH_HOLE);
+    shell->FinishHole();
+    EXPECT_EQ(shell->PeekState(), GAMESHELL_SKILL_FINISH);
+    EXPECT_LT(shell->FindState(GAMESHELL_FINISH_HOLE, false), 0);
+    EXPECT_LT(shell->FindState(0, false), 0) << "no idle frames";
+
+    CSkillsDisplayShell::SetCompetitionOver(false);
+    CSkillsDisplayShell::SetTitleText("Skills Competition");
+    shell->PopState();
+    shell->Update();
+    EXPECT_TRUE(CSkillsDisplayShell::IsCompetitionOver());
+    EXPECT_EQ(std::string(CSkillsDisplayShell::GetTitleText()), std::string(GetString(25140)))
+        << "the engine names no winner";
+    EXPECT_GE(shell->FindState(GAMESHELL_BETWEEN_HOLES, false), 0);
+}
+
+TEST_F(ShellsWorld, ShootoutEliminationMessageOnlyForTheViewedPairing) {
+    settings->TypeOfPlay(13);
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 1), nullptr);
+    auto* level = Load(new RecreationalLevelShell(session));
+    auto* viewed = dynamic_cast<ShootoutShell*>(level->GetGameShell(0));
+    auto* other = dynamic_cast<ShootoutShell*>(level->GetGameShell(1));
+    ASSERT_NE(viewed, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(viewed->Game().IsViewed());
+    ASSERT_FALSE(other->Game().IsViewed());
+    boxes.clear();
+    viewed->ClearStates();
+    other->FinishHole();
+    EXPECT_TRUE(boxes.empty());
+    viewed->FinishHole();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(FormatString(24259, {viewed->Game().GetEliminatedPlayerName()})));
+    // Then the plain finish: ten idle frames before the next state.
+    int idle = 0;
+    while (viewed->PeekState() == 0 && idle < 20) {
+        viewed->PopState();
+        ++idle;
+    }
+    EXPECT_EQ(idle, kHoleEndIdleFrames);
+}
+
+TEST_F(ShellsWorld, EveryControlHasACaddieAndNoFigureIsMade) {
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 0), nullptr);
+    auto* level = Load(new RecreationalLevelShell(session));
+    for (PlayerControlShell* c : level->GetGameShell(0)->Controls()) {
+        bool caddie = false;
+        for (int i = 0; i < c->GetChildCount(); ++i) caddie |= dynamic_cast<CaddieShell*>(c->GetChildAt(i)) != nullptr;
+        EXPECT_TRUE(caddie);
+    }
+    for (int i = 0; i < 100; ++i) {
+        platform::AdvanceFrame();
+        level->Update();
+    }
+    EXPECT_EQ(CaddieShell::CaddieModel(), nullptr);
+    EXPECT_FALSE(CaddieShell::IsFigureOn());
+}
+
 }  // namespace
