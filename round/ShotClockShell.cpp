@@ -79,7 +79,8 @@ CShotClockShell::CShotClockShell(CAnimatedDisplayShell* owner, int length, NameD
     labelInfo->SetTextColorOn(0, TextInfo::kNoColor);
     labelInfo->SetTextColorOff(0, TextInfo::kNoColor);
     label = new AnimatedText(labelInfo.get());
-    label->SetSortOrder(static_cast<SortOrder>(kSortOrder));
+    // Over the panel, which shares the pictures' order.
+    label->SetSortOrder(static_cast<SortOrder>(kSortOrder + 1));
     label->AutoDelete(false);
     SetRunning(false);
 }
