@@ -857,8 +857,8 @@ void GameLevelShell::ShowScorecard() {
 }
 void GameLevelShell::ShowCameraEdit() { PostOverlay(APPSHELL_CAMERA_EDIT, APPSHELL_CAMERA_EDIT); }
 void GameLevelShell::ShowSaveGame() { PostOverlay(APPSHELL_SAVE_GAME, APPSHELL_SAVE_GAME); }
-void GameLevelShell::ShowSaveReplay() { PostOverlay(APPSHELL_SAVE_REPLAY, APPSHELL_SAVE_GAME); }
-void GameLevelShell::ShowCaddieBook() { PostOverlay(APPSHELL_CADDIE_BOOK, APPSHELL_SAVE_GAME); }
+void GameLevelShell::ShowSaveReplay() { PostOverlay(APPSHELL_SAVE_REPLAY, APPSHELL_SAVE_REPLAY); }
+void GameLevelShell::ShowCaddieBook() { PostOverlay(APPSHELL_CADDIE_BOOK, APPSHELL_CADDIE_BOOK); }
 
 bool GameLevelShell::OpenChat() {
     CGameSettings* s = Settings();

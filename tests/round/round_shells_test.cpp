@@ -620,4 +620,30 @@ TEST_F(ShellsWorld, EveryControlHasACaddieAndNoFigureIsMade) {
     EXPECT_FALSE(CaddieShell::IsFigureOn());
 }
 
+// A double press of an overlay opens one screen, whatever else is queued.
+TEST_F(ShellsWorld, OverlayRequestsGuardAgainstTheirOwnCodes) {
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+    auto* level = Load(new RecreationalLevelShell(session));
+    struct Case {
+        const char* name;
+        void (GameLevelShell::*show)();
+        int code;
+    };
+    const Case cases[] = {{"save replay", &GameLevelShell::ShowSaveReplay, APPSHELL_SAVE_REPLAY},
+                          {"caddie book", &GameLevelShell::ShowCaddieBook, APPSHELL_CADDIE_BOOK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.ClearStates();
+        (level->*c.show)();
+        (level->*c.show)();
+        int queued = 0;
+        while (app.FindState(c.code, true) >= 0) ++queued;
+        EXPECT_EQ(queued, 1);
+        app.PostState(APPSHELL_SAVE_GAME);
+        (level->*c.show)();
+        EXPECT_GE(app.FindState(c.code, false), 0) << "a queued save-game does not block it";
+    }
+    app.ClearStates();
+}
+
 }  // namespace
