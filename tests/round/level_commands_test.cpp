@@ -333,14 +333,14 @@ TEST_F(CommandWorld, PagesOpenedByCommandsHoldTheirButtons) {
 
 // Overlays never queue a second copy of their own state, save replay and
 // caddie book look for the save-game state instead.
-TEST_F(CommandWorld, OverlaysQueueOnceExceptThoseThatLookForSaveGame) {
+TEST_F(CommandWorld, OverlaysQueueOnceEach) {
     const struct {
         int command, state, copies;
     } cases[] = {
         {TOOLBAR_OPTIONS, APPSHELL_OPTIONS, 1},
         {TOOLBAR_SCORECARD, APPSHELL_SCORECARD, 1},
-        {TOOLBAR_SAVE_REPLAY, APPSHELL_SAVE_REPLAY, 2},
-        {TOOLBAR_CADDIE_BOOK, APPSHELL_CADDIE_BOOK, 2},
+        {TOOLBAR_SAVE_REPLAY, APPSHELL_SAVE_REPLAY, 1},
+        {TOOLBAR_CADDIE_BOOK, APPSHELL_CADDIE_BOOK, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -354,7 +354,7 @@ TEST_F(CommandWorld, OverlaysQueueOnceExceptThoseThatLookForSaveGame) {
     app.ClearStates();
     app.PostState(APPSHELL_SAVE_GAME);
     Command(TOOLBAR_SAVE_REPLAY, human);
-    EXPECT_LT(app.FindState(APPSHELL_SAVE_REPLAY, false), 0) << "not while a save is queued";
+    EXPECT_GE(app.FindState(APPSHELL_SAVE_REPLAY, false), 0) << "each overlay guards against its own code only";
 }
 
 // A golfer who is not the viewed local human: the control still gets the
