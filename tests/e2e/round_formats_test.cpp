@@ -129,4 +129,32 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
     EXPECT_GT(ts::CountDifferent(counting, expired, left, 0, right, bottom), 20) << "the digits changed";
 }
 
+// A computer golfer plays a skills competition of two holes: each hole's
+// skill detail screen comes first and is closed with Enter, then the skill
+// is played; the game ends with the card.
+TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
+    ts::TempDir dir;
+    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0);
+    std::string script = "0 wait screen Skill Details\n"
+                         "500 screenshot " + dir.File("detail1.png") + "\n" +
+                         "1000 key RETURN\n"
+                         "3000 screenshot " + dir.File("skill1.png") + "\n" +
+                         "3100 wait hole 2\n"
+                         "0 wait screen Skill Details\n"
+                         "500 screenshot " + dir.File("detail2.png") + "\n" +
+                         "1000 key RETURN\n"
+                         "1100 wait state 132\n"
+                         "2000 screenshot " + dir.File("end.png") + "\n" +
+                         "2500 quit\n";
+    FormatRun run = RunProgram(dir, script, 600000);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code);
+    for (const char* shot : {"detail1.png", "skill1.png", "detail2.png", "end.png"}) {
+        SCOPED_TRACE(shot);
+        ts::Image image;
+        ASSERT_TRUE(ts::ReadPng(dir.File(shot), &image));
+        ts::Keep(dir.File(shot), std::string("skills-") + shot);
+    }
+}
+
 }  // namespace
