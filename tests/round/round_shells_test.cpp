@@ -13,6 +13,7 @@
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
+#include "engine/NetworkPacket.h"
 #include "engine/Player.h"
 #include "engine/ScriptCommand.h"
 #include "engine/SituationCommand.h"
@@ -25,6 +26,7 @@
 #include "round/CommentaryShell.h"
 #include "round/GameShell.h"
 #include "round/LevelShells.h"
+#include "round/PeerPackets.h"
 #include "round/PlayerControlShell.h"
 #include "round/SessionShell.h"
 #include "round/ShootoutShells.h"
@@ -644,6 +646,57 @@ TEST_F(ShellsWorld, OverlayRequestsGuardAgainstTheirOwnCodes) {
         EXPECT_GE(app.FindState(c.code, false), 0) << "a queued save-game does not block it";
     }
     app.ClearStates();
+}
+
+// The screens of the team's shot choice over a loaded round.
+TEST_F(ShellsWorld, TeamShotScreensTitlesAndTheWaitScreensCloseDelay) {
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+    auto* level = Load(new RecreationalLevelShell(session));
+    const int game = level->GetGameShell(0)->GetGameId();
+    struct Case {
+        int typeOfPlay;
+        unsigned chooser, waiter;
+    };
+    const Case cases[] = {{12, 24225, 24227}, {9, 24224, 24228}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeOfPlay);
+        settings->TypeOfPlay(c.typeOfPlay);
+        auto* chooser = new ShotShell(game);
+        app.AddChildAndStart(chooser);
+        EXPECT_EQ(chooser->GetTitleId(), c.chooser);
+        app.RemoveChild(chooser);
+        auto* waiter = new ShotWaitShell(game);
+        app.AddChildAndStart(waiter);
+        EXPECT_EQ(waiter->GetTitleId(), c.waiter);
+        app.RemoveChild(waiter);
+    }
+
+    auto* waiter = new ShotWaitShell(game);
+    app.AddChildAndStart(waiter);
+    const int32_t index = 0;
+    NetworkPacket* other = peer::Make(peer::kPlayerInput, peer::kFlagsNone, sizeof index, &index, 7000, game, 0);
+    MessageInput m{0, static_cast<int32_t>(peer::kPlayerInput), 0, reinterpret_cast<intptr_t>(other)};
+    waiter->OnMessage(&m);
+    EXPECT_NE(waiter->PeekState(), teamshot::kChoose) << "another subtype is not the choice";
+    NetworkPacket* choice =
+        peer::Make(peer::kPlayerInput, peer::kFlagsNone, sizeof index, &index, peer::kSubTeamShot, game, 0);
+    m.lParam = reinterpret_cast<intptr_t>(choice);
+    waiter->OnMessage(&m);
+    auto frame = [&] {
+        waiter->PopState();
+        return waiter->Update();
+    };
+    platform::AdvanceClock(1999);
+    EXPECT_TRUE(frame());
+    EXPECT_TRUE(frame()) << "1999 ms after the choice it stays";
+    platform::AdvanceClock(1);
+    frame();
+    EXPECT_FALSE(frame()) << "from 2000 ms it closes";
+    EXPECT_FALSE(waiter->OnOK());
+    EXPECT_FALSE(waiter->OnCancel());
+    app.RemoveChild(waiter);
+    delete other;
+    delete choice;
 }
 
 }  // namespace
