@@ -351,6 +351,7 @@ public:
     // Player flags.
     void SetBaseFlags(unsigned long bits) { playerFlags.Set(bits); }
     unsigned long GetBaseFlags() const { return playerFlags.GetMask(0xFFFFFFFFu); }
+    void SetBaseFlag(unsigned long bit, bool on) { playerFlags.SetFlag(bit, on); }
     void SetEndOfRound(bool on) { playerFlags.SetFlag(PF_END_OF_ROUND, on); }
     bool EndOfRound() const { return playerFlags.GetFlag(PF_END_OF_ROUND); }
     void MarkQuitter(bool on) { playerFlags.SetFlag(PF_QUITTER, on); }

@@ -12,6 +12,9 @@ public:
     int TotalNumActions() const { return actions; }
     int TotalNumResponses() const { return responses; }
     void SetUnused(bool on) { unused = on; }
+    // Restarts the situation numbering of the voice scripts (false: the
+    // first voice, true: the second).
+    static void ResetSituationIds(bool second);
     bool IsUnused() const { return unused; }
 
     char name[64] = {};

@@ -5,6 +5,9 @@
 #include "engine/APosition.h"
 #include "engine/GolfCommand.h"
 
+#include <string>
+#include <vector>
+
 class CPlayer;
 
 class ScriptCommand : public CGolfCommand {
@@ -77,3 +80,13 @@ private:
     // Thirteen words; the first is the script, the fifth the player, the sixth the game.
     int32_t values[13] = {};
 };
+
+// What the scripts were asked to do, read by tests and tools. No voices ship:
+// every trigger of a named voice script is recorded ("announcer.BeginHole")
+// and a commentary voice's line goes to the debug log's commentary category.
+namespace golfsim {
+const std::vector<std::string>& ScriptCalls();
+void ClearScriptCalls();
+// Tests: makes every script answer InProgress with this value.
+void SetVoicesSpeaking(bool speaking);
+}  // namespace golfsim

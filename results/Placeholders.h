@@ -59,8 +59,17 @@ public:
         : PlaceholderScreen("Skills Results", endOfGame ? 103 : 0), mode(endOfGame) {}
     int GetMode() const { return mode; }
 
+    // The skills game hands over a finished skill: its winner line is the
+    // screen's title and the single-skill competition is over.
+    static void SetCompetitionOver(bool over) { competitionOver = over; }
+    static bool IsCompetitionOver() { return competitionOver; }
+    static void SetTitleText(const CString& text) { titleText = text; }
+    static const CString& GetTitleText() { return titleText; }
+
 private:
     int mode;
+    static inline bool competitionOver = false;
+    static inline CString titleText = "Skills Competition";
 };
 
 class CSkillsDetailShell : public PlaceholderScreen {

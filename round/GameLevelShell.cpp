@@ -28,7 +28,11 @@
 #include "hud/InterfaceControlShell.h"
 #include "platform/cursor.h"
 #include "platform/win_api.h"
+#include "round/CaddieShells.h"
 #include "round/GameShell.h"
+#include "round/ShootoutShells.h"
+#include "round/ShotClockShell.h"
+#include "round/TeamShotShells.h"
 #include "round/LevelCommands.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerControlShell.h"
@@ -80,6 +84,7 @@ GameLevelShell::GameLevelShell(SessionShell* owner) : session(owner), directMous
 }
 
 GameLevelShell::~GameLevelShell() {
+    DeleteShotClock();
     for (CShell* shell : ownedShells) delete shell;
     ownedShells.clear();
     for (GameShell* shell : gameShells) delete shell;
@@ -88,6 +93,7 @@ GameLevelShell::~GameLevelShell() {
 }
 
 int GameLevelShell::End() {
+    DeleteShotClock();
     for (CShell* shell : ownedShells) RemoveChild(shell);
     ownedShells.clear();
     ClearPairings();
@@ -182,7 +188,10 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
     hud->SelectPlayer(player);
     AddChildAndStart(hud);
     UpdateCameras();
-    // PLACEHOLDER: the ambient sound shell is not built; the level has none.
+    ambientSound = new AmbientSoundShell(game);
+    AddChildAndStart(ambientSound);
+    DeleteShotClock();
+    if (s->ShotClockTime() > 0) shotClock = new CShotClockShell(hud, s->ShotClockTime(), hud->GetName());
 
     if (!s->IsLoadedReplay() && !s->IsGameJustLoaded()) {
         s->SetBestShotVal(0.0f);
@@ -203,8 +212,10 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
 }
 
 GameShell* GameLevelShell::MakeGameShell(int pairing) {
-    // PLACEHOLDER: the shootout and skills pairing shells are not built;
-    // every type of play gets the plain pairing shell.
+    CGameSettings* s = Settings();
+    const int top = s ? s->TypeOfPlay() : 0;
+    if (top == 13) return new ShootoutShell(pairing);
+    if (top == 14) return new SkillsCompetitionShell(pairing);
     return new GameShell(pairing);
 }
 
@@ -278,7 +289,29 @@ bool GameLevelShell::Update() {
     UpdateControlState();
     UpdateCameras();
     if (ambientSound) UpdateChild(ambientSound);
+    UpdateShotClock();
     return true;
+}
+
+void GameLevelShell::DeleteShotClock() {
+    delete shotClock;
+    shotClock = nullptr;
+}
+
+// The viewed golfer's turn starts the clock (a computer golfer's hides it).
+void GameLevelShell::UpdateShotClock() {
+    if (!shotClock || !hud) return;
+    PlayerControlShell* ctl = ControlOf(hud->GetGame(), hud->GetPlayer());
+    const int state = ctl ? ctl->GetState() : 0;
+    if (state == PLAYERCTRL_START_TURN && shotClockTurn != PLAYERCTRL_START_TURN) {
+        PlayerCommand pc;
+        GameShell* shell = GetGameShell(hud->GetGame());
+        if (shell && pc.Select(shell->GetGameId(), hud->GetPlayer())) shotClock->StartTurn(pc.GetPlayer());
+    }
+    shotClockTurn = state;
+    // A swing stops the count.
+    if (state == PLAYERCTRL_SWING) shotClock->Stop();
+    shotClock->Update();
 }
 
 bool GameLevelShell::UpdatePairings() {
@@ -974,11 +1007,16 @@ void GameLevelShell::OnFinishTurnPacket(NetworkPacket*) {
     GameShell* shell = ShellForGame(g);
     CGameCommand game;
     if (!shell || !game.Select(shell->GetGameId())) return;
-    if (game.IsShotSelection(p) || game.IsWaitShotSelection(p)) {
-        // PLACEHOLDER: the team shot screens (ShotShell, ShotWaitShell) are
-        // not built; the team's choice is not offered.
-        TypedDebugStrings::GetInstance()->Log(2, "Team shot choice not offered\n");
-    }
+    CShell* screen = nullptr;
+    if (game.IsShotSelection(p))
+        screen = new ShotShell(shell->GetGameId());
+    else if (game.IsWaitShotSelection(p))
+        screen = new ShotWaitShell(shell->GetGameId());
+    if (!screen) return;
+    if (CAppShell* app = CShellManager().GetAppShell())
+        app->AddChildAndStart(screen);
+    else
+        delete screen;
 }
 
 void GameLevelShell::OnVoicePacket(NetworkPacket* packet) {

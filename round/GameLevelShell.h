@@ -12,6 +12,7 @@
 #include "shell/GolfShell.h"
 
 class CameraShell;
+class CShotClockShell;
 class CPlayer;
 class GameShell;
 class GolfToolBar;
@@ -171,6 +172,12 @@ protected:
     unsigned long autoTurnEndDelay = 0;
     StampClock clock;
     CShell* ambientSound = nullptr;
+    // The shot clock of a timed game (settings' shot clock time above 0),
+    // drawn on the HUD; null otherwise.
+    CShotClockShell* shotClock = nullptr;
+    int shotClockTurn = 0;
+    void UpdateShotClock();
+    void DeleteShotClock();
     SessionShell* session = nullptr;
     std::vector<GameShell*> gameShells;  // pairing 0 first
     int idleMotionLimit = 0;

@@ -1,5 +1,7 @@
 #include "round/LevelShells.h"
 
+#include "round/CommentaryShell.h"
+
 #include <cstring>
 
 #include "engine/BaseUtil.h"
@@ -326,7 +328,8 @@ int TournamentLevelShell::Load(LoadStatus* status, bool resume) {
     const int result = GameLevelShell::Load(status, resume);
     if (result != 0) return result;
     if (CGameSettings* s = Settings()) s->TournamentRound(0);
-    // PLACEHOLDER: the commentary shell is not built; the level has none.
+    commentary = new CommentaryShell();
+    AddChildAndStart(commentary);
     return 0;
 }
 
@@ -364,8 +367,14 @@ void TournamentLevelShell::BeginHoleCommentary() {
     if (s == PLAYERCTRL_START_TURN) PostComment(COMMENT_BEGIN_SHOT);
     if (s == PLAYERCTRL_BALL_IN_FLIGHT) PostComment(COMMENT_BALL_IN_FLIGHT);
     if (s == PLAYERCTRL_BALL_AT_REST) PostComment(COMMENT_END_SHOT);
-    // PLACEHOLDER: SetGameAndPlayer and the frame of the commentary come
-    // with the commentary shell.
+    if (commentary) {
+        commentary->SetGameAndPlayer(g, p);
+        if (!UpdateChild(commentary)) commentary = nullptr;
+    }
+}
+
+void TournamentLevelShell::PostComment(int kind) {
+    if (commentary) commentary->PostState(kind);
 }
 
 void TournamentLevelShell::HandlePlayerInput(NetworkPacket* packet) {

@@ -9,6 +9,7 @@
 #include "engine/StampClock.h"
 #include "round/GameLevelShell.h"
 
+class CommentaryShell;
 class CPlayer;
 
 #include "round/ToolbarIds.h"
@@ -104,16 +105,14 @@ public:
     void LoadScripts() override;
     virtual void BeginHoleCommentary();
 
-    CShell* GetCommentary() const { return commentary; }
+    CommentaryShell* GetCommentary() const { return commentary; }
 
 protected:
-    // PLACEHOLDER: the commentary shell is not built; posting a comment
-    // does nothing.
-    void PostComment(int) {}
+    void PostComment(int kind);
     // The engine golfer of a pairing's player; null when there is none.
     CPlayer* GolferOf(int pairing, int player);
 
-    CShell* commentary = nullptr;
+    CommentaryShell* commentary = nullptr;
 };
 
 // A round of a season event, recorded in the season file.

@@ -1,5 +1,7 @@
 #include "round/PlayerControlShell.h"
 
+#include "round/CaddieShells.h"
+
 #include <string>
 
 #include "engine/BaseUtil.h"
@@ -57,11 +59,13 @@ int CommandToControlState(int command) {
 
 PlayerControlShell::PlayerControlShell(int gameIndex, int playerIndex)
     : playerIndex(playerIndex), gameIndex(gameIndex) {
-    // PLACEHOLDER: the caddie figure of the golfer is not built; the control
-    // has no caddie child and the caddie states go nowhere.
+    caddie = new CaddieShell(gameIndex, playerIndex);
 }
 
-PlayerControlShell::~PlayerControlShell() = default;
+PlayerControlShell::~PlayerControlShell() {
+    // A control that never started still owns its caddie.
+    if (!caddieAdded) delete caddie;
+}
 
 CGameSettings* PlayerControlShell::Settings() { return CSystemCommand().GetGameSettings(); }
 
@@ -82,6 +86,10 @@ void PlayerControlShell::Start() {
         }
         motionScript.LoadMotionScript(gameIndex, playerIndex);
         player.ViewPlayer(1);
+    }
+    if (caddie && !caddieAdded) {
+        caddieAdded = true;
+        AddChildAndStart(caddie);
     }
     CGolfShell::Start();
     clock.Stamp(0);
@@ -430,6 +438,7 @@ void PlayerControlShell::StartTurn() {
         PushState(PLAYERCTRL_FREE_RELIEF);
     else
         StartPreshot();
+    if (caddie) caddie->PostState(CADDIE_PLACE_AT_START);
 }
 
 void PlayerControlShell::FinishTurn() {
@@ -641,6 +650,7 @@ void PlayerControlShell::PrepareTurn() {
     motionScript.GolferStanceChange();
     if (player.WaitTurn()) SendSynchronize();
     PushState(PLAYERCTRL_CHECK_NEXT_TO_PLAY);
+    if (caddie) caddie->PostState(CADDIE_PLACE_FOR_TURN);
 }
 
 void PlayerControlShell::HoldTurn() {

@@ -17,6 +17,7 @@
 #include "engine/SwingInfo.h"
 #include "shell/GolfShell.h"
 
+class CaddieShell;
 class GameLevelShell;
 class CGameSettings;
 
@@ -208,6 +209,10 @@ protected:
 
     CGameCommand game;
     PlayerCommand player;
+    // The golfer's caddie figure holder: a child once started, owned by the
+    // children list from then on.
+    CaddieShell* caddie = nullptr;
+    bool caddieAdded = false;
     ScriptCommand motionScript;
     ScriptCommand replayScript;
     FlagHandler flags;

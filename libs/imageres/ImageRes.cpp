@@ -216,6 +216,23 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12565] = {5, 91, Look::ButtonUp, ""};
     // Swing feedback help: backdrop, button (down, up) and list track.
     t[12580] = {662, 436, Look::Panel, ""};
+    // Team shot choice: the panel and its two buttons (down, up).
+    t[12191] = {470, 185, Look::Panel, ""};
+    t[12192] = {121, 21, Look::ButtonDown, ""};
+    t[12193] = {121, 21, Look::ButtonUp, ""};
+    // Shot clock (800 x 600 sizes): the panel, the digits 0..9 of the long
+    // style (12501..12510) and of the short style (12514..12523), the two
+    // marker pictures and the two separators.
+    t[12500] = {96, 66, Look::Panel, ""};
+    static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (unsigned short i = 0; i < 10; ++i) {
+        t[static_cast<unsigned short>(12501 + i)] = {12, 18, Look::Icon, kDigits[i]};
+        t[static_cast<unsigned short>(12514 + i)] = {12, 18, Look::ButtonDown, kDigits[i]};
+    }
+    t[12511] = {12, 12, Look::Dot, ""};
+    t[12512] = {12, 12, Look::Ring, ""};
+    t[12513] = {6, 18, Look::Icon, ":"};
+    t[12524] = {6, 18, Look::ButtonDown, ":"};
     t[12581] = {75, 19, Look::ButtonDown, ""};
     t[12582] = {75, 19, Look::ButtonUp, ""};
     t[12583] = {12, 12, Look::ButtonUp, ""};

@@ -62,6 +62,8 @@ int CGameCommand::EndGame() {
     return g && g->EndGame() ? 1 : 0;
 }
 int CGameCommand::PlayerMovement() { return 0; }
+// PLACEHOLDER: the engine plays no shootout yet: no golfer is eliminated,
+// no chip-off is ever needed or set up.
 int CGameCommand::SetupChipOff() { return 0; }
 int CGameCommand::SetGameExtended(bool) { return 0; }
 void CGameCommand::SetHoleNumber(int hole, bool) {
@@ -101,6 +103,8 @@ bool CGameCommand::IsLastHole() {
     return g && g->GetRound() && g->GetRound()->IsLastHole();
 }
 bool CGameCommand::IsLastHoleSkinsCarry() { return false; }
+// PLACEHOLDER: the engine plays no team format yet: no team shot is ever
+// chosen or waited for.
 bool CGameCommand::IsShotSelection(int) { return false; }
 bool CGameCommand::IsViewed() {
     EngineGame* g = GameOf(gameId);

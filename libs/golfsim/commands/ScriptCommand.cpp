@@ -10,7 +10,54 @@
 #include "engine/GolfKernel.h"
 #include "engine/SituationCommand.h"
 
+#include "engine/DebugLog.h"
+#include "engine/Script.h"
+
 #include <map>
+#include <string>
+#include <vector>
+
+
+namespace {
+
+// Voice scripts named by LoadFromFile get ids from here on, so that their
+// triggers can be told apart; the scripts themselves do not ship.
+constexpr int kFirstNamedScript = 1000;
+std::map<std::string, int>& NamedScripts() {
+    static std::map<std::string, int> names;
+    return names;
+}
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+bool voicesSpeaking = false;
+
+std::string ScriptName(int id) {
+    for (const auto& [name, named] : NamedScripts())
+        if (named == id) return name;
+    return "#" + std::to_string(id);
+}
+
+// Records the trigger; a commentary voice's line goes to the commentary log.
+void Record(int id, const char* trigger) {
+    const std::string name = ScriptName(id);
+    // A long run keeps the newest calls only.
+    if (Calls().size() >= 4096) Calls().erase(Calls().begin(), Calls().begin() + 2048);
+    Calls().push_back(name + "." + trigger);
+    if (name == "announcer" || name == "analyst")
+        TypedDebugStrings::GetInstance()->Log(DEBUG_VQX, "[%s] %s\n", name.c_str(), trigger);
+}
+
+}  // namespace
+
+namespace golfsim {
+const std::vector<std::string>& ScriptCalls() { return Calls(); }
+void ClearScriptCalls() { Calls().clear(); }
+void SetVoicesSpeaking(bool speaking) { voicesSpeaking = speaking; }
+}  // namespace golfsim
+
+void Script::ResetSituationIds(bool second) { Calls().push_back(second ? "ResetSituationIds(true)" : "ResetSituationIds(false)"); }
 
 ScriptCommand::ScriptCommand() : CGolfCommand(CGolfKernel::GetKernel()) {}
 
@@ -25,38 +72,53 @@ void ScriptCommand::SelectGame(int game) { values[5] = game; }
 void ScriptCommand::SelectPlayer(int player) { values[4] = player; }
 
 bool ScriptCommand::LoadFromFile(const char*) { return false; }
-int ScriptCommand::LoadFromFile(const char*, const char*) { return 0; }
+// No script files ship: the load fails, but a voice keeps its name.
+int ScriptCommand::LoadFromFile(const char* name, const char*) {
+    if (name && *name) {
+        auto& names = NamedScripts();
+        auto it = names.find(name);
+        if (it == names.end()) it = names.emplace(name, kFirstNamedScript + static_cast<int>(names.size())).first;
+        values[0] = it->second;
+        Calls().push_back(std::string(name) + ".LoadFromFile");
+    }
+    return 0;
+}
 int ScriptCommand::LoadGolferScript(const char*) { return 0; }
 int ScriptCommand::LoadMotionScript(int, int) { return 0; }
 int ScriptCommand::Unload() { return 0; }
-bool ScriptCommand::InProgress() { return false; }
+bool ScriptCommand::InProgress() { return voicesSpeaking; }
 int ScriptCommand::ReplayShot() { return 0; }
 void ScriptCommand::EnableEvents(int) {}
 void ScriptCommand::DisableEvents(int) {}
 void ScriptCommand::DisableAll(int) {}
-int ScriptCommand::GetLastResponse() { return 0; }
-void ScriptCommand::SetLastResponse(int) {}
+int ScriptCommand::GetLastResponse() {
+    Record(values[0], "GetLastResponse");
+    return 0;
+}
+void ScriptCommand::SetLastResponse(int response) {
+    Record(values[0], response == -1 ? "SetLastResponse(-1)" : "SetLastResponse");
+}
 
-void ScriptCommand::BeginTournament() {}
-void ScriptCommand::BeginHole() {}
-void ScriptCommand::EndHole() {}
-void ScriptCommand::BeginShot(bool) {}
-void ScriptCommand::EndShot() {}
-void ScriptCommand::Swing() {}
-void ScriptCommand::BallInFlight() {}
-void ScriptCommand::BallAtRest() {}
+void ScriptCommand::BeginTournament() { Record(values[0], "BeginTournament"); }
+void ScriptCommand::BeginHole() { Record(values[0], "BeginHole"); }
+void ScriptCommand::EndHole() { Record(values[0], "EndHole"); }
+void ScriptCommand::BeginShot(bool first) { Record(values[0], first ? "BeginShot(true)" : "BeginShot(false)"); }
+void ScriptCommand::EndShot() { Record(values[0], "EndShot"); }
+void ScriptCommand::Swing() { Record(values[0], "Swing"); }
+void ScriptCommand::BallInFlight() { Record(values[0], "BallInFlight"); }
+void ScriptCommand::BallAtRest() { Record(values[0], "BallAtRest"); }
 void ScriptCommand::CameraChange(APosition const*) {}
 void ScriptCommand::ClubChosen() {}
 void ScriptCommand::ClubSelection() {}
 void ScriptCommand::UserSituationOccurs() {}
-void ScriptCommand::CommentatorBallInFlight() {}
-void ScriptCommand::GreensComment() {}
-void ScriptCommand::RoughComment() {}
-void ScriptCommand::WeatherComment() {}
-void ScriptCommand::WindComment() {}
-void ScriptCommand::RoundFormatComment() {}
-void ScriptCommand::OnClubSelectionComment() {}
-void ScriptCommand::OnShotSetupComment() {}
+void ScriptCommand::CommentatorBallInFlight() { Record(values[0], "CommentatorBallInFlight"); }
+void ScriptCommand::GreensComment() { Record(values[0], "GreensComment"); }
+void ScriptCommand::RoughComment() { Record(values[0], "RoughComment"); }
+void ScriptCommand::WeatherComment() { Record(values[0], "WeatherComment"); }
+void ScriptCommand::WindComment() { Record(values[0], "WindComment"); }
+void ScriptCommand::RoundFormatComment() { Record(values[0], "RoundFormatComment"); }
+void ScriptCommand::OnClubSelectionComment() { Record(values[0], "OnClubSelectionComment"); }
+void ScriptCommand::OnShotSetupComment() { Record(values[0], "OnShotSetupComment"); }
 void ScriptCommand::GolferAddressBall() {}
 void ScriptCommand::GolferUnaddressBall() {}
 void ScriptCommand::GolferAmbientMotion(bool) {}

@@ -1,0 +1,160 @@
+// Rounds of the other formats in the built program, headless on the fixed
+// step: a skins game over three holes and a timed game whose shot clock
+// runs out once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+struct Golfer {
+    const char* name;
+    unsigned char kind;
+};
+
+// The default settings of a run: the install's defaults with these golfers,
+// holes, type of play and shot clock.
+void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last, int typeOfPlay,
+                   int shotClock) {
+    CGameSettings settings;
+    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
+    settings.FirstHoleNumber(first);
+    settings.LastHoleNumber(last);
+    settings.TypeOfPlay(typeOfPlay);
+    settings.ShotClockTime(shotClock);
+    for (const Golfer& g : golfers) {
+        auto* ref = new PlayerReference(g.kind);
+        ref->GetPlayer()->SetName(g.name);
+        settings.GetSelectedPlayers()->Add(ref);
+    }
+    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+    bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
+    settings.FlushSelectedPlayers();
+    ASSERT_TRUE(saved);
+}
+
+struct FormatRun {
+    bool ended = false;
+    int code = -1;
+    std::string log;
+    std::string debugLog;
+};
+
+FormatRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
+    auto r = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, script, timeoutMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
+    FormatRun run;
+    run.ended = r.has_value() && r->exited;
+    run.code = r ? r->code : -1;
+    run.log = ts::ReadFile(dir.File("out.log"));
+    run.debugLog = ts::ReadFile(dir.File("debug.log"));
+    return run;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Two computer golfers play holes 1 to 3 as a skins game: the holes follow
+// one another and the game ends with the card.
+TEST(RoundFormats, SkinsGameOfThreeHoles) {
+    ts::TempDir dir;
+    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 3, 7, 0);
+    std::string script = "0 wait hole 1\n"
+                         "3000 screenshot " + dir.File("hole1.png") + "\n" +
+                         "3100 wait hole 2\n"
+                         "3000 screenshot " + dir.File("hole2.png") + "\n" +
+                         "3100 wait hole 3\n"
+                         "3000 screenshot " + dir.File("hole3.png") + "\n" +
+                         "3100 wait state 132\n"
+                         "0 wait screen Scorecard\n"
+                         "500 screenshot " + dir.File("card.png") + "\n" +
+                         "1000 quit\n";
+    FormatRun run = RunProgram(dir, script, 600000);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code);
+    for (const char* shot : {"hole1.png", "hole2.png", "hole3.png", "card.png"}) {
+        SCOPED_TRACE(shot);
+        ts::Image image;
+        ASSERT_TRUE(ts::ReadPng(dir.File(shot), &image));
+        ts::Keep(dir.File(shot), std::string("skins-") + shot);
+        if (std::string(shot) != "card.png") EXPECT_GT(ts::CountColours(image, 0, 0, image.width, image.height), 200);
+    }
+}
+
+// One person on a 5-second shot clock waits on the tee: the clock runs out,
+// the first violation's warning is shown, then the player swings.
+TEST(RoundFormats, ShotClockRunsOutOnce) {
+    ts::TempDir dir;
+    WriteSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, 1, 5);
+    std::string script = "0 wait ready Alex 1\n"
+                         "1500 screenshot " + dir.File("counting.png") + "\n" +
+                         "7000 screenshot " + dir.File("expired.png") + "\n" +
+                         "7200 click 465 313\n"  // OK on the warning
+                         "7500 key SPACE\n"
+                         "7800 click 320 100\n"
+                         "8790 click 320 100\n"
+                         "9780 click 320 100\n"
+                         "10500 screenshot " + dir.File("flight.png") + "\n" +
+                         "11000 quit\n";
+    FormatRun run = RunProgram(dir, script, 600000);
+    ASSERT_TRUE(run.ended) << run.log;
+    const std::string timeUp = "Shot clock: time is up for Alex, violation 1";
+    const size_t first = run.debugLog.find(timeUp);
+    EXPECT_NE(first, std::string::npos) << run.debugLog;
+    EXPECT_EQ(run.debugLog.find("Shot clock: time is up", first + 1), std::string::npos) << "the clock ran out once";
+    ts::Image counting, expired;
+    ASSERT_TRUE(ts::ReadPng(dir.File("counting.png"), &counting));
+    ASSERT_TRUE(ts::ReadPng(dir.File("expired.png"), &expired));
+    ts::Keep(dir.File("counting.png"), "shotclock-counting.png");
+    ts::Keep(dir.File("expired.png"), "shotclock-expired.png");
+    if (FileExists(dir.File("flight.png"))) ts::Keep(dir.File("flight.png"), "shotclock-flight.png");
+    // The clock's panel sits at the top middle (350..446 of 800 wide).
+    const int left = counting.width * 350 / 800;
+    const int right = counting.width * 446 / 800;
+    const int bottom = counting.height * 66 / 600;
+    EXPECT_GT(ts::CountDifferent(counting, expired, left, 0, right, bottom), 20) << "the digits changed";
+}
+
+// A computer golfer plays a skills competition of two holes: each hole's
+// skill detail screen comes first and is closed with Enter, then the skill
+// is played; the game ends with the card.
+TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
+    ts::TempDir dir;
+    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0);
+    std::string script = "0 wait screen Skill Details\n"
+                         "500 screenshot " + dir.File("detail1.png") + "\n" +
+                         "1000 key RETURN\n"
+                         "3000 screenshot " + dir.File("skill1.png") + "\n" +
+                         "3100 wait hole 2\n"
+                         "0 wait screen Skill Details\n"
+                         "500 screenshot " + dir.File("detail2.png") + "\n" +
+                         "1000 key RETURN\n"
+                         "1100 wait state 132\n"
+                         "2000 screenshot " + dir.File("end.png") + "\n" +
+                         "2500 quit\n";
+    FormatRun run = RunProgram(dir, script, 600000);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code);
+    for (const char* shot : {"detail1.png", "skill1.png", "detail2.png", "end.png"}) {
+        SCOPED_TRACE(shot);
+        ts::Image image;
+        ASSERT_TRUE(ts::ReadPng(dir.File(shot), &image));
+        ts::Keep(dir.File(shot), std::string("skills-") + shot);
+    }
+}
+
+}  // namespace
