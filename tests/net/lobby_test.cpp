@@ -317,6 +317,24 @@ TEST_F(NetTest, DirectIpHostAndJoiner) {
     EXPECT_EQ(host.Conn()->ListenPort(), base + 1) << "the direct-IP host listens on base + 1";
 }
 
+// The sign-in screen's "HostIPAddress" picks the host when no address was set.
+TEST_F(NetTest, DirectIpJoinerTakesTheHostAddressFromTheRegistry) {
+    Program host(kDirectIP);
+    ASSERT_TRUE(host.cmd.SetServerAddress("")) << "set empty on purpose: this one hosts";
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Quorline\\Brakmoor Demo\\Network",
+                                         "HostIPAddress", "127.0.0.1"));
+    ASSERT_TRUE(host.SignIn("Host"));
+    EXPECT_TRUE(host.Conn()->IsHub());
+    Program joiner(kDirectIP);
+    ASSERT_TRUE(joiner.SignIn("Guest"));
+    EXPECT_FALSE(joiner.Conn()->IsHub());
+    EXPECT_TRUE(Eventually([&] { return host.cmd.GetNumberOfPlayers() == 2; }));
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Quorline\\Brakmoor Demo\\Network",
+                                         "HostIPAddress", "not an address"));
+    Program lost(kDirectIP);
+    EXPECT_EQ(lost.cmd.Connect(nullptr, 0), 0);
+}
+
 TEST_F(NetTest, DirectIpJoinerWithNoHostFails) {
     Program joiner(kDirectIP);
     ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));

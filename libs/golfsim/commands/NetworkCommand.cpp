@@ -128,6 +128,7 @@ int NetworkCommand::SetServerAddress(const char* address) {
     uint32_t ip = 0;
     if (*address && !net::ParseIpv4(address, &ip)) return 0;
     c->serverAddress = address;
+    c->serverAddressSet = true;
     return 1;
 }
 

@@ -27,6 +27,7 @@ constexpr int kRequestWaitMs = 3000;
 constexpr int kDiscoveryWaitMs = 300;
 constexpr size_t kDeliveredKept = 64;
 constexpr size_t kMaxReports = 4096;
+constexpr size_t kMaxQueuedOut = 8u << 20;  // bytes waiting for a member that does not read
 
 // Report codes the transport gives the shell tree.
 constexpr int kMsgSettings = 2;
@@ -826,8 +827,13 @@ public:
             if (deadline <= now) gone.push_back(id);
         for (int id : gone) RemoveMember(id, true);
         Broadcast();
-        for (auto& p : peers)
+        for (auto& p : peers) {
             if (!p->link.Flush()) p->dead = true;
+            if (p->link.out.size() > kMaxQueuedOut) {
+                owner.Refuse("client " + std::to_string(p->id) + " reads nothing; dropped");
+                p->dead = true;
+            }
+        }
     }
 
     int ListenFd();
@@ -929,7 +935,7 @@ int Connection::Connect(const char* address, unsigned long port) {
         return connected ? 1 : 0;
     }
     std::string host = address ? address : serverAddress;
-    if (!address && host.empty()) host = platform::RegReadString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress").value_or("");
+    if (!address && !serverAddressSet) host = platform::RegReadString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress").value_or("");
     const uint16_t chosenPort =
         port ? static_cast<uint16_t>(port) : serverPort ? serverPort : static_cast<uint16_t>(PortBase() + 1);
     if (host.empty()) {

@@ -79,6 +79,7 @@ public:
     const int id;
     const int service;
     std::string serverAddress;
+    bool serverAddressSet = false;  // an empty address set on purpose: host
     uint16_t serverPort = 0;
 
     int Connect(const char* address, unsigned long port);
