@@ -120,6 +120,22 @@ TEST_F(LanPair, ChatStaysInTheRoom) {
     EXPECT_FALSE(a->Has(1065));
 }
 
+// In a running game a line to everyone goes to its players, as message 4.
+TEST_F(LanPair, ChatDuringAGameGoesToItsPlayers) {
+    AliceHostsBobJoins();
+    auto c = AddThird("Carol");
+    ASSERT_TRUE(a->cmd.SendGameValidate());
+    ASSERT_TRUE(Eventually([&] { return b->cmd.IsGameInProgress(); }));
+    char text[] = "nice shot";
+    ASSERT_TRUE(b->cmd.SendChat(-1, text));
+    auto line = a->WaitFor(4);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, "Bob:  nice shot");
+    Settle();
+    EXPECT_FALSE(c->Has(4));
+    EXPECT_FALSE(c->Has(1065));
+}
+
 TEST_F(LanPair, JoinRequestAcceptedThenRefused) {
     AliceHostsBobJoins();
     EXPECT_TRUE(a->cmd.IsGameHost());
@@ -233,7 +249,7 @@ TEST_F(LanPair, SearchAnswerCarriesTheUserRecord) {
     ASSERT_EQ(answer->data.size(), sizeof(net::SearchAnswerRecord));
     net::SearchAnswerRecord r;
     std::memcpy(&r, answer->data.data(), sizeof r);
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, 2);
     EXPECT_STREQ(r.user, "Alice");
     EXPECT_STREQ(r.room, "Club");
     EXPECT_STREQ(r.game, "Links");

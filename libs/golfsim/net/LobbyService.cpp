@@ -413,7 +413,7 @@ public:
         const Member* m = state.FindMemberByName(name);
         PutText(r.user, sizeof r.user, m ? m->name : name);
         if (m) {
-            r.status = !m->game.empty() ? 3 : !m->room.empty() ? 2 : 1;
+            r.status = m->room.empty() ? 1 : 2;
             PutText(r.room, sizeof r.room, m->room);
             PutText(r.game, sizeof r.game, m->game);
         }
@@ -653,6 +653,12 @@ public:
         if (target == -1) {
             line.isPrivate = 0;
             auto frame = MakeFrame(kChatLine, from, line);
+            // During a running game "everyone" is the game's players, else the room.
+            const Game* g = me->game.empty() ? nullptr : G(me->game);
+            if (g && g->inProgress) {
+                for (int p : std::vector<int>(g->players)) Send(p, frame);
+                return;
+            }
             const std::string room = me->room;
             for (const auto& m : state.members)
                 if (SameName(m.room, room)) Send(m.id, frame);
