@@ -88,6 +88,11 @@ net::Connection* Live(int id) {
 int NetworkCommand::CreateConnection(NETSERVICE service) {
     const int s = static_cast<int>(service);
     if (s != net::kServiceLAN && s != net::kServiceDirectIP) return 0;
+    // A disconnected connection this command made is replaced, not kept.
+    if (connectionId != 0) {
+        net::Connection* old = net::FindConnection(connectionId);
+        if (old && !old->IsConnected()) net::DestroyConnection(old->id);
+    }
     connectionId = net::CreateConnection(s)->id;
     return connectionId;
 }

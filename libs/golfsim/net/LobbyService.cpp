@@ -1255,6 +1255,8 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
 
 void Connection::Lost() {
     hubLink.Close();
+    rejoinTried = 0;
+    rejoinDeadline = 0;
     hub.reset();
     connected = false;
     welcomed = false;
@@ -1267,7 +1269,7 @@ void Connection::Lost() {
 
 void Connection::OnHubLost() {
     hubLink.Close();
-    if (!welcomed) {
+    if (!welcomed && rejoinTried == 0) {  // never signed in
         Lost();
         return;
     }
@@ -1275,11 +1277,14 @@ void Connection::OnHubLost() {
     std::vector<Member> order = state.members;
     std::sort(order.begin(), order.end(), [](const Member& x, const Member& y) { return x.id < y.id; });
     for (const auto& m : order) {
-        if (m.id == lostHub) continue;
+        if (m.id == lostHub || m.id <= rejoinTried) continue;
         if (m.id == clientId) {
             // A direct-IP lobby is reached only at its host's address: alone, it is lost.
             if (service == kServiceDirectIP && order.size() <= 2) break;
             LobbyState last = state;
+            welcomed = true;
+            rejoinTried = 0;
+            rejoinDeadline = 0;
             BecomeHub(&last, lostHub);
             hub->Broadcast();
             return;
@@ -1292,6 +1297,7 @@ void Connection::OnHubLost() {
         welcomed = false;
         SendToHub(MakeFrame(kHello, clientId, h));
         rejoinDeadline = NowMs() + kRequestWaitMs;
+        rejoinTried = m.id;
         Log("connection " + std::to_string(id) + " rejoins the lobby at client " + std::to_string(m.id));
         return;
     }
@@ -1324,7 +1330,10 @@ void Connection::Pump() {
     if (hubLink.IsOpen()) hubLink.in.erase(hubLink.in.begin(), hubLink.in.begin() + static_cast<long>(used));
     if (open && !hubLink.Flush()) open = false;
     if (!welcomed && rejoinDeadline && NowMs() > rejoinDeadline) open = false;
-    if (welcomed) rejoinDeadline = 0;
+    if (welcomed) {
+        rejoinDeadline = 0;
+        rejoinTried = 0;
+    }
     if (!open) {
         rejoinDeadline = 0;
         OnHubLost();

@@ -147,6 +147,7 @@ private:
     std::deque<std::unique_ptr<NetworkPacket>> delivered;
     uint32_t nextRequest = 1;
     uint64_t rejoinDeadline = 0;
+    int rejoinTried = 0;  // the last member tried as the new hub; later ones come next
     std::map<uint32_t, int> replies;
     std::map<std::pair<int, int>, int> owners;
 };
