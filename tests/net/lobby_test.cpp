@@ -2,6 +2,8 @@
 // chat, games with join requests, rooms, invitations and searches.
 #include "tests/net/net_support.h"
 
+#include "online/UserSearchRecord.h"
+
 using namespace nettest;
 
 namespace {
@@ -259,6 +261,22 @@ TEST_F(LanPair, SearchAnswerCarriesTheUserRecord) {
     std::memcpy(&r, answer->data.data(), sizeof r);
     EXPECT_EQ(r.status, 0);
     EXPECT_STREQ(r.room, "");
+}
+
+// The results dialog's own parser reads the transport's answer packet.
+TEST_F(LanPair, SearchAnswerParsesAsTheDialogReadsIt) {
+    ASSERT_TRUE(a->cmd.CreateRoom("Club", "", 0));
+    ASSERT_TRUE(a->cmd.JoinRoom("Club", "", true));
+    ASSERT_TRUE(b->cmd.SearchUser("Alice"));
+    MessageInput m{};
+    ASSERT_TRUE(Eventually([&] { return b->cmd.HasMsg() && b->cmd.GetMsg(&m) && m.message == 1082; }));
+    usersearch::Answer answer;
+    std::string error;
+    ASSERT_TRUE(usersearch::ParsePacket(reinterpret_cast<PacketCore*>(m.lParam), &answer, &error)) << error;
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.user, "Alice");
+    EXPECT_EQ(answer.room, "Club");
+    EXPECT_EQ(answer.game, "");
 }
 
 TEST_F(LanPair, ModeratorKicksFromTheRoom) {
