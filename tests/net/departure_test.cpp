@@ -110,3 +110,33 @@ TEST_F(NetTest, DirectIpJoinerLosesTheLobbyWithItsHost) {
     EXPECT_FALSE(joiner.cmd.IsAuthenticated());
     EXPECT_EQ(joiner.cmd.GetNumberOfPlayers(), 0);
 }
+
+// The session's reconnect: disconnect, a new connection, in again with a new id.
+TEST_F(Trio, ReconnectAfterDisconnect) {
+    const int old = b().Id();
+    ASSERT_TRUE(b().cmd.Disconnect());
+    EXPECT_FALSE(b().cmd.IsAuthenticated());
+    EXPECT_EQ(b().cmd.GetNumberOfPlayers(), 0);
+    ASSERT_TRUE(Eventually([&] { return a().cmd.GetNumberOfPlayers() == 2; }));
+    ASSERT_NE(b().cmd.CreateConnection(NETSERVICE(kLAN)), 0);
+    ASSERT_TRUE(b().SignIn("Bob"));
+    EXPECT_NE(b().Id(), old);
+    EXPECT_TRUE(Eventually([&] { return a().cmd.GetNumberOfPlayers() == 3; }));
+    EXPECT_EQ(a().cmd.GetClientId("Bob"), b().Id());
+}
+
+// The hub and the next oldest leave together: the one after them serves.
+TEST_F(Trio, HubAndNextOldestLeavingTogether) {
+    Program dave(kLAN);
+    ASSERT_TRUE(dave.SignIn("Dave"));
+    ASSERT_TRUE(Eventually([&] { return c().cmd.GetNumberOfPlayers() == 4; }));
+    const int carol = c().Id(), daveId = dave.Id();
+    programs[0].reset();
+    programs[1].reset();
+    ASSERT_TRUE(Eventually([&] { return c().cmd.GetNumberOfPlayers() == 2 && dave.cmd.GetNumberOfPlayers() == 2; },
+                           8000));
+    EXPECT_TRUE(c().Conn()->IsHub());
+    EXPECT_EQ(c().Id(), carol);
+    EXPECT_EQ(dave.Id(), daveId);
+    EXPECT_FALSE(dave.Has(1124));
+}

@@ -2,6 +2,8 @@
 // chat, games with join requests, rooms, invitations and searches.
 #include "tests/net/net_support.h"
 
+#include "online/UserSearchRecord.h"
+
 using namespace nettest;
 
 namespace {
@@ -120,6 +122,22 @@ TEST_F(LanPair, ChatStaysInTheRoom) {
     EXPECT_FALSE(a->Has(1065));
 }
 
+// In a running game a line to everyone goes to its players, as message 4.
+TEST_F(LanPair, ChatDuringAGameGoesToItsPlayers) {
+    AliceHostsBobJoins();
+    auto c = AddThird("Carol");
+    ASSERT_TRUE(a->cmd.SendGameValidate());
+    ASSERT_TRUE(Eventually([&] { return b->cmd.IsGameInProgress(); }));
+    char text[] = "nice shot";
+    ASSERT_TRUE(b->cmd.SendChat(-1, text));
+    auto line = a->WaitFor(4);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, "Bob:  nice shot");
+    Settle();
+    EXPECT_FALSE(c->Has(4));
+    EXPECT_FALSE(c->Has(1065));
+}
+
 TEST_F(LanPair, JoinRequestAcceptedThenRefused) {
     AliceHostsBobJoins();
     EXPECT_TRUE(a->cmd.IsGameHost());
@@ -233,7 +251,7 @@ TEST_F(LanPair, SearchAnswerCarriesTheUserRecord) {
     ASSERT_EQ(answer->data.size(), sizeof(net::SearchAnswerRecord));
     net::SearchAnswerRecord r;
     std::memcpy(&r, answer->data.data(), sizeof r);
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, 2);
     EXPECT_STREQ(r.user, "Alice");
     EXPECT_STREQ(r.room, "Club");
     EXPECT_STREQ(r.game, "Links");
@@ -243,6 +261,22 @@ TEST_F(LanPair, SearchAnswerCarriesTheUserRecord) {
     std::memcpy(&r, answer->data.data(), sizeof r);
     EXPECT_EQ(r.status, 0);
     EXPECT_STREQ(r.room, "");
+}
+
+// The results dialog's own parser reads the transport's answer packet.
+TEST_F(LanPair, SearchAnswerParsesAsTheDialogReadsIt) {
+    ASSERT_TRUE(a->cmd.CreateRoom("Club", "", 0));
+    ASSERT_TRUE(a->cmd.JoinRoom("Club", "", true));
+    ASSERT_TRUE(b->cmd.SearchUser("Alice"));
+    MessageInput m{};
+    ASSERT_TRUE(Eventually([&] { return b->cmd.HasMsg() && b->cmd.GetMsg(&m) && m.message == 1082; }));
+    usersearch::Answer answer;
+    std::string error;
+    ASSERT_TRUE(usersearch::ParsePacket(reinterpret_cast<PacketCore*>(m.lParam), &answer, &error)) << error;
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.user, "Alice");
+    EXPECT_EQ(answer.room, "Club");
+    EXPECT_EQ(answer.game, "");
 }
 
 TEST_F(LanPair, ModeratorKicksFromTheRoom) {
@@ -315,6 +349,24 @@ TEST_F(NetTest, DirectIpHostAndJoiner) {
     ASSERT_TRUE(Eventually([&] { return host.cmd.GetNumberOfPlayers() == 2; }));
     EXPECT_TRUE(host.Conn()->IsHub());
     EXPECT_EQ(host.Conn()->ListenPort(), base + 1) << "the direct-IP host listens on base + 1";
+}
+
+// The sign-in screen's "HostIPAddress" picks the host when no address was set.
+TEST_F(NetTest, DirectIpJoinerTakesTheHostAddressFromTheRegistry) {
+    Program host(kDirectIP);
+    ASSERT_TRUE(host.cmd.SetServerAddress("")) << "set empty on purpose: this one hosts";
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Quorline\\Brakmoor Demo\\Network",
+                                         "HostIPAddress", "127.0.0.1"));
+    ASSERT_TRUE(host.SignIn("Host"));
+    EXPECT_TRUE(host.Conn()->IsHub());
+    Program joiner(kDirectIP);
+    ASSERT_TRUE(joiner.SignIn("Guest"));
+    EXPECT_FALSE(joiner.Conn()->IsHub());
+    EXPECT_TRUE(Eventually([&] { return host.cmd.GetNumberOfPlayers() == 2; }));
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Quorline\\Brakmoor Demo\\Network",
+                                         "HostIPAddress", "not an address"));
+    Program lost(kDirectIP);
+    EXPECT_EQ(lost.cmd.Connect(nullptr, 0), 0);
 }
 
 TEST_F(NetTest, DirectIpJoinerWithNoHostFails) {

@@ -22,6 +22,7 @@
 #include "libs/golfsim/net/LobbyService.h"
 #include "libs/golfsim/net/Socket.h"
 #include "libs/golfsim/net/Wire.h"
+#include "platform/registry.h"
 #include "shell/ShellInput.h"
 
 namespace nettest {
@@ -149,9 +150,11 @@ protected:
         regDir = dir;
         setenv("VO_REGISTRY_MACHINE", (regDir + "/machine.txt").c_str(), 1);
         setenv("VO_REGISTRY_USER", (regDir + "/user.txt").c_str(), 1);
+        platform::ReloadRegistry();
     }
     void TearDown() override {
         net::DestroyAllConnections();
+        platform::ReloadRegistry();
         std::system(("rm -rf " + regDir).c_str());
     }
     uint16_t base = 0;

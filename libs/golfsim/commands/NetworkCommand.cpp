@@ -88,6 +88,11 @@ net::Connection* Live(int id) {
 int NetworkCommand::CreateConnection(NETSERVICE service) {
     const int s = static_cast<int>(service);
     if (s != net::kServiceLAN && s != net::kServiceDirectIP) return 0;
+    // A disconnected connection this command made is replaced, not kept.
+    if (connectionId != 0) {
+        net::Connection* old = net::FindConnection(connectionId);
+        if (old && !old->IsConnected()) net::DestroyConnection(old->id);
+    }
     connectionId = net::CreateConnection(s)->id;
     return connectionId;
 }
@@ -128,6 +133,7 @@ int NetworkCommand::SetServerAddress(const char* address) {
     uint32_t ip = 0;
     if (*address && !net::ParseIpv4(address, &ip)) return 0;
     c->serverAddress = address;
+    c->serverAddressSet = true;
     return 1;
 }
 

@@ -27,6 +27,7 @@ constexpr int kRequestWaitMs = 3000;
 constexpr int kDiscoveryWaitMs = 300;
 constexpr size_t kDeliveredKept = 64;
 constexpr size_t kMaxReports = 4096;
+constexpr size_t kMaxQueuedOut = 8u << 20;  // bytes waiting for a member that does not read
 
 // Report codes the transport gives the shell tree.
 constexpr int kMsgSettings = 2;
@@ -412,7 +413,7 @@ public:
         const Member* m = state.FindMemberByName(name);
         PutText(r.user, sizeof r.user, m ? m->name : name);
         if (m) {
-            r.status = !m->game.empty() ? 3 : !m->room.empty() ? 2 : 1;
+            r.status = m->room.empty() ? 1 : 2;
             PutText(r.room, sizeof r.room, m->room);
             PutText(r.game, sizeof r.game, m->game);
         }
@@ -652,6 +653,12 @@ public:
         if (target == -1) {
             line.isPrivate = 0;
             auto frame = MakeFrame(kChatLine, from, line);
+            // During a running game "everyone" is the game's players, else the room.
+            const Game* g = me->game.empty() ? nullptr : G(me->game);
+            if (g && g->inProgress) {
+                for (int p : std::vector<int>(g->players)) Send(p, frame);
+                return;
+            }
             const std::string room = me->room;
             for (const auto& m : state.members)
                 if (SameName(m.room, room)) Send(m.id, frame);
@@ -826,8 +833,13 @@ public:
             if (deadline <= now) gone.push_back(id);
         for (int id : gone) RemoveMember(id, true);
         Broadcast();
-        for (auto& p : peers)
+        for (auto& p : peers) {
             if (!p->link.Flush()) p->dead = true;
+            if (p->link.out.size() > kMaxQueuedOut) {
+                owner.Refuse("client " + std::to_string(p->id) + " reads nothing; dropped");
+                p->dead = true;
+            }
+        }
     }
 
     int ListenFd();
@@ -929,7 +941,7 @@ int Connection::Connect(const char* address, unsigned long port) {
         return connected ? 1 : 0;
     }
     std::string host = address ? address : serverAddress;
-    if (!address && host.empty()) host = platform::RegReadString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress").value_or("");
+    if (!address && !serverAddressSet) host = platform::RegReadString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress").value_or("");
     const uint16_t chosenPort =
         port ? static_cast<uint16_t>(port) : serverPort ? serverPort : static_cast<uint16_t>(PortBase() + 1);
     if (host.empty()) {
@@ -1243,6 +1255,8 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
 
 void Connection::Lost() {
     hubLink.Close();
+    rejoinTried = 0;
+    rejoinDeadline = 0;
     hub.reset();
     connected = false;
     welcomed = false;
@@ -1255,7 +1269,7 @@ void Connection::Lost() {
 
 void Connection::OnHubLost() {
     hubLink.Close();
-    if (!welcomed) {
+    if (!welcomed && rejoinTried == 0) {  // never signed in
         Lost();
         return;
     }
@@ -1263,11 +1277,14 @@ void Connection::OnHubLost() {
     std::vector<Member> order = state.members;
     std::sort(order.begin(), order.end(), [](const Member& x, const Member& y) { return x.id < y.id; });
     for (const auto& m : order) {
-        if (m.id == lostHub) continue;
+        if (m.id == lostHub || m.id <= rejoinTried) continue;
         if (m.id == clientId) {
             // A direct-IP lobby is reached only at its host's address: alone, it is lost.
             if (service == kServiceDirectIP && order.size() <= 2) break;
             LobbyState last = state;
+            welcomed = true;
+            rejoinTried = 0;
+            rejoinDeadline = 0;
             BecomeHub(&last, lostHub);
             hub->Broadcast();
             return;
@@ -1280,6 +1297,7 @@ void Connection::OnHubLost() {
         welcomed = false;
         SendToHub(MakeFrame(kHello, clientId, h));
         rejoinDeadline = NowMs() + kRequestWaitMs;
+        rejoinTried = m.id;
         Log("connection " + std::to_string(id) + " rejoins the lobby at client " + std::to_string(m.id));
         return;
     }
@@ -1312,7 +1330,10 @@ void Connection::Pump() {
     if (hubLink.IsOpen()) hubLink.in.erase(hubLink.in.begin(), hubLink.in.begin() + static_cast<long>(used));
     if (open && !hubLink.Flush()) open = false;
     if (!welcomed && rejoinDeadline && NowMs() > rejoinDeadline) open = false;
-    if (welcomed) rejoinDeadline = 0;
+    if (welcomed) {
+        rejoinDeadline = 0;
+        rejoinTried = 0;
+    }
     if (!open) {
         rejoinDeadline = 0;
         OnHubLost();

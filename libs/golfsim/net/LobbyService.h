@@ -79,6 +79,7 @@ public:
     const int id;
     const int service;
     std::string serverAddress;
+    bool serverAddressSet = false;  // an empty address set on purpose: host
     uint16_t serverPort = 0;
 
     int Connect(const char* address, unsigned long port);
@@ -146,6 +147,7 @@ private:
     std::deque<std::unique_ptr<NetworkPacket>> delivered;
     uint32_t nextRequest = 1;
     uint64_t rejoinDeadline = 0;
+    int rejoinTried = 0;  // the last member tried as the new hub; later ones come next
     std::map<uint32_t, int> replies;
     std::map<std::pair<int, int>, int> owners;
 };

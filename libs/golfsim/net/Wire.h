@@ -127,7 +127,7 @@ struct ChatLineRecord {
 
 // The answer to a user search, laid out as the screens read it.
 struct SearchAnswerRecord {
-    int32_t status;  // 0 not signed in, 1 in the lobby, 2 in a room, 3 in a game
+    int32_t status;  // 0 not signed in, 1 in the lobby outside the rooms, 2 in a room (game: the one it is in)
     char user[26];
     char room[40];
     char game[kGameField];
