@@ -7,10 +7,6 @@
 #include "shell/GolfShell.h"
 #include "shell/PlaceholderScreen.h"
 
-class CAppShell;
+#include "frontend/OptionShell.h"
 
-class OptionShell : public PlaceholderScreen {
-public:
-    // From the front end it leads back to the main menu; in a game it just closes.
-    explicit OptionShell(bool frontEnd) : PlaceholderScreen("Options", frontEnd ? 102 : 0) {}
-};
+class CAppShell;
