@@ -242,6 +242,8 @@ int OptionShell::End() {
     for (int i : {2, 1, 4, 0})
         if (pages[i]) pages[i]->Deactivate();
     g_videoPage = nullptr;
+    // Pages go before the other children: they take their controls back.
+    ReleasePages();
     return CFwdBkScreenAnim::End();
 }
 
