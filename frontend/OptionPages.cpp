@@ -114,7 +114,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
         const SliderRow& row = rows[i];
         sliderLabels[i][0] = AddLabel(row.name, CRect(120, row.y - 8, 268, row.y + 10), 12, kRight);
         if (row.low) sliderLabels[i][1] = AddLabel(row.low, CRect(272, row.y - 8, 318, row.y + 10), 11, kRight);
-        sliderLabels[i][2] = AddLabel(row.high, CRect(472, row.y - 8, 520, row.y + 10), 11, kLeft);
+        sliderLabels[i][2] = AddLabel(row.high, CRect(470, row.y - 8, 536, row.y + 10), 11, kLeft);
         CRect track(324, row.y - 3, 464, row.y + 3);
         auto* s = new CScrollBarShell(Screen(o), this, &track, 1, kTrack, sliders, 4, 1.0f);
         if (fe && row.status) s->SetStatusTextId(row.status);
@@ -658,8 +658,8 @@ SoundOptions::SoundOptions(OptionShell* o, CMachineSettings* m, const RECT& boun
         const int y = 230 + 35 * row;
         AddLabel(static_cast<UINT>(29531 + row), CRect(120, y - 9, 288, y + 9), 12, kRight);
         AddLabel(29535u, CRect(292, y - 9, 340, y + 9), 11, kRight);
-        AddLabel(29486u, CRect(556, y - 9, 620, y + 9), 11, kLeft);
-        CRect track(346, y - 3, 546, y + 3);
+        AddLabel(29486u, CRect(494, y - 9, 560, y + 9), 11, kLeft);
+        CRect track(346, y - 3, 486, y + 3);
         auto* s = new CScrollBarShell(Screen(o), this, &track, 1, kTrack, sliders, 4, 1.0f);
         if (fe) s->SetStatusTextId(status[row]);
         sliders[row] = Keep(s);

@@ -267,7 +267,7 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::ButtonDown, ""};
         t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
     }
-    t[2130] = {200, 6, Look::Bar, ""};
+    t[2130] = {140, 6, Look::Bar, ""};
     t[2724] = {75, 22, Look::ButtonUp, ""};
     t[2725] = {75, 22, Look::ButtonDown, ""};
     return t;
