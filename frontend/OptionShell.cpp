@@ -342,6 +342,14 @@ bool OptionShell::OnCancel() {
     return CDialogScreen::OnCancel();
 }
 
+bool OptionShell::OnKey(const KeyInput* input) {
+    if (CFwdBkScreenAnim::OnKey(input)) return true;
+    if (!input || input->message != WM_KEYDOWN) return false;
+    if (input->key == static_cast<uint32_t>(VK_ESCAPE)) return OnCancel() || true;
+    if (input->key == static_cast<uint32_t>(VK_RETURN)) return OnOK() || true;
+    return false;
+}
+
 int OptionShell::GetHelpId(const POINT* pt, int defaultId) {
     if (!current) return defaultId;
     return current->GetHelpId(pt, defaultId);

@@ -86,6 +86,8 @@ public:
     bool OnOK() override;
     bool OnBack() override;
     bool OnCancel() override;
+    // Return accepts and Escape cancels, as the OK and Cancel buttons.
+    bool OnKey(const KeyInput* input) override;
     int GetHelpId(const POINT* pt, int defaultId) override;
     CHighlightBtnShell* CreateForwardButton(unsigned short bitmapId) override;
     CHighlightBtnShell* CreateBackButton(unsigned short bitmapId) override;

@@ -22,7 +22,6 @@ const std::string kOpenOptions = "click 189 370\n";  // the main menu's Options
 constexpr int kTabY = 177;
 constexpr int kCourseTab = 183, kVideoTab = 301, kGameTab = 419, kSoundTab = 537;
 const std::string kOk = "click 630 585\n";
-const std::string kCancel = "click 724 585\n";
 
 std::string Shot(const ts::TempDir& dir, int ms, const std::string& name) {
     return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
@@ -108,14 +107,14 @@ TEST(OptionsEndToEnd, EachPageChangedByMouseIsKeptAfterARestart) {
     EXPECT_EQ(after.machine.AmbientVolume(), 0);
     EXPECT_EQ(static_cast<int>(after.render.VideoMode()), 3);
 
-    // A restart reads them back: the pages show them, and Cancel there
-    // leaves both registry files as they were.
+    // A restart reads them back: the pages show them, and Escape (Cancel)
+    // there leaves both registry files as they were.
     const std::string machineFile = ts::ReadFile(dir.File("machine-registry.txt"));
     const std::string userFile = ts::ReadFile(dir.File("user-registry.txt"));
     std::string again = "0 wait state 102\n" + At(500, kOpenOptions) + "0 wait state 118\n" +
                         Shot(dir, 800, "course-again.png") + Click(1000, kGameTab, kTabY) +
                         Shot(dir, 1400, "game-again.png") + Click(1600, kSoundTab, kTabY) +
-                        DragToLeft(1900, 346, 302, 0.8f) + Shot(dir, 2400, "sound-again.png") + At(2600, kCancel) +
+                        DragToLeft(1900, 346, 302, 0.8f) + Shot(dir, 2400, "sound-again.png") + At(2600, "key ESCAPE\n") +
                         "0 wait state 102\n800 quit\n";
     auto second = ts::RunScripted(dir, {"/NOINTRO"}, again, 120000);
     ASSERT_TRUE(second && second->exited) << ts::ReadFile(dir.File("out.log"));
