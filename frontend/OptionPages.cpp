@@ -146,7 +146,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
     PostState(29525);
 }
 
-CourseOptions::~CourseOptions() = default;
+CourseOptions::~CourseOptions() { ReleaseControls(); }
 
 CheckBoxShell* CourseOptions::GetBox(int code) const {
     for (const Box& b : boxes)
@@ -477,7 +477,7 @@ GameOptions::GameOptions(OptionShell* o, CMachineSettings* m, const RECT& bounds
     }
 }
 
-GameOptions::~GameOptions() = default;
+GameOptions::~GameOptions() { ReleaseControls(); }
 
 ComboBoxShell* GameOptions::GetList(int code) const {
     const int i = code - 29512;
@@ -666,7 +666,7 @@ SoundOptions::SoundOptions(OptionShell* o, CMachineSettings* m, const RECT& boun
     }
 }
 
-SoundOptions::~SoundOptions() = default;
+SoundOptions::~SoundOptions() { ReleaseControls(); }
 
 int SoundOptions::VolumeFromPosition(float p) {
     if (std::isnan(p)) p = 0.0f;
@@ -792,7 +792,7 @@ VideoOptions::VideoOptions(OptionShell* o, CMachineSettings* m, const RECT& boun
     FillLists();
 }
 
-VideoOptions::~VideoOptions() = default;
+VideoOptions::~VideoOptions() { ReleaseControls(); }
 
 bool VideoOptions::RecordAllows(const HardwareInfo* record, ScreenModeE mode, BitDepthE depth, bool software) {
     const int m = static_cast<int>(mode);

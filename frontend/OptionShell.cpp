@@ -45,10 +45,15 @@ PropertyTab::PropertyTab(OptionShell* o, CMachineSettings* m, const RECT& bounds
     : TabShell(o, bounds), owner(o), machine(m) {}
 
 PropertyTab::~PropertyTab() {
-    for (CAnimatedControlShell* c : controls) RemoveControl(c);
-    for (CAnimatedControlShell* c : controls) delete c;
+    ReleaseControls();
     for (AnimatedText* l : labels) delete l;
     for (ShowAnimate* p : pictures) delete p;
+}
+
+void PropertyTab::ReleaseControls() {
+    for (CAnimatedControlShell* c : controls) RemoveControl(c);
+    for (CAnimatedControlShell* c : controls) delete c;
+    controls.clear();
 }
 
 bool PropertyTab::ShowPage(ShowAnimate*) { return TabShell::Activate(); }

@@ -55,6 +55,9 @@ protected:
     }
     // Shows every label and adds every control to the screen.
     void ShowAll();
+    // Takes the controls back from the screen and deletes them; pages call it
+    // first in their destructors, while the records the controls read live.
+    void ReleaseControls();
     bool InFrontEnd() const;
     void SetHeader(ShowAnimate* header, unsigned short bitmap);
 
