@@ -1,5 +1,5 @@
-// Front-end screens that are not built yet.
-// PLACEHOLDER: plain titled pages that lead back to the main menu (102).
+// Front-end screens the application shell opens (every one is built now;
+// the header stays so its includers need no change).
 #pragma once
 
 #include "frontend/ImagePreCacheShell.h"
