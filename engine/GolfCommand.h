@@ -159,6 +159,8 @@ public:
     void StartMusic(MusicState state);
     void StartMusic(const char* file);
     void StopMusic();
+    // The music playing: true with its state, or -1 and its file; false when none.
+    static bool GetMusic(int* state, std::string* file);
     void FlushAllSounds();
     void IncreaseLatency();
     void SetDefaultLatency();

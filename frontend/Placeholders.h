@@ -1,5 +1,5 @@
-// Front-end screens that are not built yet.
-// PLACEHOLDER: plain titled pages that lead back to the main menu (102).
+// Front-end screens the application shell opens (every one is built now;
+// the header stays so its includers need no change).
 #pragma once
 
 #include "frontend/ImagePreCacheShell.h"
@@ -7,10 +7,6 @@
 #include "shell/GolfShell.h"
 #include "shell/PlaceholderScreen.h"
 
-class CAppShell;
+#include "frontend/OptionShell.h"
 
-class OptionShell : public PlaceholderScreen {
-public:
-    // From the front end it leads back to the main menu; in a game it just closes.
-    explicit OptionShell(bool frontEnd) : PlaceholderScreen("Options", frontEnd ? 102 : 0) {}
-};
+class CAppShell;

@@ -28,7 +28,14 @@
 #include "engine/TextRes.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
+#include "engine/CameraCommand.h"
+#include "engine/CameraPath.h"
+#include "engine/GameCommand.h"
+#include "engine/Player.h"
+#include "engine/Profiler.h"
+#include "shell/AppShell.h"
 #include "shell/LoadStatusShell.h"
+#include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 
 namespace {
@@ -278,7 +285,7 @@ bool RenderSettingsShell::Update() {
             ChooseDisplayMode();
             break;
         default:
-            // PLACEHOLDER: the in-game detail adjustment and the golfer budget come later.
+            UpdateInGame();
             break;
     }
     return CGolfShell::Update();
@@ -288,11 +295,26 @@ bool RenderSettingsShell::OnMessage(const MessageInput* input) {
     if (input) {
         switch (input->message) {
             case SHELLMSG_VIEWED_PLAYER:
+                // lParam is pointer-sized; ids that name no game are refused.
                 if (input->lParam) {
                     int32_t ids[2];
                     std::memcpy(ids, reinterpret_cast<const void*>(input->lParam), sizeof ids);
-                    viewedGame = ids[0];
-                    viewedPlayer = ids[1];
+                    if (ids[0] >= 0 && ids[1] >= 0 && CGameCommand().Select(ids[0])) {
+                        viewedGame = ids[0];
+                        viewedPlayer = ids[1];
+                    }
+                }
+                break;
+            case SHELLMSG_OVERLAY_OPENED:
+            case SHELLMSG_OVERLAY_CLOSED:
+                if (!InFrontEnd() && viewedGame >= 0) {
+                    overlayOpen = input->message == SHELLMSG_OVERLAY_OPENED;
+                    CGameCommand game;
+                    if (game.Select(viewedGame)) {
+                        // PLACEHOLDER: the engine's players carry no body or ball
+                        // objects, and the course no flag or slope animation, to
+                        // hide here; the golfer budget hides the bodies it knows.
+                    }
                 }
                 break;
             case SHELLMSG_GAME_LOADED:
@@ -305,6 +327,61 @@ bool RenderSettingsShell::OnMessage(const MessageInput* input) {
         }
     }
     return CGolfShell::OnMessage(input);
+}
+
+bool RenderSettingsShell::InFrontEnd() const {
+    CAppShell* app = CShellManager().GetAppShell();
+    return !app || app->IsFrontEndActive();
+}
+
+void RenderSettingsShell::UpdateInGame() {
+    if (InFrontEnd() || viewedGame < 0 || viewedPlayer < 0 || !renderSettings) return;
+    const float frameMs = Profiler::GetInstance().GetAverage();
+    // The profiler keeps frame times; the controller works on frames per second.
+    const float rate = frameMs > 0.0f ? 1000.0f / frameMs : 0.0f;
+    if (renderSettings->DynamicCameras() && rate > 0.0f) {
+        if (gameLoaded) {
+            detail.GameLoaded();
+            gameLoaded = false;
+        }
+        DetailFrame frame;
+        frame.rate = rate;
+        CGameCommand game;
+        if (CGameSettings* gs = CSystemCommand().GetGameSettings()) {
+            if (game.Select(gs->WatchGroup())) frame.hole = game.GetHoleNumber();
+        }
+        if (game.Select(viewedGame)) frame.players = game.GetNumPlayers();
+        CCameraCommand cameras;
+        if (cameras.Select(0)) {
+            Camera* camera = cameras.GetCamera();
+            // The engine's positional objects report no kind yet: a view with
+            // an attachment and a target is taken as a general view.
+            frame.hasView = camera && camera->GetAttachment() && camera->GetTarget();
+        }
+        detail.Adjust(frame, renderSettings);
+    }
+    BudgetVisibleGolfers();
+}
+
+void RenderSettingsShell::BudgetVisibleGolfers() {
+    CGameCommand game;
+    if (CGameSettings* gs = CSystemCommand().GetGameSettings())
+        if (gs->IsLoadedReplay() || gs->IsReplayRunning()) return;
+    if (!game.Select(viewedGame)) return;
+    std::vector<GolferEntry> entries;
+    const int n = std::min(game.GetNumPlayers(), 254);
+    for (int i = 0; i < n; ++i) {
+        CPlayer* p = game.GetPlayer(i);
+        GolferEntry e;
+        e.player = i;
+        e.hiddenByRule = p && (p->IsQuitter() || p->CutPlayer());
+        e.hasBody = p && p->GetBody();
+        entries.push_back(e);
+    }
+    // PLACEHOLDER: no player of the engine has a body object yet (the course
+    // view draws golfers as figures), so no decision has a body to apply to.
+    lastBudget = BudgetGolfers(std::move(entries), renderSettings->WorkingNumVisibleGolfers(),
+                               renderSettings->NumberMovingGolfers(), overlayOpen);
 }
 
 void RenderSettingsShell::RunHardwareCheck() {

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "frontend/DetailControl.h"
 #include "frontend/SpeedTestSteps.h"
 #include "engine/Display.h"
 #include "platform/d3d8_types.h"
@@ -97,6 +99,14 @@ public:
     void ChooseDisplayMode();
     void FinishTest();
     void RunSpeedTest();
+    // Each frame of a game: the detail levels and the golfer budget.
+    void UpdateInGame();
+    void BudgetVisibleGolfers();
+
+    int32_t GetViewedGame() const { return viewedGame; }
+    int32_t GetViewedPlayer() const { return viewedPlayer; }
+    bool IsOverlayOpen() const { return overlayOpen; }
+    const DetailController& GetDetail() const { return detail; }
 
     // The probe measurement of the speed test; empty: real frames of the
     // course view.
@@ -126,4 +136,8 @@ private:
     StepMeasure stepMeasure;
     int chosenStep = -1;
     bool recordWriteFailed = false;
+    DetailController detail;
+    std::vector<GolferDecision> lastBudget;
+
+    bool InFrontEnd() const;
 };

@@ -123,6 +123,10 @@ void CDialogScreen::Show(int bitmapId, bool isModal) {
     SetBackground(static_cast<unsigned short>(bitmapId), GetBackgroundFlags(), nullptr);
 }
 
+void CDialogScreen::SetStatusRect(const RECT& rect) {
+    if (statusInfo) statusInfo->GetRect() = CRect(rect);
+}
+
 int CDialogScreen::End() {
     int result = CAnimatedDisplayShell::End();
     // Only a modal screen disabled the group, so only it enables it again

@@ -83,6 +83,9 @@ public:
     CButtonShell* GetButton(int index) const;
 
 protected:
+    // Moves the status line (after Show made it).
+    void SetStatusRect(const RECT& rect);
+
     CButtonShell* highlightGroup = nullptr;
     AnimatedText* statusText = nullptr;
     CGolfShell* owner;

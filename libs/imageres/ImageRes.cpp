@@ -329,6 +329,30 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1767] = {98, 23, Look::ButtonUp, ""};
     t[1766] = {67, 23, Look::ButtonDown, ""};
     t[1765] = {67, 23, Look::ButtonUp, ""};
+    // Options screen: strips, the frame halves, the page headers, the
+    // Defaults button, the standard OK and Cancel, drop lists, the slider
+    // track and the in-game push buttons (down, up).
+    for (unsigned short i = 0; i < 5; ++i) {
+        t[static_cast<unsigned short>(1129 + i)] = {256, 6, Look::Bar, ""};
+        t[static_cast<unsigned short>(1134 + i)] = {256, 6, Look::Bar, ""};
+    }
+    t[2099] = {512, 370, Look::Panel, ""};
+    t[2100] = {88, 370, Look::Panel, ""};
+    for (unsigned short id : {2101, 2102, 2103, 2104}) t[id] = {576, 30, Look::Panel, ""};
+    t[2108] = {107, 22, Look::ButtonUp, ""};
+    t[2109] = {107, 22, Look::ButtonDown, ""};
+    t[2111] = {43, 36, Look::ButtonUp, "OK"};
+    t[2112] = {43, 36, Look::ButtonDown, "OK"};
+    t[2113] = {108, 36, Look::ButtonUp, "Cancel"};
+    t[2114] = {108, 36, Look::ButtonDown, "Cancel"};
+    for (unsigned short base : {2120, 2140}) {
+        t[base] = {150, 24, Look::ButtonUp, ""};
+        t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::ButtonDown, ""};
+        t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
+    }
+    t[2130] = {140, 6, Look::Bar, ""};
+    t[2724] = {75, 22, Look::ButtonUp, ""};
+    t[2725] = {75, 22, Look::ButtonDown, ""};
     return t;
 }
 

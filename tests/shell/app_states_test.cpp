@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_SAVE_GAME, "", {}, Season},
         StateCase{APPSHELL_SAVE_GAME, "", {}, [](CGameSettings* g) { g->UserMode(USERMODE_CAREER_EVENT); }},
         StateCase{APPSHELL_BACK_TO_MAIN_MENU, "", {APPSHELL_MAIN_MENU}},
-        StateCase{APPSHELL_OPTIONS, "Options", {}},
+        StateCase{APPSHELL_OPTIONS, "", {}},  // the real options screen (OptionsFromTheFrontEnd...)
         StateCase{APPSHELL_SCORECARD, "", {}},  // no golfer selected: no card, no crash
         StateCase{APPSHELL_SCORECARD, "Skills Results", {}, Skills},
         StateCase{APPSHELL_CLOSE_LOADED_GAME, "Record Book", {}},

@@ -167,6 +167,28 @@ TEST_F(HoleOne, TreesFromTheTeeAndFromAbove) {
     }
 }
 
+// The hole load distance: trees farther from the eye are left out.
+TEST_F(HoleOne, TreeDistanceLeavesOutFarTrees) {
+    auto canopy = [](uint32_t p) {
+        int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return b > r + 8 && g > b + 8;
+    };
+    auto count = [&](float distance) {
+        scene.treeDistance = distance;
+        view.Render(scene, camera, &fb);
+        int n = 0;
+        for (int y = 0; y < 768; y += 2)
+            for (int x = 0; x < 1024; x += 2) n += canopy(fb.GetPixel(x, y));
+        return n;
+    };
+    const int all = count(0.0f);
+    const int far = count(18000.0f);
+    const int near = count(1800.0f);
+    EXPECT_GT(all, 500);
+    EXPECT_EQ(far, all) << "500 yards reach every tree of the hole";
+    EXPECT_LT(near, all / 2) << "50 yards keep only the trees by the tee";
+}
+
 TEST_F(HoleOne, MidFlightBallShadowAndTrail) {
     const APosition& tee = hole->tees[4];
     // A high drive's arc towards the pin.

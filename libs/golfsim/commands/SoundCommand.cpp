@@ -11,6 +11,9 @@ struct SoundState {
     bool on = true;
     int latency = 0;
     std::vector<std::string> log;
+    bool music = false;
+    int musicState = -1;
+    std::string musicFile;
 };
 SoundState& Sound() {
     static SoundState state;
@@ -44,13 +47,28 @@ bool CSoundCommand::Play(const char* name, bool loop) {
 
 void CSoundCommand::StartMusic(MusicState state) {
     Sound().log.push_back("music " + std::to_string(static_cast<int>(state)));
+    Sound().music = true;
+    Sound().musicState = static_cast<int>(state);
+    Sound().musicFile.clear();
 }
 
 void CSoundCommand::StartMusic(const char* file) {
     Sound().log.push_back(std::string("music file ") + (file ? file : ""));
+    Sound().music = true;
+    Sound().musicState = -1;
+    Sound().musicFile = file ? file : "";
 }
 
-void CSoundCommand::StopMusic() { Sound().log.push_back("music stop"); }
+void CSoundCommand::StopMusic() {
+    Sound().log.push_back("music stop");
+    Sound().music = false;
+}
+
+bool CSoundCommand::GetMusic(int* state, std::string* file) {
+    if (state) *state = Sound().music ? Sound().musicState : -1;
+    if (file) *file = Sound().music ? Sound().musicFile : std::string();
+    return Sound().music;
+}
 
 void CSoundCommand::FlushAllSounds() { Sound().log.push_back("flush"); }
 

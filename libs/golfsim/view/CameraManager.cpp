@@ -10,6 +10,7 @@
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/GolfKernel.h"
+#include "engine/RenderSettings.h"
 #include "engine/Texture.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Ground.h"
@@ -44,6 +45,7 @@ struct CCameraManager::Views {
     uint32_t cachedRevision = ~0u;
     uint32_t cachedScene = ~0u;
     float cachedLetterBox = 0.0f;
+    float cachedTrees = -1.0f;
     bool cacheValid = false;
     // The overhead map.
     golfsim::view::CourseView overhead;
@@ -241,6 +243,9 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         shown.pin = V(hole->pins.front());
     }
     if (!hasScene) shown.time = static_cast<float>(Now()) / 1000.0f;
+    // The hole load distance of the render settings bounds the trees drawn.
+    if (CGolfKernel* kernel = CGolfKernel::GetKernel())
+        if (const CRenderSettings* rs = kernel->RenderSettings()) shown.treeDistance = static_cast<float>(rs->HoleLoadSize());
 
     int64_t now = Now();
     golfsim::view::Camera view = e->rig.ViewCamera(now);
@@ -254,7 +259,8 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
     const bool moving = e->rig.IsTransition(now);
     const bool cached = views->cacheValid && !moving && views->cachedEntry == e &&
                         views->cachedRevision == e->rig.Revision() && views->cachedScene == sceneRevision &&
-                        views->cachedLetterBox == camera->letterBox && views->scratch.Width() == w &&
+                        views->cachedLetterBox == camera->letterBox && views->cachedTrees == shown.treeDistance &&
+                        views->scratch.Width() == w &&
                         views->scratch.Height() == h;
     if (whole || !cached) {
         platform::FrameBuffer* out = whole ? target : &views->scratch;
@@ -277,6 +283,7 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         views->cachedRevision = e->rig.Revision();
         views->cachedScene = sceneRevision;
         views->cachedLetterBox = camera->letterBox;
+        views->cachedTrees = shown.treeDistance;
     }
     if (!whole) target->Blit(into.left, into.top, views->scratch);
     e->drawnRevision = e->rig.Revision();

@@ -500,7 +500,15 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         }
     }
 
-    for (size_t i = 0; i < trees_.All().size(); ++i) DrawTree(v, trees_.All()[i], static_cast<uint32_t>(i), fb);
+    const float reach2 = scene.treeDistance * scene.treeDistance;
+    for (size_t i = 0; i < trees_.All().size(); ++i) {
+        const course::Trees::Placed& t = trees_.All()[i];
+        if (scene.treeDistance > 0.0f) {
+            const float dx = t.x - camera.eye.x, dz = t.z - camera.eye.z;
+            if (dx * dx + dz * dz > reach2) continue;
+        }
+        DrawTree(v, t, static_cast<uint32_t>(i), fb);
+    }
 
     if (scene.hasPin) {
         Vec3 base = scene.pin;

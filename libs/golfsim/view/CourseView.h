@@ -65,6 +65,7 @@ struct Scene {
     std::vector<Vec3> balls;    // ball centres
     std::vector<Golfer> golfers;
     std::vector<Vec3> trail;    // flight trail, oldest first
+    float treeDistance = 0.0f;  // trees farther than this from the eye are not drawn (0: all)
 };
 
 // Colours used by both views (0xAARRGGBB).

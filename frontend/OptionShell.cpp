@@ -1,0 +1,377 @@
+#include "frontend/OptionShell.h"
+
+#include "controls/Buttons.h"
+#include "engine/AnimFrame.h"
+#include "engine/Animate.h"
+#include "engine/AnimatedText.h"
+#include "engine/ButtonInfo.h"
+#include "engine/CameraCommand.h"
+#include "engine/GameManager.h"
+#include "engine/GolfCommand.h"
+#include "engine/GolfKernel.h"
+#include "engine/ImageRes.h"
+#include "engine/MachineSettings.h"
+#include "engine/RenderSettings.h"
+#include "engine/TextInfo.h"
+#include "engine/TextRes.h"
+#include "frontend/OptionPages.h"
+#include "platform/win_api.h"
+#include "setup/TabWidgets.h"
+#include "shell/AppShell.h"
+#include "shell/ShellManager.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+
+const RECT kFullScreen{0, 0, 800, 600};
+constexpr DWORD kWhite = 0xFFFFFF;
+constexpr DWORD kLitText = 0x60E0FF;
+constexpr DWORD kTabColour = 9908992;
+constexpr DWORD kTabSelected = 160;
+constexpr int kPictureOrder = 12;
+
+VideoOptions* g_videoPage = nullptr;
+
+void SendToTree(int message) {
+    MessageInput m{0, message, 0, 0};
+    if (CAppShell* app = CShellManager().GetAppShell()) app->OnMessage(&m);
+}
+
+}  // namespace
+
+// ---- PropertyTab -----------------------------------------------------------------------
+
+PropertyTab::PropertyTab(OptionShell* o, CMachineSettings* m, const RECT& bounds)
+    : TabShell(o, bounds), owner(o), machine(m) {}
+
+PropertyTab::~PropertyTab() {
+    ReleaseControls();
+    for (AnimatedText* l : labels) delete l;
+    for (ShowAnimate* p : pictures) delete p;
+}
+
+void PropertyTab::ReleaseControls() {
+    for (CAnimatedControlShell* c : controls) RemoveControl(c);
+    for (CAnimatedControlShell* c : controls) delete c;
+    controls.clear();
+}
+
+bool PropertyTab::ShowPage(ShowAnimate*) { return TabShell::Activate(); }
+
+bool PropertyTab::Deactivate() {
+    if (!TabShell::Deactivate()) return false;
+    for (AnimatedText* l : labels) HideAnimation(l);
+    for (ShowAnimate* p : pictures) HideAnimation(p);
+    for (CAnimatedControlShell* c : controls) HideControl(c);
+    return true;
+}
+
+AnimatedText* PropertyTab::AddLabel(unsigned textId, const CRect& rect, int size, unsigned format) {
+    return AddLabel(static_cast<const char*>(GetString(textId)), rect, size, format);
+}
+
+AnimatedText* PropertyTab::AddLabel(const char* text, const CRect& rect, int size, unsigned format) {
+    TextInfo* info = setupui::Text(text, rect, size, format, kWhite);
+    info->SetTextColorOff(0x808080, TextInfo::kNoColor);
+    records.emplace_back(info);
+    AnimatedText* label = setupui::Label(info);
+    labels.push_back(label);
+    return label;
+}
+
+ShowAnimate* PropertyTab::AddPicture(unsigned short bitmap, int x, int y) {
+    ShowAnimate* p = setupui::Picture(bitmap, x, y);
+    pictures.push_back(p);
+    return p;
+}
+
+void PropertyTab::ShowAll() {
+    CAnimationCommand anims;
+    anims.Pause();
+    for (ShowAnimate* p : pictures) ShowAnimation(p);
+    for (AnimatedText* l : labels) ShowAnimation(l);
+    for (CAnimatedControlShell* c : controls) AddControl(c);
+    anims.Play();
+}
+
+bool PropertyTab::InFrontEnd() const { return OptionShell::AppInFrontEnd(); }
+
+void PropertyTab::SetHeader(ShowAnimate* header, unsigned short bitmap) {
+    if (header) header->SwapAnim(bitmap);
+}
+
+// ---- OptionShell -----------------------------------------------------------------------
+
+OptionShell::OptionShell(bool fe)
+    : CFwdBkScreenAnim(CShellManager().GetAppShell(), 1129, 1134, 1066, 29480, kFullScreen), frontEnd(fe) {
+    machine = CSystemCommand().GetMachineSettings();
+    if (machine) machineBefore = std::make_unique<CMachineSettings>(*machine);
+    if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) renderBefore = std::make_unique<CRenderSettings>(*rs);
+    musicBefore = CSoundCommand::GetMusic(&musicStateBefore, &musicFileBefore);
+    g_videoPage = nullptr;
+}
+
+OptionShell::~OptionShell() {
+    ReleasePages();
+    for (Animate* a : {static_cast<Animate*>(header), static_cast<Animate*>(frameLeft),
+                       static_cast<Animate*>(frameRight), static_cast<Animate*>(frameTitle)})
+        delete a;
+    RemoveAllChildren();
+}
+
+bool OptionShell::AppInFrontEnd() {
+    CAppShell* app = CShellManager().GetAppShell();
+    return !app || app->IsFrontEndActive();
+}
+
+VideoOptions* OptionShell::CurrentVideoPage() { return g_videoPage; }
+
+PropertyTab* OptionShell::GetPage(int index) const { return index >= 0 && index < 5 ? pages[index] : nullptr; }
+
+CRadioButtonShell* OptionShell::GetTabButton(int code) const {
+    for (CRadioButtonShell* t : tabs)
+        if (t && static_cast<int>(t->GetId()) == code) return t;
+    return nullptr;
+}
+
+void OptionShell::ReleasePages() {
+    for (PropertyTab*& p : pages) {
+        if (!p) continue;
+        RemoveChild(p);
+        p = nullptr;
+    }
+    current = nullptr;
+}
+
+CRadioButtonShell* OptionShell::MakeTab(int code, int x, int statusText) {
+    const CRect rect(x, 166, x + 110, 188);
+    auto* label = new TextInfo(static_cast<UINT>(code), rect, 14, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite,
+                               kTabColour);
+    label->SetFont(14, "Arial", false, true, -1);
+    label->SetTextColorOn(kLitText, kTabSelected);
+    label->SetTextColorOff(kWhite, kTabColour);
+    texts.emplace_back(label);
+    auto* info = new ButtonInfo(GetBmpInstance(), code, rect.TopLeft(), CRect(0, 0, rect.Width(), rect.Height()), 0,
+                                0, 0, BUTTONSTATE_UP);
+    buttonInfos.emplace_back(info);
+    auto* button = new CRadioButtonShell(this, info, &tabGroup, label, 1.0f);
+    if (frontEnd) button->SetStatusTextId(statusText);
+    AddControl(button);
+    return button;
+}
+
+CPushButtonShell* OptionShell::MakePush(unsigned textId, int code, int x, int y, unsigned short down,
+                                        unsigned short up) {
+    const CRect rect(x, y, x + 75, y + 22);
+    auto* label = new TextInfo(textId, rect, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0x000000,
+                               TextInfo::kNoColor);
+    label->SetFont(12, "Arial", false, false, -1);
+    texts.emplace_back(label);
+    auto* info = new ButtonInfo(GetBmpInstance(), code, rect.TopLeft(), CRect(0, 0, rect.Width(), rect.Height()), down,
+                                up, 0, BUTTONSTATE_UP);
+    buttonInfos.emplace_back(info);
+    auto* button = new CPushButtonShell(this, info, nullptr, label, false, 1.0f);
+    AddControl(button);
+    return button;
+}
+
+void OptionShell::BuildTabButtons() {
+    header = setupui::Picture(2101, 112, 162);
+    header->SetSortOrder(kPictureOrder);
+    StartAnimation(header);
+
+    pages[0] = new VideoOptions(this, machine, kFullScreen);
+    pages[1] = new CourseOptions(this, machine, kFullScreen);
+    pages[2] = new GameOptions(this, machine, kFullScreen);
+    pages[4] = new SoundOptions(this, machine, kFullScreen);
+    for (int i : {0, 1, 2, 4}) AddChildAndStart(pages[i]);
+    g_videoPage = static_cast<VideoOptions*>(pages[0]);
+    pageIndex = 1;
+    current = pages[1];
+
+    tabs[0] = MakeTab(kCourseTab, 128, 20076);
+    tabs[1] = MakeTab(kVideoTab, 246, 20075);
+    tabs[2] = MakeTab(kGameTab, 364, 20077);
+    tabs[3] = MakeTab(kSoundTab, 482, 20079);
+    tabs[0]->SetState(BUTTONSTATE_DOWN);
+}
+
+void OptionShell::Start() {
+    frameLeft = setupui::Picture(2099, 100, 150);
+    frameRight = setupui::Picture(2100, 612, 150);
+    for (ShowAnimate* a : {frameLeft, frameRight}) {
+        a->SetSortOrder(kPictureOrder - 1);
+        StartAnimation(a);
+    }
+    auto* titleInfo = new TextInfo(static_cast<UINT>(24044), CRect(120, 124, 680, 150), 20,
+                                   DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite, 0x202020);
+    titleInfo->SetFont(20, "Arial", false, true, -1);
+    texts.emplace_back(titleInfo);
+    frameTitle = new AnimatedText(titleInfo);
+    frameTitle->AutoDelete(false);
+    frameTitle->SetSortOrder(kPictureOrder + 1);
+    StartAnimation(frameTitle);
+
+    BuildTabButtons();
+
+    {
+        const CRect rect(120, 494, 227, 516);
+        auto* label = new TextInfo(static_cast<UINT>(29481), rect, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                                   0x000000, TextInfo::kNoColor);
+        label->SetFont(12, "Arial", false, false, -1);
+        texts.emplace_back(label);
+        auto* info = new ButtonInfo(GetBmpInstance(), kDefaultsCode, rect.TopLeft(),
+                                    CRect(0, 0, rect.Width(), rect.Height()), 2109, 2108, 0, BUTTONSTATE_UP);
+        buttonInfos.emplace_back(info);
+        auto* button = new CPushButtonShell(this, info, nullptr, label, false, 1.0f);
+        if (frontEnd) button->SetStatusTextId(20088);
+        AddControl(button);
+        defaultsButton = button;
+    }
+    if (!frontEnd) {
+        MakePush(kOkCode, kOkCode, 523, 494, 2725, 2724);
+        MakePush(kCancelCode, kCancelCode, 605, 494, 2725, 2724);
+    }
+    PlayAnimations();
+    if (!AppInFrontEnd() && tabs[1]) tabs[1]->DisableWithState(BUTTONSTATE_UP);
+    if (frontEnd) {
+        ShowStandard(1017);
+    } else {
+        Show(0, true);
+    }
+    SetStatusRect(CRect(0, 580, 600, 600));
+    if (current) current->ShowPage(header);
+}
+
+int OptionShell::End() {
+    for (int i : {2, 1, 4, 0})
+        if (pages[i]) pages[i]->Deactivate();
+    g_videoPage = nullptr;
+    // Pages go before the other children: they take their controls back.
+    ReleasePages();
+    return CFwdBkScreenAnim::End();
+}
+
+bool OptionShell::Update() {
+    switch (GetState()) {
+        case kDefaultsCode:
+            if (pageIndex == 1 && AppInFrontEnd() && pages[0]) pages[0]->LoadDefaults();
+            if (current) current->LoadDefaults();
+            break;
+        case kOkCode:
+            return OnOK();
+        case kCancelCode:
+            return OnCancel();
+        case kVideoTab:
+            SwitchPage(0);
+            break;
+        case kCourseTab:
+            SwitchPage(1);
+            break;
+        case kGameTab:
+            SwitchPage(2);
+            break;
+        case kSoundTab:
+            SwitchPage(4);
+            break;
+        default:
+            break;
+    }
+    return CFwdBkScreenAnim::Update();
+}
+
+void OptionShell::SwitchPage(int index) {
+    if (index == pageIndex || index < 0 || index > 4 || !pages[index]) return;
+    const int leaving = pageIndex;
+    pageIndex = index;
+    if (current) {
+        if (leaving != 1 && leaving != 2) current->ApplyPage();
+        current->Deactivate();
+    }
+    current = pages[index];
+    current->ShowPage(header);
+}
+
+bool OptionShell::OnBack() {
+    if (current) current->ApplyPage();
+    if (pages[1] && current != pages[1]) pages[1]->ApplyPage();
+    if (pages[2] && current != pages[2]) pages[2]->ApplyPage();
+    if (machine) machine->ApplySettings();
+    if (current) current->AfterApply();
+    if (!AppInFrontEnd()) {
+        if (golferChange) {
+            CCameraCommand cameras;
+            if (cameras.Select(0)) {
+                CGolfKernel* kernel = CGolfKernel::GetKernel();
+                const int games = kernel && kernel->GameManager() ? kernel->GameManager()->NumGames() : 0;
+                for (int i = games - 1; i >= 0; --i) cameras.AdjustGolfers(i);
+            }
+            // The engine's players hold no ball animations to touch.
+        }
+        SendToTree(SHELLMSG_OVERHEAD_VIEW);
+        SendToTree(SHELLMSG_MINI_SCORE);
+        SendToTree(SHELLMSG_DYNAMIC_CAMERAS_CHANGED);
+    }
+    golferChange = false;
+    if (machine) machine->SaveToRegistry();
+    if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) rs->SaveToRegistry();
+    return true;
+}
+
+bool OptionShell::OnOK() {
+    OnBack();
+    return CFwdBkScreenAnim::OnOK();
+}
+
+// Everything goes back to what the screen found, and nothing is saved: the
+// registry keeps what it held.
+bool OptionShell::OnCancel() {
+    if (machine && machineBefore) *machine = *machineBefore;
+    if (pages[0]) pages[0]->CancelPage();
+    if (CRenderSettings* rs = CSystemCommand().GetRenderSettings())
+        if (renderBefore) *rs = *renderBefore;
+    int state = -1;
+    std::string file;
+    const bool music = CSoundCommand::GetMusic(&state, &file);
+    if (music != musicBefore || state != musicStateBefore || file != musicFileBefore) {
+        CSoundCommand sound;
+        if (music) sound.StopMusic();
+        if (musicBefore) {
+            if (musicStateBefore >= 0) {
+                sound.StartMusic(static_cast<MusicState>(musicStateBefore));
+            } else {
+                sound.StartMusic(musicFileBefore.c_str());
+            }
+        }
+    }
+    return CDialogScreen::OnCancel();
+}
+
+bool OptionShell::OnKey(const KeyInput* input) {
+    if (CFwdBkScreenAnim::OnKey(input)) return true;
+    if (!input || input->message != WM_KEYDOWN) return false;
+    if (input->key == static_cast<uint32_t>(VK_ESCAPE)) return OnCancel() || true;
+    if (input->key == static_cast<uint32_t>(VK_RETURN)) return OnOK() || true;
+    return false;
+}
+
+int OptionShell::GetHelpId(const POINT* pt, int defaultId) {
+    if (!current) return defaultId;
+    return current->GetHelpId(pt, defaultId);
+}
+
+CHighlightBtnShell* OptionShell::CreateForwardButton(unsigned short) {
+    if (!frontEnd) return nullptr;
+    CHighlightBtnShell* button = CreateStandardButton(4, 2111, 2);
+    if (button) button->SetState(BUTTONSTATE_DOWN);
+    return button;
+}
+
+CHighlightBtnShell* OptionShell::CreateBackButton(unsigned short) {
+    if (!frontEnd) return nullptr;
+    return CreateStandardButton(5, 2113, 3);
+}
+
+void OptionShell::AnimateBackground() {
+    if (frontEnd) CFwdBkScreenAnim::AnimateBackground();
+}
