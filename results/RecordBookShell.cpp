@@ -13,6 +13,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/TextInfo.h"
+#include "platform/platform.h"
 #include "results/Placeholders.h"
 #include "results/SavedGamesPages.h"
 #include "shell/AppShell.h"
@@ -152,6 +153,7 @@ void CRecordBookShell::Start() {
         tabButtons[1]->DisableWithState(BUTTONSTATE_UP);
     }
     PlayAnimations();
+    platform::ReportScriptMark("screen Record Book");
     TypedDebugStrings::GetInstance()->Log(0, "Record book load time: %d\n",
                                           static_cast<int>(GetAccurateTickCount() - started));
 }

@@ -6,6 +6,7 @@
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/TBFile.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 
 namespace {
@@ -20,6 +21,7 @@ void SaveGameShell::Start() {
     BuildDialog(kTitleSaveGame);
     ShowFileInfo(engineSettings);
     CreateButtons();
+    platform::ReportScriptMark("screen Save Game");
 }
 
 void SaveShotShell::Start() {
@@ -27,6 +29,7 @@ void SaveShotShell::Start() {
     if (engineSettings) engineSettings->SetInSaveShot(true);
     ShowFileInfo(engineSettings);
     CreateButtons();
+    platform::ReportScriptMark("screen Save Replay");
 }
 
 void SaveShotShell::FillFileList() { FillFrom(savedgames::FileKind::Replay, true); }
