@@ -96,4 +96,42 @@ TEST(SavedGameEndToEnd, RecordBookResumesASavedGameAndTheHoleIsFinished) {
     ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "the hole was finished and the card showed";
 }
 
+// A replay saved by the game (the replay dialog writes a season game as a
+// standard one) is listed after the best shot on the replays page and
+// played from there.
+TEST(SavedGameEndToEnd, ReplaysPagePlaysAReplay) {
+    ts::TempDir dir;
+    WriteSettings(dir);
+    for (const char* name : {"Best Shot", "Long Putt"}) {
+        CGameSettings game;
+        ASSERT_TRUE(game.LoadFromFile(dir.File("Save/Settings.def").c_str(), false));
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        ref->GetPlayer()->SetName("Alex");
+        game.GetSelectedPlayers()->Add(ref);
+        game.SetHoleNumber(1);
+        bool saved = game.SaveToFile(dir.File(std::string("Save/") + name + ".rpl").c_str(), false);
+        game.FlushSelectedPlayers();
+        ASSERT_TRUE(saved) << name;
+    }
+    std::string script = "0 wait state 102\n"
+                         "1500 click 225 325\n"  // Record Book on the main menu
+                         "0 wait screen Record Book\n"
+                         "1000 click 285 208\n"  // the Replays tab
+                         "1500 click 150 283\n"  // the second line: the ordinary replay
+                         "2200 screenshot " + dir.File("replays.png") + "\n" +
+                         "2400 click 587 373\n"  // Play
+                         "0 wait ready Alex 1\n"
+                         "1500 screenshot " + dir.File("playing.png") + "\n" +
+                         "2000 quit\n";
+    auto r = ts::RunScripted(dir, {"/NOINTRO"}, script, 600000);
+    ASSERT_TRUE(r.has_value() && r->exited) << ts::ReadFile(dir.File("out.log"));
+    ts::Keep(dir.File("replays.png"), "saved-replays.png");
+    ts::Keep(dir.File("playing.png"), "saved-replay-playing.png");
+    ts::Image replays, playing;
+    ASSERT_TRUE(ts::ReadPng(dir.File("replays.png"), &replays)) << "the replays page showed";
+    EXPECT_GT(ts::CountColours(replays, 412, 262, 700, 350), 4) << "the chosen replay is described";
+    ASSERT_TRUE(ts::ReadPng(dir.File("playing.png"), &playing)) << "the replay started on the course";
+    EXPECT_GT(ts::CountColours(playing, 0, 0, playing.width, playing.height), 200) << "the course view";
+}
+
 }  // namespace
