@@ -116,7 +116,8 @@ std::vector<CString> ListSaveFolder(FileKind kind) {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         CString name(found.cFileName);
         if (name.GetLength() < 4) continue;
-        names.push_back(name.Left(name.GetLength() - 4));
+        name = name.Left(name.GetLength() - 4);
+        if (IsSafeNamePart(name)) names.push_back(name);
     } while (FindNextFileA(find, &found));
     FindClose(find);
     return names;
@@ -133,7 +134,11 @@ bool IsBestReplayName(const CString& name) {
 }
 
 bool IsSafeSaveName(const CString& name) {
-    if (name.IsEmpty() || name.GetLength() > SaveRestoreShell::kMaxNameLength) return false;
+    return name.GetLength() <= SaveRestoreShell::kMaxNameLength && IsSafeNamePart(name);
+}
+
+bool IsSafeNamePart(const CString& name) {
+    if (name.IsEmpty()) return false;
     std::string s(static_cast<const char*>(name));
     if (s.find("..") != std::string::npos) return false;
     for (unsigned char c : s)

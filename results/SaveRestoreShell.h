@@ -49,7 +49,8 @@ int ChosenGolferCount(CGameSettings* settings);
 // The hole of the golfer the game shows (1..), or -1 without one.
 int ViewedHole();
 
-// Names of "Save\*.<ext>" without their extension, in search order.
+// Names of "Save\*.<ext>" without their extension, in search order; a file
+// whose name could leave the folder is not listed.
 std::vector<CString> ListSaveFolder(FileKind kind);
 
 // True when the name is one of the automatic best replays (texts 26544,
@@ -57,8 +58,10 @@ std::vector<CString> ListSaveFolder(FileKind kind);
 // compares names (case ignored).
 bool IsBestReplayName(const CString& name);
 
-// A typed name that may become one file name: not empty, at most 32
-// characters, no folder or drive characters, no "..", no control characters.
+// A name that stays one file name inside "Save": not empty, no folder or
+// drive characters, no "..", no wildcards or control characters.
+bool IsSafeNamePart(const CString& name);
+// A typed name: a safe name part of at most 32 characters.
 bool IsSafeSaveName(const CString& name);
 
 // "Save\<name>.<ext>" unless the name already ends in ".<ext>" (any case).

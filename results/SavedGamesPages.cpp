@@ -268,7 +268,7 @@ bool SavedFilesTab::DeleteSelected() {
     CString name = SelectedLine();
     CString path = savedgames::ListedPath(name, kind);
     // A listed name was read from the folder; it still may not leave it.
-    bool deleted = savedgames::IsSafeSaveName(name) && DeleteFileA(path);
+    bool deleted = savedgames::IsSafeNamePart(name) && DeleteFileA(path);
     if (!deleted) {
         TypedDebugStrings::GetInstance()->Log(DEBUG_FILE, "Could not delete \"%s\"\n",
                                                static_cast<const char*>(path));

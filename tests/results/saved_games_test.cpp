@@ -250,6 +250,8 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     settings->SetHoleNumber(3);
     ASSERT_TRUE(settings->SaveToFile("Save\\Third.kvs", true));
     Touch("Save/broken.kvs", "not a settings file");
+    // A name the file layer would read as a path out of the folder.
+    Touch("Save/..\\..\\outside.kvs");
     Touch("Save/clip.rpl");
 
     CRecordBookShell* book = OpenBook(0);
@@ -344,6 +346,25 @@ TEST_F(SavedGames, FailedDeleteIsReportedAndTheListKept) {
     ASSERT_EQ(2u, boxes.texts.size()) << "the question and the failure";
     EXPECT_NE(std::string::npos, boxes.texts[1].find("Keep.kvs"));
     EXPECT_EQ(1u, page->ListedNames().size()) << "the list is not silently refilled";
+}
+
+TEST_F(SavedGames, SavingOverAFileAsksOnce) {
+    SaveGameNamed("Same");
+    settings->TypeOfPlay(TOP_SHOOTOUT);
+    auto* dialog = Open<SaveGameShell>();
+    // "same.KVS" is the same file to the file layer.
+    for (int answer : {IDNO, IDYES}) {
+        boxes.Clear();
+        boxes.yesNo = answer;
+        dialog->SetName("same.KVS");
+        EXPECT_EQ(answer == IDYES, dialog->OnOK());
+        ASSERT_EQ(1u, boxes.ids.size());
+        EXPECT_EQ(29462, boxes.ids[0]);
+        EXPECT_TRUE(dialog->CommandsLive() || answer == IDYES);
+        CGameSettings stored;
+        ASSERT_TRUE(stored.LoadFromFile("Save\\Same.kvs", true));
+        EXPECT_EQ(answer == IDYES ? TOP_SHOOTOUT : TOP_SKINS, stored.TypeOfPlay());
+    }
 }
 
 TEST_F(SavedGames, ReplayDialogKeepsTheBestReplays) {
