@@ -84,7 +84,7 @@ std::vector<CString> DescriptionValues(CGameSettings* settings, HoleSource hole)
         number = ViewedHole();
         if (number >= 0) settings->SetHoleNumber(number);
     } else {
-        number = settings->m_holeNumber;
+        number = settings->GetHoleNumber();
     }
     if (number >= 0) {
         values[1] = FormatText("%02i", {number});

@@ -214,7 +214,7 @@ TEST_F(SavedGames, DialogDescribesTheRunningGameWithoutAViewedGolfer) {
     EXPECT_EQ(Line(29458, course), dialog->GetDescriptionLine(0).str());
     // No game on view: the hole range's text, and the stored hole forgotten.
     EXPECT_EQ(Line(29459, GetString(static_cast<UINT>(settings->GetHoleString()))), dialog->GetDescriptionLine(1).str());
-    EXPECT_EQ(-1, settings->m_holeNumber);
+    EXPECT_EQ(-1, settings->GetHoleNumber());
     EXPECT_EQ(Line(29460, GetString(30044)), dialog->GetDescriptionLine(2).str());
     EXPECT_EQ(Line(29461, "2"), dialog->GetDescriptionLine(3).str());
     Shot("save_game_dialog.png");
@@ -230,7 +230,7 @@ TEST_F(SavedGames, RecordBookFormShowsTheFilesOwnHole) {
         std::vector<CString> lines =
             savedgames::DescriptionLines(SavedFilesTab::kLines, settings, savedgames::HoleSource::Stored);
         EXPECT_EQ(Line(26532, c.hole.c_str()), lines[1].str()) << c.storedHole;
-        EXPECT_EQ(c.storedHole, settings->m_holeNumber) << "the record-book form writes nothing";
+        EXPECT_EQ(c.storedHole, settings->GetHoleNumber()) << "the record-book form writes nothing";
     }
 }
 
@@ -327,7 +327,7 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     CGameSettings loaded;
     ASSERT_TRUE(loaded.LoadFromFile(settings->SaveFile(nullptr), true));
     EXPECT_EQ(TOP_SKINS, loaded.TypeOfPlay());
-    EXPECT_EQ(3, loaded.m_holeNumber);
+    EXPECT_EQ(3, loaded.GetHoleNumber());
     EXPECT_EQ((std::vector<std::string>{"Ann", "Bob"}), loaded.StoredSelection());
 }
 
