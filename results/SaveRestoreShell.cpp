@@ -333,7 +333,10 @@ void SaveRestoreShell::ShowFileInfo(CGameSettings* settings) {
         CErrorCommand().LoadError(ownSettings->SaveFile(nullptr));
         ownSettings->SaveFile("");
     }
-    std::vector<CString> text = savedgames::DescriptionLines(kDialogLines, settings, savedgames::HoleSource::Viewer);
+    // A file read from disk shows its own hole; the running game the hole on view.
+    const savedgames::HoleSource hole =
+        settings == ownSettings.get() ? savedgames::HoleSource::Stored : savedgames::HoleSource::Viewer;
+    std::vector<CString> text = savedgames::DescriptionLines(kDialogLines, settings, hole);
     if (!settings) {
         for (int i = 1; i < 4; ++i) text[i] = FormatString(kDialogLines[i], {""});
     }

@@ -371,11 +371,21 @@ TEST_F(SavedGames, ReplayDialogKeepsTheBestReplays) {
     Touch("Save/Best Shot.rpl");
     Touch("Save/Best Putt.rpl");
     Touch("Save/mine.rpl");
+    {
+        // A replay recorded on hole 6.
+        settings->SetHoleNumber(6);
+        ASSERT_TRUE(settings->SaveToFile("Save\\mine.rpl", true));
+    }
     auto* dialog = Open<SaveShotShell>();
     EXPECT_TRUE(settings->IsInSaveShot());
     ListBoxInfo* list = dialog->GetFileList()->GetListInfo();
     ASSERT_EQ(1, list->LineCount()) << "the best replays are hidden";
     EXPECT_STREQ("mine", list->Line(0));
+    // Choosing it copies its name and describes the replay with its own hole.
+    list->SetSelection(0, true);
+    dialog->OnSelectFile();
+    EXPECT_STREQ("mine", dialog->GetName());
+    EXPECT_EQ(Line(29459, "06"), dialog->GetDescriptionLine(1).str());
 
     struct Case {
         const char* name;
