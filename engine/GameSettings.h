@@ -199,6 +199,7 @@ public:
     int WeatherSelection() const { return m_weatherSelection; }
     void WeatherSelection(int v) { m_weatherSelection = static_cast<uint8_t>(v); }
     void SetHoleNumber(int v) { m_holeNumber = v; }
+    int GetHoleNumber() const { return m_holeNumber; }
     int GetReplayPlayerID() const { return m_replayPlayerID; }
     void SetReplayPlayerID(int v) { m_replayPlayerID = v; }
     bool IsShotClockRunning() const { return m_shotClockRunning != 0; }

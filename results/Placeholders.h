@@ -1,39 +1,24 @@
-// Results, records and saved-game screens that are not built yet.
+// Results screens and record-book pages that are not built yet.
 // PLACEHOLDER: plain titled pages. In-game popups just close (0); the
-// end-of-round leaderboard and skills results lead back from the game (103);
-// the record book leads to the main menu (102).
+// end-of-round leaderboard and skills results lead back from the game (103).
+// The record book's statistics pages show only their title.
 #pragma once
 
+#include <memory>
+
 #include "results/RecordBookShell.h"
+#include "results/SaveGameShells.h"
+#include "shell/TabShell.h"
 #include "platform/mfc_string.h"
 #include "results/ScoreShell.h"
 #include "results/SideBetDisplay.h"
 #include "shell/PlaceholderScreen.h"
 
+class AnimatedText;
 class CAppShell;
+class TextInfo;
 class CCourse;
 class CPlayer;
-
-class SaveRestoreShell : public PlaceholderScreen {
-public:
-    using PlaceholderScreen::PlaceholderScreen;
-};
-
-class SaveGameShell : public SaveRestoreShell {
-public:
-    explicit SaveGameShell(CAppShell*) : SaveRestoreShell("Save Game", 0) {}
-
-protected:
-    SaveGameShell(const char* name, int code) : SaveRestoreShell(name, code) {}
-};
-
-class SaveShotShell : public SaveGameShell {
-public:
-    explicit SaveShotShell(CAppShell*) : SaveGameShell("Save Replay", 0) {}
-    // Writes the current game settings (the replay) under the path; false
-    // when there is no path, no settings or the file cannot be written.
-    bool SaveToFile(CString* path);
-};
 
 class CLeaderBoardShell : public PlaceholderScreen {
 public:
@@ -83,12 +68,39 @@ private:
     CString first, second;
 };
 
-class CRecordBookShell : public PlaceholderScreen {
+// PLACEHOLDER: a record-book statistics page that shows only its title
+// (the tab button's label) while active.
+class StatisticsPlaceholderTab : public TabShell {
 public:
-    CRecordBookShell(CAppShell*, int firstTab) : PlaceholderScreen("Record Book", 102), tab(firstTab) {}
-    ~CRecordBookShell() override { g_strRecordBookPlayer.Empty(); }
-    int GetFirstTab() const { return tab; }
+    StatisticsPlaceholderTab(CDialogScreen* book, const RECT& bounds, unsigned titleTextId);
+    ~StatisticsPlaceholderTab() override;
+    bool Activate() override;
+    bool Deactivate() override;
 
 private:
-    int tab;
+    std::unique_ptr<TextInfo> info;
+    AnimatedText* text = nullptr;
+};
+
+// PLACEHOLDER: overall statistics of the record-book golfer.
+class OverallTab : public StatisticsPlaceholderTab {
+public:
+    OverallTab(CDialogScreen* book, const RECT& bounds, CString player)
+        : StatisticsPlaceholderTab(book, bounds, 26524), player(player) {}
+    const CString& GetPlayerName() const { return player; }
+
+private:
+    CString player;
+};
+
+// PLACEHOLDER: course statistics.
+class CourseTab : public StatisticsPlaceholderTab {
+public:
+    CourseTab(CDialogScreen* book, const RECT& bounds) : StatisticsPlaceholderTab(book, bounds, 26525) {}
+};
+
+// PLACEHOLDER: season statistics.
+class SeasonTab : public StatisticsPlaceholderTab {
+public:
+    SeasonTab(CDialogScreen* book, const RECT& bounds) : StatisticsPlaceholderTab(book, bounds, 26526) {}
 };

@@ -192,13 +192,35 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2721] = {190, 22, Look::ButtonDown, ""};
     t[2722] = {190, 22, Look::ButtonUp, ""};
     t[2723] = {190, 110, Look::Background, ""};
-    t[2724] = {90, 28, Look::ButtonUp, ""};
-    t[2725] = {90, 28, Look::ButtonDown, ""};
     t[2730] = {400, 240, Look::Panel, ""};
     for (unsigned short id : {2556, 2755}) t[id] = {12, 12, Look::ButtonUp, ""};
     // Network waiting screens: the waiting panels.
     t[2772] = {400, 262, Look::Panel, ""};
     t[11132] = {94, 56, Look::Ring, ""};
+    // Save dialogs: panel, list track, push buttons (up, pressed).
+    t[2001] = {500, 300, Look::Panel, ""};
+    t[2004] = {12, 140, Look::Bar, ""};
+    // The common push button (up, pressed) of forms and dialogs.
+    t[2724] = {77, 23, Look::ButtonUp, ""};
+    t[2725] = {77, 23, Look::ButtonDown, ""};
+    // Record book: strips, header pictures, tab pictures, the forward
+    // button (up, lit), list track, page buttons, replay separator and the
+    // pictures beside the file pages.
+    for (unsigned short i = 0; i < 5; ++i) {
+        t[static_cast<unsigned short>(1109 + i)] = {256, 6, Look::Bar, ""};
+        t[static_cast<unsigned short>(1114 + i)] = {256, 6, Look::Bar, ""};
+    }
+    t[12149] = {160, 40, Look::Panel, ""};
+    t[12150] = {160, 40, Look::Panel, ""};
+    for (unsigned short id : {12152, 12153, 12154, 12155, 12156}) t[id] = {616, 34, Look::Panel, ""};
+    t[12159] = {107, 36, Look::ButtonUp, "Done"};
+    t[12160] = {107, 36, Look::ButtonDown, "Done"};
+    t[12161] = {12, 230, Look::Bar, ""};
+    t[12164] = {110, 27, Look::ButtonUp, ""};
+    t[12165] = {110, 27, Look::ButtonDown, ""};
+    t[12180] = {260, 2, Look::Bar, ""};
+    t[12184] = {300, 290, Look::Background, ""};
+    t[12185] = {316, 290, Look::Background, ""};
     // Mini score: panel and the page arrows (lit, then normal).
     t[12035] = {295, 100, Look::Panel, ""};
     t[1790] = {10, 11, Look::ButtonDown, "<"};
@@ -351,8 +373,6 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
     }
     t[2130] = {140, 6, Look::Bar, ""};
-    t[2724] = {75, 22, Look::ButtonUp, ""};
-    t[2725] = {75, 22, Look::ButtonDown, ""};
     return t;
 }
 

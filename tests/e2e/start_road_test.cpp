@@ -40,10 +40,12 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     for (const Entry& e : kEntries) {
         script += std::to_string(t) + " click " + std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
         script += std::to_string(t + 500) + " screenshot " + dir.File(std::string(e.name) + ".png") + "\n";
-        // Real screens are left by their Back button, the placeholders by Enter.
+        // Real screens are left by their Back button (the record book by its
+        // Done button), the placeholders by Enter.
         const std::string name = e.name;
         const bool real = name == "promotions" || name == "game-setup" || name == "sign-in";
-        script += std::to_string(t + 700) + (real ? " click 58 582\n" : " key RETURN\n");
+        const char* leave = name == "record-book" ? " click 730 582\n" : real ? " click 58 582\n" : " key RETURN\n";
+        script += std::to_string(t + 700) + leave;
         script += std::to_string(t + 1200) + " screenshot " + dir.File(std::string(e.name) + "-back.png") + "\n";
         t += 1500;
     }

@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_PAIRINGS, "", {APPSHELL_START_ROUND}},  // the pairings end at once into the round
         StateCase{APPSHELL_PLAYER_SETTINGS, "Player Settings", {}},
         StateCase{APPSHELL_LOAD_GAME_FILE, "", {APPSHELL_MAIN_MENU}},  // no file: error and the menu
-        StateCase{APPSHELL_SAVE_GAME, "Save Game", {}}, StateCase{APPSHELL_SAVE_GAME_ALIAS, "Save Game", {}},
+        StateCase{APPSHELL_SAVE_GAME, "", {}}, StateCase{APPSHELL_SAVE_GAME_ALIAS, "", {}},
         StateCase{APPSHELL_SAVE_GAME, "", {}, PlayNow}, StateCase{APPSHELL_SAVE_GAME, "", {}, Remote},
         StateCase{APPSHELL_SAVE_GAME, "", {}, Season},
         StateCase{APPSHELL_SAVE_GAME, "", {}, [](CGameSettings* g) { g->UserMode(USERMODE_CAREER_EVENT); }},
@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_OPTIONS, "", {}},  // the real options screen (OptionsFromTheFrontEnd...)
         StateCase{APPSHELL_SCORECARD, "", {}},  // no golfer selected: no card, no crash
         StateCase{APPSHELL_SCORECARD, "Skills Results", {}, Skills},
-        StateCase{APPSHELL_CLOSE_LOADED_GAME, "Record Book", {}},
-        StateCase{APPSHELL_RECORD_BOOK, "Record Book", {}},
+        StateCase{APPSHELL_CLOSE_LOADED_GAME, "", {}},
+        StateCase{APPSHELL_RECORD_BOOK, "", {}},
         StateCase{APPSHELL_BACK_TO_GAME_SETUP, "", {APPSHELL_GAME_SETUP}},
         StateCase{APPSHELL_RETURN_TO_GAME_SETUP, "", {APPSHELL_GAME_SETUP}},
         StateCase{APPSHELL_FIND_LAN_GAME, "", {}},
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_GAME_OVER, "Skills Results", {}, Skills},
         StateCase{APPSHELL_START_SESSION, "", {APPSHELL_PAIRINGS}},
         StateCase{APPSHELL_OPEN_SESSION, "", {APPSHELL_SESSION_REFUSED}, Remote},
-        StateCase{APPSHELL_SAVE_REPLAY, "Save Replay", {}},
+        StateCase{APPSHELL_SAVE_REPLAY, "", {}},
         StateCase{APPSHELL_SEASON_NEW, "Season Schedule", {}},
         StateCase{APPSHELL_SEASON_EXISTING_FROM_EVENT, "Season Schedule", {}},
         StateCase{APPSHELL_EVENT_ROUND_EDITOR, "Season Event", {}},
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_PLAY_NOW, "Play Now", {}}, StateCase{APPSHELL_CREDITS, "", {}},
         StateCase{APPSHELL_HARDWARE_CHECK, "", {APPSHELL_TITLE}},
         StateCase{APPSHELL_CREATE_GAME, "", {}},
-        StateCase{APPSHELL_RECORD_BOOK_TAB2, "Record Book", {}},
+        StateCase{APPSHELL_RECORD_BOOK_TAB2, "", {}},
         StateCase{APPSHELL_PLAYNOW_FINISH, "Play Now Results", {}},
         StateCase{APPSHELL_EXIT, "", {}},
         StateCase{APPSHELL_MOVIE_INTRO, "", {APPSHELL_STOP_ANIMATIONS}},
@@ -299,6 +299,29 @@ TEST_F(AppStatesTest, MultiplayerCodesOpenTheirForms) {
     app->RemoveAllChildren();
     Run(APPSHELL_CHAT);
     EXPECT_EQ(1u, ChildrenOf<ChatShell>(*app).size());
+}
+
+// The save dialogs and the record book are real screens.
+TEST_F(AppStatesTest, SaveAndRecordBookCodesOpenTheirScreens) {
+    struct Case {
+        int code;
+        int saveGames, saveReplays, books, firstTab;
+    };
+    for (const Case& c : {Case{APPSHELL_SAVE_GAME, 1, 0, 0, -1}, Case{APPSHELL_SAVE_GAME_ALIAS, 1, 0, 0, -1},
+                          Case{APPSHELL_SAVE_REPLAY, 0, 1, 0, -1}, Case{APPSHELL_RECORD_BOOK, 0, 0, 1, 0},
+                          Case{APPSHELL_CLOSE_LOADED_GAME, 0, 0, 1, 1}, Case{APPSHELL_RECORD_BOOK_TAB2, 0, 0, 1, 2}}) {
+        Run(c.code);
+        std::vector<SaveGameShell*> games;
+        for (SaveGameShell* s : ChildrenOf<SaveGameShell>(*app))
+            if (!dynamic_cast<SaveShotShell*>(s)) games.push_back(s);
+        EXPECT_EQ(static_cast<size_t>(c.saveGames), games.size()) << c.code;
+        EXPECT_EQ(static_cast<size_t>(c.saveReplays), ChildrenOf<SaveShotShell>(*app).size()) << c.code;
+        auto books = ChildrenOf<CRecordBookShell>(*app);
+        ASSERT_EQ(static_cast<size_t>(c.books), books.size()) << c.code;
+        if (c.books) EXPECT_EQ(c.firstTab, books[0]->GetFirstTab()) << c.code;
+        app->RemoveAllChildren();
+        app->ClearStates();
+    }
 }
 
 TEST_F(AppStatesTest, WhosPlayingOpensItsScreenForBothRoads) {
