@@ -349,6 +349,7 @@ void CLobbyShell::Start() {
 }
 
 int CLobbyShell::End() {
+    ending = true;
     for (ShowAnimate*& a : {std::ref(headerFrame), std::ref(listFrames[0]), std::ref(listFrames[1]),
                             std::ref(chatFrame), std::ref(chatEditFrame), std::ref(tabStrip), std::ref(tabPanel)}) {
         if (!a) continue;
@@ -361,16 +362,18 @@ int CLobbyShell::End() {
         delete title;
         title = nullptr;
     }
-    // The tree first: it takes its side list along.
-    if (gameTree) DetachControl(gameTree, true);
-    for (CAnimatedControlShell* c : std::initializer_list<CAnimatedControlShell*>{playerList, chatEdit, chatList,
-                                                                                 recipientList})
+    // The tree first: it takes its side list along. Controls notify as they
+    // end (the chat edit's end-edit code); the lobby no longer acts on them.
+    auto drop = [this](auto*& control) {
+        auto* c = control;
+        control = nullptr;
         if (c) DetachControl(c, true);
-    gameTree = nullptr;
-    playerList = nullptr;
-    chatEdit = nullptr;
-    chatList = nullptr;
-    recipientList = nullptr;
+    };
+    drop(gameTree);
+    drop(chatEdit);
+    drop(playerList);
+    drop(chatList);
+    drop(recipientList);
     for (AnimatedText*& l : labels) {
         if (!l) continue;
         RemoveAnimation(l);
@@ -402,6 +405,7 @@ void CLobbyShell::HideLists() {
 // ---- frame update ----
 
 bool CLobbyShell::Update() {
+    if (ending) return true;
     if (modalDepth > 0) {
         // A nested loop runs while one of this lobby's handlers waits: the
         // children (an open prompt) go on, the lobby's own states wait for
@@ -878,4 +882,10 @@ bool CLobbyShell::OnLobbyLost() {
     transport->LeaveGame();
     LeaveLobby();
     return true;
+}
+
+unsigned long NetworkLobbyTransport::SendChat(int client, const char* text) {
+    char line[lobby::kChatMaxChars + 1] = {};
+    if (text) std::strncpy(line, text, lobby::kChatMaxChars);
+    return net.SendChat(client, line);
 }

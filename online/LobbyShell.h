@@ -462,5 +462,6 @@ protected:
     std::vector<std::unique_ptr<ButtonInfo>> buttonRecords;
 
     int modalDepth = 0;
+    bool ending = false;
     std::shared_ptr<bool> alive;
 };
