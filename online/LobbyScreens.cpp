@@ -75,6 +75,10 @@ bool NewsHelpTab::Deactivate() {
 
 int NewsHelpTab::End() {
     Deactivate();
+    if (ownerScreen) {
+        ownerScreen->RemoveAnimation(text);
+        ownerScreen->RemoveAnimation(frame);
+    }
     delete text;
     text = nullptr;
     delete frame;

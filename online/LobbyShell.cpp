@@ -167,7 +167,9 @@ void CLobbyShell::EnableButton(int code, bool on) {
 
 bool CLobbyShell::IsButtonEnabled(int code) const {
     CPushButtonShell* b = GetCommandButton(code);
-    return b && !b->CAnimatedControlShell::IsDisabled();
+    if (!b) return false;
+    // A button off the screen keeps its state for when it is shown.
+    return b->IsShown() ? !b->CAnimatedControlShell::IsDisabled() : !b->GetSavedDisabled();
 }
 
 void CLobbyShell::SetButtonLabel(int code, UINT textId) {

@@ -362,6 +362,8 @@ public:
     CEditTextShell* GetChatEdit() const { return chatEdit; }
     ComboBoxShell* GetRecipientList() const { return recipientList; }
     CPushButtonShell* GetCommandButton(int code) const;
+    // Shown: not disabled; off the screen: the state it will show with.
+    bool IsButtonEnabled(int code) const;
     const std::vector<int>& GetRecipients() const { return recipients; }
     const std::vector<std::string>& GetRowKinds() const { return rowKinds; }
     const std::vector<int>& GetSelectedPlayers() const { return selectedPlayers; }
@@ -406,7 +408,6 @@ protected:
 
     void EnableButton(int code, bool on);
     void SetButtonLabel(int code, UINT textId);
-    bool IsButtonEnabled(int code) const;
     bool SendTypedLine();
     std::string FirstSelectedPlayer();
     std::vector<std::string> ReadBuddyNames();
