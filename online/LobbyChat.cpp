@@ -54,10 +54,11 @@ void ChatTextInfo::DrawLine(char* line, CRect where) {
         ListBoxInfo::DrawLine(line, where);
         return;
     }
-    DWORD kept = textColor;
-    textColor = kPrivateColor;
+    DWORD keptColor = color, keptText = textColor;
+    color = textColor = kPrivateColor;
     ListBoxInfo::DrawLine(line, where);
-    textColor = kept;
+    color = keptColor;
+    textColor = keptText;
 }
 
 const char* ChatTextInfo::GetSelectedText(CString& out, unsigned index) {

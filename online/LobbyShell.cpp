@@ -288,7 +288,7 @@ void CLobbyShell::Start() {
         labels[i] = new AnimatedText(info);
         labels[i]->AutoDelete(false);
         labels[i]->SetSortOrder(static_cast<SortOrder>(kTextOrder));
-        if (p.shown) StartAnimation(labels[i]);
+        labelShown[i] = p.shown;
     }
 
     CreateTabs();
@@ -325,7 +325,7 @@ void CLobbyShell::Start() {
     combo->SetFont(12, "Arial", false, false, -1);
     combo->SetLineOffset(18);
     combo->SetTextColorOn(kListOn, TextInfo::kNoColor);
-    combo->SetTextColorOff(kWhite, TextInfo::kNoColor);
+    combo->SetTextColorOff(0, TextInfo::kNoColor);
     recipientList = new ComboBoxShell(this, combo, kRecipientCode, 2765, 2764, 2766, nullptr, 1.0f);
     recipientList->SetText(GetString(2873));
     recipientList->SetSelection(0, false);
@@ -389,6 +389,8 @@ int CLobbyShell::End() {
 void CLobbyShell::ShowLists() {
     for (ShowAnimate* a : {listFrames[0], listFrames[1], chatFrame, chatEditFrame})
         if (a) StartAnimation(a);
+    for (int i = 0; i < 9; ++i)
+        if (labels[i] && labelShown[i]) StartAnimation(labels[i]);
     for (CAnimatedControlShell* c :
          std::initializer_list<CAnimatedControlShell*>{playerList, gameTree, chatEdit, chatList, recipientList})
         if (c) AttachControl(c, true);
@@ -399,6 +401,8 @@ void CLobbyShell::ShowLists() {
 void CLobbyShell::HideLists() {
     for (ShowAnimate* a : {listFrames[0], listFrames[1], chatFrame, chatEditFrame})
         if (a) RemoveAnimation(a);
+    for (int i = 0; i < 9; ++i)
+        if (labels[i] && labelShown[i]) RemoveAnimation(labels[i]);
     for (CAnimatedControlShell* c :
          std::initializer_list<CAnimatedControlShell*>{playerList, gameTree, chatEdit, chatList, recipientList})
         if (c) HideControl(c);

@@ -436,6 +436,8 @@ protected:
     ShowAnimate* tabPanel = nullptr;
     AnimatedText* title = nullptr;
     AnimatedText* labels[9] = {};
+    // The headings of the two lists and the recipients are shown with the lists.
+    bool labelShown[9] = {};
     int currentTab = -1;
     TabShell* currentPage = nullptr;
     TabShell* tabPages[kTabs] = {};
