@@ -55,6 +55,11 @@ public:
 
     std::vector<std::string> calls;
     int playerCountQueries = 0;
+    // The log outlives the lobby that owns this transport.
+    std::vector<std::string>* keepCallsIn = nullptr;
+    ~FakeTransport() override {
+        if (keepCallsIn) *keepCallsIn = calls;
+    }
 
     int Id(const std::string& name) {
         // Stable per name: 100 + position in first-seen order.
@@ -263,6 +268,7 @@ protected:
     T* Open(std::function<void(FakeTransport&)> setup = nullptr) {
         auto fake = std::make_unique<FakeTransport>();
         net = fake.get();
+        net->keepCallsIn = &finalCalls;
         if (setup) setup(*net);
         auto* lobby = new T(session, std::move(fake));
         session->AddChildAndStart(lobby);
@@ -301,6 +307,7 @@ protected:
     CGolfShell* session = nullptr;
     FakeTransport* net = nullptr;
     std::vector<Box> boxes;
+    std::vector<std::string> finalCalls;  // the last deleted transport's log
     std::vector<int> answers;
     std::function<void()> onBox;
 };

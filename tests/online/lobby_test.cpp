@@ -2,6 +2,8 @@
 // recipients, the two lists (sorting, marks, kept selections, bounded names,
 // collapsed games), the commands and their results, each transport report,
 // and a lobby ended inside one of its own message boxes.
+#include <algorithm>
+
 #include "controls/ComboBox.h"
 #include "controls/TextControls.h"
 #include "controls/TreeList.h"
@@ -431,8 +433,8 @@ TEST_F(LobbyCommandsTest, JoiningFromTheTree) {
     // Leave game from the LAN screen leaves the room too and closes with 402.
     lobby->GotoState(CLobbyShell::LOBBYCMD_NEW_GAME);
     Frame();
-    EXPECT_TRUE(net->Called("LeaveRoom"));
     EXPECT_FALSE(IsChild(lobby));
+    EXPECT_NE(std::find(finalCalls.begin(), finalCalls.end(), "LeaveRoom"), finalCalls.end());
     EXPECT_EQ(session->GetState(), 0);
 }
 
