@@ -118,7 +118,24 @@ public:
     unsigned long SendPlayerList(int client);
     bool HasMsg();
     // Fills the record with the next message; 0 when there is none.
+    // wParam is the client id of the peer that sent the message (a chat line,
+    // an in-game packet, game settings, a player list, the game start 1029),
+    // 0 for the transport's own reports. lParam is the packet (data words 0
+    // and 1, then a NUL-terminated text from byte 8, or the record the type
+    // names), except for 1080 (the error code) and 1124 (0). The transport
+    // owns the packet: it stays valid while the next 64 messages of the
+    // connection are fetched; receivers never delete it and copy what they keep.
     unsigned long GetMsg(MessageInput* message);
+
+    // The client id that sent a message fetched with GetMsg (0: the transport).
+    static int SenderOf(const MessageInput& message);
+    // Golfer ownership as the session learned it from the player list: a
+    // per-golfer packet (turn start, input, swing, synchronise, drop) for that
+    // game and golfer is then taken only from the owning client.
+    void SetGolferOwner(int game, int player, int client);
+    // Sends a player list record the caller built (u16 count, 26158-byte
+    // entries); refused when the size does not match the count.
+    unsigned long SendPlayerList(int client, const unsigned char* record, unsigned long size);
 
 private:
     int32_t connectionId = 0;

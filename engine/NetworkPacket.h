@@ -77,8 +77,9 @@ struct ComBuf {
 static_assert(sizeof(ComBuf) == 45, "ComBuf is 45 bytes on the wire");
 
 constexpr size_t kPacketHeaderSize = sizeof(ComBuf);
-// Largest data block a packet may carry (the biggest record sent is 702 bytes).
-constexpr size_t kMaxPacketDataSize = 64 * 1024;
+// Largest data block a packet may carry: the player list of a full game
+// (2 + 32 * 26158 bytes) fits; in-game records are at most 702 bytes.
+constexpr size_t kMaxPacketDataSize = 1000 * 1024;
 
 class DCore {
 public:

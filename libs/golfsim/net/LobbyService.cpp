@@ -1,0 +1,1404 @@
+#include "libs/golfsim/net/LobbyService.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <set>
+#include <strings.h>
+#include <sys/socket.h>
+
+#include "engine/DebugLog.h"
+#include "platform/registry.h"
+#include "shell/ShellInput.h"
+
+namespace net {
+
+namespace {
+
+constexpr const char* kMainLobby = "Main Lobby";
+constexpr const char* kNetworkKey = "Software\\Quorline\\Brakmoor Demo\\Network";
+constexpr uint64_t kJoinAnswerMs = 30000;
+constexpr uint64_t kRejoinGraceMs = 5000;
+constexpr int kRequestWaitMs = 3000;
+constexpr int kDiscoveryWaitMs = 300;
+constexpr size_t kDeliveredKept = 64;
+constexpr size_t kMaxReports = 4096;
+
+// Report codes the transport gives the shell tree.
+constexpr int kMsgSettings = 2;
+constexpr int kMsgPlayerList = 3;
+constexpr int kMsgChat = 4;
+constexpr int kMsgHostLost = 52;
+constexpr int kMsgLobbyChat = 1065;
+constexpr int kMsgRoomsChanged = 1066;
+constexpr int kMsgGamesChanged = 1067;
+constexpr int kMsgPlayersChanged = 1068;
+constexpr int kMsgJoinRequest = 1069;
+constexpr int kMsgJoined = 1070;
+constexpr int kMsgJoinRefused = 1071;
+constexpr int kMsgInvitation = 1074;
+constexpr int kMsgInviteDeclined = 1076;
+constexpr int kMsgLobbyError = 1080;
+constexpr int kMsgSearchAnswer = 1082;
+constexpr int kMsgLost = 1124;
+constexpr int kMsgStart = 1029;
+constexpr int kMsgPlayerLeft = 53;
+constexpr int kMsgPlayerLeaving = 1039;
+
+constexpr size_t kPlayerEntrySize = 26158;
+constexpr size_t kPlayerEntryOwner = 26117;
+constexpr size_t kSettingsImageSize = 253;
+
+void Log(const std::string& text) {
+    TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "net: %s\n", text.c_str());
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// Equal length and bytes, in time that does not depend on where they differ.
+bool ConstantTimeEquals(const std::string& a, const std::string& b) {
+    unsigned char diff = static_cast<unsigned char>(a.size() != b.size());
+    const size_t n = std::max(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+        unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+        diff = static_cast<unsigned char>(diff | (x ^ y));
+    }
+    return diff == 0;
+}
+
+void Wipe(std::string& s) {
+    if (!s.empty()) explicit_bzero(s.data(), s.size());
+    s.clear();
+}
+
+// A name as the lobby keeps it: control characters dropped, cut to max.
+std::string CleanName(const std::string& raw, size_t max) {
+    std::string out;
+    for (unsigned char c : raw)
+        if (c >= 32 && c != 127) out.push_back(static_cast<char>(c));
+    if (out.size() > max) out.resize(max);
+    return out;
+}
+
+bool IsPerGolferPacket(const ComBuf& h) {
+    switch (h.type) {
+        case 7: return h.subType == 7227;
+        case 8:
+        case 10:
+        case 44: return true;
+        case 37: return h.dataSize > 0;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool IsRelayableType(uint32_t type) {
+    switch (type) {
+        case kMsgSettings:
+        case kMsgPlayerList:
+        case kMsgStart:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+        case 24:
+        case 37:
+        case 44:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CheckRelay(const LobbyState& state, int sender, int target, NetworkPacket& packet, std::string* why) {
+    auto fail = [why](const std::string& w) {
+        if (why) *why = w;
+        return false;
+    };
+    const ComBuf& h = *packet.GetHeader();
+    const size_t size = packet.GetDataCapacity();
+    const uint8_t* data = packet.GetData();
+    const Member* from = state.FindMember(sender);
+    if (!from || from->game.empty()) return fail("packet from a client in no game");
+    const Game* game = state.FindGame(from->game);
+    if (!game) return fail("packet for a game that is gone");
+    auto inGame = [game](int id) { return std::find(game->players.begin(), game->players.end(), id) != game->players.end(); };
+    if (target != -1 && !inGame(target)) return fail("packet for a client outside the sender's game");
+    const bool fromHost = game->host == sender;
+    if (!IsRelayableType(h.type)) return fail("packet type " + std::to_string(h.type) + " is not carried");
+    auto sizeIs = [size](std::initializer_list<size_t> ok) { return std::find(ok.begin(), ok.end(), size) != ok.end(); };
+    switch (h.type) {
+        case kMsgSettings:
+            if (!fromHost) return fail("game settings from a client that is not the host");
+            if (size != kSettingsImageSize) return fail("game settings of " + std::to_string(size) + " bytes");
+            return true;
+        case kMsgStart:
+            if (!fromHost) return fail("game start from a client that is not the host");
+            if (size != 0) return fail("game start with data");
+            return true;
+        case kMsgPlayerList: {
+            if (size < 2 || !data) return fail("player list shorter than its count");
+            uint16_t count;
+            std::memcpy(&count, data, 2);
+            if (count > kMaxFrameBody / kPlayerEntrySize || size != 2 + count * kPlayerEntrySize)
+                return fail("player list of " + std::to_string(size) + " bytes for " + std::to_string(count) +
+                            " golfers");
+            if (!fromHost && target != game->host) return fail("a client's player list sent past the host");
+            for (size_t i = 0; i < count; ++i) {
+                int32_t owner;
+                std::memcpy(&owner, data + 2 + i * kPlayerEntrySize + kPlayerEntryOwner, 4);
+                if (fromHost ? !inGame(owner) : owner != sender)
+                    return fail("player list entry owned by client " + std::to_string(owner));
+            }
+            return true;
+        }
+        case 6: return sizeIs({4}) || fail("command packet of " + std::to_string(size) + " bytes");
+        case 7:
+            if (h.subType == 7200) return sizeIs({4}) || fail("go-to-hole packet of the wrong size");
+            if (h.subType == 7227) return sizeIs({702}) || fail("turn-start packet of the wrong size");
+            return fail("game event subtype " + std::to_string(h.subType));
+        case 8: return sizeIs({0, 4, 171}) || fail("player input packet of " + std::to_string(size) + " bytes");
+        case 10: return sizeIs({538}) || fail("swing packet of " + std::to_string(size) + " bytes");
+        case 11: {
+            if (!fromHost) return fail("wind from a client that is not the host");
+            if (size != 8) return fail("wind packet of " + std::to_string(size) + " bytes");
+            float w[2];
+            std::memcpy(w, data, 8);
+            if (!std::isfinite(w[0]) || !std::isfinite(w[1])) return fail("wind that is not finite");
+            return true;
+        }
+        case 24: return sizeIs({0}) || fail("finish-turn packet with data");
+        case 37: return sizeIs({702}) || fail("synchronise packet of " + std::to_string(size) + " bytes");
+        case 44: return sizeIs({0, 171}) || fail("drop packet of " + std::to_string(size) + " bytes");
+        default: return fail("packet type " + std::to_string(h.type));
+    }
+}
+
+// ---- The hub ----
+
+class Hub {
+public:
+    struct Peer {
+        Link link;
+        int id = 0;
+        uint32_t ipv4 = 0;
+        bool dead = false;
+    };
+
+    Hub(Connection& owner, int service) : owner(owner), service(service) {}
+    ~Hub() {
+        for (auto& p : peers) p->link.Close();
+        CloseSocket(udpFd);
+        for (auto& [k, pw] : passwords) Wipe(pw);
+    }
+
+    Connection& owner;
+    const int service;
+    LobbyState state;
+    int udpFd = -1;
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::map<std::string, std::string> passwords;  // by lower-case room name; only while the room lives
+    std::set<std::string> entered;
+    struct Pending {
+        int joiner;
+        std::string game;
+        uint64_t deadline;
+    };
+    std::vector<Pending> pending;
+    std::vector<std::pair<int, std::string>> invitations;
+    std::map<int, uint64_t> awaiting;              // members of the lobby taken over, not back yet
+    std::map<int, std::vector<std::vector<uint8_t>>> held;  // frames for them
+    int nextId = 1;
+    bool dirty = true;
+
+    Member* M(int id) {
+        for (auto& m : state.members)
+            if (m.id == id) return &m;
+        return nullptr;
+    }
+    Game* G(const std::string& name) {
+        for (auto& g : state.games)
+            if (SameName(g.name, name)) return &g;
+        return nullptr;
+    }
+    Room* R(const std::string& name) {
+        for (auto& r : state.rooms)
+            if (SameName(r.name, name)) return &r;
+        return nullptr;
+    }
+
+    void Init(const LobbyState* from, int lostHub) {
+        if (from) {
+            state = *from;
+            for (const auto& m : state.members) {
+                nextId = std::max(nextId, m.id + 1);
+                if (m.id != owner.ClientId() && m.id != lostHub) awaiting[m.id] = NowMs() + kRejoinGraceMs;
+            }
+            state.hubId = owner.ClientId();
+            // Room passwords stayed with the old hub: such rooms take no one new.
+            if (lostHub) RemoveMember(lostHub, true);
+        } else {
+            state.rooms.push_back(Room{kMainLobby, 0, false});
+        }
+        if (!R(kMainLobby)) state.rooms.insert(state.rooms.begin(), Room{kMainLobby, 0, false});
+        if (service == kServiceLAN) udpFd = BindUdp(PortBase(), false);
+        dirty = true;
+    }
+
+    std::string UniqueName(const std::string& wanted, int self) {
+        std::string name = wanted.empty() ? std::string("Player") : wanted;
+        for (int n = 2; n < 100; ++n) {
+            const Member* other = state.FindMemberByName(name);
+            if (!other || other->id == self) return name;
+            std::string suffix = std::to_string(n);
+            name = wanted.substr(0, kPlayerField - 1 - suffix.size()) + suffix;
+        }
+        return name;
+    }
+
+    int AddMember(const std::string& wanted, int previousId, uint32_t ipv4, uint16_t port) {
+        int id = 0;
+        if (previousId > 0 && awaiting.count(previousId) && M(previousId)) {
+            id = previousId;
+            awaiting.erase(previousId);
+            Member* m = M(id);
+            m->ipv4 = ipv4;
+            m->port = port;
+        } else {
+            if (state.members.size() >= kMaxMembers) return 0;
+            id = nextId++;
+            Member m;
+            m.id = id;
+            m.name = UniqueName(CleanName(wanted, kPlayerField - 1), id);
+            m.ipv4 = ipv4;
+            m.port = port;
+            state.members.push_back(m);
+        }
+        dirty = true;
+        return id;
+    }
+
+    void Send(int id, const std::vector<uint8_t>& frame) {
+        if (id == owner.ClientId() && id != 0) {
+            FrameHeader h;
+            std::memcpy(&h, frame.data(), sizeof h);
+            owner.OnHubFrame(h, frame.data() + kFrameHeaderSize, frame.size() - kFrameHeaderSize);
+            return;
+        }
+        for (auto& p : peers)
+            if (p->id == id && !p->dead) {
+                p->link.out.insert(p->link.out.end(), frame.begin(), frame.end());
+                return;
+            }
+        if (awaiting.count(id)) held[id].push_back(frame);
+    }
+
+    void Event(int to, int code, int word0, int word1, const std::string& text) {
+        EventRecord e{};
+        e.code = code;
+        e.word0 = word0;
+        e.word1 = word1;
+        PutText(e.text, sizeof e.text, text);
+        Send(to, MakeFrame(kEvent, state.hubId, e));
+    }
+
+    void Broadcast() {
+        if (!dirty) return;
+        dirty = false;
+        state.hubId = owner.ClientId();
+        std::vector<uint8_t> body = EncodeState(state);
+        auto frame = MakeFrame(kState, state.hubId, body.data(), body.size());
+        for (auto& p : peers)
+            if (p->id > 0 && !p->dead) p->link.out.insert(p->link.out.end(), frame.begin(), frame.end());
+        if (owner.ClientId() > 0) Send(owner.ClientId(), frame);
+    }
+
+    void CleanRooms() {
+        for (size_t i = 0; i < state.rooms.size();) {
+            Room& r = state.rooms[i];
+            bool used = std::any_of(state.members.begin(), state.members.end(),
+                                    [&](const Member& m) { return SameName(m.room, r.name); });
+            const std::string key = Lower(r.name);
+            if (!used && !SameName(r.name, kMainLobby) && entered.count(key)) {
+                auto pw = passwords.find(key);
+                if (pw != passwords.end()) {
+                    Wipe(pw->second);
+                    passwords.erase(pw);
+                }
+                entered.erase(key);
+                state.rooms.erase(state.rooms.begin() + static_cast<long>(i));
+                dirty = true;
+                continue;
+            }
+            ++i;
+        }
+    }
+
+    void RefusePending(const std::string& game, int host) {
+        for (size_t i = 0; i < pending.size();) {
+            if (SameName(pending[i].game, game)) {
+                Event(pending[i].joiner, kMsgJoinRefused, 0, host, game);
+                pending.erase(pending.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    void CancelPendingBy(int id) {
+        pending.erase(std::remove_if(pending.begin(), pending.end(), [id](const Pending& p) { return p.joiner == id; }),
+                      pending.end());
+    }
+
+    void LeaveGame(int id, bool lost) {
+        CancelPendingBy(id);
+        Member* m = M(id);
+        if (!m || m->game.empty()) return;
+        Game* g = G(m->game);
+        const std::string gameName = m->game;
+        m->game.clear();
+        dirty = true;
+        if (!g) return;
+        if (g->host == id) {
+            std::vector<int> others = g->players;
+            for (int p : others) {
+                if (p == id) continue;
+                if (Member* o = M(p)) o->game.clear();
+                Event(p, kMsgHostLost, id, 0, gameName);
+            }
+            RefusePending(gameName, id);
+            invitations.erase(std::remove_if(invitations.begin(), invitations.end(),
+                                             [&](const auto& inv) { return SameName(inv.second, gameName); }),
+                              invitations.end());
+            state.games.erase(std::remove_if(state.games.begin(), state.games.end(),
+                                             [&](const Game& x) { return SameName(x.name, gameName); }),
+                              state.games.end());
+            return;
+        }
+        g->players.erase(std::remove(g->players.begin(), g->players.end(), id), g->players.end());
+        for (int p : g->players) Event(p, lost ? kMsgPlayerLeaving : kMsgPlayerLeft, id, 0, m->name);
+    }
+
+    void RemoveMember(int id, bool lost) {
+        if (!M(id)) return;
+        Log("member " + std::to_string(id) + (lost ? " lost" : " left"));
+        LeaveGame(id, lost);
+        invitations.erase(std::remove_if(invitations.begin(), invitations.end(),
+                                         [id](const auto& inv) { return inv.first == id; }),
+                          invitations.end());
+        state.members.erase(std::remove_if(state.members.begin(), state.members.end(),
+                                           [id](const Member& m) { return m.id == id; }),
+                            state.members.end());
+        awaiting.erase(id);
+        held.erase(id);
+        CleanRooms();
+        dirty = true;
+    }
+
+    void SendSearchAnswer(int to, const std::string& name) {
+        SearchAnswerRecord r{};
+        const Member* m = state.FindMemberByName(name);
+        PutText(r.user, sizeof r.user, m ? m->name : name);
+        if (m) {
+            r.status = !m->game.empty() ? 3 : !m->room.empty() ? 2 : 1;
+            PutText(r.room, sizeof r.room, m->room);
+            PutText(r.game, sizeof r.game, m->game);
+        }
+        Send(to, MakeFrame(kSearchAnswer, state.hubId, r));
+    }
+
+    int Moderate(int from, const std::string& command, const std::string& argument) {
+        Member* me = M(from);
+        Room* room = me ? R(me->room) : nullptr;
+        const bool kick = SameName(command, "kick");
+        const bool hand = SameName(command, "moderator");
+        if (!kick && !hand) {
+            Event(from, kMsgLobbyError, kErrorNotFound, 0, command);
+            return 0;
+        }
+        if (!room || room->moderator != from) {
+            Event(from, kMsgLobbyError, kErrorNotAllowed, 0, command);
+            return 0;
+        }
+        const Member* target = state.FindMemberByName(argument);
+        if (!target || !SameName(target->room, room->name) || target->id == from) {
+            Event(from, kMsgLobbyError, kErrorNotFound, 0, argument);
+            return 0;
+        }
+        if (hand) {
+            room->moderator = target->id;
+        } else {
+            const int id = target->id;
+            M(id)->room.clear();
+            Event(id, kMsgLobbyError, kErrorNotAllowed, 0, room->name);
+            CleanRooms();
+        }
+        dirty = true;
+        return 1;
+    }
+
+    int HandleRequest(int from, const RequestRecord& r) {
+        Member* me = M(from);
+        if (!me) return 0;
+        std::string a = GetText(r.a, sizeof r.a).value_or("");
+        std::string b = GetText(r.b, sizeof r.b).value_or("");
+        int result = 0;
+        switch (r.op) {
+            case kOpCreateRoom: {
+                if (a.empty() || !IsCleanName(a, kGameField - 1) || b.size() > kPasswordField - 1 || R(a) ||
+                    state.rooms.size() >= kMaxRooms)
+                    break;
+                state.rooms.push_back(Room{a, from, !b.empty()});
+                if (!b.empty()) passwords[Lower(a)] = b;
+                dirty = true;
+                result = 1;
+                break;
+            }
+            case kOpJoinRoom: {
+                Room* room = R(a);
+                if (!room) break;
+                if (SameName(me->room, room->name)) {
+                    result = 1;
+                    break;
+                }
+                if (room->hasPassword) {
+                    auto pw = passwords.find(Lower(room->name));
+                    if (pw == passwords.end() || !ConstantTimeEquals(pw->second, b)) {
+                        Log("room join refused: wrong password");
+                        break;
+                    }
+                }
+                me->room = room->name;
+                entered.insert(Lower(room->name));
+                CleanRooms();
+                dirty = true;
+                result = 1;
+                break;
+            }
+            case kOpLeaveRoom:
+                me->room.clear();
+                CleanRooms();
+                dirty = true;
+                result = 1;
+                break;
+            case kOpCreateGame: {
+                if (a.empty() || !IsCleanName(a, kGameField - 1)) break;
+                if (Game* g = G(a)) {
+                    result = g->host == from ? 1 : 0;
+                    break;
+                }
+                if (state.games.size() >= kMaxGames) break;
+                LeaveGame(from, false);
+                me = M(from);
+                Game g;
+                g.name = a;
+                g.room = me->room;
+                g.host = from;
+                g.players = {from};
+                for (int i = 0; i < 4; ++i) g.options[i] = r.args[i];
+                state.games.push_back(g);
+                me->game = a;
+                dirty = true;
+                result = 1;
+                break;
+            }
+            case kOpJoinGame: {
+                Game* g = G(a);
+                if (!g) break;
+                if (SameName(me->game, g->name)) {
+                    result = 1;
+                    break;
+                }
+                if (g->players.size() >= kMaxGamePlayers) break;
+                const std::string gameName = g->name;
+                const int host = g->host;
+                LeaveGame(from, false);
+                me = M(from);
+                g = G(gameName);
+                if (!g) break;
+                auto inv = std::find_if(invitations.begin(), invitations.end(), [&](const auto& i) {
+                    return i.first == from && SameName(i.second, gameName);
+                });
+                if (r.args[0] == 1 && inv != invitations.end()) {
+                    invitations.erase(inv);
+                    g->players.push_back(from);
+                    me->game = gameName;
+                    Event(from, kMsgJoined, 0, host, gameName);
+                    dirty = true;
+                } else {
+                    pending.push_back(Pending{from, gameName, NowMs() + kJoinAnswerMs});
+                    Event(host, kMsgJoinRequest, 0, from, me->name + " would like to join your game.");
+                }
+                result = 1;
+                break;
+            }
+            case kOpLeaveGame:
+                LeaveGame(from, false);
+                result = 1;
+                break;
+            case kOpJoinAccept:
+            case kOpJoinRefuse: {
+                const int joiner = r.args[0];
+                auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) {
+                    const Game* g = G(p.game);
+                    return p.joiner == joiner && g && g->host == from;
+                });
+                if (it == pending.end()) break;
+                const std::string gameName = it->game;
+                pending.erase(it);
+                Game* g = G(gameName);
+                Member* j = M(joiner);
+                if (r.op == kOpJoinAccept && g && j && j->game.empty() && g->players.size() < kMaxGamePlayers) {
+                    g->players.push_back(joiner);
+                    j->game = gameName;
+                    Event(joiner, kMsgJoined, 0, from, gameName);
+                    dirty = true;
+                } else {
+                    Event(joiner, kMsgJoinRefused, 0, from, gameName);
+                }
+                result = 1;
+                break;
+            }
+            case kOpInvite: {
+                Game* g = G(me->game);
+                if (!g || g->host != from) {
+                    Event(from, kMsgLobbyError, kErrorNotAllowed, 0, a);
+                    break;
+                }
+                const Member* t = state.FindMemberByName(a);
+                if (!t) {
+                    Event(from, kMsgLobbyError, kErrorNotFound, 0, a);
+                    break;
+                }
+                if (!t->game.empty() || t->id == from) break;
+                invitations.emplace_back(t->id, g->name);
+                Event(t->id, kMsgInvitation, 0, from, g->name);
+                result = 1;
+                break;
+            }
+            case kOpInviteDecline: {
+                Game* g = G(a);
+                if (!g) break;
+                invitations.erase(std::remove_if(invitations.begin(), invitations.end(),
+                                                 [&](const auto& i) { return i.first == from && SameName(i.second, a); }),
+                                  invitations.end());
+                Event(g->host, kMsgInviteDeclined, 0, from, g->name);
+                result = 1;
+                break;
+            }
+            case kOpSearch:
+                SendSearchAnswer(from, CleanName(a, 25));
+                result = 1;
+                break;
+            case kOpModerator:
+                result = Moderate(from, a, b);
+                break;
+            case kOpGameReady:
+                me->ready = true;
+                dirty = true;
+                result = 1;
+                break;
+            case kOpGameValidate:
+            case kOpGameUpdate:
+            case kOpGameFinal:
+            case kOpSetOptions: {
+                Game* g = G(me->game);
+                if (!g) break;
+                result = 1;
+                if (g->host != from) break;  // only the host moves its game on
+                if (r.op == kOpGameValidate) {
+                    if (!g->inProgress) {
+                        g->inProgress = true;
+                        g->hole = 0;
+                    } else {
+                        g->hole = std::max(g->hole, 1);
+                    }
+                } else if (r.op == kOpGameUpdate) {
+                    g->hole = std::max(g->hole, 0) + 1;
+                } else if (r.op == kOpGameFinal) {
+                    g->inProgress = false;
+                    g->hole = 0;
+                } else {
+                    for (int i = 0; i < 4; ++i) g->options[i] = r.args[i];
+                }
+                dirty = true;
+                break;
+            }
+            default:
+                break;
+        }
+        Wipe(b);
+        return result;
+    }
+
+    void Chat(int from, int target, const std::string& raw) {
+        const Member* me = M(from);
+        if (!me) return;
+        std::string text = raw.substr(0, kChatField - 1);
+        ChatLineRecord line{};
+        PutText(line.text, sizeof line.text, me->name + ":  " + text);
+        if (target == -1) {
+            line.isPrivate = 0;
+            auto frame = MakeFrame(kChatLine, from, line);
+            const std::string room = me->room;
+            for (const auto& m : state.members)
+                if (SameName(m.room, room)) Send(m.id, frame);
+            return;
+        }
+        if (!M(target)) return;
+        line.isPrivate = 1;
+        auto frame = MakeFrame(kChatLine, from, line);
+        Send(target, frame);
+        if (target != from) Send(from, frame);
+    }
+
+    void RelayFrom(int from, const uint8_t* body, size_t size) {
+        int32_t target;
+        std::memcpy(&target, body, 4);
+        std::string why;
+        auto packet = NetworkPacket::FromBytes(body + 4, size - 4, &why);
+        if (!packet) {
+            owner.Refuse("relay from client " + std::to_string(from) + ": " + why);
+            return;
+        }
+        if (!CheckRelay(state, from, target, *packet, &why)) {
+            owner.Refuse("relay from client " + std::to_string(from) + ": " + why);
+            return;
+        }
+        packet->GetHeader()->SetSender(from);
+        std::vector<uint8_t> bytes = packet->ToBytes();
+        auto frame = MakeFrame(kDeliver, from, bytes.data(), bytes.size());
+        const Game* g = G(M(from)->game);
+        if (target != -1) {
+            Send(target, frame);
+            return;
+        }
+        for (int p : g->players)
+            if (p != from) Send(p, frame);
+    }
+
+    // One checked frame from a member (id 0 before its hello).
+    void HandleFrame(Peer* peer, int from, const FrameHeader& head, const uint8_t* body, size_t size) {
+        if (from == 0 && head.type != kHello) {
+            owner.Refuse("frame type " + std::to_string(head.type) + " before hello");
+            if (peer) peer->dead = true;
+            return;
+        }
+        switch (head.type) {
+            case kHello: {
+                if (from != 0) {
+                    owner.Refuse("second hello from client " + std::to_string(from));
+                    return;
+                }
+                HelloRecord h;
+                std::memcpy(&h, body, sizeof h);
+                int id = AddMember(*GetText(h.name, sizeof h.name), h.previousId, peer ? peer->ipv4 : kLoopback,
+                                   h.listenPort);
+                if (!id) {
+                    owner.Refuse("lobby full");
+                    if (peer) peer->dead = true;
+                    return;
+                }
+                if (peer) peer->id = id;
+                int32_t welcome = id;
+                Broadcast();
+                Send(id, MakeFrame(kWelcome, state.hubId, welcome));
+                auto h2 = held.find(id);
+                if (h2 != held.end()) {
+                    for (auto& f : h2->second) Send(id, f);
+                    held.erase(h2);
+                }
+                return;
+            }
+            case kRequest: {
+                RequestRecord r;
+                std::memcpy(&r, body, sizeof r);
+                ReplyRecord reply{r.requestId, HandleRequest(from, r)};
+                explicit_bzero(&r, sizeof r);
+                Broadcast();
+                Send(from, MakeFrame(kReply, state.hubId, reply));
+                return;
+            }
+            case kChat: {
+                ChatRecord c;
+                std::memcpy(&c, body, sizeof c);
+                Chat(from, c.target, *GetText(c.text, sizeof c.text));
+                return;
+            }
+            case kRelay:
+                RelayFrom(from, body, size);
+                return;
+            case kKeepAlive:
+                return;
+            default:
+                owner.Refuse("frame type " + std::to_string(head.type) + " is not for the hub");
+                if (peer) peer->dead = true;
+                return;
+        }
+    }
+
+    void Pump() {
+        if (owner.ListenPort()) {
+            for (;;) {
+                uint32_t address = 0;
+                int fd = AcceptTcp(ListenFd(), &address);
+                if (fd < 0) break;
+                auto p = std::make_unique<Peer>();
+                p->link.fd = fd;
+                p->ipv4 = address;
+                peers.push_back(std::move(p));
+            }
+        }
+        if (udpFd >= 0) {
+            for (;;) {
+                uint8_t buf[64];
+                sockaddr_in from{};
+                socklen_t len = sizeof from;
+                ssize_t n = recvfrom(udpFd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+                if (n < 0) break;
+                if (!IsDiscoveryQuery(buf, static_cast<size_t>(n))) continue;
+                DiscoveryAnswer a{kAnswerMagic, 1, owner.ListenPort()};
+                sendto(udpFd, &a, sizeof a, 0, reinterpret_cast<sockaddr*>(&from), len);
+            }
+        }
+        for (size_t i = 0; i < peers.size(); ++i) {
+            Peer* p = peers[i].get();
+            if (p->dead) continue;
+            const bool open = p->link.Read();
+            size_t used = 0;
+            while (!p->dead) {
+                std::string error;
+                auto head = PeekHeader(p->link.in.data() + used, p->link.in.size() - used, &error);
+                if (!head) {
+                    if (!error.empty()) {
+                        owner.Refuse("client " + std::to_string(p->id) + ": " + error + "; dropped");
+                        p->dead = true;
+                    }
+                    break;
+                }
+                if (p->link.in.size() - used < kFrameHeaderSize + head->size) break;
+                const uint8_t* body = p->link.in.data() + used + kFrameHeaderSize;
+                used += kFrameHeaderSize + head->size;
+                if (!CheckBody(head->type, body, head->size, &error)) {
+                    owner.Refuse("client " + std::to_string(p->id) + ": " + error + "; dropped");
+                    p->dead = true;
+                    break;
+                }
+                HandleFrame(p, p->id, *head, body, head->size);
+            }
+            if (!p->dead) p->link.in.erase(p->link.in.begin(), p->link.in.begin() + static_cast<long>(used));
+            if (!open) p->dead = true;
+        }
+        for (size_t i = 0; i < peers.size();) {
+            if (peers[i]->dead) {
+                const int id = peers[i]->id;
+                peers[i]->link.Close();
+                peers.erase(peers.begin() + static_cast<long>(i));
+                if (id > 0) RemoveMember(id, true);
+                continue;
+            }
+            ++i;
+        }
+        const uint64_t now = NowMs();
+        for (size_t i = 0; i < pending.size();) {
+            if (pending[i].deadline <= now) {
+                const Game* g = G(pending[i].game);
+                Event(pending[i].joiner, kMsgJoinRefused, 0, g ? g->host : 0, pending[i].game);
+                pending.erase(pending.begin() + static_cast<long>(i));
+                continue;
+            }
+            ++i;
+        }
+        std::vector<int> gone;
+        for (const auto& [id, deadline] : awaiting)
+            if (deadline <= now) gone.push_back(id);
+        for (int id : gone) RemoveMember(id, true);
+        Broadcast();
+        for (auto& p : peers)
+            if (!p->link.Flush()) p->dead = true;
+    }
+
+    int ListenFd();
+};
+
+// ---- Connection ----
+
+Connection::Connection(int id, int service) : id(id), service(service) {}
+
+Connection::~Connection() { Disconnect(); }
+
+int Hub::ListenFd() { return owner.TakeListenSocket(); }
+
+int Connection::TakeListenSocket() { return listenFd; }
+
+const Game* Connection::MyGame() const {
+    const Member* me = Me();
+    return me && !me->game.empty() ? state.FindGame(me->game) : nullptr;
+}
+
+bool Connection::StartListening() {
+    if (listenFd >= 0) return true;
+    listenFd = ListenTcp(0, &listenPort);
+    return listenFd >= 0;
+}
+
+bool Connection::BecomeHub(const LobbyState* from, int lostHub) {
+    hub = std::make_unique<Hub>(*this, service);
+    hub->Init(from, lostHub);
+    Log("connection " + std::to_string(id) + " serves the lobby on port " + std::to_string(listenPort));
+    return true;
+}
+
+bool Connection::JoinHub(uint32_t address, uint16_t port) {
+    hubLink.Close();
+    hubLink.fd = ConnectTcp(address, port, 1000);
+    return hubLink.fd >= 0;
+}
+
+bool Connection::Discover(uint32_t* address, uint16_t* port) {
+    int fd = BindUdp(0, false);
+    if (fd < 0) return false;
+    DiscoveryQuery q{kQueryMagic, 1};
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(PortBase());
+    to.sin_addr.s_addr = kLoopback;
+    sendto(fd, &q, sizeof q, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    const char* broadcast = std::getenv("VO_NET_LAN_BROADCAST");
+    if (broadcast && *broadcast == '1') {
+        int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+        to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+        sendto(fd, &q, sizeof q, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    bool found = false;
+    PumpUntil(
+        [&] {
+            uint8_t buf[64];
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+            if (n < 0) return false;
+            auto p = ParseDiscoveryAnswer(buf, static_cast<size_t>(n));
+            if (!p) {
+                Refuse("discovery answer malformed");
+                return false;
+            }
+            *address = from.sin_addr.s_addr;
+            *port = *p;
+            found = true;
+            return true;
+        },
+        kDiscoveryWaitMs);
+    CloseSocket(fd);
+    return found;
+}
+
+int Connection::Connect(const char* address, unsigned long port) {
+    if (connected) return 1;
+    if (service != kServiceLAN && service != kServiceDirectIP) return 0;
+    if (service == kServiceLAN) {
+        if (!StartListening()) return 0;
+        uint32_t hubAddress = 0;
+        uint16_t hubPort = 0;
+        for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
+            if (Discover(&hubAddress, &hubPort)) {
+                if (!JoinHub(hubAddress, hubPort)) return 0;
+                connected = true;
+                break;
+            }
+            BecomeHub(nullptr, 0);
+            if (hub->udpFd >= 0) {
+                connected = true;
+                break;
+            }
+            hub.reset();  // another program holds the discovery port: ask again
+        }
+        return connected ? 1 : 0;
+    }
+    std::string host = address ? address : serverAddress;
+    if (!address && host.empty()) host = platform::RegReadString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress").value_or("");
+    const uint16_t chosenPort =
+        port ? static_cast<uint16_t>(port) : serverPort ? serverPort : static_cast<uint16_t>(PortBase() + 1);
+    if (host.empty()) {
+        listenFd = ListenTcp(chosenPort, &listenPort);
+        if (listenFd < 0) return 0;
+        BecomeHub(nullptr, 0);
+        connected = true;
+        return 1;
+    }
+    uint32_t ip = 0;
+    if (!ParseIpv4(host, &ip) || !StartListening() || !JoinHub(ip, chosenPort)) return 0;
+    connected = true;
+    return 1;
+}
+
+void Connection::ServeInMemory() {
+    if (connected) return;
+    BecomeHub(nullptr, 0);
+    connected = true;
+}
+
+int FeedHubFrames(Connection& hubOwner, const uint8_t* data, size_t size) {
+    return hubOwner.FeedHub(data, size);
+}
+
+int Connection::FeedHub(const uint8_t* data, size_t size) {
+    if (!hub) return 0;
+    Hub::Peer peer;
+    int served = 0;
+    size_t used = 0;
+    while (!peer.dead) {
+        std::string error;
+        auto head = PeekHeader(data + used, size - used, &error);
+        if (!head || size - used < kFrameHeaderSize + head->size) break;
+        const uint8_t* body = data + used + kFrameHeaderSize;
+        used += kFrameHeaderSize + head->size;
+        if (!CheckBody(head->type, body, head->size, &error)) {
+            Refuse(error);
+            break;
+        }
+        hub->HandleFrame(&peer, peer.id, *head, body, head->size);
+        ++served;
+    }
+    if (peer.id > 0) hub->RemoveMember(peer.id, true);
+    hub->Broadcast();
+    return served;
+}
+
+void Connection::Disconnect() {
+    hub.reset();
+    hubLink.Close();
+    CloseSocket(listenFd);
+    listenPort = 0;
+    connected = false;
+    welcomed = false;
+    clientId = 0;
+    state = LobbyState{};
+    replies.clear();
+    owners.clear();
+}
+
+int Connection::Login(const char* loginName) {
+    if (!connected) return 0;
+    name = CleanName(loginName ? loginName : "", kPlayerField - 1);
+    if (hub) {
+        if (!welcomed) {
+            clientId = hub->AddMember(name, 0, kLoopback, listenPort);
+            welcomed = clientId > 0;
+            hub->Broadcast();
+        }
+        return welcomed ? 1 : 0;
+    }
+    if (welcomed) return 1;
+    HelloRecord h{};
+    PutText(h.name, sizeof h.name, name);
+    h.listenPort = listenPort;
+    SendToHub(MakeFrame(kHello, 0, h));
+    PumpUntil([this] { return welcomed || !hubLink.IsOpen(); }, kRequestWaitMs);
+    return welcomed ? 1 : 0;
+}
+
+void Connection::SendToHub(const std::vector<uint8_t>& frame) {
+    if (!hubLink.IsOpen()) return;
+    hubLink.out.insert(hubLink.out.end(), frame.begin(), frame.end());
+    hubLink.Flush();
+}
+
+int Connection::Request(uint32_t op, const std::string& a, const std::string& b, int arg0, int arg1, int arg2,
+                        int arg3) {
+    if (!welcomed) return 0;
+    RequestRecord r{};
+    r.requestId = nextRequest++;
+    r.op = op;
+    r.args[0] = arg0;
+    r.args[1] = arg1;
+    r.args[2] = arg2;
+    r.args[3] = arg3;
+    PutText(r.a, sizeof r.a, a);
+    PutText(r.b, sizeof r.b, b);
+    int result = 0;
+    if (hub) {
+        result = hub->HandleRequest(clientId, r);
+        hub->Broadcast();
+    } else {
+        SendToHub(MakeFrame(kRequest, clientId, r));
+        const uint32_t wanted = r.requestId;
+        PumpUntil([&] { return replies.count(wanted) > 0 || !hubLink.IsOpen(); }, kRequestWaitMs);
+        auto it = replies.find(wanted);
+        if (it != replies.end()) {
+            result = it->second;
+            replies.erase(it);
+        }
+    }
+    explicit_bzero(&r, sizeof r);
+    return result;
+}
+
+bool Connection::SendChat(int target, const std::string& text) {
+    if (!welcomed) return false;
+    ChatRecord c{};
+    c.target = target;
+    PutText(c.text, sizeof c.text, text);
+    if (hub) {
+        hub->Chat(clientId, target, *GetText(c.text, sizeof c.text));
+        return true;
+    }
+    SendToHub(MakeFrame(kChat, clientId, c));
+    return hubLink.IsOpen();
+}
+
+bool Connection::Relay(int target, NetworkPacket& packet) {
+    if (!welcomed) return false;
+    std::string why;
+    if (!CheckRelay(state, clientId, target, packet, &why)) {
+        Log("not sent: " + why);
+        return false;
+    }
+    std::vector<uint8_t> bytes = packet.ToBytes();
+    std::vector<uint8_t> body(4 + bytes.size());
+    int32_t t = target;
+    std::memcpy(body.data(), &t, 4);
+    std::memcpy(body.data() + 4, bytes.data(), bytes.size());
+    if (hub) {
+        hub->RelayFrom(clientId, body.data(), body.size());
+        return true;
+    }
+    SendToHub(MakeFrame(kRelay, clientId, body.data(), body.size()));
+    return hubLink.IsOpen();
+}
+
+void Connection::KeepAlive() {
+    if (!hub && welcomed) SendToHub(MakeFrame(kKeepAlive, clientId, nullptr, 0));
+}
+
+void Connection::Refuse(const std::string& why) {
+    ++refusedCount;
+    lastRefusal = why;
+    Log("refused: " + why);
+}
+
+void Connection::SetGolferOwner(int game, int player, int client) { owners[{game, player}] = client; }
+
+int Connection::GetGolferOwner(int game, int player) const {
+    auto it = owners.find({game, player});
+    return it == owners.end() ? 0 : it->second;
+}
+
+void Connection::Push(int message, int sender, int word0, int word1, const std::string& text) {
+    if (reports.size() >= kMaxReports) {
+        Refuse("report queue full");
+        return;
+    }
+    Report r;
+    r.message = message;
+    r.sender = sender;
+    std::vector<uint8_t> data(8 + text.size() + 1, 0);
+    std::memcpy(data.data(), &word0, 4);
+    std::memcpy(data.data() + 4, &word1, 4);
+    std::memcpy(data.data() + 8, text.data(), text.size());
+    r.packet = std::make_unique<NetworkPacket>(static_cast<unsigned long>(message), 0,
+                                               static_cast<unsigned long>(data.size()), data.data());
+    r.packet->GetHeader()->SetSender(sender);
+    reports.push_back(std::move(r));
+}
+
+void Connection::SetState(LobbyState next) {
+    auto sameMembers = [](const LobbyState& x, const LobbyState& y) {
+        if (x.members.size() != y.members.size()) return false;
+        for (size_t i = 0; i < x.members.size(); ++i) {
+            const Member &a = x.members[i], &b = y.members[i];
+            if (a.id != b.id || a.name != b.name || a.room != b.room || a.game != b.game) return false;
+        }
+        return true;
+    };
+    auto sameRooms = [](const LobbyState& x, const LobbyState& y) {
+        if (x.rooms.size() != y.rooms.size()) return false;
+        for (size_t i = 0; i < x.rooms.size(); ++i)
+            if (x.rooms[i].name != y.rooms[i].name || x.rooms[i].moderator != y.rooms[i].moderator ||
+                x.rooms[i].hasPassword != y.rooms[i].hasPassword)
+                return false;
+        return true;
+    };
+    auto sameGames = [](const LobbyState& x, const LobbyState& y) {
+        if (x.games.size() != y.games.size()) return false;
+        for (size_t i = 0; i < x.games.size(); ++i) {
+            const Game &a = x.games[i], &b = y.games[i];
+            if (a.name != b.name || a.room != b.room || a.host != b.host || a.inProgress != b.inProgress ||
+                a.hole != b.hole || a.players != b.players || a.options != b.options)
+                return false;
+        }
+        return true;
+    };
+    const bool rooms = !sameRooms(state, next), games = !sameGames(state, next), members = !sameMembers(state, next);
+    state = std::move(next);
+    if (rooms) Push(kMsgRoomsChanged, 0, 0, 0, "");
+    if (games) Push(kMsgGamesChanged, 0, 0, 0, "");
+    if (members) Push(kMsgPlayersChanged, 0, 0, 0, "");
+}
+
+void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t size) {
+    std::string error;
+    if (!CheckBody(head.type, body, size, &error)) {
+        Refuse("from the hub: " + error);
+        return;
+    }
+    switch (head.type) {
+        case kWelcome: {
+            int32_t id;
+            std::memcpy(&id, body, 4);
+            if (id <= 0) {
+                Refuse("welcome with client id " + std::to_string(id));
+                return;
+            }
+            clientId = id;
+            welcomed = true;
+            return;
+        }
+        case kState: {
+            auto next = DecodeState(body, size, &error);
+            if (next) SetState(std::move(*next));
+            return;
+        }
+        case kReply: {
+            ReplyRecord r;
+            std::memcpy(&r, body, sizeof r);
+            if (replies.size() < 256) replies[r.requestId] = r.result;
+            return;
+        }
+        case kEvent: {
+            EventRecord e;
+            std::memcpy(&e, body, sizeof e);
+            if (e.code == kMsgLobbyError) {
+                Report r;
+                r.message = kMsgLobbyError;
+                r.code = e.word0;
+                if (reports.size() < kMaxReports) reports.push_back(std::move(r));
+                return;
+            }
+            Push(e.code, 0, e.word0, e.word1, *GetText(e.text, sizeof e.text));
+            return;
+        }
+        case kChatLine: {
+            ChatLineRecord c;
+            std::memcpy(&c, body, sizeof c);
+            const Game* g = MyGame();
+            Push(g && g->inProgress ? kMsgChat : kMsgLobbyChat, head.sender, c.isPrivate ? 1 : 0, head.sender,
+                 *GetText(c.text, sizeof c.text));
+            return;
+        }
+        case kSearchAnswer: {
+            Report r;
+            r.message = kMsgSearchAnswer;
+            r.packet = std::make_unique<NetworkPacket>(kMsgSearchAnswer, 0, static_cast<unsigned long>(size),
+                                                       const_cast<uint8_t*>(body));
+            if (reports.size() < kMaxReports) reports.push_back(std::move(r));
+            return;
+        }
+        case kDeliver: {
+            auto packet = NetworkPacket::FromBytes(body, size, &error);
+            if (!packet) {
+                Refuse("delivered packet: " + error);
+                return;
+            }
+            const int sender = head.sender;
+            if (sender == clientId || !CheckRelay(state, sender, clientId, *packet, &error)) {
+                Refuse("delivered packet from client " + std::to_string(sender) + ": " + error);
+                return;
+            }
+            const ComBuf& h = *packet->GetHeader();
+            if (IsPerGolferPacket(h)) {
+                const int owner = GetGolferOwner(static_cast<int>(h.gameId), static_cast<int>(h.playerId));
+                if (owner != 0 && owner != sender) {
+                    Refuse("packet for golfer " + std::to_string(h.gameId) + "/" + std::to_string(h.playerId) +
+                           " from client " + std::to_string(sender) + ", its owner is " + std::to_string(owner));
+                    return;
+                }
+            }
+            packet->GetHeader()->SetSender(sender);
+            Report r;
+            r.message = static_cast<int32_t>(h.type);
+            r.sender = sender;
+            r.packet = std::move(packet);
+            if (reports.size() < kMaxReports) reports.push_back(std::move(r));
+            return;
+        }
+        default:
+            Refuse("frame type " + std::to_string(head.type) + " is not for a member");
+            return;
+    }
+}
+
+void Connection::Lost() {
+    hubLink.Close();
+    hub.reset();
+    connected = false;
+    welcomed = false;
+    state = LobbyState{};
+    Report r;
+    r.message = kMsgLost;
+    reports.push_back(std::move(r));
+    Log("connection " + std::to_string(id) + " lost its lobby");
+}
+
+void Connection::OnHubLost() {
+    hubLink.Close();
+    if (!welcomed) {
+        Lost();
+        return;
+    }
+    const int lostHub = state.hubId;
+    std::vector<Member> order = state.members;
+    std::sort(order.begin(), order.end(), [](const Member& x, const Member& y) { return x.id < y.id; });
+    for (const auto& m : order) {
+        if (m.id == lostHub) continue;
+        if (m.id == clientId) {
+            // A direct-IP lobby is reached only at its host's address: alone, it is lost.
+            if (service == kServiceDirectIP && order.size() <= 2) break;
+            LobbyState last = state;
+            BecomeHub(&last, lostHub);
+            hub->Broadcast();
+            return;
+        }
+        if (m.port == 0 || !JoinHub(m.ipv4, m.port)) continue;
+        HelloRecord h{};
+        PutText(h.name, sizeof h.name, name);
+        h.previousId = clientId;
+        h.listenPort = listenPort;
+        welcomed = false;
+        SendToHub(MakeFrame(kHello, clientId, h));
+        rejoinDeadline = NowMs() + kRequestWaitMs;
+        Log("connection " + std::to_string(id) + " rejoins the lobby at client " + std::to_string(m.id));
+        return;
+    }
+    Lost();
+}
+
+void Connection::Pump() {
+    if (hub) {
+        hub->Pump();
+        return;
+    }
+    if (!hubLink.IsOpen()) return;
+    bool open = hubLink.Read();
+    size_t used = 0;
+    while (true) {
+        std::string error;
+        auto head = PeekHeader(hubLink.in.data() + used, hubLink.in.size() - used, &error);
+        if (!head) {
+            if (!error.empty()) {
+                Refuse("from the hub: " + error);
+                open = false;
+            }
+            break;
+        }
+        if (hubLink.in.size() - used < kFrameHeaderSize + head->size) break;
+        const uint8_t* body = hubLink.in.data() + used + kFrameHeaderSize;
+        used += kFrameHeaderSize + head->size;
+        OnHubFrame(*head, body, head->size);
+    }
+    if (hubLink.IsOpen()) hubLink.in.erase(hubLink.in.begin(), hubLink.in.begin() + static_cast<long>(used));
+    if (open && !hubLink.Flush()) open = false;
+    if (!welcomed && rejoinDeadline && NowMs() > rejoinDeadline) open = false;
+    if (welcomed) rejoinDeadline = 0;
+    if (!open) {
+        rejoinDeadline = 0;
+        OnHubLost();
+    }
+}
+
+bool Connection::NextReport(MessageInput* message) {
+    if (reports.empty()) return false;
+    Report r = std::move(reports.front());
+    reports.pop_front();
+    message->hwnd = 0;
+    message->message = r.message;
+    message->wParam = static_cast<uintptr_t>(r.sender > 0 ? r.sender : 0);
+    if (r.packet) {
+        message->lParam = reinterpret_cast<intptr_t>(r.packet.get());
+        delivered.push_back(std::move(r.packet));
+        while (delivered.size() > kDeliveredKept) delivered.pop_front();
+    } else {
+        message->lParam = r.code;
+    }
+    return true;
+}
+
+// ---- Connections of this process ----
+
+namespace {
+struct Registry {
+    std::map<int, std::unique_ptr<Connection>> connections;
+    std::vector<int> order;
+    int nextId = 1;
+    int pumping = 0;
+};
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+Connection* CreateConnection(int service) {
+    Registry& r = Reg();
+    const int id = r.nextId++;
+    r.connections[id] = std::make_unique<Connection>(id, service);
+    r.order.push_back(id);
+    return r.connections[id].get();
+}
+
+void DestroyConnection(int id) {
+    Registry& r = Reg();
+    r.connections.erase(id);
+    r.order.erase(std::remove(r.order.begin(), r.order.end(), id), r.order.end());
+}
+
+Connection* FindConnection(int id) {
+    Registry& r = Reg();
+    if (id == 0) {
+        if (r.order.empty()) return nullptr;
+        id = r.order.back();
+    }
+    auto it = r.connections.find(id);
+    return it == r.connections.end() ? nullptr : it->second.get();
+}
+
+void PumpAll() {
+    Registry& r = Reg();
+    if (r.pumping) return;
+    ++r.pumping;
+    std::vector<int> ids = r.order;
+    for (int id : ids)
+        if (Connection* c = FindConnection(id)) c->Pump();
+    --r.pumping;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    const uint64_t end = NowMs() + static_cast<uint64_t>(timeoutMs);
+    for (;;) {
+        PumpAll();
+        if (done()) return true;
+        if (NowMs() >= end) return false;
+        poll(nullptr, 0, 1);
+    }
+}
+
+void DestroyAllConnections() {
+    Registry& r = Reg();
+    r.connections.clear();
+    r.order.clear();
+}
+
+}  // namespace net

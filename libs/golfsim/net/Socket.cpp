@@ -1,0 +1,166 @@
+#include "libs/golfsim/net/Socket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace net {
+
+namespace {
+void NonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
+}  // namespace
+
+bool ParseIpv4(const std::string& text, uint32_t* address) {
+    in_addr a{};
+    if (text.empty() || inet_pton(AF_INET, text.c_str(), &a) != 1) return false;
+    *address = a.s_addr;
+    return true;
+}
+
+std::string Ipv4Text(uint32_t address) {
+    char buf[INET_ADDRSTRLEN] = {};
+    in_addr a{};
+    a.s_addr = address;
+    inet_ntop(AF_INET, &a, buf, sizeof buf);
+    return buf;
+}
+
+int ListenTcp(uint16_t port, uint16_t* boundPort) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(port);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 16) != 0) {
+        close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    if (boundPort) *boundPort = ntohs(a.sin_port);
+    NonBlocking(fd);
+    return fd;
+}
+
+int AcceptTcp(int listenFd, uint32_t* peerAddress) {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return -1;
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (peerAddress) *peerAddress = a.sin_addr.s_addr;
+    return fd;
+}
+
+int ConnectTcp(uint32_t address, uint16_t port, int timeoutMs) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    NonBlocking(fd);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = address;
+    a.sin_port = htons(port);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        if (errno != EINPROGRESS) {
+            close(fd);
+            return -1;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        int err = 0;
+        socklen_t len = sizeof err;
+        if (poll(&p, 1, timeoutMs) != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+            close(fd);
+            return -1;
+        }
+    }
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+int BindUdp(uint16_t port, bool loopbackOnly) {
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = loopbackOnly ? kLoopback : htonl(INADDR_ANY);
+    a.sin_port = htons(port);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    NonBlocking(fd);
+    return fd;
+}
+
+void CloseSocket(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+bool Link::Read() {
+    if (fd < 0) return false;
+    uint8_t buf[16384];
+    for (;;) {
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            in.insert(in.end(), buf, buf + n);
+            // Never hold more than one maximal frame and a bit unread.
+            if (in.size() > (2u << 20)) return true;
+            continue;
+        }
+        if (n == 0) return false;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+}
+
+bool Link::Flush() {
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = send(fd, out.data() + done, out.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+        out.erase(out.begin(), out.begin() + static_cast<long>(done));
+        return false;
+    }
+    out.erase(out.begin(), out.begin() + static_cast<long>(done));
+    return true;
+}
+
+void Link::Close() {
+    CloseSocket(fd);
+    in.clear();
+    out.clear();
+}
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+uint16_t PortBase() {
+    const char* v = std::getenv("VO_NET_PORT_BASE");
+    if (v && *v) {
+        char* end = nullptr;
+        long n = std::strtol(v, &end, 10);
+        if (end && *end == '\0' && n >= 1024 && n <= 65000) return static_cast<uint16_t>(n);
+    }
+    return 47600;
+}
+
+}  // namespace net

@@ -1,0 +1,238 @@
+// Loopback fixtures for the transport: programs as NetworkCommand connections
+// in this process, each pumped by every wait; ports picked free per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/NetworkCommand.h"
+#include "engine/NetworkPacket.h"
+#include "libs/golfsim/net/LobbyService.h"
+#include "libs/golfsim/net/Socket.h"
+#include "libs/golfsim/net/Wire.h"
+#include "shell/ShellInput.h"
+
+namespace nettest {
+
+constexpr int kWaitMs = 3000;
+
+// One received report, copied out of the transport's packet.
+struct Msg {
+    int message = 0;
+    int sender = 0;
+    intptr_t code = 0;
+    int word0 = 0, word1 = 0;
+    std::string text;
+    std::vector<uint8_t> data;
+    uint32_t packetType = 0, gameId = 0, playerId = 0;
+};
+
+class Program {
+public:
+    explicit Program(int service) { EXPECT_NE(cmd.CreateConnection(NETSERVICE(service)), 0); }
+    ~Program() { cmd.DestroyConnection(); }
+
+    NetworkCommand cmd;
+    std::vector<Msg> msgs;
+
+    net::Connection* Conn() { return net::FindConnection(cmd.GetConnectionId()); }
+    bool SignIn(const char* name) { return cmd.Connect(nullptr, 0) && cmd.Login(name, "", 0); }
+
+    void Drain() {
+        MessageInput m{};
+        while (cmd.HasMsg() && cmd.GetMsg(&m)) {
+            Msg out;
+            out.message = m.message;
+            out.sender = NetworkCommand::SenderOf(m);
+            if (m.message == 1080 || m.message == 1124) {
+                out.code = m.lParam;
+            } else if (m.lParam) {
+                auto* p = reinterpret_cast<NetworkPacket*>(m.lParam);
+                const ComBuf* h = p->GetHeader();
+                out.packetType = h->type;
+                out.gameId = h->gameId;
+                out.playerId = h->playerId;
+                const unsigned char* d = p->GetData();
+                const size_t n = p->GetDataCapacity();
+                if (d) out.data.assign(d, d + n);
+                if (n >= 8) {
+                    std::memcpy(&out.word0, d, 4);
+                    std::memcpy(&out.word1, d + 4, 4);
+                    out.text.assign(reinterpret_cast<const char*>(d + 8), strnlen(reinterpret_cast<const char*>(d + 8), n - 8));
+                }
+            }
+            msgs.push_back(std::move(out));
+        }
+    }
+
+    // Waits (bounded) for a report; it is taken out of the list.
+    std::optional<Msg> WaitFor(int message, const std::function<bool(const Msg&)>& also = nullptr,
+                               int ms = kWaitMs) {
+        std::optional<Msg> found;
+        net::PumpUntil(
+            [&] {
+                Drain();
+                for (size_t i = 0; i < msgs.size(); ++i)
+                    if (msgs[i].message == message && (!also || also(msgs[i]))) {
+                        found = msgs[i];
+                        msgs.erase(msgs.begin() + static_cast<long>(i));
+                        return true;
+                    }
+                return false;
+            },
+            ms);
+        return found;
+    }
+
+    bool Has(int message) {
+        Drain();
+        for (const auto& m : msgs)
+            if (m.message == message) return true;
+        return false;
+    }
+
+    std::string Name() {
+        char buf[28];
+        return cmd.GetPlayerAlias(buf, -1) ? std::string(buf) : std::string();
+    }
+    int Id() { return cmd.GetClientId(-1); }
+};
+
+// Pumps every connection for a while (to show that something does NOT come).
+inline void Settle(int ms = 150) {
+    net::PumpUntil([] { return false; }, ms);
+}
+
+inline bool Eventually(const std::function<bool()>& done, int ms = kWaitMs) { return net::PumpUntil(done, ms); }
+
+// A free UDP port whose next port is a free TCP port.
+inline uint16_t FreePortBase() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        int udp = net::BindUdp(0, false);
+        if (udp < 0) continue;
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
+        uint16_t port = ntohs(a.sin_port);
+        uint16_t tcpPort = 0;
+        int tcp = port < 65000 ? net::ListenTcp(static_cast<uint16_t>(port + 1), &tcpPort) : -1;
+        net::CloseSocket(udp);
+        if (tcp >= 0) {
+            net::CloseSocket(tcp);
+            return port;
+        }
+    }
+    return 0;
+}
+
+// Each test: its own ports and its own machine registry; no connection left.
+class NetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = FreePortBase();
+        ASSERT_NE(base, 0);
+        setenv("VO_NET_PORT_BASE", std::to_string(base).c_str(), 1);
+        char dir[] = "/tmp/vo_net_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        regDir = dir;
+        setenv("VO_REGISTRY_MACHINE", (regDir + "/machine.txt").c_str(), 1);
+        setenv("VO_REGISTRY_USER", (regDir + "/user.txt").c_str(), 1);
+    }
+    void TearDown() override {
+        net::DestroyAllConnections();
+        std::system(("rm -rf " + regDir).c_str());
+    }
+    uint16_t base = 0;
+    std::string regDir;
+};
+
+// A raw TCP peer that speaks (or breaks) the frame format.
+class RawPeer {
+public:
+    explicit RawPeer(uint16_t port) { fd = net::ConnectTcp(net::kLoopback, port, 1000); }
+    ~RawPeer() { net::CloseSocket(fd); }
+    int fd = -1;
+    std::vector<uint8_t> in;
+
+    void SendBytes(const std::vector<uint8_t>& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) {
+                Settle(5);
+                if (n < 0 && errno != EAGAIN) return;
+                continue;
+            }
+            done += static_cast<size_t>(n);
+        }
+    }
+    template <class R>
+    void Send(uint32_t type, const R& record, int32_t sender = 0) {
+        SendBytes(net::MakeFrame(type, sender, record));
+    }
+    void SendRaw(uint32_t type, const std::vector<uint8_t>& body, int32_t sender = 0) {
+        SendBytes(net::MakeFrame(type, sender, body.data(), body.size()));
+    }
+    void ReadSome() {
+        uint8_t buf[65536];
+        for (;;) {
+            ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n <= 0) return;
+            in.insert(in.end(), buf, buf + n);
+        }
+    }
+    // Whether the other side closed the connection.
+    bool Closed() {
+        uint8_t b;
+        ssize_t n = recv(fd, &b, 1, MSG_DONTWAIT | MSG_PEEK);
+        return n == 0;
+    }
+    int Hello(const char* name) {
+        net::HelloRecord h{};
+        net::PutText(h.name, sizeof h.name, name);
+        Send(net::kHello, h);
+        int id = 0;
+        Eventually([&] {
+            ReadSome();
+            size_t at = 0;
+            while (in.size() - at >= net::kFrameHeaderSize) {
+                net::FrameHeader head;
+                std::memcpy(&head, in.data() + at, sizeof head);
+                if (in.size() - at < net::kFrameHeaderSize + head.size) break;
+                if (head.type == net::kWelcome) std::memcpy(&id, in.data() + at + net::kFrameHeaderSize, 4);
+                at += net::kFrameHeaderSize + head.size;
+            }
+            return id != 0;
+        });
+        return id;
+    }
+    void Request(uint32_t op, const std::string& a = "", int arg0 = 0) {
+        net::RequestRecord r{};
+        r.requestId = 77;
+        r.op = op;
+        r.args[0] = arg0;
+        net::PutText(r.a, sizeof r.a, a);
+        Send(net::kRequest, r);
+    }
+    void Relay(int32_t target, NetworkPacket& packet) {
+        std::vector<uint8_t> bytes = packet.ToBytes();
+        std::vector<uint8_t> body(4);
+        std::memcpy(body.data(), &target, 4);
+        body.insert(body.end(), bytes.begin(), bytes.end());
+        SendRaw(net::kRelay, body);
+    }
+};
+
+}  // namespace nettest
