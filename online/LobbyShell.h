@@ -78,6 +78,8 @@ public:
 // The lobby's own NetworkCommand behind the interface above.
 class NetworkLobbyTransport : public LobbyTransport {
 public:
+    // Connection 0: the session's current connection.
+    explicit NetworkLobbyTransport(int connection = 0) { net.Select(connection); }
     int GetNumberOfPlayers() override { return net.GetNumberOfPlayers(); }
     int GetNumberOfPlayersInRoom(const char* room) override { return net.GetNumberOfPlayersInRoom(room); }
     unsigned long GetRoomPlayerName(char* b, int i) override { return net.GetRoomPlayerName(b, i); }
