@@ -139,13 +139,19 @@ CLobbyShell::CLobbyShell(CGolfShell* owner, std::unique_ptr<LobbyTransport> give
 
 CLobbyShell::~CLobbyShell() {
     *alive = false;
+    // Left only when the lobby was deleted without ending.
     for (ShowAnimate*& a : {std::ref(headerFrame), std::ref(listFrames[0]), std::ref(listFrames[1]),
                             std::ref(chatFrame), std::ref(chatEditFrame), std::ref(tabStrip), std::ref(tabPanel)}) {
+        if (!a) continue;
+        RemoveAnimation(a);
         delete a;
         a = nullptr;
     }
+    if (title) RemoveAnimation(title);
     delete title;
     for (AnimatedText*& l : labels) {
+        if (!l) continue;
+        RemoveAnimation(l);
         delete l;
         l = nullptr;
     }
