@@ -280,7 +280,7 @@ public:
     static constexpr int kTabs = 5;
 
     // The transport is the lobby's own NetworkCommand unless one is given (tests).
-    explicit CLobbyShell(CGolfShell* owner, std::unique_ptr<LobbyTransport> transport = nullptr);
+    explicit CLobbyShell(CGolfShell* owner = nullptr, std::unique_ptr<LobbyTransport> transport = nullptr);
     ~CLobbyShell() override;
 
     void Start() override;

@@ -515,6 +515,9 @@ TEST_F(LobbyReports, EachReportIsAnswered) {
          CLobbyShell::LOBBY_REFRESH, false},
         {"lobby lost", [](FakeTransport& n) { n.currentGame = "G"; }, CLobbyShell::MSG_LOBBY_LOST, 0, 0, "", 0, {},
          true, {"LeaveGame", "LeaveRoom"}, {}, Text(27519), 0, true},
+        {"game settings are not the lobby's", nullptr, 2, 0, 0, "x", 0, {}, false, {}, {}, "", 0, false},
+        {"a search answer is not the lobby's", nullptr, SHELLMSG_SEARCH_RESULTS, 0, 0, "x", 0, {}, false, {}, {}, "", 0,
+         false},
         {"join request without a packet", nullptr, SHELLMSG_LOBBY_EVENT_E, 0, 0, "", 0, {}, false, {},
          {"JoinAccept 0", "JoinRefuse 0"}, "", 0, false},
     };
