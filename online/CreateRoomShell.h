@@ -1,11 +1,63 @@
-// The create-room form.
-// PLACEHOLDER: a plain page with the constructor the lobby calls, until the
-// form itself is built.
+// The create-room form of the lobby: a room name (remembered as
+// "DEFAULTCLUB") and an optional password; OK creates the room, moves into
+// it and hands the lobby 102 (room changed). The password is never stored
+// and is wiped once used.
 #pragma once
 
-#include "shell/PlaceholderScreen.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-class CCreateRoomShell : public PlaceholderScreen {
+#include "engine/NetworkCommand.h"
+#include "shell/DialogScreen.h"
+
+class AnimatedText;
+class ButtonInfo;
+class CEditPasswordShell;
+class CEditTextShell;
+class CPushButtonShell;
+class ShowAnimate;
+class TextInfo;
+
+enum CreateRoomCode {
+    CREATEROOM_PASSWORD = 2821,
+    CREATEROOM_NAME = 2836,
+};
+
+class CCreateRoomShell : public CDialogScreen {
 public:
-    explicit CCreateRoomShell(int) : PlaceholderScreen("Create a Room", 0) {}
+    static constexpr int kHelpTopic = 15;
+    static constexpr size_t kRoomBytes = 40;
+    static constexpr size_t kNameChars = 25;
+    static constexpr size_t kPasswordChars = 15;
+    static constexpr int kRoomChangedResult = 102;
+
+    explicit CCreateRoomShell(CGolfShell* owner);
+    ~CCreateRoomShell() override;
+
+    void Start() override;
+    bool OnOK() override;
+    bool OnCancel() override { return CDialogScreen::OnCancel(); }
+    bool OnKey(const KeyInput* input) override;
+    int GetHelpId(const POINT* pt, int defaultTopic) override;
+
+    void LoadDefaultRoom();
+    void SaveDefaultRoom();
+
+    CEditTextShell* GetNameField() const { return nameField; }
+    CEditPasswordShell* GetPasswordField() const { return passwordField; }
+
+private:
+    TextInfo* Own(TextInfo* info);
+
+    NetworkCommand network;
+    char roomName[kRoomBytes] = {};
+    ShowAnimate* panel = nullptr;
+    AnimatedText* texts[4] = {};
+    CEditTextShell* nameField = nullptr;
+    CEditPasswordShell* passwordField = nullptr;
+    CPushButtonShell* okButton = nullptr;
+    CPushButtonShell* cancelButton = nullptr;
+    std::vector<std::unique_ptr<TextInfo>> records;
+    std::vector<std::unique_ptr<ButtonInfo>> buttonRecords;
 };

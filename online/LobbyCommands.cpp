@@ -87,7 +87,7 @@ std::vector<std::string> CLobbyShell::ReadBuddyNames() {
 
 void CLobbyShell::CreateRoom() {
     if (!ConfirmLeaveGame()) return;
-    AddChildAndStart(new CCreateRoomShell(1));
+    AddChildAndStart(new CCreateRoomShell(this));
 }
 
 void CLobbyShell::OpenSearch() { AddChildAndStart(new CSearchShell(this)); }
@@ -138,6 +138,7 @@ int CLobbyShell::AskRoomPassword(std::string& password) {
     if (accepted == 0) return 0;
     const char* typed = prompt->GetPassword();
     password.assign(typed ? typed : "", typed ? strnlen(typed, kRoomPasswordMax) : 0);
+    prompt->ClearPassword();
     return accepted;
 }
 

@@ -41,6 +41,10 @@
 #include "platform/platform.h"
 #include "hud/MZSDetailShell.h"
 #include "hud/Placeholders.h"
+#include "online/ChatShell.h"
+#include "online/CreateGameShell.h"
+#include "online/FindLANGameShell.h"
+#include "online/LoginShell.h"
 #include "online/Placeholders.h"
 #include "players/Placeholders.h"
 #include "results/Placeholders.h"
@@ -1030,7 +1034,7 @@ void CAppShell::RunState(int state) {
             PostState(APPSHELL_TITLE);
             break;
         case APPSHELL_CREATE_GAME:
-            screen = new CCreateGameShell();
+            screen = new CCreateGameShell(this);
             break;
         case APPSHELL_BACK_TO_LOBBY:
             if (session) session->PostState(NETSESSION_OPEN_LOBBY);
@@ -1120,7 +1124,7 @@ void CAppShell::RunState(int state) {
             break;
         }
         case APPSHELL_SIGN_IN:
-            screen = new CLoginShell();
+            screen = new CLoginShell(this);
             break;
         case APPSHELL_SKILLS_DETAIL: {
             int t = static_cast<int>(CGameCommand().GetSkillType());

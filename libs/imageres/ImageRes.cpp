@@ -185,6 +185,37 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1047] = {73, 36, Look::ButtonDown, "Next"};
     t[1048] = {78, 36, Look::ButtonUp, "Back"};
     t[1049] = {78, 36, Look::ButtonDown, "Back"};
+    // Multiplayer forms: sign-in, LAN finder, chat line, search and
+    // buddies dialogs, create game and create room (strips, panels, fields,
+    // buttons normal then lit, list tracks and drop-down lists).
+    for (unsigned short i = 0; i < 5; ++i) {
+        t[static_cast<unsigned short>(1149 + i)] = {256, 6, Look::Bar, ""};
+        t[static_cast<unsigned short>(1154 + i)] = {256, 6, Look::Bar, ""};
+    }
+    t[2716] = {340, 44, Look::Background, ""};
+    t[2711] = {200, 30, Look::Background, ""};
+    t[2717] = {83, 36, Look::ButtonUp, "Next"};
+    t[2718] = {83, 36, Look::ButtonDown, "Next"};
+    t[2551] = {330, 36, Look::Panel, ""};
+    t[2552] = {84, 28, Look::ButtonUp, ""};
+    t[2553] = {84, 28, Look::ButtonDown, ""};
+    t[2554] = {73, 36, Look::ButtonUp, "Join"};
+    t[2555] = {73, 36, Look::ButtonDown, "Join"};
+    t[11149] = {500, 32, Look::Panel, ""};
+    t[2742] = {320, 120, Look::Panel, ""};
+    t[2743] = {440, 290, Look::Panel, ""};
+    t[2756] = {120, 28, Look::ButtonUp, ""};
+    t[2757] = {120, 28, Look::ButtonDown, ""};
+    t[2760] = {100, 26, Look::ButtonUp, ""};
+    t[2761] = {100, 26, Look::ButtonDown, ""};
+    t[2720] = {420, 260, Look::Panel, ""};
+    t[2721] = {190, 22, Look::ButtonDown, ""};
+    t[2722] = {190, 22, Look::ButtonUp, ""};
+    t[2723] = {190, 110, Look::Background, ""};
+    t[2724] = {90, 28, Look::ButtonUp, ""};
+    t[2725] = {90, 28, Look::ButtonDown, ""};
+    t[2730] = {400, 240, Look::Panel, ""};
+    for (unsigned short id : {2556, 2755}) t[id] = {12, 12, Look::ButtonUp, ""};
     // Mini score: panel and the page arrows (lit, then normal).
     t[12035] = {295, 100, Look::Panel, ""};
     t[1790] = {10, 11, Look::ButtonDown, "<"};

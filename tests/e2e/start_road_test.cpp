@@ -42,7 +42,7 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
         script += std::to_string(t + 500) + " screenshot " + dir.File(std::string(e.name) + ".png") + "\n";
         // Real screens are left by their Back button, the placeholders by Enter.
         const std::string name = e.name;
-        const bool real = name == "promotions" || name == "game-setup";
+        const bool real = name == "promotions" || name == "game-setup" || name == "sign-in";
         script += std::to_string(t + 700) + (real ? " click 58 582\n" : " key RETURN\n");
         script += std::to_string(t + 1200) + " screenshot " + dir.File(std::string(e.name) + "-back.png") + "\n";
         t += 1500;

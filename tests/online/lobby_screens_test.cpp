@@ -10,11 +10,19 @@
 #include "lobby_fixture.h"
 #include "online/LobbyScreens.h"
 #include "platform/registry.h"
+#include "platform/win_messages.h"
 #include "shell/ShellMessages.h"
 
 namespace {
 
 using namespace lobby_test;
+
+// Children of the lobby that are not dialog screens.
+int ChildCountWithoutDialogs(CLobbyShell* lobby) {
+    int n = 0;
+    for (int i = 0; i < lobby->GetChildCount(); ++i) n += dynamic_cast<CDialogScreen*>(lobby->GetChildAt(i)) == nullptr;
+    return n;
+}
 
 bool Shown(CLobbyShell* lobby, int code) {
     CPushButtonShell* b = lobby->GetCommandButton(code);
@@ -196,14 +204,17 @@ TEST_F(LobbyScreens, JoiningRooms) {
     EXPECT_EQ(boxes[0].text, Text(2917));
 }
 
-TEST_F(LobbyScreens, ThePasswordPromptStandInCancels) {
+TEST_F(LobbyScreens, ThePasswordPromptJoinsWithWhatWasTyped) {
     auto* lobby = Open<LANLobbyShell>([](FakeTransport& n) { n.passwordRooms = {"Locked"}; });
     lobby->SetRoomToJoin("Locked");
-    EXPECT_FALSE(lobby->JoinRoom());
-    EXPECT_EQ(net->Count("JoinRoom"), 0);
+    for (char c : std::string("pw1")) platform::PostInput(WM_CHAR, static_cast<WPARAM>(c), 1);
+    platform::PostInput(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_TRUE(lobby->JoinRoom());
+    EXPECT_TRUE(net->Called("JoinRoom Locked|pw1"));
+    EXPECT_EQ(lobby->GetModalDepth(), 0);
     Frame();
-    Frame();
-    EXPECT_TRUE(IsChild(lobby));
+    EXPECT_EQ(session->GetChildCount(), 1);
+    EXPECT_EQ(lobby->GetChildCount(), ChildCountWithoutDialogs(lobby)) << "the ended prompt is gone";
 }
 
 TEST_F(LobbyScreens, RoomLeaderboardListsOnlyWhatTheTransportKnows) {

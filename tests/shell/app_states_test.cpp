@@ -41,6 +41,10 @@
 #include "shell/AppStates.h"
 #include "shell/LoadStatusShell.h"
 #include "shell/PlaceholderScreen.h"
+#include "online/ChatShell.h"
+#include "online/CreateGameShell.h"
+#include "online/FindLANGameShell.h"
+#include "online/LoginShell.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 #include "shell/ToolTipShell.h"
@@ -214,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_RECORD_BOOK, "Record Book", {}},
         StateCase{APPSHELL_BACK_TO_GAME_SETUP, "", {APPSHELL_GAME_SETUP}},
         StateCase{APPSHELL_RETURN_TO_GAME_SETUP, "", {APPSHELL_GAME_SETUP}},
-        StateCase{APPSHELL_FIND_LAN_GAME, "Find a LAN Game", {}},
+        StateCase{APPSHELL_FIND_LAN_GAME, "", {}},
         StateCase{APPSHELL_GAME_OVER, "", {APPSHELL_AFTER_GAME}},  // no golfer: straight back
         StateCase{APPSHELL_GAME_OVER, "Skills Results", {}, Skills},
         StateCase{APPSHELL_START_SESSION, "", {APPSHELL_PAIRINGS}},
@@ -238,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_PLAYNOW_WHOS_PLAYING, "", {}},
         StateCase{APPSHELL_PLAY_NOW, "Play Now", {}}, StateCase{APPSHELL_CREDITS, "", {}},
         StateCase{APPSHELL_HARDWARE_CHECK, "", {APPSHELL_TITLE}},
-        StateCase{APPSHELL_CREATE_GAME, "Create a Network Game", {}},
+        StateCase{APPSHELL_CREATE_GAME, "", {}},
         StateCase{APPSHELL_RECORD_BOOK_TAB2, "Record Book", {}},
         StateCase{APPSHELL_PLAYNOW_FINISH, "Play Now Results", {}},
         StateCase{APPSHELL_EXIT, "", {}},
@@ -251,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_END_OF_ROUND_SCORES, "", {APPSHELL_AFTER_GAME}},
         StateCase{APPSHELL_CONNECTION_STATUS, "Waiting to Enter the Lobby", {}},
         StateCase{APPSHELL_CONNECTION_STATUS, "Connection Status", {}, Internet},
-        StateCase{APPSHELL_CHAT, "Chat", {}},
+        StateCase{APPSHELL_CHAT, "", {}},
         StateCase{APPSHELL_AI_CHALLENGE, "Challenge a Computer Golfer", {}},
         StateCase{APPSHELL_CAREER_MODE, "Career", {}},
         StateCase{APPSHELL_AI_CHALLENGE_ACCEPTED, "", {APPSHELL_PAIRINGS}},
@@ -259,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_CAREER_MAIN, "Career Home", {}}, StateCase{APPSHELL_LESSONS, "Lessons", {}},
         StateCase{APPSHELL_TROPHY_CASE, "Trophy Case", {}},
         StateCase{APPSHELL_PRO_VIDEO, "", {APPSHELL_WHOS_PLAYING}},
-        StateCase{APPSHELL_SIGN_IN, "Sign In", {}}, StateCase{APPSHELL_SKILLS_DETAIL, "Skill Details", {}},
+        StateCase{APPSHELL_SIGN_IN, "", {}}, StateCase{APPSHELL_SKILLS_DETAIL, "Skill Details", {}},
         StateCase{APPSHELL_CHALLENGE_DETAIL, "", {}},  // a real screen now (tests/hud/feedback_test)
         StateCase{APPSHELL_MOVIE_ADVERT_A, "", {APPSHELL_STOP_ANIMATIONS}},
         StateCase{APPSHELL_MOVIE_ADVERT_B, "", {APPSHELL_STOP_ANIMATIONS}},
@@ -270,6 +274,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::to_string(info.index) + "_code_" + std::to_string(info.param.code < 0 ? 0 : info.param.code); });
 
 // ---- edge cases -------------------------------------------------------------------
+
+TEST_F(AppStatesTest, MultiplayerCodesOpenTheirForms) {
+    Run(APPSHELL_SIGN_IN);
+    EXPECT_EQ(1u, ChildrenOf<CLoginShell>(*app).size());
+    app->RemoveAllChildren();
+    Run(APPSHELL_FIND_LAN_GAME);
+    EXPECT_EQ(1u, ChildrenOf<CFindLANGameShell>(*app).size());
+    app->RemoveAllChildren();
+    Run(APPSHELL_CREATE_GAME);
+    EXPECT_EQ(1u, ChildrenOf<CCreateGameShell>(*app).size());
+    app->RemoveAllChildren();
+    Run(APPSHELL_CHAT);
+    EXPECT_EQ(1u, ChildrenOf<ChatShell>(*app).size());
+}
 
 TEST_F(AppStatesTest, WhosPlayingOpensItsScreenForBothRoads) {
     for (int code : {APPSHELL_WHOS_PLAYING, APPSHELL_PLAYNOW_WHOS_PLAYING}) {

@@ -1,0 +1,177 @@
+#include "online/CreateRoomShell.h"
+
+#include <cstring>
+
+#include "controls/Buttons.h"
+#include "controls/TextControls.h"
+#include "engine/AnimFrame.h"
+#include "engine/Animate.h"
+#include "engine/ButtonInfo.h"
+#include "engine/GolfCommand.h"
+#include "engine/ImageRes.h"
+#include "engine/TextRes.h"
+#include "online/OnlineParts.h"
+#include "platform/cursor.h"
+#include "platform/win_api.h"
+#include "setup/TabWidgets.h"
+
+namespace {
+
+using namespace setupui;
+
+constexpr int kBackground = 1;
+constexpr unsigned short kPanel = 2730;
+constexpr unsigned short kButtonUp = 2724;
+constexpr unsigned short kButtonDown = 2725;
+constexpr UINT kNeedName = 29329;
+constexpr UINT kCaption = 27402;
+constexpr UINT kNotCreated = 2806;
+constexpr const char* kValue = "DEFAULTCLUB";
+
+constexpr int kPanelX = 200;
+constexpr int kPanelY = 170;
+constexpr int kPanelWidth = 400;
+constexpr int kLabelLeft = 210;
+constexpr int kLabelRight = 350;
+constexpr int kFieldLeft = 360;
+constexpr int kFieldRight = 580;
+constexpr int kNameTop = 225;
+constexpr int kPasswordTop = 262;
+constexpr int kHintTop = 300;
+constexpr int kButtonTop = 370;
+constexpr int kRowHeight = 22;
+
+// Overwrites a text before it is dropped.
+void Wipe(std::string& s) {
+    volatile char* p = s.data();
+    for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
+    s.clear();
+}
+
+}  // namespace
+
+CCreateRoomShell::CCreateRoomShell(CGolfShell* owner) : CDialogScreen(owner, RECT{0, 0, 800, 600}) {}
+
+CCreateRoomShell::~CCreateRoomShell() {
+    RemoveAllChildren();
+    if (panel) {
+        RemoveAnimation(panel);
+        delete panel;
+    }
+    for (AnimatedText* t : texts) {
+        if (!t) continue;
+        RemoveAnimation(t);
+        delete t;
+    }
+}
+
+TextInfo* CCreateRoomShell::Own(TextInfo* info) {
+    records.emplace_back(info);
+    return info;
+}
+
+int CCreateRoomShell::GetHelpId(const POINT* pt, int) { return CDialogScreen::GetHelpId(pt, kHelpTopic); }
+
+void CCreateRoomShell::Start() {
+    Show(kBackground, true);
+
+    panel = new ShowAnimate(new SurfaceFrame(kPanel, CPoint(kPanelX, kPanelY), 1.0f, GetBmpInstance(), nullptr),
+                            static_cast<SortOrder>(11), 1, 0);
+    panel->AutoDelete(false);
+    AddAnimation(panel);
+
+    const UINT right = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+    const UINT centre = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    texts[0] =
+        Label(Own(Text(2835u, CRect(kPanelX, kPanelY + 12, kPanelX + kPanelWidth, kPanelY + 40), 18, centre, kBlack)));
+    texts[1] = Label(Own(Text(static_cast<UINT>(CREATEROOM_NAME),
+                              CRect(kLabelLeft, kNameTop, kLabelRight, kNameTop + kRowHeight), 14, right, kBlack)));
+    texts[2] = Label(
+        Own(Text(2837u, CRect(kLabelLeft, kPasswordTop, kLabelRight, kPasswordTop + kRowHeight), 14, right, kBlack)));
+    texts[3] = Label(Own(Text(2834u, CRect(kPanelX + 10, kHintTop, kPanelX + kPanelWidth - 10, kHintTop + kRowHeight),
+                              14, centre, kBlack)));
+    for (AnimatedText* t : texts) RestartAnimation(t, 0);
+
+    auto field = [&](const CRect& r, size_t chars) {
+        TextInfo* info = Own(Text("", r, 14, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack));
+        info->SetTextColorOn(kBlack, TextInfo::kNoColor);
+        info->SetTextColorOff(kUnlit, TextInfo::kNoColor);
+        info->SetMaxLength(static_cast<int>(chars));
+        return info;
+    };
+    TextInfo* nameInfo = field(CRect(kFieldLeft, kNameTop, kFieldRight, kNameTop + kRowHeight), kNameChars);
+    nameInfo->AlphaNumericOnly(true);
+    nameField = new CEditTextShell(this, nameInfo, CREATEROOM_NAME);
+    AddControl(nameField);
+    passwordField = new CEditPasswordShell(
+        this, field(CRect(kFieldLeft, kPasswordTop, kFieldRight, kPasswordTop + kRowHeight), kPasswordChars),
+        CREATEROOM_PASSWORD);
+    AddControl(passwordField);
+
+    auto button = [&](UINT label, int code, int x) {
+        CRect r(x, kButtonTop, x + 90, kButtonTop + 28);
+        TextInfo* labelInfo = Own(Text(label, r, 14, centre, kWhite));
+        buttonRecords.push_back(std::make_unique<ButtonInfo>(GetBmpInstance(), code, r.TopLeft(),
+                                                             CRect(0, 0, r.Width(), r.Height()), kButtonDown, kButtonUp,
+                                                             0, BUTTONSTATE_UP));
+        auto* b = new CPushButtonShell(this, buttonRecords.back().get(), nullptr, labelInfo, false, 1.0f);
+        AddButton(b);
+        return b;
+    };
+    cancelButton = button(2934u, DLGCMD_CANCEL, 300);
+    okButton = button(2933u, DLGCMD_OK, 410);
+
+    nameField->SetEditMode(true);
+    PlayAnimations();
+    LoadDefaultRoom();
+}
+
+void CCreateRoomShell::LoadDefaultRoom() {
+    auto stored = onlineui::ReadTextRecord(HKEY_CURRENT_USER, onlineui::kUsersKey, kValue, kRoomBytes);
+    if (!stored) return;
+    std::memset(roomName, 0, sizeof roomName);
+    std::strncpy(roomName, stored->c_str(), kNameChars);
+    nameField->SetText(roomName);
+}
+
+void CCreateRoomShell::SaveDefaultRoom() {
+    std::string name = onlineui::FieldText(nameField).substr(0, kNameChars);
+    if (name.empty()) return;
+    std::memset(roomName, 0, sizeof roomName);
+    std::strncpy(roomName, name.c_str(), sizeof roomName - 1);
+    onlineui::WriteTextRecord(HKEY_CURRENT_USER, onlineui::kUsersKey, kValue, roomName, kRoomBytes);
+}
+
+bool CCreateRoomShell::OnOK() {
+    std::string name = onlineui::FieldText(nameField).substr(0, kNameChars);
+    if (name.empty()) {
+        CErrorCommand().Show(kNeedName, kCaption, MB_OK);
+        return false;
+    }
+    const char* typed = passwordField->GetPassword();
+    std::string password(typed ? typed : "");
+    if (password.size() > kPasswordChars) password.resize(kPasswordChars);
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    if (!network.CreateRoom(name.c_str(), password.c_str(), 0)) {
+        Wipe(password);
+        CString text = GetString(kNotCreated);
+        CErrorCommand().Show(static_cast<const char*>(text), kCaption, MB_OK);
+        return false;
+    }
+    const bool joined = network.JoinRoom(name.c_str(), password.c_str(), false) != 0;
+    Wipe(password);
+    if (!joined) return false;
+    passwordField->SetPassword("");
+    SaveDefaultRoom();
+    SetResult(kRoomChangedResult);
+    return CDialogScreen::OnOK();
+}
+
+bool CCreateRoomShell::OnKey(const KeyInput* input) {
+    if (CDialogScreen::OnKey(input)) return true;
+    if (nameField && input) {
+        nameField->SetEditMode(true);
+        nameField->OnKey(input);
+    }
+    return true;
+}
