@@ -111,6 +111,21 @@ TEST_F(LobbyScreens, TheNewsTabHidesTheListsAndTheLANScreenEntersMainLobby) {
     }
 }
 
+TEST_F(LobbyScreens, TheDirectIPTreeMarksEveryGameNotYetPlaying) {
+    auto* lobby = Open<DirectIPLobbyShell>([](FakeTransport& n) {
+        n.games = {{"Waiting", {"Ann"}, false, 0, 0}, {"Playing", {}, true, 2, 0}, {"Open", {}, false, 0, 0}};
+    });
+    Refresh(lobby);
+    CExpandListBoxShell* tree = lobby->GetGameTree();
+    ASSERT_EQ(tree->GetLineNodeCount(), 3);
+    EXPECT_EQ(tree->GetLineNode(0)->style, 2) << "the first game too";
+    EXPECT_EQ(tree->GetLineNode(1)->style, 0);
+    EXPECT_EQ(tree->GetLineNode(2)->style, 2);
+    auto* lan = Open<LANLobbyShell>([](FakeTransport& n) { n.games = {{"Waiting", {}, false, 0, 0}}; });
+    Refresh(lan);
+    EXPECT_EQ(lan->GetGameTree()->GetLineNode(0)->style, 0) << "no markers on the LAN";
+}
+
 TEST_F(LobbyScreens, DecliningToLeaveTheGameKeepsTheTab) {
     auto* lobby = Open<LANLobbyShell>([](FakeTransport& n) { n.currentGame = "Mine"; });
     answers = {IDNO};
