@@ -4,19 +4,13 @@
 #pragma once
 
 #include "platform/mfc_string.h"
+#include "players/NetworkGolferSetupScreen.h"
 #include "players/PlayerEditSlot.h"
 #include "players/WhosPlayingShell.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/ShellManager.h"
 
 class CAppShell;
-
-// PLACEHOLDER: network golfer setup is not built yet; a plain page that leads
-// back to the main menu.
-class NetworkGolferSetupScreen : public PlaceholderScreen {
-public:
-    NetworkGolferSetupScreen() : PlaceholderScreen("Network Golfer Setup", 102) {}
-};
 
 // PLACEHOLDER: the player editor drops the edit of slot 0 at once and goes
 // back where its opener asked (the main menu when no slot is open).

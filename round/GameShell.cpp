@@ -15,6 +15,7 @@
 #include "round/ComputerPlayerControl.h"
 #include "round/GameLevelShell.h"
 #include "round/HumanPlayerControl.h"
+#include "round/RemotePlayerControl.h"
 #include "round/PlayerControlShell.h"
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
@@ -127,14 +128,13 @@ int GameShell::Load(LoadStatus* status, bool resume) {
     for (int i = 0; i < gameCommand.GetNumPlayers(); ++i) {
         CPlayer* p = gameCommand.GetPlayer(i);
         PlayerControlShell* control = nullptr;
-        if (p && p->IsAIGolfer()) {
+        // A computer golfer of another machine is played there: remote first.
+        if (p && p->IsRemote()) {
+            control = new RemotePlayerControl(gameId, i);
+            ++remoteCount;
+        } else if (p && p->IsAIGolfer()) {
             control = new ComputerPlayerControl(gameId, i);
             ++computerCount;
-        } else if (p && p->IsRemote()) {
-            // PLACEHOLDER: the remote player control is not built; a remote
-            // golfer gets a human control until it is.
-            control = new HumanPlayerControl(gameId, i);
-            ++remoteCount;
         } else {
             control = new HumanPlayerControl(gameId, i);
             ++humanCount;

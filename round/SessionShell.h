@@ -61,10 +61,4 @@ protected:
 
 class LocalSessionShell : public SessionShell {};
 
-class NetworkSessionShell : public SessionShell {};
-
-class InternetSessionShell : public NetworkSessionShell {};
-
-class LANSessionShell : public NetworkSessionShell {};
-
-class DirectIPSessionShell : public NetworkSessionShell {};
+// The network kinds: round/NetworkSessionShell.h.

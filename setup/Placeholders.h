@@ -3,27 +3,10 @@
 #pragma once
 
 #include "setup/GameSetupShell.h"
+#include "setup/NetworkWaitShells.h"
 #include "shell/PlaceholderScreen.h"
 
 class CAppShell;
-
-class WaitForGameSetupShell : public PlaceholderScreen {
-public:
-    WaitForGameSetupShell() : PlaceholderScreen("Waiting for Game Setup", 102) {}
-
-protected:
-    explicit WaitForGameSetupShell(const char* name) : PlaceholderScreen(name, 102) {}
-};
-
-class WaitForCourseSetupShell : public PlaceholderScreen {
-public:
-    WaitForCourseSetupShell() : PlaceholderScreen("Waiting for Course Setup", 102) {}
-};
-
-class WaitToEnterLobbyShell : public WaitForGameSetupShell {
-public:
-    WaitToEnterLobbyShell() : WaitForGameSetupShell("Waiting to Enter the Lobby") {}
-};
 
 // The season selection state is static: the stack object only sets it.
 class SeasonSelectionMemory {

@@ -54,6 +54,7 @@
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "round/NetworkSessionShell.h"
 #include "round/SessionShell.h"
 #include "shell/AnimationShell.h"
 #include "shell/AppStates.h"

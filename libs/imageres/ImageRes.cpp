@@ -44,8 +44,6 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12131] = {8, 20, Look::ButtonUp, ""};
     t[12132] = {100, 24, Look::ButtonUp, ""};
     t[12133] = {100, 24, Look::ButtonDown, ""};
-    t[12581] = {75, 19, Look::ButtonUp, ""};
-    t[12582] = {75, 19, Look::ButtonDown, ""};
     t[13210] = {400, 436, Look::Panel, ""};
     // Network lobby.
     t[2741] = {522, 22, Look::Panel, ""};  // heading band (drawn at 1.09)
@@ -216,6 +214,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2725] = {90, 28, Look::ButtonDown, ""};
     t[2730] = {400, 240, Look::Panel, ""};
     for (unsigned short id : {2556, 2755}) t[id] = {12, 12, Look::ButtonUp, ""};
+    // Network waiting screens: the waiting panels.
+    t[2772] = {400, 262, Look::Panel, ""};
+    t[11132] = {94, 56, Look::Ring, ""};
     // Mini score: panel and the page arrows (lit, then normal).
     t[12035] = {295, 100, Look::Panel, ""};
     t[1790] = {10, 11, Look::ButtonDown, "<"};

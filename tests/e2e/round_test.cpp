@@ -159,29 +159,44 @@ TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
     }
 }
 
-// The start road's demonstration round: after the title, holes 10 to 13 are
-// played with the default golfers, then the card shows.
-TEST(RoundEndToEnd, DemonstrationRoundPlaysHolesTenToThirteen) {
+// The whole start road without switches: the hardware check and the title,
+// the demonstration round (holes 10 to 13 with the default golfers), its
+// card, Continue, No to another demo round, and the demo exit screen, which
+// ends the program by itself (exit code 0). Times inside a block count from
+// the block's wait.
+TEST(RoundEndToEnd, DemonstrationRoundPlaysHolesTenToThirteenThenTheExitScreenEndsTheProgram) {
     ts::TempDir dir;
     WriteRoundSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}}, 1, 18);
-    std::string script = "0 wait hole 10\n"
+    std::string script = "0 wait state 153\n"
+                         "0 wait hole 10\n"
                          "3000 screenshot " + dir.File("hole10.png") + "\n" +
                          "3100 wait hole 13\n"
                          "0 wait state 132\n"
                          "0 wait screen Scorecard\n"
                          "500 screenshot " + dir.File("card.png") + "\n" +
-                         "1000 quit\n";
+                         "1000 click 700 540\n"  // Continue on the 800 x 600 card
+                         "2500 screenshot " + dir.File("again.png") + "\n" +
+                         "2600 click 545 373\n"  // No to another demo round
+                         "0 wait screen Exit\n"
+                         "1000 screenshot " + dir.File("exit.png") + "\n";
     ProgramRun run = RunProgram(dir, {}, script, 600000);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
-    ts::Image hole10, card;
+    ts::Image hole10, card, again, exitScreen;
     ASSERT_TRUE(ts::ReadPng(dir.File("hole10.png"), &hole10)) << "hole 10 was played first";
     ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "hole 13 was played and the game ended";
+    ASSERT_TRUE(ts::ReadPng(dir.File("again.png"), &again)) << "Continue asked whether to play again";
+    ASSERT_TRUE(ts::ReadPng(dir.File("exit.png"), &exitScreen)) << "No led to the demo exit screen";
     ts::Keep(dir.File("hole10.png"), "round-demo-hole10.png");
     ts::Keep(dir.File("card.png"), "round-demo-card.png");
+    ts::Keep(dir.File("again.png"), "round-demo-play-again.png");
+    ts::Keep(dir.File("exit.png"), "round-demo-exit.png");
     EXPECT_GT(ts::CountColours(hole10, 0, 0, hole10.width, hole10.height), 200) << "the course view";
     // The card's line for the golfer: four holes played.
     EXPECT_GT(ts::CountColours(card, 0, 330, card.width, 360), 4);
+    // The question box stands over the middle of the card.
+    EXPECT_GT(ts::CountDifferent(card, again, 210, 210, 590, 390), 5000);
+    EXPECT_GT(ts::CountDifferent(again, exitScreen, 0, 0, again.width, again.height), 50000);
 }
 
 }  // namespace

@@ -30,10 +30,14 @@
 #include "platform/platform.h"
 #include "players/Placeholders.h"
 #include "players/WhosPlayingShell.h"
+#include "setup/NetworkWaitShells.h"
+#include "players/NetworkGolferSetupScreen.h"
+#include <typeinfo>
 #include "platform/registry.h"
 #include "platform/win_messages.h"
 #include "results/Placeholders.h"
 #include "round/SessionShell.h"
+#include "round/NetworkSessionShell.h"
 #include "setup/CourseSettingsShell.h"
 #include "setup/Placeholders.h"
 #include "shell/AnimationShell.h"
@@ -141,6 +145,13 @@ protected:
     std::vector<std::string> Screens() {
         std::vector<std::string> names;
         for (auto* s : ChildrenOf<PlaceholderScreen>(*app)) names.push_back(s->GetName());
+        // The network screens that are built, by class.
+        for (auto* s : ChildrenOf<CShell>(*app)) {
+            if (typeid(*s) == typeid(NetworkGolferSetupScreen)) names.push_back("Network Golfer Setup");
+            if (typeid(*s) == typeid(WaitForGameSetupShell)) names.push_back("Waiting for Game Setup");
+            if (typeid(*s) == typeid(WaitForCourseSetupShell)) names.push_back("Waiting for Course Setup");
+            if (typeid(*s) == typeid(WaitToEnterLobbyShell)) names.push_back("Waiting to Enter the Lobby");
+        }
         return names;
     }
 
@@ -202,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_SESSION_REFUSED, "", {}}, StateCase{APPSHELL_SPEED_TEST, "", {}},
         StateCase{105, "", {}}, StateCase{150, "", {}}, StateCase{206, "", {}}, StateCase{0, "", {}},
         StateCase{APPSHELL_WHOS_PLAYING, "", {}},
-        StateCase{APPSHELL_WHOS_PLAYING, "Network Golfer Setup", {}, Remote},
+        // A client without the game's course leaves the game at once.
+        StateCase{APPSHELL_WHOS_PLAYING, "", {APPSHELL_AFTER_GAME}, Remote},
         StateCase{APPSHELL_PAIRINGS, "", {APPSHELL_START_ROUND}},  // the pairings end at once into the round
         StateCase{APPSHELL_PLAYER_SETTINGS, "Player Settings", {}},
         StateCase{APPSHELL_LOAD_GAME_FILE, "", {APPSHELL_MAIN_MENU}},  // no file: error and the menu

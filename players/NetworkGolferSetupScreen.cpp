@@ -1,0 +1,145 @@
+#include "players/NetworkGolferSetupScreen.h"
+
+#include <cstring>
+#include <string>
+
+#include "controls/Buttons.h"
+#include "engine/BaseUtil.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
+#include "engine/NetworkPacket.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "engine/TextRes.h"
+#include "platform/cursor.h"
+#include "shell/AppShell.h"
+#include "shell/AppStates.h"
+#include "shell/ShellInput.h"
+#include "shell/ShellManager.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+
+constexpr int kPlayerListMessage = 3;
+constexpr UINT kTextCourseMissing = 27475;
+constexpr UINT kCaptionCourseMissing = 27459;
+constexpr UINT kTextNobodyJoined = 27494;
+constexpr UINT kCaptionNetwork = 27402;
+constexpr UINT kTextLeaveGame = 27403;
+constexpr UINT kTextPlayerLeft = 27430;
+constexpr UINT kTextSomePlayer = 27436;
+constexpr UINT kTextGoOnWithout = 27437;
+constexpr int kYesNo = 4;
+constexpr int kYes = 6;
+
+}  // namespace
+
+NetworkGolferSetupScreen::NetworkGolferSetupScreen() : CWhosPlayingShell(CShellManager().GetAppShell()) {}
+
+bool NetworkGolferSetupScreen::HasCourse() {
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    CourseInfoC* info = gs ? gs->GetCourseInfo() : nullptr;
+    return info && CErrorCommand().IsCourseInfoValid(info, (std::string(kProductKey) + "\\Courses").c_str(), "Filename");
+}
+
+void NetworkGolferSetupScreen::Start() {
+    CWhosPlayingShell::Start();
+    if (!IsHostMachine() && !HasCourse()) {
+        CErrorCommand().Show(kTextCourseMissing, kCaptionCourseMissing, 0);
+        network.LeaveGame();
+        SetResult(APPSHELL_AFTER_GAME);
+        PostState(-1);
+        return;
+    }
+    hostId = network.GetHostId();
+}
+
+CHighlightBtnShell* NetworkGolferSetupScreen::CreateForwardButton(unsigned short bitmapId) {
+    if (IsHostMachine()) {
+        CHighlightBtnShell* button = CreateStandardButton(3, 1258, 2);
+        if (button) button->SetState(BUTTONSTATE_DOWN);
+        return button;
+    }
+    return CWhosPlayingShell::CreateForwardButton(bitmapId);
+}
+
+bool NetworkGolferSetupScreen::OnMessage(const MessageInput* input) {
+    if (input) {
+        switch (input->message) {
+            case kPlayerListMessage: OnPlayerList(input); break;
+            case SHELLMSG_PLAYER_LEAVING: OnPlayerLeaving(input); break;
+            case SHELLMSG_PLAYER_LIST_CHANGED: OnGameClosed(input); break;
+            default: break;
+        }
+    }
+    return CDialogScreen::OnMessage(input);
+}
+
+bool NetworkGolferSetupScreen::OnPlayerList(const MessageInput*) {
+    RefreshGameList();
+    return true;
+}
+
+bool NetworkGolferSetupScreen::OnGameClosed(const MessageInput*) {
+    shownGolfer = nullptr;
+    leaveWithoutAsking = true;
+    PostState(DLGCMD_BACK);
+    return true;
+}
+
+bool NetworkGolferSetupScreen::OnPlayerLeaving(const MessageInput* input) {
+    auto* packet = input ? reinterpret_cast<NetworkPacket*>(input->lParam) : nullptr;
+    if (!packet || !packet->GetHeader() || packet->GetDataCapacity() < 4 || packet->GetHeader()->GetDataSize() < 4 ||
+        !packet->GetData())
+        return true;
+    int32_t id;
+    std::memcpy(&id, packet->GetData(), sizeof id);
+    if (id == hostId) {
+        shownGolfer = nullptr;
+        leaveWithoutAsking = true;
+        PostState(DLGCMD_BACK);
+        return true;
+    }
+    if (!IsHostMachine()) return true;
+    char alias[28] = {};
+    network.GetPlayerAlias(alias, id);
+    alias[sizeof alias - 1] = '\0';
+    if (network.IsPresenceRequired(id)) {
+        leaveWithoutAsking = true;
+        PostState(DLGCMD_BACK);
+        return true;
+    }
+    // The alias goes in as text, never as a format.
+    const std::string question = std::string(alias[0] ? alias : static_cast<const char*>(GetString(kTextSomePlayer))) +
+                                 " " + static_cast<const char*>(GetString(kTextPlayerLeft)) + "  " +
+                                 static_cast<const char*>(GetString(kTextGoOnWithout));
+    CErrorCommand error;
+    if (error.Show(question.c_str(), kCaptionNetwork, kYesNo) == kYes) CSystemCommand().SuspendRemotePlayer(id);
+    return true;
+}
+
+bool NetworkGolferSetupScreen::OnOK() {
+    if (IsHostMachine()) {
+        bool anyRemote = false;
+        for (int i = 0; gamePlayers && i < gamePlayers->GetSize(); ++i) {
+            PlayerReference* ref = gamePlayers->GetAt(i);
+            if (ref && ref->GetPlayer() && ref->GetPlayer()->IsRemote()) anyRemote = true;
+        }
+        if (!anyRemote && CErrorCommand().Show(kTextNobodyJoined, kCaptionNetwork, kYesNo) != kYes) return false;
+    }
+    if (!CWhosPlayingShell::OnOK()) return false;
+    if (!IsHostMachine()) network.SendPlayerList(network.GetHostId());
+    if (CAppShell* app = CShellManager().GetAppShell()) {
+        MessageInput done{0, SHELLMSG_GOLFER_SETUP_DONE, 0, 0};
+        app->OnMessage(&done);
+    }
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    return true;
+}
+
+bool NetworkGolferSetupScreen::CanLeaveGame(bool) {
+    if (!leaveWithoutAsking && CErrorCommand().Show(kTextLeaveGame, kCaptionNetwork, kYesNo) != kYes) return false;
+    network.LeaveGame();
+    SetResult(APPSHELL_AFTER_GAME);
+    return true;
+}

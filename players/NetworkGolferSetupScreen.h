@@ -1,0 +1,35 @@
+// Who's playing in a network game: every machine chooses its own golfers.
+// A client must have the game's course, sends its golfers to the host and
+// leaves the game when the host goes; the host is warned when nobody else
+// has joined and decides about players who leave while the screen is open.
+#pragma once
+
+#include "engine/NetworkCommand.h"
+#include "players/WhosPlayingShell.h"
+
+class NetworkGolferSetupScreen : public CWhosPlayingShell {
+public:
+    NetworkGolferSetupScreen();
+
+    void Start() override;
+    bool OnMessage(const MessageInput* input) override;
+    bool OnOK() override;
+    CHighlightBtnShell* CreateForwardButton(unsigned short bitmapId) override;
+    bool CanLeaveGame(bool) override;
+
+    virtual bool OnPlayerList(const MessageInput* input);
+    virtual bool OnPlayerLeaving(const MessageInput* input);
+    virtual bool OnGameClosed(const MessageInput* input);
+
+    bool LeavesWithoutAsking() const { return leaveWithoutAsking; }
+    int GetHostId() const { return hostId; }
+
+protected:
+    virtual bool IsHostMachine() { return network.GetClientId(-1) == network.GetHostId(); }
+    // The game's course is installed here.
+    virtual bool HasCourse();
+
+    NetworkCommand network;
+    bool leaveWithoutAsking = false;
+    int32_t hostId = -1;
+};

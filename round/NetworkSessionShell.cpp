@@ -1,0 +1,803 @@
+#include "round/NetworkSessionShell.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/BaseUtil.h"
+#include "engine/DebugLog.h"
+#include "engine/GameCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
+#include "engine/NetworkPacket.h"
+#include "engine/Player.h"
+#include "engine/PlayerCommand.h"
+#include "engine/PlayerReference.h"
+#include "engine/RemoteMessage.h"
+#include "engine/TextRes.h"
+#include "online/LobbyScreens.h"
+#include "platform/registry.h"
+#include "round/GameShell.h"
+#include "round/PeerPackets.h"
+#include "round/PlayerList.h"
+#include "shell/AppShell.h"
+#include "shell/AppStates.h"
+#include "shell/ShellInput.h"
+#include "shell/ShellManager.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+
+constexpr UINT kTextNotConnected = 2800;
+constexpr UINT kCaptionLoginFailed = 27458;
+constexpr UINT kTextJoinInProgress = 2804;
+constexpr UINT kTextCreateGameFailed = 2807;
+constexpr UINT kCaptionHostLost = 2902;
+constexpr UINT kTextHostLost = 2903;
+constexpr UINT kTextError101 = 27401;
+constexpr UINT kCaptionNetwork = 27402;
+constexpr UINT kTextPlayerLeft = 27430;
+constexpr UINT kTextSomePlayer = 27436;
+constexpr UINT kTextListWhileValidating = 27441;
+constexpr UINT kCaptionJoinRefused = 27478;
+constexpr UINT kTextDroppedFromList = 27510;
+constexpr UINT kTextOtherError = 27517;
+constexpr UINT kTextError102 = 27519;
+constexpr UINT kTextGameEnds = 27536;
+
+// Commands acted on here only: never sent to the peers.
+constexpr int32_t kLocalCommands[] = {28203, 28209, 28211, 28221, 28222, 28223, 28224, 28225, 28254, 28262, 28286};
+
+// The transport's own reports (lobby, chat, errors, connection).
+bool IsTransportReport(int id) {
+    return id == 1065 || id == 1066 || id == 1067 || id == 1068 || id == 1069 || id == 1070 || id == 1071 ||
+           id == 1074 || id == 1076 || id == 1080 || id == 1082 || id == 1124;
+}
+
+void Log(const char* format, int value) { TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, format, value); }
+
+CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
+
+CAppShell* App() { return CShellManager().GetAppShell(); }
+
+void SendToApp(int id) {
+    if (CAppShell* app = App()) {
+        MessageInput m{0, id, 0, 0};
+        app->OnMessage(&m);
+    }
+}
+
+int32_t ReadI32(const unsigned char* data) {
+    int32_t v;
+    std::memcpy(&v, data, sizeof v);
+    return v;
+}
+
+// The packet's data when it holds at least need bytes, else null.
+const unsigned char* DataOf(const MessageInput* input, size_t need) {
+    NetworkPacket* packet = input ? netsession::PacketOf(*input) : nullptr;
+    if (!packet) return nullptr;
+    const size_t size = std::min<size_t>(packet->GetHeader()->GetDataSize(), packet->GetDataCapacity());
+    if (size < need || (need > 0 && !packet->GetData())) return nullptr;
+    return packet->GetData();
+}
+
+size_t DataSizeOf(const MessageInput* input) {
+    NetworkPacket* packet = input ? netsession::PacketOf(*input) : nullptr;
+    if (!packet || !packet->GetData()) return 0;
+    return std::min<size_t>(packet->GetHeader()->GetDataSize(), packet->GetDataCapacity());
+}
+
+// The kind a listed golfer is built as here: the remote forms of the kinds.
+unsigned char LocalKindOf(unsigned char kind) {
+    switch (kind) {
+        case 20: return 10;
+        case 21: return 11;
+        case 22: return 12;
+        default: return kind;
+    }
+}
+
+// Names in a received golfer image are cut to their fields.
+void TerminateNames(BasePlayer& base) {
+    base.name[sizeof base.name - 1] = '\0';
+    base.alias[sizeof base.alias - 1] = '\0';
+    base.modelName[sizeof base.modelName - 1] = '\0';
+    base.mugShot[sizeof base.mugShot - 1] = '\0';
+}
+
+// The game-state part of a golfer's stored record (all after its traits):
+// the local golfer keeps its own name and looks.
+void CopyGameState(CPlayer* local, const BasePlayer& from) {
+    BasePlayer* to = local->GetBase();
+    std::memcpy(reinterpret_cast<unsigned char*>(to) + sizeof(PlayerTraits),
+                reinterpret_cast<const unsigned char*>(&from) + sizeof(PlayerTraits),
+                sizeof(BasePlayer) - sizeof(PlayerTraits));
+}
+
+}  // namespace
+
+// ---- checks and rules ----
+
+namespace netsession {
+
+Route RouteOf(unsigned long type, int32_t command, bool isHost) {
+    switch (type) {
+        case peer::kCommand:
+            for (int32_t local : kLocalCommands)
+                if (command == local) return {false, false};
+            return {true, true};
+        case 7:
+        case 8:
+        case 10:
+        case 24:
+        case 26:
+        case 27:
+        case 37:
+        case 44:
+            return {true, true};
+        case peer::kWind:
+            return {isHost, true};
+        case 19:
+        case 20:
+        case 22:
+        case 23:
+        case 40:
+            return {false, true};
+        default:
+            return {false, false};
+    }
+}
+
+std::vector<std::string> SplitChat(const char* text, size_t size) {
+    std::vector<std::string> lines;
+    if (!text) return lines;
+    size_t n = 0;
+    while (n < size && text[n] != '\0') ++n;
+    for (size_t at = 0; at < n; at += kChatLineLength)
+        lines.emplace_back(text + at, std::min(kChatLineLength, n - at));
+    return lines;
+}
+
+NetworkPacket* PacketOf(const MessageInput& message) {
+    // The error report carries a code, never a packet.
+    if (message.message == NETMSG_LOBBY_ERROR) return nullptr;
+    auto* packet = reinterpret_cast<NetworkPacket*>(message.lParam);
+    if (!packet || !packet->GetHeader()) return nullptr;
+    return packet;
+}
+
+int SenderOf(const MessageInput& message) { return NetworkCommand::SenderOf(message); }
+
+bool AcceptSettingsImage(const uint8_t* data, size_t size, std::string* why) {
+    auto fail = [why](const char* text) {
+        if (why) *why = text;
+        return false;
+    };
+    if (!data || size != kSettingsImageSize) return fail("settings image of the wrong size");
+    const int type = data[kSettingsGameTypeOffset];
+    if (type != PLAYGOLF_INTERNET && type != PLAYGOLF_LAN && type != PLAYGOLF_LAN_OTHER && type != PLAYGOLF_DIRECTIP)
+        return fail("settings image of a game type a network game cannot have");
+    const int mode = data[kSettingsUserModeOffset];
+    if (mode != 0 && mode != USERMODE_NORMAL) return fail("settings image of a user mode a network game cannot have");
+    const char* tour = reinterpret_cast<const char*>(data + kSettingsTourNameOffset);
+    const void* end = std::memchr(tour, 0, kSettingsTourNameSize);
+    if (!end) return fail("settings image with an unterminated tour name");
+    const std::string name(tour, static_cast<const char*>(end) - tour);
+    if (name.find_first_of("\\/:") != std::string::npos || name.find("..") != std::string::npos)
+        return fail("settings image with a path in its tour name");
+    for (unsigned char c : name)
+        if (c < 32) return fail("settings image with a control character in its tour name");
+    return true;
+}
+
+bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why) {
+    auto fail = [why](const std::string& text) {
+        if (why) *why = text;
+        return false;
+    };
+    const int id = message.message;
+    const int sender = SenderOf(message);
+    if (IsTransportReport(id)) {
+        if (sender != 0) return fail("lobby report " + std::to_string(id) + " from a peer");
+        return true;
+    }
+    if (id == SHELLMSG_GAME_JOINED) {
+        // The host's start of the game: from the host, with nothing in it.
+        NetworkPacket* start = PacketOf(message);
+        if (sender == 0 || sender != view.hostId) return fail("game start not from the host");
+        if (start && start->GetHeader()->GetDataSize() != 0) return fail("game start with data");
+        return true;
+    }
+    if (id == SHELLMSG_PLAYER_LEAVING) {
+        if (sender != 0) return fail("player-leaving notice from a peer");
+        NetworkPacket* notice = PacketOf(message);
+        if (!notice || notice->GetHeader()->GetDataSize() < 4 || notice->GetDataCapacity() < 4)
+            return fail("player-leaving notice too short");
+        return true;
+    }
+    if (id < 0 || id >= 1000) return fail("shell message id " + std::to_string(id) + " from the network");
+    NetworkPacket* packet = PacketOf(message);
+    if (!packet) return fail("report " + std::to_string(id) + " without a packet");
+    const ComBuf* h = packet->GetHeader();
+    const size_t size = h->GetDataSize();
+    if (size > packet->GetDataCapacity()) return fail("report " + std::to_string(id) + " longer than its packet");
+    const bool fromHost = sender == view.hostId;
+    auto owns = [&]() {
+        if (!view.ownerOf) return false;
+        const int owner = view.ownerOf(view.context, static_cast<int>(h->GetGameID()), static_cast<int>(h->GetPlayerID()));
+        return owner > 0 && owner == sender;
+    };
+    switch (id) {
+        case NETMSG_GAME_SETTINGS:
+            if (view.isHost || !fromHost) return fail("game settings not from the host");
+            return AcceptSettingsImage(packet->GetData(), size, why);
+        case NETMSG_PLAYER_LIST:
+            // A client takes the list only from the host; the host's check of
+            // each entry's owner is the list's own.
+            if (!view.isHost && !fromHost) return fail("player list not from the host");
+            return true;
+        case NETMSG_MULTIPLAYER_OPTIONS:
+            if (!fromHost) return fail("multiplayer options not from the host");
+            if (size < 16) return fail("multiplayer options too short");
+            return true;
+        case NETMSG_CHAT:
+            return true;
+        case NETMSG_HOST_LOST:
+            // The transport's own notice, or the host's of itself.
+            if (sender != 0 && !fromHost) return fail("host-lost notice from a client");
+            return true;
+        case NETMSG_PLAYER_LEFT: {
+            if (size < 4 || !packet->GetData()) return fail("player-left notice too short");
+            // The transport's own notice, or a player's of itself.
+            if (sender != 0 && ReadI32(packet->GetData()) != sender) return fail("player-left notice for another player");
+            return true;
+        }
+        default:
+            break;
+    }
+    // The round's packets: type and record size first.
+    if (h->GetType() != static_cast<unsigned long>(id)) return fail("report id and packet type differ");
+    if (!peer::HasRecordSize(packet)) return fail("packet type " + std::to_string(id) + " of the wrong size");
+    switch (id) {
+        case peer::kWind: {
+            if (!fromHost) return fail("wind not from the host");
+            float xz[2];
+            std::memcpy(xz, packet->GetData(), sizeof xz);
+            if (!std::isfinite(xz[0]) || !std::isfinite(xz[1])) return fail("wind not finite");
+            return true;
+        }
+        case peer::kGameEvent:
+            if (h->GetSubType() == peer::kSubGotoHole) {
+                const int32_t hole = ReadI32(packet->GetData());
+                if (hole < 1 || hole > CGameSettings::kPinHoles) return fail("go-to-hole outside the course");
+                return true;
+            }
+            if (!owns()) return fail("turn record for a golfer the sender does not own");
+            return true;
+        case peer::kFinishTurn:
+            // Every machine ends each golfer's turn itself; a peer's has no taker here.
+            return fail("finish-turn marker from a peer");
+        case peer::kCommand:
+        case peer::kPlayerInput:
+        case peer::kSwing:
+        case peer::kSynchronize:
+        case peer::kDrop:
+            if (!owns()) return fail("packet type " + std::to_string(id) + " for a golfer the sender does not own");
+            return true;
+        default:
+            return fail("packet type " + std::to_string(id) + " is not taken from peers");
+    }
+}
+
+}  // namespace netsession
+
+// ---- the session ----
+
+NetworkSessionShell::NetworkSessionShell() = default;
+NetworkSessionShell::~NetworkSessionShell() = default;
+
+InternetSessionShell::InternetSessionShell() { serviceId = netsession::kServiceInternet; }
+LANSessionShell::LANSessionShell() { serviceId = netsession::kServiceLAN; }
+DirectIPSessionShell::DirectIPSessionShell() { serviceId = netsession::kServiceDirectIP; }
+
+void NetworkSessionShell::Start() {
+    SessionShell::Start();
+    if (networkCommand.CreateConnection(static_cast<NETSERVICE>(serviceId)))
+        PostState(NETSESSION_CONNECT);
+    else
+        PostState(NETSESSION_FAILED);
+    PushState(0);
+}
+
+int NetworkSessionShell::End() {
+    networkCommand.LeaveGame();
+    networkCommand.DestroyConnection();
+    return SessionShell::End();
+}
+
+bool NetworkSessionShell::Update() {
+    RunConnectionState(GetState());
+    PumpMessages();
+    return SessionShell::Update();
+}
+
+bool NetworkSessionShell::RunConnectionState(int state) {
+    switch (state) {
+        case NETSESSION_CONNECT: Connect(); return true;
+        case NETSESSION_DISCONNECT: Disconnect(); return true;
+        case NETSESSION_LOGIN: Login(); return true;
+        case NETSESSION_WAIT_AUTH: WaitAuthentication(); return true;
+        case NETSESSION_OPEN_LOBBY: OpenLobby(); return true;
+        case NETSESSION_GAME_SETUP: StartGameSetup(); return true;
+        case NETSESSION_SEND_JOIN: SendGameJoin(); return true;
+        case NETSESSION_SEND_VALIDATE: SendGameValidate(); return true;
+        case NETSESSION_SEND_UPDATE: SendGameUpdate(); return true;
+        case NETSESSION_SEND_FINAL: SendGameFinal(); return true;
+        case NETSESSION_FAILED: ConnectionFailed(); return true;
+        default: return false;
+    }
+}
+
+void NetworkSessionShell::PostAppStateOnce(int state) {
+    CAppShell* app = App();
+    if (app && app->FindState(state, false) < 0) app->PostState(state);
+}
+
+void NetworkSessionShell::Connect() {
+    if (networkCommand.Connect(nullptr, 0))
+        PostState(NETSESSION_LOGIN);
+    else
+        PostState(NETSESSION_FAILED);
+    joinedCount = 0;
+}
+
+void NetworkSessionShell::Disconnect() {
+    networkCommand.Disconnect();
+    PostAppStateOnce(APPSHELL_AFTER_GAME);
+}
+
+void NetworkSessionShell::Login() {
+    CGameSettings* gs = Settings();
+    const std::string key = std::string(kProductKey) + "\\Network";
+    if (auto login = platform::RegReadString(HKEY_LOCAL_MACHINE, key, "login")) {
+        std::string name = *login;
+        if (name.size() > 31) name.resize(31);
+        if (gs) gs->Login(name);
+    }
+    networkCommand.Login(gs ? gs->Login() : "", gs ? gs->Password() : "", 0);
+    sessionClock.Stamp(0);
+    PostState(NETSESSION_WAIT_AUTH);
+}
+
+void NetworkSessionShell::WaitAuthentication() {
+    if (networkCommand.IsAuthenticated()) {
+        SendToApp(SHELLMSG_LOGGED_IN);
+        PostState(NETSESSION_OPEN_LOBBY);
+        return;
+    }
+    if (sessionClock.NumStamps(0) != 1) return;
+    if (sessionClock.LastStamp(0) <= netsession::kAuthTimeout) {
+        PostState(NETSESSION_WAIT_AUTH);
+        return;
+    }
+    sessionClock.ClearStamps(0);
+    SendToApp(SHELLMSG_LOGIN_TIMEOUT);
+    CErrorCommand().ShowBlocked(kTextNotConnected, kCaptionLoginFailed, 0);
+    PushState(NETSESSION_FAILED);
+}
+
+void NetworkSessionShell::OpenLobby() { AddChildAndStart(new CLobbyShell()); }
+void LANSessionShell::OpenLobby() { AddChildAndStart(new LANLobbyShell()); }
+void DirectIPSessionShell::OpenLobby() { AddChildAndStart(new DirectIPLobbyShell()); }
+
+void NetworkSessionShell::StartGameSetup() {
+    if (CAppShell* app = App()) app->PostState(APPSHELL_CREATE_GAME);
+}
+
+void NetworkSessionShell::SendGameJoin() { networkCommand.SendGameJoin(); }
+void NetworkSessionShell::SendGameValidate() { networkCommand.SendGameValidate(); }
+void NetworkSessionShell::SendGameUpdate() { networkCommand.SendGameUpdate(); }
+void NetworkSessionShell::SendGameFinal() { networkCommand.SendGameFinal(); }
+void NetworkSessionShell::ConnectionFailed() { PostState(NETSESSION_DISCONNECT); }
+
+int NetworkSessionShell::OwnerOf(void* context, int game, int player) {
+    auto* session = static_cast<NetworkSessionShell*>(context);
+    GameLevelShell* level = session ? session->GetLevelShell() : nullptr;
+    // Packets name the engine's game: the pairing's as a rule, else looked up.
+    GameShell* shell = level ? level->GetGameShell(game) : nullptr;
+    if (level && !shell)
+        for (GameShell* g : level->GameShells())
+            if (g->GetGameId() == game) shell = g;
+    if (!shell) return -1;
+    PlayerCommand pc;
+    if (!pc.Select(shell->GetGameId(), player)) return -1;
+    CPlayer* golfer = pc.GetPlayer();
+    if (!golfer) return -1;
+    return golfer->IsRemote() ? golfer->remoteId : 0;
+}
+
+netsession::PeerView NetworkSessionShell::MakePeerView() {
+    netsession::PeerView view;
+    view.hostId = networkCommand.GetHostId();
+    view.isHost = networkCommand.GetClientId(-1) == view.hostId;
+    view.ownerOf = &NetworkSessionShell::OwnerOf;
+    view.context = this;
+    return view;
+}
+
+void NetworkSessionShell::PumpMessages() {
+    CAppShell* app = App();
+    for (int i = 0; i < netsession::kMaxMessagesPerFrame && networkCommand.HasMsg(); ++i) {
+        MessageInput message{};
+        if (!networkCommand.GetMsg(&message)) break;
+        std::string why;
+        if (!netsession::AcceptReport(message, MakePeerView(), &why)) {
+            ++refusedReports;
+            TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused report %d from client %d: %s\n",
+                                                  static_cast<int>(message.message), netsession::SenderOf(message),
+                                                  why.c_str());
+            continue;
+        }
+        // The packet stays the transport's: it is never deleted here.
+        if (app) app->OnMessage(&message);
+    }
+    if (networkCommand.IsAuthenticated() && sessionClock.LastStamp(2) > netsession::kKeepAliveInterval) {
+        sessionClock.Stamp(2);
+        networkCommand.KeepAlive();
+    }
+}
+
+void NetworkSessionShell::RegisterGolferOwners() {
+    GameLevelShell* level = GetLevelShell();
+    if (!level) return;
+    const int own = networkCommand.GetClientId(-1);
+    for (GameShell* shell : level->GameShells()) {
+        CGameCommand& game = shell->Game();
+        for (int i = 0; i < game.GetNumPlayers(); ++i) {
+            CPlayer* p = game.GetPlayer(i);
+            if (!p) continue;
+            const int owner = p->IsRemote() ? static_cast<int>(p->remoteId) : own;
+            if (owner > 0) networkCommand.SetGolferOwner(shell->GetGameId(), i, owner);
+        }
+    }
+}
+
+void NetworkSessionShell::ContinueRound() {
+    if (!levelShell) return;
+    GameShell* viewed = levelShell->GetGameShell(levelShell->GetViewedGame());
+    if (!viewed || viewed->GetState() == GAMESHELL_ROUND_OVER) return;
+    if (FindState(SESSION_PLAYING, false) >= 0 || FindState(SESSION_DONE, false) >= 0) return;
+    PostState(SESSION_PLAYING);
+}
+
+bool NetworkSessionShell::OnMessage(const MessageInput* input) {
+    if (!input) return SessionShell::OnMessage(input);
+    switch (input->message) {
+        case NETMSG_GAME_SETTINGS: OnGameSettings(input); break;
+        case NETMSG_PLAYER_LIST: InputHandlePlayerList(input); break;
+        case NETMSG_CHAT: OnChat(input); break;
+        case NETMSG_HOST_LOST: OnHostLost(input); break;
+        case NETMSG_PLAYER_LEFT: InputHandleLeaveGame(input); break;
+        case NETMSG_MULTIPLAYER_OPTIONS: OnMultiplayerOptions(input); break;
+        case SHELLMSG_GAME_JOINED: OnHostBroadcast(input); break;
+        case SHELLMSG_COURSE_CHOSEN: OnCreateGame(input); break;
+        case SHELLMSG_PACKET: RoutePacket(input); break;
+        case SHELLMSG_PLAYER_LEAVING: InputHandlePlayerLeaving(input); break;
+        case SHELLMSG_JOIN_IN_PROGRESS: OnJoinRefused(input); break;
+        case SHELLMSG_GOLFER_SETUP_DONE: OnJoinRequest(input); break;
+        case SHELLMSG_ROUND_STARTED: OnValidateRequest(input); break;
+        case SHELLMSG_HOLE_FINISHED: OnGameUpdate(input); break;
+        case SHELLMSG_ROUND_FINISHED: OnGameFinal(input); break;
+        case SHELLMSG_NETWORK_ERROR: OnConnectError(input); break;
+        case SHELLMSG_LEAVE_GAME: LeaveGame(input); break;
+        case SHELLMSG_RECONNECT: Reconnect(input); break;
+        case SHELLMSG_CANCEL_CONNECT: OnDisconnectRequest(input); break;
+        case SHELLMSG_SEND_PLAYER_LIST: SendPlayerListToHost(input); break;
+        case SHELLMSG_GAME_LOADED: RegisterGolferOwners(); break;
+        default: break;
+    }
+    return SessionShell::OnMessage(input);
+}
+
+// ---- handlers ----
+
+bool NetworkSessionShell::OnHostBroadcast(const MessageInput*) {
+    if (IsHost()) networkCommand.Send(-1, SHELLMSG_GAME_JOINED, 0, nullptr);
+    return true;
+}
+
+bool NetworkSessionShell::OnJoinRequest(const MessageInput*) {
+    PostState(NETSESSION_SEND_JOIN);
+    return true;
+}
+
+bool NetworkSessionShell::SendPlayerListToHost(const MessageInput*) {
+    if (!IsHost()) networkCommand.SendPlayerList(networkCommand.GetHostId());
+    return true;
+}
+
+bool InternetSessionShell::SendPlayerListToHost(const MessageInput* input) {
+    NetworkSessionShell::SendPlayerListToHost(input);
+    CheckAllJoined();
+    return false;
+}
+
+void InternetSessionShell::CheckAllJoined() {
+    if (IsHost() && joinedCount >= networkCommand.GetNumberOfPlayers() - 1) SendToApp(SHELLMSG_ALL_JOINED);
+}
+
+bool NetworkSessionShell::OnValidateRequest(const MessageInput*) {
+    PostState(NETSESSION_SEND_VALIDATE);
+    return true;
+}
+
+bool NetworkSessionShell::OnGameUpdate(const MessageInput* input) {
+    if (input->lParam != networkCommand.GetLocalGameId()) return false;
+    // At once, but without a nested frame step: the pairing that reports the
+    // hole is still inside its own update.
+    RunConnectionState(NETSESSION_SEND_UPDATE);
+    return true;
+}
+
+bool NetworkSessionShell::OnGameFinal(const MessageInput*) {
+    PostState(NETSESSION_SEND_FINAL);
+    return true;
+}
+
+bool NetworkSessionShell::OnGameSettings(const MessageInput* input) {
+    if (IsHost()) return true;
+    const unsigned char* data = DataOf(input, 0);
+    std::string why;
+    if (!netsession::AcceptSettingsImage(data, DataSizeOf(input), &why)) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused game settings: %s\n", why.c_str());
+        return true;
+    }
+    CBaseGameSettings base;
+    std::memcpy(static_cast<void*>(&base), data, netsession::kSettingsImageSize);
+    if (CGameSettings* gs = Settings()) gs->CopyBase(base);
+    networkCommand.SetGameSettings();
+    return true;
+}
+
+bool NetworkSessionShell::OnMultiplayerOptions(const MessageInput* input) {
+    const unsigned char* data = DataOf(input, 16);
+    if (!data) return true;
+    networkCommand.SetMultiplayerAbility(static_cast<AbilityLevel>(ReadI32(data)));
+    networkCommand.SetMultiplayerControlMethod(static_cast<unsigned long>(ReadI32(data + 4)));
+    networkCommand.SetMultiplayerTees(static_cast<TeeType>(ReadI32(data + 8)));
+    networkCommand.SetMultiplayerObservers(static_cast<unsigned long>(ReadI32(data + 12)));
+    return true;
+}
+
+bool NetworkSessionShell::OnHostLost(const MessageInput*) {
+    CAppShell* app = App();
+    if (!app || !app->IsFrontEndActive()) return false;
+    CErrorCommand().Show(kTextHostLost, kCaptionHostLost, 0);
+    networkCommand.LeaveGame();
+    if (CGameSettings* gs = Settings()) {
+        gs->SetLoadedGame(false);
+        gs->RemoveBackup();
+    }
+    PostAppStateOnce(APPSHELL_AFTER_GAME);
+    return true;
+}
+
+bool NetworkSessionShell::OnConnectError(const MessageInput* input) {
+    const unsigned char* data = DataOf(input, 4);
+    const int32_t code = data ? ReadI32(data) : 0;
+    const UINT text = code == 101 ? kTextError101 : code == 102 ? kTextError102 : kTextOtherError;
+    CErrorCommand().Show(text, kCaptionNetwork, 0);
+    ClearStates();
+    PostState(NETSESSION_FAILED);
+    return true;
+}
+
+bool NetworkSessionShell::OnCreateGame(const MessageInput*) {
+    if (FindState(NETSESSION_OPEN_LOBBY, false) >= 0) return true;
+    const std::string key = std::string(kProductKey) + "\\Users";
+    std::string name = platform::RegReadString(HKEY_CURRENT_USER, key, "DEFAULTGAME").value_or("");
+    if (name.size() > 32) name.resize(32);
+    NetworkCommand temporary;
+    if (!temporary.CreateGame(name.c_str(), "", 0)) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
+    PostState(NETSESSION_OPEN_LOBBY);
+    return true;
+}
+
+bool NetworkSessionShell::LeaveGame(const MessageInput*) {
+    networkCommand.LeaveGame();
+    return true;
+}
+
+bool NetworkSessionShell::OnDisconnectRequest(const MessageInput*) {
+    ClearStates();
+    PostState(NETSESSION_DISCONNECT);
+    return true;
+}
+
+bool NetworkSessionShell::Reconnect(const MessageInput*) {
+    networkCommand.Disconnect();
+    if (networkCommand.CreateConnection(static_cast<NETSERVICE>(serviceId)))
+        PostState(NETSESSION_CONNECT);
+    else
+        PostState(NETSESSION_FAILED);
+    return true;
+}
+
+bool NetworkSessionShell::OnJoinRefused(const MessageInput*) {
+    if (networkCommand.IsGameInProgress()) {
+        CErrorCommand().ShowBlocked(kTextJoinInProgress, kCaptionJoinRefused, 0);
+        PostAppStateOnce(APPSHELL_AFTER_GAME);
+    } else {
+        CErrorCommand().ShowBlocked(kTextNotConnected, kCaptionJoinRefused, 0);
+        PostState(NETSESSION_FAILED);
+    }
+    return true;
+}
+
+bool NetworkSessionShell::OnChat(const MessageInput* input) {
+    if (!networkCommand.IsGameInProgress()) return false;
+    const size_t size = DataSizeOf(input);
+    const unsigned char* data = DataOf(input, 8);
+    if (!data) return true;
+    for (const std::string& line : netsession::SplitChat(reinterpret_cast<const char*>(data + 8), size - 8))
+        new RemoteMessage(line.c_str(), 0);
+    return true;
+}
+
+bool NetworkSessionShell::InputHandleLeaveGame(const MessageInput* input) {
+    const unsigned char* data = DataOf(input, 4);
+    if (!data) return true;
+    const int32_t player = ReadI32(data);
+    Log("InputHandleLeaveGame(): player=%d\n", player);
+    PlayerCommand pc;
+    if (pc.SelectRemotePlayer(player)) pc.LeaveGame();
+    return true;
+}
+
+bool NetworkSessionShell::InputHandlePlayerLeaving(const MessageInput* input) {
+    const unsigned char* data = DataOf(input, 4);
+    if (!data) return false;
+    const int32_t player = ReadI32(data);
+    char alias[28] = {};
+    networkCommand.GetPlayerAlias(alias, player);
+    alias[sizeof alias - 1] = '\0';
+    Log("InputHandlePlayerLeaving(): player=%d\n", player);
+    PlayerCommand pc;
+    const bool gone = pc.SelectRemotePlayer(player) && pc.IsGone();
+    if (gone || !networkCommand.IsGameInProgress() || FindState(NETSESSION_DISCONNECT, false) >= 0) {
+        Log("InputHandlePlayerLeaving(): ignored player=%d\n", player);
+        return false;
+    }
+    // The alias is an argument, never a format.
+    std::string line = std::string(alias[0] ? alias : static_cast<const char*>(GetString(kTextSomePlayer))) + " " +
+                       static_cast<const char*>(GetString(kTextPlayerLeft));
+    if (networkCommand.IsPresenceRequired(player)) {
+        line += "  ";
+        line += static_cast<const char*>(GetString(kTextGameEnds));
+        PostState(NETSESSION_DISCONNECT);
+    }
+    CErrorCommand().Show(line.c_str(), kCaptionNetwork, 0);
+    CSystemCommand().SuspendRemotePlayer(player);
+    return false;
+}
+
+bool NetworkSessionShell::RoutePacket(const MessageInput* input) {
+    auto* packet = reinterpret_cast<NetworkPacket*>(input->lParam);
+    if (!packet || !packet->GetHeader()) return false;
+    const unsigned long type = packet->GetHeader()->GetType();
+    int32_t command = 0;
+    if (type == peer::kCommand) {
+        if (!peer::HasRecordSize(packet)) return false;
+        command = ReadI32(packet->GetData());
+    }
+    const netsession::Route route = netsession::RouteOf(type, command, IsHost());
+    // Sending copies the packet; the shell that handed it over deletes it.
+    if (route.send) networkCommand.Send(-1, packet);
+    return route.handled;
+}
+
+bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
+    const bool host = IsHost();
+    if (!host && GetState() == NETSESSION_SEND_VALIDATE) {
+        CErrorCommand().Show(kTextListWhileValidating, kCaptionNetwork, 0);
+        return true;
+    }
+    std::vector<playerlist::Entry> entries;
+    std::string why;
+    const playerlist::Origin origin{input ? netsession::SenderOf(*input) : 0, host};
+    if (!playerlist::Parse(DataOf(input, 0), DataSizeOf(input), origin, &entries, &why)) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "InputHandlePlayerList(): refused, %s\n", why.c_str());
+        return false;
+    }
+    CGameSettings* gs = Settings();
+    if (!gs) return false;
+
+    // The listed golfers, as golfers of this machine's engine.
+    std::vector<PlayerReference*> fresh;
+    std::vector<size_t> from;  // the entry each golfer came from
+    for (size_t n = 0; n < entries.size(); ++n) {
+        const playerlist::Entry& e = entries[n];
+        auto* ref = new PlayerReference(LocalKindOf(e.playerType));
+        CPlayer* p = ref->GetPlayer();
+        if (!p) {
+            delete ref;
+            continue;
+        }
+        BasePlayer base;
+        std::memcpy(static_cast<void*>(&base), e.playerData.data(), sizeof base);
+        TerminateNames(base);
+        *p->GetBase() = base;
+        p->SetRemote(true);
+        PlayerInformation info = e.information;
+        p->SetCurrentInformation(&info, 0xFFFF);
+        p->SetHandicap(p->GetCalHandicap());
+        if (e.suspended) p->SetBaseFlags(p->GetBaseFlags() | PF_QUITTER);
+        else p->SetBaseFlags(p->GetBaseFlags() & ~PF_QUITTER);
+        p->remoteId = e.owner;
+        p->SetAlias(e.alias.c_str());
+        if (auto* ai = dynamic_cast<AIGolfer*>(p)) ai->SetGroup(e.group.c_str());
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "InputHandlePlayerList():  %s pairing = %d\n",
+                                              p->GetName(), p->Pairing(-1));
+        fresh.push_back(ref);
+        from.push_back(n);
+    }
+
+    CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
+    // PLACEHOLDER: on the host the new list's group references are closed
+    // (PlayerReference::CloseGroupReferences), which the engine interface
+    // does not offer; a computer group arrives as one golfer.
+    if (!host) {
+        // This machine's golfers come back in the host's list: the local
+        // golfer takes the entry's place and the host's numbering.
+        const int own = networkCommand.GetClientId(-1);
+        char alias[28] = {};
+        networkCommand.GetPlayerAlias(alias, own);
+        alias[sizeof alias - 1] = '\0';
+        for (int i = 0; i < selected->GetSize(); ++i)
+            if (selected->GetAt(i) && selected->GetAt(i)->GetPlayer()) selected->GetAt(i)->GetPlayer()->SetAlias(alias);
+        int matched = 0;
+        for (size_t k = 0; k < fresh.size(); ++k) {
+            if (entries[from[k]].owner != own) continue;
+            CPlayer* got = fresh[k]->GetPlayer();
+            for (int i = 0; i < selected->GetSize(); ++i) {
+                PlayerReference* mine = selected->GetAt(i);
+                CPlayer* local = mine ? mine->GetPlayer() : nullptr;
+                if (!local || std::strcmp(local->GetName(), got->GetName()) != 0) continue;
+                // The game state of the host's copy: its stored state and turn record.
+                BasePlayer base;
+                std::memcpy(static_cast<void*>(&base), entries[from[k]].playerData.data(), sizeof base);
+                TerminateNames(base);
+                PlayerInformation info = entries[from[k]].information;
+                CopyGameState(local, base);
+                local->SetCurrentInformation(&info, 0xFFFF);
+                local->remoteId = own;
+                delete fresh[k];
+                fresh[k] = mine;
+                selected->RemoveAt(i);
+                ++matched;
+                break;
+            }
+        }
+        for (int i = 0; i < selected->GetSize(); ++i) delete selected->GetAt(i);
+        selected->RemoveAll();
+        if (matched == 0) {
+            for (PlayerReference* r : fresh) delete r;
+            networkCommand.SendGameFinal();
+            CErrorCommand().ShowBlocked(kTextDroppedFromList, kCaptionNetwork, 0);
+            SendToApp(SHELLMSG_PLAYER_LIST_CHANGED);
+            PushState(NETSESSION_DISCONNECT);
+            return false;
+        }
+    }
+    for (PlayerReference* r : fresh) selected->Add(r);
+    if (host) ++joinedCount;
+    CSystemCommand system;
+    for (int i = selected->GetSize() - 1; i >= 0; --i) {
+        CPlayer* p = selected->GetAt(i) ? selected->GetAt(i)->GetPlayer() : nullptr;
+        if (p && p->IsQuitter() && p->IsRemote()) system.SuspendRemotePlayer(p->remoteId);
+    }
+    CheckAllJoined();
+    return false;
+}

@@ -1,0 +1,195 @@
+// The session shells of a network game: on top of the round states they run
+// one engine connection (connect, log in, wait for authentication, open the
+// lobby, join and report the game, disconnect), pump the connection's
+// reports into the shell tree every frame, keep the connection alive, and
+// send the local packets the peers must see.
+//
+// What arrives from peers is checked here before the tree sees it: shell
+// message ids are refused, settings, wind, player lists and options only
+// from the host, golfer packets only from the client that owns the golfer,
+// and every record against its size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/NetworkCommand.h"
+#include "round/SessionShell.h"
+#include "shell/AppStates.h"
+
+struct MessageInput;
+class NetworkPacket;
+
+enum NetSessionState : int {
+    NETSESSION_CONNECT = 401,
+    NETSESSION_DISCONNECT = 402,
+    NETSESSION_LOGIN = 403,
+    NETSESSION_WAIT_AUTH = 404,
+    // NETSESSION_OPEN_LOBBY (405) is declared with the application states.
+    NETSESSION_GAME_SETUP = 406,
+    NETSESSION_SEND_JOIN = 407,
+    NETSESSION_SEND_VALIDATE = 408,
+    NETSESSION_SEND_UPDATE = 409,
+    NETSESSION_SEND_FINAL = 410,
+    NETSESSION_FAILED = 411,
+};
+
+// Reports of the connection.
+enum NetMessage : int {
+    NETMSG_GAME_SETTINGS = 2,
+    NETMSG_PLAYER_LIST = 3,
+    NETMSG_CHAT = 4,
+    NETMSG_HOST_LOST = 52,
+    NETMSG_PLAYER_LEFT = 53,
+    NETMSG_MULTIPLAYER_OPTIONS = 55,
+    NETMSG_LOBBY_ERROR = 1080,
+};
+
+namespace netsession {
+
+// Connection services.
+constexpr int kServiceLAN = 1;
+constexpr int kServiceDirectIP = 3;
+constexpr int kServiceInternet = 4;
+
+constexpr unsigned long kAuthTimeout = 30000;
+constexpr unsigned long kKeepAliveInterval = 60000;
+constexpr size_t kChatLineLength = 55;
+// Bound of one frame's pumping, so a flood of reports cannot hold the frame.
+constexpr int kMaxMessagesPerFrame = 256;
+
+// The base settings record a host sends: its size and the fields checked.
+constexpr size_t kSettingsImageSize = 253;
+constexpr size_t kSettingsGameTypeOffset = 8;
+constexpr size_t kSettingsUserModeOffset = 19;
+constexpr size_t kSettingsTourNameOffset = 162;
+constexpr size_t kSettingsTourNameSize = 32;
+
+// What the session does with a packet made on this machine.
+struct Route {
+    bool send;     // goes to every peer
+    bool handled;  // the routing answer
+};
+Route RouteOf(unsigned long type, int32_t command, bool isHost);
+
+// The chat text cut into consecutive pieces of at most kChatLineLength
+// characters; the text is read only up to size bytes (or its NUL).
+std::vector<std::string> SplitChat(const char* text, size_t size);
+
+// The client that sent a report, as the transport tags it (0: the transport).
+int SenderOf(const MessageInput& message);
+
+// The packet a report carries, or null (a report whose parameter is a code,
+// not a packet, gives null).
+NetworkPacket* PacketOf(const MessageInput& message);
+
+// A settings image a peer sent: exactly the base record, a network game
+// type, a user mode a network game can have, and a tour name that is
+// terminated and names no path.
+bool AcceptSettingsImage(const uint8_t* data, size_t size, std::string* why);
+
+// What the receiving machine knows when it checks a report.
+struct PeerView {
+    bool isHost = false;
+    int hostId = 0;
+    // The client that owns a golfer (game id, player index): its client id,
+    // 0 for a golfer of this machine, -1 when there is no such golfer.
+    int (*ownerOf)(void* context, int game, int player) = nullptr;
+    void* context = nullptr;
+};
+
+// True when a report from the connection may go down the shell tree.
+bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why);
+
+}  // namespace netsession
+
+class NetworkSessionShell : public SessionShell {
+public:
+    NetworkSessionShell();
+    ~NetworkSessionShell() override;
+
+    void Start() override;
+    int End() override;
+    bool Update() override;
+    bool OnMessage(const MessageInput* input) override;
+    void ContinueRound() override;
+
+    virtual void Connect();
+    virtual void Disconnect();
+    virtual void Login();
+    virtual void WaitAuthentication();
+    virtual void OpenLobby();
+    virtual void StartGameSetup();
+    virtual void SendGameJoin();
+    virtual void SendGameValidate();
+    virtual void SendGameUpdate();
+    virtual void SendGameFinal();
+    virtual void ConnectionFailed();
+    virtual void CheckAllJoined() {}
+    virtual void PumpMessages();
+    virtual bool OnHostBroadcast(const MessageInput* input);
+    virtual bool OnJoinRequest(const MessageInput* input);
+    virtual bool SendPlayerListToHost(const MessageInput* input);
+    virtual bool OnValidateRequest(const MessageInput* input);
+    virtual bool OnGameUpdate(const MessageInput* input);
+    virtual bool OnGameFinal(const MessageInput* input);
+    virtual bool OnGameSettings(const MessageInput* input);
+    virtual bool OnMultiplayerOptions(const MessageInput* input);
+    virtual bool OnHostLost(const MessageInput* input);
+    virtual bool OnConnectError(const MessageInput* input);
+    virtual bool OnCreateGame(const MessageInput* input);
+    virtual bool InputHandlePlayerList(const MessageInput* input);
+    virtual bool RoutePacket(const MessageInput* input);
+    virtual bool InputHandlePlayerLeaving(const MessageInput* input);
+    virtual bool Reconnect(const MessageInput* input);
+    virtual bool LeaveGame(const MessageInput* input);
+    virtual bool OnDisconnectRequest(const MessageInput* input);
+    virtual bool OnChat(const MessageInput* input);
+    virtual bool OnJoinRefused(const MessageInput* input);
+    virtual bool InputHandleLeaveGame(const MessageInput* input);
+
+    int GetServiceId() const { return serviceId; }
+    int GetJoinedCount() const { return joinedCount; }
+    NetworkCommand& Network() { return networkCommand; }
+    bool IsHost() { return networkCommand.GetClientId(-1) == networkCommand.GetHostId(); }
+    // Reports the checks refused since the session started.
+    int RefusedReports() const { return refusedReports; }
+
+    // Tells the transport which client owns each golfer of the loaded round,
+    // so it takes a golfer's packets only from that client.
+    void RegisterGolferOwners();
+
+protected:
+    // Runs the connection state's operation; false for any other state.
+    bool RunConnectionState(int state);
+    netsession::PeerView MakePeerView();
+    void PostAppStateOnce(int state);
+    static int OwnerOf(void* session, int game, int player);
+
+    int32_t serviceId = 0;
+    NetworkCommand networkCommand;
+    int32_t joinedCount = 0;
+    int refusedReports = 0;
+};
+
+class InternetSessionShell : public NetworkSessionShell {
+public:
+    InternetSessionShell();
+    void OpenLobby() override {}
+    void CheckAllJoined() override;
+    bool SendPlayerListToHost(const MessageInput* input) override;
+};
+
+class LANSessionShell : public NetworkSessionShell {
+public:
+    LANSessionShell();
+    void OpenLobby() override;
+};
+
+class DirectIPSessionShell : public NetworkSessionShell {
+public:
+    DirectIPSessionShell();
+    void OpenLobby() override;
+};

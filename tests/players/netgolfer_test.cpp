@@ -1,0 +1,169 @@
+// The network golfer setup screen: a client without the course leaves at
+// once, leaving asks first unless the host has gone, the host is asked before
+// starting with only its own golfers, and players leaving are handled.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BaseUtil.h"
+#include "engine/GameSettings.h"
+#include "engine/MessageManager.h"
+#include "engine/NetworkPacket.h"
+#include "engine/TextRes.h"
+#include "platform/registry.h"
+#include "players/NetworkGolferSetupScreen.h"
+#include "players/PlayerEditSlot.h"
+#include "shell/AppStates.h"
+#include "shell/ShellMessages.h"
+#include "tests/shell/box_fixture.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
+// The screen on a machine the test makes host or client, with or without the course.
+class ProbeSetup : public NetworkGolferSetupScreen {
+public:
+    ProbeSetup(bool host, bool course) : host(host), course(course) {}
+    bool IsHostMachine() override { return host; }
+    bool HasCourse() override { return course; }
+    bool host;
+    bool course;
+};
+
+class NetGolferTest : public BoxFixture {
+protected:
+    NetGolferTest()
+        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
+
+    void SetUp() override {
+        root = dir.path() + "/game";
+        std::filesystem::create_directories(root + "/Data/Ability");
+        std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Players", root + "/Players");
+        platform::ReloadRegistry();
+        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
+        ASSERT_TRUE(SetInstallDir());
+        BoxFixture::SetUp();
+        ASSERT_TRUE(kernel.BootStrap(&messages));
+        settings = kernel.GameSettings();
+        settings->GameType(PLAYGOLF_LAN);
+        settings->UseHandicap(false);
+        settings->FlushSelectedPlayers();
+        settings->LoadAvailablePlayers();
+        settings->FlushSelectedPlayers();
+        platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
+            boxes.push_back(text);
+            return answer;
+        });
+    }
+    void TearDown() override {
+        app.RemoveAllChildren();
+        platform::SetMessageBoxHandler(nullptr);
+        PlayerEditSlot::ResetAll();
+        settings->FlushSelectedPlayers();
+        settings->FlushAvailablePlayers();
+        BoxFixture::TearDown();
+    }
+    ProbeSetup* Open(bool host, bool course) {
+        auto* s = new ProbeSetup(host, course);
+        app.AddChildAndStart(s);
+        return s;
+    }
+    static int LastQueued(CShell* s) { return s->GetQueueLength() > 0 ? s->GetQueuedAt(s->GetQueueLength() - 1) : 0; }
+    // A player-leaving message whose packet starts with the player's id.
+    static void Leaving(CShell* s, int32_t id) {
+        NetworkPacket packet(0, 0, sizeof id, reinterpret_cast<unsigned char*>(&id));
+        MessageInput m{0, SHELLMSG_PLAYER_LEAVING, 0, reinterpret_cast<intptr_t>(&packet)};
+        s->OnMessage(&m);
+    }
+    bool Asked(unsigned textId) const {
+        const std::string text = static_cast<const char*>(GetString(textId));
+        for (const std::string& b : boxes)
+            if (b.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    TempDir dir;
+    ScopedEnv machine;
+    ScopedEnv user;
+    std::string root;
+    CMessageManager messages;
+    CGameSettings* settings = nullptr;
+    std::vector<std::string> boxes;
+    int answer = kYes;
+};
+
+TEST_F(NetGolferTest, AClientWithoutTheCourseLeavesAtOnce) {
+    ProbeSetup* s = Open(false, false);
+    EXPECT_TRUE(Asked(27475));
+    EXPECT_EQ(APPSHELL_AFTER_GAME, s->GetResult());
+    EXPECT_EQ(-1, LastQueued(s));
+}
+
+TEST_F(NetGolferTest, LeavingAsksUnlessTheHostHasGone) {
+    ProbeSetup* s = Open(false, true);
+    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+        CAnimationCommand().GetAnimator()->UpdateAnimations();
+        EXPECT_TRUE(Picture().SavePng(std::string(keep) + "/network_golfer_setup.png"));
+    }
+    answer = kNo;
+    EXPECT_FALSE(s->CanLeaveGame(true));
+    EXPECT_TRUE(Asked(27403));
+    answer = kYes;
+    EXPECT_TRUE(s->CanLeaveGame(true));
+    EXPECT_EQ(APPSHELL_AFTER_GAME, s->GetResult());
+
+    // The host leaves: the client goes back without a question.
+    boxes.clear();
+    Leaving(s, s->GetHostId());
+    EXPECT_TRUE(s->LeavesWithoutAsking());
+    EXPECT_EQ(DLGCMD_BACK, LastQueued(s));
+    answer = kNo;
+    EXPECT_TRUE(s->CanLeaveGame(true));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(NetGolferTest, DroppedByTheSessionTheScreenGoesBackWithoutAsking) {
+    ProbeSetup* s = Open(false, true);
+    MessageInput dropped{0, SHELLMSG_PLAYER_LIST_CHANGED, 0, 0};
+    s->OnMessage(&dropped);
+    EXPECT_TRUE(s->LeavesWithoutAsking());
+    EXPECT_EQ(DLGCMD_BACK, LastQueued(s));
+    EXPECT_EQ(nullptr, s->GetShownGolfer());
+}
+
+TEST_F(NetGolferTest, TheHostIsAskedBeforeStartingWithOnlyItsOwnGolfers) {
+    ProbeSetup* s = Open(true, true);
+    answer = kNo;
+    EXPECT_FALSE(s->OnOK());
+    EXPECT_TRUE(Asked(27494));
+}
+
+TEST_F(NetGolferTest, TheHostDecidesAboutAPlayerWhoLeaves) {
+    ProbeSetup* s = Open(true, true);
+    answer = kNo;
+    Leaving(s, 7);
+    ASSERT_EQ(1u, boxes.size());
+    // No alias known: the stand-in name, then the question.
+    EXPECT_NE(std::string::npos, boxes[0].find(static_cast<const char*>(GetString(27436))));
+    EXPECT_NE(std::string::npos, boxes[0].find(static_cast<const char*>(GetString(27437))));
+    EXPECT_FALSE(s->LeavesWithoutAsking());
+    // A message too short to hold an id is ignored.
+    boxes.clear();
+    NetworkPacket empty(0, 0, 0, nullptr);
+    MessageInput m{0, SHELLMSG_PLAYER_LEAVING, 0, reinterpret_cast<intptr_t>(&empty)};
+    s->OnMessage(&m);
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace

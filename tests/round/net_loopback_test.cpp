@@ -1,0 +1,78 @@
+// Two LAN sessions in this process over loopback: both sign in, open their
+// lobbies and see each other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
+#include "online/LobbyScreens.h"
+#include "round/NetworkSessionShell.h"
+#include "tests/net/net_support.h"
+#include "tests/support/EngineWorld.h"
+#include "tests/support/ShellQuery.h"
+
+namespace {
+
+class Session : public LANSessionShell {
+public:
+    // One frame as the application shell runs it; the connection state run noted.
+    void Frame() {
+        PopState();
+        const int state = GetState();
+        if (state >= NETSESSION_CONNECT && state <= NETSESSION_FAILED) ran.push_back(state);
+        Update();
+    }
+    bool Ran(int state) const { return std::find(ran.begin(), ran.end(), state) != ran.end(); }
+    std::vector<int> ran;
+};
+
+class NetLoopback : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        nettest::NetTest::SetUp();
+        settings = testsupport::BootEngine(kernel, messages, 10, 1, 18);
+        ASSERT_NE(settings, nullptr);
+    }
+    void TearDown() override {
+        settings->FlushSelectedPlayers();
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+        nettest::NetTest::TearDown();
+    }
+    // Runs the session's frames until its lobby is open (bounded).
+    bool SignIn(Session& s, const char* name) {
+        settings->Login(name);
+        s.Start();
+        return nettest::Eventually([&] {
+            s.Frame();
+            return s.Ran(NETSESSION_OPEN_LOBBY) || s.Ran(NETSESSION_FAILED);
+        });
+    }
+
+    CGolfKernel kernel;
+    CMessageManager messages;
+    CGameSettings* settings = nullptr;
+};
+
+TEST_F(NetLoopback, TwoSessionsSignInAndMeetInTheLobby) {
+    Session host, guest;
+    ASSERT_TRUE(SignIn(host, "north"));
+    ASSERT_TRUE(SignIn(guest, "south"));
+    EXPECT_EQ((std::vector<int>{NETSESSION_CONNECT, NETSESSION_LOGIN, NETSESSION_WAIT_AUTH, NETSESSION_OPEN_LOBBY}),
+              std::vector<int>(host.ran.begin(), host.ran.begin() + std::min<size_t>(4, host.ran.size())));
+    EXPECT_FALSE(guest.Ran(NETSESSION_FAILED));
+    EXPECT_EQ(1u, testing_support::ChildrenOf<LANLobbyShell>(host).size());
+    EXPECT_EQ(1u, testing_support::ChildrenOf<LANLobbyShell>(guest).size());
+    EXPECT_TRUE(nettest::Eventually([&] {
+        host.Frame();
+        guest.Frame();
+        return host.Network().GetNumberOfPlayers() == 2 && guest.Network().GetNumberOfPlayers() == 2;
+    }));
+    host.End();
+    guest.End();
+}
+
+}  // namespace

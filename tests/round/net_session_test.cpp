@@ -1,0 +1,492 @@
+// The network session: the routing of local packets, the checks on what
+// peers send, the player-list record, the chat lines, the connection states
+// with no connection, and the remote control's bounded waits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/NetworkPacket.h"
+#include "engine/StampClock.h"
+#include "engine/TextRes.h"
+#include "platform/platform.h"
+#include "round/NetworkSessionShell.h"
+#include "round/PeerPackets.h"
+#include "round/PlayerList.h"
+#include "round/RemotePlayerControl.h"
+#include "shell/ShellInput.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+
+TEST(NetRouting, LocalPacketsGoToPeersByTypeCommandAndHost) {
+    struct Case {
+        unsigned long type;
+        int32_t command;
+        bool host;
+        bool send;
+        bool handled;
+    } cases[] = {
+        {6, 28254, false, false, false},  // a local-only command
+        {6, 28203, true, false, false},
+        {6, 28225, false, false, false},
+        {6, 28220, false, true, true},
+        {6, 28255, false, true, true},
+        {7, 0, false, true, true},
+        {8, 0, false, true, true},
+        {10, 0, false, true, true},
+        {24, 0, false, true, true},
+        {37, 0, false, true, true},
+        {44, 0, false, true, true},
+        {11, 0, true, true, true},   // wind: the host sends it
+        {11, 0, false, false, true}, // a client's wind stays here, still handled
+        {22, 0, false, false, true},
+        {23, 0, false, false, true},
+        {40, 0, false, false, true},
+        {9, 0, false, false, false},
+        {4, 0, false, false, false},
+        {99, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const netsession::Route r = netsession::RouteOf(c.type, c.command, c.host);
+        EXPECT_EQ(c.send, r.send) << "type " << c.type << " command " << c.command;
+        EXPECT_EQ(c.handled, r.handled) << "type " << c.type << " command " << c.command;
+    }
+}
+
+TEST(NetChat, TextIsCutIntoLinesOfFiftyFiveWithinItsBuffer) {
+    const std::string s55(55, 'a'), s56 = std::string(55, 'b') + "c";
+    EXPECT_EQ(std::vector<std::string>{s55}, netsession::SplitChat(s55.c_str(), s55.size() + 1));
+    EXPECT_EQ((std::vector<std::string>{std::string(55, 'b'), "c"}), netsession::SplitChat(s56.c_str(), 57));
+    EXPECT_TRUE(netsession::SplitChat("", 1).empty());
+    // No terminator inside the buffer: only the buffer is read.
+    const char unterminated[5] = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_EQ(std::vector<std::string>{"hello"}, netsession::SplitChat(unterminated, sizeof unterminated));
+}
+
+playerlist::Entry MakeEntry(uint8_t kind, int32_t owner, const char* alias) {
+    playerlist::Entry e;
+    e.playerType = kind;
+    e.owner = owner;
+    e.alias = alias;
+    e.group = "pros";
+    e.playerData[0] = 'Z';
+    e.playerData[playerlist::kPlayerDataSize - 1] = 7;
+    peer::SetInfoState(e.information, 169);
+    return e;
+}
+
+TEST(NetPlayerList, RoundTripKeepsEveryField) {
+    std::vector<playerlist::Entry> in{MakeEntry(10, 3, "north"), MakeEntry(21, 3, "a-very-long-alias-cut-here")};
+    in[1].suspended = true;
+    const std::vector<uint8_t> bytes = playerlist::Build(in);
+    ASSERT_EQ(playerlist::kCountSize + 2 * playerlist::kEntrySize, bytes.size());
+    std::vector<playerlist::Entry> out;
+    std::string why;
+    ASSERT_TRUE(playerlist::Parse(bytes.data(), bytes.size(), {3, true}, &out, &why)) << why;
+    ASSERT_EQ(2u, out.size());
+    EXPECT_EQ(10, out[0].playerType);
+    EXPECT_EQ(21, out[1].playerType);
+    EXPECT_EQ(3, out[1].owner);
+    EXPECT_FALSE(out[0].suspended);
+    EXPECT_TRUE(out[1].suspended);
+    EXPECT_EQ("north", out[0].alias);
+    EXPECT_EQ(std::string("a-very-long-alias-cut-here").substr(0, 17), out[1].alias);
+    EXPECT_EQ("pros", out[1].group);
+    EXPECT_EQ(in[0].playerData, out[0].playerData);
+    EXPECT_EQ(169, peer::InfoState(out[0].information));
+}
+
+TEST(NetPlayerList, MalformedRecordsAreRefusedWhole) {
+    const std::vector<uint8_t> good = playerlist::Build({MakeEntry(10, 3, "x")});
+    auto withCount = [](std::vector<uint8_t> b, uint16_t n) {
+        std::memcpy(b.data(), &n, 2);
+        return b;
+    };
+    auto patched = [&](size_t offset, uint8_t value) {
+        std::vector<uint8_t> b = good;
+        b[playerlist::kCountSize + offset] = value;
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        playerlist::Origin origin;
+    } cases[] = {
+        {"empty", {}, {3, false}},
+        {"one byte", {1}, {3, false}},
+        {"short", std::vector<uint8_t>(good.begin(), good.end() - 1), {3, false}},
+        {"long", [&] { auto b = good; b.push_back(0); return b; }(), {3, false}},
+        {"count above the data", withCount(good, 2), {3, false}},
+        {"count too big", withCount(std::vector<uint8_t>(2), 65535), {3, false}},
+        {"owner not the sender", good, {4, true}},
+        {"unknown kind", patched(playerlist::kTypeOffset, 99), {3, false}},
+        {"suspended byte", patched(playerlist::kSuspendedOffset, 2), {3, false}},
+    };
+    for (const Case& c : cases) {
+        std::vector<playerlist::Entry> out;
+        std::string why;
+        EXPECT_FALSE(playerlist::Parse(c.bytes.data(), c.bytes.size(), c.origin, &out, &why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_TRUE(out.empty()) << c.name;
+    }
+    // The owner rule holds only where it must: a client takes the host's list.
+    std::vector<playerlist::Entry> out;
+    EXPECT_TRUE(playerlist::Parse(good.data(), good.size(), {4, false}, &out, nullptr));
+    EXPECT_TRUE(playerlist::Parse(withCount(std::vector<uint8_t>(2), 0).data(), 2, {3, true}, &out, nullptr));
+}
+
+// ---- reports from peers ----
+
+std::vector<uint8_t> SettingsImage(int type, int mode, const char* tour) {
+    std::vector<uint8_t> b(netsession::kSettingsImageSize, 0);
+    b[netsession::kSettingsGameTypeOffset] = static_cast<uint8_t>(type);
+    b[netsession::kSettingsUserModeOffset] = static_cast<uint8_t>(mode);
+    std::strncpy(reinterpret_cast<char*>(b.data() + netsession::kSettingsTourNameOffset), tour,
+                 netsession::kSettingsTourNameSize);
+    return b;
+}
+
+TEST(NetSettingsImage, OnlyANetworkGameWithAPlainTourName) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool ok;
+    } cases[] = {
+        {"lan", SettingsImage(10, 1, ""), true},
+        {"direct ip", SettingsImage(14, 0, "Spring Open"), true},
+        {"internet", SettingsImage(9, 1, ""), true},
+        {"local game type", SettingsImage(1, 1, ""), false},
+        {"season game type", SettingsImage(7, 1, ""), false},
+        {"career user mode", SettingsImage(10, 4, ""), false},
+        {"challenge user mode", SettingsImage(10, 5, ""), false},
+        {"backslash", SettingsImage(10, 1, "..\\..\\x"), false},
+        {"slash", SettingsImage(10, 1, "a/b"), false},
+        {"dots", SettingsImage(10, 1, ".."), false},
+        {"drive", SettingsImage(10, 1, "c:x"), false},
+        {"unterminated", [] { auto b = SettingsImage(10, 1, ""); std::memset(b.data() + 162, 'a', 32); return b; }(), false},
+        {"short", std::vector<uint8_t>(252, 0), false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(c.ok, netsession::AcceptSettingsImage(c.bytes.data(), c.bytes.size(), &why)) << c.name << ": " << why;
+    }
+}
+
+struct Owners {
+    // Game 0: golfer 0 is this machine's, golfer 1 belongs to client 5.
+    static int Of(void*, int game, int player) {
+        if (game != 0) return -1;
+        return player == 0 ? 0 : player == 1 ? 5 : -1;
+    }
+};
+
+struct Report {
+    std::unique_ptr<NetworkPacket> packet;
+    MessageInput input{};
+};
+
+Report MakeReport(int id, unsigned long type, unsigned long sub, int sender, std::vector<uint8_t> data, int player = 1) {
+    Report r;
+    r.packet = std::make_unique<NetworkPacket>(type, 0, static_cast<unsigned long>(data.size()),
+                                               data.empty() ? nullptr : data.data());
+    r.packet->GetHeader()->SetSubType(sub);
+    r.packet->GetHeader()->SetSender(sender);
+    r.packet->GetHeader()->SetPlayerID(static_cast<unsigned long>(player));
+    r.input = MessageInput{0, id, static_cast<uintptr_t>(sender), reinterpret_cast<intptr_t>(r.packet.get())};
+    return r;
+}
+
+std::vector<uint8_t> Floats(float a, float b) {
+    std::vector<uint8_t> v(8);
+    std::memcpy(v.data(), &a, 4);
+    std::memcpy(v.data() + 4, &b, 4);
+    return v;
+}
+std::vector<uint8_t> Int(int32_t x) {
+    std::vector<uint8_t> v(4);
+    std::memcpy(v.data(), &x, 4);
+    return v;
+}
+
+TEST(NetReports, PeersAreHeldToTheirOwnGolfersAndTheHostToItsMessages) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Report report;
+        bool clientSees;  // on a client whose host is client 1
+    } cases[] = {
+        {"settings from the host", MakeReport(2, 2, 0, 1, SettingsImage(10, 1, "")), true},
+        {"settings from a client", MakeReport(2, 2, 0, 5, SettingsImage(10, 1, "")), false},
+        {"settings with a path", MakeReport(2, 2, 0, 1, SettingsImage(10, 1, "..\\save")), false},
+        {"player list from the host", MakeReport(3, 3, 0, 1, {0, 0}), true},
+        {"player list from a client", MakeReport(3, 3, 0, 5, {0, 0}), false},
+        {"options from a client", MakeReport(55, 55, 0, 5, std::vector<uint8_t>(16)), false},
+        {"options from the host", MakeReport(55, 55, 0, 1, std::vector<uint8_t>(16)), true},
+        {"wind from the host", MakeReport(11, 11, 0, 1, Floats(1, 2)), true},
+        {"wind from a client", MakeReport(11, 11, 0, 5, Floats(1, 2)), false},
+        {"wind not finite", MakeReport(11, 11, 0, 1, Floats(nan, 2)), false},
+        {"wind short", MakeReport(11, 11, 0, 1, Int(1)), false},
+        {"go to hole 3", MakeReport(7, 7, 7200, 5, Int(3)), true},
+        {"go to hole 0", MakeReport(7, 7, 7200, 5, Int(0)), false},
+        {"go to hole 99", MakeReport(7, 7, 7200, 5, Int(99)), false},
+        {"swing for its golfer", MakeReport(10, 10, 0, 5, std::vector<uint8_t>(538)), true},
+        {"swing for a golfer of ours", MakeReport(10, 10, 0, 5, std::vector<uint8_t>(538), 0), false},
+        {"swing from another client", MakeReport(10, 10, 0, 6, std::vector<uint8_t>(538)), false},
+        {"swing for nobody", MakeReport(10, 10, 0, 5, std::vector<uint8_t>(538), 7), false},
+        {"short swing", MakeReport(10, 10, 0, 5, std::vector<uint8_t>(537)), false},
+        {"quit command for another's golfer", MakeReport(6, 6, 0, 6, Int(28230)), false},
+        {"command for its golfer", MakeReport(6, 6, 0, 5, Int(28230)), true},
+        {"report id unlike its type", MakeReport(10, 8, 28, 5, Int(0)), false},
+        {"game start from the host", MakeReport(1029, 1029, 0, 1, {}), true},
+        {"game start from a client", MakeReport(1029, 1029, 0, 5, {}), false},
+        {"game start with data", MakeReport(1029, 1029, 0, 1, Int(1)), false},
+        {"player leaving from the transport", MakeReport(1039, 0, 0, 0, Int(5)), true},
+        {"player leaving from a peer", MakeReport(1039, 0, 0, 5, Int(5)), false},
+        {"lobby report from a peer", MakeReport(1068, 0, 0, 5, {}), false},
+        {"shell id 1112", MakeReport(1112, 6, 0, 1, {}), false},
+        {"finish turn from a peer", MakeReport(24, 24, 0, 5, {}), false},
+        {"chat", MakeReport(4, 4, 0, 5, std::vector<uint8_t>(12)), true},
+        {"host-lost from a client", MakeReport(52, 52, 0, 5, {}), false},
+        {"host-lost from the host", MakeReport(52, 52, 0, 1, {}), true},
+        {"player-left of itself", MakeReport(53, 53, 0, 5, Int(5)), true},
+        {"player-left of another", MakeReport(53, 53, 0, 5, Int(6)), false},
+        {"player-left from the transport", MakeReport(53, 53, 0, 0, Int(6)), true},
+        {"player-left short", MakeReport(53, 53, 0, 0, {}), false},
+        {"host-lost from the transport", MakeReport(52, 52, 0, 0, {}), true},
+        {"lobby report", MakeReport(1066, 0, 0, 0, {}), true},
+    };
+    netsession::PeerView client;
+    client.isHost = false;
+    client.hostId = 1;
+    client.ownerOf = &Owners::Of;
+    for (Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(c.clientSees, netsession::AcceptReport(c.report.input, client, &why)) << c.name << ": " << why;
+        if (!c.clientSees) EXPECT_FALSE(why.empty()) << c.name;
+    }
+    // The host takes a client's player list (its owners are checked with the list).
+    netsession::PeerView host = client;
+    host.isHost = true;
+    Report list = MakeReport(3, 3, 0, 5, {0, 0});
+    EXPECT_TRUE(netsession::AcceptReport(list.input, host, nullptr));
+    Report settings = MakeReport(2, 2, 0, 1, SettingsImage(10, 1, ""));
+    EXPECT_FALSE(netsession::AcceptReport(settings.input, host, nullptr));
+}
+
+TEST(NetReports, AnErrorCodeIsNeverTakenForAPacket) {
+    MessageInput error{0, 1080, 0, 201};
+    EXPECT_EQ(nullptr, netsession::PacketOf(error));
+    EXPECT_EQ(0, netsession::SenderOf(error));
+    EXPECT_TRUE(netsession::AcceptReport(error, netsession::PeerView{}, nullptr));
+    MessageInput bare{0, 10, 0, 0};
+    EXPECT_FALSE(netsession::AcceptReport(bare, netsession::PeerView{}, nullptr));
+}
+
+// ---- the connection states ----
+
+// The internet service has no transport here: its connection is never made.
+class ProbeSession : public InternetSessionShell {
+public:
+    std::vector<int> ran;
+    StampClock& Clock() { return sessionClock; }
+    bool RunStateForTest() {
+        PopState();
+        const int state = GetState();
+        if (state >= NETSESSION_CONNECT && state <= NETSESSION_FAILED) ran.push_back(state);
+        return Update();
+    }
+};
+
+TEST(NetSessionStates, NoConnectionFailsThenDisconnectsWithoutHanging) {
+    ProbeSession session;
+    session.Start();
+    ASSERT_EQ(2, session.GetQueueLength());
+    EXPECT_EQ(0, session.GetQueuedAt(0));  // one idle frame first
+    for (int frame = 0; frame < 20 && session.GetQueueLength() > 0; ++frame) session.RunStateForTest();
+    EXPECT_EQ((std::vector<int>{NETSESSION_FAILED, NETSESSION_DISCONNECT}), session.ran);
+    EXPECT_EQ(0, session.GetQueueLength());
+    EXPECT_EQ(netsession::kServiceInternet, session.GetServiceId());
+    EXPECT_EQ(netsession::kServiceDirectIP, DirectIPSessionShell().GetServiceId());
+    EXPECT_EQ(netsession::kServiceLAN, LANSessionShell().GetServiceId());
+    session.End();
+}
+
+TEST(NetSessionStates, CancelAndErrorsEmptyTheQueueFirst) {
+    ProbeSession session;
+    session.PostState(NETSESSION_SEND_JOIN);
+    session.PostState(NETSESSION_OPEN_LOBBY);
+    MessageInput cancel{0, SHELLMSG_CANCEL_CONNECT, 0, 0};
+    session.OnMessage(&cancel);
+    ASSERT_EQ(1, session.GetQueueLength());
+    EXPECT_EQ(NETSESSION_DISCONNECT, session.GetQueuedAt(0));
+    // A hole of another game sends no update.
+    MessageInput hole{0, SHELLMSG_HOLE_FINISHED, 0, 12345};
+    EXPECT_FALSE(session.OnGameUpdate(&hole));
+}
+
+class NetSessionBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
+            boxes.push_back(text);
+            return 1;
+        });
+    }
+    void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
+    std::vector<std::string> boxes;
+};
+
+TEST_F(NetSessionBoxes, AuthenticationWaitsThirtySecondsThenFails) {
+    ProbeSession session;
+    // No single stamp on the clock: nothing is posted.
+    session.WaitAuthentication();
+    EXPECT_EQ(0, session.GetQueueLength());
+    session.Login();
+    ASSERT_EQ(1, session.GetQueueLength());
+    EXPECT_EQ(NETSESSION_WAIT_AUTH, session.GetQueuedAt(0));
+    session.ClearStates();
+    session.Clock().SetTime(0, netsession::kAuthTimeout);
+    session.WaitAuthentication();
+    ASSERT_EQ(1, session.GetQueueLength());
+    EXPECT_EQ(NETSESSION_WAIT_AUTH, session.GetQueuedAt(0));
+    EXPECT_TRUE(boxes.empty());
+    session.Clock().SetTime(0, netsession::kAuthTimeout + 1);
+    session.WaitAuthentication();
+    EXPECT_EQ(NETSESSION_FAILED, session.GetQueuedAt(0));
+    EXPECT_EQ(1u, boxes.size());
+    // The stamp is gone: a second call posts nothing more.
+    const int queued = session.GetQueueLength();
+    session.WaitAuthentication();
+    EXPECT_EQ(queued, session.GetQueueLength());
+}
+
+TEST_F(NetSessionBoxes, ErrorCodesPickTheirTextAndFailTheConnection) {
+    struct Case {
+        int32_t code;
+        unsigned text;
+    } cases[] = {{101, 27401}, {102, 27519}, {200, 27517}};
+    for (const Case& c : cases) {
+        ProbeSession session;
+        session.PostState(NETSESSION_SEND_JOIN);
+        boxes.clear();
+        int32_t code = c.code;
+        NetworkPacket packet(0, 0, sizeof code, reinterpret_cast<unsigned char*>(&code));
+        MessageInput m{0, SHELLMSG_NETWORK_ERROR, 0, reinterpret_cast<intptr_t>(&packet)};
+        session.OnMessage(&m);
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(std::string(static_cast<const char*>(GetString(c.text))), boxes[0]) << c.code;
+        ASSERT_EQ(1, session.GetQueueLength());
+        EXPECT_EQ(NETSESSION_FAILED, session.GetQueuedAt(0));
+    }
+}
+
+// ---- the remote control's waits ----
+
+class OnScreenRemote : public RemotePlayerControl {
+public:
+    OnScreenRemote() : RemotePlayerControl(0, 1) {}
+    bool viewed = true;
+    bool next = true;
+    bool atPosition = false;
+    bool swingResult = true;
+    int replays = 0;
+    bool IsViewed() override { return viewed; }
+    bool IsNextToPlay() override { return next; }
+    bool IsAtSwingPosition(Position*) override { return atPosition; }
+    bool ReplaySwing() override {
+        ++replays;
+        return swingResult;
+    }
+    int PushedFront() { return GetQueueLength() > 0 ? GetQueuedAt(0) : 0; }
+};
+
+TEST(RemoteControlWaits, TurnStartWaitsForThePeerUntilMoreThanFifteenSeconds) {
+    OnScreenRemote control;
+    // The first sync wait after a remote control is made goes on at once.
+    EXPECT_TRUE(RemotePlayerControl::FirstSyncPending());
+    control.BeginTurnAfterSync();
+    EXPECT_EQ(PLAYERCTRL_START_TURN, control.PushedFront());
+    EXPECT_FALSE(RemotePlayerControl::FirstSyncPending());
+    control.ClearStates();
+
+    struct Case {
+        unsigned long elapsed;
+        bool viewed, next;
+        int state;
+    } cases[] = {
+        {15000, true, true, PLAYERCTRL_SYNC_WAIT},  // exactly the limit still waits
+        {15001, true, true, PLAYERCTRL_START_TURN},
+        {60000, false, true, PLAYERCTRL_SYNC_WAIT},  // off screen: never times out
+        {60000, true, false, PLAYERCTRL_SYNC_WAIT},  // not next to play
+    };
+    for (const Case& c : cases) {
+        control.ClearStates();
+        control.viewed = c.viewed;
+        control.next = c.next;
+        control.Clock().SetTime(6, c.elapsed);
+        control.BeginTurnAfterSync();
+        EXPECT_EQ(c.state, control.PushedFront()) << c.elapsed << " ms";
+    }
+}
+
+TEST(RemoteControlWaits, BallAtRestWaitsTwentySeconds) {
+    OnScreenRemote control;
+    control.Clock().SetTime(9, 20000);
+    control.RequestBallAtRest();
+    EXPECT_EQ(PLAYERCTRL_TO_BALL_AT_REST, control.PushedFront());
+    control.ClearStates();
+    control.Clock().SetTime(9, 20001);
+    control.RequestBallAtRest();
+    EXPECT_EQ(PLAYERCTRL_BALL_AT_REST, control.PushedFront());
+}
+
+TEST(RemoteControlWaits, ASwingForAGolferOffScreenStaysQueued) {
+    OnScreenRemote control;
+    control.viewed = false;
+    SWINGINFO_MSG swing{};
+    control.ReceiveSwing(&swing);
+    ASSERT_EQ(1u, control.QueuedSwings());
+    control.Swing();
+    EXPECT_EQ(1u, control.QueuedSwings());
+    control.FlushQueues();
+    EXPECT_EQ(0u, control.QueuedSwings());
+}
+
+TEST(RemoteControlWaits, ASwingIsReplayedOnceAddressedAndNoLaterThanFifteenSecondsInPlace) {
+    OnScreenRemote control;
+    SWINGINFO_MSG swing{};
+    control.ReceiveSwing(&swing);
+    control.ClearStates();
+    // First the golfer addresses the ball; the swing waits a frame.
+    control.Swing();
+    EXPECT_TRUE(control.IsAddressingBall());
+    EXPECT_EQ(0, control.replays);
+    EXPECT_TRUE(control.IsQueued(PLAYERCTRL_SWING));
+    // Still standing where the other machine swung from: it waits, up to the limit.
+    control.ClearStates();
+    control.atPosition = true;
+    control.Clock().SetTime(8, kRemoteSwingWait);
+    control.Swing();
+    EXPECT_EQ(0, control.replays);
+    EXPECT_EQ(1u, control.QueuedSwings());
+    control.Clock().SetTime(8, kRemoteSwingWait + 1);
+    control.Swing();
+    EXPECT_EQ(1, control.replays);
+    EXPECT_EQ(0u, control.QueuedSwings());
+    // A swing the engine refuses still leaves the queue, and the ball is missed.
+    control.ClearStates();
+    control.swingResult = false;
+    control.atPosition = false;
+    control.ReceiveSwing(&swing);
+    control.ClearStates();
+    control.Swing();
+    EXPECT_EQ(0u, control.QueuedSwings());
+    EXPECT_TRUE(control.IsQueued(PLAYERCTRL_MISSED_BALL));
+}
+
+}  // namespace
