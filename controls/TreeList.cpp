@@ -164,6 +164,7 @@ bool CExpandListBoxShell::AddSibling(const char* name, bool styled) {
     // lost its current node gets the node at its top level.
     if (!current && !root) {
         root = current = new ExpandListNode(name, nullptr, nullptr);
+        if (styled) root->style = 2;
         return true;
     }
     ExpandListNode* last = current ? current : root;

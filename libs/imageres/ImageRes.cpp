@@ -45,6 +45,24 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12132] = {100, 24, Look::ButtonUp, ""};
     t[12133] = {100, 24, Look::ButtonDown, ""};
     t[13210] = {400, 436, Look::Panel, ""};
+    // Network lobby.
+    t[2741] = {522, 22, Look::Panel, ""};  // heading band (drawn at 1.09)
+    t[2744] = {262, 200, Look::Panel, ""};  // list frames (1.075)
+    t[2745] = {416, 26, Look::Panel, ""};  // chat edit frame
+    t[2746] = {436, 116, Look::Panel, ""};  // chat frame (1.29)
+    t[2750] = {760, 28, Look::Bar, ""};  // tab strip, first tab open
+    t[2751] = {760, 28, Look::Bar, ""};  // tab strip, second tab open
+    t[2771] = {760, 496, Look::Panel, ""};  // tab panel
+    t[2773] = {720, 260, Look::Panel, ""};  // news and help frame
+    t[2753] = {12, 208, Look::Bar, ""};  // scroll tracks
+    t[2754] = {12, 140, Look::Bar, ""};
+    t[2758] = {160, 24, Look::ButtonDown, ""};  // command buttons
+    t[2759] = {160, 24, Look::ButtonUp, ""};
+    t[2762] = {160, 40, Look::ButtonDown, ""};  // Start
+    t[2763] = {160, 40, Look::ButtonUp, ""};
+    t[2764] = {18, 18, Look::ButtonDown, "v"};  // recipient list drop button
+    t[2765] = {18, 18, Look::ButtonUp, "v"};
+    t[2766] = {104, 40, Look::Panel, ""};  // recipient list frame
     t[2767] = {16, 16, Look::Icon, "-"};
     t[2768] = {16, 16, Look::Icon, "+"};
     t[2769] = {10, 14, Look::Icon, "*"};  // tree list markers
