@@ -216,7 +216,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2772] = {400, 262, Look::Panel, ""};
     t[11132] = {94, 56, Look::Ring, ""};
     // Save dialogs: panel, list track, push buttons (up, pressed).
-    t[2001] = {500, 300, Look::Panel, ""};
+    t[2001] = {500, 300, Look::Background, ""};
     t[2004] = {12, 140, Look::Bar, ""};
     // The common push button (up, pressed) of forms and dialogs.
     t[2724] = {77, 23, Look::ButtonUp, ""};
