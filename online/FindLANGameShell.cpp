@@ -83,8 +83,9 @@ void CFindLANGameShell::Start() {
     const UINT left = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     texts[0] = Label(Own(Text(27359u, CRect(294, 179, 586, 200), 25, left, kBlack)));
     texts[1] = Label(Own(Text(27354u, CRect(282, 215, 555, 228), 14, left, kWhite)));
-    texts[2] = Label(Own(Text(27355u, CRect(282, 367, 556, 392), 16, left, kBlack)));
-    texts[3] = Label(Own(Text(27356u, CRect(273, 401, 373, 426), 16, left, kBlack)));
+    // The create labels stand on the dark backdrop: white, so they read.
+    texts[2] = Label(Own(Text(27355u, CRect(282, 367, 556, 392), 16, left, kWhite)));
+    texts[3] = Label(Own(Text(27356u, CRect(273, 401, 373, 426), 16, left, kWhite)));
     for (AnimatedText* t : texts) RestartAnimation(t, 0);
 
     listRecord = std::make_unique<ListBoxInfo>("", CRect(278, 239, 555, 351), 14, left, kWhite, TextInfo::kNoColor);
