@@ -601,6 +601,9 @@ bool GameLevelShell::OnMessage(const MessageInput* input) {
             case SHELLMSG_MODAL_CLOSED: OnModalClosed(input); break;
             case SHELLMSG_PLAYER_PACKET: StartReplay(const_cast<MessageInput*>(input)); break;
             case SHELLMSG_RESELECT_PLAYER: UpdatePlayerMovement(input); break;
+            // The main window's game-menu key (F10): no toolbar page offers
+            // the game menu's command, so the key opens the page itself.
+            case SHELLMSG_MENU_REQUEST: ShowGameMenu(); break;
             default: break;
         }
     }

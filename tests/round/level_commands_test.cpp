@@ -315,6 +315,13 @@ TEST_F(CommandWorld, PagesOpenedByCommandsHoldTheirButtons) {
         Command(c.command, human);
         EXPECT_EQ(Column(1), c.column2) << "opening it again leaves one button per id";
     }
+    // The main window's game-menu key reaches the level as a menu request
+    // and opens the same page (no toolbar page carries its command).
+    bar->RemoveButtons(1, -1);
+    MessageInput request = MakeMessageInput(SHELLMSG_MENU_REQUEST, -1);
+    level->OnMessage(&request);
+    EXPECT_EQ(Column(1), game);
+    EXPECT_TRUE(bar->IsExpanded());
     // The replay menu: a replay to save only when one exists and none runs.
     for (int replay : {-1, human}) {
         s->SetReplayPlayerID(replay);
