@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "controls/Buttons.h"
 #include "controls/ComboBox.h"
@@ -440,7 +442,8 @@ void OverallTab::GatherGolfers() {
             }
         }
     }
-    CString folder = CString(GetInstallDir()) + "\\Data\\Career";
+    // The install folder ends with its separator (empty: the working folder).
+    CString folder = FormatText("%sData\\Career", {GetInstallDir()});
     CString pattern = FormatText("%s\\*.plr", {folder});
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA(pattern, &found);
@@ -461,11 +464,15 @@ void OverallTab::GatherGolfers() {
         } while (FindNextFileA(find, &found));
         FindClose(find);
     }
-    PlayerReference::Array sorted;
-    for (PlayerReference* r : golfers) sorted.Add(r);
-    PlayerReference::SortByAlias(&sorted);
-    golfers.clear();
-    for (int i = 0; i < sorted.GetSize(); ++i) golfers.push_back(sorted.GetAt(i));
+    // By alias, ignoring case; a golfer without an alias of its own sorts by name.
+    auto key = [](PlayerReference* r) {
+        const CPlayer* p = r->GetPlayer();
+        std::string k = p->GetAlias() && *p->GetAlias() ? p->GetAlias() : (p->GetName() ? p->GetName() : "");
+        for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    std::stable_sort(golfers.begin(), golfers.end(),
+                     [&](PlayerReference* a, PlayerReference* b) { return key(a) < key(b); });
 }
 
 void OverallTab::FillPlayerList() {

@@ -170,7 +170,9 @@ int SeasonCommand::Reset() { return 0; }
 int SeasonCommand::LoadMidRound() { return 0; }
 int SeasonCommand::SaveMidRound() { return 0; }
 int SeasonCommand::ViewAsStats() { return 0; }
-void SeasonCommand::InstallDir(CString& folder) { folder.Format("%s\\Data\\Seasons", GetInstallDir()); }
+// The season folder: "Data\Seasons" under the install folder (which ends
+// with its separator; empty: the working folder).
+void SeasonCommand::InstallDir(CString& folder) { folder.Format("%sData\\Seasons", GetInstallDir()); }
 const char* SeasonCommand::Name() const { return record ? record->name.c_str() : ""; }
 void SeasonCommand::Name(const char*) {}
 bool SeasonCommand::IsValidSeason() const { return record != nullptr; }
