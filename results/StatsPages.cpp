@@ -559,13 +559,13 @@ void CourseTab::FillCourseList() {
     if (!courses) return;
     CGameSettings* settings = EngineSettings();
     const std::vector<CourseInfoC>& list = courses->GetCourseInfoList();
+    int selected = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (settings && static_cast<GUID>(settings->CourseGuid()) == list[i].GetGuid())
-            courseList->SetSelection(static_cast<int>(i), false);
+        if (settings && static_cast<GUID>(settings->CourseGuid()) == list[i].GetGuid()) selected = static_cast<int>(i);
         courseList->AddString(list[i].GetName());
     }
-    // Lines added after the selection keep it; show it.
-    courseList->SetSelection(SelectedRow(courseList), true);
+    // A line can be selected once it is there.
+    courseList->SetSelection(selected, true);
 }
 
 void CourseTab::LoadCourseStats(int row) {
@@ -716,6 +716,7 @@ void SeasonTab::FillSeasonList() {
         if (!name.empty()) seasonList->AddString(name.c_str());
     } while (FindNextFileA(find, &found));
     FindClose(find);
+    seasonList->SetSelection(0, true);
 }
 
 void SeasonTab::OnSeasonSelected() {
@@ -754,6 +755,7 @@ bool SeasonTab::LoadSeason(const char* name) {
         season.SelectPlayer(i);
         playerList->AddString(season.PlayerName());
     }
+    if (season.NumPlayers() > 0) playerList->SetSelection(0, true);
     FillPlayerStats();
     FillTournamentResults();
     return true;
