@@ -12,6 +12,8 @@
 #include "libs/golfsim/play/Round.h"
 #include "platform/win_types.h"
 
+struct HoleResult;
+
 class CPlayer;
 class CGameSettings;
 class CHole;
@@ -134,6 +136,8 @@ private:
     // Ball position shown now for a golfer (in flight: along its trail).
     Vec3 ShownBall(int i);
     void LandBall(int i);
+    // Adds finished holes and rounds to the course's statistics file.
+    void RecordCourseStats(const std::vector<HoleResult>& holes, const std::vector<int>& rounds);
 
     int pairing_;
     CGameSettings* settings_;

@@ -4,6 +4,48 @@
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+// A season file's record: its golfers with their season statistics
+// (STATTYPE 1..11) and the tournaments with each golfer's result.
+struct SeasonRecord {
+    static constexpr int kStats = 12;  // index 0 unused
+    static constexpr int kRounds = 6;
+    struct Golfer {
+        std::string name;
+        float stats[kStats] = {};
+        int32_t events = 0;
+        int32_t money = 0;
+    };
+    struct Result {  // position 0: no result
+        int32_t position = 0;
+        int32_t tie = 0;
+        int32_t strokes[kRounds] = {};
+        int32_t score = 0;
+        int32_t money = 0;
+    };
+    struct Tournament {
+        std::string name;
+        std::vector<Result> results;  // one per golfer, in golfer order
+    };
+    std::string name;
+    std::vector<Golfer> golfers;
+    std::vector<Tournament> tournaments;
+
+    // File layout: magic, version, then the name, the golfers and the
+    // tournaments (counts first; strings as a length and bytes), little-endian.
+    static constexpr uint32_t kMagic = 0x46534F56;  // "VOSF"
+    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kMaxGolfers = 512;
+    static constexpr uint32_t kMaxTournaments = 256;
+    static constexpr uint32_t kMaxName = 63;
+    // Reads or writes a season file (program path); a malformed file is refused.
+    bool Read(const char* file);
+    bool Write(const char* file) const;
+};
+
 // Selected season, then tournament, round and player. The int results are
 // non-zero on success; questions answer false and values 0 while nothing
 // is selected.
@@ -150,4 +192,7 @@ public:
     int32_t roundId = 0;
     int32_t playerId = 0;
     int32_t spare = 0;
+
+    // The loaded season (shared by copies of the command).
+    std::shared_ptr<SeasonRecord> record;
 };

@@ -236,6 +236,12 @@ public:
     bool Load(const char* file);
     // Empties the statistics.
     void Clear();
+    // Writes the record to a course statistics file (program path); false
+    // when there is no record or the file cannot be written.
+    bool Save(const char* file) const;
+    // Add a finished hole or round to the record.
+    void RecordHole(const HoleResult& hole);
+    void RecordRound(int strokes);
 
     int BestRound() const;
     int TotalNumRounds() const;

@@ -15,6 +15,7 @@
 #include "engine/TextInfo.h"
 #include "platform/platform.h"
 #include "results/Placeholders.h"
+#include "results/StatsPages.h"
 #include "results/SavedGamesPages.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"

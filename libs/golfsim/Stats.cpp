@@ -205,6 +205,31 @@ void CourseStats::Clear() {
     if (data) std::memset(data, 0, sizeof(*data));
 }
 
+bool CourseStats::Save(const char* file) const {
+    if (!data || !file) return false;
+    int32_t values[kCourseFields];
+    std::memcpy(values, data, sizeof(values));
+    TBFile f;
+    if (!f.Open(file, "wb")) return false;
+    f.WriteUint32(kFileMagic);
+    f.WriteUint32(kFileVersion);
+    f.WriteUint32(static_cast<uint32_t>(kCourseFields));
+    for (int32_t v : values) f.WriteInt32(v);
+    const bool ok = !f.Failed();
+    f.Close();
+    return ok;
+}
+
+void CourseStats::RecordHole(const HoleResult& hole) {
+    AddHole(hole);
+    if (data) data->counts = counts;
+}
+
+void CourseStats::RecordRound(int strokes) {
+    AddRound(strokes);
+    if (data) data->counts = counts;
+}
+
 int CourseStats::BestRound() const { return counts.bestRound; }
 int CourseStats::TotalNumRounds() const { return counts.rounds; }
 int CourseStats::TotalPar() const { return data ? data->par : 0; }

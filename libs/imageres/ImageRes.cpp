@@ -239,6 +239,21 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12180] = {260, 2, Look::Bar, ""};
     t[12184] = {300, 290, Look::Background, ""};
     t[12185] = {316, 290, Look::Background, ""};
+    // Statistics pages: list track, golfer and season drop buttons (down,
+    // up) with their open-list frames, and the panels behind the pages.
+    t[12162] = {12, 230, Look::Bar, ""};
+    t[12166] = {18, 18, Look::ButtonDown, "v"};
+    t[12167] = {18, 18, Look::ButtonUp, "v"};
+    t[12168] = {250, 250, Look::Panel, ""};
+    t[12171] = {18, 18, Look::ButtonDown, "v"};
+    t[12172] = {18, 18, Look::ButtonUp, "v"};
+    t[12173] = {200, 200, Look::Panel, ""};
+    for (unsigned short id = 12174; id <= 12179; ++id) t[id] = {170, 254, Look::Background, ""};
+    for (unsigned short id = 12181; id <= 12183; ++id) t[id] = {446, 254, Look::Background, ""};
+    t[12186] = {300, 290, Look::Background, ""};
+    t[12187] = {316, 290, Look::Background, ""};
+    t[12188] = {308, 254, Look::Background, ""};
+    t[12189] = {308, 254, Look::Background, ""};
     // Mini score: panel and the page arrows (lit, then normal).
     t[12035] = {295, 100, Look::Panel, ""};
     t[1790] = {10, 11, Look::ButtonDown, "<"};

@@ -8,6 +8,8 @@
 #include "engine/CourseData.h"
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
+#include "engine/DebugLog.h"
+#include "engine/Stats.h"
 #include "engine/GameManager.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
@@ -38,7 +40,40 @@ CCourse* LoadedCourse() {
     return courses ? courses->GetCourse() : nullptr;
 }
 
+// Adds the hole's results (and the finished rounds) to the course's
+// statistics file, "{guid}.sta" in the install folder.
+void RecordCourseStatsFile(const coursestore::CourseDef& course, const GUID& guid,
+                           const std::vector<HoleResult>& holes, const std::vector<int>& rounds) {
+    if (holes.empty()) return;
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourseManager* courses = kernel ? kernel->CourseManager() : nullptr;
+    CourseInfoC* info = courses ? courses->FindCourse(guid) : nullptr;
+    if (!info) return;
+    char name[64] = {};
+    const char* file = info->GetGUIDFile(name, "sta");
+    if (!file || !*file) return;
+    CourseStatsData data{};
+    CourseStats stats(&data);
+    if (!stats.Load(file)) stats.Clear();
+    for (const HoleResult& h : holes) stats.RecordHole(h);
+    for (int strokes : rounds) stats.RecordRound(strokes);
+    int par = 0;
+    long long yards = 0;
+    for (const coursestore::HoleDef& h : course.holes) {
+        par += h.par;
+        yards += h.yards[0];
+    }
+    data.par = par;
+    data.yards = static_cast<int32_t>(std::min<long long>(yards, 0x7FFFFFFF));
+    if (!stats.Save(file)) TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Course statistics %s not written\n", file);
+}
+
 }  // namespace
+
+void EngineGame::RecordCourseStats(const std::vector<HoleResult>& holes, const std::vector<int>& rounds) {
+    if (!settings_ || !course_) return;
+    RecordCourseStatsFile(*course_, settings_->CourseGuid(), holes, rounds);
+}
 
 EngineGame::EngineGame(int pairing, CGameSettings* settings, std::shared_ptr<const coursestore::CourseDef> course)
     : pairing_(pairing), settings_(settings), course_(std::move(course)), rng_(kBaseSeed + static_cast<uint64_t>(pairing)) {}
@@ -182,6 +217,8 @@ bool EngineGame::FinishHole() {
     }
     if (!round_->FinishHole()) return false;
     const int max = round_->Settings().maxStrokes;
+    std::vector<HoleResult> courseHoles;
+    std::vector<int> courseRounds;
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         const play::Golfer* rg = round_->GetGolfer(i);
@@ -206,8 +243,15 @@ bool EngineGame::FinishHole() {
         r.fromSand = h.fromSand;
         if (HoleStats* hs = p->GetHoleStats(h.hole)) hs->AddHole(r);
         if (HoleStats* rs = p->GetHoleStats(0)) rs->AddHole(r);
+        if (PlayerStats* life = p->GetStats()) {
+            life->AddHole(r);
+            if (round_->IsEndOfRound()) life->AddRound(rg->TotalStrokes(max));
+        }
+        courseHoles.push_back(r);
+        if (round_->IsEndOfRound()) courseRounds.push_back(rg->TotalStrokes(max));
         g.phase = TurnPhase::Waiting;
     }
+    RecordCourseStats(courseHoles, courseRounds);
     if (round_->IsEndOfRound())
         for (GameGolfer& g : golfers_) g.player->SetEndOfRound(true);
     else
