@@ -259,7 +259,7 @@ void CLeaderBoardShell::Start() {
     ShowStandard(autoCloseMs < 0, 0);
 
     CPoint at(static_cast<LONG>(origin.x * scale), static_cast<LONG>(origin.y * scale));
-    background = new ShowAnimate(new SurfaceFrame(kPanelBitmap, at, 1.0f, GetBmpInstance(), nullptr),
+    background = new ShowAnimate(new SurfaceFrame(kPanelBitmap, at, scale, GetBmpInstance(), nullptr),
                                  static_cast<SortOrder>(kSortOrder), 1, 0);
     RestartAnimation(background, 0);
 

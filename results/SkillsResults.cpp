@@ -286,7 +286,7 @@ void CSkillsDisplayShell::Start() {
     ShowStandard(!competitionOver, 0);
 
     CPoint at(static_cast<LONG>(origin.x * scale), static_cast<LONG>(origin.y * scale));
-    background = new ShowAnimate(new SurfaceFrame(kCardBitmap, at, 1.0f, GetBmpInstance(), nullptr),
+    background = new ShowAnimate(new SurfaceFrame(kCardBitmap, at, scale, GetBmpInstance(), nullptr),
                                  static_cast<SortOrder>(kSortOrder), 1, 0);
     RestartAnimation(background, 0);
 
