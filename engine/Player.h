@@ -424,6 +424,10 @@ public:
     void AddStroke();
     int TotalScore() const { return totalScore; }
     void AddToTotalScore(int n) { totalScore += n; }
+    // Strokes against par of the front nine (Out) and the back nine (In) of
+    // the round being played; holes without strokes count nothing.
+    int OutScore() const;
+    int InScore() const;
     int GetWinnings() const { return winnings; }
     void SetWinnings(int w) { winnings = w; }
     // Entry i of the stroke table; 0 out of range.

@@ -50,6 +50,14 @@ CString FormatString(UINT id, std::initializer_list<TextArg> args);
 // A length in inches as shown to the user: inches under a yard, feet under
 // 30 yards, else yards; full spells the unit out.
 void PrintDistance(CString& text, float inches, bool full);
+// A long length in inches: yards from 30 yards up, else feet, one decimal
+// ("312.4 yds", "8.5 ft"); full spells the unit out.
+void PrintLongDistance(CString& text, float inches, bool full);
+// A score against par: "E", "+3", "-2".
+void PrintStrokeScore(CString& text, int score);
+// The hole a golfer has reached in a round of holes first..last: "-" before
+// the first, "F" from the last on, else the hole's number on its course.
+void PrintHoleNumber(CString& text, int hole, int first, int last);
 
 namespace textres {
 // Test seam: replaces (or with null removes) the text behind an id; Restore puts the table back.

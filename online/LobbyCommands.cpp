@@ -121,9 +121,16 @@ std::vector<lobby::RoomLeaderboardRow> CLobbyShell::BuildRoomLeaderboardRows() {
 
 void CLobbyShell::ShowRoomLeaderboard() {
     // Only what the transport knows: the room's players; it has no scores.
-    auto* board = new CLeaderBoardShell(0);
-    AddChildAndStart(board);
     leaderboardRows = BuildRoomLeaderboardRows();
+    auto* board = new CLeaderBoardShell(false);
+    board->SetCourseName(CurrentRoomName().c_str());
+    for (const lobby::RoomLeaderboardRow& r : leaderboardRows) {
+        auto* row = new LeaderboardData;
+        row->SetName(r.name.c_str());
+        row->golferIndex = r.golferIndex;
+        board->AddRow(row);
+    }
+    AddChildAndStart(board);
 }
 
 int CLobbyShell::AskRoomPassword(std::string& password) {

@@ -45,6 +45,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12132] = {100, 24, Look::ButtonUp, ""};
     t[12133] = {100, 24, Look::ButtonDown, ""};
     t[13210] = {400, 436, Look::Panel, ""};
+    t[12130] = {400, 400, Look::Panel, ""};  // leaderboard
+    t[13200] = {450, 450, Look::Panel, ""};  // skills results card
     // Network lobby.
     t[2741] = {522, 22, Look::Panel, ""};  // heading band (drawn at 1.09)
     t[2744] = {262, 200, Look::Panel, ""};  // list frames (1.075)

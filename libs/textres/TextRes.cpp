@@ -192,3 +192,33 @@ void PrintDistance(CString& text, float inches, bool full) {
     }
     text.Format("%s%ld%s", inches < 0 ? "-" : "", n, unit);
 }
+
+void PrintLongDistance(CString& text, float inches, bool full) {
+    if (!(inches == inches)) inches = 0.0f;
+    float v = inches < 0 ? -inches : inches;
+    if (v > 1.0e9f) v = 1.0e9f;
+    const bool yards = v >= 1080.0f;
+    const double n = yards ? v / 36.0 : v / 12.0;
+    const char* unit = yards ? (full ? " yards" : " yds") : (full ? " feet" : " ft");
+    text.Format("%s%.1f%s", inches < 0 ? "-" : "", n, unit);
+}
+
+void PrintStrokeScore(CString& text, int score) {
+    if (score == 0) {
+        text = "E";
+    } else if (score > 0) {
+        text.Format("+%d", score);
+    } else {
+        text.Format("%d", score);
+    }
+}
+
+void PrintHoleNumber(CString& text, int hole, int first, int last) {
+    if (hole < first || hole <= 0) {
+        text = "-";
+    } else if (hole >= last) {
+        text = "F";
+    } else {
+        text.Format("%d", (hole - 1) % 18 + 1);
+    }
+}

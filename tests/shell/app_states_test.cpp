@@ -151,6 +151,9 @@ protected:
             if (typeid(*s) == typeid(WaitForGameSetupShell)) names.push_back("Waiting for Game Setup");
             if (typeid(*s) == typeid(WaitForCourseSetupShell)) names.push_back("Waiting for Course Setup");
             if (typeid(*s) == typeid(WaitToEnterLobbyShell)) names.push_back("Waiting to Enter the Lobby");
+            if (typeid(*s) == typeid(CLeaderBoardShell)) names.push_back("Leaderboard");
+            if (typeid(*s) == typeid(CSkillsDisplayShell)) names.push_back("Skills Results");
+            if (typeid(*s) == typeid(CSkillsDetailShell)) names.push_back("Skill Details");
         }
         return names;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Caddy.h"
+#include "engine/Course.h"
 #include "engine/Player.h"
 #include "engine/Stats.h"
 #include "engine/Position.h"
@@ -167,6 +168,24 @@ void CPlayer::AddStroke() {
     ++totalScore;
     if (hole >= 1 && hole <= kNumHoles) strokeEntries[hole - 1] = static_cast<uint16_t>(strokeEntries[hole - 1] + 1);
 }
+
+namespace {
+// Strokes against par of nine holes from first (1..72) on.
+int NineAgainstPar(const CPlayer& p, CCourse* course, int first) {
+    int score = 0;
+    for (int h = first; h < first + 9; ++h) {
+        const int strokes = static_cast<int>(p.GetStrokesEntry(h - 1));
+        if (strokes == 0) continue;
+        CHole* hole = course ? course->Hole((h - 1) % 18 + 1) : nullptr;
+        score += strokes - (hole ? static_cast<int>(hole->Par()) : 0);
+    }
+    return score;
+}
+int RoundStart(int hole) { return hole >= 1 ? (hole - 1) / 18 * 18 + 1 : 1; }
+}  // namespace
+
+int CPlayer::OutScore() const { return NineAgainstPar(*this, course, RoundStart(hole)); }
+int CPlayer::InScore() const { return NineAgainstPar(*this, course, RoundStart(hole) + 9); }
 
 unsigned CPlayer::GetStrokesEntry(int i) const {
     if (i < 0 || i >= kNumStrokeEntries) return 0;

@@ -1,0 +1,495 @@
+#include "results/SkillsResults.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "controls/Buttons.h"
+#include "controls/ListBox.h"
+#include "engine/AnimFrame.h"
+#include "engine/Animate.h"
+#include "engine/AnimatedText.h"
+#include "engine/ButtonInfo.h"
+#include "engine/CourseData.h"
+#include "engine/Display.h"
+#include "engine/GameCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
+#include "engine/ImageRes.h"
+#include "engine/Player.h"
+#include "engine/TextRes.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/win_api.h"
+#include "platform/win_messages.h"
+#include "shell/AppShell.h"
+#include "shell/AppStates.h"
+
+namespace {
+
+constexpr unsigned short kCardBitmap = 13200;
+constexpr unsigned short kDetailBitmap = 11144;
+constexpr unsigned short kTrackBitmap = 12131;
+constexpr unsigned short kButtonUp = 12132;
+constexpr unsigned short kButtonLit = 12133;
+constexpr int kSortOrder = 12;
+constexpr int kLineSpacing = 22;
+constexpr int kTabStops[] = {15, 185, 110};
+constexpr int kSkills = 9;
+constexpr DWORD kBlack = RGB(0, 0, 0);
+constexpr DWORD kLabelLit = RGB(210, 105, 0);
+constexpr DWORD kLabelUnlit = RGB(0, 51, 151);
+constexpr float kPictureScale = 0.55f;
+
+enum : unsigned {
+    kTextNoDistance = 24037,
+    kTextInTheHole = 24049,
+    kTextSkillName = 25130,
+    kTextTie = 25141,
+    kTextGolferHeading = 25330,
+    kTextWinnerLabel = 25333,
+    kTextTitle = 30045,
+    kTextGreenLabel = 29734,
+    kTextRoughLabel = 29746,
+    kTextWindLabel = 29750,
+    kTextSkyLabel = 29756,
+};
+
+float ScreenScale() {
+    if (CDisplay* display = GetDisplay()) {
+        CRect r = display->FullScreenRect();
+        if (r.Width() > 0) return static_cast<float>(r.Width()) / 800.0f;
+    }
+    if (CAppShell* app = CShellManager().GetAppShell()) {
+        const RECT* r = app->GetRect();
+        if (r->right > r->left) return static_cast<float>(r->right - r->left) / 800.0f;
+    }
+    return 1.0f;
+}
+
+RECT ScreenRect() {
+    float s = ScreenScale();
+    return RECT{0, 0, static_cast<LONG>(800 * s), static_cast<LONG>(600 * s)};
+}
+
+CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
+
+bool FileExists(const char* path) {
+    if (!path || !*path) return false;
+    DWORD a = GetFileAttributesA(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+unsigned FromTable(int value, std::initializer_list<unsigned> texts, unsigned fallback) {
+    if (value < 1 || value > static_cast<int>(texts.size())) return fallback;
+    return *(texts.begin() + (value - 1));
+}
+
+class EngineSkills : public skills::Source {
+public:
+    int GameCount() override { return game.GetNumTotalGames(); }
+    bool SelectGame(int g) override { return game.Select(g); }
+    int GolferCount() override { return std::max(game.GetNumPlayers(), 0); }
+    Golfer GetGolfer(int index) override {
+        Golfer g;
+        if (CPlayer* p = game.GetPlayer(index)) {
+            g.name = p->GetName();
+            g.quitter = p->IsQuitter();
+            g.winnings = p->GetWinnings();
+            g.bestDistance = game.GetBestSkillsShotDistance(p->GetTeam());
+        }
+        return g;
+    }
+    int CurrentSkill() override { return static_cast<int>(game.GetSkillType()); }
+    bool IsEndOfRound() override { return game.IsEndOfRound(); }
+    bool OneSkillOnly() override { return game.PlayOneSkillOnly(); }
+    int PlayedOrder(int place) override { return static_cast<int>(game.GetSkillPlayedOrder(place)); }
+    bool IsFinished(int skill) override { return game.IsSkillFinished(static_cast<SKILLTYPE>(skill)); }
+    CString StatName(int skill, int golfer) override {
+        return game.GetSkillStatPlayerName(static_cast<SKILLTYPE>(skill), golfer);
+    }
+    float StatDistance(int skill, int golfer) override {
+        return game.GetSkillStatPlayerDist(static_cast<SKILLTYPE>(skill), golfer);
+    }
+    int StatMoney(int skill, int golfer) override {
+        return game.GetskillStatPlayerMoney(static_cast<SKILLTYPE>(skill), golfer);
+    }
+
+private:
+    CGameCommand game;
+};
+
+}  // namespace
+
+namespace skills {
+
+std::unique_ptr<Source> EngineSource() { return std::make_unique<EngineSkills>(); }
+
+CString DistanceText(float distance) {
+    if (distance < 0) return GetString(kTextNoDistance);
+    if (distance == 0) return GetString(kTextInTheHole);
+    CString text;
+    PrintLongDistance(text, distance, false);
+    return text;
+}
+
+CString SkillName(int skill) {
+    if (skill < 0 || skill >= kSkills) return CString("");
+    CString name = GetString(kTextSkillName + static_cast<unsigned>(skill));
+    name.MakeUpper();
+    return name;
+}
+
+CString MoneyCell(int amount) {
+    if (amount <= 0) return CString("");
+    CString text;
+    PrintAmericanMoney(text, static_cast<unsigned>(amount));
+    return text;
+}
+
+void AddFinishedSkills(Source& source, std::vector<CString>& rows) {
+    if (source.OneSkillOnly()) return;
+    const int golfers = source.GolferCount();
+    for (int place = kSkills; place >= 1; --place) {
+        const int skill = source.PlayedOrder(place);
+        if (!source.IsFinished(skill)) continue;
+        rows.push_back(SkillName(skill));
+        for (int i = 0; i < golfers; ++i) {
+            rows.push_back(FormatText("\t%s\t%s\t%s", {source.StatName(skill, i), DistanceText(source.StatDistance(skill, i)),
+                                                       MoneyCell(source.StatMoney(skill, i))}));
+        }
+    }
+}
+
+std::vector<CString> BuildRows(Source& source, bool competitionOver) {
+    std::vector<CString> rows;
+    const int games = source.GameCount();
+    // Every game's rows stay, one game after the other.
+    for (int g = 0; g < games; ++g) {
+        if (!source.SelectGame(g)) continue;
+        const bool oneSkill = source.OneSkillOnly();
+        if (competitionOver || (source.IsEndOfRound() && !oneSkill)) {
+            AddFinishedSkills(source, rows);
+            continue;
+        }
+        const int skill = source.CurrentSkill();
+        rows.push_back(SkillName(skill));
+        const int golfers = source.GolferCount();
+        for (int i = 0; i < golfers; ++i) {
+            Source::Golfer golfer = source.GetGolfer(i);
+            if (golfer.quitter) continue;
+            const int money = oneSkill ? golfer.winnings : source.StatMoney(skill, i);
+            rows.push_back(FormatText("\t%s\t%s\t%s", {golfer.name, DistanceText(golfer.bestDistance), MoneyCell(money)}));
+        }
+        AddFinishedSkills(source, rows);
+    }
+    return rows;
+}
+
+Winner FindWinner(Source& source) {
+    int best = 0;
+    int ties = 0;
+    bool haveFirst = false;
+    Source::Golfer first, winner;
+    const int games = source.GameCount();
+    for (int g = 0; g < games; ++g) {
+        if (!source.SelectGame(g)) continue;
+        const int golfers = source.GolferCount();
+        for (int i = 0; i < golfers; ++i) {
+            Source::Golfer golfer = source.GetGolfer(i);
+            if (!haveFirst) {
+                haveFirst = true;
+                first = golfer;
+                winner = golfer;
+            }
+            if (golfer.winnings == best) {
+                ++ties;
+            } else if (golfer.winnings > best) {
+                best = golfer.winnings;
+                winner = golfer;
+                ties = 0;
+            }
+        }
+    }
+    Winner w;
+    CString money;
+    if (best == 0) {
+        w.name = "None";
+        PrintAmericanMoney(money, static_cast<unsigned>(std::max(first.winnings, 0)));
+    } else {
+        w.name = ties > 0 ? GetString(kTextTie) : winner.name;
+        PrintAmericanMoney(money, static_cast<unsigned>(winner.winnings));
+    }
+    w.winnings = money;
+    return w;
+}
+
+unsigned GreenText(int value) { return FromTable(value, {29735, 29736, 29737, 29738, 29739}, 29737); }
+unsigned RoughText(int value) { return FromTable(value, {29747, 29748, 29749}, 29748); }
+unsigned WindText(int value) { return FromTable(value, {29751, 29752, 29753, 29754, 29755}, 29753); }
+unsigned SkyText(int value) { return FromTable(value, {29724, 29761, 29757, 29758, 29759, 29762, 29760}, 29748); }
+
+CString ChoosePicture(const char* courseFile) {
+    if (!courseFile || !*courseFile) return CString("");
+    if (FileExists(courseFile)) return CString(courseFile);
+    if (FileExists("AddCrs.bmp")) return CString("AddCrs.bmp");
+    return CString("");
+}
+
+}  // namespace skills
+
+// ---- CSkillsDisplayShell ----
+
+CSkillsDisplayShell::CSkillsDisplayShell(int over, std::unique_ptr<skills::Source> s)
+    : CGameScreen(CShellManager().GetAppShell(), ScreenRect()), source(std::move(s)), gameOver(over != 0) {
+    if (!source) source = skills::EngineSource();
+    scale = ScreenScale();
+}
+
+CSkillsDisplayShell::~CSkillsDisplayShell() {
+    for (AnimatedText* t : textShells) {
+        RemoveAnimation(t);
+        delete t;
+    }
+    for (ShowAnimate* a : {background, picture}) {
+        if (a) {
+            RemoveAnimation(a);
+            delete a;
+        }
+    }
+}
+
+CRect CSkillsDisplayShell::Scaled(int l, int t, int r, int b) const {
+    return CRect(static_cast<LONG>((l + origin.x) * scale), static_cast<LONG>((t + origin.y) * scale),
+                 static_cast<LONG>((r + origin.x) * scale), static_cast<LONG>((b + origin.y) * scale));
+}
+
+AnimatedText* CSkillsDisplayShell::AddText(const char* text, CRect r, int font, UINT format) {
+    auto info = std::make_unique<TextInfo>(text, r, static_cast<int>(font * scale), format | DT_VCENTER | DT_SINGLELINE,
+                                           kBlack, TextInfo::kNoColor);
+    info->SetFont(static_cast<int>(font * scale), "Arial", false, false, 0);
+    auto* shell = new AnimatedText(info.get());
+    textInfos.push_back(std::move(info));
+    shell->SetSortOrder(static_cast<SortOrder>(kSortOrder));
+    RestartAnimation(shell, 0);
+    textShells.push_back(shell);
+    return shell;
+}
+
+void CSkillsDisplayShell::Start() {
+    platform::ReportScriptMark("screen Skills Results");
+    if (competitionOver) SetAutoClose(1);
+    CGameSettings* settings = Settings();
+    if (!settings || settings->WatchGroup() == -1) {
+        OnCancel();
+        return;
+    }
+    ShowStandard(!competitionOver, 0);
+
+    CPoint at(static_cast<LONG>(origin.x * scale), static_cast<LONG>(origin.y * scale));
+    background = new ShowAnimate(new SurfaceFrame(kCardBitmap, at, scale, GetBmpInstance(), nullptr),
+                                 static_cast<SortOrder>(kSortOrder), 1, 0);
+    RestartAnimation(background, 0);
+
+    shownTitle = GetString(kTextTitle);
+    title = AddText(shownTitle, Scaled(15, 6, 435, 34), 18, DT_LEFT);
+    const unsigned labels[4] = {kTextGreenLabel, kTextRoughLabel, kTextWindLabel, kTextSkyLabel};
+    const unsigned values[4] = {skills::GreenText(settings->GreenCond()), skills::RoughText(settings->RoughLength()),
+                                skills::WindText(settings->WindSpeed()), skills::SkyText(settings->SkyType())};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 50 + i * 28;
+        AddText(GetString(labels[i]), Scaled(205, y, 290, y + 22), 12, DT_RIGHT);
+        AddText(GetString(values[i]), Scaled(296, y, 440, y + 22), 12, DT_LEFT);
+    }
+    AddText(GetString(kTextGolferHeading), Scaled(25, 186, 210, 206), 14, DT_LEFT);
+    AddText(GetString(kTextGolferHeading + 1), Scaled(210, 186, 320, 206), 14, DT_LEFT);
+    AddText(GetString(kTextGolferHeading + 2), Scaled(320, 186, 440, 206), 14, DT_LEFT);
+    AddText(GetString(kTextWinnerLabel), Scaled(10, 392, 120, 414), 14, DT_RIGHT);
+    AddText(GetString(kTextWinnerLabel + 1), Scaled(10, 416, 120, 438), 14, DT_RIGHT);
+    winnerValue = AddText("", Scaled(126, 392, 320, 414), 14, DT_LEFT);
+    winningsValue = AddText("", Scaled(126, 416, 320, 438), 14, DT_LEFT);
+
+    listInfo = std::make_unique<ListBoxInfo>("", Scaled(10, 210, 430, 210 + 8 * kLineSpacing),
+                                             static_cast<int>(12 * scale), DT_LEFT, kBlack, TextInfo::kNoColor);
+    for (int stop : kTabStops) listInfo->AddTabStop(static_cast<UINT>(stop * scale));
+    listInfo->SetLineOffset(static_cast<int>(kLineSpacing * scale));
+    listInfo->MultiSelect(true);
+    listInfo->SetTextColorOn(RGB(160, 0, 0), TextInfo::kNoColor);
+    listInfo->SetTextColorOff(kBlack, TextInfo::kNoColor);
+    list = new CListBoxShell(this, listInfo.get(), kListSelect, kTrackBitmap, nullptr, scale);
+    list->SetSortOrder(kSortOrder);
+    AddControl(list);
+
+    CRect r = Scaled(335, 414, 435, 438);
+    labelInfo = std::make_unique<TextInfo>(GetString(kContinue), r, static_cast<int>(12 * scale),
+                                           DT_CENTER | DT_VCENTER | DT_SINGLELINE, kLabelLit, TextInfo::kNoColor);
+    labelInfo->SetTextColorOn(kLabelLit, TextInfo::kNoColor);
+    labelInfo->SetTextColorOff(kLabelUnlit, TextInfo::kNoColor);
+    buttonInfo = std::make_unique<ButtonInfo>(GetBmpInstance(), kContinue, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()),
+                                              kButtonLit, kButtonUp, 0, BUTTONSTATE_UP);
+    button = new CPushButtonShell(this, buttonInfo.get(), nullptr, labelInfo.get(), false, scale);
+    button->SetSortOrder(static_cast<SortOrder>(kSortOrder));
+    AddButton(button);
+    if (autoCloseMs >= 0) HideControl(button);
+
+    ShowCurrentSkill();
+    ShowCoursePicture();
+    PlayAnimations();
+    if (competitionOver) {
+        SetAutoClose(1);
+        clock.Stamp(0);
+    }
+}
+
+void CSkillsDisplayShell::ShowWinner() {
+    skills::Winner w = skills::FindWinner(*source);
+    winnerText = w.name;
+    winningsText = w.winnings;
+    if (winnerValue) winnerValue->SetText(winnerText);
+    if (winningsValue) winningsValue->SetText(winningsText);
+    shownTitle = titleText;
+    if (title) title->SetText(shownTitle);
+}
+
+void CSkillsDisplayShell::ShowCurrentSkill() {
+    CGameSettings* settings = Settings();
+    if (!settings || settings->WatchGroup() == -1 || !list) return;
+    ShowWinner();
+    ListBoxInfo* info = list->GetListInfo();
+    info->SetText("");
+    for (const CString& row : skills::BuildRows(*source, competitionOver)) info->AddString(row);
+    list->UpdateScrollBar();
+}
+
+void CSkillsDisplayShell::ShowCoursePicture() {
+    if (picture) {
+        RemoveAnimation(picture);
+        delete picture;
+        picture = nullptr;
+    }
+    CGameSettings* settings = Settings();
+    CourseInfoC* course = settings ? settings->GetCourseInfo() : nullptr;
+    pictureFile = skills::ChoosePicture(course ? course->GetPictureFile() : nullptr);
+    if (pictureFile.IsEmpty()) return;
+    texture.ReleaseImage();
+    if (!texture.Load(7, pictureFile)) return;
+    CPoint at(static_cast<LONG>((origin.x + 22) * scale), static_cast<LONG>((origin.y + 43) * scale));
+    picture = new ShowAnimate(new PassedSurfaceFrame(&texture, at, kPictureScale * scale, nullptr),
+                              static_cast<SortOrder>(kSortOrder), 1, 0);
+    RestartAnimation(picture, 0);
+}
+
+bool CSkillsDisplayShell::Update() {
+    switch (GetState()) {
+        case 1:
+            ShowCurrentSkill();
+            break;
+        case kContinue:
+            OnCancel();
+            break;
+        default:
+            if (autoCloseMs > 0 && clock.LastStamp(0) > static_cast<unsigned long>(autoCloseMs)) OnCancel();
+            break;
+    }
+    return CDialogScreen::Update();
+}
+
+bool CSkillsDisplayShell::OnKey(const KeyInput* input) {
+    if (input->message == WM_KEYDOWN) {
+        if (input->key == VK_TAB) {
+            PostState(kContinue);
+            return true;
+        }
+        if (list) {
+            const int line = list->GetSelection(0);
+            switch (input->key) {
+                case VK_LEFT:
+                case VK_UP:
+                    list->SetSelection(line <= 0 ? 0 : line - 1, true);
+                    return true;
+                case VK_RIGHT:
+                case VK_DOWN:
+                    list->SetSelection(line < 0 ? 0 : line + 1, true);
+                    return true;
+                default:
+                    break;
+            }
+        }
+    }
+    return CDialogScreen::OnKey(input);
+}
+
+unsigned CSkillsDisplayShell::GetLayer() {
+    if (CSystemCommand().ViewsOnTop()) return 50;
+    return CDialogScreen::GetLayer();
+}
+
+bool CSkillsDisplayShell::OnCancel() {
+    if (closed) return true;
+    closed = true;
+    competitionOver = false;
+    titleText = GetString(kTextTitle);
+    if (gameOver) {
+        CGameSettings* settings = Settings();
+        SetResult(settings && settings->IsPlayNowGame() ? APPSHELL_PLAYNOW_FINISH : APPSHELL_AFTER_GAME);
+    }
+    return CDialogScreen::OnCancel();
+}
+
+// ---- CSkillsDetailShell ----
+
+CSkillsDetailShell::CSkillsDetailShell(CString t, CString d)
+    : CGameScreen(CShellManager().GetAppShell(), ScreenRect()), titleString(t), description(d) {
+    scale = ScreenScale();
+}
+
+CSkillsDetailShell::~CSkillsDetailShell() {
+    for (AnimatedText* t : {titleText, descriptionText}) {
+        if (t) {
+            RemoveAnimation(t);
+            delete t;
+        }
+    }
+    if (panel) {
+        RemoveAnimation(panel);
+        delete panel;
+    }
+}
+
+void CSkillsDetailShell::Start() {
+    platform::ReportScriptMark("screen Skill Details");
+    ShowStandard(true, 0);
+    auto at = [this](int x, int y) {
+        return CPoint(static_cast<LONG>((origin.x + x) * scale), static_cast<LONG>((origin.y + y) * scale));
+    };
+    panel = new ShowAnimate(new SurfaceFrame(kDetailBitmap, at(0, 0), scale, GetBmpInstance(), nullptr),
+                            static_cast<SortOrder>(kSortOrder), 1, 0);
+    RestartAnimation(panel, 0);
+    auto rect = [&](int l, int t, int r, int b) { return CRect(at(l, t), at(r, b)); };
+    titleInfo = std::make_unique<TextInfo>(titleString, rect(10, 10, 440, 30), static_cast<int>(14 * scale),
+                                           DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack, TextInfo::kNoColor);
+    titleInfo->SetFont(static_cast<int>(14 * scale), "Arial", false, false, 0);
+    descriptionInfo = std::make_unique<TextInfo>(description, rect(10, 50, 372, 180), static_cast<int>(12 * scale),
+                                                 DT_LEFT | DT_WORDBREAK, kBlack, TextInfo::kNoColor);
+    descriptionInfo->SetFont(static_cast<int>(12 * scale), "Arial", false, false, 0);
+    titleText = new AnimatedText(titleInfo.get());
+    descriptionText = new AnimatedText(descriptionInfo.get());
+    for (AnimatedText* t : {titleText, descriptionText}) {
+        t->SetSortOrder(static_cast<SortOrder>(kSortOrder));
+        RestartAnimation(t, 0);
+    }
+    PlayAnimations();
+    clock.Stamp(0);
+}
+
+bool CSkillsDetailShell::Update() {
+    // The card stays for its time while the loop keeps running; then it
+    // ends by the queue.
+    if (!closed && clock.LastStamp(0) >= kShowMs) OnCancel();
+    return CDialogScreen::Update();
+}
+
+bool CSkillsDetailShell::OnCancel() {
+    if (closed) return true;
+    closed = true;
+    return CDialogScreen::OnCancel();
+}
