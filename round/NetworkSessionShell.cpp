@@ -1,6 +1,7 @@
 #include "round/NetworkSessionShell.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -608,8 +609,14 @@ bool NetworkSessionShell::OnConnectError(const MessageInput* input) {
 bool NetworkSessionShell::OnCreateGame(const MessageInput*) {
     if (FindState(NETSESSION_OPEN_LOBBY, false) >= 0) return true;
     const std::string key = std::string(kProductKey) + "\\Users";
-    std::string name = platform::RegReadString(HKEY_CURRENT_USER, key, "DEFAULTGAME").value_or("");
-    if (name.size() > 32) name.resize(32);
+    // The create-game form stores the name as a 33-byte binary record; only
+    // a text that ends inside it is taken.
+    std::string name;
+    if (auto record = platform::RegReadBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME")) {
+        const size_t size = std::min<size_t>(record->size(), 33);
+        const auto* bytes = reinterpret_cast<const char*>(record->data());
+        if (const void* nul = std::memchr(bytes, 0, size)) name.assign(bytes, static_cast<const char*>(nul));
+    }
     NetworkCommand temporary;
     if (!temporary.CreateGame(name.c_str(), "", 0)) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
     PostState(NETSESSION_OPEN_LOBBY);

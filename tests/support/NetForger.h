@@ -148,6 +148,8 @@ public:
                 if (in.size() >= sizeof f.head + f.head.size) {
                     f.body.assign(in.begin() + sizeof f.head, in.begin() + static_cast<long>(sizeof f.head + f.head.size));
                     in.erase(in.begin(), in.begin() + static_cast<long>(sizeof f.head + f.head.size));
+                    if (f.head.type == net::kState)
+                        if (auto s = net::DecodeState(f.body.data(), f.body.size(), nullptr)) lastState = std::move(s);
                     return f;
                 }
             }
@@ -186,18 +188,12 @@ public:
         std::memcpy(&id, w->body.data(), 4);
         return id;
     }
-    // The latest lobby the hub sent within timeoutMs.
+    // The latest lobby the hub sent, reading what comes within timeoutMs.
     std::optional<net::LobbyState> LatestState(int timeoutMs) {
-        std::optional<net::LobbyState> last;
         const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
-        while (ForgerNowMs() < end) {
-            auto f = Read(last ? 100 : static_cast<int>(end - ForgerNowMs()));
-            if (!f) break;
-            if (f->head.type != net::kState) continue;
-            auto s = net::DecodeState(f->body.data(), f->body.size(), nullptr);
-            if (s) last = std::move(s);
-        }
-        return last;
+        while (ForgerNowMs() < end)
+            if (!Read(static_cast<int>(end - ForgerNowMs()))) break;
+        return lastState;
     }
     // Sends a request and waits for its reply: the result, or nullopt.
     std::optional<int> Request(uint32_t op, const std::string& a = "", int arg0 = 0, int timeoutMs = 4000) {
@@ -243,6 +239,7 @@ private:
     bool closed = false;
     uint32_t nextRequest = 0;
     std::vector<uint8_t> in;
+    std::optional<net::LobbyState> lastState;
 };
 
 }  // namespace testing_support
