@@ -4,6 +4,7 @@
 // cleanly afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -39,6 +40,14 @@ std::string HostScript(const ts::NetProgram& p) {
            "1500 click 736 582\n"
            "0 wait state 156\n"
            "1500 screenshot " + p.Path("setup.png") + "\n"
+           "2000 click 736 582\n"
+           "4000 click 165 228\n"
+           "4500 click 736 582\n"
+           "0 wait lobby game " + std::string(kGameName) + "\n"
+           "2000 screenshot " + p.Path("ready.png") + "\n"
+           "0 wait file " + p.Path("asked") + "\n"
+           "1000 screenshot " + p.Path("join.png") + "\n"
+           "1200 click 462 373\n"
            "0 wait file " + p.Path("release") + "\n"
            "500 screenshot " + p.Path("after.png") + "\n"
            "1000 quit\n";
@@ -65,17 +74,21 @@ std::vector<uint8_t> RelayBody(int32_t target, uint32_t type, uint32_t subType, 
     return body;
 }
 
-size_t CountRefusals(const ts::NetProgram& p) {
-    size_t n = 0;
+// Refusal lines of the host's network log (the transport's and the session's).
+std::vector<std::string> Refusals(const ts::NetProgram& p) {
+    std::vector<std::string> lines;
     for (const auto& line : p.LogLines())
-        if (line.find("refused:") != std::string::npos) ++n;
-    return n;
+        if (line.find("efused") != std::string::npos) lines.push_back(line);
+    return lines;
 }
+size_t CountRefusals(const ts::NetProgram& p) { return Refusals(p).size(); }
 
-// Waits (bounded) for the refusal count to pass `before`.
-bool RefusalLogged(const ts::NetProgram& p, size_t before) {
+// Waits (bounded) for a refusal after the first `before` ones, holding `why`.
+bool RefusalLogged(const ts::NetProgram& p, size_t before, const std::string& why = "") {
     for (int i = 0; i < 100; ++i) {
-        if (CountRefusals(p) > before) return true;
+        auto lines = Refusals(p);
+        for (size_t k = before; k < lines.size(); ++k)
+            if (lines[k].find(why) != std::string::npos) return true;
         usleep(50 * 1000);
     }
     return false;
@@ -124,7 +137,12 @@ std::vector<FrameCase> FrameCases() {
                          std::memset(junk, 'X', sizeof junk);
                          f.SendRaw(junk, sizeof junk);
                      }, true});
-    cases.push_back({"request before hello", false, frame(net::kRequest, sizeof(net::RequestRecord)), true});
+    cases.push_back({"request before hello", false, [](ts::NetForger& f) {
+                         net::RequestRecord r{};
+                         r.op = net::kOpCreateGame;
+                         net::PutText(r.a, sizeof r.a, "Sneaky");
+                         f.SendRecord(net::kRequest, r);
+                     }, true});
     // A 10 MB declared message: refused from its header, the body never read.
     cases.push_back({"10 MB message", true, [](ts::NetForger& f) {
                          f.SendFrame(net::kChat, std::vector<uint8_t>(4096, 'A'), 0, 10u * 1024 * 1024);
@@ -157,15 +175,18 @@ struct PacketCase {
     const char* name;
     uint32_t type, subType, playerId;
     std::vector<uint8_t> data;
+    const char* why;  // in the refusal line
 };
 const PacketCase kPacketCases[] = {
-    {"swing command for the host's golfer", 6, 0, 0, {0, 0, 0, 0}},
-    {"player input for the host's golfer", 8, 0, 0, std::vector<uint8_t>(16, 0)},
-    {"settings from a client", 2, 0, 0, std::vector<uint8_t>(64, 0)},
-    {"start from a client", 1029, 0, 0, {}},
-    {"wind from a client", 11, 0, 0, std::vector<uint8_t>(8, 0)},
-    {"shell id 1112", 1112, 0, 0, {}},
-    {"go-to-hole past the course", 7, 7200, 0, {99, 0, 0, 0}},
+    {"swing for the host's golfer", 10, 0, 0, std::vector<uint8_t>(538, 0), "does not own"},
+    {"command for the host's golfer", 6, 0, 0, {0, 0, 0, 0}, "does not own"},
+    {"club change for the host's golfer", 8, 28347, 0, {1, 0, 0, 0}, "does not own"},
+    {"player input of a wrong size", 8, 0, 0, std::vector<uint8_t>(16, 0), "player input packet of 16 bytes"},
+    {"settings from a client", 2, 0, 0, std::vector<uint8_t>(64, 0), "not the host"},
+    {"start from a client", 1029, 0, 0, {}, "not the host"},
+    {"wind from a client", 11, 0, 0, std::vector<uint8_t>(8, 0), "not the host"},
+    {"shell id 1112 as a packet", 1112, 0, 0, {}, "not carried"},
+    {"go-to-hole past the course", 7, 7200, 0, {99, 0, 0, 0}, "outside the course"},
 };
 
 TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
@@ -173,7 +194,7 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
     ASSERT_NE(base, 0);
     ts::NetProgram host;
     host.Start(base, HostScript(host));
-    ASSERT_TRUE(host.WaitForFile("setup.png", 120000)) << host.Output() << host.Log();
+    ASSERT_TRUE(host.WaitForFile("ready.png", 120000)) << host.Output() << host.Log();
     auto port = ts::DiscoverHub(base, 5000);
     ASSERT_TRUE(port.has_value()) << "no hub answered on the discovery port\n" << host.Log();
 
@@ -196,15 +217,25 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
     ASSERT_GT(me, 0);
     auto joined = member.Request(net::kOpJoinGame, kGameName);
     ASSERT_TRUE(joined.has_value());
+    host.Release("asked");  // the host says yes to the join request
     int hostId = 0;
-    if (auto state = member.LatestState(1500))
-        if (const net::Game* g = state->FindGame(kGameName)) hostId = g->host;
+    bool inGame = false;
+    for (int i = 0; i < 40 && !inGame; ++i) {
+        if (auto state = member.LatestState(250)) {
+            if (const net::Game* g = state->FindGame(kGameName)) {
+                hostId = g->host;
+                inGame = std::find(g->players.begin(), g->players.end(), me) != g->players.end();
+            }
+        }
+    }
     EXPECT_NE(hostId, 0) << "the lobby does not list the created game";
+    EXPECT_TRUE(inGame) << "the host did not let the forger in";
     for (const PacketCase& c : kPacketCases) {
         SCOPED_TRACE(c.name);
         const size_t before = CountRefusals(host);
-        for (int32_t target : {-1, hostId}) member.SendFrame(net::kRelay, RelayBody(target, c.type, c.subType, c.playerId, c.data));
-        EXPECT_TRUE(RefusalLogged(host, before)) << host.Log();
+        for (int32_t target : {-1, hostId})
+            member.SendFrame(net::kRelay, RelayBody(target, c.type, c.subType, c.playerId, c.data));
+        EXPECT_TRUE(RefusalLogged(host, before, c.why)) << host.Log();
     }
     EXPECT_FALSE(member.ClosedWithin(300));
 
@@ -226,7 +257,7 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
     ASSERT_TRUE(r.has_value()) << "the host did not end\n" << host.Output();
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code) << host.Output();
-    for (const char* shot : {"lobby.png", "create.png", "setup.png", "after.png"}) {
+    for (const char* shot : {"lobby.png", "create.png", "setup.png", "ready.png", "join.png", "after.png"}) {
         ts::Image img;
         EXPECT_TRUE(ts::ReadPng(host.Path(shot), &img)) << shot;
         ts::Keep(host.Path(shot), std::string("forged-") + shot);
