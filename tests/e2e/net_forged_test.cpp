@@ -24,27 +24,9 @@ namespace {
 constexpr const char* kGameName = "Forged";
 constexpr const char* kHostName = "Hostess";
 
-// Sign-in form (LAN is the default), the lobby's New Game button, the
-// create-game form; both forms go on with the forward button.
+// Signs in, creates the game, then answers the forger's join request with Yes.
 std::string HostScript(const ts::NetProgram& p) {
-    return "0 wait state 102\n"
-           "500 click 265 415\n"
-           "0 wait state 196\n"
-           "1000 type " + std::string(kHostName) + "\n"
-           "1500 click 736 582\n"
-           "4000 screenshot " + p.Path("lobby.png") + "\n"
-           "4500 click 692 158\n"
-           "0 wait state 175\n"
-           "1000 type " + std::string(kGameName) + "\n"
-           "1300 screenshot " + p.Path("create.png") + "\n"
-           "1500 click 736 582\n"
-           "0 wait state 156\n"
-           "1500 screenshot " + p.Path("setup.png") + "\n"
-           "2000 click 736 582\n"
-           "4000 click 165 228\n"
-           "4500 click 736 582\n"
-           "0 wait lobby game " + std::string(kGameName) + "\n"
-           "2000 screenshot " + p.Path("ready.png") + "\n"
+    return ts::SignInLines(kHostName) + ts::CreateGameLines(p, kGameName) +
            "0 wait file " + p.Path("asked") + "\n"
            "1000 screenshot " + p.Path("join.png") + "\n"
            "1200 click 462 373\n"

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -46,12 +47,20 @@ public:
     std::string Path(const std::string& name) const { return dir.File(name); }
     void Release(const std::string& name) { WriteFile(dir.File(name), "go\n"); }
 
-    // Waits (bounded) for a file the script writes, e.g. a screenshot.
+    // Waits (bounded) for a file the script writes, e.g. a screenshot; a
+    // picture counts once it is whole (its end chunk written).
     bool WaitForFile(const std::string& name, int timeoutMs) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        auto whole = [&] {
+            std::ifstream in(dir.File(name), std::ios::binary);
+            if (!in) return false;
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const bool png = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+            return !png || (bytes.size() > 12 && bytes.compare(bytes.size() - 8, 4, "IEND") == 0);
+        };
         while (std::chrono::steady_clock::now() < end) {
-            if (std::ifstream(dir.File(name)).good()) return true;
-            if (!Running()) return std::ifstream(dir.File(name)).good();
+            if (whole()) return true;
+            if (!Running()) return whole();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -111,5 +120,33 @@ private:
     pid_t pid = -1;
     mutable std::optional<ChildResult> result;
 };
+
+// Script lines: from the main menu through the sign-in form (LAN) into the lobby.
+inline std::string SignInLines(const std::string& name) {
+    return "0 wait state 102\n"
+           "500 click 265 415\n"
+           "0 wait state 196\n"
+           "1000 type " + name + "\n"
+           "1500 click 736 582\n";
+}
+
+// Script lines: from the lobby, the New Game button, the create-game form,
+// the game setup and the course (the first one) back to the lobby, where the
+// game is listed. Screenshots of each step go to the program's folder.
+inline std::string CreateGameLines(const NetProgram& p, const std::string& game) {
+    return "4000 screenshot " + p.Path("lobby.png") + "\n"
+           "4500 click 692 158\n"
+           "0 wait state 175\n"
+           "1000 type " + game + "\n"
+           "1300 screenshot " + p.Path("create.png") + "\n"
+           "1500 click 736 582\n"
+           "0 wait state 156\n"
+           "1500 screenshot " + p.Path("setup.png") + "\n"
+           "2000 click 736 582\n"
+           "4000 click 165 228\n"
+           "4500 click 736 582\n"
+           "0 wait lobby game " + game + "\n"
+           "2000 screenshot " + p.Path("ready.png") + "\n";
+}
 
 }  // namespace testing_support
