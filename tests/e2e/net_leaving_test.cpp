@@ -60,33 +60,50 @@ void KeepShots(const ts::NetProgram& p, const std::string& prefix, std::initiali
     }
 }
 
-TEST(NetLeavingEndToEnd, APlayerKilledInTheLobbyIsDroppedAndTheHostGoesOn) {
+TEST(NetLeavingEndToEnd, PlayersLeavingTheLobbyAreDroppedAndTheHostGoesOn) {
     const uint16_t base = ts::FreeNetPortBase();
     ASSERT_NE(base, 0);
-    ts::NetProgram host, guest;
+    ts::NetProgram host, guest, leaver;
     host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait file " +
                          host.Path("release") + "\n500 screenshot " + host.Path("after.png") + "\n1000 quit\n");
     ASSERT_TRUE(host.WaitForFile("ready.png", 120000)) << host.Output() << host.Log();
     guest.Start(base, ts::SignInLines("Guest") + "4000 screenshot " + guest.Path("lobby.png") + "\n");
+    // The leaver goes by the lobby's Leave button and comes back to the front end.
+    leaver.Start(base, ts::SignInLines("Leaver") + "4000 screenshot " + leaver.Path("lobby.png") + "\n0 wait file " +
+                           leaver.Path("leave") + "\n500 click 692 448\n0 wait state 103\n1500 screenshot " +
+                           leaver.Path("after.png") + "\n0 wait file " + leaver.Path("release") + "\n500 quit\n");
     Watcher watcher(base);
     ASSERT_TRUE(watcher.Join());
-    ASSERT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return HasMember(s, "Guest"); }, 60000))
-        << guest.Output() << guest.Log();
+    ASSERT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return HasMember(s, "Guest") && HasMember(s, "Leaver"); },
+                                60000))
+        << guest.Log() << leaver.Log();
     ASSERT_TRUE(guest.WaitForFile("lobby.png", 60000));
+    ASSERT_TRUE(leaver.WaitForFile("lobby.png", 60000));
 
+    // Killed: the hub finds the link broken.
+    const size_t logged = host.LogLines().size();
     guest.KillNow();
     EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return !HasMember(s, "Guest"); }, 10000));
-    EXPECT_TRUE(host.WaitForLog("lost", 5000)) << host.Log();
+    EXPECT_TRUE(host.WaitForLog(" lost", 5000, logged)) << host.Log();
+
+    // A clean leave.
+    leaver.Release("leave");
+    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return !HasMember(s, "Leaver"); }, 20000))
+        << leaver.Log();
+    EXPECT_TRUE(leaver.WaitForFile("after.png", 30000)) << leaver.Output();
     EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return s.FindGame(kGameName) != nullptr; }, 3000));
     EXPECT_TRUE(host.Running());
 
-    host.Release("release");
-    auto r = host.Finish(60000);
-    ASSERT_TRUE(r.has_value()) << host.Output();
-    EXPECT_TRUE(r->exited);
-    EXPECT_EQ(0, r->code) << host.Output();
+    for (ts::NetProgram* p : {&host, &leaver}) {
+        p->Release("release");
+        auto r = p->Finish(60000);
+        ASSERT_TRUE(r.has_value()) << p->Output();
+        EXPECT_TRUE(r->exited);
+        EXPECT_EQ(0, r->code) << p->Output();
+    }
     KeepShots(host, "leave-player-host-", {"ready.png", "after.png"});
     KeepShots(guest, "leave-player-guest-", {"lobby.png"});
+    KeepShots(leaver, "leave-player-leaver-", {"lobby.png", "after.png"});
 }
 
 TEST(NetLeavingEndToEnd, TheHostKilledInItsGameLeavesThePlayerInALobbyItNowServes) {
