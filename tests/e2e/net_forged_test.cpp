@@ -105,7 +105,7 @@ std::vector<FrameCase> FrameCases() {
     }
     cases.push_back({"state short", true, frame(net::kState, 3), true});
     cases.push_back({"state long", true, frame(net::kState, 4096), true});
-    cases.push_back({"relay short", true, frame(net::kRelay, 3), false});
+    cases.push_back({"relay short", true, frame(net::kRelay, 3), true});
     cases.push_back({"relay long", true, [](ts::NetForger& f) {
                          auto body = RelayBody(-1, 6, 0, 0, {1, 2, 3, 4});
                          body.resize(body.size() + 9, 0xAA);  // more bytes than the packet declares
