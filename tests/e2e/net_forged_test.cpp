@@ -184,11 +184,15 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
         SCOPED_TRACE(c.name);
         ts::NetForger forger;
         ASSERT_TRUE(forger.Connect(*port));
-        if (c.hello) ASSERT_GT(forger.Hello("Forger"), 0);
+        if (c.hello) {
+            ASSERT_GT(forger.Hello("Forger"), 0);
+        }
         const size_t before = CountRefusals(host);
         c.send(forger);
         EXPECT_TRUE(RefusalLogged(host, before)) << host.Log();
-        if (c.dropped) EXPECT_TRUE(forger.ClosedWithin(5000));
+        if (c.dropped) {
+            EXPECT_TRUE(forger.ClosedWithin(5000));
+        }
     }
 
     // Asks to join the game; whether the host lets it in or not, in-game
