@@ -151,4 +151,45 @@ TEST(NetLeavingEndToEnd, TheHostKilledInItsGameLeavesThePlayerInALobbyItNowServe
     KeepShots(guest, "leave-host-guest-", {"lobby.png", "asked.png", "hostlost.png", "after.png"});
 }
 
+TEST(NetLeavingEndToEnd, APlayerLeavingTheGameLeavesTheHostItsGame) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::NetProgram host, guest;
+    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait file " +
+                         host.Path("asked") + "\n1200 click 462 373\n0 wait file " + host.Path("release") +
+                         "\n500 screenshot " + host.Path("after.png") + "\n1000 quit\n");
+    ASSERT_TRUE(host.WaitForFile("ready.png", 120000)) << host.Output() << host.Log();
+    // The guest joins, then leaves by the lobby's Leave Game button: out of
+    // the game and, on the LAN lobby screen, out of the lobby to the front end.
+    guest.Start(base, ts::SignInLines("Guest") + "0 wait lobby game " + kGameName + "\n" +
+                          "1500 click 380 126\n2000 click 692 130\n3000 screenshot " + guest.Path("asked.png") +
+                          "\n0 wait file " + guest.Path("leave") + "\n500 click 692 158\n0 wait state 103\n1500 screenshot " +
+                          guest.Path("left.png") + "\n0 wait file " + guest.Path("release") + "\n500 quit\n");
+    ASSERT_TRUE(guest.WaitForFile("asked.png", 120000)) << guest.Output() << guest.Log();
+    host.Release("asked");
+    Watcher watcher(base);
+    ASSERT_TRUE(watcher.Join());
+    ASSERT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return InGame(s, "Guest"); }, 30000))
+        << "the guest did not get into the game\n" << guest.Log() << host.Log();
+
+    guest.Release("leave");
+    EXPECT_TRUE(watcher.WaitFor(
+        [](const net::LobbyState& s) {
+            const net::Game* g = s.FindGame(kGameName);
+            return !HasMember(s, "Guest") && g && g->players.size() == 1 && InGame(s, "Hostess");
+        },
+        20000))
+        << guest.Log() << host.Log();
+    ASSERT_TRUE(guest.WaitForFile("left.png", 30000));
+    for (ts::NetProgram* p : {&host, &guest}) {
+        p->Release("release");
+        auto r = p->Finish(60000);
+        ASSERT_TRUE(r.has_value()) << p->Output();
+        EXPECT_TRUE(r->exited);
+        EXPECT_EQ(0, r->code) << p->Output();
+    }
+    KeepShots(host, "leave-game-host-", {"ready.png", "after.png"});
+    KeepShots(guest, "leave-game-guest-", {"asked.png", "left.png"});
+}
+
 }  // namespace
