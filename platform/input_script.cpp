@@ -11,7 +11,8 @@
 //   <ms> quit
 //   <ms> wait MARK [| MARK ...]     (once the lines before it have run, holds the script until the program
 //                                    reports one of the marks, e.g. "state 119"; the times of the lines
-//                                    after it count from that moment)
+//                                    after it count from that moment; the mark "file PATH" holds until
+//                                    PATH exists, so a test can release a waiting program)
 //   <ms> skipif MARK [| MARK ...]   (when one of the marks has been reported, drops the lines up to the next wait)
 // Times are milliseconds on the program clock; lines starting with # are comments.
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <strings.h>
+#include <unistd.h>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -162,7 +164,11 @@ bool AnyMarkSeen(const std::string& alternatives) {
         size_t bar = alternatives.find('|', from);
         std::string mark = alternatives.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
         auto b = mark.find_first_not_of(' '), e = mark.find_last_not_of(' ');
-        if (b != std::string::npos && marks.count(mark.substr(b, e - b + 1))) return true;
+        if (b != std::string::npos) {
+            const std::string m = mark.substr(b, e - b + 1);
+            if (marks.count(m)) return true;
+            if (m.rfind("file ", 0) == 0 && access(m.c_str() + 5, F_OK) == 0) return true;
+        }
         if (bar == std::string::npos) break;
         from = bar + 1;
     }

@@ -1,6 +1,7 @@
 #include "round/NetworkSessionShell.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -199,6 +200,17 @@ bool AcceptReport(const MessageInput& message, const PeerView& view, std::string
     };
     const int id = message.message;
     const int sender = SenderOf(message);
+    if (id == 1065 && sender != 0) {
+        // A lobby chat line the hub relayed: stamped with its sender, who is
+        // named again in data word 1.
+        NetworkPacket* line = PacketOf(message);
+        if (!line || !line->GetData() || line->GetHeader()->GetDataSize() < 8 || line->GetDataCapacity() < 8)
+            return fail("lobby chat shorter than its two words");
+        int32_t named = 0;
+        std::memcpy(&named, static_cast<const uint8_t*>(line->GetData()) + 4, sizeof named);
+        if (named != sender) return fail("lobby chat naming another sender");
+        return true;
+    }
     if (IsTransportReport(id)) {
         if (sender != 0) return fail("lobby report " + std::to_string(id) + " from a peer");
         return true;
@@ -597,8 +609,14 @@ bool NetworkSessionShell::OnConnectError(const MessageInput* input) {
 bool NetworkSessionShell::OnCreateGame(const MessageInput*) {
     if (FindState(NETSESSION_OPEN_LOBBY, false) >= 0) return true;
     const std::string key = std::string(kProductKey) + "\\Users";
-    std::string name = platform::RegReadString(HKEY_CURRENT_USER, key, "DEFAULTGAME").value_or("");
-    if (name.size() > 32) name.resize(32);
+    // The create-game form stores the name as a 33-byte binary record; only
+    // a text that ends inside it is taken.
+    std::string name;
+    if (auto record = platform::RegReadBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME")) {
+        const size_t size = std::min<size_t>(record->size(), 33);
+        const auto* bytes = reinterpret_cast<const char*>(record->data());
+        if (const void* nul = std::memchr(bytes, 0, size)) name.assign(bytes, static_cast<const char*>(nul));
+    }
     NetworkCommand temporary;
     if (!temporary.CreateGame(name.c_str(), "", 0)) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
     PostState(NETSESSION_OPEN_LOBBY);

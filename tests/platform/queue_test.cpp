@@ -1,6 +1,8 @@
 // The message queue, window timers, the message hook, key state and the input script.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 #include <csignal>
 
 #include <string>
@@ -231,6 +233,22 @@ TEST_F(QueueTest, InputScriptWaitHoldsLaterLinesUntilTheMarkAndTimesThemFromIt) 
     platform::ReportScriptMark("state 13");
     EXPECT_TRUE(Drain().empty()) << "a prefix of a mark is not the mark";
     platform::ReportScriptMark("state 132");
+    EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain());
+}
+
+TEST_F(QueueTest, InputScriptWaitOnAFileHoldsUntilTheFileExists) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File("go");
+    auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
+    ASSERT_TRUE(platform::LoadInputScriptText(at(0) + " wait file " + path + "\n0 key ESCAPE\n"));
+    platform::AdvanceClock(50);
+    EXPECT_TRUE(Drain().empty()) << "held: no file yet";
+    platform::ReportScriptMark("file " + dir.File("other"));
+    testing_support::WriteFile(dir.File("other"), "x");
+    platform::AdvanceClock(50);
+    EXPECT_TRUE(Drain().empty()) << "another file does not release it";
+    testing_support::WriteFile(path, "x");
+    platform::AdvanceClock(1);
     EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain());
 }
 

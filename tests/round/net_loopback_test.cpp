@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "online/LobbyScreens.h"
+#include "platform/registry.h"
 #include "round/NetworkSessionShell.h"
 #include "tests/net/net_support.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/ShellQuery.h"
+#include "shell/ShellMessages.h"
 
 namespace {
 
@@ -73,6 +77,31 @@ TEST_F(NetLoopback, TwoSessionsSignInAndMeetInTheLobby) {
     }));
     host.End();
     guest.End();
+}
+
+// The course chosen, the session creates the game under the name the
+// create-game form stored (a 33-byte binary record); an unterminated record
+// names no game.
+TEST_F(NetLoopback, CourseChosenCreatesTheGameTheFormNamed) {
+    Session host;
+    ASSERT_TRUE(SignIn(host, "north"));
+    const char* key = "Software\\Quorline\\Brakmoor Demo\\Users";
+    std::vector<uint8_t> record(33, 'x');
+    platform::RegWriteBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME", record);
+    MessageInput chosen{0, SHELLMSG_COURSE_CHOSEN, 0, 0};
+    host.OnMessage(&chosen);
+    EXPECT_EQ(0, host.Network().GetNumberOfGames());
+
+    record.assign(33, 0);
+    std::memcpy(record.data(), "Friday", 6);
+    platform::RegWriteBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME", record);
+    host.ClearStates();
+    host.OnMessage(&chosen);
+    ASSERT_EQ(1, host.Network().GetNumberOfGames());
+    std::string name;
+    host.Network().GetCurrentGameName(name);
+    EXPECT_EQ("Friday", name);
+    host.End();
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// A forging member for tests: raw TCP and UDP on loopback speaking the
+// transport's frame format, so a test can send a running program any bytes it
+// likes (well formed or not) and read what comes back. Every wait is bounded.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "libs/golfsim/net/Socket.h"
+#include "libs/golfsim/net/Wire.h"
+
+namespace testing_support {
+
+inline uint64_t ForgerNowMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+// A port base for one test: the discovery port (UDP) and the next port (TCP)
+// were free a moment ago; 0 when none was found.
+inline uint16_t FreeNetPortBase() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        int udp = net::BindUdp(0, false);
+        if (udp < 0) continue;
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
+        const uint16_t port = ntohs(a.sin_port);
+        uint16_t tcpPort = 0;
+        int tcp = port < 65000 ? net::ListenTcp(static_cast<uint16_t>(port + 1), &tcpPort) : -1;
+        net::CloseSocket(udp);
+        if (tcp >= 0) {
+            net::CloseSocket(tcp);
+            return port;
+        }
+    }
+    return 0;
+}
+
+// Asks the LAN discovery port for the hub's TCP port; nullopt when no answer
+// came within timeoutMs.
+inline std::optional<uint16_t> DiscoverHub(uint16_t discoveryPort, int timeoutMs) {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return std::nullopt;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(discoveryPort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::optional<uint16_t> port;
+    const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
+    while (!port && ForgerNowMs() < end) {
+        net::DiscoveryQuery q{net::kQueryMagic, 1};
+        sendto(fd, &q, sizeof q, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 200) > 0) {
+            uint8_t buf[64];
+            ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n > 0) port = net::ParseDiscoveryAnswer(buf, static_cast<size_t>(n));
+        }
+    }
+    close(fd);
+    return port;
+}
+
+struct ForgedFrame {
+    net::FrameHeader head{};
+    std::vector<uint8_t> body;
+};
+
+class NetForger {
+public:
+    NetForger() = default;
+    NetForger(const NetForger&) = delete;
+    NetForger& operator=(const NetForger&) = delete;
+    ~NetForger() { Close(); }
+
+    bool Connect(uint16_t port, int timeoutMs = 3000) {
+        Close();
+        closed = false;
+        const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
+        while (ForgerNowMs() < end) {
+            fd = socket(AF_INET, SOCK_STREAM, 0);
+            if (fd < 0) return false;
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(port);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return true;
+            Close();
+            usleep(50 * 1000);
+        }
+        return false;
+    }
+    void Close() {
+        if (fd >= 0) close(fd);
+        fd = -1;
+        in.clear();
+    }
+    bool IsOpen() const { return fd >= 0; }
+
+    bool SendRaw(const void* data, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        while (size > 0) {
+            ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            p += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    bool SendRaw(const std::vector<uint8_t>& bytes) { return SendRaw(bytes.data(), bytes.size()); }
+    // A frame whose header declares `declared` body bytes, followed by `body`.
+    bool SendFrame(uint32_t type, const std::vector<uint8_t>& body, int32_t sender = 0,
+                   std::optional<uint32_t> declared = std::nullopt) {
+        net::FrameHeader h{net::kFrameMagic, type, declared ? *declared : static_cast<uint32_t>(body.size()), sender};
+        std::vector<uint8_t> bytes(sizeof h);
+        std::memcpy(bytes.data(), &h, sizeof h);
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return SendRaw(bytes);
+    }
+    template <class Record>
+    bool SendRecord(uint32_t type, const Record& r) {
+        std::vector<uint8_t> body(sizeof r);
+        std::memcpy(body.data(), &r, sizeof r);
+        return SendFrame(type, body);
+    }
+
+    // The next whole frame, or nullopt at the time-out or when the link closed.
+    std::optional<ForgedFrame> Read(int timeoutMs) {
+        const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
+        for (;;) {
+            if (in.size() >= sizeof(net::FrameHeader)) {
+                ForgedFrame f;
+                std::memcpy(&f.head, in.data(), sizeof f.head);
+                if (f.head.size > net::kMaxFrameBody) return std::nullopt;
+                if (in.size() >= sizeof f.head + f.head.size) {
+                    f.body.assign(in.begin() + sizeof f.head, in.begin() + static_cast<long>(sizeof f.head + f.head.size));
+                    in.erase(in.begin(), in.begin() + static_cast<long>(sizeof f.head + f.head.size));
+                    if (f.head.type == net::kState)
+                        if (auto s = net::DecodeState(f.body.data(), f.body.size(), nullptr)) lastState = std::move(s);
+                    return f;
+                }
+            }
+            if (!Fill(end)) return std::nullopt;
+        }
+    }
+    // Frames until one of `type` arrives (bounded).
+    std::optional<ForgedFrame> ReadType(uint32_t type, int timeoutMs) {
+        const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
+        while (ForgerNowMs() < end) {
+            auto f = Read(static_cast<int>(end - ForgerNowMs()));
+            if (!f) return std::nullopt;
+            if (f->head.type == type) return f;
+        }
+        return std::nullopt;
+    }
+    // True when the far end closed the link within timeoutMs (what is read
+    // on the way is dropped).
+    bool ClosedWithin(int timeoutMs) {
+        const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
+        while (ForgerNowMs() < end) {
+            if (!Fill(end)) return closed;
+            in.clear();
+        }
+        return false;
+    }
+
+    // Says hello as `name` and waits for the welcome: the client id, or 0.
+    int Hello(const std::string& name, int timeoutMs = 3000) {
+        net::HelloRecord h{};
+        net::PutText(h.name, sizeof h.name, name);
+        if (!SendRecord(net::kHello, h)) return 0;
+        auto w = ReadType(net::kWelcome, timeoutMs);
+        if (!w || w->body.size() != 4) return 0;
+        int32_t id;
+        std::memcpy(&id, w->body.data(), 4);
+        return id;
+    }
+    // The latest lobby the hub sent, reading what comes within timeoutMs.
+    std::optional<net::LobbyState> LatestState(int timeoutMs) {
+        const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
+        while (ForgerNowMs() < end)
+            if (!Read(static_cast<int>(end - ForgerNowMs()))) break;
+        return lastState;
+    }
+    // Sends a request and waits for its reply: the result, or nullopt.
+    std::optional<int> Request(uint32_t op, const std::string& a = "", int arg0 = 0, int timeoutMs = 4000) {
+        net::RequestRecord r{};
+        r.requestId = ++nextRequest;
+        r.op = op;
+        r.args[0] = arg0;
+        net::PutText(r.a, sizeof r.a, a);
+        if (!SendRecord(net::kRequest, r)) return std::nullopt;
+        const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
+        while (ForgerNowMs() < end) {
+            auto f = ReadType(net::kReply, static_cast<int>(end - ForgerNowMs()));
+            if (!f) return std::nullopt;
+            net::ReplyRecord reply;
+            if (f->body.size() != sizeof reply) continue;
+            std::memcpy(&reply, f->body.data(), sizeof reply);
+            if (reply.requestId == r.requestId) return reply.result;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Reads what is there (waiting up to `end`); false at the time-out or
+    // when the link closed.
+    bool Fill(uint64_t end) {
+        if (fd < 0) return false;
+        const uint64_t now = ForgerNowMs();
+        if (now >= end) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(end - now)) <= 0) return false;
+        uint8_t buf[65536];
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) {
+            closed = true;
+            Close();
+            return false;
+        }
+        in.insert(in.end(), buf, buf + n);
+        return true;
+    }
+
+    int fd = -1;
+    bool closed = false;
+    uint32_t nextRequest = 0;
+    std::vector<uint8_t> in;
+    std::optional<net::LobbyState> lastState;
+};
+
+}  // namespace testing_support
