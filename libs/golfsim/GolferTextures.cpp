@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "engine/BaseUtil.h"
 #include "engine/BigFile.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -90,4 +92,14 @@ int CGolferData::NumLoaded() const {
     int n = 0;
     for (uint32_t m = loadedMask; m; m &= m - 1) ++n;
     return n;
+}
+
+void CGolferData::RegisterModelKeys() {
+    const std::string key = std::string(kProductKey) + "\\Script\\Golfer";
+    for (const GolferModel& m : kModels) {
+        HKEY sub = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (key + "\\" + m.name).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &sub, nullptr) == ERROR_SUCCESS)
+            RegCloseKey(sub);
+    }
 }
