@@ -117,13 +117,7 @@ CPlayerSettingsShell::CPlayerSettingsShell(CGolfShell* ownerShell)
 }
 
 CPlayerSettingsShell::~CPlayerSettingsShell() {
-    // Pages first: they take their controls back from this screen.
-    for (TabShell** page : {reinterpret_cast<TabShell**>(&equipmentPage), reinterpret_cast<TabShell**>(&appearancePage),
-                            &computerPage, &attributesPage}) {
-        if (*page) RemoveChild(*page);
-        *page = nullptr;
-    }
-    currentPage = nullptr;
+    ReleasePages();
     CGolfKernel* kernel = CGolfKernel::GetKernel();
     CModelManager* manager = kernel ? kernel->ModelManager() : nullptr;
     for (GolferModel* m : models) {
@@ -160,6 +154,21 @@ CPlayerSettingsShell::~CPlayerSettingsShell() {
         machine->SetMotionFrequency(kMotionKind, savedMotionFrequency);
 }
 
+// Pages go before the other children: they take their controls back from
+// this screen.
+void CPlayerSettingsShell::ReleasePages() {
+    auto release = [this](auto*& page) {
+        if (!page) return;
+        RemoveChild(page);
+        page = nullptr;
+    };
+    release(equipmentPage);
+    release(appearancePage);
+    release(computerPage);
+    release(attributesPage);
+    currentPage = nullptr;
+}
+
 CPlayer* CPlayerSettingsShell::GetGolfer() const {
     if (!PlayerEditSlot::IsSlotOpen(editSlot.GetSlot())) return nullptr;
     PlayerReference* ref = editSlot.GetPlayer();
@@ -181,7 +190,7 @@ void CPlayerSettingsShell::FillGolferModelList() {
         // A key too long for the model record cannot name a model.
         if (std::strlen(name) >= sizeof(GolferModel::name)) continue;
         auto* m = new GolferModel;
-        std::strncpy(m->name, name, sizeof m->name - 1);
+        std::memcpy(m->name, name, std::strlen(name) + 1);
         if (strcasecmp(name, "genericmale") == 0) {
             models.insert(models.begin(), m);
         } else {
@@ -287,6 +296,7 @@ void CPlayerSettingsShell::Start() {
 
 int CPlayerSettingsShell::End() {
     SetComputerAbilityTabEnabled(false);
+    ReleasePages();
     return CFwdBkScreenAnim::End();
 }
 

@@ -121,6 +121,7 @@ public:
 
 private:
     void FillGolferModelList();
+    void ReleasePages();
     void SelectTab(int index);
     void KeepMoving();
     tagGolferBody* BodyTable() const;
