@@ -394,6 +394,52 @@ TEST_F(EditorTest, CancelDropsTheEditAndASecondCancelDoesNothing) {
     EXPECT_FALSE(ref->GetPlayer()->IsAIGolfer());
 }
 
+TEST_F(EditorTest, NewCareerGolferIsSavedOnlyWithItsCareerFolder) {
+    const char* levels[] = {"Amateur.gcf", "Professional.gcf", "Tour.gcf", "Champion.gcf", "Master.gcf"};
+    const std::string folder = root + "/Data/Career/Casey";
+    auto open = [&] {
+        PlayerEditSlot slot;
+        slot.Open(nullptr, 0, true);
+        slot.SetReturnState(188);
+        auto* s = new CPlayerSettingsShell(&app);
+        app.AddChildAndStart(s);
+        s->GetAppearancePage()->SetNameText("Casey");
+        return s;
+    };
+    // Level files missing: the box, nothing kept, the screen stays.
+    CPlayerSettingsShell* s = open();
+    EXPECT_TRUE(s->IsCareer());
+    EXPECT_EQ(s->GetComputerPage(), nullptr);
+    EXPECT_NE(s->GetAttributesPage(), nullptr);
+    EXPECT_EQ(s->GetAppearancePage()->GetHumanBox(), nullptr);
+    Write("Data/Career/Amateur.gcf", "a", 1);
+    s->GotoState(29005);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("problem copying"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(std::filesystem::exists(root + "/Data/Career/Casey.plr"));
+    EXPECT_TRUE(PlayerEditSlot::IsSlotOpen(0));
+    // With every level file: folder, five copies, the golfer saved.
+    for (const char* f : levels) Write(std::string("Data/Career/") + f, f, std::strlen(f));
+    boxes.clear();
+    s->GotoState(29005);
+    s->Update();
+    EXPECT_TRUE(boxes.empty());
+    for (const char* f : levels) EXPECT_TRUE(std::filesystem::exists(folder + "/" + f)) << f;
+    EXPECT_TRUE(std::filesystem::exists(root + "/Data/Career/Casey.plr"));
+    EXPECT_FALSE(PlayerEditSlot::IsSlotOpen(0));
+    // A second career golfer of a name whose folder exists: refused, not saved.
+    app.RemoveAllChildren();
+    std::filesystem::create_directories(root + "/Data/Career/Drew");
+    s = open();
+    s->GetAppearancePage()->SetNameText("Drew");
+    s->GotoState(29005);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("already exists"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(root + "/Data/Career/Drew.plr"));
+    EXPECT_TRUE(PlayerEditSlot::IsSlotOpen(0));
+}
+
 TEST(AbilityFileNames, OnlyOnePathComponentBecomesAFileName) {
     EXPECT_EQ(abilityfiles::PathFor("Alex", ".aia"), "Data\\Ability\\Alex.aia");
     for (const char* bad : {"", "..", "a\\b", "a/b", "c:x", "x..y"})
