@@ -408,6 +408,7 @@ TEST_F(EditorTest, NewCareerGolferIsSavedOnlyWithItsCareerFolder) {
     };
     // Level files missing: the box, nothing kept, the screen stays.
     CPlayerSettingsShell* s = open();
+    PlayerReference* casey = PlayerEditSlot().SetSlot(0).GetPlayer();
     EXPECT_TRUE(s->IsCareer());
     EXPECT_EQ(s->GetComputerPage(), nullptr);
     EXPECT_NE(s->GetAttributesPage(), nullptr);
@@ -428,6 +429,7 @@ TEST_F(EditorTest, NewCareerGolferIsSavedOnlyWithItsCareerFolder) {
     for (const char* f : levels) EXPECT_TRUE(std::filesystem::exists(folder + "/" + f)) << f;
     EXPECT_TRUE(std::filesystem::exists(root + "/Data/Career/Casey.plr"));
     EXPECT_FALSE(PlayerEditSlot::IsSlotOpen(0));
+    delete casey;  // a committed career golfer is its opener's
     // A second career golfer of a name whose folder exists: refused, not saved.
     app.RemoveAllChildren();
     std::filesystem::create_directories(root + "/Data/Career/Drew");
