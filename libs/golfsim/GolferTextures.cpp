@@ -96,10 +96,18 @@ int CGolferData::NumLoaded() const {
 
 void CGolferData::RegisterModelKeys() {
     const std::string key = std::string(kProductKey) + "\\Script\\Golfer";
+    // One write of the store for all the models.
+    platform::BeginRegistryBatch();
     for (const GolferModel& m : kModels) {
+        const std::string model = key + "\\" + m.name;
         HKEY sub = nullptr;
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (key + "\\" + m.name).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &sub, nullptr) == ERROR_SUCCESS)
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, model.c_str(), 0, KEY_READ, &sub) == ERROR_SUCCESS) {
+            RegCloseKey(sub);
+            continue;
+        }
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, model.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub,
+                            nullptr) == ERROR_SUCCESS)
             RegCloseKey(sub);
     }
+    platform::EndRegistryBatch();
 }
