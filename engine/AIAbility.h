@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 
+#include "engine/GameSettings.h"
 #include "engine/Position.h"
 
 #pragma pack(push, 1)
@@ -85,4 +87,48 @@ public:
     Position landing[2];
     int32_t round[12] = {};
     Position last;
+};
+
+// The player editor's working copy of a computer golfer's ability: the
+// record itself (79 bytes) with the engine's rules for its values. Declared
+// here for the editor's tabs; to be reconciled with the editor's own
+// declaration when both land.
+class AIAbilityCreator : public AIAbilityVal {
+public:
+    // Driving distance bounds in inches (150 and 350 yards).
+    static constexpr float kMinDistance = 150.0f * 36.0f;
+    static constexpr float kMaxDistance = 350.0f * 36.0f;
+    static constexpr float kMinPutts = 1.4f, kMaxPutts = 2.5f;
+    static constexpr float kMaxBirdies = 10.0f;
+    static constexpr float kMinScore = 60.0f, kMaxScore = 100.0f;
+
+    AIAbilityCreator() { SetAbility(ABILITY_AMATEUR); }
+    explicit AIAbilityCreator(uint32_t seed) : rng(seed) { SetAbility(ABILITY_AMATEUR); }
+
+    // The engine's values for a level (levels outside 0..4 read as amateur).
+    void SetAbility(AbilityLevel level);
+    void SetAbility(const AIAbilityVal& values) { AIAbilityVal::operator=(values); }
+    AIAbilityVal& GetAbility() { return *this; }
+    // True when the values differ from the record.
+    bool HasChanged(const AIAbilityVal& values) const;
+    void CopyAbility(AIAbilityVal& out) const { out = *this; }
+
+    // Holds every value to its bounds (a value that is not a number takes
+    // its lower bound); false when something was corrected.
+    bool CheckBounds();
+    // Birdies and the average score must agree: the score lies within
+    // 80 - 4 x birdies and 96 - 4 x birdies. CheckBirdies moves the score to
+    // the birdies, CheckScoring the birdies to the score.
+    static void CheckBirdies(float& birdies, float& averageScore);
+    static void CheckScoring(float& averageScore, float& birdies);
+    // Values near a random level's, within the bounds and agreeing.
+    void RandomizeAbility();
+    bool ComputerLearning() const { return learning; }
+    void ComputerLearning(bool on) { learning = on; }
+    // The level whose average score is nearest.
+    AbilityLevel EstimateAbility() const;
+
+private:
+    bool learning = false;
+    std::mt19937 rng{0x5EEDu};
 };

@@ -11,9 +11,48 @@
 
 class BodyUpdate;
 
-// The description a golfer's mesh is loaded from.
+// A golfer's body table: the description its mesh is loaded from, kept in
+// the golfer's traits (128 bytes).
+#pragma pack(push, 1)
 struct tagGolferBody {
-    int32_t golferId = -1;  // CGolferData's model id
+    uint16_t pants = 0;
+    uint16_t shirt = 0;
+    uint16_t cap = 0;
+    uint16_t shoes = 0;
+    uint16_t glove = 0;
+    uint8_t engine[10] = {};
+    uint8_t golferId = 0xFF;  // CGolferData's model id (0xFF: none)
+    uint8_t parts[5] = {};    // face, face hair, hat style, hair colour, body style
+    uint32_t flags = 0;
+    uint8_t rest[98] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(tagGolferBody) == 128, "the body table fills the traits' 128 bytes");
+
+constexpr uint32_t GOLFERBODY_MALE = 0x10000;
+constexpr uint32_t GOLFERBODY_FEMALE = 0x20000;
+constexpr uint32_t GOLFERBODY_LEFTY = 0x80000;
+constexpr int GOLFERBODY_HAT_PART = 2;  // byte 23
+
+// The engine's catalogue of golfer body parts: steps through the parts of a
+// custom model's body table.
+class MixMatchGolfer {
+public:
+    static MixMatchGolfer& Instance();
+    // True for every model but the two generic custom ones.
+    bool IsStockGolfer(const char* modelKey) const;
+    void NextBody(tagGolferBody* body);
+    void PrevBody(tagGolferBody* body);
+    void NextHatStyle(tagGolferBody* body);
+    void PrevHatStyle(tagGolferBody* body);
+    // forward 1 steps up, 0 steps down; wrapping.
+    void NewFace(tagGolferBody* body, int forward);
+    void NewFaceHair(tagGolferBody* body, int forward);
+    void NewHairColor(tagGolferBody* body, int forward);
+    void NewGlove(tagGolferBody* body, int forward);
+    float GetModelScale(const tagGolferBody* body, const char* modelKey) const;
+
+    static constexpr int kFaces = 6, kFaceHairs = 4, kHatStyles = 4, kHairColors = 5, kBodies = 3, kGloves = 4;
 };
 
 // Where the body stands: its feet, in course inches (y up).
@@ -21,9 +60,15 @@ class SkeletonC {
 public:
     void OffsetGlobal(float x, float y, float z) { offset = D3DXVECTOR3(x, y, z); }
     const D3DXVECTOR3& GetOffset() const { return offset; }
+    void ScaleLocal(float s) { scale = s; }
+    float GetScale() const { return scale; }
+    bool IsLefty() const { return lefty; }
+    void SetLefty(bool on) { lefty = on; }
 
 private:
     D3DXVECTOR3 offset{0.0f, 0.0f, 0.0f};
+    float scale = 1.0f;
+    bool lefty = false;
 };
 
 class MeshC {
@@ -35,12 +80,16 @@ public:
     void ReloadTextures();
 
     bool IsLoaded() const { return golferId >= 0; }
+    bool IsMale() const { return (table.flags & GOLFERBODY_FEMALE) == 0; }
+    // The body table the model was last loaded from.
+    const tagGolferBody& GetTable() const { return table; }
     int GetGolferId() const { return golferId; }
     int GetTextureLoads() const { return textureLoads; }
 
 private:
     int32_t golferId = -1;
     int32_t textureLoads = 0;
+    tagGolferBody table;
 };
 
 class BodyC : public Animate {
@@ -56,6 +105,11 @@ public:
     int GetTextureLevel() const { return textureLevel; }
     // Turns the body about the vertical by the angle (radians); 0 faces +z.
     void Rotate(float angle);
+    // Sets the turn (radians) outright.
+    void SetRotation(float angle);
+    bool IsIdle() const { return updatable == nullptr; }
+    void SetDetailLevel(int level, bool) { detailLevel = level; }
+    int GetDetailLevel() const { return detailLevel; }
     float GetRotation() const { return rotation; }
     // Hands the body its behaviour (the body owns it); null stops it.
     void SetUpdatable(BodyUpdate* update);
@@ -71,6 +125,7 @@ private:
     SkeletonC skeleton;
     int32_t textureLevel = 0;
     float rotation = 0.0f;
+    int32_t detailLevel = 0;
     BodyUpdate* updatable = nullptr;
 };
 

@@ -88,6 +88,10 @@ public:
     // Drops the models loaded since the last release.
     void Release();
 
+    // Lists every model of the table under the machine's "Script\Golfer"
+    // key (one subkey a model) where it is missing.
+    static void RegisterModelKeys();
+
     // Models loaded (by GetGolferId) and not yet released.
     int NumLoaded() const;
 

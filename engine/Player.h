@@ -26,6 +26,7 @@ class FreeReliefZone;
 class PlayerStats;
 class HoleStats;
 class TBFile;
+struct tagGolferBody;
 
 // Player kinds (GetPlayerType).
 constexpr unsigned char PLAYERTYPE_HUMAN = 10;
@@ -184,6 +185,9 @@ public:
     void SetModelName(const char* name);
     const char* GetModelName() const { return traits->modelName; }
     void SetMugShot(const char* name);
+    // The body table kept in the traits.
+    tagGolferBody* GetBodyTable();
+    void SetLefty(bool on) { traits->lefty = on ? 1 : 0; }
     const char* GetMugShot() const { return traits->mugShot; }
     void SetBallMarkColor(unsigned long color) { traits->ballMarkColor = static_cast<uint32_t>(color); }
     unsigned long GetBallMarkColor() const { return traits->ballMarkColor; }
@@ -346,6 +350,11 @@ public:
     int GetLocalHandicap() const { return traits->localHandicap; }
     void SetLocalHandicap(int h) { traits->localHandicap = h; }
     void SetBallType(BallType t) { traits->ballType = t; }
+    BallType GetBallType() const { return static_cast<BallType>(traits->ballType); }
+    ClubHeadType GetClubheadType() const { return static_cast<ClubHeadType>(traits->clubHeadType); }
+    void SetClubheadType(ClubHeadType t) { traits->clubHeadType = t; }
+    ClubShaftType GetClubShaftType() const { return static_cast<ClubShaftType>(traits->clubShaftType); }
+    void SetClubShaftType(ClubShaftType t) { traits->clubShaftType = t; }
     int GetLastClub() const { return lastClub; }
 
     // Player flags.
@@ -647,6 +656,8 @@ public:
     // Money, date and attributes of the career record.
     bool JustAdvancedLevel();
     bool IsBankrupt() const { return career.purse < 0; }
+    // Not bankrupt, but with less than the cheapest purchase left.
+    bool IsNearBankruptcy() const { return career.purse >= 0 && career.purse < 250; }
     void DepositMoney(int amount) { career.purse += amount; }
     void WithdrawMoney(int amount) { career.purse -= amount; }
     void AddToWinnings(int amount);

@@ -6,26 +6,12 @@
 #include "platform/mfc_string.h"
 #include "players/NetworkGolferSetupScreen.h"
 #include "players/PlayerEditSlot.h"
+#include "players/PlayerSettingsShell.h"
 #include "players/WhosPlayingShell.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/ShellManager.h"
 
 class CAppShell;
-
-// PLACEHOLDER: the player editor drops the edit of slot 0 at once and goes
-// back where its opener asked (the main menu when no slot is open).
-class CPlayerSettingsShell : public PlaceholderScreen {
-public:
-    explicit CPlayerSettingsShell(CAppShell*) : PlaceholderScreen("Player Settings", 102) {}
-    void Start() override {
-        if (PlayerEditSlot::IsSlotOpen(0)) {
-            PlayerEditSlot slot;
-            int back = slot.SetSlot(0).Cancel();
-            if (back != 0) SetCode(back);
-        }
-        PlaceholderScreen::Start();
-    }
-};
 
 class CareerModeShell : public PlaceholderScreen {
 public:

@@ -80,6 +80,7 @@ bool CGolfKernel::BootStrap(CMessageManager* messages) {
     Create(golferData);
     Create(golferTextureManager);
     Create(animationManager);
+    CGolferData::RegisterModelKeys();
     booted = true;
     return true;
 }

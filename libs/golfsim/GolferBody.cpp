@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <strings.h>
 
 #include "engine/Animator.h"
 #include "engine/BodyUpdate.h"
+#include "engine/GolfKernel.h"
 #include "engine/GolferTextures.h"
 #include "engine/Render3D.h"
 #include "libs/golfsim/view/CourseView.h"
@@ -18,6 +20,19 @@ constexpr float kPi = 3.14159265358979f;
 uint32_t ShirtOf(int golferId) {
     static const uint32_t kShirts[] = {0xFF2050C0u, 0xFFC02070u, 0xFFB02018u};
     return golferId >= 0 && golferId < 3 ? kShirts[golferId] : 0xFF808080u;
+}
+
+// A colour of a texture number: hues around the wheel, darker every lap.
+uint32_t Dye(int number, int count) {
+    if (number < 0) return 0;
+    const float turn = static_cast<float>(number % count) / static_cast<float>(count);
+    const float lap = number >= count ? 1.0f : 0.0f;
+    auto channel = [&](float offset) {
+        float t = std::fabs(std::fmod(turn * 3.0f + offset, 3.0f) - 1.5f);  // 0..1.5
+        float v = std::clamp(1.5f - t * 1.2f, 0.15f, 1.0f) * (1.0f - 0.3f * lap);
+        return static_cast<uint32_t>(v * 230.0f + 20.0f);
+    };
+    return 0xFF000000u | channel(0.0f) << 16 | channel(1.0f) << 8 | channel(2.0f);
 }
 
 // The body drawn by the course renderer's golfer figure, seen from the
@@ -84,6 +99,15 @@ private:
         // The figure faces along its side; the body at rotation 0 faces +z.
         figure->facing = body->GetRotation() - kPi / 2.0f;
         figure->shirt = ShirtOf(body->GetMesh()->GetGolferId());
+        // The texture manager dresses the golfer shown outside a round.
+        CGolfKernel* kernel = CGolfKernel::GetKernel();
+        if (CGolferTextureManager* t = kernel ? kernel->GolferTextureManager() : nullptr) {
+            if (t->GetTexture(GOLFER_TEXTURE_SHIRT) >= 0) figure->shirt = Dye(t->GetTexture(GOLFER_TEXTURE_SHIRT), 24);
+            figure->trousers = Dye(t->GetTexture(GOLFER_TEXTURE_PANTS), 17);
+            figure->shoes = Dye(t->GetTexture(GOLFER_TEXTURE_SHOES), 14);
+            if (body->GetMesh()->GetTable().parts[GOLFERBODY_HAT_PART] == 0)
+                figure->cap = Dye(t->GetTexture(GOLFER_TEXTURE_CAP), 14);
+        }
         return true;
     }
 
@@ -93,6 +117,8 @@ private:
                         g.facing, g.swing})
             k = MixDrawKey(k, v);
         k = MixDrawKey(k, static_cast<uint64_t>(g.shirt) << 1 | (g.pose == golfsim::view::GolferPose::Swing ? 1u : 0u));
+        k = MixDrawKey(k, static_cast<uint64_t>(g.trousers) << 32 | g.cap);
+        k = MixDrawKey(k, static_cast<uint64_t>(g.shoes));
         return k;
     }
 
@@ -124,6 +150,7 @@ bool MeshC::LoadBody(const tagGolferBody& body, bool forceReload) {
     // Ids the golfer data holds have stock textures.
     if (CGolferData().GetArmTexture(body.golferId) < 0) return false;
     golferId = body.golferId;
+    table = body;
     ++textureLoads;
     return true;
 }
@@ -142,6 +169,12 @@ BodyC::~BodyC() { DropUpdatable(); }
 void BodyC::Rotate(float angle) {
     if (!std::isfinite(angle)) return;
     rotation = std::remainder(rotation + angle, 2.0f * kPi);
+    TouchAnim();
+}
+
+void BodyC::SetRotation(float angle) {
+    if (!std::isfinite(angle)) return;
+    rotation = std::remainder(angle, 2.0f * kPi);
     TouchAnim();
 }
 
@@ -174,4 +207,42 @@ void CModelManager::DeleteBody(BodyC* body) {
     if (Animator* a = body->GetAnimator()) a->RemoveAnimation(body);
     --live;
     delete body;
+}
+
+// ---- MixMatchGolfer ----
+
+namespace {
+
+void Step(uint8_t& value, int count, bool forward) {
+    value = static_cast<uint8_t>(forward ? (value + 1) % count : (value + count - 1) % count);
+}
+
+}  // namespace
+
+MixMatchGolfer& MixMatchGolfer::Instance() {
+    static MixMatchGolfer instance;
+    return instance;
+}
+
+bool MixMatchGolfer::IsStockGolfer(const char* key) const {
+    if (!key) return true;
+    return strcasecmp(key, "GenericMale") != 0 && strcasecmp(key, "GenericFemale") != 0;
+}
+
+void MixMatchGolfer::NextBody(tagGolferBody* b) { if (b) Step(b->parts[4], kBodies, true); }
+void MixMatchGolfer::PrevBody(tagGolferBody* b) { if (b) Step(b->parts[4], kBodies, false); }
+void MixMatchGolfer::NextHatStyle(tagGolferBody* b) { if (b) Step(b->parts[GOLFERBODY_HAT_PART], kHatStyles, true); }
+void MixMatchGolfer::PrevHatStyle(tagGolferBody* b) { if (b) Step(b->parts[GOLFERBODY_HAT_PART], kHatStyles, false); }
+void MixMatchGolfer::NewFace(tagGolferBody* b, int fwd) { if (b) Step(b->parts[0], kFaces, fwd != 0); }
+void MixMatchGolfer::NewFaceHair(tagGolferBody* b, int fwd) { if (b) Step(b->parts[1], kFaceHairs, fwd != 0); }
+void MixMatchGolfer::NewHairColor(tagGolferBody* b, int fwd) { if (b) Step(b->parts[3], kHairColors, fwd != 0); }
+void MixMatchGolfer::NewGlove(tagGolferBody* b, int fwd) {
+    if (!b) return;
+    b->glove = static_cast<uint16_t>(fwd ? (b->glove + 1) % kGloves : (b->glove + kGloves - 1) % kGloves);
+}
+
+float MixMatchGolfer::GetModelScale(const tagGolferBody* b, const char*) const {
+    if (!b) return 1.0f;
+    const float base = (b->flags & GOLFERBODY_FEMALE) ? 0.94f : 1.0f;
+    return base + 0.03f * static_cast<float>(b->parts[4] % kBodies);
 }

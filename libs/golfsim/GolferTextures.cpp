@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "engine/BaseUtil.h"
 #include "engine/BigFile.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -90,4 +92,22 @@ int CGolferData::NumLoaded() const {
     int n = 0;
     for (uint32_t m = loadedMask; m; m &= m - 1) ++n;
     return n;
+}
+
+void CGolferData::RegisterModelKeys() {
+    const std::string key = std::string(kProductKey) + "\\Script\\Golfer";
+    // One write of the store for all the models.
+    platform::BeginRegistryBatch();
+    for (const GolferModel& m : kModels) {
+        const std::string model = key + "\\" + m.name;
+        HKEY sub = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, model.c_str(), 0, KEY_READ, &sub) == ERROR_SUCCESS) {
+            RegCloseKey(sub);
+            continue;
+        }
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, model.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub,
+                            nullptr) == ERROR_SUCCESS)
+            RegCloseKey(sub);
+    }
+    platform::EndRegistryBatch();
 }

@@ -9,6 +9,7 @@
 #include "engine/Caddy.h"
 #include "engine/Course.h"
 #include "engine/Player.h"
+#include "engine/GolferBody.h"
 #include "engine/Stats.h"
 #include "engine/Position.h"
 #include "libs/golfsim/flight/BallFlight.h"
@@ -67,6 +68,11 @@ void PlayerTraitsInterp::MarkClubExists(int club, bool on) {
 }
 
 int PlayerTraitsInterp::NumClubs() const { return std::popcount(traits->clubs & ((1u << Clubs::kCount) - 1)); }
+
+tagGolferBody* PlayerTraitsInterp::GetBodyTable() {
+    static_assert(sizeof(tagGolferBody) == sizeof(PlayerTraits::bodyTable));
+    return reinterpret_cast<tagGolferBody*>(traits->bodyTable);
+}
 
 int PlayerTraitsInterp::GetCalHandicap() const {
     static const int kHandicaps[] = {20, 12, 6, 2, 0};

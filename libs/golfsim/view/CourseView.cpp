@@ -429,13 +429,19 @@ GolferJoints PoseGolfer(const Golfer& g) {
 void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb) {
     const GolferJoints j = PoseGolfer(g);
     const uint32_t shirt = g.shirt | 0xFF000000u;
-    DrawSegment(v, j.leftFoot, j.leftKnee, 5.0f, colors::kTrousers, fb);
-    DrawSegment(v, j.rightFoot, j.rightKnee, 5.0f, colors::kTrousers, fb);
-    DrawSegment(v, j.leftKnee, j.hips, 6.0f, colors::kTrousers, fb);
-    DrawSegment(v, j.rightKnee, j.hips, 6.0f, colors::kTrousers, fb);
+    const uint32_t trousers = g.trousers ? (g.trousers | 0xFF000000u) : colors::kTrousers;
+    DrawSegment(v, j.leftFoot, j.leftKnee, 5.0f, trousers, fb);
+    DrawSegment(v, j.rightFoot, j.rightKnee, 5.0f, trousers, fb);
+    DrawSegment(v, j.leftKnee, j.hips, 6.0f, trousers, fb);
+    DrawSegment(v, j.rightKnee, j.hips, 6.0f, trousers, fb);
+    if (g.shoes) {
+        DrawSegment(v, j.leftFoot, Add(j.leftFoot, {0, 1.5f, 0}), 5.5f, g.shoes | 0xFF000000u, fb);
+        DrawSegment(v, j.rightFoot, Add(j.rightFoot, {0, 1.5f, 0}), 5.5f, g.shoes | 0xFF000000u, fb);
+    }
     DrawSegment(v, j.hips, j.neck, 14.0f, shirt, fb);
     DrawSegment(v, j.leftShoulder, j.rightShoulder, 5.0f, shirt, fb);
     DrawSegment(v, Sub(j.head, {0, 4.5f, 0}), Add(j.head, {0, 4.5f, 0}), 8.0f, colors::kSkin, fb);
+    if (g.cap) DrawSegment(v, Add(j.head, {0, 3.5f, 0}), Add(j.head, {0, 6.0f, 0}), 9.5f, g.cap | 0xFF000000u, fb);
     DrawSegment(v, j.leftShoulder, j.hands, 3.5f, shirt, fb);
     DrawSegment(v, j.rightShoulder, j.hands, 3.5f, shirt, fb);
     DrawSegment(v, j.hands, Add(j.hands, Scale(Normalize(Sub(j.clubHead, j.hands)), 3.0f)), 3.0f, colors::kSkin, fb);

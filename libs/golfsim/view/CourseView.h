@@ -45,6 +45,9 @@ struct Golfer {
     float facing = 0.0f;              // the aim: radians from +z towards +x
     GolferPose pose = GolferPose::Standing;
     float swing = kSwingAddress;      // 0..1, in the Swing pose
+    uint32_t trousers = 0;            // 0: the standard trousers
+    uint32_t cap = 0;                 // 0: bare head
+    uint32_t shoes = 0;               // 0: no shoes drawn
 };
 
 // The joints of a golfer's figure in world space.
