@@ -86,3 +86,35 @@ public:
     int32_t round[12] = {};
     Position last;
 };
+
+// Makes and checks the ability values of a computer golfer while they are
+// edited; holds one AIAbilityVal and the golfer's learning switch.
+// Declared as the editor's declaration has it; to be reconciled when both land.
+class AIAbilityCreator {
+public:
+    AIAbilityCreator() = default;
+
+    AIAbilityVal& GetAbility() { return ability; }
+    const AIAbilityVal& GetAbility() const { return ability; }
+    void SetAbility(const AIAbilityVal& values) { ability = values; }
+    // The standard values of an ability level (0..4; others are clamped).
+    void SetAbility(int level);
+    // The level whose golfers score closest to these values.
+    int EstimateAbility() const;
+    bool HasChanged(const AIAbilityVal& values) const {
+        return std::memcmp(&ability, &values, sizeof ability) != 0;
+    }
+    void CopyAbility(AIAbilityVal& values) const { values = ability; }
+    // Birdies and average score must agree: each may pull the other.
+    void CheckBirdies(float& birdies, float& score) const;
+    void CheckScoring(float& score, float& birdies) const;
+    // Brings every value into its range; false when one had to change.
+    bool CheckBounds();
+    void RandomizeAbility();
+    bool ComputerLearning() const { return learning; }
+    void ComputerLearning(bool on) { learning = on; }
+
+private:
+    AIAbilityVal ability;
+    bool learning = false;
+};

@@ -51,7 +51,15 @@ CString FormatString(UINT id, std::initializer_list<TextArg> args);
 // 30 yards, else yards; full spells the unit out.
 void PrintDistance(CString& text, float inches, bool full);
 
+// The text library's measurement setting: true for metres, false for yards
+// (the demo's texts are American).
+bool InMetric();
+// A length in inches in the display unit: metres when metric, else yards.
+float StandardizeDistance(float inches, bool metric);
+
 namespace textres {
+// Test seam: the measurement setting InMetric answers.
+void SetMetric(bool on);
 // Test seam: replaces (or with null removes) the text behind an id; Restore puts the table back.
 void OverrideString(UINT id, const char* text);
 void RestoreStrings();

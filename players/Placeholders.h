@@ -14,9 +14,9 @@ class CAppShell;
 
 // PLACEHOLDER: the player editor drops the edit of slot 0 at once and goes
 // back where its opener asked (the main menu when no slot is open).
-class CPlayerSettingsShell : public PlaceholderScreen {
+class CPlayerSettingsPlaceholder : public PlaceholderScreen {
 public:
-    explicit CPlayerSettingsShell(CAppShell*) : PlaceholderScreen("Player Settings", 102) {}
+    explicit CPlayerSettingsPlaceholder(CAppShell*) : PlaceholderScreen("Player Settings", 102) {}
     void Start() override {
         if (PlayerEditSlot::IsSlotOpen(0)) {
             PlayerEditSlot slot;

@@ -861,7 +861,7 @@ void CAppShell::RunState(int state) {
             screen = new CPairingShell(this);
             break;
         case APPSHELL_PLAYER_SETTINGS:
-            screen = new CPlayerSettingsShell(this);
+            screen = new CPlayerSettingsPlaceholder(this);
             break;
         case APPSHELL_LOAD_GAME_FILE:
             LoadGameFile();

@@ -67,6 +67,8 @@ void PlayerTraitsInterp::MarkClubExists(int club, bool on) {
 
 int PlayerTraitsInterp::NumClubs() const { return std::popcount(traits->clubs & ((1u << Clubs::kCount) - 1)); }
 
+void PlayerTraitsInterp::SuggestClubs() { traits->clubs = Clubs::StandardBag(); }
+
 int PlayerTraitsInterp::GetCalHandicap() const {
     static const int kHandicaps[] = {20, 12, 6, 2, 0};
     int level = std::clamp(traits->abilityLevel, 0, 4);
