@@ -347,6 +347,8 @@ void CEquipmentEditorTab::FillChipClubList() {
             ++line;
         }
     }
+    // Club 20 as the chip club shows on its own line (the last).
+    if (line < 0 && chipCandidates.GetSize() > 0) line = static_cast<int>(chipCandidates.GetSize()) - 1;
     chipList->SetSelection(line, false);
 }
 

@@ -131,8 +131,8 @@ void CEquipmentEditorPopup::Start() {
                               1794);
     picture->AutoDelete(false);
     StartAnimation(picture);
-    title = MakeText(29411, CRect(241, 254, 556, 284), 20, kLeft, kWhite);
-    kindLabel = MakeText(static_cast<unsigned>(ListCode(kind)), CRect(235, 290, 314, 314), 10, kLeft, kWhite);
+    title = MakeText(29411, CRect(241, 254, 556, 284), 20, kLeft, kUnlit);
+    kindLabel = MakeText(static_cast<unsigned>(ListCode(kind)), CRect(235, 290, 314, 314), 10, kLeft, kUnlit);
     closeButton = MakePush(kCloseCode, CRect(360, 343, 424, 364), 1904, 1903);
     buyButton = MakePush(kBuyCode, CRect(431, 343, 559, 364), 1906, 1905);
 

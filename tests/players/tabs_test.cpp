@@ -541,12 +541,58 @@ TEST_F(TabsTest, EachPageDrawsInsideTheEditorScreen) {
     PlayerEditSlot::ResetAll();
 
     OpenGolfer(PLAYERTYPE_COMPUTER);
-    creator.SetAbility(ABILITY_TOUR);
     auto* eq2 = AddTab(new CEquipmentEditorTab(screen, &slot, &creator));
     Shot("tabs-equipment.png");
     eq2->Deactivate();
+    creator.SetAbility(ABILITY_TOUR);
     AddTab(new CComputerAbilityTab(screen, &slot, &creator));
     Shot("tabs-computer-ability.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a club's box and typing in an ability field reach the pages
+// through the main window's input routing.
+void Mouse(CMainFrame& frame, uint32_t message, int x, int y, uint32_t flags = 0) {
+    MouseInput in{message, flags, 0, PackedPoint{x, y}};
+    frame.RouteMouseInput(&in);
+}
+void Click(CMainFrame& frame, int x, int y) {
+    Mouse(frame, WM_MOUSEMOVE, x, y);
+    Mouse(frame, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    Mouse(frame, WM_LBUTTONUP, x, y);
+}
+void Key(CMainFrame& frame, uint32_t message, uint32_t key) {
+    KeyInput k{message, 0, key};
+    frame.RouteKeyInput(&k);
+}
+
+TEST_F(TabsTest, MouseAndKeysReachThePages) {
+    CPlayer* g = OpenGolfer(PLAYERTYPE_COMPUTER);
+    auto* eq = AddTab(new CEquipmentEditorTab(screen, &slot, &creator));
+    ASSERT_TRUE(g->ClubExists(10));
+    Click(frame, 255, 325);  // club 10's box
+    for (int i = 0; i < 3; ++i) app.Update();
+    EXPECT_FALSE(g->ClubExists(10));
+    EXPECT_EQ(13, g->NumClubs());
+    eq->Deactivate();
+
+    creator.SetAbility(ABILITY_AMATEUR);
+    auto* ab = AddTab(new CComputerAbilityTab(screen, &slot, &creator));
+    Click(frame, 300, 297);  // the distance field
+    for (int i = 0; i < 2; ++i) app.Update();
+    for (int i = 0; i < 3; ++i) {
+        Key(frame, WM_KEYDOWN, VK_BACK);
+        Key(frame, WM_CHAR, VK_BACK);
+    }
+    for (char c : std::string("300")) Key(frame, WM_CHAR, static_cast<uint32_t>(c));
+    Key(frame, WM_KEYDOWN, VK_RETURN);
+    Key(frame, WM_CHAR, VK_RETURN);
+    for (int i = 0; i < 3; ++i) app.Update();
+    EXPECT_EQ("300", std::string(ab->GetFieldText(CComputerAbilityTab::kDistance)));
+    EXPECT_FLOAT_EQ(300.0f * 36.0f, creator.GetAbility().drivingDistance);
 }
 
 }  // namespace
