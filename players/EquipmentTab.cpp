@@ -140,8 +140,8 @@ CEquipmentEditorTab::CEquipmentEditorTab(CPlayerSettingsShell* s, PlayerEditSlot
 
     for (int n = 0; n < kClubs; ++n) {
         CRect r = ClubBoxRect(n);
-        auto label = std::make_unique<TextInfo>(ClubLabel(n), r, 12, kLeft, kWhite, TextInfo::kNoColor);
-        label->SetFont(12, "Arial", false, false, -1);
+        auto label = std::make_unique<TextInfo>(ClubLabel(n), r, 10, kLeft, kWhite, TextInfo::kNoColor);
+        label->SetFont(10, "Arial", false, false, -1);
         label->SetTextColorOff(0x808080, TextInfo::kNoColor);
         clubBoxes[n] = new CheckBoxShell(s, kClubBoxCode + n, &r, GetClubBoxState(kClubBoxCode + n), nullptr,
                                          label.get(), kBoxDown, kBoxUp, 1.0f);
