@@ -171,15 +171,21 @@ void CComputerAbilityTab::TakeField(int code) {
         case kScrambling: a.scrambling = static_cast<float>(std::atof(t) / 100.0); break;
         case kGreens: a.greensInReg = static_cast<float>(std::atof(t) / 100.0); break;
         case kBirdies:
-            a.birdies = static_cast<float>(std::atof(t));
-            creator->CheckBirdies(a.birdies, a.averageScore);
+        case kScore: {
+            // The record is packed: the pair is checked in aligned copies.
+            float birdies = a.birdies, score = a.averageScore;
+            if (code == kBirdies) {
+                birdies = static_cast<float>(std::atof(t));
+                creator->CheckBirdies(birdies, score);
+            } else {
+                score = static_cast<float>(std::atof(t));
+                creator->CheckScoring(score, birdies);
+            }
+            a.birdies = birdies;
+            a.averageScore = score;
             RefreshAbilityValues();
             break;
-        case kScore:
-            a.averageScore = static_cast<float>(std::atof(t));
-            creator->CheckScoring(a.averageScore, a.birdies);
-            RefreshAbilityValues();
-            break;
+        }
         default: break;
     }
 }

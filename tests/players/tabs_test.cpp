@@ -52,13 +52,15 @@ protected:
         CloseScreen();
         platform::SetMessageBoxHandler(nullptr);
         PlayerEditSlot::ResetAll();
+        golfers.clear();
         textres::SetMetric(false);
         BoxFixture::TearDown();
     }
 
     // A golfer of a kind in edit slot 0 and the test editor screen.
     CPlayer* OpenGolfer(unsigned char kind) {
-        ref = new PlayerReference(kind);
+        golfers.push_back(std::make_unique<PlayerReference>(kind));
+        ref = golfers.back().get();
         slot.Open(ref, 0, kind == PLAYERTYPE_CAREER);
         screen = new CPlayerSettingsShell(&app);
         app.AddChildAndStart(screen);
@@ -113,6 +115,7 @@ protected:
     CMessageManager messages;
     std::vector<std::string> boxes;
     PlayerReference* ref = nullptr;
+    std::vector<std::unique_ptr<PlayerReference>> golfers;  // edited in place, ours
     PlayerEditSlot slot;
     CPlayerSettingsShell* screen = nullptr;
     std::vector<TabShell*> tabs;
@@ -373,27 +376,27 @@ TEST_F(TabsTest, AbilityFieldsShowAndTakeTheirUnits) {
         bool metric;
         int code;
         const char* typed;
-        float AIAbilityVal::*field;
+        float (*field)(const AIAbilityVal&);
         float stored;
     };
     const Case cases[] = {
-        {false, CComputerAbilityTab::kDistance, "300", &AIAbilityVal::drivingDistance, 300.0f * 36.0f},
-        {true, CComputerAbilityTab::kDistance, "250", &AIAbilityVal::drivingDistance, 250.0f * 100.0f / 2.54f},
-        {false, CComputerAbilityTab::kAccuracy, "62.5", &AIAbilityVal::drivingAccuracy, 0.625f},
-        {false, CComputerAbilityTab::kSandSaves, "40", &AIAbilityVal::sandSaves, 0.40f},
-        {false, CComputerAbilityTab::kScrambling, "55", &AIAbilityVal::scrambling, 0.55f},
-        {false, CComputerAbilityTab::kGreens, "70", &AIAbilityVal::greensInReg, 0.70f},
-        {false, CComputerAbilityTab::kPutts, "1.8", &AIAbilityVal::puttsPerHole, 1.8f},
+        {false, CComputerAbilityTab::kDistance, "300", [](const AIAbilityVal& a) -> float { return a.drivingDistance; }, 300.0f * 36.0f},
+        {true, CComputerAbilityTab::kDistance, "250", [](const AIAbilityVal& a) -> float { return a.drivingDistance; }, 250.0f * 100.0f / 2.54f},
+        {false, CComputerAbilityTab::kAccuracy, "62.5", [](const AIAbilityVal& a) -> float { return a.drivingAccuracy; }, 0.625f},
+        {false, CComputerAbilityTab::kSandSaves, "40", [](const AIAbilityVal& a) -> float { return a.sandSaves; }, 0.40f},
+        {false, CComputerAbilityTab::kScrambling, "55", [](const AIAbilityVal& a) -> float { return a.scrambling; }, 0.55f},
+        {false, CComputerAbilityTab::kGreens, "70", [](const AIAbilityVal& a) -> float { return a.greensInReg; }, 0.70f},
+        {false, CComputerAbilityTab::kPutts, "1.8", [](const AIAbilityVal& a) -> float { return a.puttsPerHole; }, 1.8f},
         // Out of bounds or empty: corrected and shown again.
-        {false, CComputerAbilityTab::kAccuracy, "250", &AIAbilityVal::drivingAccuracy, 1.0f},
-        {false, CComputerAbilityTab::kPutts, "", &AIAbilityVal::puttsPerHole, 1.4f},
+        {false, CComputerAbilityTab::kAccuracy, "250", [](const AIAbilityVal& a) -> float { return a.drivingAccuracy; }, 1.0f},
+        {false, CComputerAbilityTab::kPutts, "", [](const AIAbilityVal& a) -> float { return a.puttsPerHole; }, 1.4f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         textres::SetMetric(c.metric);
         tab->GetField(c.code)->SetText(c.typed);
         Notify(tab, c.code);
-        EXPECT_NEAR(c.stored, creator.GetAbility().*(c.field), 1e-3f);
+        EXPECT_NEAR(c.stored, c.field(creator.GetAbility()), 1e-3f);
     }
     EXPECT_EQ("100.00", std::string(tab->GetFieldText(CComputerAbilityTab::kAccuracy))) << "the bound is shown";
     EXPECT_EQ(creator.EstimateAbility(), static_cast<int>(g->GetAbilityLevel(true)));
@@ -405,8 +408,8 @@ TEST_F(TabsTest, BirdiesAndScoreAgreeAndTheLevelIsReestimated) {
     auto* tab = AddTab(new CComputerAbilityTab(screen, &slot, &creator));
     tab->GetField(CComputerAbilityTab::kScore)->SetText("67.5");
     Notify(tab, CComputerAbilityTab::kScore);
-    EXPECT_FLOAT_EQ(67.5f, creator.GetAbility().averageScore);
-    EXPECT_GE(creator.GetAbility().birdies, (80.0f - 67.5f) / 4.0f) << "birdies pulled up to the score";
+    EXPECT_FLOAT_EQ(67.5f, float{creator.GetAbility().averageScore});
+    EXPECT_GE(float{creator.GetAbility().birdies}, (80.0f - 67.5f) / 4.0f) << "birdies pulled up to the score";
     EXPECT_EQ(ABILITY_MASTER, g->GetAbilityLevel(true));
     EXPECT_EQ(std::string(FormatText("%.2f", {static_cast<double>(creator.GetAbility().birdies)})),
               std::string(tab->GetFieldText(CComputerAbilityTab::kBirdies)));
@@ -592,7 +595,7 @@ TEST_F(TabsTest, MouseAndKeysReachThePages) {
     Key(frame, WM_CHAR, VK_RETURN);
     for (int i = 0; i < 3; ++i) app.Update();
     EXPECT_EQ("300", std::string(ab->GetFieldText(CComputerAbilityTab::kDistance)));
-    EXPECT_FLOAT_EQ(300.0f * 36.0f, creator.GetAbility().drivingDistance);
+    EXPECT_FLOAT_EQ(300.0f * 36.0f, float{creator.GetAbility().drivingDistance});
 }
 
 }  // namespace

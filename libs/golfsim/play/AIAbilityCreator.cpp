@@ -72,17 +72,23 @@ void AIAbilityCreator::CheckScoring(float& score, float& b) const {
 }
 
 bool AIAbilityCreator::CheckBounds() {
+    // The record is packed: its fields are checked through aligned copies.
     AIAbilityVal& a = ability;
-    bool changed = Hold(a.drivingDistance, kMinDistance, kMaxDistance);
-    changed |= Hold(a.drivingAccuracy, 0.0f, 1.0f);
-    changed |= Hold(a.greensInReg, 0.0f, 1.0f);
-    changed |= Hold(a.sandSaves, 0.0f, 1.0f);
-    changed |= Hold(a.scrambling, 0.0f, 1.0f);
-    changed |= Hold(a.puttsPerHole, kMinPutts, kMaxPutts);
-    float b = a.birdies, s = a.averageScore;
-    changed |= Hold(s, kMinScore, kMaxScore);
+    bool changed = false;
+    auto hold = [&changed](float field, float lo, float hi) {
+        changed |= Hold(field, lo, hi);
+        return field;
+    };
+    a.drivingDistance = hold(a.drivingDistance, kMinDistance, kMaxDistance);
+    a.drivingAccuracy = hold(a.drivingAccuracy, 0.0f, 1.0f);
+    a.greensInReg = hold(a.greensInReg, 0.0f, 1.0f);
+    a.sandSaves = hold(a.sandSaves, 0.0f, 1.0f);
+    a.scrambling = hold(a.scrambling, 0.0f, 1.0f);
+    a.puttsPerHole = hold(a.puttsPerHole, kMinPutts, kMaxPutts);
+    const float birdies = a.birdies, score = a.averageScore;
+    float b = birdies, s = hold(score, kMinScore, kMaxScore);
     CheckBirdies(b, s);
-    if (b != a.birdies || s != a.averageScore) changed = true;
+    if (b != birdies || s != score) changed = true;
     a.birdies = b;
     a.averageScore = s;
     return !changed;
