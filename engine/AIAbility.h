@@ -4,9 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <random>
 
-#include "engine/GameSettings.h"
 #include "engine/Position.h"
 
 #pragma pack(push, 1)
@@ -89,46 +87,34 @@ public:
     Position last;
 };
 
-// The player editor's working copy of a computer golfer's ability: the
-// record itself (79 bytes) with the engine's rules for its values. Declared
-// here for the editor's tabs; to be reconciled with the editor's own
-// declaration when both land.
-class AIAbilityCreator : public AIAbilityVal {
+// Makes and checks the ability values of a computer golfer while they are
+// edited; holds one AIAbilityVal and the golfer's learning switch.
+// Declared as the editor's declaration has it; to be reconciled when both land.
+class AIAbilityCreator {
 public:
-    // Driving distance bounds in inches (150 and 350 yards).
-    static constexpr float kMinDistance = 150.0f * 36.0f;
-    static constexpr float kMaxDistance = 350.0f * 36.0f;
-    static constexpr float kMinPutts = 1.4f, kMaxPutts = 2.5f;
-    static constexpr float kMaxBirdies = 10.0f;
-    static constexpr float kMinScore = 60.0f, kMaxScore = 100.0f;
+    AIAbilityCreator() = default;
 
-    AIAbilityCreator() { SetAbility(ABILITY_AMATEUR); }
-    explicit AIAbilityCreator(uint32_t seed) : rng(seed) { SetAbility(ABILITY_AMATEUR); }
-
-    // The engine's values for a level (levels outside 0..4 read as amateur).
-    void SetAbility(AbilityLevel level);
-    void SetAbility(const AIAbilityVal& values) { AIAbilityVal::operator=(values); }
-    AIAbilityVal& GetAbility() { return *this; }
-    // True when the values differ from the record.
-    bool HasChanged(const AIAbilityVal& values) const;
-    void CopyAbility(AIAbilityVal& out) const { out = *this; }
-
-    // Holds every value to its bounds (a value that is not a number takes
-    // its lower bound); false when something was corrected.
+    AIAbilityVal& GetAbility() { return ability; }
+    const AIAbilityVal& GetAbility() const { return ability; }
+    void SetAbility(const AIAbilityVal& values) { ability = values; }
+    // The standard values of an ability level (0..4; others are clamped).
+    void SetAbility(int level);
+    // The level whose golfers score closest to these values.
+    int EstimateAbility() const;
+    bool HasChanged(const AIAbilityVal& values) const {
+        return std::memcmp(&ability, &values, sizeof ability) != 0;
+    }
+    void CopyAbility(AIAbilityVal& values) const { values = ability; }
+    // Birdies and average score must agree: each may pull the other.
+    void CheckBirdies(float& birdies, float& score) const;
+    void CheckScoring(float& score, float& birdies) const;
+    // Brings every value into its range; false when one had to change.
     bool CheckBounds();
-    // Birdies and the average score must agree: the score lies within
-    // 80 - 4 x birdies and 96 - 4 x birdies. CheckBirdies moves the score to
-    // the birdies, CheckScoring the birdies to the score.
-    static void CheckBirdies(float& birdies, float& averageScore);
-    static void CheckScoring(float& averageScore, float& birdies);
-    // Values near a random level's, within the bounds and agreeing.
     void RandomizeAbility();
     bool ComputerLearning() const { return learning; }
     void ComputerLearning(bool on) { learning = on; }
-    // The level whose average score is nearest.
-    AbilityLevel EstimateAbility() const;
 
 private:
+    AIAbilityVal ability;
     bool learning = false;
-    std::mt19937 rng{0x5EEDu};
 };

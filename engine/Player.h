@@ -205,6 +205,8 @@ public:
     bool ClubExists(int club) const;
     void MarkClubExists(int club, bool on);
     int NumClubs() const;
+    // The usual bag of 14 (driver, woods, irons, wedges, putter).
+    void SuggestClubs();
     // A handicap from the ability level.
     int GetCalHandicap() const;
 
@@ -652,6 +654,11 @@ public:
     CAREER_OWNS_FLAG(OwnsSolidCoreBall, 8192)
     CAREER_OWNS_FLAG(OwnsBalataBall, 16384)
 #undef CAREER_OWNS_FLAG
+    // The owned flags above by bit.
+    bool GetFlag(unsigned long bit) const { return ownFlags.GetFlag(bit); }
+    void SetFlag(unsigned long bit, bool on) { ownFlags.SetFlag(bit, on); }
+    // All nine buyable clubs (flags 1 to 256).
+    bool OwnsAllClubs() const { return ownFlags.GetMask(511) == 511; }
 
     // Money, date and attributes of the career record.
     bool JustAdvancedLevel();
@@ -674,7 +681,7 @@ public:
         career.month = month;
         career.day = day;
     }
-    // Attributes, 0..100.
+    // Attributes, 0..125 (a master golfer's ceiling).
     int GetPowerAttr() const { return career.attributes[0]; }
     int GetAccuracyAttr() const { return career.attributes[1]; }
     int GetRecoveryAttr() const { return career.attributes[2]; }
@@ -694,7 +701,7 @@ public:
     void GetCareerFilePath(CString& path) { MakeFileName(path); }
 
 protected:
-    static int32_t ClampAttr(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
+    static int32_t ClampAttr(int v) { return v < 0 ? 0 : (v > 125 ? 125 : v); }
 
     CareerData career;
     bool allowShotShaping = false;

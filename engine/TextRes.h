@@ -59,7 +59,15 @@ void PrintStrokeScore(CString& text, int score);
 // the first, "F" from the last on, else the hole's number on its course.
 void PrintHoleNumber(CString& text, int hole, int first, int last);
 
+// The text library's measurement setting: true for metres, false for yards
+// (the demo's texts are American).
+bool InMetric();
+// A length in inches in the display unit: metres when metric, else yards.
+float StandardizeDistance(float inches, bool metric);
+
 namespace textres {
+// Test seam: the measurement setting InMetric answers.
+void SetMetric(bool on);
 // Test seam: replaces (or with null removes) the text behind an id; Restore puts the table back.
 void OverrideString(UINT id, const char* text);
 void RestoreStrings();

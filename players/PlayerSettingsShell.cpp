@@ -314,6 +314,7 @@ void CPlayerSettingsShell::SetComputerAbilityTabEnabled(bool enable) {
 }
 
 void CPlayerSettingsShell::UpdatePurseText(unsigned int purse) {
+    shownPurse = purse;
     if (!purseLine) return;
     CString money;
     PrintAmericanMoney(money, purse);
@@ -402,7 +403,7 @@ bool CPlayerSettingsShell::OnOK() {
     if (newCareer && !CreateCareerDirectory(name)) return false;
     golfer->SetName(name);
     if (golfer->IsAIGolfer()) {
-        golfer->SetAbilityLevel(abilityCreator.EstimateAbility());
+        golfer->SetAbilityLevel(static_cast<AbilityLevel>(abilityCreator.EstimateAbility()));
         AIAbilityVal& values = static_cast<AIGolfer*>(golfer)->GetAIAbility()->values.base.values;
         if (abilityCreator.HasChanged(values)) abilityCreator.CopyAbility(values);
     }
@@ -417,11 +418,8 @@ bool CPlayerSettingsShell::OnOK() {
     // The golfer's own handedness follows, so that the editor shows it again.
     golfer->SetLefty(lefty);
     if (GolferModel* m = Current()) golfer->SetModelName(m->name);
-    if (equipmentPage) {
-        golfer->SetBallType(static_cast<BallType>(equipmentPage->GetBallValue()));
-        golfer->SetClubheadType(static_cast<ClubHeadType>(equipmentPage->GetClubHeadValue()));
-        golfer->SetClubShaftType(static_cast<ClubShaftType>(equipmentPage->GetShaftValue()));
-    }
+    // Shaft, club head and ball reach the golfer through the equipment page.
+    if (equipmentPage) equipmentPage->WriteEquipment();
     SetResult(editSlot.Commit());
     if (newCareer && NewbieShell::IsNewbieMode()) NewbieShell::SetNewbiePlayerName(name);
     accepted = true;
@@ -461,6 +459,8 @@ bool CPlayerSettingsShell::CreateCareerDirectory(const char* name) {
 bool CPlayerSettingsShell::OnCancel() {
     if (closing) return false;
     if (career) NewbieShell::SetNewbieMode(false);
+    // The equipment page gives back the owned flags it found.
+    if (equipmentPage) equipmentPage->Cancel();
     SetResult(editSlot.Cancel());
     closing = true;
     return CFwdBkScreenAnim::OnBack();

@@ -58,6 +58,9 @@ public:
     static bool IsComputerAbilityTabEnabled() { return computerTabEnabled; }
     void UpdatePurseText(unsigned int purse);
     bool IsClosing() const { return closing; }
+    void SetClosing(bool on) { closing = on; }
+    // The purse the purse line was last given.
+    unsigned int GetShownPurse() const { return shownPurse; }
     CGolfShell* GetOwnerShell() const { return owner; }
     PlayerEditSlot* GetEditSlot() { return &editSlot; }
     AIAbilityCreator* GetAbilityCreator() { return &abilityCreator; }
@@ -132,6 +135,7 @@ private:
     void GiveIntroMotion();
 
     bool closing = false;
+    unsigned int shownPurse = 0;
     CGolfShell* owner;
     BodyC* previewBody = nullptr;
     std::vector<GolferModel*> models;

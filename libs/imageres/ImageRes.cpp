@@ -408,6 +408,29 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
     }
     t[2130] = {140, 6, Look::Bar, ""};
+    // Player editor tabs: equipment lists (drop down, up, frame), the buy
+    // and suggest buttons, the chip-club list, the purchase popup (picture,
+    // offer list, close and buy) and the randomise button.
+    t[1625] = {190, 25, Look::ButtonDown, ""};
+    t[1626] = {190, 25, Look::ButtonUp, ""};
+    t[1627] = {190, 60, Look::Panel, ""};
+    t[1636] = {124, 21, Look::ButtonUp, ""};
+    t[1637] = {124, 21, Look::ButtonDown, ""};
+    t[1620] = {85, 25, Look::ButtonUp, ""};
+    t[1621] = {85, 25, Look::ButtonDown, ""};
+    t[1617] = {73, 25, Look::ButtonDown, ""};
+    t[1618] = {73, 25, Look::ButtonUp, ""};
+    t[1622] = {73, 200, Look::Panel, ""};
+    t[1794] = {340, 140, Look::Panel, ""};
+    t[1900] = {237, 24, Look::ButtonDown, ""};
+    t[1901] = {237, 24, Look::ButtonUp, ""};
+    t[1902] = {237, 196, Look::Panel, ""};
+    t[1903] = {64, 21, Look::ButtonUp, ""};
+    t[1904] = {64, 21, Look::ButtonDown, ""};
+    t[1905] = {128, 21, Look::ButtonUp, ""};
+    t[1906] = {128, 21, Look::ButtonDown, ""};
+    t[1801] = {153, 23, Look::ButtonUp, ""};
+    t[1802] = {153, 23, Look::ButtonDown, ""};
     return t;
 }
 

@@ -174,6 +174,15 @@ void RestoreStrings() { overrides.clear(); }
 
 }  // namespace textres
 
+namespace {
+bool g_metric = false;
+}  // namespace
+
+bool InMetric() { return g_metric; }
+void textres::SetMetric(bool on) { g_metric = on; }
+
+float StandardizeDistance(float inches, bool metric) { return metric ? inches * 2.54f / 100.0f : inches / 36.0f; }
+
 void PrintDistance(CString& text, float inches, bool full) {
     if (!(inches == inches)) inches = 0.0f;  // NaN shows as nothing
     float v = inches < 0 ? -inches : inches;

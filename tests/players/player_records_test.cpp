@@ -381,7 +381,7 @@ TEST(CareerAttributes, StayWithinTheirRange) {
     CareerPlayer p;
     p.SetPowerAttr(150);
     p.SetPuttingAttr(-5);
-    EXPECT_EQ(100, p.GetPowerAttr());
+    EXPECT_EQ(125, p.GetPowerAttr()) << "a master's ceiling";
     EXPECT_EQ(0, p.GetPuttingAttr());
     EXPECT_FALSE(p.AllAttributesFull());
     for (auto set : {&CareerPlayer::SetPowerAttr, &CareerPlayer::SetAccuracyAttr, &CareerPlayer::SetRecoveryAttr,

@@ -73,6 +73,7 @@ tagGolferBody* PlayerTraitsInterp::GetBodyTable() {
     static_assert(sizeof(tagGolferBody) == sizeof(PlayerTraits::bodyTable));
     return reinterpret_cast<tagGolferBody*>(traits->bodyTable);
 }
+void PlayerTraitsInterp::SuggestClubs() { traits->clubs = Clubs::StandardBag(); }
 
 int PlayerTraitsInterp::GetCalHandicap() const {
     static const int kHandicaps[] = {20, 12, 6, 2, 0};
