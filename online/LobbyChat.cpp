@@ -9,6 +9,7 @@
 #include "engine/NetworkPacket.h"
 #include "engine/TextRes.h"
 #include "online/LobbyShell.h"
+#include "platform/platform.h"
 #include "platform/cursor.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
@@ -83,6 +84,7 @@ void CChatListShell::AddLine(const char* text, bool isPrivate) {
     bool follow = GetTopLine() + kLinesInView >= before;
     chat->privateFlags.push_back(isPrivate ? 1 : 0);
     AnimatedList::AddString(line.c_str());
+    platform::ReportScriptMark("lobby chat " + line);
     RemoveOldest(chat->LineCount() - kMaxLines);
     if (follow) {
         TopLine(std::max(0, chat->LineCount() - kLinesInView));

@@ -21,6 +21,7 @@
 #include "engine/ImageRes.h"
 #include "engine/NetworkPacket.h"
 #include "engine/TextRes.h"
+#include "platform/platform.h"
 #include "platform/win_messages.h"
 #include "shell/AppShell.h"
 #include "shell/ShellMessages.h"
@@ -526,6 +527,7 @@ void CLobbyShell::RebuildPlayerList() {
         const char* name = names[i].c_str();
         int line = static_cast<int>(i);
         playerList->AddString(name);
+        platform::ReportScriptMark(std::string("lobby player ") + name);
         if (transport->IsPlayerInGame(name, nullptr))
             playerList->UnmarkLine(line);
         else
@@ -556,6 +558,7 @@ void CLobbyShell::BuildGameTree(bool markWaitingGames) {
         if (!ReadGameName(g, &game) || game.empty()) continue;
         bool styled = markWaitingGames && !transport->IsGameInProgress(game.c_str());
         gameTree->AddItem(CExpandListBoxShell::PathParts{game}, styled, 0);
+        platform::ReportScriptMark("lobby game " + game);
         rowKinds.push_back(game);
         kindByNode[{game}] = game;
         int players = Bounded(transport->GetNumberOfPlayersInGame(game.c_str()));
@@ -563,6 +566,7 @@ void CLobbyShell::BuildGameTree(bool markWaitingGames) {
             std::string player;
             if (!ReadPlayerNameInGame(game, p, &player) || player.empty()) continue;
             gameTree->AddItem(CExpandListBoxShell::PathParts{game, player}, false, 0);
+            platform::ReportScriptMark("lobby game " + game + " player " + player);
             rowKinds.push_back(kPlayerRow);
             kindByNode[{game, player}] = kPlayerRow;
         }

@@ -199,6 +199,17 @@ bool AcceptReport(const MessageInput& message, const PeerView& view, std::string
     };
     const int id = message.message;
     const int sender = SenderOf(message);
+    if (id == 1065 && sender != 0) {
+        // A lobby chat line the hub relayed: stamped with its sender, who is
+        // named again in data word 1.
+        NetworkPacket* line = PacketOf(message);
+        if (!line || !line->GetData() || line->GetHeader()->GetDataSize() < 8 || line->GetDataCapacity() < 8)
+            return fail("lobby chat shorter than its two words");
+        int32_t named = 0;
+        std::memcpy(&named, static_cast<const uint8_t*>(line->GetData()) + 4, sizeof named);
+        if (named != sender) return fail("lobby chat naming another sender");
+        return true;
+    }
     if (IsTransportReport(id)) {
         if (sender != 0) return fail("lobby report " + std::to_string(id) + " from a peer");
         return true;

@@ -929,7 +929,9 @@ void CAppShell::RunState(int state) {
                     SetDisplayMode(rs->VideoMode(), rs->BitDepth(), rs->SoftwareMode(), false);
                 }
             }
-            if (gs && gs->IsRemoteGame()) {
+            // Sign-in and the online screens open a network game's session
+            // with 134; only 133 refuses one.
+            if (gs && gs->IsRemoteGame() && state == APPSHELL_START_SESSION) {
                 CErrorCommand().Show(kTextRemoteRefused, kCaption, MB_OK);
                 PostState(APPSHELL_SESSION_REFUSED);
             } else if (CreateSession() && state == APPSHELL_START_SESSION) {

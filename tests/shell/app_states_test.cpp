@@ -206,6 +206,17 @@ TEST_F(AppStatesTest, GameSetupOpensTheGameSetupScreen) {
     EXPECT_EQ(ChildrenOf<GameSetupShell>(*app).size(), 1u);
 }
 
+// Sign-in asks for 134 with a LAN or direct-IP game: the session of that
+// kind opens, with no refusal.
+TEST_F(AppStatesTest, OpenSessionOpensTheNetworkSessionOfTheGameType) {
+    gs->GameType(PLAYGOLF_LAN);
+    Run(APPSHELL_OPEN_SESSION);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(1u, ChildrenOf<LANSessionShell>(*app).size());
+    std::vector<int> queued = Queue(*app);
+    EXPECT_EQ(queued.end(), std::find(queued.begin(), queued.end(), APPSHELL_SESSION_REFUSED));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Codes, StateTable,
     ::testing::Values(
@@ -234,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_GAME_OVER, "", {APPSHELL_AFTER_GAME}},  // no golfer: straight back
         StateCase{APPSHELL_GAME_OVER, "Skills Results", {}, Skills},
         StateCase{APPSHELL_START_SESSION, "", {APPSHELL_PAIRINGS}},
-        StateCase{APPSHELL_OPEN_SESSION, "", {APPSHELL_SESSION_REFUSED}, Remote},
+        StateCase{APPSHELL_START_SESSION, "", {APPSHELL_SESSION_REFUSED}, Remote},
         StateCase{APPSHELL_SAVE_REPLAY, "", {}},
         StateCase{APPSHELL_SEASON_NEW, "Season Schedule", {}},
         StateCase{APPSHELL_SEASON_EXISTING_FROM_EVENT, "Season Schedule", {}},
