@@ -1,5 +1,6 @@
 #include "round/NetworkSessionShell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -190,6 +191,16 @@ bool AcceptSettingsImage(const uint8_t* data, size_t size, std::string* why) {
     for (unsigned char c : name)
         if (c < 32) return fail("settings image with a control character in its tour name");
     return true;
+}
+
+std::string DefaultGameName() {
+    const std::string key = std::string(kProductKey) + "\\Users";
+    auto record = platform::RegReadBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME");
+    if (!record) return "";
+    const size_t size = std::min<size_t>(record->size(), 32);
+    std::string name(record->begin(), record->begin() + static_cast<long>(size));
+    name.resize(std::strlen(name.c_str()));
+    return name;
 }
 
 bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why) {
@@ -607,9 +618,7 @@ bool NetworkSessionShell::OnConnectError(const MessageInput* input) {
 
 bool NetworkSessionShell::OnCreateGame(const MessageInput*) {
     if (FindState(NETSESSION_OPEN_LOBBY, false) >= 0) return true;
-    const std::string key = std::string(kProductKey) + "\\Users";
-    std::string name = platform::RegReadString(HKEY_CURRENT_USER, key, "DEFAULTGAME").value_or("");
-    if (name.size() > 32) name.resize(32);
+    const std::string name = netsession::DefaultGameName();
     NetworkCommand temporary;
     if (!temporary.CreateGame(name.c_str(), "", 0)) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
     PostState(NETSESSION_OPEN_LOBBY);
