@@ -18,6 +18,7 @@
 #include "engine/RemoteMessage.h"
 #include "engine/TextRes.h"
 #include "online/LobbyScreens.h"
+#include "platform/platform.h"
 #include "platform/registry.h"
 #include "round/GameShell.h"
 #include "round/PeerPackets.h"
@@ -760,6 +761,7 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
         if (auto* ai = dynamic_cast<AIGolfer*>(p)) ai->SetGroup(e.group.c_str());
         TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "InputHandlePlayerList():  %s pairing = %d\n",
                                               p->GetName(), p->Pairing(-1));
+        platform::ReportScriptMark(std::string("golfer ") + p->GetName());
         fresh.push_back(ref);
         from.push_back(n);
     }
