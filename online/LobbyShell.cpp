@@ -355,6 +355,9 @@ void CLobbyShell::Start() {
     ShowLists();
     chatEdit->SetEditMode(true);
     PlayAnimations();
+    // Reopened for the game this user already hosts or joined (the session
+    // creates the host's game before the lobby opens again): Start as after a join.
+    if (HasCurrentGame()) PostState(LOBBY_GAME_JOINED);
 }
 
 int CLobbyShell::End() {

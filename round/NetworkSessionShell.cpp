@@ -1,7 +1,7 @@
 #include "round/NetworkSessionShell.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/RemoteMessage.h"
 #include "engine/TextRes.h"
 #include "online/LobbyScreens.h"
+#include "platform/platform.h"
 #include "platform/registry.h"
 #include "round/GameShell.h"
 #include "round/PeerPackets.h"
@@ -191,6 +192,16 @@ bool AcceptSettingsImage(const uint8_t* data, size_t size, std::string* why) {
     for (unsigned char c : name)
         if (c < 32) return fail("settings image with a control character in its tour name");
     return true;
+}
+
+std::string DefaultGameName() {
+    const std::string key = std::string(kProductKey) + "\\Users";
+    auto record = platform::RegReadBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME");
+    if (!record) return "";
+    const size_t size = std::min<size_t>(record->size(), 32);
+    std::string name(record->begin(), record->begin() + static_cast<long>(size));
+    name.resize(std::strlen(name.c_str()));
+    return name;
 }
 
 bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why) {
@@ -608,15 +619,7 @@ bool NetworkSessionShell::OnConnectError(const MessageInput* input) {
 
 bool NetworkSessionShell::OnCreateGame(const MessageInput*) {
     if (FindState(NETSESSION_OPEN_LOBBY, false) >= 0) return true;
-    const std::string key = std::string(kProductKey) + "\\Users";
-    // The create-game form stores the name as a 33-byte binary record; only
-    // a text that ends inside it is taken.
-    std::string name;
-    if (auto record = platform::RegReadBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME")) {
-        const size_t size = std::min<size_t>(record->size(), 33);
-        const auto* bytes = reinterpret_cast<const char*>(record->data());
-        if (const void* nul = std::memchr(bytes, 0, size)) name.assign(bytes, static_cast<const char*>(nul));
-    }
+    const std::string name = netsession::DefaultGameName();
     NetworkCommand temporary;
     if (!temporary.CreateGame(name.c_str(), "", 0)) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
     PostState(NETSESSION_OPEN_LOBBY);
@@ -758,6 +761,7 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
         if (auto* ai = dynamic_cast<AIGolfer*>(p)) ai->SetGroup(e.group.c_str());
         TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "InputHandlePlayerList():  %s pairing = %d\n",
                                               p->GetName(), p->Pairing(-1));
+        platform::ReportScriptMark(std::string("golfer ") + p->GetName());
         fresh.push_back(ref);
         from.push_back(n);
     }

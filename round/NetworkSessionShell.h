@@ -103,6 +103,10 @@ struct PeerView {
 // True when a report from the connection may go down the shell tree.
 bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why);
 
+// The game name the create-game form stored ("DEFAULTGAME" under Users, a
+// 33-byte record): at most 32 characters, up to its first NUL; "" when missing.
+std::string DefaultGameName();
+
 }  // namespace netsession
 
 class NetworkSessionShell : public SessionShell {

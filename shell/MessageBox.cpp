@@ -13,6 +13,7 @@
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "platform/cursor.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
 #include "shell/AppShell.h"
@@ -256,6 +257,7 @@ int CMessageBox::Show(const char* textText, const char* captionText, unsigned lo
     OpenModal(kBackgroundBitmap);
     while (ShowCursor(TRUE) < 0) {
     }
+    platform::ReportScriptMark(std::string("box ") + captionText);
     RunModal();
 
     // 6-8. The parts go, the box closes; a software display repaints at once

@@ -8,6 +8,9 @@
 #include "engine/Course.h"
 #include "engine/CourseManager.h"
 #include "engine/CourseRender.h"
+#include "engine/GolfCommand.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
 #include "engine/LoadStatus.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Ground.h"
@@ -347,6 +350,23 @@ TEST(CourseList, FindsAndLoadsTheInstalledCourse) {
     EXPECT_EQ(manager.GetCourse(), course);  // the old course stays
     manager.UnloadCourse();
     EXPECT_EQ(manager.GetCourse(), nullptr);
+}
+
+// A course named by another machine (its file name may be that machine's)
+// counts as installed when this machine's kernel lists a course of that id.
+TEST(CourseList, InstalledMeansTheKernelListsACourseOfThatId) {
+    CGolfKernel kernel;
+    CMessageManager messages;
+    ASSERT_TRUE(kernel.BootStrap(&messages));
+    ASSERT_EQ(kernel.CourseManager()->FindCourses(kCourseFolder.c_str()), 1);
+    CourseInfoC sent = *kernel.CourseManager()->GetCourseInfo(0);
+    sent.fileName = "C:\\elsewhere\\Heathfield.crs";
+    CErrorCommand error;
+    EXPECT_TRUE(error.IsCourseInfoValid(&sent, "Software\\Courses", "Filename"));
+    CourseInfoC unknown = sent;
+    unknown.guid.Data1 ^= 1;
+    EXPECT_FALSE(error.IsCourseInfoValid(&unknown, "Software\\Courses", "Filename"));
+    EXPECT_FALSE(error.IsCourseInfoValid(nullptr, "Software\\Courses", "Filename"));
 }
 
 struct TestRender : CourseRender {

@@ -377,6 +377,26 @@ TEST_F(LobbyCommandsTest, ButtonsGiveTheirStatesAndResults) {
     }
 }
 
+// The session creates the host's game and then opens the lobby again: the
+// lobby starts as after a join, with Start for the host only.
+TEST_F(LobbyCommandsTest, ReopenedInAGameTheHostMayStart) {
+    for (bool hosting : {true, false}) {
+        SCOPED_TRACE(hosting ? "host" : "client");
+        auto* lobby = Open<LANLobbyShell>([hosting](FakeTransport& n) {
+            n.currentGame = "Links";
+            n.host = hosting ? n.self : n.self + 1;
+        });
+        Frame();
+        EXPECT_EQ(hosting, lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_START));
+        EXPECT_FALSE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_JOIN));
+        session->RemoveChild(lobby);
+    }
+    auto* outside = Open<LANLobbyShell>();
+    Frame();
+    EXPECT_FALSE(outside->IsButtonEnabled(CLobbyShell::LOBBYCMD_START)) << "no game, no Start";
+    session->RemoveChild(outside);
+}
+
 TEST_F(LobbyCommandsTest, CreateGameWhileAJoinIsPendingLeavesThatGameFirst) {
     CLobbyShell* lobby = Open([](FakeTransport& n) { n.currentGame.clear(); });
     lobby->PostState(CLobbyShell::LOBBY_JOIN_PENDING);

@@ -10,16 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/BaseUtil.h"
 #include "engine/NetworkPacket.h"
 #include "engine/StampClock.h"
 #include "engine/TextRes.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
 #include "round/NetworkSessionShell.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerList.h"
 #include "round/RemotePlayerControl.h"
 #include "shell/ShellInput.h"
 #include "shell/ShellMessages.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -493,3 +496,21 @@ TEST(RemoteControlWaits, ASwingIsReplayedOnceAddressedAndNoLaterThanFifteenSecon
 }
 
 }  // namespace
+
+// The create-game form stores the game's name as a 33-byte binary record;
+// the session names the game it creates from it.
+TEST(NetSessionDefaultGame, NameComesFromTheFormsBinaryRecord) {
+    testing_support::TempDir dir;
+    testing_support::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
+    platform::ReloadRegistry();
+    const std::string key = std::string(kProductKey) + "\\Users";
+    EXPECT_EQ("", netsession::DefaultGameName()) << "nothing stored";
+    std::vector<uint8_t> record(33, 0);
+    std::memcpy(record.data(), "Links", 5);
+    ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME", record));
+    EXPECT_EQ("Links", netsession::DefaultGameName());
+    std::vector<uint8_t> unterminated(40, 'x');
+    ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME", unterminated));
+    EXPECT_EQ(std::string(32, 'x'), netsession::DefaultGameName()) << "cut to 32 characters";
+    platform::ReloadRegistry();
+}

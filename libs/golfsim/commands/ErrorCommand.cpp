@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/BaseUtil.h"
+#include "engine/Course.h"
+#include "engine/CourseManager.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
@@ -178,6 +180,13 @@ bool CErrorCommand::GetRegFile(RegEntry&, const char*, char* buffer, unsigned lo
     return false;
 }
 
-// PLACEHOLDER until the course information records exist: no course can be
-// confirmed as installed, so the answer is "not available".
-bool CErrorCommand::IsCourseInfoValid(CourseInfoC*, const char*, const char*) { return false; }
+// A course is installed when this machine's course manager lists a course
+// with the same id whose file is a readable course of that id. The course's
+// own file name is not trusted (it may come from another machine); the
+// registry key and value are not needed here.
+bool CErrorCommand::IsCourseInfoValid(CourseInfoC* info, const char*, const char*) {
+    CCourseManager* courses = GetKernel() ? GetKernel()->CourseManager() : nullptr;
+    if (!info || !courses) return false;
+    CourseInfoC* installed = courses->FindCourse(info->GetGuid());
+    return installed && CCourseChecker().CourseExists(*installed);
+}

@@ -1,0 +1,217 @@
+// Two copies of the built program play a network game together on
+// loopback: sign-in, the lobby (each sees the other, chat both ways), the
+// host creates a game and sets it up, the other joins and is accepted, each
+// puts one person in the game and both play hole 1 to its end, each swinging
+// for its own golfer with scripted meter clicks while the other's golfer is
+// remote. Once over the LAN, once by direct IP. The programs wait for each
+// other through script marks (lobby lists, chat lines, boxes, golfers,
+// turns), so neither runs ahead on its fixed-step clock.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "tests/support/Png.h"
+#include "tests/support/ProgramGroup.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+// The install's default settings with one person selected (the host plays
+// with its own settings; a client's are replaced by the host's).
+void WriteOneGolfer(const ts::TempDir& dir, const char* name) {
+    CGameSettings settings;
+    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
+    settings.FirstHoleNumber(1);
+    settings.LastHoleNumber(1);
+    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+    ref->GetPlayer()->SetName(name);
+    settings.GetSelectedPlayers()->Add(ref);
+    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+    bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
+    settings.FlushSelectedPlayers();
+    ASSERT_TRUE(saved);
+}
+
+enum class Road { kLAN, kDirectIP };
+
+struct Side {
+    const ts::TempDir* dir;
+    std::string name;   // signs in with this name and plays a golfer of that name
+    std::string other;  // the other program's name
+    bool host;
+    std::string player;  // this program's golfer
+    std::string golfer;  // the other program's golfer
+};
+
+std::string Shot(const Side& s, int ms, const std::string& file) {
+    return std::to_string(ms) + " screenshot " + s.dir->File(file) + "\n";
+}
+
+// Main menu → sign-in (LAN, or direct IP hosting or joining 127.0.0.1) → lobby;
+// both see each other and say hello.
+std::string SignInAndChat(const Side& s, Road road) {
+    std::string out = "0 wait state 102\n"
+                      "1600 click 265 415\n"  // Sign in
+                      "0 wait state 196\n";
+    if (road == Road::kDirectIP) {
+        out += "1000 click 500 270\n";  // Direct IP
+        out += s.host ? "1300 click 520 364\n"  // Host
+                      : "1300 click 468 402\n1500 type 127.0.0.1\n1700 key RETURN\n";
+    }
+    out += "2000 click 468 331\n"  // the name
+           "2200 type " + s.name + "\n" +
+           "2500 key RETURN\n" + Shot(s, 2800, "signin.png") +
+           "3200 click 736 582\n"  // Next
+           "0 wait lobby player " + s.other + "\n" + Shot(s, 1000, "lobby.png") +
+           "1500 click 230 517\n"
+           "1700 type hello from " + s.name + "\n" +
+           "2000 key RETURN\n"
+           "0 wait lobby chat " + s.other + ":  hello from " + s.other + "\n" + Shot(s, 500, "chat.png");
+    return out;
+}
+
+// The host: create-game form, game setup (stroke play), the course, back in
+// the lobby it accepts the other's join request and starts the game.
+std::string HostGame(const Side& s) {
+    return "1000 click 691 158\n"  // Create Game
+           "0 wait state 175\n"
+           "1400 type Links\n" + Shot(s, 2000, "create-game.png") +
+           "2500 click 736 582\n"
+           "0 wait state 156\n" + Shot(s, 1000, "game-setup.png") +
+           "2000 click 736 582\n"
+           "0 wait state 155\n"
+           "1200 click 200 228\n" + Shot(s, 1800, "course.png") +  // the course
+           "2200 click 730 582\n"
+           "0 wait lobby game Links\n"
+           "0 wait box Join Request\n" + Shot(s, 500, "join-request.png") +
+           "1000 click 462 373\n"  // Yes
+           "0 wait lobby game Links player " + s.other + "\n" + Shot(s, 1000, "game-joined.png") +
+           "1500 click 691 484\n";  // Start Game
+}
+
+// The other: joins the host's game from the tree once it shows.
+std::string JoinGame(const Side& s) {
+    return "0 wait lobby game Links\n"
+           "1000 click 380 126\n"  // the game's row
+           "1500 click 691 130\n"  // Join Game
+           "0 wait lobby game Links player " + s.name + "\n" + Shot(s, 1000, "joined.png");
+}
+
+// Who's playing (the selected person stays); the host goes on once the other's
+// golfer has arrived. Then hole 1, shot by shot, until the hole is over.
+std::string PlayHoleOne(const Side& s, bool wholeHole) {
+    std::string out = "0 wait state 106\n" + Shot(s, 1500, "golfers.png");
+    if (s.host) {
+        // Its own person is selected already; it goes on once the other's golfer is there.
+        out += "0 wait golfer " + s.golfer + "\n";
+    } else {
+        // The host's settings came in place of its own: it puts Morgan (fifth
+        // of the install's golfers) in the game.
+        out += "2000 click 160 285\n"
+               "2400 click 402 226\n";
+    }
+    out += Shot(s, 3000, "golfers-all.png") +
+           "3500 click 736 582\n"
+           "0 wait hole 1\n" + Shot(s, 3000, "hole1.png");
+    // Short of the whole hole only the host tees off (the turn does not pass yet).
+    const int kMaxShots = wholeHole ? 12 : s.host ? 1 : 0;
+    for (int n = 1; n <= kMaxShots; ++n) {
+        const std::string shot = std::to_string(n);
+        out += "0 wait ready " + s.player + " " + shot + " | hole 2 | state 132\n"
+               "0 skipif hole 2 | state 132\n" + Shot(s, 1500, "address" + shot + ".png") +
+               "1600 key SPACE\n"
+               "1900 click 320 100\n"   // the swing starts
+               "2890 click 320 100\n"   // power
+               "3880 click 320 100\n";  // accuracy
+    }
+    if (wholeHole)
+        out += "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") + "3000 quit\n";
+    else
+        out += Shot(s, 4600, "flight1.png") + "6000 quit\n";
+    return out;
+}
+
+struct Outcome {
+    std::string log, debugLog;
+    int shots = 0;
+};
+
+void RunRound(Road road, const std::string& prefix, bool wholeHole) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::ProgramGroup group(base);
+    const int hostIndex = group.Add(), guestIndex = group.Add();
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan"};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex"};
+    WriteOneGolfer(*host.dir, host.name.c_str());
+    WriteOneGolfer(*guest.dir, guest.name.c_str());
+    const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
+    group.Start(hostIndex, {"/NOINTRO"}, SignInAndChat(host, road) + HostGame(host) + PlayHoleOne(host, wholeHole), env);
+    group.Start(guestIndex, {"/NOINTRO"}, SignInAndChat(guest, road) + JoinGame(guest) + PlayHoleOne(guest, wholeHole), env);
+    const bool ended = group.WaitAll(300000);
+
+    Outcome out[2];
+    const Side* sides[2] = {&host, &guest};
+    for (int i = 0; i < 2; ++i) {
+        const Side& s = *sides[i];
+        out[i].log = ts::ReadFile(s.dir->File("out.log"));
+        out[i].debugLog = ts::ReadFile(s.dir->File("debug.log"));
+        struct stat st;
+        while (out[i].shots < 12 && stat(s.dir->File("address" + std::to_string(out[i].shots + 1) + ".png").c_str(), &st) == 0)
+            ++out[i].shots;
+        // Every step's picture, from both programs, for a look.
+        for (const char* f : {"signin.png", "lobby.png", "chat.png", "create-game.png", "game-setup.png", "course.png",
+                              "join-request.png", "game-joined.png", "joined.png", "golfers.png", "golfers-all.png",
+                              "hole1.png", "address1.png", "flight1.png", "address2.png", "after-hole1.png"})
+            if (stat(s.dir->File(f).c_str(), &st) == 0) ts::Keep(s.dir->File(f), prefix + "-" + s.name + "-" + f);
+    }
+    ASSERT_TRUE(ended) << "host:\n" << out[0].log << out[0].debugLog << "\nguest:\n" << out[1].log << out[1].debugLog;
+    for (int i = 0; i < 2; ++i) {
+        const Side& s = *sides[i];
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(group.Result(i)->exited);
+        EXPECT_EQ(0, group.Result(i)->code);
+        ts::Image lobby, chat, hole, after;
+        ASSERT_TRUE(ts::ReadPng(s.dir->File("lobby.png"), &lobby)) << "the lobby listed the other program";
+        ASSERT_TRUE(ts::ReadPng(s.dir->File("chat.png"), &chat)) << "the other's chat line arrived";
+        ASSERT_TRUE(ts::ReadPng(s.dir->File("hole1.png"), &hole)) << "the game started";
+        EXPECT_GT(ts::CountColours(hole, 0, 0, hole.width, hole.height), 200) << "the course view";
+        EXPECT_NE(out[i].debugLog.find("InputHandlePlayerList():  " + s.golfer), std::string::npos) << out[i].debugLog;
+        ts::Image address, flight;
+        if (!wholeHole && !s.host) continue;
+        ASSERT_TRUE(ts::ReadPng(s.dir->File("address1.png"), &address)) << "its golfer's turn came";
+        if (!wholeHole) {
+            ASSERT_TRUE(ts::ReadPng(s.dir->File("flight1.png"), &flight));
+            EXPECT_GT(ts::CountDifferent(address, flight, 0, 0, address.width, address.height), 1000)
+                << "the tee shot is on its way";
+            continue;
+        }
+        ASSERT_TRUE(ts::ReadPng(s.dir->File("after-hole1.png"), &after)) << "hole 1 was played to its end";
+        // The chat list holds lines now (both hellos).
+        EXPECT_GT(ts::CountDifferent(lobby, chat, 36, 352, 582, 400), 100);
+        EXPECT_GE(out[i].shots, 2) << "a par 4 takes this golfer more than one shot";
+        EXPECT_LT(out[i].shots, 12) << "the hole ended before the script ran out";
+        EXPECT_EQ(out[i].debugLog.find("Refused report"), std::string::npos) << out[i].debugLog;
+    }
+}
+
+TEST(NetRoundEndToEnd, TwoProgramsMeetOnTheLANAndTheHostTeesOff) { RunRound(Road::kLAN, "net-lan", false); }
+
+TEST(NetRoundEndToEnd, TwoProgramsMeetByDirectIPAndTheHostTeesOff) { RunRound(Road::kDirectIP, "net-directip", false); }
+
+// Not yet: after the first tee shot the turn never passes on. Each program
+// refuses the other's finish-turn marker (24) and its remote control does
+// not end the remote golfer's turn by itself, so both wait for a turn that
+// never comes.
+TEST(NetRoundEndToEnd, DISABLED_TwoProgramsPlayHoleOneToItsEnd) { RunRound(Road::kLAN, "net-lan-hole", true); }
+
+}  // namespace
