@@ -198,10 +198,11 @@ std::string DefaultGameName() {
     const std::string key = std::string(kProductKey) + "\\Users";
     auto record = platform::RegReadBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME");
     if (!record) return "";
-    const size_t size = std::min<size_t>(record->size(), 32);
-    std::string name(record->begin(), record->begin() + static_cast<long>(size));
-    name.resize(std::strlen(name.c_str()));
-    return name;
+    // Only a name that ends inside the 33-byte record is taken.
+    const size_t size = std::min<size_t>(record->size(), 33);
+    const auto* bytes = reinterpret_cast<const char*>(record->data());
+    const void* nul = std::memchr(bytes, 0, size);
+    return nul ? std::string(bytes, static_cast<const char*>(nul)) : std::string();
 }
 
 bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why) {

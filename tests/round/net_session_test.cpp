@@ -511,6 +511,6 @@ TEST(NetSessionDefaultGame, NameComesFromTheFormsBinaryRecord) {
     EXPECT_EQ("Links", netsession::DefaultGameName());
     std::vector<uint8_t> unterminated(40, 'x');
     ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME", unterminated));
-    EXPECT_EQ(std::string(32, 'x'), netsession::DefaultGameName()) << "cut to 32 characters";
+    EXPECT_EQ("", netsession::DefaultGameName()) << "a name that does not end inside the record is refused";
     platform::ReloadRegistry();
 }
