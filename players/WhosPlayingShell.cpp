@@ -1,5 +1,7 @@
 #include "players/WhosPlayingShell.h"
 
+#include "engine/GolfKernel.h"
+
 #include "controls/Buttons.h"
 #include "engine/AnimatedText.h"
 #include "engine/Course.h"
@@ -97,7 +99,9 @@ void CWhosPlayingShell::Start() {
 
 int CWhosPlayingShell::End() {
     // Texts made here are taken off the screen with the others by the base.
-    if (settings && availablePlayers && gamePlayers) {
+    // The golfer lists belong to the engine: at the program's end the engine
+    // is gone before the screens, and nothing is put back.
+    if (settings && availablePlayers && gamePlayers && CGolfKernel::GetKernel()) {
         Append(availablePlayers, hiddenAvailable);
         PlayerReference::SortByAlias(availablePlayers);
         if (!singleGolferMode) {
