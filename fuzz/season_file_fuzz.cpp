@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int p = 0; p < season.NumPlayers(); ++p) {
         season.SelectPlayer(p);
         sink = sink + season.PlayerStatsEvents() + season.PlayerStatsMoneyEarnings() +
-               static_cast<int64_t>(season.PlayerStats(static_cast<STATTYPE>(p % 13)));
+               (season.PlayerStats(static_cast<STATTYPE>(p % 13)) > 0.0 ? 1 : 0);
         for (int s = 0; s <= 12; ++s) sink = sink + season.PlayerStatsRanking(static_cast<STATTYPE>(s));
         for (int t = 0; t < season.NumTournaments(); ++t) {
             season.SelectTournament(t);
