@@ -17,9 +17,9 @@ constexpr DWORD kUnlit = 0x973300;  // red 0, green 51, blue 151
 }  // namespace
 
 std::unique_ptr<TextInfo> Record(unsigned textId, const CRect& rect, int size, unsigned format, DWORD colour) {
-    auto info = textId ? std::make_unique<TextInfo>(static_cast<UINT>(textId), rect, size, format, colour,
-                                                    TextInfo::kNoColor)
-                       : std::make_unique<TextInfo>("", rect, size, format, colour, TextInfo::kNoColor);
+    auto info =
+        textId ? std::make_unique<TextInfo>(static_cast<UINT>(textId), rect, size, format, colour, TextInfo::kNoColor)
+               : std::make_unique<TextInfo>("", rect, size, format, colour, TextInfo::kNoColor);
     info->SetFont(size, "Arial", false, false, -1);
     return info;
 }
