@@ -95,7 +95,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), code, &box, Down(down), &modeGroup, label, kModeDown, kModeUp, 1.0f);
         if (fe) b->SetStatusTextId(status);
-        boxes.push_back({code, Keep(b)});
+        KeepBox(code, b);
     };
     makeMode(29555, 205, true, 20375);
     makeMode(29556, 227, false, 20376);
@@ -138,7 +138,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
         auto* b = new CheckBoxShell(Screen(o), kBoxes[i].code, &box, BUTTONSTATE_UP, nullptr, label, kBoxDown, kBoxUp,
                                     1.0f);
         if (fe) b->SetStatusTextId(kBoxes[i].status);
-        boxes.push_back({kBoxes[i].code, Keep(b)});
+        KeepBox(kBoxes[i].code, b);
     }
     (void)r;
     ReadValues();
@@ -147,12 +147,6 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
 }
 
 CourseOptions::~CourseOptions() { ReleaseControls(); }
-
-CheckBoxShell* CourseOptions::GetBox(int code) const {
-    for (const Box& b : boxes)
-        if (b.code == code) return b.box;
-    return nullptr;
-}
 
 void CourseOptions::Start() {
     PropertyTab::Start();
@@ -473,7 +467,7 @@ GameOptions::GameOptions(OptionShell* o, CMachineSettings* m, const RECT& bounds
         auto* b = new CheckBoxShell(Screen(o), kBoxes[i].code, &box, BUTTONSTATE_UP, nullptr, label, kBoxDown, kBoxUp,
                                     1.0f);
         if (fe) b->SetStatusTextId(kBoxes[i].status);
-        boxes.push_back({kBoxes[i].code, Keep(b)});
+        KeepBox(kBoxes[i].code, b);
     }
 }
 
@@ -482,12 +476,6 @@ GameOptions::~GameOptions() { ReleaseControls(); }
 ComboBoxShell* GameOptions::GetList(int code) const {
     const int i = code - 29512;
     return i >= 0 && i < 3 ? lists[i] : nullptr;
-}
-
-CheckBoxShell* GameOptions::GetBox(int code) const {
-    for (const Box& b : boxes)
-        if (b.code == code) return b.box;
-    return nullptr;
 }
 
 bool GameOptions::Restricted() const { return render && (render->SoftwareMode() || render->UseStaticMode()); }

@@ -50,7 +50,6 @@ public:
     bool golferShadow = false;
 
     CScrollBarShell* GetSlider(int i) const { return sliders[i]; }  // rate, transition, load, trees
-    CheckBoxShell* GetBox(int code) const;
     ComboBoxShell* GetGolferList() const { return golferList; }
 
 private:
@@ -68,11 +67,6 @@ private:
     ComboBoxShell* golferList = nullptr;
     std::unique_ptr<ComboBoxInfo> golferRecord;
     CButtonShell* modeGroup = nullptr;
-    struct Box {
-        int code;
-        CheckBoxShell* box;
-    };
-    std::vector<Box> boxes;
 };
 
 class GameOptions : public PropertyTab {
@@ -102,7 +96,6 @@ public:
 
     int cameraType = 0;
     ComboBoxShell* GetList(int code) const;
-    CheckBoxShell* GetBox(int code) const;
 
 private:
     void ChooseCamera();
@@ -110,11 +103,6 @@ private:
     CRenderSettings* render = nullptr;
     ComboBoxShell* lists[3] = {};  // grid, chipping, camera
     std::unique_ptr<ComboBoxInfo> listRecords[3];
-    struct Box {
-        int code;
-        CheckBoxShell* box;
-    };
-    std::vector<Box> boxes;
 };
 
 class SoundOptions : public PropertyTab {

@@ -50,6 +50,17 @@ PropertyTab::~PropertyTab() {
     for (ShowAnimate* p : pictures) delete p;
 }
 
+CheckBoxShell* PropertyTab::KeepBox(int code, CheckBoxShell* box) {
+    boxes.push_back({code, Keep(box)});
+    return box;
+}
+
+CheckBoxShell* PropertyTab::GetBox(int code) const {
+    for (const Box& b : boxes)
+        if (b.code == code) return b.box;
+    return nullptr;
+}
+
 void PropertyTab::ReleaseControls() {
     for (CAnimatedControlShell* c : controls) RemoveControl(c);
     for (CAnimatedControlShell* c : controls) delete c;

@@ -16,6 +16,7 @@ class AnimatedText;
 class ButtonInfo;
 class CAnimatedControlShell;
 class CButtonShell;
+class CheckBoxShell;
 class CMachineSettings;
 class CRenderSettings;
 class CPushButtonShell;
@@ -39,6 +40,8 @@ public:
     virtual void CancelPage() {}
     bool Deactivate() override;
 
+    // The page's check box of that code, or null.
+    CheckBoxShell* GetBox(int code) const;
     bool HasDefaultsMark() const { return defaultsMark; }
     void ClearDefaultsMark() { defaultsMark = false; }
     OptionShell* GetOwner() const { return owner; }
@@ -53,6 +56,8 @@ protected:
         controls.push_back(control);
         return control;
     }
+    // Keeps a check box, found again by its code.
+    CheckBoxShell* KeepBox(int code, CheckBoxShell* box);
     // Shows every label and adds every control to the screen.
     void ShowAll();
     // Takes the controls back from the screen and deletes them; pages call it
@@ -68,6 +73,11 @@ protected:
     std::vector<AnimatedText*> labels;
     std::vector<ShowAnimate*> pictures;
     std::vector<std::unique_ptr<TextInfo>> records;
+    struct Box {
+        int code;
+        CheckBoxShell* box;
+    };
+    std::vector<Box> boxes;
 };
 
 class OptionShell : public CFwdBkScreenAnim {

@@ -17,6 +17,7 @@
 #include "engine/TextRes.h"
 #include "engine/Texture.h"
 #include "platform/framebuffer.h"
+#include "players/EditorTexts.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerSettingsShell.h"
 
@@ -137,12 +138,7 @@ std::vector<CAnimatedControlShell*> CAttributesTab::Controls() const {
 }
 
 AnimatedText* CAttributesTab::MakeText(const char* text, const CRect& rect, int size, unsigned format) {
-    auto info = std::make_unique<TextInfo>(text, rect, size, format, kWhite, TextInfo::kNoColor);
-    info->SetFont(size, "Arial", false, false, -1);
-    auto* t = new AnimatedText(info.get());
-    t->AutoDelete(false);
-    t->SetSortOrder(12);
-    records.push_back(std::move(info));
+    AnimatedText* t = editorui::KeepText(editorui::Record(text, rect, size, format, kWhite), 12, records);
     texts.push_back(t);
     return t;
 }

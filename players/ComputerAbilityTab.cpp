@@ -13,6 +13,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
+#include "players/EditorTexts.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerSettingsShell.h"
 
@@ -111,12 +112,7 @@ std::vector<CAnimatedControlShell*> CComputerAbilityTab::Controls() const {
 }
 
 AnimatedText* CComputerAbilityTab::MakeText(const char* text, const CRect& rect, int size, unsigned format) {
-    auto info = std::make_unique<TextInfo>(text, rect, size, format, kWhite, TextInfo::kNoColor);
-    info->SetFont(size, "Arial", false, false, -1);
-    auto* t = new AnimatedText(info.get());
-    t->AutoDelete(false);
-    t->SetSortOrder(12);
-    records.push_back(std::move(info));
+    AnimatedText* t = editorui::KeepText(editorui::Record(text, rect, size, format, kWhite), 12, records);
     texts.push_back(t);
     return t;
 }

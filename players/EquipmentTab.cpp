@@ -14,6 +14,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
+#include "players/EditorTexts.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerSettingsShell.h"
 #include "players/PurchasePopup.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr DWORD kWhite = 0xFFFFFF;
 constexpr DWORD kLit = 0x0069D2;    // red 210, green 105, blue 0
-constexpr DWORD kUnlit = 0x973300;  // red 0, green 51, blue 151
 constexpr unsigned kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned short kBoxUp = 1033;
 constexpr unsigned short kBoxDown = 1032;
@@ -202,31 +202,14 @@ CPlayer* CEquipmentEditorTab::Golfer() const {
 }
 
 AnimatedText* CEquipmentEditorTab::MakeText(unsigned textId, const CRect& rect, int size, unsigned format) {
-    auto info = textId ? std::make_unique<TextInfo>(static_cast<UINT>(textId), rect, size, format, kWhite,
-                                                    TextInfo::kNoColor)
-                       : std::make_unique<TextInfo>("", rect, size, format, kWhite, TextInfo::kNoColor);
-    info->SetFont(size, "Arial", false, false, -1);
-    auto* text = new AnimatedText(info.get());
-    text->AutoDelete(false);
-    text->SetSortOrder(12);
-    records.push_back(std::move(info));
+    AnimatedText* text = editorui::KeepText(editorui::Record(textId, rect, size, format, kWhite), 12, records);
     texts.push_back(text);
     return text;
 }
 
 CPushButtonShell* CEquipmentEditorTab::MakePush(int code, const CRect& rect, unsigned short lit,
                                                 unsigned short unlit) {
-    auto label = std::make_unique<TextInfo>(static_cast<UINT>(code), rect, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                                            kUnlit, TextInfo::kNoColor);
-    label->SetFont(12, "Arial", false, true, -1);
-    label->SetTextColorOn(kLit, TextInfo::kNoColor);
-    label->SetTextColorOff(kUnlit, TextInfo::kNoColor);
-    buttonRecords.push_back(std::make_unique<ButtonInfo>(GetBmpInstance(), code, rect.TopLeft(),
-                                                         CRect(0, 0, rect.Width(), rect.Height()), lit, unlit, 0,
-                                                         BUTTONSTATE_UP));
-    auto* button = new CPushButtonShell(screen, buttonRecords.back().get(), nullptr, label.get(), false, 1.0f);
-    records.push_back(std::move(label));
-    return button;
+    return editorui::Push(screen, code, rect, lit, unlit, records, buttonRecords);
 }
 
 ButtonState CEquipmentEditorTab::GetClubBoxState(int code) const {

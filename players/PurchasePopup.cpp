@@ -12,6 +12,7 @@
 #include "engine/Player.h"
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
+#include "players/EditorTexts.h"
 #include "players/EquipmentTab.h"
 
 namespace {
@@ -96,31 +97,15 @@ CEquipmentEditorPopup::~CEquipmentEditorPopup() {
 
 AnimatedText* CEquipmentEditorPopup::MakeText(unsigned textId, const CRect& rect, int size, unsigned format,
                                               DWORD colour) {
-    auto info = textId ? std::make_unique<TextInfo>(static_cast<UINT>(textId), rect, size, format, colour,
-                                                    TextInfo::kNoColor)
-                       : std::make_unique<TextInfo>("", rect, size, format, colour, TextInfo::kNoColor);
-    info->SetFont(size, "Arial", false, false, -1);
-    auto* text = new AnimatedText(info.get());
-    text->AutoDelete(false);
-    text->SetSortOrder(kOrder);
-    records.push_back(std::move(info));
+    AnimatedText* text = editorui::KeepText(editorui::Record(textId, rect, size, format, colour), kOrder, records);
     StartAnimation(text);
     return text;
 }
 
 CPushButtonShell* CEquipmentEditorPopup::MakePush(int code, const CRect& rect, unsigned short lit,
                                                   unsigned short unlit) {
-    auto label = std::make_unique<TextInfo>(static_cast<UINT>(code), rect, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                                            kUnlit, TextInfo::kNoColor);
-    label->SetFont(12, "Arial", false, true, -1);
-    label->SetTextColorOn(kLit, TextInfo::kNoColor);
-    label->SetTextColorOff(kUnlit, TextInfo::kNoColor);
-    buttonRecords.push_back(std::make_unique<ButtonInfo>(GetBmpInstance(), code, rect.TopLeft(),
-                                                         CRect(0, 0, rect.Width(), rect.Height()), lit, unlit, 0,
-                                                         BUTTONSTATE_UP));
-    auto* button = new CPushButtonShell(this, buttonRecords.back().get(), nullptr, label.get(), false, 1.0f);
+    CPushButtonShell* button = editorui::Push(this, code, rect, lit, unlit, records, buttonRecords);
     button->SetSortOrder(static_cast<SortOrder>(kOrder));
-    records.push_back(std::move(label));
     AddControl(button);
     return button;
 }

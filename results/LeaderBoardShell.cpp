@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "results/ResultsLayout.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "shell/ShellMessages.h"
@@ -31,15 +32,9 @@ namespace {
 
 constexpr unsigned short kPanelBitmap = 12130;
 constexpr unsigned short kTrackBitmap = 12131;
-constexpr unsigned short kButtonUp = 12132;
-constexpr unsigned short kButtonLit = 12133;
 constexpr int kSortOrder = 12;
-constexpr int kLineSpacing = 22;
 constexpr int kTabStops[] = {54, 149, 66, 63};
 constexpr DWORD kBlack = RGB(0, 0, 0);
-constexpr DWORD kSelected = RGB(160, 0, 0);
-constexpr DWORD kLabelLit = RGB(210, 105, 0);
-constexpr DWORD kLabelUnlit = RGB(0, 51, 151);
 // Lines shown above the first human golfer when the list opens.
 constexpr int kLinesAboveHuman = 5;
 
@@ -53,23 +48,6 @@ enum : unsigned {
     kTextPlayoffWon = 24116,
     kTextSimulatedPlayoffWon = 24117,
 };
-
-float ScreenScale() {
-    if (CDisplay* display = GetDisplay()) {
-        CRect r = display->FullScreenRect();
-        if (r.Width() > 0) return static_cast<float>(r.Width()) / 800.0f;
-    }
-    if (CAppShell* app = CShellManager().GetAppShell()) {
-        const RECT* r = app->GetRect();
-        if (r->right > r->left) return static_cast<float>(r->right - r->left) / 800.0f;
-    }
-    return 1.0f;
-}
-
-RECT ScreenRect() {
-    float s = ScreenScale();
-    return RECT{0, 0, static_cast<LONG>(800 * s), static_cast<LONG>(600 * s)};
-}
 
 CPlayer* GolferOf(PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
 
@@ -134,9 +112,9 @@ CString LineName(const char* line) {
 }  // namespace leaderboard
 
 CLeaderBoardShell::CLeaderBoardShell(bool game)
-    : CGameScreen(CShellManager().GetAppShell(), ScreenRect()), season(0), career(0), fromGame(game) {
+    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()), season(0), career(0), fromGame(game) {
     settings = CSystemCommand().GetGameSettings();
-    scale = ScreenScale();
+    scale = results::ScreenScale();
     if (!settings) return;
     const int top = settings->TypeOfPlay();
     lowFirst = !(top == TOP_FORMAT_3 || top == TOP_FORMAT_6);
@@ -164,8 +142,7 @@ CLeaderBoardShell::~CLeaderBoardShell() {
 }
 
 CRect CLeaderBoardShell::Scaled(int l, int t, int r, int b) const {
-    return CRect(static_cast<LONG>((l + origin.x) * scale), static_cast<LONG>((t + origin.y) * scale),
-                 static_cast<LONG>((r + origin.x) * scale), static_cast<LONG>((b + origin.y) * scale));
+    return results::Scaled(origin, scale, l, t, r, b);
 }
 
 AnimatedText* CLeaderBoardShell::AddText(const char* text, CRect r, int font, UINT format, const char* face) {
@@ -258,10 +235,7 @@ void CLeaderBoardShell::Start() {
     }
     ShowStandard(autoCloseMs < 0, 0);
 
-    CPoint at(static_cast<LONG>(origin.x * scale), static_cast<LONG>(origin.y * scale));
-    background = new ShowAnimate(new SurfaceFrame(kPanelBitmap, at, scale, GetBmpInstance(), nullptr),
-                                 static_cast<SortOrder>(kSortOrder), 1, 0);
-    RestartAnimation(background, 0);
+    background = results::ShowPanel(*this, kPanelBitmap, origin, scale, kSortOrder);
 
     const UINT single = DT_VCENTER | DT_SINGLELINE;
     AddText(GetString(kTextTitle), Scaled(15, 6, 385, 34), 18, DT_LEFT | single, "Arial");
@@ -280,28 +254,14 @@ void CLeaderBoardShell::Start() {
         x += width;
     }
 
-    listInfo = std::make_unique<ListBoxInfo>("", Scaled(10, 108, 372, 108 + 11 * kLineSpacing),
-                                             static_cast<int>(12 * scale), DT_LEFT, kBlack, TextInfo::kNoColor);
-    for (int stop : kTabStops) listInfo->AddTabStop(static_cast<UINT>(stop * scale));
-    listInfo->SetLineOffset(static_cast<int>(kLineSpacing * scale));
-    listInfo->MultiSelect(true);
-    listInfo->SetTextColorOn(kSelected, TextInfo::kNoColor);
-    listInfo->SetTextColorOff(kBlack, TextInfo::kNoColor);
+    listInfo = results::MakeListInfo(Scaled(10, 108, 372, 108 + 11 * results::kLineSpacing), scale, kTabStops);
     list = new CListBoxShell(this, listInfo.get(), kListSelect, kTrackBitmap, nullptr, scale);
     list->SetSortOrder(kSortOrder);
     AddControl(list);
     if (betweenHoles) list->EnableScrollBar(false);
 
-    CRect r = Scaled(150, 362, 250, 386);
-    labelInfo = std::make_unique<TextInfo>(GetString(kContinue), r, static_cast<int>(12 * scale),
-                                           DT_CENTER | single, kLabelLit, TextInfo::kNoColor);
-    labelInfo->SetTextColorOn(kLabelLit, TextInfo::kNoColor);
-    labelInfo->SetTextColorOff(kLabelUnlit, TextInfo::kNoColor);
-    buttonInfo = std::make_unique<ButtonInfo>(GetBmpInstance(), kContinue, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()),
-                                              kButtonLit, kButtonUp, 0, BUTTONSTATE_UP);
-    button = new CPushButtonShell(this, buttonInfo.get(), nullptr, labelInfo.get(), false, scale);
-    button->SetSortOrder(static_cast<SortOrder>(kSortOrder));
-    AddButton(button);
+    button = results::AddLabelledButton(*this, Scaled(150, 362, 250, 386), kContinue, kContinue, scale, kSortOrder,
+                                        labelInfo, buttonInfo);
     if (autoCloseMs >= 0) HideControl(button);
 
     BuildRows();
@@ -411,7 +371,7 @@ bool CLeaderBoardShell::Update() {
             OnCancel();
             break;
         default:
-            if (autoCloseMs > 0 && clock.LastStamp(0) > static_cast<unsigned long>(autoCloseMs)) OnCancel();
+            if (results::AutoCloseDue(autoCloseMs, clock)) OnCancel();
             break;
     }
     return CDialogScreen::Update();
@@ -423,21 +383,7 @@ bool CLeaderBoardShell::OnKey(const KeyInput* input) {
             PostState(kContinue);
             return true;
         }
-        if (list) {
-            const int line = list->GetSelection(0);
-            switch (input->key) {
-                case VK_LEFT:
-                case VK_UP:
-                    list->SetSelection(line <= 0 ? 0 : line - 1, true);
-                    return true;
-                case VK_RIGHT:
-                case VK_DOWN:
-                    list->SetSelection(line < 0 ? 0 : line + 1, true);
-                    return true;
-                default:
-                    break;
-            }
-        }
+        if (results::StepSelection(list, input->key)) return true;
     }
     return CDialogScreen::OnKey(input);
 }

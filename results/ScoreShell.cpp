@@ -31,6 +31,7 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "results/ResultsLayout.h"
 #include "results/ScoreText.h"
 #include "results/SideBetDisplay.h"
 #include "shell/AppShell.h"
@@ -41,14 +42,9 @@ namespace {
 
 constexpr unsigned short kCardBitmap = 12100;
 constexpr unsigned short kTrackBitmap = 12101;
-constexpr unsigned short kButtonUp = 12132;
-constexpr unsigned short kButtonLit = 12133;
 constexpr int kSortOrder = 12;
 constexpr int kHelpTopic = 58;
-constexpr int kLineSpacing = 22;
 constexpr DWORD kBlack = RGB(0, 0, 0);
-constexpr DWORD kLabelLit = RGB(210, 105, 0);
-constexpr DWORD kLabelUnlit = RGB(0, 51, 151);
 
 // Texts of the card.
 enum : unsigned {
@@ -80,23 +76,6 @@ enum : unsigned {
 };
 
 constexpr int kHeaderStops[] = {82, 32, 32, 32, 32, 32, 32, 32, 32, 39, 44, 44, 32};
-
-float ScreenScale() {
-    if (CDisplay* display = GetDisplay()) {
-        CRect r = display->FullScreenRect();
-        if (r.Width() > 0) return static_cast<float>(r.Width()) / 800.0f;
-    }
-    if (CAppShell* app = CShellManager().GetAppShell()) {
-        const RECT* r = app->GetRect();
-        if (r->right > r->left) return static_cast<float>(r->right - r->left) / 800.0f;
-    }
-    return 1.0f;
-}
-
-RECT ScreenRect() {
-    float s = ScreenScale();
-    return RECT{0, 0, static_cast<LONG>(800 * s), static_cast<LONG>(600 * s)};
-}
 
 CPlayer* GolferOf(PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
 
@@ -162,9 +141,9 @@ void ScoreTextInfo::DrawLine(char* line, CRect where) {
 // ---- CScoreShell ----
 
 CScoreShell::CScoreShell(CCourse* c, CPlayer* v)
-    : CGameScreen(CShellManager().GetAppShell(), ScreenRect()), viewer(v), course(c) {
+    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()), viewer(v), course(c) {
     settings = CSystemCommand().GetGameSettings();
-    scale = ScreenScale();
+    scale = results::ScreenScale();
     lowToHighFirst = settings ? settings->ScoreLowToHigh() : true;
     current = this;
 }
@@ -184,18 +163,7 @@ CScoreShell::~CScoreShell() {
     rows.Clear();
 }
 
-void CScoreShell::ScaleRect(CRect& r) const {
-    r.left = static_cast<LONG>((r.left + origin.x) * scale);
-    r.top = static_cast<LONG>((r.top + origin.y) * scale);
-    r.right = static_cast<LONG>((r.right + origin.x) * scale);
-    r.bottom = static_cast<LONG>((r.bottom + origin.y) * scale);
-}
-
-CRect CScoreShell::Scaled(int l, int t, int r, int b) const {
-    CRect rect(l, t, r, b);
-    ScaleRect(rect);
-    return rect;
-}
+CRect CScoreShell::Scaled(int l, int t, int r, int b) const { return results::Scaled(origin, scale, l, t, r, b); }
 
 AnimatedText* CScoreShell::AddText(std::unique_ptr<TextInfo> info) {
     auto* text = new AnimatedText(info.get());
@@ -261,10 +229,7 @@ void CScoreShell::Start() {
     }
     ShowStandard(autoCloseMs < 0, 0);
 
-    CPoint at(static_cast<LONG>(origin.x * scale), static_cast<LONG>(origin.y * scale));
-    background = new ShowAnimate(new SurfaceFrame(kCardBitmap, at, scale, GetBmpInstance(), nullptr),
-                                 static_cast<SortOrder>(kSortOrder), 1, 0);
-    RestartAnimation(background, 0);
+    background = results::ShowPanel(*this, kCardBitmap, origin, scale, kSortOrder);
 
     auto text = [&](const char* s, CRect r, int font, UINT fmt, bool arial) {
         auto info = std::make_unique<TextInfo>(s, r, static_cast<int>(font * scale), fmt, kBlack, TextInfo::kNoColor);
@@ -319,18 +284,9 @@ void CScoreShell::Start() {
                                  {kTextContinue, kContinue, 625}};
     for (int b = 0; b < 3; ++b) {
         if (b == 1 && skills) continue;
-        CRect r = Scaled(cardButtons[b].x, 458, cardButtons[b].x + 100, 482);
-        labelInfos[b] = std::make_unique<TextInfo>(GetString(cardButtons[b].label), r, static_cast<int>(12 * scale),
-                                                   DT_CENTER | DT_VCENTER | DT_SINGLELINE, kLabelLit,
-                                                   TextInfo::kNoColor);
-        labelInfos[b]->SetTextColorOn(kLabelLit, TextInfo::kNoColor);
-        labelInfos[b]->SetTextColorOff(kLabelUnlit, TextInfo::kNoColor);
-        buttonInfos[b] = std::make_unique<ButtonInfo>(GetBmpInstance(), cardButtons[b].code, r.TopLeft(),
-                                                      CRect(0, 0, r.Width(), r.Height()), kButtonLit, kButtonUp, 0,
-                                                      BUTTONSTATE_UP);
-        buttons[b] = new CPushButtonShell(this, buttonInfos[b].get(), nullptr, labelInfos[b].get(), false, scale);
-        buttons[b]->SetSortOrder(static_cast<SortOrder>(kSortOrder));
-        AddButton(buttons[b]);
+        buttons[b] = results::AddLabelledButton(*this, Scaled(cardButtons[b].x, 458, cardButtons[b].x + 100, 482),
+                                                cardButtons[b].label, cardButtons[b].code, scale, kSortOrder,
+                                                labelInfos[b], buttonInfos[b]);
         if (autoCloseMs >= 0) HideControl(buttons[b]);
     }
 
@@ -360,16 +316,16 @@ void CScoreShell::Start() {
     }
 
     // Lists: tee rows, player rows, par and stroke-index rows.
-    const CRect listRects[3] = {Scaled(10, 136, 740, 136 + 5 * kLineSpacing),
-                                Scaled(10, 250, 740, 250 + 7 * kLineSpacing),
-                                Scaled(10, 408, 740, 408 + 2 * kLineSpacing)};
+    const CRect listRects[3] = {Scaled(10, 136, 740, 136 + 5 * results::kLineSpacing),
+                                Scaled(10, 250, 740, 250 + 7 * results::kLineSpacing),
+                                Scaled(10, 408, 740, 408 + 2 * results::kLineSpacing)};
     std::vector<int> stops = scorerows::PlayerTabStops();
     for (int l = 0; l < 3; ++l) {
         listInfos[l] = std::make_unique<ScoreTextInfo>(listRects[l], static_cast<int>(12 * scale), course, &page);
         ScoreTextInfo& info = *listInfos[l];
         info.SetTextColorOn(kBlack, TextInfo::kNoColor);
         info.SetTextColorOff(kBlack, TextInfo::kNoColor);
-        info.SetLineOffset(static_cast<int>(kLineSpacing * scale));
+        info.SetLineOffset(static_cast<int>(results::kLineSpacing * scale));
         if (l == 1) {
             for (int stop : stops) info.AddTabStop(static_cast<UINT>(stop * scale));
         } else {
@@ -608,29 +564,14 @@ bool CScoreShell::Update() {
             OnCancel();
             break;
         default:
-            if (autoCloseMs > 0 && clock.LastStamp(0) > static_cast<unsigned long>(autoCloseMs)) OnCancel();
+            if (results::AutoCloseDue(autoCloseMs, clock)) OnCancel();
             break;
     }
     return CDialogScreen::Update();
 }
 
 bool CScoreShell::OnKey(const KeyInput* input) {
-    if (input->message == WM_KEYDOWN && lists[1]) {
-        CListBoxShell* list = lists[1];
-        int line = list->GetSelection(0);
-        switch (input->key) {
-            case VK_LEFT:
-            case VK_UP:
-                list->SetSelection(line <= 0 ? 0 : line - 1, true);
-                return true;
-            case VK_RIGHT:
-            case VK_DOWN:
-                list->SetSelection(line < 0 ? 0 : line + 1, true);
-                return true;
-            default:
-                break;
-        }
-    }
+    if (input->message == WM_KEYDOWN && results::StepSelection(lists[1], input->key)) return true;
     return CDialogScreen::OnKey(input);
 }
 

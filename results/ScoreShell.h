@@ -106,7 +106,6 @@ public:
     CString BuildConditionsText() const;
 
 private:
-    void ScaleRect(CRect& r) const;
     CRect Scaled(int l, int t, int r, int b) const;
     AnimatedText* AddText(std::unique_ptr<TextInfo> info);
     void ShowCoursePicture();

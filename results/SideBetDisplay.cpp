@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "results/ResultsLayout.h"
 #include "results/ScoreText.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
@@ -35,23 +36,12 @@ constexpr unsigned kTextBalanceLine = 30024;
 constexpr unsigned kTextFirstBet = 30001;
 constexpr int kBetKinds = 13;
 
-float WidthOf() {
-    if (CDisplay* display = GetDisplay()) {
-        CRect r = display->FullScreenRect();
-        if (r.Width() > 0) return static_cast<float>(r.Width());
-    }
-    if (CAppShell* app = CShellManager().GetAppShell()) {
-        const RECT* r = app->GetRect();
-        if (r->right > r->left) return static_cast<float>(r->right - r->left);
-    }
-    return 800.0f;
-}
-
 }  // namespace
 
 SideBetDisplayShell::SideBetDisplayShell(CGolfShell* owner)
-    : CGameScreen(owner, RECT{0, 0, static_cast<LONG>(WidthOf()), static_cast<LONG>(WidthOf() * 0.75f)}) {
-    scale = WidthOf() / 1024.0f;
+    : CGameScreen(owner, RECT{0, 0, static_cast<LONG>(results::ScreenWidth()),
+                              static_cast<LONG>(results::ScreenWidth() * 0.75f)}) {
+    scale = results::ScreenWidth() / 1024.0f;
     while (ShowCursor(FALSE) >= 0) {
     }
 }

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "results/ResultsLayout.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 
@@ -29,15 +30,10 @@ namespace {
 constexpr unsigned short kCardBitmap = 13200;
 constexpr unsigned short kDetailBitmap = 11144;
 constexpr unsigned short kTrackBitmap = 12131;
-constexpr unsigned short kButtonUp = 12132;
-constexpr unsigned short kButtonLit = 12133;
 constexpr int kSortOrder = 12;
-constexpr int kLineSpacing = 22;
 constexpr int kTabStops[] = {15, 185, 110};
 constexpr int kSkills = 9;
 constexpr DWORD kBlack = RGB(0, 0, 0);
-constexpr DWORD kLabelLit = RGB(210, 105, 0);
-constexpr DWORD kLabelUnlit = RGB(0, 51, 151);
 constexpr float kPictureScale = 0.55f;
 
 enum : unsigned {
@@ -53,23 +49,6 @@ enum : unsigned {
     kTextWindLabel = 29750,
     kTextSkyLabel = 29756,
 };
-
-float ScreenScale() {
-    if (CDisplay* display = GetDisplay()) {
-        CRect r = display->FullScreenRect();
-        if (r.Width() > 0) return static_cast<float>(r.Width()) / 800.0f;
-    }
-    if (CAppShell* app = CShellManager().GetAppShell()) {
-        const RECT* r = app->GetRect();
-        if (r->right > r->left) return static_cast<float>(r->right - r->left) / 800.0f;
-    }
-    return 1.0f;
-}
-
-RECT ScreenRect() {
-    float s = ScreenScale();
-    return RECT{0, 0, static_cast<LONG>(800 * s), static_cast<LONG>(600 * s)};
-}
 
 CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
 
@@ -240,9 +219,9 @@ CString ChoosePicture(const char* courseFile) {
 // ---- CSkillsDisplayShell ----
 
 CSkillsDisplayShell::CSkillsDisplayShell(int over, std::unique_ptr<skills::Source> s)
-    : CGameScreen(CShellManager().GetAppShell(), ScreenRect()), source(std::move(s)), gameOver(over != 0) {
+    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()), source(std::move(s)), gameOver(over != 0) {
     if (!source) source = skills::EngineSource();
-    scale = ScreenScale();
+    scale = results::ScreenScale();
 }
 
 CSkillsDisplayShell::~CSkillsDisplayShell() {
@@ -259,8 +238,7 @@ CSkillsDisplayShell::~CSkillsDisplayShell() {
 }
 
 CRect CSkillsDisplayShell::Scaled(int l, int t, int r, int b) const {
-    return CRect(static_cast<LONG>((l + origin.x) * scale), static_cast<LONG>((t + origin.y) * scale),
-                 static_cast<LONG>((r + origin.x) * scale), static_cast<LONG>((b + origin.y) * scale));
+    return results::Scaled(origin, scale, l, t, r, b);
 }
 
 AnimatedText* CSkillsDisplayShell::AddText(const char* text, CRect r, int font, UINT format) {
@@ -285,10 +263,7 @@ void CSkillsDisplayShell::Start() {
     }
     ShowStandard(!competitionOver, 0);
 
-    CPoint at(static_cast<LONG>(origin.x * scale), static_cast<LONG>(origin.y * scale));
-    background = new ShowAnimate(new SurfaceFrame(kCardBitmap, at, scale, GetBmpInstance(), nullptr),
-                                 static_cast<SortOrder>(kSortOrder), 1, 0);
-    RestartAnimation(background, 0);
+    background = results::ShowPanel(*this, kCardBitmap, origin, scale, kSortOrder);
 
     shownTitle = GetString(kTextTitle);
     title = AddText(shownTitle, Scaled(15, 6, 435, 34), 18, DT_LEFT);
@@ -308,27 +283,13 @@ void CSkillsDisplayShell::Start() {
     winnerValue = AddText("", Scaled(126, 392, 320, 414), 14, DT_LEFT);
     winningsValue = AddText("", Scaled(126, 416, 320, 438), 14, DT_LEFT);
 
-    listInfo = std::make_unique<ListBoxInfo>("", Scaled(10, 210, 430, 210 + 8 * kLineSpacing),
-                                             static_cast<int>(12 * scale), DT_LEFT, kBlack, TextInfo::kNoColor);
-    for (int stop : kTabStops) listInfo->AddTabStop(static_cast<UINT>(stop * scale));
-    listInfo->SetLineOffset(static_cast<int>(kLineSpacing * scale));
-    listInfo->MultiSelect(true);
-    listInfo->SetTextColorOn(RGB(160, 0, 0), TextInfo::kNoColor);
-    listInfo->SetTextColorOff(kBlack, TextInfo::kNoColor);
+    listInfo = results::MakeListInfo(Scaled(10, 210, 430, 210 + 8 * results::kLineSpacing), scale, kTabStops);
     list = new CListBoxShell(this, listInfo.get(), kListSelect, kTrackBitmap, nullptr, scale);
     list->SetSortOrder(kSortOrder);
     AddControl(list);
 
-    CRect r = Scaled(335, 414, 435, 438);
-    labelInfo = std::make_unique<TextInfo>(GetString(kContinue), r, static_cast<int>(12 * scale),
-                                           DT_CENTER | DT_VCENTER | DT_SINGLELINE, kLabelLit, TextInfo::kNoColor);
-    labelInfo->SetTextColorOn(kLabelLit, TextInfo::kNoColor);
-    labelInfo->SetTextColorOff(kLabelUnlit, TextInfo::kNoColor);
-    buttonInfo = std::make_unique<ButtonInfo>(GetBmpInstance(), kContinue, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()),
-                                              kButtonLit, kButtonUp, 0, BUTTONSTATE_UP);
-    button = new CPushButtonShell(this, buttonInfo.get(), nullptr, labelInfo.get(), false, scale);
-    button->SetSortOrder(static_cast<SortOrder>(kSortOrder));
-    AddButton(button);
+    button = results::AddLabelledButton(*this, Scaled(335, 414, 435, 438), kContinue, kContinue, scale, kSortOrder,
+                                        labelInfo, buttonInfo);
     if (autoCloseMs >= 0) HideControl(button);
 
     ShowCurrentSkill();
@@ -387,7 +348,7 @@ bool CSkillsDisplayShell::Update() {
             OnCancel();
             break;
         default:
-            if (autoCloseMs > 0 && clock.LastStamp(0) > static_cast<unsigned long>(autoCloseMs)) OnCancel();
+            if (results::AutoCloseDue(autoCloseMs, clock)) OnCancel();
             break;
     }
     return CDialogScreen::Update();
@@ -399,21 +360,7 @@ bool CSkillsDisplayShell::OnKey(const KeyInput* input) {
             PostState(kContinue);
             return true;
         }
-        if (list) {
-            const int line = list->GetSelection(0);
-            switch (input->key) {
-                case VK_LEFT:
-                case VK_UP:
-                    list->SetSelection(line <= 0 ? 0 : line - 1, true);
-                    return true;
-                case VK_RIGHT:
-                case VK_DOWN:
-                    list->SetSelection(line < 0 ? 0 : line + 1, true);
-                    return true;
-                default:
-                    break;
-            }
-        }
+        if (results::StepSelection(list, input->key)) return true;
     }
     return CDialogScreen::OnKey(input);
 }
@@ -438,8 +385,8 @@ bool CSkillsDisplayShell::OnCancel() {
 // ---- CSkillsDetailShell ----
 
 CSkillsDetailShell::CSkillsDetailShell(CString t, CString d)
-    : CGameScreen(CShellManager().GetAppShell(), ScreenRect()), titleString(t), description(d) {
-    scale = ScreenScale();
+    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()), titleString(t), description(d) {
+    scale = results::ScreenScale();
 }
 
 CSkillsDetailShell::~CSkillsDetailShell() {
@@ -458,13 +405,8 @@ CSkillsDetailShell::~CSkillsDetailShell() {
 void CSkillsDetailShell::Start() {
     platform::ReportScriptMark("screen Skill Details");
     ShowStandard(true, 0);
-    auto at = [this](int x, int y) {
-        return CPoint(static_cast<LONG>((origin.x + x) * scale), static_cast<LONG>((origin.y + y) * scale));
-    };
-    panel = new ShowAnimate(new SurfaceFrame(kDetailBitmap, at(0, 0), scale, GetBmpInstance(), nullptr),
-                            static_cast<SortOrder>(kSortOrder), 1, 0);
-    RestartAnimation(panel, 0);
-    auto rect = [&](int l, int t, int r, int b) { return CRect(at(l, t), at(r, b)); };
+    panel = results::ShowPanel(*this, kDetailBitmap, origin, scale, kSortOrder);
+    auto rect = [this](int l, int t, int r, int b) { return results::Scaled(origin, scale, l, t, r, b); };
     titleInfo = std::make_unique<TextInfo>(titleString, rect(10, 10, 440, 30), static_cast<int>(14 * scale),
                                            DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack, TextInfo::kNoColor);
     titleInfo->SetFont(static_cast<int>(14 * scale), "Arial", false, false, 0);

@@ -291,6 +291,21 @@ void StatsPageBase::ReleaseAll() {
     pictures.clear();
 }
 
+void StatsPageBase::ShowParts() {
+    for (ShowAnimate* p : pictures) ShowAnimation(p);
+    for (AnimatedText* t : texts) ShowAnimation(t);
+    for (CAnimatedControlShell* c : controls) {
+        AddControl(c);
+        ShowControl(c);
+    }
+}
+
+void StatsPageBase::HideParts() {
+    for (ShowAnimate* p : pictures) HideAnimation(p);
+    for (AnimatedText* t : texts) HideAnimation(t);
+    for (CAnimatedControlShell* c : controls) HideControl(c);
+}
+
 ShowAnimate* StatsPageBase::MakePicture(int bitmap, int x, int y) {
     auto* anim = new ShowAnimate(
         new SurfaceFrame(static_cast<unsigned short>(bitmap), CPoint(x, y), 1.0f, GetBmpInstance(), nullptr),
@@ -498,21 +513,14 @@ void OverallTab::ShowPlayerStats(int row) {
 
 bool OverallTab::Activate() {
     if (!TabShell::Activate()) return false;
-    for (ShowAnimate* p : pictures) ShowAnimation(p);
-    for (AnimatedText* t : texts) ShowAnimation(t);
-    for (CAnimatedControlShell* c : controls) {
-        AddControl(c);
-        ShowControl(c);
-    }
+    ShowParts();
     ShowPlayerStats(SelectedRow(playerList));
     return true;
 }
 
 bool OverallTab::Deactivate() {
     if (!TabShell::Deactivate()) return false;
-    for (ShowAnimate* p : pictures) HideAnimation(p);
-    for (AnimatedText* t : texts) HideAnimation(t);
-    for (CAnimatedControlShell* c : controls) HideControl(c);
+    HideParts();
     return true;
 }
 
@@ -587,21 +595,14 @@ void CourseTab::ShowCourseStats(int row) {
 
 bool CourseTab::Activate() {
     if (!TabShell::Activate()) return false;
-    for (ShowAnimate* p : pictures) ShowAnimation(p);
-    for (AnimatedText* t : texts) ShowAnimation(t);
-    for (CAnimatedControlShell* c : controls) {
-        AddControl(c);
-        ShowControl(c);
-    }
+    ShowParts();
     ShowCourseStats(SelectedRow(courseList));
     return true;
 }
 
 bool CourseTab::Deactivate() {
     if (!TabShell::Deactivate()) return false;
-    for (ShowAnimate* p : pictures) HideAnimation(p);
-    for (AnimatedText* t : texts) HideAnimation(t);
-    for (CAnimatedControlShell* c : controls) HideControl(c);
+    HideParts();
     return true;
 }
 

@@ -65,6 +65,9 @@ protected:
                              unsigned short frame, int status);
     // Releases every control made here (detached from the owner screen first).
     void ReleaseAll();
+    // Shows every part made here (its controls put on the owner screen), or hides them.
+    void ShowParts();
+    void HideParts();
 
     std::vector<ShowAnimate*> pictures;
     std::vector<AnimatedText*> texts;

@@ -55,27 +55,11 @@ void MakeInstall(const ts::TempDir& dir) {
     ASSERT_TRUE(saved);
 }
 
-struct ProgramRun {
-    bool ended = false;
-    int code = -1;
-    std::string log;
-};
+using ts::ProgramRun;
+using ts::Shot;
 
 ProgramRun Play(const ts::TempDir& dir, const std::string& script) {
-    auto r = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, script, 180000);
-    ProgramRun run;
-    run.ended = r.has_value() && r->exited;
-    run.code = r ? r->code : -1;
-    run.log = ts::ReadFile(dir.File("out.log"));
-    if (!run.ended) {
-        const std::string debug = ts::ReadFile(dir.File("debug.log"));
-        run.log += "\n--- debug log (end) ---\n" + debug.substr(debug.size() > 4000 ? debug.size() - 4000 : 0);
-    }
-    return run;
-}
-
-std::string Shot(const ts::TempDir& dir, int ms, const std::string& name) {
-    return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
+    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, 180000);
 }
 
 ts::Image Picture(const ts::TempDir& dir, const std::string& name, const std::string& keepAs) {

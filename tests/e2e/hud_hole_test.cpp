@@ -21,6 +21,7 @@
 #include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -42,19 +43,7 @@ struct Screen {
 int X(const Screen& s, int x) { return x * s.width / 1024; }
 int Y(const Screen& s, int y) { return y * s.height / 768; }
 
-void WriteRoundSettings(const ts::TempDir& dir) {
-    CGameSettings settings;
-    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
-    settings.FirstHoleNumber(1);
-    settings.LastHoleNumber(1);
-    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-    ref->GetPlayer()->SetName("Alex");
-    settings.GetSelectedPlayers()->Add(ref);
-    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
-    bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
-    settings.FlushSelectedPlayers();
-    ASSERT_TRUE(saved);
-}
+void WriteRoundSettings(const ts::TempDir& dir) { ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1); }
 
 // The display path and size the program takes for the round.
 void StoreRenderSettings(const ts::TempDir& dir, const Screen& s) {

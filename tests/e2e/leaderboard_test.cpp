@@ -12,6 +12,7 @@
 #include "engine/PlayerReference.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,38 +22,20 @@ namespace {
 
 void WriteSettings(const ts::TempDir& dir, const std::vector<const char*>& golfers, int last, int typeOfPlay,
                    bool tournament) {
-    CGameSettings settings;
-    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
-    settings.FirstHoleNumber(1);
-    settings.LastHoleNumber(last);
-    settings.TypeOfPlay(typeOfPlay);
-    settings.ShotClockTime(0);
-    settings.Tournament(tournament);
-    settings.SuddenDeath(false);
-    for (const char* name : golfers) {
-        auto* ref = new PlayerReference(PLAYERTYPE_COMPUTER);
-        ref->GetPlayer()->SetName(name);
-        settings.GetSelectedPlayers()->Add(ref);
-    }
-    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
-    bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
-    settings.FlushSelectedPlayers();
-    ASSERT_TRUE(saved);
+    std::vector<ts::RoundGolfer> computers;
+    for (const char* name : golfers) computers.push_back({name, PLAYERTYPE_COMPUTER});
+    ts::WriteRoundSettings(dir, computers, 1, last, [&](CGameSettings& settings) {
+        settings.TypeOfPlay(typeOfPlay);
+        settings.ShotClockTime(0);
+        settings.Tournament(tournament);
+        settings.SuddenDeath(false);
+    });
 }
 
-struct BoardRun {
-    bool ended = false;
-    int code = -1;
-    std::string log;
-};
+using BoardRun = ts::ProgramRun;
 
 BoardRun RunProgram(const ts::TempDir& dir, const std::string& script) {
-    auto r = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000, {});
-    BoardRun run;
-    run.ended = r.has_value() && r->exited;
-    run.code = r ? r->code : -1;
-    run.log = ts::ReadFile(dir.File("out.log"));
-    return run;
+    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000);
 }
 
 // The panel of the board (200..600 x 100..500 of 800 x 600) is drawn over

@@ -23,9 +23,7 @@ constexpr int kTabY = 177;
 constexpr int kCourseTab = 183, kVideoTab = 301, kGameTab = 419, kSoundTab = 537;
 const std::string kOk = "click 630 585\n";
 
-std::string Shot(const ts::TempDir& dir, int ms, const std::string& name) {
-    return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
-}
+using ts::Shot;
 std::string At(int ms, const std::string& what) { return std::to_string(ms) + " " + what; }
 std::string Click(int ms, int x, int y) {
     return std::to_string(ms) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";

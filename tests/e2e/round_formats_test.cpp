@@ -13,6 +13,7 @@
 #include "engine/PlayerReference.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,47 +21,21 @@ namespace ts = testing_support;
 
 namespace {
 
-struct Golfer {
-    const char* name;
-    unsigned char kind;
-};
+using Golfer = ts::RoundGolfer;
+using FormatRun = ts::ProgramRun;
 
 // The default settings of a run: the install's defaults with these golfers,
 // holes, type of play and shot clock.
 void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last, int typeOfPlay,
                    int shotClock) {
-    CGameSettings settings;
-    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
-    settings.FirstHoleNumber(first);
-    settings.LastHoleNumber(last);
-    settings.TypeOfPlay(typeOfPlay);
-    settings.ShotClockTime(shotClock);
-    for (const Golfer& g : golfers) {
-        auto* ref = new PlayerReference(g.kind);
-        ref->GetPlayer()->SetName(g.name);
-        settings.GetSelectedPlayers()->Add(ref);
-    }
-    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
-    bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
-    settings.FlushSelectedPlayers();
-    ASSERT_TRUE(saved);
+    ts::WriteRoundSettings(dir, golfers, first, last, [&](CGameSettings& settings) {
+        settings.TypeOfPlay(typeOfPlay);
+        settings.ShotClockTime(shotClock);
+    });
 }
 
-struct FormatRun {
-    bool ended = false;
-    int code = -1;
-    std::string log;
-    std::string debugLog;
-};
-
 FormatRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
-    auto r = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, script, timeoutMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
-    FormatRun run;
-    run.ended = r.has_value() && r->exited;
-    run.code = r ? r->code : -1;
-    run.log = ts::ReadFile(dir.File("out.log"));
-    run.debugLog = ts::ReadFile(dir.File("debug.log"));
-    return run;
+    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, timeoutMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
 }
 
 bool FileExists(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "engine/PlayerReference.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,52 +21,18 @@ namespace ts = testing_support;
 
 namespace {
 
-struct Golfer {
-    const char* name;
-    unsigned char kind;
-};
-
-// The default settings of a run in dir: the install's defaults with these
-// golfers and holes.
-void WriteRoundSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last) {
-    CGameSettings settings;
-    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
-    settings.FirstHoleNumber(first);
-    settings.LastHoleNumber(last);
-    for (const Golfer& g : golfers) {
-        auto* ref = new PlayerReference(g.kind);
-        ref->GetPlayer()->SetName(g.name);
-        settings.GetSelectedPlayers()->Add(ref);
-    }
-    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
-    bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
-    settings.FlushSelectedPlayers();
-    ASSERT_TRUE(saved);
-}
-
-
-struct ProgramRun {
-    bool ended = false;
-    int code = -1;
-    std::string log;
-    std::string debugLog;
-};
+using Golfer = ts::RoundGolfer;
+using ts::ProgramRun;
+using ts::WriteRoundSettings;
 
 ProgramRun RunProgram(const ts::TempDir& dir, const std::vector<std::string>& args, const std::string& script,
-               int timeoutMs, const std::string& categories = "") {
+                      int timeoutMs, const std::string& categories = "") {
     std::map<std::string, std::string> extra;
     if (!categories.empty()) extra["VO_DEBUG_CATEGORIES"] = categories;
-    auto r = ts::RunScripted(dir, args, script, timeoutMs, extra);
-    ProgramRun run;
-    run.ended = r.has_value() && r->exited;
-    run.code = r ? r->code : -1;
-    run.log = ts::ReadFile(dir.File("out.log"));
-    run.debugLog = ts::ReadFile(dir.File("debug.log"));
-    // On failure, the end of the debug log says where the program stood.
+    ProgramRun run = ts::RunAndRead(dir, args, script, timeoutMs, extra);
+    // On failure the run's folder is kept for a look at its screenshots,
+    // when screenshots are kept.
     if (!run.ended) {
-        run.log += "\n--- debug log (end) ---\n" +
-                   run.debugLog.substr(run.debugLog.size() > 4000 ? run.debugLog.size() - 4000 : 0);
-        // Kept for a look at its screenshots when screenshots are kept.
         if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
             std::string cmd = "cp -r '" + dir.path() + "' '" + keep + "/failed-run'";
             if (std::system(cmd.c_str()) != 0) run.log += "\n(could not keep the run's folder)";

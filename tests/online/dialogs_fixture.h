@@ -16,6 +16,7 @@
 #include "platform/registry.h"
 #include "shell/FwdBkScreen.h"
 #include "tests/shell/box_fixture.h"
+#include "tests/support/ScreenInputFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace online_test {
@@ -63,7 +64,7 @@ public:
     bool requested = false;
 };
 
-class DialogFixture : public BoxFixture {
+class DialogFixture : public ScreenInputFixture {
 protected:
     void SetUp() override {
         BoxFixture::SetUp();
@@ -81,35 +82,6 @@ protected:
         lobby = new LobbyStandIn(&app);
         app.AddChildAndStart(lobby);
         return lobby;
-    }
-    static MouseInput Mouse(uint32_t message, int x, int y, uint32_t flags = 0) {
-        return MouseInput{message, flags, 0, PackedPoint{x, y}};
-    }
-    static void Click(CShell* screen, int x, int y) {
-        MouseInput down = Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
-        screen->OnMouse(&down);
-        MouseInput up = Mouse(WM_LBUTTONUP, x, y);
-        screen->OnMouse(&up);
-    }
-    static void Key(CShell* screen, int key) {
-        KeyInput k{WM_KEYDOWN, 0, static_cast<uint32_t>(key)};
-        screen->OnKey(&k);
-    }
-    static void Type(CShell* screen, const char* text) {
-        for (const char* p = text; *p; ++p) {
-            KeyInput k{WM_CHAR, 0, static_cast<uint32_t>(static_cast<unsigned char>(*p))};
-            screen->OnKey(&k);
-        }
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app.Update();
-    }
-    void Shot(CDialogScreen* screen, const char* name) {
-        screen->PlayAnimations();
-        CAnimationCommand().UpdateAnimations();
-        if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-            EXPECT_TRUE(Picture().SavePng(std::string(keep) + "/" + name + ".png"));
-        }
     }
     // The dialogs (children that are screens) under a shell, in list order.
     static std::vector<CDialogScreen*> Dialogs(CGolfShell* shell) {

@@ -20,6 +20,7 @@
 #include "players/PlayerEditSlot.h"
 #include "shell/AppStates.h"
 #include "shell/ShellMessages.h"
+#include "tests/players/GolferScreenFixture.h"
 #include "tests/shell/box_fixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -41,39 +42,10 @@ public:
     bool course;
 };
 
-class NetGolferTest : public BoxFixture {
+class NetGolferTest : public GolferScreenFixture {
 protected:
-    NetGolferTest()
-        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
+    NetGolferTest() : GolferScreenFixture(PLAYGOLF_LAN, kYes) {}
 
-    void SetUp() override {
-        root = dir.path() + "/game";
-        std::filesystem::create_directories(root + "/Data/Ability");
-        std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Players", root + "/Players");
-        platform::ReloadRegistry();
-        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
-        ASSERT_TRUE(SetInstallDir());
-        BoxFixture::SetUp();
-        ASSERT_TRUE(kernel.BootStrap(&messages));
-        settings = kernel.GameSettings();
-        settings->GameType(PLAYGOLF_LAN);
-        settings->UseHandicap(false);
-        settings->FlushSelectedPlayers();
-        settings->LoadAvailablePlayers();
-        settings->FlushSelectedPlayers();
-        platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
-            boxes.push_back(text);
-            return answer;
-        });
-    }
-    void TearDown() override {
-        app.RemoveAllChildren();
-        platform::SetMessageBoxHandler(nullptr);
-        PlayerEditSlot::ResetAll();
-        settings->FlushSelectedPlayers();
-        settings->FlushAvailablePlayers();
-        BoxFixture::TearDown();
-    }
     ProbeSetup* Open(bool host, bool course) {
         auto* s = new ProbeSetup(host, course);
         app.AddChildAndStart(s);
@@ -92,15 +64,6 @@ protected:
             if (b.find(text) != std::string::npos) return true;
         return false;
     }
-
-    TempDir dir;
-    ScopedEnv machine;
-    ScopedEnv user;
-    std::string root;
-    CMessageManager messages;
-    CGameSettings* settings = nullptr;
-    std::vector<std::string> boxes;
-    int answer = kYes;
 };
 
 TEST_F(NetGolferTest, AClientWithoutTheCourseLeavesAtOnce) {

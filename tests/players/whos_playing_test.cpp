@@ -21,6 +21,7 @@
 #include "players/WhosPlayingShell.h"
 #include "results/RecordBookShell.h"
 #include "shell/AppStates.h"
+#include "tests/players/GolferScreenFixture.h"
 #include "tests/shell/box_fixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,40 +30,10 @@ using testing_support::TempDir;
 
 namespace {
 
-class WhosPlayingTest : public BoxFixture {
+class WhosPlayingTest : public GolferScreenFixture {
 protected:
-    WhosPlayingTest()
-        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
+    WhosPlayingTest() : GolferScreenFixture(PLAYGOLF_STANDARD, 1) {}
 
-    void SetUp() override {
-        // The demo golfers, copied: the screen writes the golfers it changes.
-        root = dir.path() + "/game";
-        std::filesystem::create_directories(root + "/Data/Ability");
-        std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Players", root + "/Players");
-        platform::ReloadRegistry();
-        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
-        ASSERT_TRUE(SetInstallDir());
-        BoxFixture::SetUp();
-        ASSERT_TRUE(kernel.BootStrap(&messages));
-        settings = kernel.GameSettings();
-        settings->GameType(PLAYGOLF_STANDARD);
-        settings->UseHandicap(false);
-        settings->FlushSelectedPlayers();
-        settings->LoadAvailablePlayers();
-        settings->FlushSelectedPlayers();
-        platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
-            boxes.push_back(text);
-            return answer;
-        });
-    }
-    void TearDown() override {
-        app.RemoveAllChildren();
-        platform::SetMessageBoxHandler(nullptr);
-        PlayerEditSlot::ResetAll();
-        settings->FlushSelectedPlayers();
-        settings->FlushAvailablePlayers();
-        BoxFixture::TearDown();
-    }
 
     CWhosPlayingShell* Open() {
         auto* s = new CWhosPlayingShell(&app);
@@ -92,15 +63,6 @@ protected:
         if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) path = std::string(keep) + "/" + name;
         ASSERT_TRUE(Picture().SavePng(path));
     }
-
-    TempDir dir;
-    ScopedEnv machine;
-    ScopedEnv user;
-    std::string root;
-    CMessageManager messages;
-    CGameSettings* settings = nullptr;
-    std::vector<std::string> boxes;
-    int answer = 1;
 };
 
 TEST_F(WhosPlayingTest, TwoPeopleAndTwoComputerGolfersGoOnToTheCourseSettings) {

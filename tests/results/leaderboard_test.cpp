@@ -26,6 +26,7 @@
 #include "shell/AppStates.h"
 #include "shell/ShellInput.h"
 #include "shell/ShellManager.h"
+#include "tests/support/HeadlessWindow.h"
 
 namespace {
 
@@ -81,15 +82,7 @@ public:
 class Leaderboard : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ForceHeadless(true);
-        platform::ResetQueue();
-        platform::SetFixedStep(10);
-        CShellManager::ResetAll();
-        RECT all{0, 0, 800, 600};
-        app.SetRect(&all);
-        frame.SetAppShell(&app);
-        ASSERT_TRUE(frame.CreateMainWindow(nullptr, 129));
-        CShellManager().SetAppShell(&app);
+        ASSERT_TRUE(testing_support::OpenHeadlessWindow(frame, app, 10));
         ASSERT_TRUE(kernel.BootStrap(&boxes));
         settings = kernel.GameSettings();
         ASSERT_NE(settings, nullptr);
@@ -102,10 +95,7 @@ protected:
         settings->TournamentRound(0);
     }
     void TearDown() override {
-        app.RemoveAllChildren();
-        CShellManager::ResetAll();
-        platform::ResetQueue();
-        platform::SetFixedStep(0);
+        testing_support::CloseHeadlessWindow(app);
         settings->FlushSelectedPlayers();
         settings->SuddenDeath(false);
         settings->InSuddenDeath(false);

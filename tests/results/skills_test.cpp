@@ -24,6 +24,7 @@
 #include "shell/AppStates.h"
 #include "shell/ShellInput.h"
 #include "shell/ShellManager.h"
+#include "tests/support/HeadlessWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -231,15 +232,7 @@ TEST(SkillsPicture, CourseFileElseAddCrsElseNone) {
 class SkillsCards : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ForceHeadless(true);
-        platform::ResetQueue();
-        platform::SetFixedStep(10);
-        CShellManager::ResetAll();
-        RECT all{0, 0, 800, 600};
-        app.SetRect(&all);
-        frame.SetAppShell(&app);
-        ASSERT_TRUE(frame.CreateMainWindow(nullptr, 129));
-        CShellManager().SetAppShell(&app);
+        ASSERT_TRUE(testing_support::OpenHeadlessWindow(frame, app, 10));
         ASSERT_TRUE(kernel.BootStrap(&messages));
         settings = kernel.GameSettings();
         settings->FlushSelectedPlayers();
@@ -250,10 +243,7 @@ protected:
         CSkillsDisplayShell::SetTitleText(GetString(30045));
     }
     void TearDown() override {
-        app.RemoveAllChildren();
-        CShellManager::ResetAll();
-        platform::ResetQueue();
-        platform::SetFixedStep(0);
+        testing_support::CloseHeadlessWindow(app);
         settings->TypeOfPlay(TOP_DEFAULT);
         CSkillsDisplayShell::SetCompetitionOver(false);
     }

@@ -40,4 +40,35 @@ inline std::optional<ChildResult> RunScripted(const TempDir& dir, const std::vec
     return r;
 }
 
+// What a run left: whether the program ended by itself, its exit code, its
+// output and its debug log.
+struct ProgramRun {
+    bool ended = false;
+    int code = -1;
+    std::string log;
+    std::string debugLog;
+};
+
+// RunScripted, with what the run left read back. A program that did not end
+// by itself has the end of its debug log added to its output: where it stood.
+inline ProgramRun RunAndRead(const TempDir& dir, const std::vector<std::string>& args, const std::string& script,
+                             int timeoutMs, const std::map<std::string, std::string>& extraEnv = {}) {
+    auto r = RunScripted(dir, args, script, timeoutMs, extraEnv);
+    ProgramRun run;
+    run.ended = r.has_value() && r->exited;
+    run.code = r ? r->code : -1;
+    run.log = ReadFile(dir.File("out.log"));
+    run.debugLog = ReadFile(dir.File("debug.log"));
+    if (!run.ended) {
+        run.log += "\n--- debug log (end) ---\n" +
+                   run.debugLog.substr(run.debugLog.size() > 4000 ? run.debugLog.size() - 4000 : 0);
+    }
+    return run;
+}
+
+// The script line that saves a screenshot into dir, ms after the line before.
+inline std::string Shot(const TempDir& dir, int ms, const std::string& name) {
+    return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
+}
+
 }  // namespace testing_support

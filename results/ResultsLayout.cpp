@@ -1,0 +1,111 @@
+#include "results/ResultsLayout.h"
+
+#include "controls/Buttons.h"
+#include "controls/ListBox.h"
+#include "engine/AnimFrame.h"
+#include "engine/Animate.h"
+#include "engine/ButtonInfo.h"
+#include "engine/Display.h"
+#include "engine/ImageRes.h"
+#include "engine/ListBoxInfo.h"
+#include "engine/StampClock.h"
+#include "engine/TextRes.h"
+#include "platform/win_api.h"
+#include "platform/win_messages.h"
+#include "shell/AppShell.h"
+#include "shell/DialogScreen.h"
+#include "shell/ShellManager.h"
+
+namespace results {
+
+namespace {
+
+constexpr unsigned short kButtonUp = 12132;
+constexpr unsigned short kButtonLit = 12133;
+constexpr DWORD kBlack = RGB(0, 0, 0);
+constexpr DWORD kSelected = RGB(160, 0, 0);
+constexpr DWORD kLabelLit = RGB(210, 105, 0);
+constexpr DWORD kLabelUnlit = RGB(0, 51, 151);
+
+}  // namespace
+
+float ScreenWidth() {
+    if (CDisplay* display = GetDisplay()) {
+        CRect r = display->FullScreenRect();
+        if (r.Width() > 0) return static_cast<float>(r.Width());
+    }
+    if (CAppShell* app = CShellManager().GetAppShell()) {
+        const RECT* r = app->GetRect();
+        if (r->right > r->left) return static_cast<float>(r->right - r->left);
+    }
+    return 800.0f;
+}
+
+float ScreenScale() { return ScreenWidth() / 800.0f; }
+
+RECT ScreenRect() {
+    float s = ScreenScale();
+    return RECT{0, 0, static_cast<LONG>(800 * s), static_cast<LONG>(600 * s)};
+}
+
+CRect Scaled(CPoint origin, float scale, int l, int t, int r, int b) {
+    return CRect(static_cast<LONG>((l + origin.x) * scale), static_cast<LONG>((t + origin.y) * scale),
+                 static_cast<LONG>((r + origin.x) * scale), static_cast<LONG>((b + origin.y) * scale));
+}
+
+ShowAnimate* ShowPanel(CAnimatedDisplayShell& screen, unsigned short bitmap, CPoint origin, float scale,
+                       int sortOrder) {
+    CPoint at(static_cast<LONG>(origin.x * scale), static_cast<LONG>(origin.y * scale));
+    auto* panel = new ShowAnimate(new SurfaceFrame(bitmap, at, scale, GetBmpInstance(), nullptr),
+                                  static_cast<SortOrder>(sortOrder), 1, 0);
+    screen.RestartAnimation(panel, 0);
+    return panel;
+}
+
+CPushButtonShell* AddLabelledButton(CDialogScreen& screen, CRect r, unsigned labelText, int code, float scale,
+                                    int sortOrder, std::unique_ptr<TextInfo>& label,
+                                    std::unique_ptr<ButtonInfo>& info) {
+    label = std::make_unique<TextInfo>(GetString(labelText), r, static_cast<int>(12 * scale),
+                                       DT_CENTER | DT_VCENTER | DT_SINGLELINE, kLabelLit, TextInfo::kNoColor);
+    label->SetTextColorOn(kLabelLit, TextInfo::kNoColor);
+    label->SetTextColorOff(kLabelUnlit, TextInfo::kNoColor);
+    info = std::make_unique<ButtonInfo>(GetBmpInstance(), code, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()),
+                                        kButtonLit, kButtonUp, 0, BUTTONSTATE_UP);
+    auto* button = new CPushButtonShell(&screen, info.get(), nullptr, label.get(), false, scale);
+    button->SetSortOrder(static_cast<SortOrder>(sortOrder));
+    screen.AddButton(button);
+    return button;
+}
+
+std::unique_ptr<ListBoxInfo> MakeListInfo(CRect r, float scale, std::span<const int> tabStops) {
+    auto info = std::make_unique<ListBoxInfo>("", r, static_cast<int>(12 * scale), DT_LEFT, kBlack, TextInfo::kNoColor);
+    for (int stop : tabStops) info->AddTabStop(static_cast<UINT>(stop * scale));
+    info->SetLineOffset(static_cast<int>(kLineSpacing * scale));
+    info->MultiSelect(true);
+    info->SetTextColorOn(kSelected, TextInfo::kNoColor);
+    info->SetTextColorOff(kBlack, TextInfo::kNoColor);
+    return info;
+}
+
+bool StepSelection(CListBoxShell* list, unsigned key) {
+    if (!list) return false;
+    const int line = list->GetSelection(0);
+    switch (key) {
+        case VK_LEFT:
+        case VK_UP:
+            list->SetSelection(line <= 0 ? 0 : line - 1, true);
+            return true;
+        case VK_RIGHT:
+        case VK_DOWN:
+            list->SetSelection(line < 0 ? 0 : line + 1, true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool AutoCloseDue(int ms, const StampClock& clock) {
+    return ms > 0 && clock.LastStamp(0) > static_cast<unsigned long>(ms);
+}
+
+}  // namespace results

@@ -1,0 +1,43 @@
+// The default settings a program run starts its round from.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "tests/support/TestSupport.h"
+
+namespace testing_support {
+
+struct RoundGolfer {
+    const char* name;
+    unsigned char kind;
+};
+
+// Writes dir/Save/Settings.def: the install's defaults playing holes
+// first..last, changed further by `change` when given, with these golfers.
+inline void WriteRoundSettings(const TempDir& dir, const std::vector<RoundGolfer>& golfers, int first, int last,
+                               const std::function<void(CGameSettings&)>& change = nullptr) {
+    CGameSettings settings;
+    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
+    settings.FirstHoleNumber(first);
+    settings.LastHoleNumber(last);
+    if (change) change(settings);
+    for (const RoundGolfer& g : golfers) {
+        auto* ref = new PlayerReference(g.kind);
+        ref->GetPlayer()->SetName(g.name);
+        settings.GetSelectedPlayers()->Add(ref);
+    }
+    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+    bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
+    settings.FlushSelectedPlayers();
+    ASSERT_TRUE(saved);
+}
+
+}  // namespace testing_support
