@@ -15,9 +15,11 @@
 #include "engine/MachineSettings.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/TextRes.h"
 #include "online/Automation.h"
 #include "platform/registry.h"
 #include "shell/ShellMessages.h"
+#include "tests/online/dialogs_fixture.h"
 #include "tests/shell/box_fixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,7 +49,7 @@ protected:
         ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", VO_INSTALL_ROOT));
         ASSERT_TRUE(SetInstallDir());
         BoxFixture::SetUp();
-        ASSERT_TRUE(kernel.BootStrap(nullptr));
+        ASSERT_TRUE(kernel.BootStrap(&boxes));
         gs = kernel.GameSettings();
         ASSERT_NE(gs, nullptr);
         gs->FlushSelectedPlayers();
@@ -64,11 +66,13 @@ protected:
         playerObject = static_cast<IPlayerSettings*>(d);
     }
     void TearDown() override {
-        settingsObject->Release();
-        playerObject->Release();
-        game->Release();
-        gs->FlushSelectedPlayers();
-        gs->FlushAvailablePlayers();
+        if (settingsObject) settingsObject->Release();
+        if (playerObject) playerObject->Release();
+        if (game) game->Release();
+        if (gs) {
+            gs->FlushSelectedPlayers();
+            gs->FlushAvailablePlayers();
+        }
         BoxFixture::TearDown();
     }
     CPlayer* First() { return gs->GetSelectedPlayers()->GetAt(0)->GetPlayer(); }
@@ -81,6 +85,7 @@ protected:
     testing_support::TempDir dir;
     testing_support::ScopedEnv machine;
     testing_support::ScopedEnv user;
+    online_test::BoxLog boxes;
     CGameSettings* gs = nullptr;
     std::vector<std::string> names;
     JXGameInterface* game = nullptr;
@@ -376,7 +381,7 @@ TEST_F(AutomationTest, GameDescriptionsAreTheTypeOfPlayTexts) {
     for (const auto& c : cases) {
         BSTR out = nullptr;
         EXPECT_EQ(c.hr, game->get_GetGameDescriptionFromId(c.type, &out)) << c.type;
-        if (c.hr == S_OK) EXPECT_FALSE(Take(out).empty()) << c.type;
+        if (c.hr == S_OK) EXPECT_EQ(std::string(GetString(gs->TypeOfPlayToQUORSODescriptionStringId(static_cast<TYPEOFPLAY>(c.type)))), Take(out)) << c.type;
     }
     BSTR skins = nullptr;
     ASSERT_EQ(S_OK, game->get_GetGameDescriptionFromId(TOP_SKINS, &skins));

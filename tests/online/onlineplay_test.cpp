@@ -167,11 +167,12 @@ TEST_F(OnlineFixture, RegistrationStepAndModuleStart) {
 
     // Next visit: the flag is 0, nothing is registered; a missing module then fails at creation.
     platform::UnregisterInProcClass(CLSID_OnlineModule);
+    app.ClearStates();
     s = Open();
     Frames(3);
     ASSERT_EQ(1u, boxes.texts.size()) << "221 closes with a box";
     EXPECT_EQ(std::string(GetString(27538)), boxes.texts[0]);
-    EXPECT_EQ(APPSHELL_MAIN_MENU, s->GetResult());
+    EXPECT_TRUE(AppQueued(APPSHELL_MAIN_MENU));
     EXPECT_FALSE(Open(s));
 }
 
@@ -197,7 +198,7 @@ TEST_F(OnlineFixture, PlayStartsAnInternetGame) {
     EXPECT_EQ(1, app.Count(SHELLMSG_ONLINE_PLAY));
     Frames(2);
     EXPECT_EQ(PLAYGOLF_INTERNET, settings->GameType());
-    EXPECT_EQ(APPSHELL_OPEN_SESSION, s->GetResult());
+    EXPECT_TRUE(AppQueued(APPSHELL_OPEN_SESSION));
     EXPECT_FALSE(Open(s));
 }
 
@@ -452,6 +453,7 @@ protected:
 };
 
 TEST_F(StatusTest, TimeOutIsStrictlyAfterFortySecondsAndFiresOnce) {
+    app.ClearStates();
     ConnectionStatusShell* s = OpenStatus();
     EXPECT_EQ(1u, s->WaitClock().NumStamps(0));
     s->WaitClock().SetTime(0, 40000);
@@ -463,8 +465,10 @@ TEST_F(StatusTest, TimeOutIsStrictlyAfterFortySecondsAndFiresOnce) {
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ(std::string(GetString(2800)), boxes.texts[0]);
     EXPECT_EQ(std::string(GetString(27458)), boxes.captions[0]);
-    EXPECT_EQ(APPSHELL_AFTER_GAME, s->GetResult());
-    EXPECT_EQ(0u, s->WaitClock().NumStamps(0));
+    EXPECT_TRUE(AppQueued(APPSHELL_AFTER_GAME));
+    EXPECT_FALSE(Running(s));
+    Frames(3);
+    EXPECT_EQ(1u, boxes.texts.size()) << "once only";
 }
 
 TEST_F(StatusTest, TimeOutOnlyWithExactlyOneStamp) {
@@ -487,6 +491,7 @@ TEST_F(StatusTest, LoginTimeOutClosesAtOnceWithoutABox) {
 
 TEST_F(StatusTest, ClientTakesTheSettingsAndChecksTheCourse) {
     // Without a connection this machine is no host: 1116 is not its message.
+    app.ClearStates();
     ConnectionStatusShell* s = OpenStatus();
     Send(s, SHELLMSG_ALL_JOINED);
     Frames(1);
@@ -500,7 +505,7 @@ TEST_F(StatusTest, ClientTakesTheSettingsAndChecksTheCourse) {
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ(std::string(GetString(27475)), boxes.texts[0]);
     EXPECT_EQ(std::string(GetString(27459)), boxes.captions[0]);
-    EXPECT_EQ(APPSHELL_AFTER_GAME, s->GetResult());
+    EXPECT_TRUE(AppQueued(APPSHELL_AFTER_GAME));
     EXPECT_FALSE(Running(s));
 
     // An installed course: on to the pairings; the time-out can no longer fire.
@@ -514,8 +519,9 @@ TEST_F(StatusTest, ClientTakesTheSettingsAndChecksTheCourse) {
     s->WaitClock().SetTime(0, 45000);
     app.Update();
     EXPECT_TRUE(boxes.texts.empty());
-    EXPECT_NE(-1, app.FindState(APPSHELL_PAIRINGS, false));
-    EXPECT_EQ(0, s->GetResult());
+    EXPECT_TRUE(AppQueued(APPSHELL_PAIRINGS));
+    EXPECT_FALSE(AppQueued(APPSHELL_AFTER_GAME));
+    EXPECT_FALSE(Running(s));
 }
 
 }  // namespace
