@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/internal.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
 
@@ -19,6 +21,13 @@ struct Child {
 
 std::vector<Child> g_children;
 int g_nextId = 1;
+// The parent's last frame as it presented it, before the children were painted.
+struct Base {
+    HWND parent = nullptr;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+};
+Base g_base;
 
 Child* Find(int id) {
     for (auto& c : g_children)
@@ -49,10 +58,33 @@ bool GetChildWindowRect(int id, RECT* rect) {
     return true;
 }
 
+void InvalidateChildWindow(int id) {
+    Child* c = Find(id);
+    if (!c || !IsWindow(c->parent)) return;
+    HWND parent = c->parent;
+    if (g_base.parent != parent || g_base.pixels.empty()) {
+        // Nothing presented yet: the child over a black frame of the window's size.
+        RECT r{0, 0, 0, 0};
+        GetClientRect(parent, &r);
+        if (parent->frameWidth > 0 && parent->frameHeight > 0) r = RECT{0, 0, parent->frameWidth, parent->frameHeight};
+        if (r.right <= 0 || r.bottom <= 0) return;
+        g_base.parent = parent;
+        g_base.width = r.right;
+        g_base.height = r.bottom;
+        g_base.pixels.assign(static_cast<size_t>(r.right) * static_cast<size_t>(r.bottom), 0xFF000000u);
+    }
+    const std::vector<uint32_t> base = g_base.pixels;
+    PresentFrame(parent, base.data(), g_base.width, g_base.height, g_base.width);
+}
+
 namespace detail {
 
 void PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height) {
     if (!pixels || width <= 0 || height <= 0) return;
+    g_base.parent = parent;
+    g_base.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    g_base.width = width;
+    g_base.height = height;
     for (const Child& c : std::vector<Child>(g_children)) {
         if (c.parent != parent) continue;
         const int left = std::max<int>(0, c.rect.left), top = std::max<int>(0, c.rect.top);

@@ -25,6 +25,9 @@ int CreateChildWindow(HWND parent, const RECT& rect, ChildWindowClient* client);
 void DestroyChildWindow(int id);
 bool IsChildWindow(int id);
 bool GetChildWindowRect(int id, RECT* rect);
+// Paints the child again over the parent's last frame and shows the result,
+// also while the parent presents no frames of its own.
+void InvalidateChildWindow(int id);
 
 namespace detail {
 // Paints the children of the window over its last frame.

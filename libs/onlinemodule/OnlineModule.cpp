@@ -259,9 +259,10 @@ public:
         instance = platform::AnsiFromBstr(inst);
         pagePath = platform::AnsiFromBstr(page);
         LoadGame();
+        size = SIZE{width, height};
         child = platform::CreateChildWindow(window, r, this);
         if (!child) return E_FAIL;
-        size = SIZE{width, height};
+        platform::InvalidateChildWindow(child);
         return S_OK;
     }
 
@@ -286,6 +287,7 @@ private:
         child = 0;
     }
     void LoadGame();
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Click(int control);
     void PlayPressed();
     POINT Origin() const { return POINT{(size.cx - kFormW) / 2, (size.cy - kFormH) / 2}; }
@@ -391,6 +393,14 @@ void OnlineModule::Paint(platform::FrameBuffer& fb) {
 }
 
 bool OnlineModule::OnInput(UINT message, WPARAM wParam, LPARAM lParam) {
+    const int shown = child;
+    const bool taken = Handle(message, wParam, lParam);
+    if (shown && child == shown && (message == WM_LBUTTONDOWN || message == WM_KEYDOWN || message == WM_CHAR))
+        platform::InvalidateChildWindow(child);
+    return taken;
+}
+
+bool OnlineModule::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN) {
         const POINT o = Origin();
         const int x = GET_X_LPARAM(lParam) - o.x, y = GET_Y_LPARAM(lParam) - o.y;

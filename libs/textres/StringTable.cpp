@@ -743,7 +743,7 @@ const StringEntry kStrings[] = {
     {27531, "Version"},
     {27532, "Online play needs version 6.0 or later of the web browser."},
     {27533, "Online Play"},
-    {27534, "Connecting to the online game..."},
+    {27534, "Connecting..."},
     {27536, "The game cannot go on without this player."},
     {27537, "Online Play"},
     {27538, "The online-play module could not be started."},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/Png.h"
@@ -53,7 +55,11 @@ std::string Script(const Side& s, const std::string& port, const std::string& ho
     if (!s.host) out += "0 wait file " + hostStatus + "\n";
     out += "3600 click " + At(100, 360) + "\n"  // Play
            "0 wait state 185\n" + Shot(s, 600, "status.png") +
-           "0 wait hole 1 | state 102 | state 103\n" + Shot(s, 3000, "hole1.png") + "3500 quit\n";
+           // Hole 1, or back to the online screen when the game could not start.
+           "0 wait hole 1 | state 103\n"
+           "0 skipif state 103\n" + Shot(s, 3000, "hole1.png") +
+           "0 wait hole 1 | state 103\n"
+           "3500 quit\n";
     return out;
 }
 
@@ -67,7 +73,10 @@ TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndTheGameStarts) {
     Side guest{&group.Dir(guestIndex), "Morgan", false};
     WriteBrowserVersion(*host.dir);
     WriteBrowserVersion(*guest.dir);
-    const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
+    // The real clock: the connection status screen's 40 s must not run out
+    // while the other program is still being filled in.
+    const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", std::getenv("VO_PRINT_LOGS") ? "All" : "Network"},
+                                                 {"VO_FIXED_STEP_MS", "0"}};
     const std::string hostStatus = host.dir->File("status.png");
     group.Start(hostIndex, {"/NOINTRO"}, Script(host, port, hostStatus), env);
     group.Start(guestIndex, {"/NOINTRO"}, Script(guest, port, hostStatus), env);
@@ -81,6 +90,7 @@ TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndTheGameStarts) {
         for (const char* f : {"frontend.png", "filled.png", "status.png", "hole1.png"})
             if (stat(s->dir->File(f).c_str(), &st) == 0) ts::Keep(s->dir->File(f), "online-" + s->golfer + "-" + f);
     }
+    if (std::getenv("VO_PRINT_LOGS")) std::fprintf(stderr, "%s\n", logs.c_str());
     ASSERT_TRUE(ended) << logs;
     for (const Side* s : sides) {
         SCOPED_TRACE(s->golfer);
