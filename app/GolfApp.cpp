@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
+#include "engine/OnlineModule.h"
 #include "resources/TypeLibrary.h"
 #include "shell/AppShell.h"
 #include "shell/MessageShell.h"
@@ -88,6 +89,8 @@ BOOL CGolfApp::InitInstance() {
             typeLibLoaded = true;
             RegisterTypeLib(lib, path, FolderOf(path).c_str());
         }
+        // The online-play module lives in the program: its class is registered in-process.
+        onlinemodule::RegisterServer();
     }
 
     // 3. Memory probe.

@@ -90,6 +90,42 @@ UINT SysStringLen(BSTR s) {
     return reinterpret_cast<uint32_t*>(s)[-1] / sizeof(wchar_t);
 }
 
+BSTR SysAllocStringLen(const wchar_t* text, UINT len) {
+    auto* block = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) + (static_cast<size_t>(len) + 1) * sizeof(wchar_t)));
+    if (!block) return nullptr;
+    block[0] = static_cast<uint32_t>(len * sizeof(wchar_t));
+    auto* s = reinterpret_cast<wchar_t*>(block + 1);
+    if (text) {
+        std::wmemcpy(s, text, len);
+    } else {
+        std::wmemset(s, 0, len);
+    }
+    s[len] = 0;
+    return s;
+}
+
+namespace platform {
+
+std::string AnsiFromBstr(BSTR s) {
+    std::string out;
+    UINT n = SysStringLen(s);
+    out.reserve(n);
+    for (UINT i = 0; i < n; ++i) {
+        wchar_t c = s[i];
+        out.push_back(c >= 0 && c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?');
+    }
+    return out;
+}
+
+BSTR BstrFromAnsi(const std::string& text) {
+    BSTR s = SysAllocStringLen(nullptr, static_cast<UINT>(text.size()));
+    if (!s) return nullptr;
+    for (size_t i = 0; i < text.size(); ++i) s[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+    return s;
+}
+
+}  // namespace platform
+
 // ---- VARIANT -------------------------------------------------------------------------------
 
 void VariantInit(VARIANT* v) {
@@ -101,9 +137,65 @@ void VariantInit(VARIANT* v) {
 HRESULT VariantClear(VARIANT* v) {
     if (!v) return E_INVALIDARG;
     if (v->vt == VT_BSTR) SysFreeString(v->bstrVal);
+    if ((v->vt == VT_DISPATCH || v->vt == VT_UNKNOWN) && v->punkVal) v->punkVal->Release();
     std::memset(v, 0, sizeof *v);
     v->vt = VT_EMPTY;
     return S_OK;
+}
+
+// ---- In-process class registry ---------------------------------------------------------
+
+namespace {
+std::mutex g_classMutex;
+std::vector<std::pair<CLSID, platform::ClassFactoryFn>> g_classes;
+
+platform::ClassFactoryFn FindClass(const CLSID& clsid) {
+    std::lock_guard<std::mutex> lock(g_classMutex);
+    for (const auto& [id, fn] : g_classes)
+        if (id == clsid) return fn;
+    return nullptr;
+}
+}  // namespace
+
+namespace platform {
+
+void RegisterInProcClass(const CLSID& clsid, ClassFactoryFn factory) {
+    std::lock_guard<std::mutex> lock(g_classMutex);
+    for (auto& entry : g_classes) {
+        if (entry.first == clsid) {
+            entry.second = factory;
+            return;
+        }
+    }
+    g_classes.emplace_back(clsid, factory);
+}
+
+void UnregisterInProcClass(const CLSID& clsid) {
+    std::lock_guard<std::mutex> lock(g_classMutex);
+    for (auto it = g_classes.begin(); it != g_classes.end(); ++it) {
+        if (it->first == clsid) {
+            g_classes.erase(it);
+            return;
+        }
+    }
+}
+
+bool IsInProcClassRegistered(const CLSID& clsid) { return FindClass(clsid) != nullptr; }
+
+}  // namespace platform
+
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
+    platform::ClassFactoryFn factory = FindClass(clsid);
+    if (!factory) return REGDB_E_CLASSNOTREG;
+    IUnknown* made = factory();
+    if (!made) return E_OUTOFMEMORY;
+    HRESULT hr = made->QueryInterface(iid, object);
+    made->Release();
+    return hr;
 }
 
 // ---- Type libraries ----------------------------------------------------------------------

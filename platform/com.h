@@ -59,6 +59,16 @@ using BSTR = wchar_t*;
 BSTR SysAllocString(const wchar_t* text);  // null text gives null
 void SysFreeString(BSTR s);                // null is fine
 UINT SysStringLen(BSTR s);                 // chars, without the NUL; 0 for null
+// A copy of the first len chars (null text: len NULs); null when out of memory.
+BSTR SysAllocStringLen(const wchar_t* text, UINT len);
+
+namespace platform {
+// The system's 8-bit code page is Latin-1: each byte is one char. A char
+// outside it becomes '?'. A null BSTR is the empty text.
+std::string AnsiFromBstr(BSTR s);
+// Null only when out of memory.
+BSTR BstrFromAnsi(const std::string& text);
+}  // namespace platform
 
 // ---- VARIANT (the types the program uses) ---------------------------------------
 using VARTYPE = unsigned short;
@@ -66,7 +76,9 @@ using VARIANT_BOOL = short;
 constexpr VARTYPE VT_EMPTY = 0;
 constexpr VARTYPE VT_I4 = 3;
 constexpr VARTYPE VT_BSTR = 8;
+constexpr VARTYPE VT_DISPATCH = 9;
 constexpr VARTYPE VT_BOOL = 11;
+constexpr VARTYPE VT_UNKNOWN = 13;
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
@@ -79,10 +91,12 @@ struct VARIANT {
         LONG lVal;
         BSTR bstrVal;
         VARIANT_BOOL boolVal;
+        struct IUnknown* punkVal;
+        struct IDispatch* pdispVal;
     };
 };
 void VariantInit(VARIANT* v);
-// Frees a VT_BSTR's string; leaves VT_EMPTY.
+// Frees a VT_BSTR's string, releases a VT_DISPATCH or VT_UNKNOWN; leaves VT_EMPTY.
 HRESULT VariantClear(VARIANT* v);
 
 // ---- Interfaces --------------------------------------------------------------------
@@ -117,6 +131,29 @@ struct IDispatch : IUnknown {
     // result may be null when the caller doesn't want one.
     virtual HRESULT Invoke(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result) = 0;
 };
+
+// ---- In-process class registry ---------------------------------------------------
+// Only in-process servers exist: a class is a factory function registered in
+// this process; creating asks the new object for the interface wanted.
+constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
+constexpr DWORD CLSCTX_INPROC_HANDLER = 0x2;
+constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
+constexpr DWORD CLSCTX_REMOTE_SERVER = 0x10;
+constexpr DWORD CLSCTX_ALL = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
+constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
+constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
+
+// REGDB_E_CLASSNOTREG when the class is not registered or the context has no
+// in-process kind; CLASS_E_NOAGGREGATION with an outer object.
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
+
+namespace platform {
+// Makes a new object with one reference, or null.
+using ClassFactoryFn = IUnknown* (*)();
+void RegisterInProcClass(const CLSID& clsid, ClassFactoryFn factory);
+void UnregisterInProcClass(const CLSID& clsid);
+bool IsInProcClassRegistered(const CLSID& clsid);
+}  // namespace platform
 
 // ---- Type libraries ------------------------------------------------------------------
 struct TypeLibDescription {

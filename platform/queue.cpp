@@ -1,4 +1,5 @@
 // The thread's message queue, window timers, the message hook and key state.
+#include "platform/child_window.h"
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -225,6 +226,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
+    // A child window over the main window takes its own input.
+    if (platform::detail::RouteToChildWindow(msg)) return 0;
     CWnd* wnd = CWnd::FromHandle(msg->hwnd);
     if (!wnd) return 0;
     // As on Windows, the cursor is set before every mouse message reaches the window.

@@ -1,5 +1,6 @@
 // Platform windows, the framework application classes, message boxes,
 // memory, the named mutex and process facts.
+#include "platform/child_window.h"
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -96,6 +97,7 @@ void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int 
     }
     hwnd->frameWidth = width;
     hwnd->frameHeight = height;
+    detail::PaintChildWindows(hwnd, hwnd->lastFrame.data(), width, height);
     detail::GetBackend().Present(hwnd);
 }
 

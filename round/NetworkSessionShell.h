@@ -181,7 +181,8 @@ protected:
 class InternetSessionShell : public NetworkSessionShell {
 public:
     InternetSessionShell();
-    void OpenLobby() override {}
+    // No lobby: enters the game of the online players (online/InternetGameJoin.cpp).
+    void OpenLobby() override;
     void CheckAllJoined() override;
     bool SendPlayerListToHost(const MessageInput* input) override;
 };

@@ -385,5 +385,7 @@ TEST_F(NetTest, NoConnectionAnswersNotAvailable) {
     EXPECT_EQ(buf[0], '\0');
     EXPECT_EQ(none.CreateGame("g", "", 0), 0u);
     EXPECT_FALSE(none.HasMsg());
-    EXPECT_EQ(none.CreateConnection(NETSERVICE(net::kServiceInternet)), 0) << "no online service exists";
+    // Internet games run between the players' programs, as direct-IP games do.
+    EXPECT_NE(none.CreateConnection(NETSERVICE(net::kServiceInternet)), 0);
+    EXPECT_EQ(none.DestroyConnection(), 1);
 }

@@ -295,9 +295,10 @@ TEST(NetReports, AnErrorCodeIsNeverTakenForAPacket) {
 
 // ---- the connection states ----
 
-// The internet service has no transport here: its connection is never made.
+// A session on a service no transport serves: its connection is never made.
 class ProbeSession : public InternetSessionShell {
 public:
+    ProbeSession() { serviceId = 0; }
     std::vector<int> ran;
     StampClock& Clock() { return sessionClock; }
     bool RunStateForTest() {
@@ -316,7 +317,7 @@ TEST(NetSessionStates, NoConnectionFailsThenDisconnectsWithoutHanging) {
     for (int frame = 0; frame < 20 && session.GetQueueLength() > 0; ++frame) session.RunStateForTest();
     EXPECT_EQ((std::vector<int>{NETSESSION_FAILED, NETSESSION_DISCONNECT}), session.ran);
     EXPECT_EQ(0, session.GetQueueLength());
-    EXPECT_EQ(netsession::kServiceInternet, session.GetServiceId());
+    EXPECT_EQ(netsession::kServiceInternet, InternetSessionShell().GetServiceId());
     EXPECT_EQ(netsession::kServiceDirectIP, DirectIPSessionShell().GetServiceId());
     EXPECT_EQ(netsession::kServiceLAN, LANSessionShell().GetServiceId());
     session.End();

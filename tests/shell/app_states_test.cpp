@@ -258,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_TITLE, "", {}}, StateCase{APPSHELL_LEGAL, "", {}},
         StateCase{APPSHELL_COURSE_SETTINGS, "", {}},
         StateCase{APPSHELL_COURSE_SETTINGS, "", {APPSHELL_PAIRINGS}, Season},
-        StateCase{APPSHELL_GAME_SETUP, "", {}}, StateCase{APPSHELL_ONLINE_PLAY, "Online Play", {}},
+        StateCase{APPSHELL_GAME_SETUP, "", {}}, StateCase{APPSHELL_ONLINE_PLAY, "", {APPSHELL_START_ANIMATIONS, APPSHELL_MAIN_MENU}},
+        // (the real online-play screen: no browser version in this registry, its box, the main menu)
         StateCase{APPSHELL_PROMO_HUB, "", {}},
         StateCase{APPSHELL_WAIT_GAME_SETUP, "Waiting for Game Setup", {}},
         StateCase{APPSHELL_WAIT_COURSE_SETUP, "Waiting for Course Setup", {}},
@@ -281,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_DEMO_ROUND, "", {APPSHELL_PAIRINGS}},
         StateCase{APPSHELL_END_OF_ROUND_SCORES, "", {APPSHELL_AFTER_GAME}},
         StateCase{APPSHELL_CONNECTION_STATUS, "Waiting to Enter the Lobby", {}},
-        StateCase{APPSHELL_CONNECTION_STATUS, "Connection Status", {}, Internet},
+        StateCase{APPSHELL_CONNECTION_STATUS, "", {}, Internet},  // a real screen (tests/online/onlineplay_test)
         StateCase{APPSHELL_CHAT, "", {}},
         StateCase{APPSHELL_AI_CHALLENGE, "Challenge a Computer Golfer", {}},
         StateCase{APPSHELL_CAREER_MODE, "Career", {}},

@@ -77,6 +77,10 @@ NetworkCommand::~NetworkCommand() = default;
 void NetworkCommand::Select(int connection) { connectionId = connection; }
 
 namespace {
+std::string g_pendingAddress;
+bool g_pendingAddressSet = false;
+uint16_t g_pendingPort = 0;
+
 net::Connection* Conn(int id) { return net::FindConnection(id); }
 // A connection whose user is signed in to a lobby.
 net::Connection* Live(int id) {
@@ -87,13 +91,22 @@ net::Connection* Live(int id) {
 
 int NetworkCommand::CreateConnection(NETSERVICE service) {
     const int s = static_cast<int>(service);
-    if (s != net::kServiceLAN && s != net::kServiceDirectIP) return 0;
+    if (s != net::kServiceLAN && s != net::kServiceDirectIP && s != net::kServiceInternet) return 0;
     // A disconnected connection this command made is replaced, not kept.
     if (connectionId != 0) {
         net::Connection* old = net::FindConnection(connectionId);
         if (old && !old->IsConnected()) net::DestroyConnection(old->id);
     }
-    connectionId = net::CreateConnection(s)->id;
+    net::Connection* made = net::CreateConnection(s);
+    connectionId = made->id;
+    // An address and port chosen before the connection existed (the online module's).
+    if (g_pendingAddressSet) {
+        made->serverAddress = g_pendingAddress;
+        made->serverAddressSet = true;
+    }
+    if (g_pendingPort) made->serverPort = g_pendingPort;
+    g_pendingAddressSet = false;
+    g_pendingPort = 0;
     return connectionId;
 }
 
@@ -129,9 +142,15 @@ bool NetworkCommand::IsAuthenticated() {
 
 int NetworkCommand::SetServerAddress(const char* address) {
     net::Connection* c = Conn(connectionId);
-    if (!c || !address) return 0;
+    if (!address) return 0;
     uint32_t ip = 0;
     if (*address && !net::ParseIpv4(address, &ip)) return 0;
+    if (!c) {
+        // Kept for the next connection made.
+        g_pendingAddress = address;
+        g_pendingAddressSet = true;
+        return 1;
+    }
     c->serverAddress = address;
     c->serverAddressSet = true;
     return 1;
@@ -139,7 +158,11 @@ int NetworkCommand::SetServerAddress(const char* address) {
 
 int NetworkCommand::SetServerPort(unsigned long port) {
     net::Connection* c = Conn(connectionId);
-    if (!c || port == 0 || port > 65535) return 0;
+    if (port == 0 || port > 65535) return 0;
+    if (!c) {
+        g_pendingPort = static_cast<uint16_t>(port);
+        return 1;
+    }
     c->serverPort = static_cast<uint16_t>(port);
     return 1;
 }

@@ -532,8 +532,9 @@ public:
                 auto inv = std::find_if(invitations.begin(), invitations.end(), [&](const auto& i) {
                     return i.first == from && SameName(i.second, gameName);
                 });
-                if (r.args[0] == 1 && inv != invitations.end()) {
-                    invitations.erase(inv);
+                // An internet game's players were matched before they came: no asking.
+                if (service == kServiceInternet || (r.args[0] == 1 && inv != invitations.end())) {
+                    if (inv != invitations.end()) invitations.erase(inv);
                     g->players.push_back(from);
                     me->game = gameName;
                     Event(from, kMsgJoined, 0, host, gameName);
@@ -920,7 +921,8 @@ bool Connection::Discover(uint32_t* address, uint16_t* port) {
 
 int Connection::Connect(const char* address, unsigned long port) {
     if (connected) return 1;
-    if (service != kServiceLAN && service != kServiceDirectIP) return 0;
+    // An internet game runs between the players' programs as a direct-IP game does.
+    if (service != kServiceLAN && service != kServiceDirectIP && service != kServiceInternet) return 0;
     if (service == kServiceLAN) {
         if (!StartListening()) return 0;
         uint32_t hubAddress = 0;
