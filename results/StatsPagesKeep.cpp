@@ -52,7 +52,8 @@ namespace statspages {
 void KeepRoundStats() {
     CGameSettings* gs = CSystemCommand().GetGameSettings();
     CGameSettings::PlayerArray* selected = gs ? gs->GetSelectedPlayers() : nullptr;
-    if (!selected) return;
+    // A replay shows a round already kept.
+    if (!selected || gs->IsLoadedReplay() || gs->IsReplayRunning()) return;
     const bool skills = gs->TypeOfPlay() == TOP_SKILLS;
     const auto money = skills ? SkillsMoneyByName() : std::vector<std::pair<CString, int>>{};
     for (int i = 0; i < selected->GetSize(); ++i) {

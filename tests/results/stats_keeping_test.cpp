@@ -214,4 +214,12 @@ TEST_F(RoundEnd, LocalGolfersAreWrittenWithTheirStatistics) {
     EXPECT_FALSE(TBFile::Exist(Path("Players/Faraway.plr").c_str())) << "a remote golfer is another machine's";
 }
 
+TEST_F(RoundEnd, AReplayWritesNothing) {
+    PlayThreeHoles(*Add(PLAYERTYPE_HUMAN, "Robin")->GetStats());
+    settings->SetIsLoadedReplay(true);
+    statspages::KeepRoundStats();
+    settings->SetIsLoadedReplay(false);
+    EXPECT_FALSE(TBFile::Exist(Path("Players/Robin.plr").c_str()));
+}
+
 }  // namespace
