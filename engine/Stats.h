@@ -170,6 +170,13 @@ public:
     CPlayer* GetPlayer() const { return player; }
     bool SandForReg() const { return sandForReg; }
 
+    // Library side: the whole record, as the golfer's file keeps it.
+    const PlayerGameRecord& GameRecord() const { return games; }
+    void SetRecord(const StatsCounts& c, const PlayerGameRecord& g) {
+        counts = c;
+        games = g;
+    }
+
 protected:
     int32_t words[2] = {};
     CPlayer* player;
@@ -230,13 +237,15 @@ public:
 
     float AverageScore() const override;  // strokes per round
 
-    // Reads a course statistics file (program path) into the record. False,
+    // The file is an absolute program path or a bare file name in the install
+    // folder; any other relative name is refused.
+    // Reads a course statistics file into the record. False,
     // with the record untouched, when there is no record or the file is
     // missing or malformed.
     bool Load(const char* file);
     // Empties the statistics.
     void Clear();
-    // Writes the record to a course statistics file (program path); false
+    // Writes the record to a course statistics file (named as for Load); false
     // when there is no record or the file cannot be written.
     bool Save(const char* file) const;
     // Add a finished hole or round to the record.

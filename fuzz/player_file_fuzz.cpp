@@ -1,7 +1,10 @@
-// Player files (".plr"): the golfer reader, then a write and read back.
+// Player files (".plr"): the golfer reader and its statistics block, then a
+// write and read back.
+#include <cstring>
 #include <string>
 
 #include "engine/Player.h"
+#include "engine/Stats.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 
@@ -15,6 +18,12 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         std::unique_ptr<CPlayer> p = golfsim::NewPlayer(g.kind);
         if (!p) continue;
         p->SetName("Seed Golfer");
+        // Statistics after the record, so the block's reader is reached.
+        HoleResult hole;
+        hole.strokes = 3;
+        hole.putts = 1;
+        p->GetStats()->AddHole(hole);
+        p->GetStats()->AddRound(3);
         if (golfsim::WritePlayerFile(path.c_str(), *p)) seeds.AddFile(g.name, path);
     }
 }
@@ -29,5 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!golfsim::WritePlayerFile(again.c_str(), *golfer)) return 0;
     std::unique_ptr<CPlayer> copy = golfsim::ReadPlayerFile(again.c_str());
     if (!copy || copy->GetPlayerType() != golfer->GetPlayerType()) __builtin_trap();
+    if (std::memcmp(&copy->GetStats()->Counts(), &golfer->GetStats()->Counts(), sizeof(StatsCounts)) != 0)
+        __builtin_trap();
     return 0;
 }

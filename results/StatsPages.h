@@ -46,6 +46,11 @@ std::vector<CString> SeasonResultRows(SeasonCommand& season);
 // Ranking view 1..4: the rows in ascending rank, places by position.
 std::vector<CString> SeasonRankingRows(SeasonCommand& season, int view);
 
+// End of a round: a skills game's winnings go into each golfer's lifetime
+// statistics, then every local golfer's file is written with them, so the
+// overall page shows the round after the next start.
+void KeepRoundStats();
+
 }  // namespace statspages
 
 // Shared parts of the three pages: pictures, texts and controls that live in

@@ -15,6 +15,7 @@
 #include "engine/PlayerCommand.h"
 #include "engine/PlayerReference.h"
 #include "engine/TextRes.h"
+#include "results/StatsPages.h"
 #include "round/GameShell.h"
 #include "round/LevelShells.h"
 #include "shell/AppShell.h"
@@ -125,6 +126,7 @@ bool SessionShell::Update() {
             if (viewed && viewed->GetState() == GAMESHELL_ROUND_OVER) {
                 levelShell->EndRound();
                 SettleCareerRound();
+                statspages::KeepRoundStats();
                 PostState(SESSION_DONE);
                 return true;
             }

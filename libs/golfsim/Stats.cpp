@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "engine/BaseUtil.h"
 #include "engine/TBFile.h"
 
 namespace {
@@ -15,6 +17,19 @@ float Ratio(int64_t part, int64_t whole) {
 constexpr size_t kCourseFields = sizeof(CourseStatsData) / sizeof(int32_t);
 static_assert(sizeof(CourseStatsData) == kCourseFields * sizeof(int32_t), "course statistics are int32 fields only");
 static_assert(sizeof(StatsCounts) % sizeof(int32_t) == 0, "statistics counts are int32 fields only");
+
+// A course statistics file: a program path as it stands, or a bare file
+// name in the install folder. A relative name that leaves that folder or
+// names a subfolder is refused (empty).
+std::string CourseStatsPath(const char* file) {
+    if (!file || !*file) return {};
+    if (file[0] == '/' || file[0] == '\\') return file;
+    const std::string name = file;
+    if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") return {};
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F) return {};
+    return std::string(GetInstallDir()) + name;
+}
 
 }  // namespace
 
@@ -182,9 +197,10 @@ CourseStats::CourseStats(CourseStatsData* d) : data(d) {
 float CourseStats::AverageScore() const { return Ratio(counts.strokes, counts.rounds); }
 
 bool CourseStats::Load(const char* file) {
-    if (!data || !file) return false;
+    const std::string path = CourseStatsPath(file);
+    if (!data || path.empty()) return false;
     TBFile f;
-    if (!f.Open(file, "rb")) return false;
+    if (!f.Open(path.c_str(), "rb")) return false;
     uint32_t magic = f.ReadUint32();
     uint32_t version = f.ReadUint32();
     uint32_t fields = f.ReadUint32();
@@ -206,11 +222,12 @@ void CourseStats::Clear() {
 }
 
 bool CourseStats::Save(const char* file) const {
-    if (!data || !file) return false;
+    const std::string path = CourseStatsPath(file);
+    if (!data || path.empty()) return false;
     int32_t values[kCourseFields];
     std::memcpy(values, data, sizeof(values));
     TBFile f;
-    if (!f.Open(file, "wb")) return false;
+    if (!f.Open(path.c_str(), "wb")) return false;
     f.WriteUint32(kFileMagic);
     f.WriteUint32(kFileVersion);
     f.WriteUint32(static_cast<uint32_t>(kCourseFields));

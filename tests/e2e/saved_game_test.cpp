@@ -1,16 +1,23 @@
 // A saved game in the built program: a person plays the first shots of a
 // hole, saves the game from the in-game menu, quits to the main menu, opens
 // the record book, resumes the saved game and finishes the hole; then saves
-// a replay and plays it from the replays page.
+// a replay and plays it from the replays page. The golfer's statistics of
+// the finished round are there after a restart.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
+#include "engine/MachineSettings.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/Stats.h"
+#include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
@@ -132,6 +139,123 @@ TEST(SavedGameEndToEnd, ReplaysPagePlaysAReplay) {
     EXPECT_GT(ts::CountColours(replays, 412, 262, 700, 350), 4) << "the chosen replay is described";
     ASSERT_TRUE(ts::ReadPng(dir.File("playing.png"), &playing)) << "the replay started on the course";
     EXPECT_GT(ts::CountColours(playing, 0, 0, playing.width, playing.height), 200) << "the course view";
+}
+
+}  // namespace
+
+namespace {
+
+// The run's folder becomes its install folder: the install's data linked in,
+// the golfers copied (a finished round writes their files).
+void MakeInstallFolder(const ts::TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    ASSERT_EQ(0, symlink((root + "/Bin").c_str(), dir.File("Bin").c_str()));
+    ASSERT_EQ(0, std::system(("cp -r '" + root + "/Players' '" + dir.File("Players") + "'").c_str()));
+    ASSERT_EQ(0, mkdir(dir.File("Data").c_str(), 0755));
+    for (const char* sub : {"Ability", "CaddieBook", "Career", "Courses", "Seasons"})
+        ASSERT_EQ(0, symlink((root + "/Data/" + sub).c_str(), dir.File(std::string("Data/") + sub).c_str())) << sub;
+    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+    platform::ReloadRegistry();
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", dir.path()));
+    platform::ReloadRegistry();
+}
+
+// The game menu's buttons (F10) in the 640 x 480 round: the second column.
+constexpr int kMenuX = 114, kMenuOptionsY = 378, kMenuSaveY = 426, kMenuQuitY = 442;
+
+std::string MenuClick(int ms, int y) {
+    return std::to_string(ms) + " click " + std::to_string(kMenuX) + " " + std::to_string(y) + "\n";
+}
+
+bool MiniScoreStored(const ts::TempDir& dir) {
+    ts::ScopedEnv m{"VO_REGISTRY_MACHINE", dir.File("machine-registry.txt")};
+    ts::ScopedEnv u{"VO_REGISTRY_USER", dir.File("user-registry.txt")};
+    platform::ReloadRegistry();
+    CMachineSettings machine;
+    machine.LoadFromRegistry();
+    platform::ReloadRegistry();
+    return machine.ShowMiniScore();
+}
+
+// A person tees off, turns the mini score box off through the in-game
+// options, saves the game from the game menu and quits; the next start
+// resumes it from the record book and finishes the hole, which writes the
+// golfer's lifetime statistics; after another start the statistics pages
+// show the round.
+TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
+    ts::TempDir dir;
+    MakeInstallFolder(dir);
+    WriteSettings(dir);
+    const bool miniScoreBefore = MiniScoreStored(dir);
+    // The install's golfer may bring statistics of rounds played before.
+    PlayerReference before;
+    ASSERT_TRUE(before.LoadFile(dir.File("Players/Alex.plr").c_str()));
+    const int holesBefore = before->GetStats()->NumHoles(), roundsBefore = before->GetStats()->NumRounds();
+    auto shot = [&](int ms, const std::string& name) {
+        return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
+    };
+    std::string play = Shot(dir, "first", 1) + "0 wait ready Alex 2\n" +
+                       "1500 key F10\n" + shot(2300, "menu.png") + MenuClick(2500, kMenuOptionsY) +
+                       "0 wait state 118\n" + shot(800, "options.png") +
+                       "1000 click 419 177\n"  // the Game page
+                       "1400 click 510 267\n"  // the mini score box
+                       + shot(1900, "options-game.png") +
+                       "2100 key RETURN\n" + shot(3600, "applied.png") +
+                       "4100 key F10\n" + MenuClick(4900, kMenuSaveY) + shot(6100, "save.png") +
+                       "6300 click 300 169\n"  // the name field
+                       "6500 type Morning Round\n" + shot(7100, "save-named.png") +
+                       "7300 click 473 336\n"  // OK
+                       + shot(8600, "saved.png") +
+                       "9100 key F10\n" + MenuClick(9900, kMenuQuitY) + shot(11100, "quit.png") +
+                       "11300 click 382 313\n"  // Yes
+                       "15000 quit\n";
+    auto first = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, play, 300000);
+    ASSERT_TRUE(first.has_value() && first->exited) << ts::ReadFile(dir.File("out.log"));
+    for (const char* name : {"menu.png", "options.png", "options-game.png", "applied.png", "save-named.png", "quit.png"})
+        ts::Keep(dir.File(name), std::string("ingame-") + name);
+    ts::Image menu, applied;
+    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu));
+    ASSERT_TRUE(ts::ReadPng(dir.File("applied.png"), &applied)) << "the options closed back into the round";
+    EXPECT_GT(ts::CountDifferent(menu, applied, 440, 75, 620, 130), 500) << "the mini score box went away";
+    EXPECT_NE(miniScoreBefore, MiniScoreStored(dir)) << "the choice was stored";
+    ASSERT_TRUE(FileExists(dir.File("Save/Morning Round.kvs"))) << "the game was saved under its name";
+
+    std::string resume = "0 wait state 102\n"
+                         "1500 click 225 325\n"  // Record Book
+                         "0 wait screen Record Book\n"
+                         "1200 click 150 269\n"  // the saved game
+                         "2200 click 587 373\n";  // Resume
+    for (int n = 1; n <= 12; ++n) resume += Shot(dir, "resumed", n);
+    resume += "0 wait state 132\n"
+              "0 wait screen Scorecard\n" + shot(500, "card.png") +
+              "1000 click 700 540\n"  // Continue
+              "1600 click 545 373\n"  // No: the round is over
+              "0 wait state 179\n"
+              "1000 quit\n";
+    auto second = ts::RunScripted(dir, {"/NOINTRO"}, resume, 300000);
+    ASSERT_TRUE(second.has_value() && second->exited) << ts::ReadFile(dir.File("out.log"));
+    ts::Keep(dir.File("resumed-address1.png"), "ingame-resumed.png");
+    ts::Keep(dir.File("card.png"), "ingame-card.png");
+    ASSERT_TRUE(FileExists(dir.File("card.png"))) << "the resumed hole was finished";
+    PlayerReference alex;
+    ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
+    EXPECT_EQ(holesBefore + 1, alex->GetStats()->NumHoles()) << "the finished round is in the golfer's file";
+    EXPECT_EQ(roundsBefore + 1, alex->GetStats()->NumRounds());
+
+    std::string look = "0 wait state 102\n"
+                       "1500 click 225 325\n"  // Record Book
+                       "0 wait screen Record Book\n"
+                       "1000 click 401 208\n" + shot(2000, "overall.png") +
+                       "2500 click 519 208\n" + shot(3500, "courses.png") +
+                       "4000 quit\n";
+    auto third = ts::RunScripted(dir, {"/NOINTRO"}, look, 300000);
+    ASSERT_TRUE(third.has_value() && third->exited) << ts::ReadFile(dir.File("out.log"));
+    for (const char* name : {"overall.png", "courses.png"}) ts::Keep(dir.File(name), std::string("ingame-") + name);
+    ts::Image overall, courses;
+    ASSERT_TRUE(ts::ReadPng(dir.File("overall.png"), &overall));
+    ASSERT_TRUE(ts::ReadPng(dir.File("courses.png"), &courses));
+    EXPECT_GT(ts::CountColours(overall, 290, 290, 390, 515), 4) << "the golfer's values";
+    EXPECT_GT(ts::CountColours(courses, 600, 262, 700, 515), 4) << "the course's values";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,12 @@ void WriteSettings(const ts::TempDir& dir, GUID* course) {
 }
 
 // The run's folder becomes its install folder: the install's data linked in,
-// a season folder of its own, and the machine registry naming it.
+// its own golfers and season folder, and the machine registry naming it.
 void MakeInstallFolder(const ts::TempDir& dir) {
     const std::string root = VO_INSTALL_ROOT;
-    for (const char* sub : {"Bin", "Players"})
-        ASSERT_EQ(0, symlink((root + "/" + sub).c_str(), dir.File(sub).c_str())) << sub;
+    ASSERT_EQ(0, symlink((root + "/Bin").c_str(), dir.File("Bin").c_str()));
+    // The golfers are copied: the finished round writes their statistics.
+    ASSERT_EQ(0, std::system(("cp -r '" + root + "/Players' '" + dir.File("Players") + "'").c_str()));
     ASSERT_EQ(0, mkdir(dir.File("Data").c_str(), 0755));
     for (const char* sub : {"Ability", "CaddieBook", "Career", "Courses"})
         ASSERT_EQ(0, symlink((root + "/Data/" + sub).c_str(), dir.File(std::string("Data/") + sub).c_str())) << sub;

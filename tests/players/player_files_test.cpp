@@ -152,9 +152,13 @@ TEST_F(FilesTest, HumanAbilityFileRoundTrip) {
     EXPECT_EQ(ABILITY_CHAMPION, level);
 }
 
+// The record alone: the statistics block after it is left off.
 std::string ValidPlayerBytes(CPlayer& p, const std::string& path) {
     EXPECT_TRUE(golfsim::WritePlayerFile(path.c_str(), p));
-    return ReadFile(path);
+    std::string bytes = ReadFile(path);
+    EXPECT_GE(bytes.size(), static_cast<size_t>(golfsim::kStatsBlockSize));
+    bytes.resize(bytes.size() - golfsim::kStatsBlockSize);
+    return bytes;
 }
 
 void Poke32(std::string& bytes, size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); }

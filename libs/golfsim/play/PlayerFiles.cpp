@@ -3,6 +3,7 @@
 #include "libs/golfsim/play/PlayerFiles.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -69,11 +70,13 @@ bool ValidAbility(const AIAbilityVal& v) {
 }
 
 // Writes a scratch file beside the target and puts it in place only when it
-// is complete, so that a failed save keeps the file that was there.
+// is complete, so that a failed save keeps the file that was there. The
+// scratch name is the process's own: two programs on one install folder may
+// write the same golfer at the end of a shared round.
 template <typename Write>
 bool ReplaceFile(const char* path, Write write) {
     if (!path || !*path) return false;
-    std::string scratch = std::string(path) + ".new";
+    std::string scratch = std::string(path) + ".new" + std::to_string(getpid());
     TBFile f;
     if (!f.Open(scratch.c_str(), "wb")) return false;
     bool ok = write(f);
@@ -172,17 +175,74 @@ bool WriteRecord(TBFile& f, CPlayer& player) {
 
 }  // namespace
 
+namespace {
+
+static_assert(sizeof(StatsCounts) % 4 == 0 && sizeof(PlayerGameRecord) % 4 == 0, "statistics are int32 fields");
+constexpr size_t kCountFields = sizeof(StatsCounts) / 4;
+constexpr size_t kGameFields = sizeof(PlayerGameRecord) / 4;
+
+// Counts are never negative; a Play Now level past the master level is damage.
+bool ValidRecord(const StatsCounts& c, const PlayerGameRecord& g) {
+    int32_t fields[kCountFields];
+    std::memcpy(fields, &c, sizeof c);
+    for (int32_t v : fields)
+        if (v < 0) return false;
+    return g.playNowLevel >= 0 && g.playNowLevel <= kPlayNowScenarios + 1;
+}
+
+}  // namespace
+
+bool WriteStatsBlock(TBFile& f, const PlayerStats& stats) {
+    int32_t fields[kCountFields + kGameFields];
+    std::memcpy(fields, &stats.Counts(), sizeof(StatsCounts));
+    std::memcpy(fields + kCountFields, &stats.GameRecord(), sizeof(PlayerGameRecord));
+    uint32_t magic = kStatsBlockMagic;
+    uint16_t version = kStatsBlockVersion, count = kStatsBlockFields;
+    return WriteBlock(f, &magic, 4) && WriteBlock(f, &version, 2) && WriteBlock(f, &count, 2) &&
+           WriteBlock(f, fields, sizeof fields);
+}
+
+bool ReadStatsBlock(TBFile& f, PlayerStats& stats) {
+    if (Remaining(f) != kStatsBlockSize) return false;
+    uint32_t magic = 0;
+    uint16_t version = 0, count = 0;
+    if (!ReadBlock(f, &magic, 4) || !ReadBlock(f, &version, 2) || !ReadBlock(f, &count, 2)) return false;
+    if (magic != kStatsBlockMagic || version != kStatsBlockVersion || count != kStatsBlockFields) return false;
+    StatsCounts counts;
+    PlayerGameRecord games;
+    if (!ReadBlock(f, &counts, sizeof counts) || !ReadBlock(f, &games, sizeof games)) return false;
+    if (!ValidRecord(counts, games)) return false;
+    stats.SetRecord(counts, games);
+    return true;
+}
+
 std::unique_ptr<CPlayer> ReadPlayerFile(const char* path) {
     TBFile f;
     if (!path || !f.Open(path, "rb")) return nullptr;
     std::unique_ptr<CPlayer> p = ReadRecord(f);
-    if (p && f.Tell() != f.Length()) p.reset();
-    if (!p) LogFile("player file refused", path);
+    if (!p) {
+        LogFile("player file refused", path);
+        return p;
+    }
+    if (f.Tell() == f.Length()) return p;  // no statistics yet
+    // Anything else after the record must be a statistics block.
+    const long block = f.Tell();
+    uint32_t magic = 0;
+    if (!ReadBlock(f, &magic, 4) || magic != kStatsBlockMagic) {
+        LogFile("player file refused", path);
+        return nullptr;
+    }
+    // The golfer stays usable when only its statistics are damaged: they
+    // start again from nothing.
+    if (f.Seek(block, 0) != block || !p->GetStats() || !ReadStatsBlock(f, *p->GetStats()))
+        LogFile("player statistics refused", path);
     return p;
 }
 
 bool WritePlayerFile(const char* path, CPlayer& player) {
-    return ReplaceFile(path, [&](TBFile& f) { return WriteRecord(f, player); });
+    return ReplaceFile(path, [&](TBFile& f) {
+        return WriteRecord(f, player) && (!player.GetStats() || WriteStatsBlock(f, *player.GetStats()));
+    });
 }
 
 bool ReadAbilityFile(const char* path, AIAbilityVal& ability) {

@@ -7,6 +7,9 @@
 
 #include "engine/AIAbility.h"
 #include "engine/Player.h"
+#include "engine/Stats.h"
+
+class TBFile;
 
 namespace golfsim {
 
@@ -20,6 +23,18 @@ constexpr int kHumanAbilityFileSize = 326;  // HumanAbilityBlock + int32 level
 bool IsSafeFileName(const char* name);
 // Relative program paths are taken from the install folder.
 std::string InstallPath(const char* programPath);
+
+// Lifetime statistics after a player file's record: "VPST", version, field
+// count (uint16), then the int32 fields of StatsCounts and PlayerGameRecord.
+// A file without the block is a golfer with no statistics yet.
+constexpr uint32_t kStatsBlockMagic = 0x54535056u;
+constexpr uint16_t kStatsBlockVersion = 1;
+constexpr uint16_t kStatsBlockFields = (sizeof(StatsCounts) + sizeof(PlayerGameRecord)) / 4;
+constexpr long kStatsBlockSize = 8 + 4L * kStatsBlockFields;
+bool WriteStatsBlock(TBFile& f, const PlayerStats& stats);
+// Reads the block from the file's offset, which must end the file; false,
+// with the statistics untouched, when it is short, long or out of range.
+bool ReadStatsBlock(TBFile& f, PlayerStats& stats);
 
 // An empty golfer of kind 10, 11, 12 or 13; null otherwise.
 std::unique_ptr<CPlayer> NewPlayer(unsigned char kind);
