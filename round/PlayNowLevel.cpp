@@ -94,7 +94,8 @@ int PlayNowLevelShell::NextAllowedHole() {
     CGameCommand game;
     if (!shown || !game.Select(shown->GetGameId())) return kLastCourseHole + 1;
     int i = HolePlayed(game) + 1;
-    if (playNow && static_cast<int>(playNow->SkipAllExceptType()) != 0) {
+    // A skip type that keeps no par (outside 1 to 3) skips nothing.
+    if (keptPar != 0) {
         while (i <= kLastCourseHole) {
             CHole* hole = game.GetHole(i);
             if (hole && static_cast<int>(hole->Par()) == keptPar) break;
@@ -121,7 +122,7 @@ bool PlayNowLevelShell::OnHoleFinished(const MessageInput* input) {
             while (app->FindState(APPSHELL_SHOWSCORE_BETWEENHOLES, true) != -1) {
             }
         }
-        if (playNow && static_cast<int>(playNow->SkipAllExceptType()) != 0) {
+        if (keptPar != 0) {
             if (GameShell* viewed = GetGameShell(GetViewedGame())) {
                 viewed->ClearStates();
                 viewed->PostState(GAMESHELL_ROUND_OVER);
@@ -160,7 +161,9 @@ void PlayNowLevelShell::CheckScenarioGoal() {
 
     bool met = false;
     if (static_cast<int>(playNow->GoalType()) == kGoalBelowScore) {
+        // Once the round is over nobody is next to play: the golfer's own score counts.
         CPlayer* current = haveGame ? game.GetPlayer() : nullptr;
+        if (!current) current = golfer;
         met = current && playNow->GoalLowerThanScore() >= current->TotalScore();
     } else if (golfer) {
         switch (s->TypeOfPlay()) {

@@ -50,8 +50,12 @@ constexpr int kMasterTee = 4;
 constexpr int kOpponentGroup = 4;
 constexpr int kOpponentStar = 5;
 
-constexpr DWORD kWhite = 0xFFFFFF;
-constexpr DWORD kGold = 0x40C8F0;  // 0x00BBGGRR
+// Dark texts on the light panel (0x00BBGGRR).
+constexpr DWORD kInk = 0x202020;
+constexpr DWORD kLabelInk = 0x505050;
+constexpr DWORD kTitleInk = 0x10206A;
+constexpr DWORD kBeatenInk = 0x106010;
+constexpr DWORD kLostInk = 0x1010A0;
 
 enum : UINT { kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE, kCentre = DT_CENTER | DT_VCENTER | DT_SINGLELINE };
 
@@ -140,11 +144,12 @@ CPlayNowShell::~CPlayNowShell() {
     RemoveAllChildren();
 }
 
-AnimatedText* CPlayNowShell::MakeText(const char* text, const CRect& rect, int size, UINT format) {
-    auto info = std::make_unique<TextInfo>(text, rect, size, format, kWhite, TextInfo::kNoColor);
-    info->SetFont(size, "Arial", false, false, -1);
-    info->SetTextColorOn(kWhite, TextInfo::kNoColor);
-    info->SetTextColorOff(kWhite, TextInfo::kNoColor);
+AnimatedText* CPlayNowShell::MakeText(const char* text, const CRect& rect, int size, UINT format, DWORD colour,
+                                      bool bold) {
+    auto info = std::make_unique<TextInfo>(text, rect, size, format, colour, TextInfo::kNoColor);
+    info->SetFont(size, "Arial", false, bold, -1);
+    info->SetTextColorOn(colour, TextInfo::kNoColor);
+    info->SetTextColorOff(colour, TextInfo::kNoColor);
     auto* t = new AnimatedText(info.get());
     t->AutoDelete(false);
     t->SetSortOrder(12);
@@ -182,12 +187,12 @@ void CPlayNowShell::Start() {
     panel = new ShowAnimate(new SurfaceFrame(kPanelBitmap, CPoint(140, 168), 1.0f, GetBmpInstance(), nullptr), 11, 1, 0);
     panel->AutoDelete(false);
     RestartAnimation(panel, 0);
-    nameText = MakeText("", CRect(150, 178, 650, 202), 16, kCentre);
-    numberText = MakeText("", CRect(150, 204, 650, 222), 12, kCentre);
+    nameText = MakeText("", CRect(150, 178, 650, 202), 16, kCentre, kTitleInk, true);
+    numberText = MakeText("", CRect(150, 204, 650, 222), 12, kCentre, kLabelInk);
     for (int i = 0; i < 4; ++i) {
         const int top = 240 + 32 * i;
         labels[i] = MakeText(static_cast<const char*>(GetString(kRowLabels[i])), CRect(170, top, 290, top + 20), 12,
-                             kLeft);
+                             kLeft, kLabelInk, true);
     }
     values[0] = MakeText("", CRect(300, 240, 640, 260), 12, kLeft);
     values[1] = MakeText(golfer ? golfer->GetName() : "", CRect(300, 272, 640, 292), 12, kLeft);
@@ -196,7 +201,7 @@ void CPlayNowShell::Start() {
 
     if (master) {
         masterLabel = MakeText(static_cast<const char*>(GetString(kMasterLabel)), CRect(300, 440, 500, 464), 12,
-                               kCentre);
+                               kCentre, kLabelInk, true);
         const struct {
             int code;
             int left;
@@ -505,7 +510,7 @@ void PlayNowFinishShell::Start() {
     const struct {
         int top, bottom, size;
         DWORD colour;
-    } kRows[3] = {{-120, -92, 18, kWhite}, {-70, -44, 16, kGold}, {-30, 30, 12, kWhite}};
+    } kRows[3] = {{-120, -92, 18, kTitleInk}, {-70, -44, 16, beaten ? kBeatenInk : kLostInk}, {-30, 30, 12, kInk}};
     for (int i = 0; i < 3; ++i) {
         const CRect rect(centre.x - S(230), centre.y + S(kRows[i].top), centre.x + S(230), centre.y + S(kRows[i].bottom));
         const UINT format = i == 2 ? DT_CENTER | DT_TOP | DT_WORDBREAK : kCentre;

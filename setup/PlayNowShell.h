@@ -80,7 +80,8 @@ public:
     AnimatedText* GetValue(int row) const { return row >= 0 && row < 4 ? values[row] : nullptr; }
 
 private:
-    AnimatedText* MakeText(const char* text, const CRect& rect, int size, UINT format);
+    AnimatedText* MakeText(const char* text, const CRect& rect, int size, UINT format, DWORD colour = 0x202020,
+                           bool bold = false);
     void DropText(AnimatedText*& text);
 
     CGameSettings* settings = nullptr;
