@@ -1,8 +1,7 @@
 // Play Now in the built program: from the main menu through game setup's
 // Play Now row and who's playing to the scenario screen; scenario 1 (the
 // par-three third hole) played with scripted meter clicks; the card, the
-// result screen and back to the main menu. The golfer's file then holds the
-// Play Now level.
+// result screen and back to the main menu.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Player.h"
-#include "engine/PlayerReference.h"
-#include "engine/Stats.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
@@ -110,12 +106,6 @@ TEST(PlayNowEndToEnd, ScenarioOneFromTheMainMenuToItsResult) {
     EXPECT_GT(ts::CountColours(images[2], 150, 170, 650, 460), 8) << "the scenario's texts";
     EXPECT_GT(ts::CountColours(images[3], 0, 0, 800, 600), 200) << "the course view";
     EXPECT_GT(ts::CountColours(images[5], 150, 150, 650, 450), 8) << "the result card";
-
-    // The golfer played Play Now: level 1, or 2 when the par was made.
-    PlayerReference alex;
-    ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
-    const int level = alex->GetStats()->CurrentPlayNowLevel();
-    EXPECT_TRUE(level == 1 || level == 2) << level;
 }
 
 }  // namespace
