@@ -17,6 +17,7 @@ class CSeasonManager;
 class CScriptManager;
 class CModelManager;
 class CGameSettings;
+class CPlayNowGameSettings;
 class CMachineSettings;
 class CRenderSettings;
 class CVantrelManager;
@@ -78,6 +79,8 @@ public:
     CGameSettings* GameSettings() const { return gameSettings; }
     CMachineSettings* MachineSettings() const { return machineSettings; }
     CRenderSettings* RenderSettings() const { return renderSettings; }
+    // The current Play Now scenario (LoadDefaultScenario fills it).
+    CPlayNowGameSettings* PlayNowSettings() const { return playNowSettings; }
     CMessageManager* MessageManager() const { return messageManager; }
     CVantrelManager* VantrelManager() const { return vantrelManager; }
     CGolferData* GolferData() const { return golferData; }
@@ -110,5 +113,6 @@ private:
     CGolferTextureManager* golferTextureManager = nullptr;
     CAnimationManager* animationManager = nullptr;
     CGameSettings* gameSettings = nullptr;
+    CPlayNowGameSettings* playNowSettings = nullptr;
     bool booted = false;
 };

@@ -314,6 +314,8 @@ public:
     virtual bool IsCareerPlayer() const { return false; }
     // One of the install's own golfers: a computer golfer of a group.
     bool IsShippedPlayer() const;
+    // A touring computer golfer that Play Now and the challenges may draw.
+    bool IsTourChallengePlayer() const;
     virtual bool IsMale() const { return traits->male != 0; }
     virtual void GetPlayerGridSize(int& width, int& height) {
         width = 50;

@@ -130,8 +130,4 @@ protected:
 };
 
 // A Play Now scenario.
-// PLACEHOLDER: the tournament level until the Play Now shell is built.
-class PlayNowLevelShell : public TournamentLevelShell {
-public:
-    explicit PlayNowLevelShell(SessionShell* session) : TournamentLevelShell(session) {}
-};
+#include "round/PlayNowLevel.h"

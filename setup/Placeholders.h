@@ -4,6 +4,7 @@
 
 #include "setup/GameSetupShell.h"
 #include "setup/NetworkWaitShells.h"
+#include "setup/PlayNowShell.h"
 #include "shell/PlaceholderScreen.h"
 
 class CAppShell;
@@ -33,14 +34,4 @@ private:
 class CEventRoundShell : public PlaceholderScreen {
 public:
     explicit CEventRoundShell(CAppShell*) : PlaceholderScreen("Season Event", 102) {}
-};
-
-class CPlayNowShell : public PlaceholderScreen {
-public:
-    explicit CPlayNowShell(CAppShell*) : PlaceholderScreen("Play Now", 102) {}
-};
-
-class PlayNowFinishShell : public PlaceholderScreen {
-public:
-    explicit PlayNowFinishShell(CAppShell*) : PlaceholderScreen("Play Now Results", 102) {}
 };

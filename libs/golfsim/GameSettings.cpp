@@ -85,15 +85,23 @@ void CGameSettings::LoadAvailablePlayers() {
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA((folder + "*.plr").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return;
+    const bool fillPool = tourChallengePlayers.GetSize() == 0;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         auto* ref = new PlayerReference;
-        if (ref->LoadFile((folder + found.cFileName).c_str()) && !IsSelected(ref->GetPlayer()->GetName()))
+        if (!ref->LoadFile((folder + found.cFileName).c_str())) {
+            delete ref;
+            continue;
+        }
+        // An empty tour-challenge pool gets a copy of every touring golfer.
+        if (fillPool && ref->GetPlayer()->IsTourChallengePlayer()) tourChallengePlayers.Add(new PlayerReference(*ref));
+        if (!IsSelected(ref->GetPlayer()->GetName()))
             availablePlayers.Add(ref);
         else
             delete ref;
     } while (FindNextFileA(find, &found));
     FindClose(find);
+    if (fillPool) PlayerReference::SortByAlias(&tourChallengePlayers);
     if (selectedPlayers.GetSize() == 0)
         for (const std::string& name : storedSelection) SetSelectedPlayer(name.c_str());
 }
@@ -241,8 +249,6 @@ PLAYNOW_COURSESELECTIONTYPE CPlayNowGameSettings::CourseSelectionType() {
 int CPlayNowGameSettings::EndHoleNum() { return m_endHoleNum; }
 int CPlayNowGameSettings::GoalLowerThanScore() { return m_goalLowerThanScore; }
 PLAYNOW_GOALTYPE CPlayNowGameSettings::GoalType() { return static_cast<PLAYNOW_GOALTYPE>(m_goalType); }
-// No scenario data ships with this engine.
-bool CPlayNowGameSettings::LoadDefaultScenario(int) { return false; }
 int CPlayNowGameSettings::NumTeamPlayers() { return m_numTeamPlayers; }
 PLAYNOW_OPPONENTTYPE CPlayNowGameSettings::OpponentType() { return static_cast<PLAYNOW_OPPONENTTYPE>(m_opponentType); }
 GUID CPlayNowGameSettings::PossibleCourse1() { return m_possibleCourse1; }

@@ -9,6 +9,7 @@
 #include "engine/KernelManagers.h"
 #include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
+#include "engine/PlayNowGameSettings.h"
 #include "engine/RenderSettings.h"
 
 namespace {
@@ -32,6 +33,7 @@ void Destroy(T*& manager) {
 
 CGolfKernel::CGolfKernel() {
     Create(gameSettings);
+    Create(playNowSettings);
     Create(machineSettings);
     Create(renderSettings);
     LiveKernels().push_back(this);
@@ -39,6 +41,7 @@ CGolfKernel::CGolfKernel() {
 
 CGolfKernel::~CGolfKernel() {
     Destroy(gameSettings);
+    Destroy(playNowSettings);
     Destroy(courseManager);
     Destroy(cameraManager);
     Destroy(gameManager);

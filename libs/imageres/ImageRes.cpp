@@ -431,6 +431,15 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1906] = {128, 21, Look::ButtonDown, ""};
     t[1801] = {153, 23, Look::ButtonUp, ""};
     t[1802] = {153, 23, Look::ButtonDown, ""};
+    // Play Now: the scenario panel (also the result card), the scenario
+    // arrows and the result card's button.
+    t[1641] = {520, 300, Look::Panel, ""};
+    t[1642] = {24, 24, Look::ButtonUp, "<"};
+    t[1643] = {24, 24, Look::ButtonDown, "<"};
+    t[1644] = {24, 24, Look::ButtonUp, ">"};
+    t[1645] = {24, 24, Look::ButtonDown, ">"};
+    t[12070] = {107, 36, Look::ButtonUp, "Continue"};
+    t[12071] = {107, 36, Look::ButtonDown, "Continue"};
     return t;
 }
 

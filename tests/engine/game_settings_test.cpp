@@ -719,7 +719,7 @@ TEST(PlayNowGameSettingsTest, AssignmentCopiesTheWholeRecordAndNamesStayTerminat
     EXPECT_FALSE(s.BeatScenario());
     s.BeatScenario(true);
     EXPECT_TRUE(s.BeatScenario());
-    EXPECT_FALSE(s.LoadDefaultScenario(1)) << "no scenario data in this engine";
+    EXPECT_TRUE(s.LoadDefaultScenario(1)) << "the scenarios: tests/setup/playnow_test.cpp";
 }
 
 }  // namespace

@@ -268,11 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A movie's first frame starts playback and stops the background animations.
         StateCase{APPSHELL_MOVIE_PROMO, "", {APPSHELL_STOP_ANIMATIONS}},
         StateCase{APPSHELL_PLAYNOW_WHOS_PLAYING, "", {}},
-        StateCase{APPSHELL_PLAY_NOW, "Play Now", {}}, StateCase{APPSHELL_CREDITS, "", {}},
+        StateCase{APPSHELL_PLAY_NOW, "", {}}, StateCase{APPSHELL_CREDITS, "", {}},  // Play Now: tests/setup
         StateCase{APPSHELL_HARDWARE_CHECK, "", {APPSHELL_TITLE}},
         StateCase{APPSHELL_CREATE_GAME, "", {}},
         StateCase{APPSHELL_RECORD_BOOK_TAB2, "", {}},
-        StateCase{APPSHELL_PLAYNOW_FINISH, "Play Now Results", {}},
+        StateCase{APPSHELL_PLAYNOW_FINISH, "", {}},
         StateCase{APPSHELL_EXIT, "", {}},
         StateCase{APPSHELL_MOVIE_INTRO, "", {APPSHELL_STOP_ANIMATIONS}},
         StateCase{APPSHELL_MOVIE_AFTER_GAME, "", {APPSHELL_STOP_ANIMATIONS}},

@@ -25,6 +25,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 bool WriteDemoCourses(const std::string& root);
 bool WriteDemoCourseNotes(const std::string& root);
+bool WriteDemoPictures(const std::string& root);
 
 // The web browser version online play asks for, in the machine registry
 // beside the install folder; a value already there is kept.
@@ -60,5 +61,6 @@ int main(int argc, char** argv) {
     if (!WriteDemoPlayers(root)) return 1;
     if (!WriteDemoSettings(root)) return 1;
     if (!WriteBrowserVersion(root)) return 1;
+    if (!WriteDemoPictures(root)) return 1;
     return 0;
 }

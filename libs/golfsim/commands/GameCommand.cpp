@@ -66,8 +66,10 @@ int CGameCommand::PlayerMovement() { return 0; }
 // no chip-off is ever needed or set up.
 int CGameCommand::SetupChipOff() { return 0; }
 int CGameCommand::SetGameExtended(bool) { return 0; }
-void CGameCommand::SetHoleNumber(int hole, bool) {
-    if (EngineGame* g = GameOf(gameId)) g->SetHoleNumber(hole);
+// With restart the hole given is the one just played: the next start plays
+// the hole after it.
+void CGameCommand::SetHoleNumber(int hole, bool restart) {
+    if (EngineGame* g = GameOf(gameId)) g->SetHoleNumber(restart ? hole + 1 : hole);
 }
 void CGameCommand::ClearNextToPlay() {}
 void CGameCommand::HidePlayers(bool, bool) {}

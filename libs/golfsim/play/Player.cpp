@@ -168,6 +168,8 @@ bool CPlayer::IsShippedPlayer() const {
     return ai && !ai->IsAIGroup() && ai->GetGroup()[0] != '\0';
 }
 
+bool CPlayer::IsTourChallengePlayer() const { return IsShippedPlayer(); }
+
 void CPlayer::SetAlias(const char* alias) { CopyName(traits->alias, sizeof traits->alias, alias); }
 
 void CPlayer::AddStroke() {
