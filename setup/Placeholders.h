@@ -4,25 +4,12 @@
 
 #include "setup/GameSetupShell.h"
 #include "setup/NetworkWaitShells.h"
+#include "setup/EventEditor.h"
+#include "setup/SeasonScheduleShell.h"
 #include "setup/SeasonSelectionMemory.h"
 #include "shell/PlaceholderScreen.h"
 
 class CAppShell;
-
-class CSeasonScheduleShell : public PlaceholderScreen {
-public:
-    explicit CSeasonScheduleShell(CAppShell*)
-        : PlaceholderScreen("Season Schedule", 102), mode(SeasonSelectionMemory().GetScheduleMode()) {}
-    int GetScheduleMode() const { return mode; }
-
-private:
-    int mode;
-};
-
-class CEventRoundShell : public PlaceholderScreen {
-public:
-    explicit CEventRoundShell(CAppShell*) : PlaceholderScreen("Season Event", 102) {}
-};
 
 class CPlayNowShell : public PlaceholderScreen {
 public:
