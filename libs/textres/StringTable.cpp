@@ -778,7 +778,7 @@ const StringEntry kStrings[] = {
     {29008, "No"},
     {29013, "Retry"},
     {29016, "Network Game"},
-    {29131, "Tour Pros"},
+    {29131, "Touring Pros"},
     {29133, "Practice Course"},
     {29134, "Game Setup"},
     {29178, "Front 9"},

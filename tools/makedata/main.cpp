@@ -23,6 +23,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 bool WriteDemoCourses(const std::string& root);
 bool WriteDemoCourseNotes(const std::string& root);
+bool WriteDemoSeasons(const std::string& root);
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     }
     std::string root = argv[1];
     const char* folders[] = {"", "/Bin", "/Save", "/Data", "/Players", "/Data/Career", "/Data/Ability",
-                             "/Data/CaddieBook", "/Data/CaddieBook/Course Notes", "/Data/CaddieBook/Tips"};
+                             "/Data/CaddieBook", "/Data/CaddieBook/Course Notes", "/Data/CaddieBook/Tips", "/Data/Seasons"};
     for (const char* f : folders) {
         if (!MakeDir(root + f)) {
             std::perror((root + f).c_str());
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
     if (!WriteDemoCourseNotes(root)) return 1;
     if (!WriteDemoPlayers(root)) return 1;
     if (!WriteDemoSettings(root)) return 1;
+    if (!WriteDemoSeasons(root)) return 1;
     return 0;
 }
