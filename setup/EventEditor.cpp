@@ -123,7 +123,7 @@ SettingsTab::SettingsTab(CDialogScreen* owner, const RECT& bounds) : EventPage(o
                                  kWhite, TextInfo::kNoColor);
     courseInfo->SetFont(14, "Arial", false, false, -1);
     courseInfo->SetTextColorOn(kSelectedColour, TextInfo::kNoColor);
-    courseInfo->SetTextColorOff(kUnlit, TextInfo::kNoColor);
+    courseInfo->SetTextColorOff(kWhite, TextInfo::kNoColor);
     infos.push_back(courseInfo);
     courseList = new CListBoxShell(ownerScreen, courseInfo, kCourse, 2658, nullptr, 1.0f);
     courseList->SetStatusTextId(20296);
@@ -146,7 +146,7 @@ CEditTextShell* SettingsTab::Field(const char* text, int code, int y, int maxLen
     info->SetMaxLength(maxLength);
     if (code == kName) info->FileNamesOnly(true);
     info->SetTextColorOn(kWhite, TextInfo::kNoColor);
-    info->SetTextColorOff(kUnlit, TextInfo::kNoColor);
+    info->SetTextColorOff(kWhite, TextInfo::kNoColor);
     infos.push_back(info);
     auto* field = new CEditTextShell(ownerScreen, info, code);
     field->SetStatusTextId(status);
@@ -405,7 +405,7 @@ void CEventRoundShell::Start() {
                                TextInfo::kNoColor);
     typeInfo->SetFont(14, "Arial", false, false, -1);
     typeInfo->SetTextColorOn(kSelectedColour, TextInfo::kNoColor);
-    typeInfo->SetTextColorOff(kUnlit, TextInfo::kNoColor);
+    typeInfo->SetTextColorOff(kWhite, TextInfo::kNoColor);
     infos.push_back(typeInfo);
     typeList = new CListBoxShell(this, typeInfo, kEventType, 2651, nullptr, 1.0f);
     typeList->SetStatusTextId(20290);

@@ -85,7 +85,7 @@ void CSeasonScheduleShell::Start() {
     nameInfo->SetMaxLength(28);
     nameInfo->FileNamesOnly(true);
     nameInfo->SetTextColorOn(kWhite, TextInfo::kNoColor);
-    nameInfo->SetTextColorOff(kUnlit, TextInfo::kNoColor);
+    nameInfo->SetTextColorOff(kWhite, TextInfo::kNoColor);
     infos.push_back(nameInfo);
     nameField = new CEditTextShell(this, nameInfo, kNameCode);
     nameField->SetStatusTextId(20280);
