@@ -1,6 +1,7 @@
 // Seasons in the built program: the season row of game setup lists the demo
 // season; a new season gets two events through the schedule and event
-// editors and is saved; a second run finds it and edits an event.
+// editors and is saved; a second run finds it, edits an event and starts
+// the season's first round.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -112,7 +113,11 @@ std::string EditScript(const ts::TempDir& dir) {
            Shot(dir, 2000, "tab2.png") + "2200 click 450 262\n" + At(2800, kEditSeason) + "0 wait state 141\n" +
            Shot(dir, 1500, "schedule-edit.png") + "2000 dblclick 300 267\n" + "0 wait state 145\n" +
            "1500 click 680 285\n" + Shot(dir, 2500, "event-edit.png") + At(3000, kOk) + "0 wait state 144\n" +
-           Shot(dir, 1500, "schedule-edited.png") + At(2000, kOk) + "0 wait state 156\n" + "2500 quit\n";
+           Shot(dir, 1500, "schedule-edited.png") + At(2000, kOk) + "0 wait state 156\n" +
+           // Into the game: the season's first event, Alex alone, on to hole 1.
+           Shot(dir, 2000, "tab-edited.png") + "2500 click 736 582\n" + "0 wait state 106\n" +
+           "1500 click 505 236\n" + "2000 click 400 257\n" + Shot(dir, 2500, "whos-playing.png") +
+           "3000 click 736 582\n" + "0 wait hole 1\n" + Shot(dir, 3000, "hole1.png") + "3500 quit\n";
 }
 
 TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
@@ -145,7 +150,8 @@ TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
     ProgramRun second = RunProgram(dir, EditScript(dir), 300000);
     ASSERT_TRUE(second.ended) << second.log;
     EXPECT_EQ(0, second.code);
-    for (const char* shot : {"tab2.png", "schedule-edit.png", "event-edit.png", "schedule-edited.png"}) {
+    for (const char* shot : {"tab2.png", "schedule-edit.png", "event-edit.png", "schedule-edited.png", "tab-edited.png",
+                             "whos-playing.png", "hole1.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(shot), &image)) << shot << " was reached";
         Keep(dir, shot);
@@ -157,6 +163,11 @@ TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
     EXPECT_EQ(3, edited.tournaments[0].eventType);
     EXPECT_EQ(4u, edited.tournaments[0].rounds.size());
     EXPECT_EQ(edited.tournaments[1].name, saved.tournaments[1].name);
+    // The round began: the event is under way and its golfer is in the season.
+    EXPECT_EQ(SeasonRecord::kInProgress, edited.tournaments[0].state);
+    EXPECT_EQ(SeasonRecord::kNotStarted, edited.tournaments[1].state);
+    ASSERT_EQ(1u, edited.golfers.size());
+    EXPECT_EQ("Alex", edited.golfers[0].name);
 }
 
 }  // namespace
