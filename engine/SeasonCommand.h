@@ -72,6 +72,7 @@ struct SeasonRecord {
         std::vector<int32_t> rounds;  // indices into the season's round pool
         int32_t currentRound = 1;     // 1-based
         int32_t state = kNotStarted;
+        int32_t playoffWinner = -1;   // golfer who won a tie for first in sudden death
         std::vector<Result> results;  // one per golfer, in golfer order
     };
     std::string name;

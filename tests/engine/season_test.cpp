@@ -97,8 +97,8 @@ TEST_F(SeasonEngine, MalformedFilesAreRefusedAndChangeNothing) {
     ASSERT_EQ(1, s.SaveToFile());
     const std::string good = Bytes("Good");
     // Offsets: magic 0, version 4, name 8 (4 + "Good"), golfers 16, tournaments 20,
-    // the first tournament's name 24 (4 + "Open"), seven fields from 32, then
-    // its count of eligibility entries at 60.
+    // the first tournament's name 24 (4 + "Open"), eight fields from 32, then
+    // its count of eligibility entries at 64.
     auto patched = [&](size_t at, uint32_t v) {
         std::string b = good;
         for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -116,7 +116,7 @@ TEST_F(SeasonEngine, MalformedFilesAreRefusedAndChangeNothing) {
         {"name longer than the file", patched(8, 0xFFFFFFF0)},
         {"huge golfer count", patched(16, 0x7FFFFFFF)},
         {"huge tournament count", patched(20, 100000)},
-        {"too many eligibility entries", patched(60, 17)},
+        {"too many eligibility entries", patched(64, 17)},
     };
     for (const Bad& b : bad) {
         std::ofstream(SeasonFile("Bad"), std::ios::binary) << b.bytes;
@@ -259,6 +259,16 @@ TEST_F(SeasonEngine, StandingsPlacesTiesAndPrizeMoney) {
     EXPECT_EQ(1, r.golfers[1].events);
     EXPECT_FLOAT_EQ(1.0f, r.golfers[1].stats[6]);
     EXPECT_FLOAT_EQ(70.0f, r.golfers[0].stats[5]);
+
+    // A tie for first settled in a playoff: the winner alone first.
+    r.tournaments[0].results[0].strokes[0] = 68;
+    r.tournaments[0].playoffWinner = 0;
+    season::UpdateStandings(r, 0, true);
+    EXPECT_EQ(1, res[0].position);
+    EXPECT_EQ(0, res[0].tie);
+    EXPECT_EQ(2, res[1].position);
+    EXPECT_EQ(0, res[1].tie);
+    EXPECT_EQ(3, res[2].position);
 }
 
 TEST_F(SeasonEngine, EligibilityFollowsTheMoneyList) {

@@ -316,21 +316,19 @@ int SeasonCommand::TournamentFinish() {
     t->state = Rec::kCompleted;
     season::UpdateStandings(*r, tournamentId, true);
     const int saved = SaveToFile();
-    const int finished = tournamentId;
     Select(seasonId);
-    return saved ? 1 : (finished >= 0 ? 0 : 0);
+    return saved;
 }
 
-// Sudden death is settled at once: the named golfer wins alone.
+// Sudden death is settled at once: the named golfer wins the tie for first.
 void SeasonCommand::TournamentSimulateSuddenDeath(const char* player) {
     SeasonRecord* r = Season();
     Rec::Tournament* t = Tour();
     if (!r || !t || !player) return;
     const int winner = season::EnsureGolfer(*r, player);
     if (winner < 0) return;
-    t->results.resize(r->golfers.size());
-    for (Rec::Result& res : t->results)
-        if (res.position == 1 && &res != &t->results[static_cast<size_t>(winner)]) res.strokes[0] += 1;
+    t->playoffWinner = winner;
+    season::UpdateStandings(*r, tournamentId, t->state == Rec::kCompleted);
 }
 
 bool SeasonCommand::IsTournamentCompleted() const { return Tour() && Tour()->state == Rec::kCompleted; }
@@ -341,7 +339,7 @@ bool SeasonCommand::IsTournamentInSuddenDeath() const {
     if (!t || t->currentRound < static_cast<int>(t->rounds.size())) return false;
     int leaders = 0;
     for (const Rec::Result& res : t->results) leaders += res.position == 1 ? 1 : 0;
-    return leaders > 1;
+    return leaders > 1 && t->playoffWinner < 0;
 }
 
 // Every round is on an installed course.

@@ -55,7 +55,7 @@ void WriteFloat(TBFile& f, float v) {
 
 constexpr long kGolferBytes = 4 * (SeasonRecord::kStats - 1) + 8;
 constexpr long kResultBytes = 4 * (SeasonRecord::kRounds + 4);
-constexpr long kTournamentFixed = 4 * 8;  // event type .. state
+constexpr long kTournamentFixed = 4 * 9;  // event type .. eligibility count
 constexpr long kEligibilityBytes = 16;
 constexpr long kRoundFixed = 16 + 4 * 3 + 3 + 4 * 14;
 
@@ -141,6 +141,8 @@ bool SeasonRecord::Read(const char* file) {
         tour.purse = std::max(0, in.Int());
         tour.currentRound = in.Int();
         tour.state = Clamp(in.Int(), 0, 2);
+        tour.playoffWinner = in.Int();
+        if (tour.playoffWinner < -1 || tour.playoffWinner >= static_cast<int32_t>(golfers)) tour.playoffWinner = -1;
         const uint32_t eligibilities = in.Uint();
         if (eligibilities > kMaxEligibilities || !in.Text(tour.opponents)) return false;
         if (!in.Has(kEligibilityBytes * static_cast<long>(eligibilities))) return false;
@@ -201,7 +203,7 @@ bool SeasonRecord::Write(const char* file) const {
     f.WriteUint32(static_cast<uint32_t>(tournaments.size()));
     for (const Tournament& t : tournaments) {
         WriteText(f, t.name);
-        for (int32_t v : {t.eventType, t.day, t.month, t.year, t.purse, t.currentRound, t.state})
+        for (int32_t v : {t.eventType, t.day, t.month, t.year, t.purse, t.currentRound, t.state, t.playoffWinner})
             f.WriteInt32(v);
         f.WriteUint32(static_cast<uint32_t>(t.eligibilities.size()));
         WriteText(f, t.opponents);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <tuple>
 #include <strings.h>
 
 namespace season {
@@ -84,8 +85,18 @@ void UpdateStandings(SeasonRecord& r, int tournament, bool final) {
     std::vector<size_t> order;
     for (size_t i = 0; i < t.results.size(); ++i)
         if (RoundsPlayed(t.results[i]) > 0) order.push_back(i);
-    // More rounds first (those who made it further), then fewer strokes.
-    auto key = [&](size_t i) { return std::make_pair(-RoundsPlayed(t.results[i]), Total(t.results[i])); };
+    // More rounds first (those who made it further), then fewer strokes; a
+    // playoff winner among the leaders stands alone in first place.
+    auto base = [&](size_t i) { return std::make_pair(-RoundsPlayed(t.results[i]), Total(t.results[i])); };
+    const bool playoff = t.playoffWinner >= 0 && static_cast<size_t>(t.playoffWinner) < t.results.size() &&
+                         RoundsPlayed(t.results[static_cast<size_t>(t.playoffWinner)]) > 0;
+    bool winnerLeads = playoff;
+    for (size_t o : order)
+        if (playoff && base(o) < base(static_cast<size_t>(t.playoffWinner))) winnerLeads = false;
+    auto key = [&](size_t i) {
+        const int alone = winnerLeads && i == static_cast<size_t>(t.playoffWinner) ? 0 : 1;
+        return std::make_tuple(base(i).first, base(i).second, alone);
+    };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
     for (SeasonRecord::Result& res : t.results) {
         res.position = 0;
