@@ -298,7 +298,7 @@ int SeasonCommand::TournamentBegin() {
     return SaveToFile();
 }
 
-// Every golfer of the game takes part in the tournament's results.
+// Every golfer of the game is entered in the tournament's results.
 int SeasonCommand::TournamentSetPlayerScores() {
     SeasonRecord* r = Season();
     if (!r || !Tour()) return 0;
