@@ -3,13 +3,14 @@
 
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
+#include "platform/com.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// A season file's record: its golfers with their season statistics
-// (STATTYPE 1..11) and the tournaments with each golfer's result.
+// A season: its golfers with their season statistics (STATTYPE 1..11), the
+// tournaments with their rounds, eligibility entries and each golfer's result.
 struct SeasonRecord {
     static constexpr int kStats = 12;  // index 0 unused
     static constexpr int kRounds = 6;
@@ -26,22 +27,72 @@ struct SeasonRecord {
         int32_t score = 0;
         int32_t money = 0;
     };
+    struct Eligibility {
+        int32_t enroll = 0;
+        int32_t first = 0;
+        int32_t second = 0;
+        int32_t eventType = 0;
+    };
+    // Round and tournament progress.
+    enum State : int32_t { kNotStarted = 0, kInProgress = 1, kCompleted = 2 };
+    struct Round {
+        std::string course;
+        GUID courseGuid{};
+        int32_t typeOfPlay = 1;
+        int32_t numHoles = 3;
+        uint32_t rulesOfPlay = 0;
+        uint8_t mulligans = 0;
+        uint8_t gimme = 0;
+        uint8_t pinDifficulty = 0;
+        int32_t roughLength = 2;
+        float greenSpeedFactor = 0.0f;
+        int32_t greenSpeed = 3;
+        int32_t wind = 1;
+        int32_t sky = 1;
+        int32_t cutPercentage = 0;
+        int32_t cutPlayers = 0;
+        int32_t cutStrokes = 0;
+        int32_t uiConditions = 0;
+        int32_t uiWeather = 0;
+        int32_t uiCut = 0;
+        int32_t uiEligibility = 0;
+        int32_t uiPins = 0;
+        int32_t state = kNotStarted;
+        bool removed = false;  // a freed slot of the round pool (never saved)
+    };
     struct Tournament {
         std::string name;
+        int32_t eventType = 0;
+        int32_t day = 1;
+        int32_t month = 1;
+        int32_t year = 3;
+        int32_t purse = 0;
+        std::string opponents;
+        std::vector<Eligibility> eligibilities;
+        std::vector<int32_t> rounds;  // indices into the season's round pool
+        int32_t currentRound = 1;     // 1-based
+        int32_t state = kNotStarted;
+        int32_t playoffWinner = -1;   // golfer who won a tie for first in sudden death
         std::vector<Result> results;  // one per golfer, in golfer order
     };
     std::string name;
     std::vector<Golfer> golfers;
     std::vector<Tournament> tournaments;
+    std::vector<Round> rounds;  // the round pool; tournaments refer to it
 
     // File layout: magic, version, then the name, the golfers and the
-    // tournaments (counts first; strings as a length and bytes), little-endian.
+    // tournaments with their eligibility entries, rounds and results (counts
+    // first; strings as a length and bytes), little-endian.
     static constexpr uint32_t kMagic = 0x46534F56;  // "VOSF"
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
     static constexpr uint32_t kMaxGolfers = 512;
     static constexpr uint32_t kMaxTournaments = 256;
+    static constexpr uint32_t kMaxEligibilities = 16;
+    static constexpr uint32_t kMaxTournamentRounds = 8;
     static constexpr uint32_t kMaxName = 63;
-    // Reads or writes a season file (program path); a malformed file is refused.
+    // Reads or writes a season file (program path); a malformed file is
+    // refused and leaves the record as it was. Writing goes to a scratch file
+    // that replaces the target only when complete.
     bool Read(const char* file);
     bool Write(const char* file) const;
 };
@@ -193,6 +244,12 @@ public:
     int32_t playerId = 0;
     int32_t spare = 0;
 
-    // The loaded season (shared by copies of the command).
+    // A season of this command's own (tests, statistics views); null: the
+    // engine's current season.
     std::shared_ptr<SeasonRecord> record;
+
+private:
+    SeasonRecord* Season() const;
+    SeasonRecord::Tournament* Tour() const;
+    SeasonRecord::Round* CurrentRound() const;
 };

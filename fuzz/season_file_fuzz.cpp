@@ -1,4 +1,5 @@
-// Season files: SeasonRecord::Read, then every query and row of the season page.
+// Season files: SeasonRecord::Read, then the schedule, progress and result
+// queries, the statistics pages' rows and a write back.
 #include "engine/SeasonCommand.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "results/StatsPages.h"
@@ -21,6 +22,16 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     }
     SeasonRecord::Tournament t;
     t.name = "Open";
+    t.eventType = 1;
+    t.opponents = "Touring Pros";
+    t.eligibilities.push_back({6, 20, -1, 0});
+    for (int n = 0; n < 4; ++n) {
+        SeasonRecord::Round r;
+        r.course = "Heathfield";
+        r.cutPlayers = n == 1 ? 70 : 0;
+        t.rounds.push_back(static_cast<int32_t>(season.rounds.size()));
+        season.rounds.push_back(r);
+    }
     t.results = {{1, 0, {70, 71, 0, 0, 0, 0}, -3, 1000}, {2, 1, {72, 0, 0, 0, 0, 0}, 0, 500}};
     season.tournaments.push_back(t);
     season.Write(path.c_str());
@@ -50,6 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink = sink + static_cast<int64_t>(statspages::SeasonStatRows(season).size() +
                                            statspages::SeasonResultRows(season).size());
     }
+    for (int t = 0; t < season.NumTournaments(); ++t) {
+        season.SelectTournament(t);
+        CString line;
+        sink = sink + season.TournamentDescription(line) + season.TournamentNumRounds() + season.TournamentCurrentRound() +
+               season.TournamentPrizesPurse() + (season.IsTournamentInSuddenDeath() ? 1 : 0) +
+               season.TournamentEligibility("Al", true);
+        (void)season.TournamentOpponents();
+        for (int n = 0; n <= season.TournamentNumRounds() + 1; ++n) {
+            season.SelectRound(season.TournamentRoundReference(n));
+            sink = sink + season.RoundConditionsPinDifficulty() + season.RoundUIWeatherSelection() +
+                   season.RoundRulesTypeOfPlay() + (season.IsRoundInProgress() ? 1 : 0);
+            (void)season.RoundCourseName();
+        }
+    }
+    season.record->Write(fuzz::TempPath("output.gsf").c_str());
     for (int view = 1; view <= 4; ++view) sink = sink + static_cast<int64_t>(statspages::SeasonRankingRows(season, view).size());
     (void)sink;
     return 0;

@@ -50,8 +50,9 @@ public:
     int ShowBlocked(const char* text, const char* caption, unsigned long type) override { return Note(0, type); }
     int Note(unsigned long text, unsigned long type) {
         texts.push_back(static_cast<int>(text));
-        return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
+        return (type & 0xF) == MB_YESNO ? (answerYes ? IDYES : IDNO) : IDOK;
     }
+    bool answerYes = false;
     std::vector<int> texts;
     std::vector<int> captions;
 };

@@ -149,6 +149,8 @@ protected:
         for (auto* s : ChildrenOf<CShell>(*app)) {
             if (typeid(*s) == typeid(NetworkGolferSetupScreen)) names.push_back("Network Golfer Setup");
             if (typeid(*s) == typeid(CPlayerSettingsShell)) names.push_back("Player Settings");
+            if (typeid(*s) == typeid(CSeasonScheduleShell)) names.push_back("Season Schedule");
+            if (typeid(*s) == typeid(CEventRoundShell)) names.push_back("Season Event");
             if (typeid(*s) == typeid(WaitForGameSetupShell)) names.push_back("Waiting for Game Setup");
             if (typeid(*s) == typeid(WaitForCourseSetupShell)) names.push_back("Waiting for Course Setup");
             if (typeid(*s) == typeid(WaitToEnterLobbyShell)) names.push_back("Waiting to Enter the Lobby");

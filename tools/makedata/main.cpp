@@ -37,6 +37,7 @@ bool WriteBrowserVersion(const std::string& root) {
     std::fprintf(stderr, "could not write the browser version to the machine registry\n");
     return false;
 }
+bool WriteDemoSeasons(const std::string& root);
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     }
     std::string root = argv[1];
     const char* folders[] = {"", "/Bin", "/Save", "/Data", "/Players", "/Data/Career", "/Data/Ability",
-                             "/Data/CaddieBook", "/Data/CaddieBook/Course Notes", "/Data/CaddieBook/Tips"};
+                             "/Data/CaddieBook", "/Data/CaddieBook/Course Notes", "/Data/CaddieBook/Tips", "/Data/Seasons"};
     for (const char* f : folders) {
         if (!MakeDir(root + f)) {
             std::perror((root + f).c_str());
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
     if (!WriteDemoSettings(root)) return 1;
     if (!WriteBrowserVersion(root)) return 1;
     if (!WriteDemoPictures(root)) return 1;
+    if (!WriteDemoSeasons(root)) return 1;
     return 0;
 }

@@ -1,322 +1,650 @@
-// Season files: the record of golfers, statistics and tournament results is
-// read and written here; building and playing seasons is not available yet
-// (those operations answer false, 0, null or empty).
+// Season operations on the engine's one current season (season index 0):
+// files, tournaments, rounds, eligibility, progress and results.
 #include "engine/SeasonCommand.h"
 
+#include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 #include "engine/BaseUtil.h"
+#include "engine/CourseManager.h"
+#include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
+#include "libs/golfsim/season/SeasonStore.h"
+#include "platform/files.h"
+
+using Rec = SeasonRecord;
 
 namespace {
 
-// A name that can be a file name in the season folder.
-bool SafeName(const char* name) {
-    if (!name || !*name || std::strlen(name) > SeasonRecord::kMaxName) return false;
-    if (std::strstr(name, "..")) return false;
-    for (const char* c = name; *c; ++c)
-        if (*c == '\\' || *c == '/' || *c == ':' || static_cast<unsigned char>(*c) < 32) return false;
-    return true;
-}
-
-bool ReadText(TBFile& f, long size, std::string& out) {
-    const uint32_t n = f.ReadUint32();
-    if (f.Failed() || n > SeasonRecord::kMaxName || f.Tell() + static_cast<long>(n) > size) return false;
-    out.assign(n, '\0');
-    return n == 0 || f.Read(out.data(), n) == static_cast<int>(n);
-}
-
-void WriteText(TBFile& f, const std::string& s) {
-    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(s.size(), SeasonRecord::kMaxName));
-    f.WriteUint32(n);
-    if (n) f.Write(s.data(), n);
-}
-
-float ReadFloat(TBFile& f) {
-    uint32_t bits = f.ReadUint32();
-    float v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v == v ? v : 0.0f;
-}
-
-void WriteFloat(TBFile& f, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    f.WriteUint32(bits);
-}
-
-constexpr long kGolferBytes = 4 * (SeasonRecord::kStats - 1) + 8;
-constexpr long kResultBytes = 4 * (SeasonRecord::kRounds + 4);
-
-// Stats where a smaller value ranks higher: putts and scoring.
+// Lower is better for putts and scoring.
 bool LowerIsBetter(int stat) { return stat == 3 || stat == 4 || stat == 5; }
+
+std::string Cut(const char* text, size_t limit) {
+    std::string s = text ? text : "";
+    return s.substr(0, limit);
+}
+
+// One golfer of the game being played: name, strokes of the round, strokes
+// against par, and whether every hole of the round has a score.
+struct GameScore {
+    std::string name;
+    int strokes = 0;
+    int score = 0;
+    bool complete = false;
+};
+
+void AddScore(std::vector<GameScore>& out, CPlayer* p, int first, int last) {
+    if (!p) return;
+    if (p->IsAIGroup()) {
+        AIGroup::Members* members = static_cast<AIGroup*>(p)->GetMembers();
+        for (int i = 0; i < members->GetSize(); ++i)
+            if (PlayerReference* m = members->GetAt(i)) AddScore(out, m->GetPlayer(), first, last);
+        return;
+    }
+    GameScore g;
+    g.name = p->GetName();
+    g.complete = true;
+    for (int h = first; h <= last; ++h) {
+        const unsigned s = p->GetAdjustedStrokes(h, false);
+        if (s == 0) g.complete = false;
+        g.strokes += static_cast<int>(s);
+    }
+    g.score = p->OutScore() + p->InScore();
+    out.push_back(g);
+}
+
+std::vector<GameScore> GameScores() {
+    std::vector<GameScore> out;
+    CGolfKernel* k = CGolfKernel::GetKernel();
+    CGameSettings* gs = k ? k->GameSettings() : nullptr;
+    if (!gs || !gs->IsSeasonGame()) return out;
+    const int first = std::max(1, gs->FirstHoleNumber());
+    const int last = std::clamp(gs->LastHoleNumber(), first, 72);
+    CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
+    for (int i = 0; i < selected->GetSize(); ++i)
+        if (PlayerReference* ref = selected->GetAt(i)) AddScore(out, ref->GetPlayer(), first, last);
+    return out;
+}
 
 }  // namespace
 
-bool SeasonRecord::Read(const char* file) {
-    TBFile f;
-    if (!file || !f.Open(file, "rb")) return false;
-    const long size = f.Length();
-    SeasonRecord r;
-    if (f.ReadUint32() != kMagic || f.ReadUint32() != kVersion || f.Failed()) return false;
-    if (!ReadText(f, size, r.name)) return false;
-    const uint32_t golfers = f.ReadUint32();
-    if (f.Failed() || golfers > kMaxGolfers) return false;
-    for (uint32_t i = 0; i < golfers; ++i) {
-        Golfer g;
-        if (!ReadText(f, size, g.name) || f.Tell() + kGolferBytes > size) return false;
-        for (int s = 1; s < kStats; ++s) g.stats[s] = ReadFloat(f);
-        g.events = f.ReadInt32();
-        g.money = f.ReadInt32();
-        r.golfers.push_back(std::move(g));
-    }
-    const uint32_t tournaments = f.ReadUint32();
-    if (f.Failed() || tournaments > kMaxTournaments) return false;
-    for (uint32_t t = 0; t < tournaments; ++t) {
-        Tournament tour;
-        if (!ReadText(f, size, tour.name)) return false;
-        if (f.Tell() + kResultBytes * static_cast<long>(golfers) > size) return false;
-        tour.results.resize(golfers);
-        for (Result& res : tour.results) {
-            res.position = f.ReadInt32();
-            res.tie = f.ReadInt32();
-            for (int32_t& s : res.strokes) s = f.ReadInt32();
-            res.score = f.ReadInt32();
-            res.money = f.ReadInt32();
-            if (res.position < 0) res.position = 0;
-        }
-        r.tournaments.push_back(std::move(tour));
-    }
-    if (f.Failed() || f.Tell() != size) return false;
-    *this = std::move(r);
-    return true;
-}
+SeasonCommand::SeasonCommand() : CGolfCommand(CGolfKernel::GetKernel()) { Select(0); }
 
-bool SeasonRecord::Write(const char* file) const {
-    if (golfers.size() > kMaxGolfers || tournaments.size() > kMaxTournaments) return false;
-    TBFile f;
-    if (!file || !f.Open(file, "wb")) return false;
-    f.WriteUint32(kMagic);
-    f.WriteUint32(kVersion);
-    WriteText(f, name);
-    f.WriteUint32(static_cast<uint32_t>(golfers.size()));
-    for (const Golfer& g : golfers) {
-        WriteText(f, g.name);
-        for (int s = 1; s < kStats; ++s) WriteFloat(f, g.stats[s]);
-        f.WriteInt32(g.events);
-        f.WriteInt32(g.money);
-    }
-    f.WriteUint32(static_cast<uint32_t>(tournaments.size()));
-    for (const Tournament& t : tournaments) {
-        WriteText(f, t.name);
-        for (size_t i = 0; i < golfers.size(); ++i) {
-            Result res = i < t.results.size() ? t.results[i] : Result{};
-            f.WriteInt32(res.position);
-            f.WriteInt32(res.tie);
-            for (int32_t s : res.strokes) f.WriteInt32(s);
-            f.WriteInt32(res.score);
-            f.WriteInt32(res.money);
-        }
-    }
-    const bool ok = !f.Failed();
-    f.Close();
-    return ok;
-}
-
-SeasonCommand::SeasonCommand() : CGolfCommand(CGolfKernel::GetKernel()) {}
-
-SeasonCommand::SeasonCommand(int season) : CGolfCommand(CGolfKernel::GetKernel()), seasonId(season) {}
+SeasonCommand::SeasonCommand(int season) : CGolfCommand(CGolfKernel::GetKernel()) { Select(season); }
 
 SeasonCommand::~SeasonCommand() = default;
 
-void SeasonCommand::Select(int season) { seasonId = season; }
+SeasonRecord* SeasonCommand::Season() const { return record ? record.get() : season::Current().get(); }
+
+SeasonRecord::Tournament* SeasonCommand::Tour() const {
+    SeasonRecord* r = Season();
+    if (!r || tournamentId < 0 || tournamentId >= static_cast<int>(r->tournaments.size())) return nullptr;
+    return &r->tournaments[static_cast<size_t>(tournamentId)];
+}
+
+SeasonRecord::Round* SeasonCommand::CurrentRound() const {
+    SeasonRecord* r = Season();
+    if (!r || roundId < 0 || roundId >= static_cast<int>(r->rounds.size())) return nullptr;
+    SeasonRecord::Round* round = &r->rounds[static_cast<size_t>(roundId)];
+    return round->removed ? nullptr : round;
+}
+
+// A new selection starts on the season's current tournament and its round.
+void SeasonCommand::Select(int season) {
+    seasonId = season;
+    SeasonRecord* r = Season();
+    tournamentId = r ? season::CurrentTournament(*r) : -1;
+    roundId = r ? season::CurrentRoundIndex(*r, tournamentId) : -1;
+    playerId = 0;
+}
 void SeasonCommand::SelectTournament(int tournament) { tournamentId = tournament; }
 void SeasonCommand::SelectRound(int round) { roundId = round; }
 void SeasonCommand::SelectPlayer(int player) { playerId = player; }
-// No season file, so no player of that name.
-void SeasonCommand::SelectPlayer(const char*) {}
+void SeasonCommand::SelectPlayer(const char* name) {
+    playerId = -1;
+    SeasonRecord* r = Season();
+    for (size_t i = 0; r && name && i < r->golfers.size(); ++i)
+        if (strcasecmp(r->golfers[i].name.c_str(), name) == 0) playerId = static_cast<int>(i);
+}
 
-int SeasonCommand::Create() { return 0; }
-int SeasonCommand::LoadFromFile(const char* name) {
-    if (!SafeName(name)) return 0;
-    CString folder;
-    InstallDir(folder);
-    CString path;
-    path.Format("%s\\%s.gsf", static_cast<const char*>(folder), name);
-    auto loaded = std::make_shared<SeasonRecord>();
-    if (!loaded->Read(path)) return 0;
-    record = std::move(loaded);
-    playerId = 0;
-    tournamentId = 0;
-    return 1;
-}
-int SeasonCommand::MergeFromFile(const char*) { return 0; }
-int SeasonCommand::SaveToFile() {
-    if (!record || !SafeName(record->name.c_str())) return 0;
-    CString folder;
-    InstallDir(folder);
-    CString path;
-    path.Format("%s\\%s.gsf", static_cast<const char*>(folder), record->name.c_str());
-    return record->Write(path) ? 1 : 0;
-}
-int SeasonCommand::Remove(bool) { return 0; }
-int SeasonCommand::RemoveAll() {
+// ---- the season and its file ----
+
+int SeasonCommand::Create() {
     record.reset();
-    return 1;
-}
-int SeasonCommand::RemoveFileOnly() { return 0; }
-int SeasonCommand::Reset() { return 0; }
-int SeasonCommand::LoadMidRound() { return 0; }
-int SeasonCommand::SaveMidRound() { return 0; }
-int SeasonCommand::ViewAsStats() { return 0; }
-// The season folder: "Data\Seasons" under the install folder (which ends
-// with its separator; empty: the working folder).
-void SeasonCommand::InstallDir(CString& folder) { folder.Format("%sData\\Seasons", GetInstallDir()); }
-const char* SeasonCommand::Name() const { return record ? record->name.c_str() : ""; }
-void SeasonCommand::Name(const char*) {}
-bool SeasonCommand::IsValidSeason() const { return record != nullptr; }
-bool SeasonCommand::IsCompleted() const { return false; }
-bool SeasonCommand::IsSavedMidRound() const { return false; }
-int SeasonCommand::NumPlayers() const { return record ? static_cast<int>(record->golfers.size()) : 0; }
-int SeasonCommand::NumTournaments() const { return record ? static_cast<int>(record->tournaments.size()) : 0; }
-
-int SeasonCommand::TournamentAdd() { return 0; }
-int SeasonCommand::TournamentCopy() { return 0; }
-int SeasonCommand::TournamentReplace() { return 0; }
-int SeasonCommand::TournamentRemove() { return 0; }
-int SeasonCommand::TournamentBegin() { return 0; }
-int SeasonCommand::TournamentFinish() { return 0; }
-int SeasonCommand::TournamentSetPlayerScores() { return 0; }
-void SeasonCommand::TournamentSimulateSuddenDeath(const char*) {}
-bool SeasonCommand::IsTournamentCompleted() const { return false; }
-bool SeasonCommand::IsTournamentCourseValid() const { return false; }
-bool SeasonCommand::IsTournamentDateValid(int, int, int) const { return false; }
-bool SeasonCommand::IsTournamentInProgress() const { return false; }
-bool SeasonCommand::IsTournamentInSuddenDeath() const { return false; }
-int SeasonCommand::TournamentCurrentRound() const { return 0; }
-int SeasonCommand::TournamentNumRounds() const { return 0; }
-int SeasonCommand::TournamentDateDay() const { return 0; }
-void SeasonCommand::TournamentDateDay(int) {}
-int SeasonCommand::TournamentDateMonth() const { return 0; }
-void SeasonCommand::TournamentDateMonth(int) {}
-int SeasonCommand::TournamentDateYear() const { return 0; }
-void SeasonCommand::TournamentDateYear(int) {}
-int SeasonCommand::TournamentDescription(CString& text) {
-    text = "";
+    season::Current() = std::make_shared<SeasonRecord>();
+    Select(0);
     return 0;
 }
-const char* SeasonCommand::TournamentName() const {
-    if (!record || tournamentId < 0 || tournamentId >= NumTournaments()) return "";
-    return record->tournaments[static_cast<size_t>(tournamentId)].name.c_str();
-}
-void SeasonCommand::TournamentName(const char*) {}
-const char* SeasonCommand::TournamentOpponents() const { return ""; }
-void SeasonCommand::TournamentOpponents(const char*) {}
-int SeasonCommand::TournamentPrizesPurse() const { return 0; }
-void SeasonCommand::TournamentPrizesPurse(int) {}
-EVENTTYPE SeasonCommand::TournamentEventType() { return EVENTTYPE(0); }
-void SeasonCommand::TournamentEventType(EVENTTYPE) {}
-ELIGIBILITY SeasonCommand::TournamentEligibility(const char*, bool) { return ELIGIBILITY(0); }
-int SeasonCommand::TournamentAddEligibility(ENROLLTYPE, int, int, EVENTTYPE) { return 0; }
-int SeasonCommand::TournamentRemoveEligibility(int) { return 0; }
-void SeasonCommand::TournamentRemoveAllEligibilities() {}
-int SeasonCommand::TournamentAddRoundReference(int) { return 0; }
-int SeasonCommand::TournamentRemoveRoundReference(int) { return 0; }
-int SeasonCommand::TournamentRoundReference(int) const { return 0; }
 
-int SeasonCommand::RoundAdd() { return 0; }
-int SeasonCommand::RoundRemove() { return 0; }
-int SeasonCommand::RoundFinish() { return 0; }
-bool SeasonCommand::IsValidRound() const { return false; }
-bool SeasonCommand::IsRoundCompleted() const { return false; }
-bool SeasonCommand::IsRoundInProgress() const { return false; }
-void SeasonCommand::RoundCourseGUID(const GUID*) {}
-GUID* SeasonCommand::RoundCourseGUID() const { return nullptr; }
-void SeasonCommand::RoundCourseName(const char*) {}
-const char* SeasonCommand::RoundCourseName() { return ""; }
-void SeasonCommand::RoundCutNumPlayers(int) {}
-void SeasonCommand::RoundCutNumStrokes(int) {}
-void SeasonCommand::RoundCutPercentage(int) {}
-FAIRWAYCOND SeasonCommand::RoundConditionsFairwayCondition() { return FAIRWAYCOND(0); }
-void SeasonCommand::RoundConditionsGreenSpeed(GREENCOND) {}
-GREENCOND SeasonCommand::RoundConditionsGreenSpeed() { return GREENCOND(0); }
-void SeasonCommand::RoundConditionsGreenSpeedFactor(float) {}
-float SeasonCommand::RoundConditionsGreenSpeedFactor() const { return 0.0f; }
-void SeasonCommand::RoundConditionsPinDifficulty(unsigned char) {}
-unsigned char SeasonCommand::RoundConditionsPinDifficulty() const { return 0; }
-void SeasonCommand::RoundConditionsRoughLength(ROUGHLENGTH) {}
-ROUGHLENGTH SeasonCommand::RoundConditionsRoughLength() { return ROUGHLENGTH(0); }
-void SeasonCommand::RoundConditionsSkyType(SKYTYPE) {}
-SKYTYPE SeasonCommand::RoundConditionsSkyType() { return SKYTYPE(0); }
-void SeasonCommand::RoundConditionsWindFactor(WINDSPEED) {}
-WINDSPEED SeasonCommand::RoundConditionsWindFactor() { return WINDSPEED(0); }
-void SeasonCommand::RoundRulesGimmieDistance(unsigned char) {}
-unsigned char SeasonCommand::RoundRulesGimmieDistance() const { return 0; }
-void SeasonCommand::RoundRulesMulligans(unsigned char) {}
-unsigned char SeasonCommand::RoundRulesMulligans() const { return 0; }
-void SeasonCommand::RoundRulesNumHoles(NUMBEROFHOLES) {}
-NUMBEROFHOLES SeasonCommand::RoundRulesNumHoles() { return NUMBEROFHOLES(0); }
-void SeasonCommand::RoundRulesOfPlay(unsigned long) {}
-unsigned long SeasonCommand::RoundRulesOfPlay() const { return 0; }
-void SeasonCommand::RoundRulesTypeOfPlay(TYPEOFPLAY) {}
-TYPEOFPLAY SeasonCommand::RoundRulesTypeOfPlay() { return TOP_NONE; }
-void SeasonCommand::RoundUIConditionsSelection(EventConditions) {}
-EventConditions SeasonCommand::RoundUIConditionsSelection() { return EventConditions(0); }
-void SeasonCommand::RoundUICutSelection(EventCut) {}
-EventCut SeasonCommand::RoundUICutSelection() { return EventCut(0); }
-void SeasonCommand::RoundUIEligibilitySelection(EventEligibility) {}
-EventEligibility SeasonCommand::RoundUIEligibilitySelection() { return EventEligibility(0); }
-void SeasonCommand::RoundUIPinsSelection(EventPins) {}
-EventPins SeasonCommand::RoundUIPinsSelection() { return EventPins(0); }
-void SeasonCommand::RoundUIWeatherSelection(EventWeather) {}
-EventWeather SeasonCommand::RoundUIWeatherSelection() { return EventWeather(0); }
+int SeasonCommand::LoadFromFile(const char* name) {
+    if (!season::IsFileName(name)) return 0;
+    CString folder;
+    InstallDir(folder);
+    auto loaded = std::make_shared<SeasonRecord>();
+    if (!loaded->Read(season::FilePath(folder, name).c_str())) return 0;
+    // The file's name is the season's name.
+    loaded->name = name;
+    record.reset();
+    season::Current() = std::move(loaded);
+    Select(0);
+    return 1;
+}
+
+// Adds the tournaments of another season file after the current ones.
+int SeasonCommand::MergeFromFile(const char* name) {
+    SeasonRecord* r = Season();
+    if (!r || !season::IsFileName(name)) return 0;
+    CString folder;
+    InstallDir(folder);
+    SeasonRecord other;
+    if (!other.Read(season::FilePath(folder, name).c_str())) return 0;
+    if (r->tournaments.size() + other.tournaments.size() > Rec::kMaxTournaments) return 0;
+    for (Rec::Tournament t : other.tournaments) {
+        for (int32_t& id : t.rounds) {
+            r->rounds.push_back(other.rounds[static_cast<size_t>(id)]);
+            id = static_cast<int32_t>(r->rounds.size() - 1);
+        }
+        t.results.assign(r->golfers.size(), Rec::Result{});
+        t.state = Rec::kNotStarted;
+        t.currentRound = 1;
+        r->tournaments.push_back(std::move(t));
+    }
+    return 1;
+}
+
+int SeasonCommand::SaveToFile() {
+    SeasonRecord* r = Season();
+    if (!r || !season::IsFileName(r->name.c_str())) return 0;
+    CString folder;
+    InstallDir(folder);
+    CreateDirectoryA(folder, nullptr);
+    return r->Write(season::FilePath(folder, r->name.c_str()).c_str()) ? 1 : 0;
+}
+
+int SeasonCommand::Remove(bool files) {
+    SeasonRecord* r = Season();
+    if (!r) return 0;
+    if (files) RemoveFileOnly();
+    return RemoveAll();
+}
+
+int SeasonCommand::RemoveAll() {
+    if (!record || record == season::Current()) season::Current().reset();
+    record.reset();
+    tournamentId = -1;
+    roundId = -1;
+    return 1;
+}
+
+int SeasonCommand::RemoveFileOnly() {
+    SeasonRecord* r = Season();
+    if (!r || !season::IsFileName(r->name.c_str())) return 0;
+    CString folder;
+    InstallDir(folder);
+    return DeleteFileA(season::FilePath(folder, r->name.c_str()).c_str()) ? 1 : 0;
+}
+
+// Back to the start: no results, statistics or progress; the schedule stays.
+int SeasonCommand::Reset() {
+    SeasonRecord* r = Season();
+    if (!r) return 0;
+    for (Rec::Golfer& g : r->golfers) g = Rec::Golfer{g.name};
+    for (Rec::Tournament& t : r->tournaments) {
+        t.state = Rec::kNotStarted;
+        t.currentRound = 1;
+        t.results.assign(r->golfers.size(), Rec::Result{});
+        for (int32_t id : t.rounds) r->rounds[static_cast<size_t>(id)].state = Rec::kNotStarted;
+    }
+    Select(seasonId);
+    return 1;
+}
+
+// Rounds are not saved halfway here: the season answers that nothing was.
+int SeasonCommand::LoadMidRound() { return 0; }
+int SeasonCommand::SaveMidRound() { return 0; }
+bool SeasonCommand::IsSavedMidRound() const { return false; }
+
+// Statistics are kept up to date as tournaments finish.
+int SeasonCommand::ViewAsStats() {
+    SeasonRecord* r = Season();
+    if (!r) return 0;
+    for (size_t t = 0; t < r->tournaments.size(); ++t)
+        if (r->tournaments[t].state == Rec::kCompleted) season::UpdateStandings(*r, static_cast<int>(t), true);
+    return 1;
+}
+
+// The season folder: "Data\Seasons" under the install folder, with its separator.
+void SeasonCommand::InstallDir(CString& folder) { folder.Format("%sData\\Seasons\\", GetInstallDir()); }
+
+const char* SeasonCommand::Name() const {
+    SeasonRecord* r = Season();
+    return r ? r->name.c_str() : "";
+}
+void SeasonCommand::Name(const char* name) {
+    if (SeasonRecord* r = Season()) r->name = Cut(name, season::kMaxSeasonName);
+}
+bool SeasonCommand::IsValidSeason() const { return Season() != nullptr; }
+bool SeasonCommand::IsCompleted() const {
+    SeasonRecord* r = Season();
+    return r && !r->tournaments.empty() && season::CurrentTournament(*r) < 0;
+}
+int SeasonCommand::NumPlayers() const { return Season() ? static_cast<int>(Season()->golfers.size()) : 0; }
+int SeasonCommand::NumTournaments() const { return Season() ? static_cast<int>(Season()->tournaments.size()) : 0; }
+
+// ---- tournaments ----
+
+int SeasonCommand::TournamentAdd() {
+    SeasonRecord* r = Season();
+    if (!r || r->tournaments.size() >= Rec::kMaxTournaments) return -1;
+    Rec::Tournament t;
+    t.results.resize(r->golfers.size());
+    r->tournaments.push_back(t);
+    tournamentId = static_cast<int>(r->tournaments.size() - 1);
+    roundId = -1;
+    return tournamentId;
+}
+
+// A working copy (with copies of its rounds) at the end of the list.
+int SeasonCommand::TournamentCopy() {
+    SeasonRecord* r = Season();
+    Rec::Tournament* t = Tour();
+    if (!r || !t || r->tournaments.size() >= Rec::kMaxTournaments) return -1;
+    Rec::Tournament copy = *t;
+    for (int32_t& id : copy.rounds) {
+        r->rounds.push_back(r->rounds[static_cast<size_t>(id)]);
+        id = static_cast<int32_t>(r->rounds.size() - 1);
+    }
+    r->tournaments.push_back(std::move(copy));
+    tournamentId = static_cast<int>(r->tournaments.size() - 1);
+    return tournamentId;
+}
+
+// Moves the current tournament to its place by date (after those of the
+// same or an earlier date) and returns its new index.
+int SeasonCommand::TournamentReplace() {
+    SeasonRecord* r = Season();
+    if (!r || !Tour()) return -1;
+    Rec::Tournament t = std::move(r->tournaments[static_cast<size_t>(tournamentId)]);
+    r->tournaments.erase(r->tournaments.begin() + tournamentId);
+    auto when = [](const Rec::Tournament& x) { return x.year * 10000 + x.month * 100 + x.day; };
+    size_t at = 0;
+    while (at < r->tournaments.size() && when(r->tournaments[at]) <= when(t)) ++at;
+    r->tournaments.insert(r->tournaments.begin() + static_cast<long>(at), std::move(t));
+    tournamentId = static_cast<int>(at);
+    return tournamentId;
+}
+
+int SeasonCommand::TournamentRemove() {
+    SeasonRecord* r = Season();
+    Rec::Tournament* t = Tour();
+    if (!r || !t) return 0;
+    for (int32_t id : t->rounds) r->rounds[static_cast<size_t>(id)].removed = true;
+    r->tournaments.erase(r->tournaments.begin() + tournamentId);
+    Select(seasonId);
+    return 1;
+}
+
+int SeasonCommand::TournamentBegin() {
+    Rec::Tournament* t = Tour();
+    SeasonRecord* r = Season();
+    if (!t || t->state == Rec::kCompleted || t->rounds.empty()) return 0;
+    t->state = Rec::kInProgress;
+    roundId = season::CurrentRoundIndex(*r, tournamentId);
+    if (roundId >= 0) r->rounds[static_cast<size_t>(roundId)].state = Rec::kInProgress;
+    return SaveToFile();
+}
+
+// Every golfer of the game is entered in the tournament's results.
+int SeasonCommand::TournamentSetPlayerScores() {
+    SeasonRecord* r = Season();
+    if (!r || !Tour()) return 0;
+    for (const GameScore& g : GameScores())
+        if (season::EnsureGolfer(*r, g.name) < 0) return 0;
+    return 1;
+}
+
+int SeasonCommand::TournamentFinish() {
+    SeasonRecord* r = Season();
+    Rec::Tournament* t = Tour();
+    if (!r || !t) return 0;
+    for (int32_t id : t->rounds) r->rounds[static_cast<size_t>(id)].state = Rec::kCompleted;
+    t->currentRound = std::max<int32_t>(1, static_cast<int32_t>(t->rounds.size()));
+    t->state = Rec::kCompleted;
+    season::UpdateStandings(*r, tournamentId, true);
+    const int saved = SaveToFile();
+    Select(seasonId);
+    return saved;
+}
+
+// Sudden death is settled at once: the named golfer wins the tie for first.
+void SeasonCommand::TournamentSimulateSuddenDeath(const char* player) {
+    SeasonRecord* r = Season();
+    Rec::Tournament* t = Tour();
+    if (!r || !t || !player) return;
+    const int winner = season::EnsureGolfer(*r, player);
+    if (winner < 0) return;
+    t->playoffWinner = winner;
+    season::UpdateStandings(*r, tournamentId, t->state == Rec::kCompleted);
+}
+
+bool SeasonCommand::IsTournamentCompleted() const { return Tour() && Tour()->state == Rec::kCompleted; }
+bool SeasonCommand::IsTournamentInProgress() const { return Tour() && Tour()->state == Rec::kInProgress; }
+// A tie for first is settled by TournamentSimulateSuddenDeath when asked.
+bool SeasonCommand::IsTournamentInSuddenDeath() const {
+    const Rec::Tournament* t = Tour();
+    if (!t || t->currentRound < static_cast<int>(t->rounds.size())) return false;
+    int leaders = 0;
+    for (const Rec::Result& res : t->results) leaders += res.position == 1 ? 1 : 0;
+    return leaders > 1 && t->playoffWinner < 0;
+}
+
+// Every round is on an installed course.
+bool SeasonCommand::IsTournamentCourseValid() const {
+    const Rec::Tournament* t = Tour();
+    CGolfKernel* k = CGolfKernel::GetKernel();
+    if (!t || t->rounds.empty() || !k || !k->CourseManager()) return false;
+    for (int32_t id : t->rounds)
+        if (!k->CourseManager()->FindCourse(Season()->rounds[static_cast<size_t>(id)].courseGuid)) return false;
+    return true;
+}
+
+bool SeasonCommand::IsTournamentDateValid(int day, int month, int year) const {
+    return season::IsValidDate(day, month, year);
+}
+
+int SeasonCommand::TournamentCurrentRound() const { return Tour() ? Tour()->currentRound : 0; }
+int SeasonCommand::TournamentNumRounds() const { return Tour() ? static_cast<int>(Tour()->rounds.size()) : 0; }
+int SeasonCommand::TournamentDateDay() const { return Tour() ? Tour()->day : 0; }
+void SeasonCommand::TournamentDateDay(int day) {
+    if (Tour()) Tour()->day = day;
+}
+int SeasonCommand::TournamentDateMonth() const { return Tour() ? Tour()->month : 0; }
+void SeasonCommand::TournamentDateMonth(int month) {
+    if (Tour()) Tour()->month = month;
+}
+int SeasonCommand::TournamentDateYear() const { return Tour() ? Tour()->year : 0; }
+void SeasonCommand::TournamentDateYear(int year) {
+    if (Tour()) Tour()->year = year;
+}
+
+// Date, name and course, tab separated.
+int SeasonCommand::TournamentDescription(CString& text) {
+    const Rec::Tournament* t = Tour();
+    if (!t) {
+        text = "";
+        return 0;
+    }
+    const char* course = "";
+    if (!t->rounds.empty()) course = Season()->rounds[static_cast<size_t>(t->rounds[0])].course.c_str();
+    text.Format("%d/%d/%02d\t%s\t%s", t->month, t->day, t->year, t->name.c_str(), course);
+    return 1;
+}
+
+const char* SeasonCommand::TournamentName() const { return Tour() ? Tour()->name.c_str() : ""; }
+void SeasonCommand::TournamentName(const char* name) {
+    if (Tour()) Tour()->name = Cut(name, 32);
+}
+const char* SeasonCommand::TournamentOpponents() const { return Tour() ? Tour()->opponents.c_str() : ""; }
+void SeasonCommand::TournamentOpponents(const char* opponents) {
+    if (Tour()) Tour()->opponents = Cut(opponents, Rec::kMaxName);
+}
+int SeasonCommand::TournamentPrizesPurse() const { return Tour() ? Tour()->purse : 0; }
+void SeasonCommand::TournamentPrizesPurse(int purse) {
+    if (Tour()) Tour()->purse = std::max(0, purse);
+}
+EVENTTYPE SeasonCommand::TournamentEventType() { return EVENTTYPE(Tour() ? Tour()->eventType : 0); }
+void SeasonCommand::TournamentEventType(EVENTTYPE type) {
+    if (Tour()) Tour()->eventType = std::clamp(static_cast<int>(type), 0, 3);
+}
+
+// 4 eligible; 1 not among the leaders an entry asks for; 2 no season
+// record of that golfer while entries ask for one. Entries of kind 6 take
+// the first N of the money list; before any tournament is completed there
+// is no list and everyone plays.
+ELIGIBILITY SeasonCommand::TournamentEligibility(const char* player, bool) {
+    SeasonRecord* r = Season();
+    const Rec::Tournament* t = Tour();
+    if (!r || !t || !player) return ELIGIBILITY(0);
+    if (t->eligibilities.empty()) return ELIGIBILITY(4);
+    bool anyDone = false;
+    for (const Rec::Tournament& o : r->tournaments) anyDone = anyDone || o.state == Rec::kCompleted;
+    if (!anyDone) return ELIGIBILITY(4);
+    int me = -1;
+    for (size_t i = 0; i < r->golfers.size(); ++i)
+        if (strcasecmp(r->golfers[i].name.c_str(), player) == 0) me = static_cast<int>(i);
+    if (me < 0) return ELIGIBILITY(2);
+    int rank = 1;
+    for (const Rec::Golfer& g : r->golfers) rank += g.money > r->golfers[static_cast<size_t>(me)].money ? 1 : 0;
+    for (const Rec::Eligibility& e : t->eligibilities)
+        if (e.enroll == 6 && rank <= e.first) return ELIGIBILITY(4);
+    return ELIGIBILITY(1);
+}
+
+int SeasonCommand::TournamentAddEligibility(ENROLLTYPE enroll, int from, int to, EVENTTYPE type) {
+    Rec::Tournament* t = Tour();
+    if (!t || t->eligibilities.size() >= Rec::kMaxEligibilities) return -1;
+    if (static_cast<int>(enroll) < 0 || from < 0 || static_cast<int>(type) < 0 || static_cast<int>(type) > 3)
+        return -1;
+    t->eligibilities.push_back({static_cast<int32_t>(enroll), from, to, static_cast<int32_t>(type)});
+    return static_cast<int>(t->eligibilities.size() - 1);
+}
+
+int SeasonCommand::TournamentRemoveEligibility(int index) {
+    Rec::Tournament* t = Tour();
+    if (!t || index < 0 || index >= static_cast<int>(t->eligibilities.size())) return 0;
+    t->eligibilities.erase(t->eligibilities.begin() + index);
+    return 1;
+}
+
+void SeasonCommand::TournamentRemoveAllEligibilities() {
+    if (Tour()) Tour()->eligibilities.clear();
+}
+
+int SeasonCommand::TournamentAddRoundReference(int round) {
+    SeasonRecord* r = Season();
+    Rec::Tournament* t = Tour();
+    if (!r || !t || round < 0 || round >= static_cast<int>(r->rounds.size()) ||
+        r->rounds[static_cast<size_t>(round)].removed || t->rounds.size() >= Rec::kMaxTournamentRounds)
+        return -1;
+    t->rounds.push_back(round);
+    return static_cast<int>(t->rounds.size());
+}
+
+int SeasonCommand::TournamentRemoveRoundReference(int round) {
+    Rec::Tournament* t = Tour();
+    if (!t) return 0;
+    auto at = std::find(t->rounds.begin(), t->rounds.end(), round);
+    if (at == t->rounds.end()) return 0;
+    t->rounds.erase(at);
+    return 1;
+}
+
+// Round i (1-based) of the tournament; -1 when none.
+int SeasonCommand::TournamentRoundReference(int index) const {
+    const Rec::Tournament* t = Tour();
+    if (!t || index < 1 || index > static_cast<int>(t->rounds.size())) return -1;
+    return t->rounds[static_cast<size_t>(index - 1)];
+}
+
+// ---- rounds ----
+
+int SeasonCommand::RoundAdd() {
+    SeasonRecord* r = Season();
+    if (!r) return -1;
+    r->rounds.push_back(Rec::Round{});
+    roundId = static_cast<int>(r->rounds.size() - 1);
+    return roundId;
+}
+
+int SeasonCommand::RoundRemove() {
+    SeasonRecord::Round* round = CurrentRound();
+    if (!round) return 0;
+    round->removed = true;
+    TournamentRemoveRoundReference(roundId);
+    return 1;
+}
+
+// Records the game's strokes for the current round, then moves on to the next
+// round; the season file is written.
+int SeasonCommand::RoundFinish() {
+    SeasonRecord* r = Season();
+    Rec::Tournament* t = Tour();
+    if (!r || !t || t->state == Rec::kCompleted || t->rounds.empty()) return 0;
+    const int n = std::clamp<int32_t>(t->currentRound, 1, static_cast<int32_t>(t->rounds.size()));
+    Rec::Round& round = r->rounds[static_cast<size_t>(t->rounds[static_cast<size_t>(n - 1)])];
+    if (round.state == Rec::kInProgress && n <= Rec::kRounds) {
+        for (const GameScore& g : GameScores()) {
+            const int who = season::EnsureGolfer(*r, g.name);
+            if (who < 0 || g.strokes <= 0) continue;
+            t->results.resize(r->golfers.size());
+            Rec::Result& res = t->results[static_cast<size_t>(who)];
+            res.strokes[n - 1] = g.strokes;
+            res.score += g.score;
+        }
+    }
+    round.state = Rec::kCompleted;
+    if (n < static_cast<int>(t->rounds.size())) t->currentRound = n + 1;
+    t->state = Rec::kInProgress;
+    season::UpdateStandings(*r, tournamentId, false);
+    roundId = season::CurrentRoundIndex(*r, tournamentId);
+    return SaveToFile();
+}
+
+bool SeasonCommand::IsValidRound() const { return CurrentRound() != nullptr; }
+
+// The current round is complete once every golfer of the game has a score
+// on every hole of it.
+bool SeasonCommand::IsRoundCompleted() const {
+    const Rec::Round* round = CurrentRound();
+    if (!round) return false;
+    if (round->state == Rec::kCompleted) return true;
+    if (round->state != Rec::kInProgress) return false;
+    const std::vector<GameScore> scores = GameScores();
+    if (scores.empty()) return false;
+    for (const GameScore& g : scores)
+        if (!g.complete) return false;
+    return true;
+}
+
+bool SeasonCommand::IsRoundInProgress() const { return CurrentRound() && CurrentRound()->state == Rec::kInProgress; }
+
+void SeasonCommand::RoundCourseGUID(const GUID* course) {
+    if (CurrentRound() && course) CurrentRound()->courseGuid = *course;
+}
+GUID* SeasonCommand::RoundCourseGUID() const { return CurrentRound() ? &CurrentRound()->courseGuid : nullptr; }
+void SeasonCommand::RoundCourseName(const char* name) {
+    if (CurrentRound()) CurrentRound()->course = Cut(name, Rec::kMaxName);
+}
+const char* SeasonCommand::RoundCourseName() { return CurrentRound() ? CurrentRound()->course.c_str() : ""; }
+void SeasonCommand::RoundCutNumPlayers(int players) {
+    if (CurrentRound()) CurrentRound()->cutPlayers = std::max(0, players);
+}
+void SeasonCommand::RoundCutNumStrokes(int strokes) {
+    if (CurrentRound()) CurrentRound()->cutStrokes = std::max(0, strokes);
+}
+void SeasonCommand::RoundCutPercentage(int percentage) {
+    if (CurrentRound()) CurrentRound()->cutPercentage = std::clamp(percentage, 0, 100);
+}
+
+#define ROUND_FIELD(Getter, Type, field)                                                    \
+    Type SeasonCommand::Getter() { return Type(CurrentRound() ? CurrentRound()->field : 0); } \
+    void SeasonCommand::Getter(Type v) {                                                    \
+        if (CurrentRound()) CurrentRound()->field = static_cast<int32_t>(v);                \
+    }
+ROUND_FIELD(RoundConditionsGreenSpeed, GREENCOND, greenSpeed)
+ROUND_FIELD(RoundConditionsRoughLength, ROUGHLENGTH, roughLength)
+ROUND_FIELD(RoundConditionsSkyType, SKYTYPE, sky)
+ROUND_FIELD(RoundConditionsWindFactor, WINDSPEED, wind)
+ROUND_FIELD(RoundRulesNumHoles, NUMBEROFHOLES, numHoles)
+ROUND_FIELD(RoundUIConditionsSelection, EventConditions, uiConditions)
+ROUND_FIELD(RoundUICutSelection, EventCut, uiCut)
+ROUND_FIELD(RoundUIEligibilitySelection, EventEligibility, uiEligibility)
+ROUND_FIELD(RoundUIPinsSelection, EventPins, uiPins)
+ROUND_FIELD(RoundUIWeatherSelection, EventWeather, uiWeather)
+#undef ROUND_FIELD
+
+// The fairway follows the green: fast greens, firm fairways.
+FAIRWAYCOND SeasonCommand::RoundConditionsFairwayCondition() {
+    return FAIRWAYCOND(CurrentRound() ? std::clamp(CurrentRound()->greenSpeed, 1, 5) : 0);
+}
+void SeasonCommand::RoundConditionsGreenSpeedFactor(float factor) {
+    if (CurrentRound()) CurrentRound()->greenSpeedFactor = factor == factor ? factor : 0.0f;
+}
+float SeasonCommand::RoundConditionsGreenSpeedFactor() const { return CurrentRound() ? CurrentRound()->greenSpeedFactor : 0.0f; }
+void SeasonCommand::RoundConditionsPinDifficulty(unsigned char difficulty) {
+    if (CurrentRound()) CurrentRound()->pinDifficulty = std::min<unsigned char>(difficulty, 3);
+}
+unsigned char SeasonCommand::RoundConditionsPinDifficulty() const { return CurrentRound() ? CurrentRound()->pinDifficulty : 0; }
+void SeasonCommand::RoundRulesGimmieDistance(unsigned char distance) {
+    if (CurrentRound()) CurrentRound()->gimme = distance;
+}
+unsigned char SeasonCommand::RoundRulesGimmieDistance() const { return CurrentRound() ? CurrentRound()->gimme : 0; }
+void SeasonCommand::RoundRulesMulligans(unsigned char mulligans) {
+    if (CurrentRound()) CurrentRound()->mulligans = mulligans;
+}
+unsigned char SeasonCommand::RoundRulesMulligans() const { return CurrentRound() ? CurrentRound()->mulligans : 0; }
+void SeasonCommand::RoundRulesOfPlay(unsigned long rules) {
+    if (CurrentRound()) CurrentRound()->rulesOfPlay = static_cast<uint32_t>(rules);
+}
+unsigned long SeasonCommand::RoundRulesOfPlay() const { return CurrentRound() ? CurrentRound()->rulesOfPlay : 0; }
+void SeasonCommand::RoundRulesTypeOfPlay(TYPEOFPLAY type) {
+    if (CurrentRound()) CurrentRound()->typeOfPlay = static_cast<int32_t>(type);
+}
+TYPEOFPLAY SeasonCommand::RoundRulesTypeOfPlay() {
+    return CurrentRound() ? static_cast<TYPEOFPLAY>(CurrentRound()->typeOfPlay) : TOP_NONE;
+}
+
+// ---- the selected golfer ----
 
 namespace {
-const SeasonRecord::Golfer* GolferOf(const SeasonCommand& c) {
-    if (!c.record || c.playerId < 0 || c.playerId >= c.NumPlayers()) return nullptr;
-    return &c.record->golfers[static_cast<size_t>(c.playerId)];
+const Rec::Golfer* GolferOf(const SeasonCommand& c, const SeasonRecord* r) {
+    if (!r || c.playerId < 0 || c.playerId >= static_cast<int>(r->golfers.size())) return nullptr;
+    return &r->golfers[static_cast<size_t>(c.playerId)];
 }
-const SeasonRecord::Result* ResultOf(const SeasonCommand& c) {
-    if (!GolferOf(c) || c.tournamentId < 0 || c.tournamentId >= c.NumTournaments()) return nullptr;
-    const auto& results = c.record->tournaments[static_cast<size_t>(c.tournamentId)].results;
+const Rec::Result* ResultOf(const SeasonCommand& c, const SeasonRecord* r) {
+    if (!GolferOf(c, r) || c.tournamentId < 0 || c.tournamentId >= static_cast<int>(r->tournaments.size()))
+        return nullptr;
+    const auto& results = r->tournaments[static_cast<size_t>(c.tournamentId)].results;
     return static_cast<size_t>(c.playerId) < results.size() ? &results[static_cast<size_t>(c.playerId)] : nullptr;
 }
-float StatOf(const SeasonRecord::Golfer& g, int stat) {
-    return stat >= 1 && stat < SeasonRecord::kStats ? g.stats[stat] : 0.0f;
-}
+float StatOf(const Rec::Golfer& g, int stat) { return stat >= 1 && stat < Rec::kStats ? g.stats[stat] : 0.0f; }
 }  // namespace
 
 const char* SeasonCommand::PlayerName() const {
-    const SeasonRecord::Golfer* g = GolferOf(*this);
+    const Rec::Golfer* g = GolferOf(*this, Season());
     return g ? g->name.c_str() : "";
 }
-int SeasonCommand::PlayerResultsMoney() const { const SeasonRecord::Result* r = ResultOf(*this); return r ? r->money : 0; }
-int SeasonCommand::PlayerResultsPosition() const { const SeasonRecord::Result* r = ResultOf(*this); return r ? r->position : 0; }
-int SeasonCommand::PlayerResultsScore() const { const SeasonRecord::Result* r = ResultOf(*this); return r ? r->score : 0; }
+int SeasonCommand::PlayerResultsMoney() const { const Rec::Result* r = ResultOf(*this, Season()); return r ? r->money : 0; }
+int SeasonCommand::PlayerResultsPosition() const { const Rec::Result* r = ResultOf(*this, Season()); return r ? r->position : 0; }
+int SeasonCommand::PlayerResultsScore() const { const Rec::Result* r = ResultOf(*this, Season()); return r ? r->score : 0; }
 int SeasonCommand::PlayerResultsStrokes(int round) const {
-    const SeasonRecord::Result* r = ResultOf(*this);
-    return r && round >= 0 && round < SeasonRecord::kRounds ? r->strokes[round] : 0;
+    const Rec::Result* r = ResultOf(*this, Season());
+    return r && round >= 0 && round < Rec::kRounds ? r->strokes[round] : 0;
 }
-int SeasonCommand::PlayerResultsTie() const { const SeasonRecord::Result* r = ResultOf(*this); return r && r->tie ? 1 : 0; }
+int SeasonCommand::PlayerResultsTie() const { const Rec::Result* r = ResultOf(*this, Season()); return r && r->tie ? 1 : 0; }
 float SeasonCommand::PlayerStats(STATTYPE stat) const {
-    const SeasonRecord::Golfer* g = GolferOf(*this);
+    const Rec::Golfer* g = GolferOf(*this, Season());
     return g ? StatOf(*g, static_cast<int>(stat)) : 0.0f;
 }
-int SeasonCommand::PlayerStatsEvents() const { const SeasonRecord::Golfer* g = GolferOf(*this); return g ? g->events : 0; }
-int SeasonCommand::PlayerStatsMoneyEarnings() const { const SeasonRecord::Golfer* g = GolferOf(*this); return g ? g->money : 0; }
+int SeasonCommand::PlayerStatsEvents() const { const Rec::Golfer* g = GolferOf(*this, Season()); return g ? g->events : 0; }
+int SeasonCommand::PlayerStatsMoneyEarnings() const { const Rec::Golfer* g = GolferOf(*this, Season()); return g ? g->money : 0; }
 // 1 + the golfers strictly better (equal values share a rank); money ranks by
 // earnings.
 int SeasonCommand::PlayerStatsRanking(STATTYPE stat) const {
-    const SeasonRecord::Golfer* g = GolferOf(*this);
+    const SeasonRecord* r = Season();
+    const Rec::Golfer* g = GolferOf(*this, r);
     if (!g) return 0;
     const int s = static_cast<int>(stat);
-    auto value = [s](const SeasonRecord::Golfer& o) {
+    auto value = [s](const Rec::Golfer& o) {
         return s == 7 ? static_cast<double>(o.money) : static_cast<double>(StatOf(o, s));
     };
     const double mine = value(*g);
     int rank = 1;
-    for (const SeasonRecord::Golfer& o : record->golfers)
+    for (const Rec::Golfer& o : r->golfers)
         if (LowerIsBetter(s) ? value(o) < mine : value(o) > mine) ++rank;
     return rank;
 }

@@ -1,0 +1,148 @@
+#include "libs/golfsim/season/SeasonStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <tuple>
+#include <strings.h>
+
+namespace season {
+
+std::shared_ptr<SeasonRecord>& Current() {
+    static std::shared_ptr<SeasonRecord> current;
+    return current;
+}
+
+bool IsFileName(const char* name) {
+    if (!name || !*name || std::strlen(name) > kMaxSeasonName) return false;
+    if (std::strcmp(name, ".") == 0 || std::strstr(name, "..")) return false;
+    for (const char* c = name; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u < 32 || std::strchr("\\/:*?\"<>|", *c)) return false;
+    }
+    return true;
+}
+
+std::string FilePath(const char* folder, const char* name) {
+    std::string path = folder ? folder : "";
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path + name + ".gsf";
+}
+
+int CurrentTournament(const SeasonRecord& r) {
+    for (size_t t = 0; t < r.tournaments.size(); ++t)
+        if (r.tournaments[t].state != SeasonRecord::kCompleted) return static_cast<int>(t);
+    return -1;
+}
+
+int CurrentRoundIndex(const SeasonRecord& r, int tournament) {
+    if (tournament < 0 || tournament >= static_cast<int>(r.tournaments.size())) return -1;
+    const SeasonRecord::Tournament& t = r.tournaments[static_cast<size_t>(tournament)];
+    if (t.rounds.empty()) return -1;
+    const size_t n = static_cast<size_t>(std::clamp<int32_t>(t.currentRound, 1, static_cast<int32_t>(t.rounds.size())));
+    return t.rounds[n - 1];
+}
+
+int EnsureGolfer(SeasonRecord& r, const std::string& name) {
+    for (size_t i = 0; i < r.golfers.size(); ++i)
+        if (strcasecmp(r.golfers[i].name.c_str(), name.c_str()) == 0) return static_cast<int>(i);
+    if (r.golfers.size() >= SeasonRecord::kMaxGolfers) return -1;
+    SeasonRecord::Golfer g;
+    g.name = name.substr(0, SeasonRecord::kMaxName);
+    r.golfers.push_back(g);
+    for (SeasonRecord::Tournament& t : r.tournaments) t.results.resize(r.golfers.size());
+    return static_cast<int>(r.golfers.size() - 1);
+}
+
+bool IsValidDate(int day, int month, int year) {
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month] && year >= 0 && year <= 99;
+}
+
+namespace {
+
+// Shares of the purse in tenths of a percent for places 1..10.
+constexpr int kShare[10] = {180, 108, 68, 48, 40, 36, 33, 31, 29, 27};
+
+int Total(const SeasonRecord::Result& res) {
+    int total = 0;
+    for (int32_t s : res.strokes) total += s;
+    return total;
+}
+
+int RoundsPlayed(const SeasonRecord::Result& res) {
+    int n = 0;
+    for (int32_t s : res.strokes) n += s > 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+void UpdateStandings(SeasonRecord& r, int tournament, bool final) {
+    if (tournament < 0 || tournament >= static_cast<int>(r.tournaments.size())) return;
+    SeasonRecord::Tournament& t = r.tournaments[static_cast<size_t>(tournament)];
+    t.results.resize(r.golfers.size());
+    std::vector<size_t> order;
+    for (size_t i = 0; i < t.results.size(); ++i)
+        if (RoundsPlayed(t.results[i]) > 0) order.push_back(i);
+    // More rounds first (those who made it further), then fewer strokes; a
+    // playoff winner among the leaders stands alone in first place.
+    auto base = [&](size_t i) { return std::make_pair(-RoundsPlayed(t.results[i]), Total(t.results[i])); };
+    const bool playoff = t.playoffWinner >= 0 && static_cast<size_t>(t.playoffWinner) < t.results.size() &&
+                         RoundsPlayed(t.results[static_cast<size_t>(t.playoffWinner)]) > 0;
+    bool winnerLeads = playoff;
+    for (size_t o : order)
+        if (playoff && base(o) < base(static_cast<size_t>(t.playoffWinner))) winnerLeads = false;
+    auto key = [&](size_t i) {
+        const int alone = winnerLeads && i == static_cast<size_t>(t.playoffWinner) ? 0 : 1;
+        return std::make_tuple(base(i).first, base(i).second, alone);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    for (SeasonRecord::Result& res : t.results) {
+        res.position = 0;
+        res.tie = 0;
+        res.money = 0;
+    }
+    for (size_t p = 0; p < order.size();) {
+        size_t q = p;
+        while (q < order.size() && key(order[q]) == key(order[p])) ++q;
+        long long share = 0;
+        for (size_t k = p; k < q; ++k) share += k < 10 ? kShare[k] : 0;
+        const int money = final ? static_cast<int>(static_cast<long long>(t.purse) * share / 1000 /
+                                                   static_cast<long long>(q - p))
+                                : 0;
+        for (size_t k = p; k < q; ++k) {
+            SeasonRecord::Result& res = t.results[order[k]];
+            res.position = static_cast<int32_t>(p + 1);
+            res.tie = q - p > 1 ? 1 : 0;
+            res.money = money;
+        }
+        p = q;
+    }
+    if (!final) return;
+    // Season statistics over the completed tournaments: events, money (7),
+    // scoring average (5), wins (6), cuts made (11, in percent).
+    for (size_t g = 0; g < r.golfers.size(); ++g) {
+        SeasonRecord::Golfer& golfer = r.golfers[g];
+        int events = 0, wins = 0, rounds = 0, strokes = 0;
+        long long money = 0;
+        for (const SeasonRecord::Tournament& other : r.tournaments) {
+            if (other.state != SeasonRecord::kCompleted && &other != &t) continue;
+            if (g >= other.results.size() || other.results[g].position == 0) continue;
+            const SeasonRecord::Result& res = other.results[g];
+            ++events;
+            wins += res.position == 1 && !res.tie ? 1 : 0;
+            money += res.money;
+            rounds += RoundsPlayed(res);
+            strokes += Total(res);
+        }
+        golfer.events = events;
+        golfer.money = static_cast<int32_t>(std::min<long long>(money, 0x7FFFFFFF));
+        golfer.stats[7] = static_cast<float>(golfer.money);
+        golfer.stats[6] = static_cast<float>(wins);
+        golfer.stats[5] = rounds ? static_cast<float>(strokes) / static_cast<float>(rounds) : 0.0f;
+        golfer.stats[11] = events ? 100.0f : 0.0f;
+    }
+}
+
+}  // namespace season

@@ -1,0 +1,37 @@
+// The engine's one current season and the rules its operations share.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/SeasonCommand.h"
+
+namespace season {
+
+// The season loaded or created last; null when none.
+std::shared_ptr<SeasonRecord>& Current();
+
+// A season name that can be a file name in the season folder: one path
+// component, not empty, at most kMaxSeasonName characters.
+constexpr size_t kMaxSeasonName = 35;
+bool IsFileName(const char* name);
+
+// The season folder's program path of a season name (no check).
+std::string FilePath(const char* folder, const char* name);
+
+// Index of the first tournament that is not completed; -1 when none.
+int CurrentTournament(const SeasonRecord& r);
+// Round pool index of the tournament's current round; -1 when none.
+int CurrentRoundIndex(const SeasonRecord& r, int tournament);
+
+// Places by total strokes of the rounds played (ties share a place), the
+// prize money of the purse by place, and the golfers' season statistics.
+void UpdateStandings(SeasonRecord& r, int tournament, bool final);
+
+// A golfer's index in the season, added (with empty results) when missing.
+int EnsureGolfer(SeasonRecord& r, const std::string& name);
+
+// 1..12 valid months; the day within the month (no leap day); year 0..99.
+bool IsValidDate(int day, int month, int year);
+
+}  // namespace season

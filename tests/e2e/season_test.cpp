@@ -1,0 +1,173 @@
+// Seasons in the built program: the season row of game setup lists the demo
+// season; a new season gets two events through the schedule and event
+// editors and is saved; a second run finds it, edits an event and starts
+// the season's first round.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/SeasonCommand.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+// An install of its own: golfers and settings copied, the data folders
+// linked but the season folder copied (the run writes it).
+void MakeInstall(const ts::TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && mkdir -p '" + dir.File("Save") +
+                      "' && cp '" + root + "/Save/Settings.def' '" + dir.File("Save") + "/' && mkdir '" +
+                      dir.File("Data") + "' && cp -r '" + root + "/Data/Seasons' '" + dir.File("Data/Seasons") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    DIR* d = opendir((root + "/Data").c_str());
+    ASSERT_NE(d, nullptr);
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == ".." || name == "Seasons") continue;
+        ASSERT_EQ(symlink((root + "/Data/" + name).c_str(), dir.File("Data/" + name).c_str()), 0);
+    }
+    closedir(d);
+    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
+                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
+                                  dir.path() + "/\"\n"));
+}
+
+struct ProgramRun {
+    bool ended = false;
+    int code = -1;
+    std::string log;
+};
+
+ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
+    ts::WriteFile(dir.File("script.txt"), script);
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    env["LC_ALL"] = "C";
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, timeoutMs);
+    if (!r) ts::KillProcess(pid);
+    ProgramRun run;
+    run.ended = r.has_value() && r->exited;
+    run.code = r ? r->code : -1;
+    run.log = ts::ReadFile(dir.File("out.log"));
+    if (!run.ended) {
+        std::string debug = ts::ReadFile(dir.File("debug.log"));
+        run.log += "\n--- debug log (end) ---\n" + debug.substr(debug.size() > 4000 ? debug.size() - 4000 : 0);
+    }
+    return run;
+}
+
+std::string Shot(const ts::TempDir& dir, int ms, const std::string& name) {
+    return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
+}
+
+void Keep(const ts::TempDir& dir, const std::string& name) {
+    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+        std::string cmd = "cp '" + dir.File(name) + "' '" + keep + "/season-" + name + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
+    }
+}
+
+// Places on the 800 x 600 screens.
+const char* const kGameSetup = "1600 click 219 233\n";   // main menu entry
+const char* const kSeasonRow = "1000 click 200 251\n";   // game setup list, row 1
+const char* const kNewSeason = "click 409 389\n";
+const char* const kEditSeason = "click 495 389\n";
+const char* const kAddEvent = "click 190 482\n";
+const char* const kEventName = "click 400 210\n";
+const char* const kEventDate = "click 400 240\n";
+const char* const kOk = "click 630 585\n";  // OK of the schedule and event editors
+
+std::string At(int ms, const char* action) { return std::to_string(ms) + " " + action; }
+
+// A new season "TwoEvents": an Open in April, then a Major in June.
+std::string CreateScript(const ts::TempDir& dir) {
+    return std::string("0 wait state 102\n") + kGameSetup + "0 wait state 156\n" + kSeasonRow +
+           Shot(dir, 2000, "tab.png") + At(2500, kNewSeason) + "0 wait state 140\n" +
+           "1500 type TwoEvents\n" + "1700 key RETURN\n" + Shot(dir, 2200, "schedule-new.png") + At(2500, kAddEvent) +
+           "0 wait state 145\n" + At(1500, kEventName) + "1700 type Opener\n" + "1900 key RETURN\n" +
+           At(2100, kEventDate) + "2300 key BACK\n2350 key BACK\n2400 key BACK\n2450 key BACK\n2500 key BACK\n"
+           "2550 key BACK\n2600 key BACK\n2650 key BACK\n" + "2700 type 4/10/03\n" + "2900 key RETURN\n" +
+           Shot(dir, 3500, "event1.png") + At(4000, kOk) + "0 wait state 143\n" + At(1500, kAddEvent) +
+           "0 wait state 145\n" + "1500 click 680 262\n" + At(2000, kEventName) + "2200 type Major\n" +
+           "2400 key RETURN\n" + At(2600, kEventDate) +
+           "2800 key BACK\n2850 key BACK\n2900 key BACK\n2950 key BACK\n3000 key BACK\n3050 key BACK\n3100 key BACK\n"
+           "3150 key BACK\n" + "3200 type 6/20/03\n" + "3400 key RETURN\n" + Shot(dir, 4000, "event2.png") +
+           At(4500, kOk) + "0 wait state 143\n" + Shot(dir, 1500, "schedule-two.png") + At(2000, kOk) +
+           "0 wait state 156\n" + Shot(dir, 2500, "tab-after.png") + "3000 quit\n";
+}
+
+// The saved season, edited again: its first event becomes a Match Event.
+std::string EditScript(const ts::TempDir& dir) {
+    return std::string("0 wait state 102\n") + kGameSetup + "0 wait state 156\n" + kSeasonRow +
+           Shot(dir, 2000, "tab2.png") + "2200 click 450 262\n" + At(2800, kEditSeason) + "0 wait state 141\n" +
+           Shot(dir, 1500, "schedule-edit.png") + "2000 dblclick 300 267\n" + "0 wait state 145\n" +
+           "1500 click 680 285\n" + Shot(dir, 2500, "event-edit.png") + At(3000, kOk) + "0 wait state 144\n" +
+           Shot(dir, 1500, "schedule-edited.png") + At(2000, kOk) + "0 wait state 156\n" +
+           // Into the game: the season's first event, Alex alone, on to hole 1.
+           Shot(dir, 2000, "tab-edited.png") + "2500 click 736 582\n" + "0 wait state 106\n" +
+           "1500 click 505 236\n" + "2000 click 400 257\n" + Shot(dir, 2500, "whos-playing.png") +
+           "3000 click 736 582\n" + "0 wait hole 1\n" + Shot(dir, 3000, "hole1.png") + "3500 quit\n";
+}
+
+TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
+    ts::TempDir dir;
+    MakeInstall(dir);
+    ProgramRun first = RunProgram(dir, CreateScript(dir), 300000);
+    ASSERT_TRUE(first.ended) << first.log;
+    EXPECT_EQ(0, first.code);
+    for (const char* shot : {"tab.png", "schedule-new.png", "event1.png", "event2.png", "schedule-two.png", "tab-after.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(shot), &image)) << shot << " was reached";
+        Keep(dir, shot);
+    }
+    SeasonRecord saved;
+    ASSERT_TRUE(saved.Read(dir.File("Data/Seasons/TwoEvents.gsf").c_str())) << first.log;
+    ASSERT_EQ(2u, saved.tournaments.size());
+    EXPECT_EQ("Opener", saved.tournaments[0].name);
+    EXPECT_EQ(4, saved.tournaments[0].month);
+    EXPECT_EQ(10, saved.tournaments[0].day);
+    EXPECT_EQ(0, saved.tournaments[0].eventType);
+    EXPECT_EQ(6u, saved.tournaments[0].rounds.size());
+    EXPECT_EQ("Major", saved.tournaments[1].name);
+    EXPECT_EQ(6, saved.tournaments[1].month);
+    EXPECT_EQ(2, saved.tournaments[1].eventType);
+    EXPECT_EQ(4u, saved.tournaments[1].rounds.size());
+    EXPECT_EQ("Heathfield", saved.rounds[static_cast<size_t>(saved.tournaments[1].rounds[0])].course);
+
+    // Only the new season is listed for the second run.
+    ASSERT_EQ(0, unlink(dir.File("Data/Seasons/Demo Season.gsf").c_str()));
+    ProgramRun second = RunProgram(dir, EditScript(dir), 300000);
+    ASSERT_TRUE(second.ended) << second.log;
+    EXPECT_EQ(0, second.code);
+    for (const char* shot : {"tab2.png", "schedule-edit.png", "event-edit.png", "schedule-edited.png", "tab-edited.png",
+                             "whos-playing.png", "hole1.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(shot), &image)) << shot << " was reached";
+        Keep(dir, shot);
+    }
+    SeasonRecord edited;
+    ASSERT_TRUE(edited.Read(dir.File("Data/Seasons/TwoEvents.gsf").c_str()));
+    ASSERT_EQ(2u, edited.tournaments.size());
+    EXPECT_EQ("Opener", edited.tournaments[0].name) << "the same event, edited in place";
+    EXPECT_EQ(3, edited.tournaments[0].eventType);
+    EXPECT_EQ(4u, edited.tournaments[0].rounds.size());
+    EXPECT_EQ(edited.tournaments[1].name, saved.tournaments[1].name);
+    // The round began: the event is under way and its golfer is in the season.
+    EXPECT_EQ(SeasonRecord::kInProgress, edited.tournaments[0].state);
+    EXPECT_EQ(SeasonRecord::kNotStarted, edited.tournaments[1].state);
+    ASSERT_EQ(1u, edited.golfers.size());
+    EXPECT_EQ("Alex", edited.golfers[0].name);
+}
+
+}  // namespace

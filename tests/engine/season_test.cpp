@@ -1,0 +1,309 @@
+// Season operations of the engine: the season file, tournaments and rounds,
+// progress, standings and eligibility.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/SeasonCommand.h"
+#include "libs/golfsim/season/SeasonStore.h"
+#include "tests/players/InstallFolder.h"
+
+namespace {
+
+class SeasonEngine : public InstallFolder {
+protected:
+    void SetUp() override {
+        InstallFolder::SetUp();
+        ASSERT_TRUE(CreateDirectoryA(Path("Data/Seasons").c_str(), nullptr));
+        SeasonCommand().RemoveAll();
+    }
+    void TearDown() override { SeasonCommand().RemoveAll(); }
+
+    std::string SeasonFile(const std::string& name) const { return Path("Data/Seasons/" + name + ".gsf"); }
+    std::string Bytes(const std::string& name) const {
+        std::ifstream in(SeasonFile(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // A tournament with rounds on a course and the given date.
+    static int AddTournament(SeasonCommand& s, const char* name, int rounds, int day, int month) {
+        const int t = s.TournamentAdd();
+        s.TournamentName(name);
+        s.TournamentDateDay(day);
+        s.TournamentDateMonth(month);
+        s.TournamentDateYear(3);
+        s.TournamentPrizesPurse(1000000);
+        for (int n = 0; n < rounds; ++n) {
+            const int r = s.RoundAdd();
+            s.TournamentAddRoundReference(r);
+            s.RoundCourseName("Demo Links");
+            s.RoundRulesTypeOfPlay(TOP_DEFAULT);
+        }
+        return s.TournamentReplace() >= 0 ? t : -1;
+    }
+};
+
+TEST_F(SeasonEngine, ASeasonIsWrittenAndReadBackWithItsSchedule) {
+    SeasonCommand s;
+    EXPECT_EQ(0, s.Create());
+    s.Name("Spring Tour");
+    AddTournament(s, "Open", 4, 7, 4);
+    s.SelectTournament(0);
+    s.TournamentEventType(EVENTTYPE(3));
+    s.TournamentOpponents("Tour Pros");
+    ASSERT_GE(s.TournamentAddEligibility(ENROLLTYPE(6), 20, -1, EVENTTYPE(1)), 0);
+    s.SelectRound(s.TournamentRoundReference(2));
+    s.RoundCutNumPlayers(70);
+    s.RoundConditionsGreenSpeedFactor(-0.08f);
+    s.RoundConditionsPinDifficulty(3);
+    s.RoundUIWeatherSelection(EventWeather(5));
+    GUID guid{0x12345678, 0x9abc, 0xdef0, {1, 2, 3, 4, 5, 6, 7, 8}};
+    s.RoundCourseGUID(&guid);
+    ASSERT_EQ(1, s.SaveToFile());
+
+    SeasonCommand().RemoveAll();
+    SeasonCommand back;
+    ASSERT_FALSE(back.IsValidSeason());
+    ASSERT_EQ(1, back.LoadFromFile("spring tour")) << "names are found without regard to case";
+    EXPECT_EQ(1, back.NumTournaments());
+    EXPECT_STREQ("Open", back.TournamentName());
+    EXPECT_EQ(3, back.TournamentEventType());
+    EXPECT_STREQ("Tour Pros", back.TournamentOpponents());
+    EXPECT_EQ(4, back.TournamentNumRounds());
+    EXPECT_EQ(1, back.TournamentCurrentRound());
+    EXPECT_EQ(7, back.TournamentDateDay());
+    EXPECT_EQ(4, back.TournamentDateMonth());
+    EXPECT_EQ(1000000, back.TournamentPrizesPurse());
+    back.SelectRound(back.TournamentRoundReference(2));
+    EXPECT_FLOAT_EQ(-0.08f, back.RoundConditionsGreenSpeedFactor());
+    EXPECT_EQ(3, back.RoundConditionsPinDifficulty());
+    EXPECT_EQ(5, back.RoundUIWeatherSelection());
+    ASSERT_NE(nullptr, back.RoundCourseGUID());
+    EXPECT_TRUE(*back.RoundCourseGUID() == guid);
+    EXPECT_STREQ("Demo Links", back.RoundCourseName());
+    EXPECT_EQ(-1, back.TournamentRoundReference(5));
+}
+
+TEST_F(SeasonEngine, MalformedFilesAreRefusedAndChangeNothing) {
+    SeasonCommand s;
+    s.Create();
+    s.Name("Good");
+    AddTournament(s, "Open", 2, 1, 5);
+    s.SelectTournament(0);
+    s.TournamentAddEligibility(ENROLLTYPE(6), 10, -1, EVENTTYPE(2));
+    ASSERT_EQ(1, s.SaveToFile());
+    const std::string good = Bytes("Good");
+    // Offsets: magic 0, version 4, name 8 (4 + "Good"), golfers 16, tournaments 20,
+    // the first tournament's name 24 (4 + "Open"), eight fields from 32, then
+    // its count of eligibility entries at 64.
+    auto patched = [&](size_t at, uint32_t v) {
+        std::string b = good;
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    struct Bad {
+        const char* why;
+        std::string bytes;
+    } bad[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 1)},
+        {"trailing bytes", good + "x"},
+        {"bad magic", patched(0, 0x11111111)},
+        {"older version", patched(4, 1)},
+        {"name longer than the file", patched(8, 0xFFFFFFF0)},
+        {"huge golfer count", patched(16, 0x7FFFFFFF)},
+        {"huge tournament count", patched(20, 100000)},
+        {"too many eligibility entries", patched(64, 17)},
+    };
+    for (const Bad& b : bad) {
+        std::ofstream(SeasonFile("Bad"), std::ios::binary) << b.bytes;
+        SeasonCommand load;
+        EXPECT_EQ(0, load.LoadFromFile("Bad")) << b.why;
+        EXPECT_STREQ("Good", SeasonCommand().Name()) << b.why << ": the current season stays";
+    }
+}
+
+TEST_F(SeasonEngine, SeasonNamesMustBeOneFileName) {
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"Spring", true},       {"", false},     {"..", false},     {"a/b", false},     {"a\\b", false},
+        {"C:x", false},         {"a..b", false}, {"tab\tname", false},
+        {"12345678901234567890123456789012345", true}, {"123456789012345678901234567890123456", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.ok, season::IsFileName(c.name)) << c.name;
+        SeasonCommand s;
+        s.Create();
+        season::Current()->name = c.name;
+        EXPECT_EQ(c.ok ? 1 : 0, s.SaveToFile()) << c.name;
+    }
+}
+
+TEST_F(SeasonEngine, AFailedSaveIsReportedAndKeepsTheOldFile) {
+    SeasonCommand s;
+    s.Create();
+    s.Name("Kept");
+    ASSERT_EQ(1, s.SaveToFile());
+    const std::string before = Bytes("Kept");
+    AddTournament(s, "Open", 2, 1, 5);
+    // The scratch file cannot be made: its name is taken by a folder.
+    ASSERT_TRUE(CreateDirectoryA((SeasonFile("Kept") + ".tmp").c_str(), nullptr));
+    EXPECT_EQ(0, s.SaveToFile());
+    EXPECT_EQ(before, Bytes("Kept"));
+}
+
+// The schedule editor's moves: a working copy goes to its place by date and
+// the original is removed; round references follow RoundRemove.
+TEST_F(SeasonEngine, CopiesReplaceByDateAndRoundsAreRemovedWithTheirReferences) {
+    SeasonCommand s;
+    s.Create();
+    AddTournament(s, "May", 2, 1, 5);
+    AddTournament(s, "March", 2, 1, 3);
+    AddTournament(s, "July", 2, 1, 7);
+    ASSERT_EQ(3, s.NumTournaments());
+    const char* order[] = {"March", "May", "July"};
+    for (int t = 0; t < 3; ++t) {
+        s.SelectTournament(t);
+        EXPECT_STREQ(order[t], s.TournamentName());
+    }
+    // Edit "March" into August: the copy lands last, the original is removed.
+    s.SelectTournament(0);
+    const int copy = s.TournamentCopy();
+    EXPECT_EQ(3, copy);
+    EXPECT_EQ(2, s.TournamentNumRounds());
+    s.TournamentDateMonth(8);
+    s.TournamentName("August");
+    while (s.TournamentRoundReference(1) >= 0) {
+        s.SelectRound(s.TournamentRoundReference(1));
+        ASSERT_EQ(1, s.RoundRemove());
+    }
+    EXPECT_EQ(0, s.TournamentNumRounds());
+    const int placed = s.TournamentReplace();
+    EXPECT_EQ(3, placed);
+    s.SelectTournament(0);
+    ASSERT_EQ(1, s.TournamentRemove());
+    const char* after[] = {"May", "July", "August"};
+    for (int t = 0; t < 3; ++t) {
+        s.SelectTournament(t);
+        EXPECT_STREQ(after[t], s.TournamentName());
+    }
+    s.SelectTournament(0);
+    EXPECT_EQ(2, s.TournamentNumRounds()) << "the others keep their rounds";
+    CString line;
+    ASSERT_EQ(1, s.TournamentDescription(line));
+    EXPECT_STREQ("5/1/03\tMay\tDemo Links", line);
+}
+
+TEST_F(SeasonEngine, FinishingRoundsAndTournamentsIsKeptInTheFile) {
+    SeasonCommand s;
+    s.Create();
+    s.Name("Progress");
+    AddTournament(s, "First", 2, 1, 3);
+    AddTournament(s, "Second", 4, 1, 4);
+    ASSERT_EQ(1, s.SaveToFile());
+
+    SeasonCommand play;
+    ASSERT_EQ(1, play.LoadFromFile("Progress"));
+    EXPECT_EQ(0, play.tournamentId);
+    EXPECT_FALSE(play.IsTournamentInProgress());
+    ASSERT_EQ(1, play.TournamentBegin());
+    EXPECT_TRUE(play.IsRoundInProgress());
+    EXPECT_EQ(1, play.RoundFinish());
+    EXPECT_EQ(2, play.TournamentCurrentRound());
+    // As the season page finishes: every round left, then the tournament.
+    for (int r = play.TournamentCurrentRound(); r <= play.TournamentNumRounds(); ++r) play.RoundFinish();
+    EXPECT_EQ(1, play.TournamentFinish());
+
+    SeasonCommand again;
+    ASSERT_EQ(1, again.LoadFromFile("Progress"));
+    EXPECT_EQ(1, again.tournamentId) << "the second is current now";
+    EXPECT_STREQ("Second", again.TournamentName());
+    again.SelectTournament(0);
+    EXPECT_TRUE(again.IsTournamentCompleted());
+    EXPECT_FALSE(again.IsCompleted());
+    again.SelectTournament(1);
+    again.TournamentFinish();
+    EXPECT_TRUE(SeasonCommand().IsCompleted());
+    ASSERT_EQ(1, again.Reset());
+    EXPECT_FALSE(again.IsCompleted());
+    EXPECT_EQ(0, again.tournamentId);
+}
+
+TEST_F(SeasonEngine, StandingsPlacesTiesAndPrizeMoney) {
+    SeasonRecord r;
+    for (const char* n : {"Al", "Bo", "Cy", "Di"}) season::EnsureGolfer(r, n);
+    EXPECT_EQ(1, season::EnsureGolfer(r, "bo")) << "found without regard to case";
+    SeasonRecord::Tournament t;
+    t.purse = 1000000;
+    t.results.resize(4);
+    t.results[0].strokes[0] = 70;
+    t.results[1].strokes[0] = 68;
+    t.results[2].strokes[0] = 70;  // Di did not play
+    r.tournaments.push_back(t);
+    season::UpdateStandings(r, 0, true);
+    const auto& res = r.tournaments[0].results;
+    EXPECT_EQ(1, res[1].position);
+    EXPECT_EQ(0, res[1].tie);
+    EXPECT_EQ(180000, res[1].money);
+    EXPECT_EQ(2, res[0].position);
+    EXPECT_EQ(1, res[0].tie);
+    EXPECT_EQ(2, res[2].position);
+    EXPECT_EQ((108000 + 68000) / 2, res[0].money) << "a tie shares the places' prizes";
+    EXPECT_EQ(0, res[3].position);
+    EXPECT_EQ(180000, r.golfers[1].money);
+    EXPECT_EQ(1, r.golfers[1].events);
+    EXPECT_FLOAT_EQ(1.0f, r.golfers[1].stats[6]);
+    EXPECT_FLOAT_EQ(70.0f, r.golfers[0].stats[5]);
+
+    // A tie for first settled in a playoff: the winner alone first.
+    r.tournaments[0].results[0].strokes[0] = 68;
+    r.tournaments[0].playoffWinner = 0;
+    season::UpdateStandings(r, 0, true);
+    EXPECT_EQ(1, res[0].position);
+    EXPECT_EQ(0, res[0].tie);
+    EXPECT_EQ(2, res[1].position);
+    EXPECT_EQ(0, res[1].tie);
+    EXPECT_EQ(3, res[2].position);
+}
+
+TEST_F(SeasonEngine, EligibilityFollowsTheMoneyList) {
+    SeasonCommand s;
+    s.Create();
+    AddTournament(s, "First", 1, 1, 3);
+    AddTournament(s, "Top Two", 1, 1, 4);
+    auto* r = season::Current().get();
+    for (const char* n : {"Al", "Bo", "Cy"}) season::EnsureGolfer(*r, n);
+    s.SelectTournament(1);
+    ASSERT_EQ(0, s.TournamentAddEligibility(ENROLLTYPE(6), 2, -1, EVENTTYPE(1)));
+    EXPECT_EQ(4, s.TournamentEligibility("Cy", true)) << "no money list before a tournament is done";
+    r->tournaments[0].results[0].strokes[0] = 70;
+    r->tournaments[0].results[1].strokes[0] = 71;
+    r->tournaments[0].results[2].strokes[0] = 72;
+    r->tournaments[0].state = SeasonRecord::kCompleted;
+    season::UpdateStandings(*r, 0, true);
+    r->tournaments[0].purse = 0;
+    EXPECT_EQ(4, s.TournamentEligibility("Al", true));
+    EXPECT_EQ(1, s.TournamentEligibility("Cy", true));
+    EXPECT_EQ(2, s.TournamentEligibility("Zed", true));
+    EXPECT_EQ(1, s.TournamentRemoveEligibility(0));
+    EXPECT_EQ(0, s.TournamentRemoveEligibility(0));
+    EXPECT_EQ(4, s.TournamentEligibility("Cy", true));
+    EXPECT_LT(s.TournamentAddEligibility(ENROLLTYPE(6), 2, -1, EVENTTYPE(9)), 0) << "no such event type";
+}
+
+TEST(SeasonDates, TheEngineAcceptsDaysOfTheMonthAndTwoDigitYears) {
+    EXPECT_TRUE(season::IsValidDate(28, 2, 3));
+    EXPECT_FALSE(season::IsValidDate(29, 2, 4));
+    EXPECT_TRUE(season::IsValidDate(31, 12, 99));
+    EXPECT_FALSE(season::IsValidDate(31, 4, 3));
+    EXPECT_FALSE(season::IsValidDate(1, 13, 3));
+    EXPECT_FALSE(season::IsValidDate(1, 1, 100));
+    EXPECT_FALSE(season::IsValidDate(0, 1, 3));
+}
+
+}  // namespace
