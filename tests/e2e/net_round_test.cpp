@@ -50,6 +50,7 @@ struct Side {
     bool host;
     std::string player;  // this program's golfer
     std::string golfer;  // the other program's golfer
+    std::string hosting;  // direct IP: the host's picture once it listens
 };
 
 std::string Shot(const Side& s, int ms, const std::string& file) {
@@ -69,9 +70,13 @@ std::string SignInAndChat(const Side& s, Road road) {
     }
     out += "2000 click 468 331\n"  // the name
            "2200 type " + s.name + "\n" +
-           "2500 key RETURN\n" + Shot(s, 2800, "signin.png") +
-           "3200 click 736 582\n"  // Next
-           "0 wait lobby player " + s.other + "\n" + Shot(s, 1000, "lobby.png") +
+           "2500 key RETURN\n" + Shot(s, 2800, "signin.png");
+    // By direct IP the joiner connects only once the host listens (else its
+    // connection fails, as it would for a person).
+    if (road == Road::kDirectIP && !s.host) out += "0 wait file " + s.hosting + "\n500 click 736 582\n";
+    else out += "3200 click 736 582\n";  // Next
+    if (road == Road::kDirectIP && s.host) out += "5000 screenshot " + s.hosting + "\n";
+    out += "0 wait lobby player " + s.other + "\n" + Shot(s, 1000, "lobby.png") +
            "1500 click 230 517\n"
            "1700 type hello from " + s.name + "\n" +
            "2000 key RETURN\n"
@@ -150,8 +155,9 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
     ASSERT_NE(base, 0);
     ts::ProgramGroup group(base);
     const int hostIndex = group.Add(), guestIndex = group.Add();
-    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan"};
-    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex"};
+    const std::string hosting = group.Dir(hostIndex).File("hosting.png");
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", hosting};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", hosting};
     WriteOneGolfer(*host.dir, host.name.c_str());
     WriteOneGolfer(*guest.dir, guest.name.c_str());
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
@@ -202,18 +208,22 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
         EXPECT_LT(out[i].shots, 12) << "the hole ended before the script ran out";
         EXPECT_EQ(out[i].debugLog.find("Refused report"), std::string::npos) << out[i].debugLog;
     }
+    if (wholeHole) {
+        // Both scorecards show the same strokes for both golfers.
+        ts::Image hostCard, guestCard;
+        ASSERT_TRUE(ts::ReadPng(host.dir->File("after-hole1.png"), &hostCard));
+        ASSERT_TRUE(ts::ReadPng(guest.dir->File("after-hole1.png"), &guestCard));
+        EXPECT_GT(ts::CountColours(hostCard, 30, 320, 770, 365), 2) << "the scorecard's golfer rows";
+        EXPECT_LT(ts::CountDifferent(hostCard, guestCard, 30, 320, 770, 365), 20);
+    }
 }
 
 TEST(NetRoundEndToEnd, TwoProgramsMeetOnTheLANAndTheHostTeesOff) { RunRound(Road::kLAN, "net-lan", false); }
 
-// Disabled: since the merge with the golfer editor and the results screens
-// the direct-IP guest never reaches the lobby here; to be looked at.
-TEST(NetRoundEndToEnd, DISABLED_TwoProgramsMeetByDirectIPAndTheHostTeesOff) { RunRound(Road::kDirectIP, "net-directip", false); }
+TEST(NetRoundEndToEnd, TwoProgramsMeetByDirectIPAndTheHostTeesOff) { RunRound(Road::kDirectIP, "net-directip", false); }
 
-// Not yet: after the first tee shot the turn never passes on. Each program
-// refuses the other's finish-turn marker (24) and its remote control does
-// not end the remote golfer's turn by itself, so both wait for a turn that
-// never comes.
-TEST(NetRoundEndToEnd, DISABLED_TwoProgramsPlayHoleOneToItsEnd) { RunRound(Road::kLAN, "net-lan-hole", true); }
+// The turn passes between the programs shot by shot: each replays the
+// other's swing to the same spot, so both agree who plays next.
+TEST(NetRoundEndToEnd, TwoProgramsPlayHoleOneToItsEnd) { RunRound(Road::kLAN, "net-lan-hole", true); }
 
 }  // namespace

@@ -64,6 +64,15 @@ private:
     std::function<void(float)> show_;
 };
 
+// A local swing is played with the values its record carries (floats), so
+// a peer replaying the record lands the ball exactly where this machine did.
+void ToRecordPrecision(SwingResult* r, const SWINGINFO_MSG* rec) {
+    r->plan.aimDeg = static_cast<float>(r->plan.aimDeg);
+    r->errorDeg = static_cast<float>(r->errorDeg);
+    r->power = static_cast<float>(r->power);
+    if (rec && Clubs::IsPutter(r->plan.club)) r->puttSpeedMps = r->plan.puttSpeedMps = ReadPuttSpeed(*rec);
+}
+
 double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
@@ -178,6 +187,7 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         p->SetLastClub(static_cast<char>(result.plan.club));
         FillSwingRecord(p->GetSwing(), result, launch, c.ball, static_cast<int>(p->GetShotType()));
         if (Clubs::IsPutter(result.plan.club)) StorePuttSpeed(p->GetSwing(), result.puttSpeedMps);
+        ToRecordPrecision(&result, p->GetSwing());
         if (cb) cb->OnSwingMessage();
     } else {
         // The local human's meter swing with the club in hand along the aim.
@@ -201,6 +211,7 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
             FillOrvaneRecord(&g->orvane, result, launched ? launch.ballSpeedMph : 0.0);
             g->hasOrvane = true;
         }
+        ToRecordPrecision(&result, p->GetSwing());
     }
     return Hit(i, result);
 }
