@@ -612,7 +612,9 @@ bool NetworkSessionShell::OnMultiplayerOptions(const MessageInput* input) {
 
 bool NetworkSessionShell::OnHostLost(const MessageInput*) {
     CAppShell* app = App();
-    if (!app || !app->IsFrontEndActive()) return false;
+    // In a round, too: without its host the game cannot go on (no golfer
+    // of the host plays any more), so it ends the same way.
+    if (!app || (!app->IsFrontEndActive() && !levelShell)) return false;
     CErrorCommand().Show(kTextHostLost, kCaptionHostLost, 0);
     networkCommand.LeaveGame();
     if (CGameSettings* gs = Settings()) {
@@ -702,7 +704,9 @@ bool NetworkSessionShell::InputHandlePlayerLeaving(const MessageInput* input) {
     alias[sizeof alias - 1] = '\0';
     Log("InputHandlePlayerLeaving(): player=%d\n", player);
     PlayerCommand pc;
-    const bool gone = pc.SelectRemotePlayer(player) && pc.IsGone();
+    // Already gone: its golfers were suspended before (the engine's IsGone
+    // answers whether it is the golfer's go).
+    const bool gone = pc.SelectRemotePlayer(player) && pc.IsSuspended();
     if (gone || !networkCommand.IsGameInProgress() || FindState(NETSESSION_DISCONNECT, false) >= 0) {
         Log("InputHandlePlayerLeaving(): ignored player=%d\n", player);
         return false;

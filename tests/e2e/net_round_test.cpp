@@ -218,6 +218,75 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
     }
 }
 
+// Who's playing and the start of hole 1, as in PlayHoleOne.
+std::string ToHoleOne(const Side& s) {
+    std::string out = "0 wait state 106\n";
+    out += s.host ? "0 wait golfer " + s.golfer + "\n" : "2000 click 160 285\n2400 click 402 226\n";
+    return out + "3500 click 736 582\n0 wait hole 1\n" + Shot(s, 3000, "hole1.png");
+}
+
+// One program leaves in the middle of hole 1 (its script quits while its
+// golfer's turn is up). A client leaving: the host's round goes on without
+// the client's golfer (a notice when the link broke). The host leaving: the
+// client's game ends with the host-lost box and it goes back to the menus.
+void RunLeaving(bool hostLeaves, const std::string& prefix) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::ProgramGroup group(base);
+    const int hostIndex = group.Add(), guestIndex = group.Add();
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", ""};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", ""};
+    WriteOneGolfer(*host.dir, host.name.c_str());
+    WriteOneGolfer(*guest.dir, guest.name.c_str());
+    std::string hostScript = SignInAndChat(host, Road::kLAN) + HostGame(host) + ToHoleOne(host);
+    std::string guestScript = SignInAndChat(guest, Road::kLAN) + JoinGame(guest) + ToHoleOne(guest);
+    if (hostLeaves) {
+        hostScript += "0 wait ready Alex 1\n1000 quit\n";
+        guestScript += "0 wait box Host Lost\n" + Shot(guest, 1000, "hostlost.png") +
+                       "1500 click 545 373\n0 wait state 103\n" + Shot(guest, 2000, "after.png") + "2500 quit\n";
+    } else {
+        // The host tees off; the client quits when its golfer's turn comes.
+        hostScript += "0 wait ready Alex 1\n1600 key SPACE\n1900 click 320 100\n2890 click 320 100\n"
+                      "3880 click 320 100\n"
+                      "0 wait ready Alex 2 | box Network Game\n"
+                      "0 skipif ready Alex 2\n" + Shot(host, 500, "left.png") + "1000 click 545 373\n" +
+                      "0 wait ready Alex 2\n" + Shot(host, 1500, "address2.png") + "2500 quit\n";
+        guestScript += "0 wait ready Morgan 1\n" + Shot(guest, 500, "its-turn.png") + "1000 quit\n";
+    }
+    const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
+    group.Start(hostIndex, {"/NOINTRO"}, hostScript, env);
+    group.Start(guestIndex, {"/NOINTRO"}, guestScript, env);
+    const bool ended = group.WaitAll(240000);
+    const Side* sides[2] = {&host, &guest};
+    std::string logs;
+    for (const Side* s : sides) {
+        logs += s->name + ":\n" + ts::ReadFile(s->dir->File("out.log")) + ts::ReadFile(s->dir->File("debug.log"));
+        struct stat st;
+        for (const char* f : {"hole1.png", "left.png", "address2.png", "its-turn.png", "hostlost.png", "after.png"})
+            if (stat(s->dir->File(f).c_str(), &st) == 0) ts::Keep(s->dir->File(f), prefix + "-" + s->name + "-" + f);
+    }
+    ASSERT_TRUE(ended) << logs;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(group.Result(i)->exited) << logs;
+        EXPECT_EQ(0, group.Result(i)->code) << logs;
+    }
+    const std::string hostLog = ts::ReadFile(host.dir->File("debug.log"));
+    ts::Image img;
+    if (hostLeaves) {
+        EXPECT_TRUE(ts::ReadPng(guest.dir->File("hostlost.png"), &img)) << "the host-lost box in the round\n" << logs;
+        EXPECT_TRUE(ts::ReadPng(guest.dir->File("after.png"), &img)) << "back in the menus\n" << logs;
+    } else {
+        EXPECT_TRUE(ts::ReadPng(guest.dir->File("its-turn.png"), &img)) << logs;
+        EXPECT_NE(hostLog.find("player="), std::string::npos) << "the host heard of the leaver\n" << logs;
+        EXPECT_TRUE(ts::ReadPng(host.dir->File("address2.png"), &img))
+            << "the host plays on: its golfer's second shot came\n" << logs;
+    }
+}
+
+TEST(NetRoundEndToEnd, AClientLeavingMidRoundLeavesTheHostPlaying) { RunLeaving(false, "net-leave-client"); }
+
+TEST(NetRoundEndToEnd, TheHostLeavingMidRoundEndsTheClientsGame) { RunLeaving(true, "net-leave-host"); }
+
 TEST(NetRoundEndToEnd, TwoProgramsMeetOnTheLANAndTheHostTeesOff) { RunRound(Road::kLAN, "net-lan", false); }
 
 TEST(NetRoundEndToEnd, TwoProgramsMeetByDirectIPAndTheHostTeesOff) { RunRound(Road::kDirectIP, "net-directip", false); }

@@ -18,6 +18,7 @@
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
+#include "engine/GameManager.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
@@ -27,6 +28,7 @@
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/play/Round.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
@@ -384,6 +386,49 @@ TEST_F(GameWorld, HumanSwingRecordFollowsTheClicks) {
     EXPECT_TRUE(pc.IsBallInFlight());
     EXPECT_FALSE(pc.Swing(&cb)) << "one swing per turn";
     EXPECT_EQ(cb.calls, 1);
+}
+
+// A peer replays a golfer's swing from its record: the ball must come to rest
+// exactly where the swinging machine's did, or the two disagree about who
+// plays next when the balls lie close.
+TEST_F(GameWorld, AReplayedSwingRecordLandsExactlyWhereTheSwingDid) {
+    LoadCourse();
+    AddHuman();
+    auto* peerRef = new PlayerReference(PLAYERTYPE_HUMAN);
+    ASSERT_NE(peerRef->GetPlayer(), nullptr);
+    peerRef->GetPlayer()->SetName("Peer");
+    peerRef->GetPlayer()->SetRemote(true);
+    settings->GetSelectedPlayers()->Add(peerRef);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
+    auto playOut = [&](PlayerCommand& pc, SwingMessageCallBackC* cb, APosition* rest) {
+        pc.StartTurn();
+        ASSERT_TRUE(pc.Swing(cb));
+        while (pc.IsBallInFlight()) platform::AdvanceFrame();
+        EXPECT_EQ(pc.EndTurn(), 1);
+        pc.FinishTurn();
+        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
+    };
+    PlayerCommand local;
+    ASSERT_TRUE(local.Select(id, 0));
+    ClickScript script;
+    script.Arm({100, 930, 1770});  // a swing off the meter's marks
+    CountingCallback cb;
+    APosition swung{}, replayed{};
+    playOut(local, &cb, &swung);
+    SWINGINFO_MSG record = *local.GetPlayer()->GetSwing();
+    PlayerCommand peer;
+    ASSERT_TRUE(peer.Select(id, 1));
+    peer.GetPlayer()->SetSwing(&record);
+    playOut(peer, nullptr, &replayed);
+    EXPECT_EQ(swung.x, replayed.x);
+    EXPECT_EQ(swung.z, replayed.z);
+    // To the last bit the round keeps (the turn order compares these).
+    const golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round->GetGolfer(0)->ball.x, round->GetGolfer(1)->ball.x);
+    EXPECT_EQ(round->GetGolfer(0)->ball.z, round->GetGolfer(1)->ball.z);
 }
 
 // The human's figure in the scene: at the ball facing its aim on its turn,

@@ -67,10 +67,12 @@ private:
 // A local swing is played with the values its record carries (floats), so
 // a peer replaying the record lands the ball exactly where this machine did.
 void ToRecordPrecision(SwingResult* r, const SWINGINFO_MSG* rec) {
-    r->plan.aimDeg = static_cast<float>(r->plan.aimDeg);
-    r->errorDeg = static_cast<float>(r->errorDeg);
-    r->power = static_cast<float>(r->power);
-    if (rec && Clubs::IsPutter(r->plan.club)) r->puttSpeedMps = r->plan.puttSpeedMps = ReadPuttSpeed(*rec);
+    if (!rec) return;
+    // Read back from the record's fields, as the peer reads them.
+    if (std::isfinite(rec->aimAngle)) r->plan.aimDeg = rec->aimAngle;
+    if (std::isfinite(rec->accuracy)) r->errorDeg = rec->accuracy;
+    if (std::isfinite(rec->power)) r->power = rec->power;
+    if (Clubs::IsPutter(r->plan.club)) r->puttSpeedMps = r->plan.puttSpeedMps = ReadPuttSpeed(*rec);
 }
 
 double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -278,6 +280,16 @@ bool EngineGame::FinishTurn(int i) {
     g->phase = TurnPhase::Finished;
     g->player->SetFinishedTurn(true);
     g->player->SetPostshot();
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::Suspend(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g || !round_) return false;
+    round_->Suspend(i);
+    g->phase = TurnPhase::Finished;
+    g->player->SetBaseFlags(g->player->GetBaseFlags() | PF_QUITTER);
     UpdateScene();
     return true;
 }
