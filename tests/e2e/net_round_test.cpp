@@ -51,6 +51,7 @@ struct Side {
     std::string player;  // this program's golfer
     std::string golfer;  // the other program's golfer
     std::string hosting;  // direct IP: the host's picture once it listens
+    std::string otherAfter;  // the other's picture after hole 1: both quit after both took theirs
 };
 
 std::string Shot(const Side& s, int ms, const std::string& file) {
@@ -139,7 +140,8 @@ std::string PlayHoleOne(const Side& s, bool wholeHole) {
                "3880 click 320 100\n";  // accuracy
     }
     if (wholeHole)
-        out += "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") + "3000 quit\n";
+        out += "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") + "0 wait file " + s.otherAfter +
+               "\n1000 quit\n";
     else
         out += Shot(s, 4600, "flight1.png") + "6000 quit\n";
     return out;
@@ -156,8 +158,10 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
     ts::ProgramGroup group(base);
     const int hostIndex = group.Add(), guestIndex = group.Add();
     const std::string hosting = group.Dir(hostIndex).File("hosting.png");
-    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", hosting};
-    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", hosting};
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", hosting,
+              group.Dir(guestIndex).File("after-hole1.png")};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", hosting,
+               group.Dir(hostIndex).File("after-hole1.png")};
     WriteOneGolfer(*host.dir, host.name.c_str());
     WriteOneGolfer(*guest.dir, guest.name.c_str());
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
@@ -234,8 +238,8 @@ void RunLeaving(bool hostLeaves, const std::string& prefix) {
     ASSERT_NE(base, 0);
     ts::ProgramGroup group(base);
     const int hostIndex = group.Add(), guestIndex = group.Add();
-    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", ""};
-    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", ""};
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", "", ""};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", "", ""};
     WriteOneGolfer(*host.dir, host.name.c_str());
     WriteOneGolfer(*guest.dir, guest.name.c_str());
     std::string hostScript = SignInAndChat(host, Road::kLAN) + HostGame(host) + ToHoleOne(host);
