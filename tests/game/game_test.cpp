@@ -20,6 +20,7 @@
 #include "engine/GameCommand.h"
 #include "engine/GameManager.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
@@ -429,6 +430,44 @@ TEST_F(GameWorld, AReplayedSwingRecordLandsExactlyWhereTheSwingDid) {
     ASSERT_NE(round, nullptr);
     EXPECT_EQ(round->GetGolfer(0)->ball.x, round->GetGolfer(1)->ball.x);
     EXPECT_EQ(round->GetGolfer(0)->ball.z, round->GetGolfer(1)->ball.z);
+}
+
+// A network player who left: its golfers are suspended and play no more
+// turns; the others' turns go on without them.
+TEST_F(GameWorld, ASuspendedRemoteGolferIsPassedOver) {
+    LoadCourse();
+    AddHuman();
+    auto* peerRef = new PlayerReference(PLAYERTYPE_HUMAN);
+    ASSERT_NE(peerRef->GetPlayer(), nullptr);
+    peerRef->GetPlayer()->SetName("Peer");
+    peerRef->GetPlayer()->SetRemote(true);
+    peerRef->GetPlayer()->remoteId = 7;
+    settings->GetSelectedPlayers()->Add(peerRef);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(CSystemCommand().SuspendRemotePlayer(3)) << "no golfer of that client";
+    PlayerCommand peer;
+    EXPECT_FALSE(peer.SelectRemotePlayer(3));
+    ASSERT_TRUE(peer.SelectRemotePlayer(7));
+    EXPECT_STREQ("Peer", peer.GetPlayer()->GetName());
+    EXPECT_FALSE(peer.IsSuspended());
+    EXPECT_TRUE(CSystemCommand().SuspendRemotePlayer(7));
+    EXPECT_TRUE(peer.IsSuspended());
+    EXPECT_TRUE(peer.GetPlayer()->IsQuitter());
+    // The local golfer tees off and, the peer passed over, plays again.
+    PlayerCommand local;
+    ASSERT_TRUE(local.Select(id, 0));
+    local.StartTurn();
+    ClickScript script;
+    script.Arm({100, 930, 1770});
+    CountingCallback cb;
+    ASSERT_TRUE(local.Swing(&cb));
+    while (local.IsBallInFlight()) platform::AdvanceFrame();
+    EXPECT_EQ(local.EndTurn(), 1);
+    local.FinishTurn();
+    EXPECT_FALSE(peer.IsGone());
+    EXPECT_TRUE(local.IsGone()) << "the local golfer's go again";
 }
 
 // The human's figure in the scene: at the ball facing its aim on its turn,
