@@ -260,7 +260,8 @@ void RunLeaving(bool hostLeaves, const std::string& prefix) {
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
     group.Start(hostIndex, {"/NOINTRO"}, hostScript, env);
     group.Start(guestIndex, {"/NOINTRO"}, guestScript, env);
-    const bool ended = group.WaitAll(240000);
+    // Bounded; generous for the sanitizer build.
+    const bool ended = group.WaitAll(600000);
     const Side* sides[2] = {&host, &guest};
     std::string logs;
     for (const Side* s : sides) {
