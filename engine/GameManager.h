@@ -116,6 +116,8 @@ public:
     bool EndTurn(int i);
     bool FinishTurn(int i);
     bool IsTurnFinished(int i) const;
+    // The golfer's player left a network game: it plays no more turns.
+    bool Suspend(int i);
     bool IsBallInCup(int i);
     bool IsGimmieAvailable(int i) const;
     bool TakeGimmie(int i);

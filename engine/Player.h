@@ -149,7 +149,7 @@ struct BasePlayer : PlayerTraits {
     int32_t winnings = 0;
     uint8_t engineByte2 = 0;
     int32_t remoteId = 0;
-    int16_t engine16b = 0;
+    int16_t engine16b = 0;  // a network player list carries the pairing here
     int32_t engine32b = 0;
     uint16_t strokeEntries[kNumStrokeEntries] = {};
     uint8_t engineByte3 = 0;

@@ -205,6 +205,16 @@ std::string DefaultGameName() {
     return nul ? std::string(bytes, static_cast<const char*>(nul)) : std::string();
 }
 
+bool IsPeerFinishTurn(const MessageInput& message, const PeerView& view) {
+    if (message.message != static_cast<int>(peer::kFinishTurn) || SenderOf(message) <= 0) return false;
+    NetworkPacket* packet = PacketOf(message);
+    if (!packet || packet->GetHeader()->GetType() != peer::kFinishTurn || packet->GetHeader()->GetDataSize() != 0)
+        return false;
+    const ComBuf* h = packet->GetHeader();
+    return view.ownerOf &&
+           view.ownerOf(view.context, static_cast<int>(h->GetGameID()), static_cast<int>(h->GetPlayerID())) >= 0;
+}
+
 bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why) {
     auto fail = [why](const std::string& text) {
         if (why) *why = text;
@@ -301,7 +311,9 @@ bool AcceptReport(const MessageInput& message, const PeerView& view, std::string
             if (!owns()) return fail("turn record for a golfer the sender does not own");
             return true;
         case peer::kFinishTurn:
-            // Every machine ends each golfer's turn itself; a peer's has no taker here.
+            // Every machine ends each golfer's turn itself, so each peer's
+            // marker comes here too and has no taker: PumpMessages drops a
+            // well-formed one unread (IsPeerFinishTurn).
             return fail("finish-turn marker from a peer");
         case peer::kCommand:
         case peer::kPlayerInput:
@@ -456,8 +468,11 @@ void NetworkSessionShell::PumpMessages() {
     for (int i = 0; i < netsession::kMaxMessagesPerFrame && networkCommand.HasMsg(); ++i) {
         MessageInput message{};
         if (!networkCommand.GetMsg(&message)) break;
+        const netsession::PeerView view = MakePeerView();
+        // Each machine ends every golfer's turn itself: a peer's marker is dropped unread.
+        if (netsession::IsPeerFinishTurn(message, view)) continue;
         std::string why;
-        if (!netsession::AcceptReport(message, MakePeerView(), &why)) {
+        if (!netsession::AcceptReport(message, view, &why)) {
             ++refusedReports;
             TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused report %d from client %d: %s\n",
                                                   static_cast<int>(message.message), netsession::SenderOf(message),
@@ -597,7 +612,9 @@ bool NetworkSessionShell::OnMultiplayerOptions(const MessageInput* input) {
 
 bool NetworkSessionShell::OnHostLost(const MessageInput*) {
     CAppShell* app = App();
-    if (!app || !app->IsFrontEndActive()) return false;
+    // In a round, too: without its host the game cannot go on (no golfer
+    // of the host plays any more), so it ends the same way.
+    if (!app || (!app->IsFrontEndActive() && !levelShell)) return false;
     CErrorCommand().Show(kTextHostLost, kCaptionHostLost, 0);
     networkCommand.LeaveGame();
     if (CGameSettings* gs = Settings()) {
@@ -687,7 +704,9 @@ bool NetworkSessionShell::InputHandlePlayerLeaving(const MessageInput* input) {
     alias[sizeof alias - 1] = '\0';
     Log("InputHandlePlayerLeaving(): player=%d\n", player);
     PlayerCommand pc;
-    const bool gone = pc.SelectRemotePlayer(player) && pc.IsGone();
+    // Already gone: its golfers were suspended before (the engine's IsGone
+    // answers whether it is the golfer's go).
+    const bool gone = pc.SelectRemotePlayer(player) && pc.IsSuspended();
     if (gone || !networkCommand.IsGameInProgress() || FindState(NETSESSION_DISCONNECT, false) >= 0) {
         Log("InputHandlePlayerLeaving(): ignored player=%d\n", player);
         return false;
@@ -758,6 +777,7 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
         if (e.suspended) p->SetBaseFlags(p->GetBaseFlags() | PF_QUITTER);
         else p->SetBaseFlags(p->GetBaseFlags() & ~PF_QUITTER);
         p->remoteId = e.owner;
+        p->Pairing(e.pairing);
         p->SetAlias(e.alias.c_str());
         if (auto* ai = dynamic_cast<AIGolfer*>(p)) ai->SetGroup(e.group.c_str());
         TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "InputHandlePlayerList():  %s pairing = %d\n",
@@ -796,6 +816,7 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
                 CopyGameState(local, base);
                 local->SetCurrentInformation(&info, 0xFFFF);
                 local->remoteId = own;
+                local->Pairing(entries[from[k]].pairing);
                 delete fresh[k];
                 fresh[k] = mine;
                 selected->RemoveAt(i);

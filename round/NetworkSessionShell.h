@@ -100,6 +100,10 @@ struct PeerView {
     void* context = nullptr;
 };
 
+// A peer's finish-turn marker for a golfer of the round: every machine's
+// control sends its own, and a peer's has no taker here (dropped, not refused).
+bool IsPeerFinishTurn(const MessageInput& message, const PeerView& view);
+
 // True when a report from the connection may go down the shell tree.
 bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why);
 

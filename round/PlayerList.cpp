@@ -37,6 +37,8 @@ std::vector<uint8_t> Build(const std::vector<Entry>& entries) {
         uint8_t* at = out.data() + kCountSize + i * kEntrySize;
         at[kTypeOffset] = e.playerType;
         std::memcpy(at + kPlayerDataOffset, e.playerData.data(), std::min(e.playerData.size(), kPlayerDataSize));
+        const int16_t pairing = static_cast<int16_t>(e.pairing);
+        std::memcpy(at + kPairingOffset, &pairing, sizeof pairing);
         std::memcpy(at + kInformationOffset, &e.information, kInformationSize);
         std::memcpy(at + kOwnerOffset, &e.owner, sizeof e.owner);
         at[kSuspendedOffset] = e.suspended ? 1 : 0;
@@ -71,6 +73,12 @@ bool Parse(const uint8_t* data, size_t size, const Origin& origin, std::vector<E
         if (at[kSuspendedOffset] > 1)
             return Fail(error, "player list entry " + std::to_string(i) + " suspended byte not 0 or 1");
         e.suspended = at[kSuspendedOffset] == 1;
+        int16_t pairing;
+        std::memcpy(&pairing, at + kPairingOffset, sizeof pairing);
+        if (pairing < 0 || static_cast<size_t>(pairing) >= kMaxEntries)
+            return Fail(error, "player list entry " + std::to_string(i) + " pairing " + std::to_string(pairing) +
+                                   " out of range");
+        e.pairing = pairing;
         if (origin.ownersMustBeSender && e.owner != origin.sender)
             return Fail(error, "player list entry " + std::to_string(i) + " owned by client " +
                                    std::to_string(e.owner) + ", sent by client " + std::to_string(origin.sender));

@@ -26,6 +26,9 @@ constexpr size_t kSuspendedOffset = 26121;
 constexpr size_t kAliasOffset = 26122;
 constexpr size_t kGroupOffset = 26140;
 constexpr size_t kNameFieldSize = 18;
+// The golfer's pairing, carried in the player data (a 16-bit field of the
+// engine's image), so clients pair golfers as the host did.
+constexpr size_t kPairingOffset = kPlayerDataOffset + offsetof(BasePlayer, engine16b);
 // More golfers than any game holds: a count above it is refused.
 constexpr size_t kMaxEntries = 64;
 
@@ -41,6 +44,7 @@ struct Entry {
     bool suspended = false;
     std::string alias;  // at most 17 characters
     std::string group;  // at most 17 characters
+    int pairing = 0;    // 0 to kMaxEntries - 1
 };
 
 // The record for the entries; names longer than 17 characters are cut.
@@ -55,7 +59,8 @@ struct Origin {
 
 // Reads a record. False (reason in error) when the size is not exactly the
 // count's, the count is above kMaxEntries, a kind is unknown, a suspended
-// byte is not 0 or 1, or an owner is not the sender where it must be.
+// byte is not 0 or 1, a pairing is outside 0 to kMaxEntries - 1, or an
+// owner is not the sender where it must be.
 // Names are read only up to their field and always come back terminated.
 bool Parse(const uint8_t* data, size_t size, const Origin& origin, std::vector<Entry>* entries,
            std::string* error);

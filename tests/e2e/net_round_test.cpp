@@ -50,6 +50,8 @@ struct Side {
     bool host;
     std::string player;  // this program's golfer
     std::string golfer;  // the other program's golfer
+    std::string hosting;  // direct IP: the host's picture once it listens
+    std::string otherAfter;  // the other's picture after hole 1: both quit after both took theirs
 };
 
 std::string Shot(const Side& s, int ms, const std::string& file) {
@@ -69,9 +71,13 @@ std::string SignInAndChat(const Side& s, Road road) {
     }
     out += "2000 click 468 331\n"  // the name
            "2200 type " + s.name + "\n" +
-           "2500 key RETURN\n" + Shot(s, 2800, "signin.png") +
-           "3200 click 736 582\n"  // Next
-           "0 wait lobby player " + s.other + "\n" + Shot(s, 1000, "lobby.png") +
+           "2500 key RETURN\n" + Shot(s, 2800, "signin.png");
+    // By direct IP the joiner connects only once the host listens (else its
+    // connection fails, as it would for a person).
+    if (road == Road::kDirectIP && !s.host) out += "0 wait file " + s.hosting + "\n500 click 736 582\n";
+    else out += "3200 click 736 582\n";  // Next
+    if (road == Road::kDirectIP && s.host) out += "5000 screenshot " + s.hosting + "\n";
+    out += "0 wait lobby player " + s.other + "\n" + Shot(s, 1000, "lobby.png") +
            "1500 click 230 517\n"
            "1700 type hello from " + s.name + "\n" +
            "2000 key RETURN\n"
@@ -134,7 +140,8 @@ std::string PlayHoleOne(const Side& s, bool wholeHole) {
                "3880 click 320 100\n";  // accuracy
     }
     if (wholeHole)
-        out += "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") + "3000 quit\n";
+        out += "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") + "0 wait file " + s.otherAfter +
+               "\n1000 quit\n";
     else
         out += Shot(s, 4600, "flight1.png") + "6000 quit\n";
     return out;
@@ -150,8 +157,11 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
     ASSERT_NE(base, 0);
     ts::ProgramGroup group(base);
     const int hostIndex = group.Add(), guestIndex = group.Add();
-    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan"};
-    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex"};
+    const std::string hosting = group.Dir(hostIndex).File("hosting.png");
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", hosting,
+              group.Dir(guestIndex).File("after-hole1.png")};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", hosting,
+               group.Dir(hostIndex).File("after-hole1.png")};
     WriteOneGolfer(*host.dir, host.name.c_str());
     WriteOneGolfer(*guest.dir, guest.name.c_str());
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
@@ -202,18 +212,92 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
         EXPECT_LT(out[i].shots, 12) << "the hole ended before the script ran out";
         EXPECT_EQ(out[i].debugLog.find("Refused report"), std::string::npos) << out[i].debugLog;
     }
+    if (wholeHole) {
+        // Both scorecards show the same strokes for both golfers.
+        ts::Image hostCard, guestCard;
+        ASSERT_TRUE(ts::ReadPng(host.dir->File("after-hole1.png"), &hostCard));
+        ASSERT_TRUE(ts::ReadPng(guest.dir->File("after-hole1.png"), &guestCard));
+        EXPECT_GT(ts::CountColours(hostCard, 30, 320, 770, 365), 2) << "the scorecard's golfer rows";
+        EXPECT_LT(ts::CountDifferent(hostCard, guestCard, 30, 320, 770, 365), 20);
+    }
 }
+
+// Who's playing and the start of hole 1, as in PlayHoleOne.
+std::string ToHoleOne(const Side& s) {
+    std::string out = "0 wait state 106\n";
+    out += s.host ? "0 wait golfer " + s.golfer + "\n" : "2000 click 160 285\n2400 click 402 226\n";
+    return out + "3500 click 736 582\n0 wait hole 1\n" + Shot(s, 3000, "hole1.png");
+}
+
+// One program leaves in the middle of hole 1 (its script quits while its
+// golfer's turn is up). A client leaving: the host's round goes on without
+// the client's golfer (a notice when the link broke). The host leaving: the
+// client's game ends with the host-lost box and it goes back to the menus.
+void RunLeaving(bool hostLeaves, const std::string& prefix) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::ProgramGroup group(base);
+    const int hostIndex = group.Add(), guestIndex = group.Add();
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", "", ""};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", "", ""};
+    WriteOneGolfer(*host.dir, host.name.c_str());
+    WriteOneGolfer(*guest.dir, guest.name.c_str());
+    std::string hostScript = SignInAndChat(host, Road::kLAN) + HostGame(host) + ToHoleOne(host);
+    std::string guestScript = SignInAndChat(guest, Road::kLAN) + JoinGame(guest) + ToHoleOne(guest);
+    if (hostLeaves) {
+        hostScript += "0 wait ready Alex 1\n1000 quit\n";
+        guestScript += "0 wait box Host Lost\n" + Shot(guest, 1000, "hostlost.png") +
+                       "1500 click 545 373\n0 wait state 103\n" + Shot(guest, 2000, "after.png") + "2500 quit\n";
+    } else {
+        // The host tees off; the client quits when its golfer's turn comes.
+        hostScript += "0 wait ready Alex 1\n1600 key SPACE\n1900 click 320 100\n2890 click 320 100\n"
+                      "3880 click 320 100\n"
+                      "0 wait ready Alex 2 | box Network Game\n"
+                      "0 skipif ready Alex 2\n" + Shot(host, 500, "left.png") + "1000 click 545 373\n" +
+                      "0 wait ready Alex 2\n" + Shot(host, 1500, "address2.png") + "2500 quit\n";
+        guestScript += "0 wait ready Morgan 1\n" + Shot(guest, 500, "its-turn.png") + "1000 quit\n";
+    }
+    const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
+    group.Start(hostIndex, {"/NOINTRO"}, hostScript, env);
+    group.Start(guestIndex, {"/NOINTRO"}, guestScript, env);
+    // Bounded; generous for the sanitizer build.
+    const bool ended = group.WaitAll(600000);
+    const Side* sides[2] = {&host, &guest};
+    std::string logs;
+    for (const Side* s : sides) {
+        logs += s->name + ":\n" + ts::ReadFile(s->dir->File("out.log")) + ts::ReadFile(s->dir->File("debug.log"));
+        struct stat st;
+        for (const char* f : {"hole1.png", "left.png", "address2.png", "its-turn.png", "hostlost.png", "after.png"})
+            if (stat(s->dir->File(f).c_str(), &st) == 0) ts::Keep(s->dir->File(f), prefix + "-" + s->name + "-" + f);
+    }
+    ASSERT_TRUE(ended) << logs;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(group.Result(i)->exited) << logs;
+        EXPECT_EQ(0, group.Result(i)->code) << logs;
+    }
+    const std::string hostLog = ts::ReadFile(host.dir->File("debug.log"));
+    ts::Image img;
+    if (hostLeaves) {
+        EXPECT_TRUE(ts::ReadPng(guest.dir->File("hostlost.png"), &img)) << "the host-lost box in the round\n" << logs;
+        EXPECT_TRUE(ts::ReadPng(guest.dir->File("after.png"), &img)) << "back in the menus\n" << logs;
+    } else {
+        EXPECT_TRUE(ts::ReadPng(guest.dir->File("its-turn.png"), &img)) << logs;
+        EXPECT_NE(hostLog.find("player="), std::string::npos) << "the host heard of the leaver\n" << logs;
+        EXPECT_TRUE(ts::ReadPng(host.dir->File("address2.png"), &img))
+            << "the host plays on: its golfer's second shot came\n" << logs;
+    }
+}
+
+TEST(NetRoundEndToEnd, AClientLeavingMidRoundLeavesTheHostPlaying) { RunLeaving(false, "net-leave-client"); }
+
+TEST(NetRoundEndToEnd, TheHostLeavingMidRoundEndsTheClientsGame) { RunLeaving(true, "net-leave-host"); }
 
 TEST(NetRoundEndToEnd, TwoProgramsMeetOnTheLANAndTheHostTeesOff) { RunRound(Road::kLAN, "net-lan", false); }
 
-// Disabled: since the merge with the golfer editor and the results screens
-// the direct-IP guest never reaches the lobby here; to be looked at.
-TEST(NetRoundEndToEnd, DISABLED_TwoProgramsMeetByDirectIPAndTheHostTeesOff) { RunRound(Road::kDirectIP, "net-directip", false); }
+TEST(NetRoundEndToEnd, TwoProgramsMeetByDirectIPAndTheHostTeesOff) { RunRound(Road::kDirectIP, "net-directip", false); }
 
-// Not yet: after the first tee shot the turn never passes on. Each program
-// refuses the other's finish-turn marker (24) and its remote control does
-// not end the remote golfer's turn by itself, so both wait for a turn that
-// never comes.
-TEST(NetRoundEndToEnd, DISABLED_TwoProgramsPlayHoleOneToItsEnd) { RunRound(Road::kLAN, "net-lan-hole", true); }
+// The turn passes between the programs shot by shot: each replays the
+// other's swing to the same spot, so both agree who plays next.
+TEST(NetRoundEndToEnd, TwoProgramsPlayHoleOneToItsEnd) { RunRound(Road::kLAN, "net-lan-hole", true); }
 
 }  // namespace

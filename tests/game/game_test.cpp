@@ -18,7 +18,9 @@
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
+#include "engine/GameManager.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
@@ -27,6 +29,7 @@
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/play/Round.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
@@ -384,6 +387,87 @@ TEST_F(GameWorld, HumanSwingRecordFollowsTheClicks) {
     EXPECT_TRUE(pc.IsBallInFlight());
     EXPECT_FALSE(pc.Swing(&cb)) << "one swing per turn";
     EXPECT_EQ(cb.calls, 1);
+}
+
+// A peer replays a golfer's swing from its record: the ball must come to rest
+// exactly where the swinging machine's did, or the two disagree about who
+// plays next when the balls lie close.
+TEST_F(GameWorld, AReplayedSwingRecordLandsExactlyWhereTheSwingDid) {
+    LoadCourse();
+    AddHuman();
+    auto* peerRef = new PlayerReference(PLAYERTYPE_HUMAN);
+    ASSERT_NE(peerRef->GetPlayer(), nullptr);
+    peerRef->GetPlayer()->SetName("Peer");
+    peerRef->GetPlayer()->SetRemote(true);
+    settings->GetSelectedPlayers()->Add(peerRef);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
+    auto playOut = [&](PlayerCommand& pc, SwingMessageCallBackC* cb, APosition* rest) {
+        pc.StartTurn();
+        ASSERT_TRUE(pc.Swing(cb));
+        while (pc.IsBallInFlight()) platform::AdvanceFrame();
+        EXPECT_EQ(pc.EndTurn(), 1);
+        pc.FinishTurn();
+        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
+    };
+    PlayerCommand local;
+    ASSERT_TRUE(local.Select(id, 0));
+    ClickScript script;
+    script.Arm({100, 930, 1770});  // a swing off the meter's marks
+    CountingCallback cb;
+    APosition swung{}, replayed{};
+    playOut(local, &cb, &swung);
+    SWINGINFO_MSG record = *local.GetPlayer()->GetSwing();
+    PlayerCommand peer;
+    ASSERT_TRUE(peer.Select(id, 1));
+    peer.GetPlayer()->SetSwing(&record);
+    playOut(peer, nullptr, &replayed);
+    EXPECT_EQ(swung.x, replayed.x);
+    EXPECT_EQ(swung.z, replayed.z);
+    // To the last bit the round keeps (the turn order compares these).
+    const golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round->GetGolfer(0)->ball.x, round->GetGolfer(1)->ball.x);
+    EXPECT_EQ(round->GetGolfer(0)->ball.z, round->GetGolfer(1)->ball.z);
+}
+
+// A network player who left: its golfers are suspended and play no more
+// turns; the others' turns go on without them.
+TEST_F(GameWorld, ASuspendedRemoteGolferIsPassedOver) {
+    LoadCourse();
+    AddHuman();
+    auto* peerRef = new PlayerReference(PLAYERTYPE_HUMAN);
+    ASSERT_NE(peerRef->GetPlayer(), nullptr);
+    peerRef->GetPlayer()->SetName("Peer");
+    peerRef->GetPlayer()->SetRemote(true);
+    peerRef->GetPlayer()->remoteId = 7;
+    settings->GetSelectedPlayers()->Add(peerRef);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(CSystemCommand().SuspendRemotePlayer(3)) << "no golfer of that client";
+    PlayerCommand peer;
+    EXPECT_FALSE(peer.SelectRemotePlayer(3));
+    ASSERT_TRUE(peer.SelectRemotePlayer(7));
+    EXPECT_STREQ("Peer", peer.GetPlayer()->GetName());
+    EXPECT_FALSE(peer.IsSuspended());
+    EXPECT_TRUE(CSystemCommand().SuspendRemotePlayer(7));
+    EXPECT_TRUE(peer.IsSuspended());
+    EXPECT_TRUE(peer.GetPlayer()->IsQuitter());
+    // The local golfer tees off and, the peer passed over, plays again.
+    PlayerCommand local;
+    ASSERT_TRUE(local.Select(id, 0));
+    local.StartTurn();
+    ClickScript script;
+    script.Arm({100, 930, 1770});
+    CountingCallback cb;
+    ASSERT_TRUE(local.Swing(&cb));
+    while (local.IsBallInFlight()) platform::AdvanceFrame();
+    EXPECT_EQ(local.EndTurn(), 1);
+    local.FinishTurn();
+    EXPECT_FALSE(peer.IsGone());
+    EXPECT_TRUE(local.IsGone()) << "the local golfer's go again";
 }
 
 // The human's figure in the scene: at the ball facing its aim on its turn,

@@ -98,6 +98,26 @@ TEST_F(NetPlayerListWorld, OwnGolfersComeBackInPlaceAndOthersBecomeRemote) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The host pairs the golfers; a client takes the pairings from its list,
+// for its own golfers as for the others, so both play the same groups.
+TEST_F(NetPlayerListWorld, PairingsComeFromTheHostsList) {
+    CPlayer* mine = testsupport::SelectDemoGolfer(settings, "Alex", 0);
+    ASSERT_NE(mine, nullptr);
+    mine->Pairing(0);
+    LANSessionShell session;
+    playerlist::Entry theirs = EntryOf("Morgan", 20, 5);
+    theirs.pairing = 0;
+    playerlist::Entry back = EntryOf("Alex", 10, session.Network().GetClientId(-1));
+    back.pairing = 1;
+    Deliver(session, {theirs, back}, session.Network().GetHostId());
+    CGameSettings::PlayerArray* selected = settings->GetSelectedPlayers();
+    ASSERT_EQ(2, selected->GetSize());
+    EXPECT_STREQ("Morgan", selected->GetAt(0)->GetPlayer()->GetName()) << "in the host's order";
+    EXPECT_EQ(0, selected->GetAt(0)->GetPlayer()->Pairing(-1));
+    EXPECT_EQ(mine, selected->GetAt(1)->GetPlayer());
+    EXPECT_EQ(1, mine->Pairing(-1));
+}
+
 TEST_F(NetPlayerListWorld, AClientLeftOutOfTheHostsListDisconnects) {
     testsupport::SelectDemoGolfer(settings, "Alex", 0);
     LANSessionShell session;

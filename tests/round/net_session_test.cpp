@@ -86,6 +86,7 @@ playerlist::Entry MakeEntry(uint8_t kind, int32_t owner, const char* alias) {
 TEST(NetPlayerList, RoundTripKeepsEveryField) {
     std::vector<playerlist::Entry> in{MakeEntry(10, 3, "north"), MakeEntry(21, 3, "a-very-long-alias-cut-here")};
     in[1].suspended = true;
+    in[1].pairing = 3;
     const std::vector<uint8_t> bytes = playerlist::Build(in);
     ASSERT_EQ(playerlist::kCountSize + 2 * playerlist::kEntrySize, bytes.size());
     std::vector<playerlist::Entry> out;
@@ -100,6 +101,8 @@ TEST(NetPlayerList, RoundTripKeepsEveryField) {
     EXPECT_EQ("north", out[0].alias);
     EXPECT_EQ(std::string("a-very-long-alias-cut-here").substr(0, 17), out[1].alias);
     EXPECT_EQ("pros", out[1].group);
+    EXPECT_EQ(0, out[0].pairing);
+    EXPECT_EQ(3, out[1].pairing) << "the host's pairing travels with the golfer";
     EXPECT_EQ(in[0].playerData, out[0].playerData);
     EXPECT_EQ(169, peer::InfoState(out[0].information));
 }
@@ -129,6 +132,8 @@ TEST(NetPlayerList, MalformedRecordsAreRefusedWhole) {
         {"owner not the sender", good, {4, true}},
         {"unknown kind", patched(playerlist::kTypeOffset, 99), {3, false}},
         {"suspended byte", patched(playerlist::kSuspendedOffset, 2), {3, false}},
+        {"pairing past the golfers a game holds", patched(playerlist::kPairingOffset, playerlist::kMaxEntries), {3, false}},
+        {"negative pairing", patched(playerlist::kPairingOffset + 1, 0x80), {3, false}},
     };
     for (const Case& c : cases) {
         std::vector<playerlist::Entry> out;
@@ -282,6 +287,34 @@ TEST(NetReports, PeersAreHeldToTheirOwnGolfersAndTheHostToItsMessages) {
     EXPECT_TRUE(netsession::AcceptReport(list.input, host, nullptr));
     Report settings = MakeReport(2, 2, 0, 1, SettingsImage(10, 1, ""));
     EXPECT_FALSE(netsession::AcceptReport(settings.input, host, nullptr));
+}
+
+// Every machine's control of a golfer sends its own finish-turn marker, so a
+// peer's arrives for golfers it does not own; it has no taker and is dropped
+// unread. Only a well-formed marker for a golfer of the round is.
+TEST(NetReports, APeersFinishTurnMarkerIsDroppedNotRefused) {
+    struct Case {
+        const char* name;
+        Report report;
+        bool dropped;
+    } cases[] = {
+        {"for its own golfer", MakeReport(24, 24, 0, 5, {}), true},
+        {"for a golfer of ours", MakeReport(24, 24, 0, 5, {}, 0), true},
+        {"from another client", MakeReport(24, 24, 0, 6, {}), true},
+        {"for nobody", MakeReport(24, 24, 0, 5, {}, 7), false},
+        {"with data", MakeReport(24, 24, 0, 5, Int(1)), false},
+        {"from the transport", MakeReport(24, 24, 0, 0, {}), false},
+        {"report id unlike its type", MakeReport(24, 10, 0, 5, {}), false},
+        {"another packet", MakeReport(10, 10, 0, 5, std::vector<uint8_t>(538)), false},
+    };
+    netsession::PeerView client;
+    client.hostId = 1;
+    client.ownerOf = &Owners::Of;
+    for (Case& c : cases) {
+        EXPECT_EQ(c.dropped, netsession::IsPeerFinishTurn(c.report.input, client)) << c.name;
+        // What is not dropped still meets the checks.
+        if (c.report.input.message == 24) EXPECT_FALSE(netsession::AcceptReport(c.report.input, client, nullptr)) << c.name;
+    }
 }
 
 TEST(NetReports, AnErrorCodeIsNeverTakenForAPacket) {

@@ -523,7 +523,10 @@ unsigned long NetworkCommand::SendPlayerList(int client) {
         if (!p) continue;
         std::vector<unsigned char> entry(kEntrySize, 0);
         entry[0] = p->GetPlayerType();
-        std::memcpy(entry.data() + 1, p->GetBase(), sizeof(BasePlayer));
+        // The image carries the golfer's pairing, so clients pair as the host does.
+        BasePlayer image = *p->GetBase();
+        image.engine16b = static_cast<int16_t>(p->Pairing(-1));
+        std::memcpy(entry.data() + 1, static_cast<const void*>(&image), sizeof image);
         PlayerInformation info{};
         p->GetCurrentInformation(&info);
         std::memcpy(entry.data() + 25415, &info, sizeof info);

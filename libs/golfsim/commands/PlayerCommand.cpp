@@ -7,7 +7,10 @@
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/Player.h"
+#include "engine/GameManager.h"
+#include "engine/GolfCommand.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/Round.h"
 
 using golfsim::play::Clubs;
 using golfsim::play::EngineGame;
@@ -40,7 +43,23 @@ bool PlayerCommand::Select(int gameId, int playerIndex) {
     return true;
 }
 
-bool PlayerCommand::SelectRemotePlayer(int) { return false; }
+// The first golfer the client owns in any game of the round.
+bool PlayerCommand::SelectRemotePlayer(int client) {
+    CGameManager* manager = CGameManager::OfKernel();
+    if (!manager || client <= 0) return false;
+    for (int id = 0; id < manager->NumGames(); ++id) {
+        EngineGame* g = manager->Get(id);
+        for (int i = 0; g && i < g->NumGolfers(); ++i) {
+            const CPlayer* p = g->Golfer(i) ? g->Golfer(i)->player : nullptr;
+            if (p && p->IsRemote() && p->remoteId == client) {
+                game = id;
+                player = i;
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 // The selected game and golfer, when both still exist.
 #define SELECTED(fail)                                   \
@@ -128,7 +147,15 @@ void PlayerCommand::CaddyConsultation() {}
 void PlayerCommand::RotateToFlag() {}
 void PlayerCommand::PlacePin() {}
 void PlayerCommand::ViewPlayer(unsigned long) {}
-void PlayerCommand::LeaveGame() {}
+// The golfer's player left the game: the golfers of its machine play no more.
+void PlayerCommand::LeaveGame() {
+    SELECTED();
+    CPlayer* p = g->Golfer(player)->player;
+    if (p && p->IsRemote() && p->remoteId > 0)
+        CSystemCommand().SuspendRemotePlayer(p->remoteId);
+    else
+        g->Suspend(player);
+}
 void PlayerCommand::MissedBall() {
     SELECTED();
     g->MissedBall(player);
@@ -258,7 +285,11 @@ bool PlayerCommand::IsPostshot() {
     return g->IsPostshot(player);
 }
 bool PlayerCommand::IsShotSelected() { return false; }
-bool PlayerCommand::IsSuspended() { return false; }
+bool PlayerCommand::IsSuspended() {
+    SELECTED(false);
+    const golfsim::play::Golfer* rg = g->GetRound() ? g->GetRound()->GetGolfer(player) : nullptr;
+    return rg && rg->suspended;
+}
 bool PlayerCommand::IsSwingInProgress() { return false; }
 // A golfer of this machine whose control method is the mouse swing.
 bool PlayerCommand::IsOrvanePlayer() {

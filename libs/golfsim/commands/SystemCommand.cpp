@@ -3,6 +3,8 @@
 #include "engine/Animator.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/GameManager.h"
+#include "engine/Player.h"
 
 namespace {
 
@@ -45,7 +47,20 @@ CRenderSettings* CSystemCommand::GetRenderSettings() const { return kernel ? ker
 
 void CSystemCommand::SetTrancerOn(bool on) { systemState.tracerOn = on; }
 
-bool CSystemCommand::SuspendRemotePlayer(int) { return false; }
+// Every golfer the client owned plays no more turns (its player left).
+bool CSystemCommand::SuspendRemotePlayer(int client) {
+    CGameManager* manager = CGameManager::OfKernel();
+    if (!manager || client <= 0) return false;
+    bool any = false;
+    for (int id = 0; id < manager->NumGames(); ++id) {
+        golfsim::play::EngineGame* game = manager->Get(id);
+        for (int i = 0; game && i < game->NumGolfers(); ++i) {
+            const CPlayer* p = game->Golfer(i) ? game->Golfer(i)->player : nullptr;
+            if (p && p->IsRemote() && p->remoteId == client) any = game->Suspend(i) || any;
+        }
+    }
+    return any;
+}
 
 void CSystemCommand::ViewsOnTop(bool on) { systemState.viewsOnTop = on; }
 

@@ -64,6 +64,17 @@ private:
     std::function<void(float)> show_;
 };
 
+// A local swing is played with the values its record carries (floats), so
+// a peer replaying the record lands the ball exactly where this machine did.
+void ToRecordPrecision(SwingResult* r, const SWINGINFO_MSG* rec) {
+    if (!rec) return;
+    // Read back from the record's fields, as the peer reads them.
+    if (std::isfinite(rec->aimAngle)) r->plan.aimDeg = rec->aimAngle;
+    if (std::isfinite(rec->accuracy)) r->errorDeg = rec->accuracy;
+    if (std::isfinite(rec->power)) r->power = rec->power;
+    if (Clubs::IsPutter(r->plan.club)) r->puttSpeedMps = r->plan.puttSpeedMps = ReadPuttSpeed(*rec);
+}
+
 double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
@@ -178,6 +189,7 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         p->SetLastClub(static_cast<char>(result.plan.club));
         FillSwingRecord(p->GetSwing(), result, launch, c.ball, static_cast<int>(p->GetShotType()));
         if (Clubs::IsPutter(result.plan.club)) StorePuttSpeed(p->GetSwing(), result.puttSpeedMps);
+        ToRecordPrecision(&result, p->GetSwing());
         if (cb) cb->OnSwingMessage();
     } else {
         // The local human's meter swing with the club in hand along the aim.
@@ -201,6 +213,7 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
             FillOrvaneRecord(&g->orvane, result, launched ? launch.ballSpeedMph : 0.0);
             g->hasOrvane = true;
         }
+        ToRecordPrecision(&result, p->GetSwing());
     }
     return Hit(i, result);
 }
@@ -267,6 +280,16 @@ bool EngineGame::FinishTurn(int i) {
     g->phase = TurnPhase::Finished;
     g->player->SetFinishedTurn(true);
     g->player->SetPostshot();
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::Suspend(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g || !round_) return false;
+    round_->Suspend(i);
+    g->phase = TurnPhase::Finished;
+    g->player->SetBaseFlags(g->player->GetBaseFlags() | PF_QUITTER);
     UpdateScene();
     return true;
 }

@@ -84,9 +84,10 @@ struct Golfer {
     std::vector<HoleScore> holes;  // finished holes, in order
     ShotRecord lastShot;
     int shots = 0;                 // shots played in the round
+    bool suspended = false;        // left a network game: plays no more
     PlayerStats stats;             // the finished holes and round
 
-    bool Finished() const { return current.holed || current.pickedUp; }
+    bool Finished() const { return current.holed || current.pickedUp || suspended; }
     int TotalStrokes(int maxStrokes) const;
     int TotalPar() const;
 };
@@ -140,6 +141,10 @@ public:
 
     int NumGolfers() const { return static_cast<int>(golfers_.size()); }
     const Golfer* GetGolfer(int golfer) const;
+    // The golfer plays no more shots (its player left a network game).
+    void Suspend(int golfer) {
+        if (golfer >= 0 && golfer < NumGolfers()) golfers_[static_cast<size_t>(golfer)].suspended = true;
+    }
     int HoleNumber() const { return holeNumber_; }
     // Between holes: the next StartHole plays this hole (first..last);
     // holes passed over are not scored. False while a hole is played, after
