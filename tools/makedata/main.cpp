@@ -23,6 +23,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 bool WriteDemoCourses(const std::string& root);
 bool WriteDemoCourseNotes(const std::string& root);
+bool WriteDemoCareer(const std::string& root);
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
     if (!WriteDemoCourseNotes(root)) return 1;
     if (!WriteDemoPlayers(root)) return 1;
     if (!WriteDemoSettings(root)) return 1;
+    if (!WriteDemoCareer(root)) return 1;
     return 0;
 }
