@@ -711,7 +711,7 @@ protected:
 
     CareerData career;
     bool allowShotShaping = false;
-    int32_t yearsPlaying = 0;
+    int32_t yearsPlaying = 1;  // a new career is in its first year
     bool completedCareer = false;
     FlagHandler shotFlags;
     FlagHandler ownFlags;

@@ -91,7 +91,7 @@ career::Career LevelEvents(int level) {
 const char* const kFirstNames[] = {"Arlo", "Bea", "Cormac", "Dalia", "Evander", "Fern", "Gideon", "Hana",
                                    "Ivo", "Jolene", "Kasper", "Lior", "Mabel", "Nico", "Odile", "Piet",
                                    "Quinn", "Rosa", "Silas", "Thea"};
-const char* const kSurnames[] = {"Ashby", "Brandt", "Castell", "Dunmore"};
+const char* const kSurnames[] = {"Ashby", "Brandt", "Castell", "Dunmore", "Ewart", "Fairlie"};
 
 }  // namespace
 
@@ -112,7 +112,7 @@ bool WriteDemoCareer(const std::string& root) {
                 return false;
             }
             const int g = level * 4 + group - 1;
-            for (int k = 0; k < 4; ++k) {
+            for (int k = 0; k < 6; ++k) {
                 AIGolfer p;
                 const std::string golfer = std::string(kFirstNames[g]) + " " + kSurnames[k];
                 p.SetName(golfer.c_str());

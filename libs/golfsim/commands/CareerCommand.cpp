@@ -51,8 +51,8 @@ CareerCommand::~CareerCommand() = default;
 // The loaded career with its current event and that event's current round.
 void CareerCommand::Select(int career) {
     careerId = career;
-    eventId = -1;
-    roundId = -1;
+    eventId = 0;
+    roundId = 0;
     playerId = -1;
     if (!career::IsLoaded()) return;
     SelectEvent(career::Loaded().currentEvent);
