@@ -70,11 +70,13 @@ std::string CreateCara(const ts::TempDir& dir) {
                     Shot(dir, 1500, "hint.png") +
                     "1800 click 438 441\n"  // Follow: create a golfer
                     "0 wait state 108\n"
-                    "1500 click 300 242\n";
-    int t = 1600;
+                    "1500 click 438 441\n"  // the editor's own hint: Show Me
+                    "2500 click 300 242\n";
+    int t = 2600;
     for (int i = 0; i < 12; ++i, t += 50) s += std::to_string(t) + " key BACK\n";
     s += std::to_string(t += 100) + " type Cara\n";
     s += std::to_string(t += 200) + " key RETURN\n";
+    s += Shot(dir, t += 400, "editor.png");
     s += std::to_string(t += 400) + " click 630 585\n";  // OK
     s += "0 wait state 188\n" + Shot(dir, 1500, "mode.png");
     return s;
@@ -83,8 +85,10 @@ std::string CreateCara(const ts::TempDir& dir) {
 // From the career menu to the calendar.
 std::string ToCalendar(const ts::TempDir& dir, const std::string& name) {
     return "0 wait state 191\n" + Shot(dir, 1500, "menu-" + name) +
-           "1800 click 528 441\n"  // leave the walkthrough hint (Yes in the box)
-           "2600 click 285 219\n"  // Calendar
+           "1800 click 528 441\n"  // leave the walkthrough hint
+           "2600 click 462 373\n" +  // Yes in the box
+           Shot(dir, 3400, "menu2-" + name) +
+           "3800 key RETURN\n"  // Calendar
            "0 wait state 190\n" +
            Shot(dir, 1500, name);
 }
@@ -123,7 +127,7 @@ TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ProgramRun first = RunProgram(dir, script, 480000);
     ASSERT_TRUE(first.ended) << first.log;
     EXPECT_EQ(first.code, 0);
-    for (const char* name : {"hint.png", "mode.png", "menu-calendar.png", "calendar.png", "event.png", "card.png",
+    for (const char* name : {"hint.png", "editor.png", "mode.png", "menu-calendar.png", "calendar.png", "event.png", "card.png",
                              "after.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << first.log;
