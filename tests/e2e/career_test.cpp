@@ -97,7 +97,7 @@ std::string ToCalendar(const ts::TempDir& dir, const std::string& name) {
 // three meter clicks a shot, the card, and back to the calendar.
 std::string PlayFirstEvent(const ts::TempDir& dir) {
     std::string s = "500 click 300 285\n" + Shot(dir, 1500, "event.png") +
-                    "1800 click 515 462\n"  // Enter Event
+                    "1800 key RETURN\n"  // Enter Event (the popup's OK)
                     "0 wait state 107\n";
     for (int n = 1; n <= 12; ++n) {
         const std::string shot = std::to_string(n);
@@ -120,7 +120,8 @@ std::string PlayFirstEvent(const ts::TempDir& dir) {
 }  // namespace
 
 // Disabled: the run reaches the event's popup (screenshots legible), but
-// Enter Event does not yet lead into the round headless; the cause is open.
+// neither a click on Enter Event nor Enter starts the event headless yet (no
+// file is written); the cause is open.
 TEST(CareerEndToEnd, DISABLED_FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ts::TempDir dir;
     MakeInstall(dir);
