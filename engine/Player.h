@@ -542,11 +542,11 @@ struct HumanAbilityBlock {
     int16_t engine = 0;
 };
 struct CareerData {
-    int32_t purse = 0;
+    int32_t purse = 500;  // a new career golfer's money
     uint32_t totalWinnings = 0;
-    int32_t year = 0;
-    int32_t month = 0;
-    int32_t day = 0;
+    int32_t year = 2004;  // a new career starts on 1 January 2004
+    int32_t month = 1;
+    int32_t day = 1;
     int32_t level = 0;
     int32_t attributes[5] = {};  // power, accuracy, recovery, distance control, putting
     uint8_t justAdvanced = 0;
@@ -699,15 +699,21 @@ public:
             if (career.attributes[i] < 100) return false;
         return true;
     }
-    // The golfer's career file, "Data\Career\<name>.plr" ("" for a bad name).
-    void GetCareerFilePath(CString& path) { MakeFileName(path); }
+    // The golfer's career file: the copy of its level's events file in its
+    // career folder, "Data\Career\<name>\<level>.gcf" ("" for a bad name).
+    void GetCareerFilePath(CString& path);
+    // Up one level (the career is completed past the last); marks the step.
+    void AdvanceLevel();
+    // Starts the level again with the entry money; a higher level golfer
+    // keeps its level.
+    void DeclareBankruptcy();
 
 protected:
     static int32_t ClampAttr(int v) { return v < 0 ? 0 : (v > 125 ? 125 : v); }
 
     CareerData career;
     bool allowShotShaping = false;
-    int32_t yearsPlaying = 0;
+    int32_t yearsPlaying = 1;  // a new career is in its first year
     bool completedCareer = false;
     FlagHandler shotFlags;
     FlagHandler ownFlags;

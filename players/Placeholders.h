@@ -4,6 +4,9 @@
 #pragma once
 
 #include "platform/mfc_string.h"
+#include "players/CareerCalendarShell.h"
+#include "players/CareerMainShell.h"
+#include "players/CareerModeShell.h"
 #include "players/NetworkGolferSetupScreen.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerSettingsShell.h"
@@ -12,21 +15,6 @@
 #include "shell/ShellManager.h"
 
 class CAppShell;
-
-class CareerModeShell : public PlaceholderScreen {
-public:
-    explicit CareerModeShell(CAppShell*) : PlaceholderScreen("Career", 102) {}
-};
-
-class CareerCalendarShell : public PlaceholderScreen {
-public:
-    explicit CareerCalendarShell(CAppShell*) : PlaceholderScreen("Career Calendar", 102) {}
-};
-
-class CCareerMainShell : public PlaceholderScreen {
-public:
-    explicit CCareerMainShell(CAppShell*) : PlaceholderScreen("Career Home", 102) {}
-};
 
 class LessonsShell : public PlaceholderScreen {
 public:

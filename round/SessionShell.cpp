@@ -6,6 +6,7 @@
 #include "app/GolfApp.h"
 #include "engine/Animator.h"
 #include "engine/CareerCommand.h"
+#include "engine/CareerPath.h"
 #include "engine/CourseData.h"
 #include "engine/DebugLog.h"
 #include "engine/GameCommand.h"
@@ -203,7 +204,7 @@ void SessionShell::BeginCareerRound() {
     if (!gs || gs->UserMode() != USERMODE_CAREER_EVENT) return;
     CareerCommand career;
     career.RemoveAll();
-    if (!career.LoadFromFile(gs->TourName()) || !career.IsValidCareer() || career.IsCompleted() ||
+    if (!career.LoadFromFile(CareerFilePathOf(gs)) || !career.IsValidCareer() || career.IsCompleted() ||
         career.NumEvents() == 0 || !career.IsValidRound()) {
         return;
     }

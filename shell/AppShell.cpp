@@ -12,6 +12,7 @@
 #include "engine/Animator.h"
 #include "engine/BaseUtil.h"
 #include "engine/CareerCommand.h"
+#include "engine/CareerPath.h"
 #include "engine/GameCommand.h"
 #include "engine/GolferTextures.h"
 #include "engine/RemoteMessage.h"
@@ -583,6 +584,8 @@ void CAppShell::AfterGame() {
     }
     if (gs && gs->IsCareerGameType()) {
         CString file;
+        // The full career file path: TourName keeps only 31 characters.
+        const CString careerPath = CareerFilePathOf(gs);
         bool advanced = false;
         if (CPlayer* p = FirstCareerPlayer(gs)) {
             p->MakeFileName(file);
@@ -594,7 +597,7 @@ void CAppShell::AfterGame() {
         if (gs->UserMode() == kUserModeCareerEvent) {
             CareerCommand career;
             career.RemoveAll();
-            career.LoadFromFile(gs->TourName());
+            career.LoadFromFile(careerPath);
             if (career.IsSavedMidRound()) {
                 PostState(APPSHELL_CAREER_MODE);
             } else if (!advanced) {

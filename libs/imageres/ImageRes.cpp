@@ -440,6 +440,56 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1645] = {24, 24, Look::ButtonDown, ">"};
     t[12070] = {107, 36, Look::ButtonUp, "Continue"};
     t[12071] = {107, 36, Look::ButtonDown, "Continue"};
+    // Career screens: strips and title bands, golfer choice panel and
+    // buttons, career menu tiles and buttons, calendar days, event icons
+    // and marks, event and new-level popups.
+    for (unsigned short i = 0; i < 5; ++i) {
+        t[static_cast<unsigned short>(1175 + i)] = {256, 6, Look::Bar, ""};
+        t[static_cast<unsigned short>(1180 + i)] = {256, 6, Look::Bar, ""};
+    }
+    t[1185] = {512, 140, Look::Background, ""};
+    t[1186] = {256, 140, Look::Background, ""};
+    t[1187] = {32, 140, Look::Background, ""};
+    t[1254] = {117, 23, Look::ButtonUp, ""};
+    t[1255] = {117, 23, Look::ButtonDown, ""};
+    t[1256] = {12, 67, Look::Bar, ""};
+    t[1257] = {388, 300, Look::Panel, ""};
+    t[1443] = {512, 512, Look::Background, ""};
+    t[1444] = {256, 512, Look::Background, ""};
+    t[1445] = {32, 512, Look::Background, ""};
+    t[1446] = {512, 88, Look::Background, ""};
+    t[1447] = {256, 88, Look::Background, ""};
+    t[1448] = {32, 88, Look::Background, ""};
+    t[1009] = {800, 60, Look::Background, ""};
+    t[1010] = {800, 40, Look::Background, ""};
+    const struct {
+        unsigned short id;
+        int width;
+        const char* label;
+    } menu[] = {{1224, 275, "Calendar"}, {1226, 216, "Lessons"}, {1228, 204, "Edit Golfer"},
+                {1230, 255, "Practice"}, {1232, 293, "Trophy Case"}};
+    for (const auto& b : menu) {
+        t[b.id] = {b.width, 39, Look::ButtonUp, b.label};
+        t[static_cast<unsigned short>(b.id + 1)] = {b.width, 39, Look::ButtonDown, b.label};
+    }
+    t[1650] = {65, 65, Look::ButtonUp, ""};
+    t[1651] = {65, 65, Look::ButtonDown, ""};
+    t[1652] = {86, 40, Look::ButtonUp, ""};
+    t[1653] = {86, 40, Look::ButtonDown, ""};
+    t[1654] = {11, 40, Look::Bar, ""};
+    t[1655] = {11, 40, Look::Bar, ""};
+    t[1672] = {338, 316, Look::Panel, ""};
+    t[1673] = {94, 23, Look::ButtonUp, ""};
+    t[1674] = {94, 23, Look::ButtonDown, ""};
+    t[1675] = {66, 23, Look::ButtonUp, ""};
+    t[1676] = {66, 23, Look::ButtonDown, ""};
+    const struct {
+        unsigned short id;
+        const char* label;
+    } icons[] = {{1810, "W"},  {1811, "PC"}, {1812, "GS"}, {1813, "BB"}, {1814, "AS"}, {1815, "OK"},
+                 {1816, "X"},  {1817, "SC"}, {1818, "MP"}, {1819, "F"},  {1820, "BBB"}, {1821, "N"},
+                 {1822, "SO"}, {1823, "SK"}, {1824, "$"},  {1825, "SF"}, {1826, "SP"}};
+    for (const auto& i : icons) t[i.id] = {30, 20, Look::Icon, i.label};
     return t;
 }
 

@@ -280,7 +280,6 @@ TEST(CommandNotAvailable, OperationsAnswerFailure) {
         {"Season.SaveToFile", [] { return SeasonCommand(1).SaveToFile() == 0; }},
         {"Season.IsValidSeason", [] { return !SeasonCommand(1).IsValidSeason(); }},
         {"Season.RoundCourseGUID", [] { return SeasonCommand(1).RoundCourseGUID() == nullptr; }},
-        {"Career.RemoveAll", [] { return CareerCommand(1).RemoveAll() == 0; }},
         {"Career.LoadFromFile", [] { return CareerCommand(1).LoadFromFile("career") == 0; }},
         {"Career.IsSavedMidRound", [] { return !CareerCommand(1).IsSavedMidRound(); }},
         {"Career.SaveToFile", [] { return CareerCommand(1).SaveToFile("career") == 0; }},

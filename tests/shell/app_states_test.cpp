@@ -151,6 +151,9 @@ protected:
             if (typeid(*s) == typeid(CPlayerSettingsShell)) names.push_back("Player Settings");
             if (typeid(*s) == typeid(CSeasonScheduleShell)) names.push_back("Season Schedule");
             if (typeid(*s) == typeid(CEventRoundShell)) names.push_back("Season Event");
+            if (typeid(*s) == typeid(CareerModeShell)) names.push_back("Career");
+            if (typeid(*s) == typeid(CareerCalendarShell)) names.push_back("Career Calendar");
+            if (typeid(*s) == typeid(CCareerMainShell)) names.push_back("Career Home");
             if (typeid(*s) == typeid(WaitForGameSetupShell)) names.push_back("Waiting for Game Setup");
             if (typeid(*s) == typeid(WaitForCourseSetupShell)) names.push_back("Waiting for Course Setup");
             if (typeid(*s) == typeid(WaitToEnterLobbyShell)) names.push_back("Waiting to Enter the Lobby");
@@ -289,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_AI_CHALLENGE, "Challenge a Computer Golfer", {}},
         StateCase{APPSHELL_CAREER_MODE, "Career", {}},
         StateCase{APPSHELL_AI_CHALLENGE_ACCEPTED, "", {APPSHELL_PAIRINGS}},
-        StateCase{APPSHELL_CAREER_CALENDAR, "Career Calendar", {}},
-        StateCase{APPSHELL_CAREER_MAIN, "Career Home", {}}, StateCase{APPSHELL_LESSONS, "Lessons", {}},
+        StateCase{APPSHELL_CAREER_CALENDAR, "", {APPSHELL_CAREER_MAIN}},
+        StateCase{APPSHELL_CAREER_MAIN, "", {APPSHELL_MAIN_MENU}}, StateCase{APPSHELL_LESSONS, "Lessons", {}},
         StateCase{APPSHELL_TROPHY_CASE, "Trophy Case", {}},
         StateCase{APPSHELL_PRO_VIDEO, "", {APPSHELL_WHOS_PLAYING}},
         StateCase{APPSHELL_SIGN_IN, "", {}}, StateCase{APPSHELL_SKILLS_DETAIL, "Skill Details", {}},

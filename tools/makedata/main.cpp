@@ -38,6 +38,7 @@ bool WriteBrowserVersion(const std::string& root) {
     return false;
 }
 bool WriteDemoSeasons(const std::string& root);
+bool WriteDemoCareer(const std::string& root);
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -64,5 +65,6 @@ int main(int argc, char** argv) {
     if (!WriteBrowserVersion(root)) return 1;
     if (!WriteDemoPictures(root)) return 1;
     if (!WriteDemoSeasons(root)) return 1;
+    if (!WriteDemoCareer(root)) return 1;
     return 0;
 }

@@ -257,6 +257,37 @@ void CareerPlayer::MakeFileName(CString& name) {
     name = CString("Data\\Career\\") + GetName() + ".plr";
 }
 
+void CareerPlayer::GetCareerFilePath(CString& path) {
+    if (!golfsim::IsSafeFileName(GetName())) {
+        path = "";
+        return;
+    }
+    static const char* const kLevels[] = {"Amateur", "Professional", "Tour", "Champion", "Master"};
+    const int level = static_cast<int>(GetAbilityLevel(true));
+    path = CString("Data\\Career\\") + GetName() + "\\" + kLevels[level >= 0 && level <= 4 ? level : 0] + ".gcf";
+}
+
+void CareerPlayer::AdvanceLevel() {
+    const int level = static_cast<int>(GetAbilityLevel(true));
+    if (level >= ABILITY_MASTER) {
+        completedCareer = true;
+        return;
+    }
+    SetAbilityLevel(static_cast<AbilityLevel>(level + 1));
+    career.level = level + 1;
+    career.justAdvanced = 1;
+}
+
+void CareerPlayer::DeclareBankruptcy() {
+    static const int kEntryMoney[] = {100, 1000, 5000, 50000, 500000};
+    int level = static_cast<int>(GetAbilityLevel(true));
+    if (level > ABILITY_AMATEUR && level <= ABILITY_MASTER) --level;
+    if (level < 0 || level > ABILITY_MASTER) level = ABILITY_AMATEUR;
+    SetAbilityLevel(static_cast<AbilityLevel>(level));
+    career.level = level;
+    career.purse = kEntryMoney[level];
+}
+
 bool CareerPlayer::JustAdvancedLevel() {
     bool advanced = career.justAdvanced != 0;
     career.justAdvanced = 0;

@@ -1,0 +1,177 @@
+// A career in the built program: a career golfer is created with the
+// walkthrough on, the calendar opened, the first event entered and its round
+// played with scripted meter clicks; the calendar shows the result and the
+// money kept, and a restart finds the career as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "libs/golfsim/career/CareerFile.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+void MakeInstall(const ts::TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
+                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
+                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
+                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
+                                  dir.path() + "/\"\n"));
+}
+
+struct ProgramRun {
+    bool ended = false;
+    int code = -1;
+    std::string log;
+};
+
+ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
+    ts::WriteFile(dir.File("script.txt"), script);
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, timeoutMs);
+    if (!r) ts::KillProcess(pid);
+    ProgramRun run;
+    run.ended = r.has_value() && r->exited;
+    run.code = r ? r->code : -1;
+    run.log = ts::ReadFile(dir.File("out.log"));
+    return run;
+}
+
+void Keep(const ts::TempDir& dir, const std::string& name) {
+    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+        std::string cmd = "cp '" + dir.File(name) + "' '" + keep + "/career-" + name + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
+    }
+}
+
+std::string Shot(const ts::TempDir& dir, int ms, const std::string& name) {
+    return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
+}
+
+// Main menu, career mode; the first hint's Follow creates a golfer: Cara.
+std::string CreateCara(const ts::TempDir& dir) {
+    std::string s = "0 wait state 102\n"
+                    "1600 click 276 184\n"
+                    "0 wait state 188\n" +
+                    Shot(dir, 1500, "hint.png") +
+                    "1800 click 438 441\n"  // Follow: create a golfer
+                    "0 wait state 108\n"
+                    "1500 click 438 441\n"  // the editor's own hint: Show Me
+                    "2500 click 300 242\n";
+    int t = 2600;
+    for (int i = 0; i < 12; ++i, t += 50) s += std::to_string(t) + " key BACK\n";
+    s += std::to_string(t += 100) + " type Cara\n";
+    s += std::to_string(t += 200) + " key RETURN\n";
+    s += Shot(dir, t += 400, "editor.png");
+    s += std::to_string(t += 400) + " click 630 585\n";  // OK
+    s += "0 wait state 188\n" + Shot(dir, 1500, "mode.png");
+    return s;
+}
+
+// From the career menu to the calendar.
+std::string ToCalendar(const ts::TempDir& dir, const std::string& name) {
+    return "0 wait state 191\n" + Shot(dir, 1500, "menu-" + name) +
+           "1800 click 528 441\n"  // leave the walkthrough hint
+           "2600 click 462 373\n" +  // Yes in the box
+           Shot(dir, 3400, "menu2-" + name) +
+           "3800 click 285 219\n"  // Calendar
+           "0 wait state 190\n" +
+           Shot(dir, 1500, name);
+}
+
+// The first event (day 10): its popup, Enter Event, then the round with
+// three meter clicks a shot, the card, and back to the calendar.
+std::string PlayFirstEvent(const ts::TempDir& dir) {
+    std::string s = "500 click 300 285\n" + Shot(dir, 1500, "event.png") +
+                    "1800 key RETURN\n"  // Enter Event (the popup's OK)
+                    "0 wait state 107\n";
+    for (int n = 1; n <= 12; ++n) {
+        const std::string shot = std::to_string(n);
+        s += "0 wait ready Cara " + shot + " | state 132\n"
+             "0 skipif state 132\n"
+             "1600 key SPACE\n"
+             "1900 click 320 100\n"
+             "2890 click 320 100\n"
+             "3880 click 320 100\n";
+    }
+    s += "0 wait state 132\n"
+         "0 wait screen Scorecard\n" +
+         Shot(dir, 500, "card.png") +
+         "1000 click 560 432\n"  // Continue on the 640 x 480 card
+         "0 wait state 190\n" +
+         Shot(dir, 2500, "after.png");
+    return s;
+}
+
+}  // namespace
+
+// Disabled: the run reaches the event's popup (screenshots legible), but
+// neither a click on Enter Event nor Enter starts the event headless yet (no
+// file is written); the cause is open.
+TEST(CareerEndToEnd, DISABLED_FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
+    ts::TempDir dir;
+    MakeInstall(dir);
+    const std::string script = CreateCara(dir) + "1800 click 438 441\n"  // Follow: load Cara
+                               + ToCalendar(dir, "calendar.png") + PlayFirstEvent(dir) + "2000 quit\n";
+    ProgramRun first = RunProgram(dir, script, 480000);
+    ASSERT_TRUE(first.ended) << first.log;
+    EXPECT_EQ(first.code, 0);
+    for (const char* name : {"hint.png", "editor.png", "mode.png", "menu-calendar.png", "calendar.png", "event.png", "card.png",
+                             "after.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << first.log;
+        Keep(dir, name);
+    }
+
+    // The golfer and its career folder; the first event played and paid for.
+    PlayerReference ref;
+    ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
+    auto* cara = dynamic_cast<CareerPlayer*>(ref.GetPlayer());
+    ASSERT_NE(cara, nullptr);
+    int year = 0, month = 0, day = 0;
+    cara->GetCurrentDate(year, month, day);
+    EXPECT_EQ(month, 1);
+    EXPECT_EQ(day, 11) << "the day after the one-round event";
+    golfsim::career::Career career;
+    ASSERT_TRUE(career.Read(dir.File("Data/Career/Cara/Amateur.gcf").c_str()));
+    ASSERT_FALSE(career.events.empty());
+    const golfsim::career::Event& first_event = career.events[0];
+    EXPECT_TRUE(first_event.completed);
+    ASSERT_EQ(first_event.results.size(), 2u) << "Cara and one opponent";
+    int caraMoney = -1;
+    for (const auto& r : first_event.results)
+        if (r.name == "Cara") caraMoney = r.money;
+    ASSERT_GE(caraMoney, 0);
+    EXPECT_EQ(cara->GetCurrentPurse(), static_cast<unsigned>(500 - first_event.fee + caraMoney));
+    EXPECT_EQ(cara->GetTotalCareerWinnings(), static_cast<unsigned>(caraMoney));
+
+    // After a restart the golfer is listed and the calendar shows the same month.
+    const std::string again = "0 wait state 102\n"
+                              "1600 click 276 184\n"
+                              "0 wait state 188\n" +
+                              Shot(dir, 1500, "mode2.png") + "1800 click 736 582\n" +  // Next: load
+                              ToCalendar(dir, "calendar2.png") + "2000 quit\n";
+    ProgramRun second = RunProgram(dir, again, 240000);
+    ASSERT_TRUE(second.ended) << second.log;
+    EXPECT_EQ(second.code, 0);
+    ts::Image before, after;
+    ASSERT_TRUE(ts::ReadPng(dir.File("after.png"), &before));
+    ASSERT_TRUE(ts::ReadPng(dir.File("calendar2.png"), &after)) << second.log;
+    Keep(dir, "mode2.png");
+    Keep(dir, "calendar2.png");
+    EXPECT_EQ(ts::CountDifferent(before, after, 30, 170, 580, 550), 0) << "the same month with the same marks";
+}

@@ -1,0 +1,291 @@
+// Career files: round trip, refusal of damaged bytes, and the career
+// command's events, rounds, results and levels on a loaded career.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "engine/BaseUtil.h"
+#include "engine/CareerCommand.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
+#include "engine/GolfKernel.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "libs/golfsim/career/CareerFile.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+#include "tests/support/TestSupport.h"
+
+namespace career = golfsim::career;
+
+namespace {
+
+career::Career Sample() {
+    career::Career c;
+    c.level = 1;
+    c.currentEvent = 1;
+    c.midRound = true;
+    for (int i = 0; i < 3; ++i) {
+        career::Event e;
+        e.id = c.nextId++;
+        e.name = "Event " + std::to_string(i);
+        e.description = "About event " + std::to_string(i);
+        e.opponents = i == 0 ? "" : "Pro 2";
+        e.format = i == 2 ? career::kFormatFinalTemplate : career::kFormatNormal;
+        e.year = 2004;
+        e.month = 3 + i;
+        e.day = 10 + i;
+        e.fee = 100 * (i + 1);
+        e.purse = 2000 * (i + 1);
+        e.rounds.resize(static_cast<size_t>(i + 1));
+        e.rounds[0].playType = 7;
+        e.rounds[0].green = 3;
+        e.rounds[0].greenSpeedFactor = 1.25f;
+        e.rounds[0].course.Data1 = 0x1234;
+        e.rounds[0].courseName = "Heathfield";
+        if (i == 1) e.results.push_back({"Ann", 70, 2, 500});
+        c.events.push_back(e);
+    }
+    return c;
+}
+
+class CareerFileTest : public ::testing::Test {
+protected:
+    CareerFileTest()
+        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
+    void SetUp() override {
+        root = dir.path() + "/game";
+        for (const char* sub : {"", "/Players", "/Data", "/Data/Career", "/Data/Career/Ann"})
+            ASSERT_TRUE(CreateDirectoryA((root + sub).c_str(), nullptr));
+        platform::ReloadRegistry();
+        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
+        ASSERT_TRUE(SetInstallDir());
+        CareerCommand().RemoveAll();
+    }
+    void TearDown() override { CareerCommand().RemoveAll(); }
+
+    testing_support::TempDir dir;
+    testing_support::ScopedEnv machine;
+    testing_support::ScopedEnv user;
+    std::string root;
+    CGolfKernel kernel;
+};
+
+}  // namespace
+
+TEST(CareerFormat, RoundTripKeepsEveryField) {
+    const career::Career c = Sample();
+    const std::vector<uint8_t> bytes = c.Serialise();
+    career::Career back;
+    ASSERT_TRUE(back.Parse(bytes.data(), bytes.size()));
+    EXPECT_EQ(back.Serialise(), bytes);
+    EXPECT_EQ(back.level, 1);
+    EXPECT_TRUE(back.midRound);
+    ASSERT_EQ(back.events.size(), 3u);
+    EXPECT_EQ(back.events[1].results[0].name, "Ann");
+    EXPECT_EQ(back.events[2].rounds.size(), 3u);
+    EXPECT_FLOAT_EQ(back.events[0].rounds[0].greenSpeedFactor, 1.25f);
+    EXPECT_EQ(back.events[0].rounds[0].course.Data1, 0x1234u);
+    EXPECT_EQ(back.nextId, 4);
+}
+
+// Every cut of a good file, and each damaged field, is refused and leaves
+// the target as it was.
+TEST(CareerFormat, RefusesDamagedBytes) {
+    const std::vector<uint8_t> good = Sample().Serialise();
+    career::Career target = Sample();
+    target.level = 3;
+    for (size_t n = 0; n < good.size(); ++n) {
+        ASSERT_FALSE(target.Parse(good.data(), n)) << "cut at " << n;
+    }
+    EXPECT_EQ(target.level, 3);
+
+    struct Damage {
+        const char* what;
+        size_t offset;
+        uint8_t value;
+    };
+    const Damage cases[] = {
+        {"magic", 0, 0x00}, {"version", 4, 9}, {"level", 8, 7}, {"mid-round flag", 20, 2},
+        {"event count", 21, 0xFF},  // more events than the file can hold
+    };
+    for (const Damage& d : cases) {
+        std::vector<uint8_t> bad = good;
+        bad[d.offset] = d.value;
+        EXPECT_FALSE(target.Parse(bad.data(), bad.size())) << d.what;
+    }
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    EXPECT_FALSE(target.Parse(longer.data(), longer.size())) << "trailing bytes";
+
+    career::Career badDate = Sample();
+    badDate.events[0].month = 13;
+    auto bytes = badDate.Serialise();
+    EXPECT_FALSE(target.Parse(bytes.data(), bytes.size()));
+    career::Career badRound = Sample();
+    badRound.events[0].currentRound = 2;  // one round only
+    bytes = badRound.Serialise();
+    EXPECT_FALSE(target.Parse(bytes.data(), bytes.size()));
+    career::Career duplicate = Sample();
+    duplicate.events[1].id = duplicate.events[0].id;
+    bytes = duplicate.Serialise();
+    EXPECT_FALSE(target.Parse(bytes.data(), bytes.size()));
+}
+
+TEST(CareerFormat, LevelTable) {
+    const char* names[] = {"Amateur", "Professional", "Tour", "Champion", "Master", "Amateur", "Amateur"};
+    const char* forms[] = {"Amateur ", "Pro ", "Tour ", "Champ ", "Master ", "Amateur ", "Amateur "};
+    const int levels[] = {0, 1, 2, 3, 4, 5, -1};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_STREQ(career::LevelEventsName(levels[i]), names[i]);
+        EXPECT_STREQ(career::LevelGroupShortForm(levels[i]), forms[i]);
+    }
+}
+
+TEST_F(CareerFileTest, LoadSaveAndRefuseThroughTheCommand) {
+    ASSERT_TRUE(Sample().Write("Data\\Career\\Ann\\Professional.gcf"));
+    CareerCommand c;
+    EXPECT_FALSE(c.IsValidCareer());
+    ASSERT_EQ(c.LoadFromFile("Data\\Career\\Ann\\Professional.gcf"), 1);
+    // The loaded career's current event and its current round are selected.
+    CareerCommand current(0);
+    EXPECT_TRUE(current.IsValidCareer());
+    EXPECT_EQ(current.GetEventId(), 1);
+    EXPECT_STREQ(current.EventName(), "Event 1");
+    EXPECT_TRUE(current.IsSavedMidRound());
+    EXPECT_EQ(current.NumEvents(), 3);
+    EXPECT_EQ(current.GetYearOfLastEvent(), 2004);
+
+    current.SelectEvent(0);
+    current.EventOpponents("Pro 3");
+    EXPECT_EQ(current.SaveToOpenedFile(), 1);
+    CareerCommand again;
+    again.RemoveAll();
+    ASSERT_EQ(again.LoadFromFile("Data\\Career\\Ann\\Professional.gcf"), 1);
+    again.SelectEvent(0);
+    EXPECT_STREQ(again.EventOpponents(), "Pro 3");
+    EXPECT_FALSE(std::ifstream(root + "/Data/Career/Ann/Professional.gcf.new").good()) << "scratch file left";
+
+    // A damaged file is refused and the loaded career stays.
+    std::ofstream(root + "/Data/Career/Ann/Tour.gcf") << "GCF1 but not really";
+    EXPECT_EQ(again.LoadFromFile("Data\\Career\\Ann\\Tour.gcf"), 0);
+    EXPECT_EQ(CareerCommand(0).NumEvents(), 3);
+    EXPECT_EQ(again.LoadFromFile("..\\outside.gcf"), 0);
+    EXPECT_EQ(again.AddEventsFromFile("..\\Tour"), 0);
+}
+
+TEST_F(CareerFileTest, EventsCopyDatesAndRollOver) {
+    career::Career level = Sample();
+    level.midRound = false;
+    ASSERT_TRUE(level.Write("Data\\Career\\Professional.gcf"));
+    ASSERT_TRUE(level.Write("Data\\Career\\Ann\\Professional.gcf"));
+    CareerCommand c;
+    ASSERT_EQ(c.LoadFromFile("Data\\Career\\Ann\\Professional.gcf"), 1);
+
+    c.SelectEvent(2);
+    const int copy = c.EventCopy();
+    EXPECT_EQ(copy, 3);
+    c.SelectEvent(copy);
+    EXPECT_TRUE(c.IsValidEvent());
+    EXPECT_EQ(c.EventNumRounds(), 3);
+    c.EventDateDay(31);
+    EXPECT_EQ(c.EventDateDay(), 31);
+    c.EventDateDay(32);  // refused
+    EXPECT_EQ(c.EventDateDay(), 31);
+    EXPECT_EQ(c.EventRoundReference(3), 2);
+    EXPECT_EQ(c.EventRoundReference(4), -1);
+    EXPECT_EQ(c.EventRoundReference(0), -1);
+
+    // The level's events again, a year after the last one.
+    EXPECT_EQ(c.AddEventsFromFile("Professional"), 3);
+    EXPECT_EQ(c.NumEvents(), 7);
+    EXPECT_EQ(c.GetYearOfLastEvent(), 2005);
+    c.SelectEvent(4);
+    EXPECT_EQ(c.EventDateYear(), 2005);
+    EXPECT_FALSE(c.IsEventCompleted());
+    EXPECT_EQ(c.ConvertCareerPlayType(CARTYPEOFPLAY(7)), TOP_SKINS);
+    EXPECT_EQ(c.ConvertCareerPlayType(CARTYPEOFPLAY(16)), TOP_SKILLS);
+    EXPECT_EQ(c.ConvertCareerPlayType(CARTYPEOFPLAY(18)), TOP_NONE);
+}
+
+// A round's scores become the event's results; the last round completes the
+// event, whose purse is shared by place and paid to the career golfer once.
+TEST_F(CareerFileTest, RoundsAndResultsPayTheGolferOnce) {
+    career::Career c = Sample();
+    c.currentEvent = 1;
+    c.events[1].results.clear();
+    ASSERT_TRUE(c.Write("Data\\Career\\Ann\\Professional.gcf"));
+    CareerCommand command;
+    ASSERT_EQ(command.LoadFromFile("Data\\Career\\Ann\\Professional.gcf"), 1);
+
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    ASSERT_NE(gs, nullptr);
+    gs->FlushSelectedPlayers();
+    auto* ann = new PlayerReference(PLAYERTYPE_CAREER);
+    ann->GetPlayer()->SetName("Ann");
+    auto* bot = new PlayerReference(PLAYERTYPE_COMPUTER);
+    bot->GetPlayer()->SetName("Bot");
+    gs->GetSelectedPlayers()->Add(ann);
+    gs->GetSelectedPlayers()->Add(bot);
+    auto* golfer = static_cast<CareerPlayer*>(ann->GetPlayer());
+    const unsigned purse = golfer->GetCurrentPurse();
+
+    CareerCommand run(0);
+    ASSERT_EQ(run.EventNumRounds(), 2);
+    ann->GetPlayer()->AddToTotalScore(70);
+    bot->GetPlayer()->AddToTotalScore(72);
+    EXPECT_EQ(run.EventBegin(), 1);
+    EXPECT_TRUE(run.IsEventInProgress());
+    EXPECT_EQ(run.RoundFinish(), 1);
+    EXPECT_EQ(run.RoundFinish(), 0) << "a round is recorded once";
+    EXPECT_FALSE(run.IsEventCompleted());
+    EXPECT_EQ(run.EventFinish(), 0) << "not completed yet";
+
+    CareerCommand second(0);
+    EXPECT_EQ(second.EventCurrentRound(), 2);
+    EXPECT_EQ(second.RoundFinish(), 1);
+    EXPECT_TRUE(second.IsEventCompleted());
+    EXPECT_EQ(second.EventFinish(), 1);
+    EXPECT_EQ(second.EventFinish(), 1);
+    second.SelectPlayer("ann");
+    EXPECT_EQ(second.PlayerResultsPosition(), 1);
+    EXPECT_EQ(second.PlayerResultsMoney(), 4000 * 40 / 100);
+    second.SelectPlayer("Bot");
+    EXPECT_EQ(second.PlayerResultsPosition(), 2);
+    EXPECT_EQ(second.PlayerResultsMoney(), 4000 * 24 / 100);
+    EXPECT_EQ(golfer->GetCurrentPurse(), purse + 1600) << "paid once";
+    EXPECT_EQ(golfer->GetTotalCareerWinnings(), 1600u);
+    gs->FlushSelectedPlayers();
+}
+
+TEST_F(CareerFileTest, WonFinalMovesTheGolferUpAndBankruptcyDown) {
+    CareerPlayer golfer;
+    golfer.SetName("Ann");
+    golfer.SetAbilityLevel(ABILITY_AMATEUR);
+    CString path;
+    golfer.GetCareerFilePath(path);
+    EXPECT_STREQ(static_cast<const char*>(path), "Data\\Career\\Ann\\Amateur.gcf");
+    golfer.AdvanceLevel();
+    EXPECT_EQ(golfer.GetAbilityLevel(true), ABILITY_PROFESSIONAL);
+    golfer.GetCareerFilePath(path);
+    EXPECT_STREQ(static_cast<const char*>(path), "Data\\Career\\Ann\\Professional.gcf");
+    EXPECT_TRUE(golfer.JustAdvancedLevel());
+    EXPECT_FALSE(golfer.JustAdvancedLevel());
+
+    golfer.SetCurrentPurse(-20);
+    ASSERT_TRUE(golfer.IsBankrupt());
+    golfer.DeclareBankruptcy();
+    EXPECT_EQ(golfer.GetAbilityLevel(true), ABILITY_AMATEUR);
+    EXPECT_EQ(golfer.GetCurrentPurse(), 100u);
+
+    golfer.SetAbilityLevel(ABILITY_MASTER);
+    golfer.AdvanceLevel();
+    EXPECT_TRUE(golfer.CompletedCareer());
+    EXPECT_EQ(golfer.GetAbilityLevel(true), ABILITY_MASTER);
+
+    golfer.SetName("..");
+    golfer.GetCareerFilePath(path);
+    EXPECT_TRUE(path.IsEmpty());
+}
