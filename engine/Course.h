@@ -212,6 +212,10 @@ public:
     uint32_t GetTeamNumber() const { return teamNumber; }
     int GetWinnings();
     int PeekShotSelection();
+    // The engine's record of the team's ball choice: open while the team
+    // waits for it; the selection is the chosen member's line.
+    void SetShotChoice(bool open, int selection) { choiceOpen = open; shotSelection = selection; }
+    bool IsShotChoiceOpen() const { return choiceOpen; }
     // The number of golfers a game of the current settings allows, for the
     // people and the computer opponents chosen; 0 when none may play.
     static int PlayerNumbersValid(int golfers, int opponents, bool flag);
@@ -221,6 +225,7 @@ protected:
     uint32_t teamNumber = 0;
     int32_t winnings = 0;
     int32_t shotSelection = 0;
+    bool choiceOpen = false;
 };
 
 // Answers whether a course or object library is installed.
