@@ -285,9 +285,11 @@ TEST(TeamRound, GreensomesAlternateAfterTheChosenDrive) {
 TEST(TeamRound, AlternateShotPlaysOneBallByTurns) {
     auto r = MakeRound(2, 1, gp::TeamPlay::Alternate, {0, 0});
     std::vector<int> who;
-    for (int n = 0; n < 3 && !r->IsHoleOver(); ++n) who.push_back(PuttNext(*r, {300, 100, kHoled}));
+    const double stroke[] = {300, 100, kHoled};
+    for (double shortOf : stroke) who.push_back(PuttNext(*r, {shortOf, shortOf}));
     EXPECT_EQ(who, (std::vector<int>{0, 1, 0}));
-    EXPECT_FALSE(r->IsTeamChoiceOpen(0));
+    EXPECT_TRUE(r->IsHoleOver());
+    for (int g : {0, 1}) EXPECT_EQ(r->GetGolfer(g)->current.strokes, 3) << g;
 }
 
 TEST(TeamRound, ComputerTeamChoosesItselfInThePlayedRound) {
