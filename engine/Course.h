@@ -219,6 +219,10 @@ public:
     // The number of golfers a game of the current settings allows, for the
     // people and the computer opponents chosen; 0 when none may play.
     static int PlayerNumbersValid(int golfers, int opponents, bool flag);
+    // Numbers the sides of the kernel's selected golfers: in the team
+    // formats each two golfers of a pairing, in selection order, are a
+    // team; otherwise every golfer plays alone (no team).
+    static void ResetTeamNumbers();
 
 protected:
     bool turnOver = false;

@@ -300,6 +300,6 @@ void ShotWaitShell::CloseAfterChoice() {
 }
 
 void ShotWaitShell::CheckTeamChoice() {
-    // PLACEHOLDER: the team's "choice made" query (engine CTeam) is not in
-    // the engine; the wait ends with the choice packet.
+    CTeam* team = gameCommand.GetTeamWithHonors();
+    if (team && !team->IsShotChoiceOpen()) ChooseShot(team->PeekShotSelection());
 }
