@@ -19,6 +19,7 @@
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "hud/IndicatorShell.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "round/PeerPackets.h"
 #include "shell/AppShell.h"
@@ -206,6 +207,7 @@ void ShotShell::Start() {
         MessageInput m{0, SHELLMSG_SHOT_SCREEN_CLOSED, 0, 0};
         app->OnMessage(&m);
     }
+    platform::ReportScriptMark("screen Team Shot");
 }
 
 int ShotShell::End() {
