@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Course.h"
+#include "engine/DebugLog.h"
 #include "engine/GameManager.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
@@ -64,6 +65,11 @@ bool EngineGame::OneSkillOnly() const {
 
 void EngineGame::FormatsAtFinishHole() {
     if (typeOfPlay_ == kShootout) {
+        if (round_->IsChipOffPlayed())
+            for (int i : chipTied_)
+                TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shootout: %s chipped to %.0f inches\n",
+                                                      golfers_[static_cast<size_t>(i)].player->GetName(),
+                                                      round_->GetGolfer(i)->chipOffInches);
         pendingLoser_ = ShootoutLoser();
         EliminatedName();
     }
@@ -92,10 +98,21 @@ void EngineGame::FormatsAtFinishHole() {
         skillMeasure_[static_cast<size_t>(skill_)][static_cast<size_t>(i)] = m;
     }
     skillFinished_[static_cast<size_t>(skill_)] = true;
+    TypedDebugStrings* log = TypedDebugStrings::GetInstance();
+    for (int i = 0; i < NumGolfers(); ++i)
+        log->Log(DEBUG_GAME, "Skills: skill %d: %s measured %.0f inches\n", skill_,
+                 golfers_[static_cast<size_t>(i)].player->GetName(), SkillMeasure(skill_, i));
+    const int winner = SkillWinner(skill_);
+    log->Log(DEBUG_GAME, "Skills: skill %d won by %s\n", skill_,
+             winner >= 0 ? golfers_[static_cast<size_t>(winner)].player->GetName() : "nobody");
 }
 
 void EngineGame::FormatsAfterFinishHole() {
     if (typeOfPlay_ == kShootout && pendingLoser_ >= 0) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shootout: %s is eliminated after hole %d\n",
+                                              golfers_[static_cast<size_t>(pendingLoser_)].player->GetName(),
+                                              round_->GetGolfer(pendingLoser_)->holes.empty()
+                                                  ? 0 : round_->GetGolfer(pendingLoser_)->holes.back().hole);
         round_->Eliminate(pendingLoser_);
         if (ShootoutWinner() >= 0) round_->EndRound();
     }
@@ -108,6 +125,12 @@ void EngineGame::FormatsAfterFinishHole() {
             scores.push_back(g->holes.empty() ? max : g->holes.back().Score(max));
         }
         const SkinsResult r = SkinsHole(scores, carried_);
+        const int hole = round_->GetGolfer(0)->holes.empty() ? 0 : round_->GetGolfer(0)->holes.back().hole;
+        if (r.winner >= 0)
+            TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Skins: hole %d won by %s for %d skins\n", hole,
+                                                  golfers_[static_cast<size_t>(r.winner)].player->GetName(), r.skins);
+        else
+            TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Skins: hole %d tied, %d skins carry\n", hole, r.skins);
         if (skins_.size() != static_cast<size_t>(NumGolfers())) skins_.assign(static_cast<size_t>(NumGolfers()), 0);
         if (r.winner >= 0) {
             skins_[static_cast<size_t>(r.winner)] += r.skins;
@@ -200,6 +223,10 @@ bool EngineGame::SetupChipOff() {
         set = round_->StartChipOff(e.tied, TowardsTee(round_->Pin(), teeAt, d));
     if (!set) return false;
     chipTied_ = e.tied;
+    std::string names;
+    for (int i : chipTied_) names += (names.empty() ? "" : ", ") + std::string(golfers_[static_cast<size_t>(i)].player->GetName());
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shootout: chip-off on hole %d among %s\n", round_->HoleNumber(),
+                                          names.c_str());
     for (int i : chipTied_) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         g.phase = TurnPhase::Waiting;
@@ -261,6 +288,8 @@ bool EngineGame::HasHumanMember(int team, bool localOnly) const {
 bool EngineGame::ChooseTeamShot(int i) {
     const int t = TeamOf(i);
     if (t < 0 || !round_->ChooseTeamShot(t, i)) return false;
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team %d plays on from %s's ball\n", t,
+                                          golfers_[static_cast<size_t>(i)].player->GetName());
     const std::vector<int> members = round_->TeamMembers(t);
     const int line = static_cast<int>(std::find(members.begin(), members.end(), i) - members.begin());
     if (static_cast<size_t>(t) < teams_.size() && teams_[static_cast<size_t>(t)])
