@@ -216,6 +216,9 @@ public:
     // waits for it; the selection is the chosen member's line.
     void SetShotChoice(bool open, int selection) { choiceOpen = open; shotSelection = selection; }
     bool IsShotChoiceOpen() const { return choiceOpen; }
+    // The ball position a member last gave the team (after a drop).
+    void SetBallPosition(const Position& p) { ballPosition = p; hasBallPosition = true; }
+    const Position* GetBallPosition() const { return hasBallPosition ? &ballPosition : nullptr; }
     // The number of golfers a game of the current settings allows, for the
     // people and the computer opponents chosen; 0 when none may play.
     static int PlayerNumbersValid(int golfers, int opponents, bool flag);
@@ -230,6 +233,8 @@ protected:
     int32_t winnings = 0;
     int32_t shotSelection = 0;
     bool choiceOpen = false;
+    Position ballPosition;
+    bool hasBallPosition = false;
 };
 
 // Answers whether a course or object library is installed.

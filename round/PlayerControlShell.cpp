@@ -527,8 +527,8 @@ void PlayerControlShell::FinishDrop() {
             player.PlaceDrop();
             reliefCount = 0;
         }
-        // PLACEHOLDER: the team's ball position (an engine CTeam operation) is
-        // not in the engine interface.
+        if (CPlayer* p = Golfer())
+            if (CTeam* team = p->GetTeam()) team->SetBallPosition(*p->GetBallPosition());
     }
     EnableScriptEvents();
     if (CPlayer* p = Golfer()) p->SetFinishedTurn(true);

@@ -154,7 +154,10 @@ void ShotShell::FillList() {
     if (!team || !list) return;
     for (int i = 0; i < gameCommand.GetNumPlayers(); ++i) {
         CPlayer* p = gameCommand.GetPlayer(i);
-        if (!p || p->GetTeam() != team || !p->GetGolfBall() || (p->GetBaseFlags() & kSuspended)) continue;
+        // The engine keeps the golfers' balls itself (no ball object): a
+        // member whose ball is on the course has one.
+        if (!p || p->GetTeam() != team || (p->GetBaseFlags() & kSuspended)) continue;
+        if (!p->GetGolfBall() && !p->GetBallPosition()) continue;
         // PLACEHOLDER: the golfer's ball object is opaque in the engine, so
         // the listed balls are not marked (BallAnimate::MarkBall).
         float inches = 0.0f;

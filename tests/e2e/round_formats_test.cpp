@@ -140,7 +140,8 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
                          "500 screenshot " + dir.File("detail2.png") + "\n" +
                          "1000 key RETURN\n"
                          "1100 wait state 132\n"
-                         "2000 screenshot " + dir.File("end.png") + "\n" +
+                         // The results close themselves after a second.
+                         "400 screenshot " + dir.File("end.png") + "\n" +
                          "2500 quit\n";
     FormatRun run = RunProgram(dir, script, 600000);
     ASSERT_TRUE(run.ended) << run.log;

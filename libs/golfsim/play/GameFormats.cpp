@@ -292,8 +292,11 @@ bool EngineGame::ChooseTeamShot(int i) {
                                           golfers_[static_cast<size_t>(i)].player->GetName());
     const std::vector<int> members = round_->TeamMembers(t);
     const int line = static_cast<int>(std::find(members.begin(), members.end(), i) - members.begin());
-    if (static_cast<size_t>(t) < teams_.size() && teams_[static_cast<size_t>(t)])
-        teams_[static_cast<size_t>(t)]->SetShotChoice(false, line);
+    if (static_cast<size_t>(t) < teams_.size() && teams_[static_cast<size_t>(t)]) {
+        CTeam* team = teams_[static_cast<size_t>(t)];
+        team->SetShotChoice(false, line);
+        team->SetTurnOver(false);  // the side goes on from the chosen ball
+    }
     for (int m : members) SyncPlayer(m);
     UpdateScene();
     return true;
