@@ -154,6 +154,8 @@ public:
     int SkillOfHole(int n) const;
     bool IsSkillFinished(int skill) const;
     double SkillMeasure(int skill, int i) const;
+    // The purse money a golfer won with a skill (its winner's share).
+    int SkillMoney(int skill, int i) const;
     int SkillWinner(int skill) const;
     int OverallSkillsWinner() const;
     bool OneSkillOnly() const;
@@ -202,6 +204,7 @@ private:
     int skillHole_ = 0;  // holes of the competition played
     std::vector<std::vector<double>> skillMeasure_;  // [skill][golfer]
     std::vector<bool> skillFinished_;
+    std::vector<std::vector<int>> skillMoney_;  // [skill][golfer]
     std::vector<CTeam*> teams_;  // by team index
 };
 

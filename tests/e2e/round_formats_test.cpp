@@ -27,11 +27,12 @@ using FormatRun = ts::ProgramRun;
 // The default settings of a run: the install's defaults with these golfers,
 // holes, type of play and shot clock.
 void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last, int typeOfPlay,
-                   int shotClock, int singleSkill = 0) {
+                   int shotClock, int singleSkill = 0, int skillsPurse = 0) {
     ts::WriteRoundSettings(dir, golfers, first, last, [&](CGameSettings& settings) {
         settings.TypeOfPlay(typeOfPlay);
         settings.ShotClockTime(shotClock);
         settings.SingleSkillType(singleSkill);
+        if (skillsPurse > 0) settings.SetTotalSkillsPurse(skillsPurse);
     });
 }
 
@@ -130,7 +131,7 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
 // line); the game ends on the skills results.
 TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0, -2);
+    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0, -2, 20000);
     std::string script = "0 wait screen Skill Details\n"
                          "500 screenshot " + dir.File("detail1.png") + "\n" +
                          "1000 key RETURN\n"

@@ -112,6 +112,7 @@ TEST_F(FormatGame, SkillsPlayTheirOwnSkillOneShotEach) {
         golfers.clear();
         CGameManager::OfKernel()->Clear();
         settings->SingleSkillType(c.single);
+        settings->SetTotalSkillsPurse(900);
         Start(14, {"Moreau", "Hartley"}, 1, static_cast<int>(c.skills.size()));
         EXPECT_EQ(game.PlayOneSkillOnly(), c.single >= 0);
         for (size_t h = 0; h < c.skills.size(); ++h) {
@@ -126,7 +127,9 @@ TEST_F(FormatGame, SkillsPlayTheirOwnSkillOneShotEach) {
                 const double fromTee = std::hypot(r->GetGolfer(0)->ball.x - tee.x, r->GetGolfer(0)->ball.z - tee.z);
                 const double length = std::hypot(r->Pin().x - tee.x, r->Pin().z - tee.z);
                 // A hole shorter than the skill's distance is played from the tee.
-                if (length > 200 * 36.0) EXPECT_GT(fromTee, 10 * 36.0) << "skill " << skill;
+                if (length > 200 * 36.0) {
+                    EXPECT_GT(fromTee, 10 * 36.0) << "skill " << skill;
+                }
             }
             PlayOut();
             for (int i = 0; i < 2; ++i) EXPECT_EQ(Game()->GetRound()->GetGolfer(i)->current.strokes, 1);
@@ -138,6 +141,12 @@ TEST_F(FormatGame, SkillsPlayTheirOwnSkillOneShotEach) {
             if (d0 >= 0 && (d1 < 0 || (skill == 0 ? d0 > d1 : d0 < d1))) expected = golfers[0]->GetName();
             if (d1 >= 0 && (d0 < 0 || (skill == 0 ? d1 > d0 : d1 < d0))) expected = golfers[1]->GetName();
             EXPECT_EQ(game.GetSingleSkillWinnerName(), expected) << "skill " << skill;
+            // The winner's share of the purse: one part per skill of the competition.
+            const int share = 900 / (c.single >= 0 ? 1 : static_cast<int>(c.skills.size()));
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(game.GetskillStatPlayerMoney(SKILLTYPE(skill), i),
+                          expected == golfers[static_cast<size_t>(i)]->GetName() ? share : 0)
+                    << "skill " << skill << " golfer " << i;
         }
         EXPECT_TRUE(game.IsEndOfRound());
     }

@@ -293,8 +293,10 @@ CString CGameCommand::GetSkillStatPlayerName(SKILLTYPE, int player) {
     CPlayer* p = GetPlayer(player);
     return p ? CString(p->GetName()) : CString();
 }
-// No skills purse is paid by this engine.
-int CGameCommand::GetskillStatPlayerMoney(SKILLTYPE, int) { return 0; }
+int CGameCommand::GetskillStatPlayerMoney(SKILLTYPE skill, int player) {
+    EngineGame* g = GameOf(gameId);
+    return g ? g->SkillMoney(skill, player) : 0;
+}
 const char* CGameCommand::GetSingleSkillWinnerName() {
     EngineGame* g = GameOf(gameId);
     CPlayer* p = g ? GetPlayer(g->SkillWinner(g->Skill())) : nullptr;

@@ -103,6 +103,24 @@ void EngineGame::FormatsAtFinishHole() {
         log->Log(DEBUG_GAME, "Skills: skill %d: %s measured %.0f inches\n", skill_,
                  golfers_[static_cast<size_t>(i)].player->GetName(), SkillMeasure(skill_, i));
     const int winner = SkillWinner(skill_);
+    // The purse is shared by the skills of the competition; a skill's
+    // share goes to its winner (a skill played again is paid once, to its
+    // latest winner).
+    if (skillMoney_.empty()) skillMoney_.assign(kSkillCount, std::vector<int>(static_cast<size_t>(NumGolfers()), 0));
+    for (int i = 0; i < NumGolfers(); ++i) {
+        int& paid = skillMoney_[static_cast<size_t>(skill_)][static_cast<size_t>(i)];
+        CPlayer* p = golfers_[static_cast<size_t>(i)].player;
+        if (paid > 0 && p->GetWinnings() >= paid) p->SetWinnings(p->GetWinnings() - paid);
+        paid = 0;
+    }
+    if (winner >= 0 && settings_) {
+        const int holes = round_->Settings().lastHole - round_->Settings().firstHole + 1;
+        const int skills = OneSkillOnly() ? 1 : std::clamp(holes, 1, kSkillCount);
+        const int value = std::max(0, settings_->GetTotalSkillsPurse()) / skills;
+        CPlayer* p = golfers_[static_cast<size_t>(winner)].player;
+        if (value > 0 && p->GetWinnings() >= 0) p->SetWinnings(p->GetWinnings() + value);
+        skillMoney_[static_cast<size_t>(skill_)][static_cast<size_t>(winner)] += value;
+    }
     log->Log(DEBUG_GAME, "Skills: skill %d won by %s\n", skill_,
              winner >= 0 ? golfers_[static_cast<size_t>(winner)].player->GetName() : "nobody");
 }
@@ -246,6 +264,11 @@ bool EngineGame::IsSkillFinished(int skill) const {
 double EngineGame::SkillMeasure(int skill, int i) const {
     if (skill < 0 || static_cast<size_t>(skill) >= skillMeasure_.size() || i < 0 || i >= NumGolfers()) return -1;
     return skillMeasure_[static_cast<size_t>(skill)][static_cast<size_t>(i)];
+}
+
+int EngineGame::SkillMoney(int skill, int i) const {
+    if (skill < 0 || static_cast<size_t>(skill) >= skillMoney_.size() || i < 0 || i >= NumGolfers()) return 0;
+    return skillMoney_[static_cast<size_t>(skill)][static_cast<size_t>(i)];
 }
 
 int EngineGame::SkillWinner(int skill) const {
