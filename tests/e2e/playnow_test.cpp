@@ -31,10 +31,6 @@ void MakeInstall(const ts::TempDir& dir) {
                                   dir.path() + "/\"\n"));
 }
 
-std::string Shot(const ts::TempDir& dir, int ms, const std::string& name) {
-    return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
-}
-
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
