@@ -212,15 +212,29 @@ public:
     uint32_t GetTeamNumber() const { return teamNumber; }
     int GetWinnings();
     int PeekShotSelection();
+    // The engine's record of the team's ball choice: open while the team
+    // waits for it; the selection is the chosen member's line.
+    void SetShotChoice(bool open, int selection) { choiceOpen = open; shotSelection = selection; }
+    bool IsShotChoiceOpen() const { return choiceOpen; }
+    // The ball position a member last gave the team (after a drop).
+    void SetBallPosition(const Position& p) { ballPosition = p; hasBallPosition = true; }
+    const Position* GetBallPosition() const { return hasBallPosition ? &ballPosition : nullptr; }
     // The number of golfers a game of the current settings allows, for the
     // people and the computer opponents chosen; 0 when none may play.
     static int PlayerNumbersValid(int golfers, int opponents, bool flag);
+    // Numbers the sides of the kernel's selected golfers: in the team
+    // formats each two golfers of a pairing, in selection order, are a
+    // team; otherwise every golfer plays alone (no team).
+    static void ResetTeamNumbers();
 
 protected:
     bool turnOver = false;
     uint32_t teamNumber = 0;
     int32_t winnings = 0;
     int32_t shotSelection = 0;
+    bool choiceOpen = false;
+    Position ballPosition;
+    bool hasBallPosition = false;
 };
 
 // Answers whether a course or object library is installed.

@@ -20,6 +20,8 @@ class CHole;
 class LoadStatus;
 class SwingMessageCallBackC;
 
+class CTeam;
+
 namespace golfsim::play {
 
 // Where a golfer is in its turn.
@@ -131,7 +133,47 @@ public:
     // Fills the camera manager's scene when this game is viewed.
     void UpdateScene();
 
+    // Formats (GameFormats.cpp). The type of play's rules run at the start
+    // and finish of each hole.
+    int TypeOfPlay() const { return typeOfPlay_; }
+    // Shootout: the hole is over with a tie for the worst score and no
+    // chip-off played yet.
+    bool IsChipOffRequired() const;
+    bool SetupChipOff();
+    // The golfer the over hole knocks out (-1: none yet) and its name.
+    int ShootoutLoser() const;
+    const std::string& EliminatedName();
+    // The last golfer left in (-1 while two or more are).
+    int ShootoutWinner() const;
+    // Skins: the skins carried past the last hole; extension by a hole.
+    bool IsLastHoleSkinsCarry() const { return typeOfPlay_ == 7 && lastCarry_; }
+    bool SetExtended(bool on);
+    bool IsExtended() const { return extended_; }
+    int SkinsWon(int i) const;
+    // Skills: the skill of the hole, each golfer's measure per skill (< 0:
+    // none), the skill's winner.
+    int Skill() const { return skill_; }
+    int SkillOfHole(int n) const;
+    bool IsSkillFinished(int skill) const;
+    double SkillMeasure(int skill, int i) const;
+    // The purse money a golfer won with a skill (its winner's share).
+    int SkillMoney(int skill, int i) const;
+    int SkillWinner(int skill) const;
+    int OverallSkillsWinner() const;
+    bool OneSkillOnly() const;
+    // Teams: a golfer's team (-1 alone); its choice of ball.
+    int TeamOf(int i) const;
+    bool IsTeamChoiceOpen(int i) const;
+    bool HasHumanMember(int team, bool localOnly) const;
+    bool ChooseTeamShot(int i);
+    // Computer teams choose their ball at once.
+    void SettleTeamChoices();
+
 private:
+    void FormatsAtStartHole();
+    void FormatsAtFinishHole();  // before the round records the hole
+    void FormatsAfterFinishHole();
+    void UpdateTeams();
     // The first golfer other than except whose turn is under way; -1 when none.
     int MidTurn(int except) const;
     bool Hit(int i, const SwingResult& swing);
@@ -152,6 +194,20 @@ private:
     int viewedPlayer_ = -1;  // chosen by the camera; -1: the golfer whose go it is
     bool started_ = false;
     bool ended_ = false;
+    int typeOfPlay_ = 1;
+    std::vector<int> chipTied_;
+    int pendingLoser_ = -1;
+    std::string eliminatedName_;
+    int carried_ = 0;
+    bool lastCarry_ = false;
+    bool extended_ = false;
+    std::vector<int> skins_;
+    int skill_ = 0;
+    int skillHole_ = 0;  // holes of the competition played
+    std::vector<std::vector<double>> skillMeasure_;  // [skill][golfer]
+    std::vector<bool> skillFinished_;
+    std::vector<std::vector<int>> skillMoney_;  // [skill][golfer]
+    std::vector<CTeam*> teams_;  // by team index
 };
 
 }  // namespace golfsim::play

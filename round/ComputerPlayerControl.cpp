@@ -178,8 +178,8 @@ void ComputerPlayerControl::ExchangeTurnStart() {
         p->SetFinishedTurn(true);
         p->SetPostshot();
     }
-    // PLACEHOLDER: the team operation on the golfer's team (engine CTeam) is
-    // not in the engine interface.
+    if (CPlayer* p = Golfer())
+        if (CTeam* team = p->GetTeam()) team->SetTurnOver(true);
     LocalControlShell::ExchangeTurnStart();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/BaseUtil.h"
 #include "engine/CameraCommand.h"
 #include "engine/CameraPath.h"
+#include "engine/Course.h"
 #include "engine/CourseEffects.h"
 #include "engine/DebugLog.h"
 #include "engine/DeviceResource.h"
@@ -135,8 +136,7 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
     const std::vector<CPlayer*> golfers = SelectedGolfers();
     int pairings = 1;
     for (CPlayer* p : golfers) pairings = std::max(pairings, p->Pairing(-1) + 1);
-    // PLACEHOLDER: the engine's team numbering (CTeam::ResetTeamNumbers) is
-    // not in the engine interface.
+    CTeam::ResetTeamNumbers();
     LoadScripts();
     if (status) status->SetProgress(-0.05f);
 

@@ -1,5 +1,6 @@
 #include "round/LocalControlShell.h"
 
+#include "engine/Course.h"
 #include "engine/DebugLog.h"
 #include "round/PeerPackets.h"
 
@@ -74,9 +75,11 @@ void LocalControlShell::StartTurn() {
 }
 
 void LocalControlShell::WaitTeamShot() {
-    // PLACEHOLDER: the team's third query (engine CTeam) is not in the engine
-    // interface; it is taken to answer false.
-    if (player.WaitTurn()) SendSynchronize();
+    // Once the team's ball is chosen (or the golfer plays alone) the peers
+    // hear where the golfer stands.
+    CPlayer* p = Golfer();
+    CTeam* team = p ? p->GetTeam() : nullptr;
+    if ((!team || !team->IsShotChoiceOpen()) && player.WaitTurn()) SendSynchronize();
     PlayerControlShell::WaitTeamShot();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/BaseUtil.h"
 #include "engine/CameraCommand.h"
+#include "engine/Course.h"
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
@@ -526,8 +527,8 @@ void PlayerControlShell::FinishDrop() {
             player.PlaceDrop();
             reliefCount = 0;
         }
-        // PLACEHOLDER: the team's ball position (an engine CTeam operation) is
-        // not in the engine interface.
+        if (CPlayer* p = Golfer())
+            if (CTeam* team = p->GetTeam()) team->SetBallPosition(*p->GetBallPosition());
     }
     EnableScriptEvents();
     if (CPlayer* p = Golfer()) p->SetFinishedTurn(true);
@@ -638,8 +639,12 @@ void PlayerControlShell::BallAtRest() {
 }
 
 void PlayerControlShell::WaitTeamShot() {
-    // PLACEHOLDER: the team's shot-choice queries (engine CTeam) are not in the
-    // engine interface; the choice is taken as made.
+    CPlayer* p = Golfer();
+    CTeam* team = p ? p->GetTeam() : nullptr;
+    if (p && p->FinishedTurn() && team && team->IsShotChoiceOpen()) {
+        PostState(PLAYERCTRL_TEAM_SHOT);
+        return;
+    }
     PushState(PLAYERCTRL_CHECK_NEXT_TO_PLAY);
 }
 

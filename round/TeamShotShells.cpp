@@ -19,6 +19,7 @@
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "hud/IndicatorShell.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "round/PeerPackets.h"
 #include "shell/AppShell.h"
@@ -153,7 +154,10 @@ void ShotShell::FillList() {
     if (!team || !list) return;
     for (int i = 0; i < gameCommand.GetNumPlayers(); ++i) {
         CPlayer* p = gameCommand.GetPlayer(i);
-        if (!p || p->GetTeam() != team || !p->GetGolfBall() || (p->GetBaseFlags() & kSuspended)) continue;
+        // The engine keeps the golfers' balls itself (no ball object): a
+        // member whose ball is on the course has one.
+        if (!p || p->GetTeam() != team || (p->GetBaseFlags() & kSuspended)) continue;
+        if (!p->GetGolfBall() && !p->GetBallPosition()) continue;
         // PLACEHOLDER: the golfer's ball object is opaque in the engine, so
         // the listed balls are not marked (BallAnimate::MarkBall).
         float inches = 0.0f;
@@ -206,6 +210,7 @@ void ShotShell::Start() {
         MessageInput m{0, SHELLMSG_SHOT_SCREEN_CLOSED, 0, 0};
         app->OnMessage(&m);
     }
+    platform::ReportScriptMark("screen Team Shot");
 }
 
 int ShotShell::End() {
@@ -300,6 +305,6 @@ void ShotWaitShell::CloseAfterChoice() {
 }
 
 void ShotWaitShell::CheckTeamChoice() {
-    // PLACEHOLDER: the team's "choice made" query (engine CTeam) is not in
-    // the engine; the wait ends with the choice packet.
+    CTeam* team = gameCommand.GetTeamWithHonors();
+    if (team && !team->IsShotChoiceOpen()) ChooseShot(team->PeekShotSelection());
 }

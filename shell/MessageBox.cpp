@@ -258,6 +258,7 @@ int CMessageBox::Show(const char* textText, const char* captionText, unsigned lo
     while (ShowCursor(TRUE) < 0) {
     }
     platform::ReportScriptMark(std::string("box ") + captionText);
+    platform::ReportScriptMark(std::string("box text ") + textText);
     RunModal();
 
     // 6-8. The parts go, the box closes; a software display repaints at once

@@ -27,10 +27,12 @@ using FormatRun = ts::ProgramRun;
 // The default settings of a run: the install's defaults with these golfers,
 // holes, type of play and shot clock.
 void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last, int typeOfPlay,
-                   int shotClock) {
+                   int shotClock, int singleSkill = 0, int skillsPurse = 0) {
     ts::WriteRoundSettings(dir, golfers, first, last, [&](CGameSettings& settings) {
         settings.TypeOfPlay(typeOfPlay);
         settings.ShotClockTime(shotClock);
+        settings.SingleSkillType(singleSkill);
+        if (skillsPurse > 0) settings.SetTotalSkillsPurse(skillsPurse);
     });
 }
 
@@ -54,7 +56,13 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
                          "3000 screenshot " + dir.File("hole2.png") + "\n" +
                          "3100 wait hole 3\n"
                          "3000 screenshot " + dir.File("hole3.png") + "\n" +
-                         "3100 wait state 132\n"
+                         // Skins still carried after the last hole: the game is
+                         // extended by a hole, after the player's OK.
+                         "3100 wait state 132 | box Skins\n"
+                         "0 skipif state 132\n"
+                         "500 screenshot " + dir.File("carry.png") + "\n" +
+                         "1000 click 465 313\n"  // OK
+                         "1100 wait state 132\n"
                          "0 wait screen Scorecard\n"
                          "500 screenshot " + dir.File("card.png") + "\n" +
                          "1000 quit\n";
@@ -68,6 +76,18 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
         ts::Keep(dir.File(shot), std::string("skins-") + shot);
         if (std::string(shot) != "card.png") EXPECT_GT(ts::CountColours(image, 0, 0, image.width, image.height), 200);
     }
+    // Every hole's skins are won or carried; skins carried past the third
+    // hole are played for on a fourth, after the question.
+    for (int hole = 1; hole <= 3; ++hole) {
+        const std::string h = "Skins: hole " + std::to_string(hole) + " ";
+        const bool won = run.debugLog.find(h + "won by ") != std::string::npos;
+        const bool tied = run.debugLog.find(h + "tied, ") != std::string::npos;
+        EXPECT_NE(won, tied) << hole << run.debugLog;
+    }
+    const bool carried = run.debugLog.find("Skins: hole 3 tied, ") != std::string::npos;
+    EXPECT_EQ(carried, FileExists(dir.File("carry.png")));
+    EXPECT_EQ(carried, run.debugLog.find("Skins: hole 4 ") != std::string::npos);
+    if (carried) ts::Keep(dir.File("carry.png"), "skins-carry.png");
 }
 
 // One person on a 5-second shot clock waits on the tee: the clock runs out,
@@ -104,12 +124,14 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
     EXPECT_GT(ts::CountDifferent(counting, expired, left, 0, right, bottom), 20) << "the digits changed";
 }
 
-// A computer golfer plays a skills competition of two holes: each hole's
-// skill detail screen comes first and is closed with Enter, then the skill
-// is played; the game ends with the card.
+// Two computer golfers play a skills competition of two holes, every
+// skill in turn: the longest drive, then the straightest. Each hole's skill
+// detail screen comes first and is closed with Enter; each skill goes to
+// the golfer its own rule favours (the longest drive, the least off the
+// line); the game ends on the skills results.
 TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0);
+    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0, -2, 20000);
     std::string script = "0 wait screen Skill Details\n"
                          "500 screenshot " + dir.File("detail1.png") + "\n" +
                          "1000 key RETURN\n"
@@ -119,11 +141,34 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
                          "500 screenshot " + dir.File("detail2.png") + "\n" +
                          "1000 key RETURN\n"
                          "1100 wait state 132\n"
-                         "2000 screenshot " + dir.File("end.png") + "\n" +
+                         // The results close themselves after a second.
+                         "400 screenshot " + dir.File("end.png") + "\n" +
                          "2500 quit\n";
     FormatRun run = RunProgram(dir, script, 600000);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
+    const char* names[] = {"Hartley", "Okafor"};
+    for (int skill = 0; skill < 2; ++skill) {
+        SCOPED_TRACE(skill);
+        const std::string prefix = "Skills: skill " + std::to_string(skill) + ": ";
+        double measure[2];
+        for (int i = 0; i < 2; ++i) {
+            const size_t at = run.debugLog.find(prefix + names[i] + " measured ");
+            ASSERT_NE(at, std::string::npos) << run.debugLog;
+            measure[i] = std::stod(run.debugLog.substr(at + prefix.size() + std::string(names[i]).size() + 10));
+        }
+        // A golfer without a measure (negative) cannot win; a tie has no winner.
+        std::string expected = "nobody";
+        if (measure[0] >= 0 || measure[1] >= 0) {
+            if (measure[0] < 0) expected = names[1];
+            else if (measure[1] < 0) expected = names[0];
+            else if (measure[0] != measure[1])
+                expected = names[(skill == 0) == (measure[0] > measure[1]) ? 0 : 1];
+        }
+        EXPECT_NE(run.debugLog.find("Skills: skill " + std::to_string(skill) + " won by " + expected + "\n"),
+                  std::string::npos)
+            << measure[0] << " " << measure[1] << run.debugLog;
+    }
     for (const char* shot : {"detail1.png", "skill1.png", "detail2.png", "end.png"}) {
         SCOPED_TRACE(shot);
         ts::Image image;

@@ -1,6 +1,6 @@
 // The game command: the engine game of a pairing (CGameManager), selected
 // by its game id. Operations of other kinds of play (skills, matches, bets,
-// teams) answer "not available" (false, 0, null or empty).
+// teams) answer through the game's format rules.
 #include "engine/GameCommand.h"
 
 #include "engine/Course.h"
@@ -8,6 +8,11 @@
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/Player.h"
+#include "libs/golfsim/play/Formats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 using golfsim::play::EngineGame;
 
@@ -62,10 +67,16 @@ int CGameCommand::EndGame() {
     return g && g->EndGame() ? 1 : 0;
 }
 int CGameCommand::PlayerMovement() { return 0; }
-// PLACEHOLDER: the engine plays no shootout yet: no golfer is eliminated,
-// no chip-off is ever needed or set up.
-int CGameCommand::SetupChipOff() { return 0; }
-int CGameCommand::SetGameExtended(bool) { return 0; }
+// The shootout's tied golfers each chip once from a spot off the green.
+int CGameCommand::SetupChipOff() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->SetupChipOff() ? 1 : 0;
+}
+// Skins carried past the last hole: one more hole, when the course has it.
+int CGameCommand::SetGameExtended(bool extended) {
+    EngineGame* g = GameOf(gameId);
+    return g && g->SetExtended(extended) ? 1 : 0;
+}
 // With restart the hole given is the one just played: the next start plays
 // the hole after it.
 void CGameCommand::SetHoleNumber(int hole, bool restart) {
@@ -93,26 +104,43 @@ bool CGameCommand::AllPlayersOnGreen() {
     return true;
 }
 bool CGameCommand::IsCanceled() { return false; }
-bool CGameCommand::IsChipOffRequired() { return false; }
+bool CGameCommand::IsChipOffRequired() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->IsChipOffRequired();
+}
 bool CGameCommand::IsEndOfRound() {
     EngineGame* g = GameOf(gameId);
     return g && g->GetRound() && g->GetRound()->IsEndOfRound();
 }
-bool CGameCommand::IsGameExtended() { return false; }
+bool CGameCommand::IsGameExtended() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->IsExtended();
+}
 bool CGameCommand::IsGroupOnTee() { return false; }
 bool CGameCommand::IsLastHole() {
     EngineGame* g = GameOf(gameId);
     return g && g->GetRound() && g->GetRound()->IsLastHole();
 }
-bool CGameCommand::IsLastHoleSkinsCarry() { return false; }
-// PLACEHOLDER: the engine plays no team format yet: no team shot is ever
-// chosen or waited for.
-bool CGameCommand::IsShotSelection(int) { return false; }
+bool CGameCommand::IsLastHoleSkinsCarry() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->IsLastHoleSkinsCarry();
+}
+// The golfer's team waits for its ball to be chosen, and a golfer of the
+// team plays on this machine: the choice is made here.
+bool CGameCommand::IsShotSelection(int player) {
+    EngineGame* g = GameOf(gameId);
+    return g && g->IsTeamChoiceOpen(player) && g->HasHumanMember(g->TeamOf(player), true);
+}
 bool CGameCommand::IsViewed() {
     EngineGame* g = GameOf(gameId);
     return g && g->IsViewed();
 }
-bool CGameCommand::IsWaitShotSelection(int) { return false; }
+// The choice is made on another machine.
+bool CGameCommand::IsWaitShotSelection(int player) {
+    EngineGame* g = GameOf(gameId);
+    return g && g->IsTeamChoiceOpen(player) && !g->HasHumanMember(g->TeamOf(player), true) &&
+           g->HasHumanMember(g->TeamOf(player), false);
+}
 // The golfer whose go it is: the honour on the tee, the farthest from the
 // hole after; it keeps it through its own turn and hands it on only once
 // the turn is over.
@@ -143,7 +171,15 @@ int CGameCommand::GetNumTotalGames() {
     CGameManager* games = Games();
     return games ? games->NumGames() : 0;
 }
-int CGameCommand::GetTeamSize() { return 0; }
+// Golfers per side: the largest team of the game, 1 without teams.
+int CGameCommand::GetTeamSize() {
+    EngineGame* g = GameOf(gameId);
+    if (!g) return 0;
+    size_t size = 1;
+    for (int i = 0; i < g->NumGolfers(); ++i)
+        if (g->TeamOf(i) >= 0) size = std::max(size, g->GetRound()->TeamMembers(g->TeamOf(i)).size());
+    return static_cast<int>(size);
+}
 CGameSettings const* CGameCommand::GetSettings() {
     EngineGame* g = GameOf(gameId);
     return g ? g->Settings() : nullptr;
@@ -166,8 +202,20 @@ CPlayer* CGameCommand::GetPlayer() {
     EngineGame* g = GameOf(gameId);
     return g && g->GetRound() ? GetPlayer(g->GetRound()->NextToPlay()) : nullptr;
 }
-CPlayer* CGameCommand::GetShootoutWinner() { return nullptr; }
-CTeam* CGameCommand::GetTeamWithHonors() { return nullptr; }
+CPlayer* CGameCommand::GetShootoutWinner() {
+    EngineGame* g = GameOf(gameId);
+    return g ? GetPlayer(g->ShootoutWinner()) : nullptr;
+}
+// The team whose ball is to be chosen, else the team of the golfer whose
+// go it is.
+CTeam* CGameCommand::GetTeamWithHonors() {
+    EngineGame* g = GameOf(gameId);
+    if (!g) return nullptr;
+    for (int i = 0; i < g->NumGolfers(); ++i)
+        if (g->IsTeamChoiceOpen(i)) return g->Golfer(i)->player->GetTeam();
+    CPlayer* p = GetPlayer(g->CurrentPlayer());
+    return p ? p->GetTeam() : nullptr;
+}
 int CGameCommand::GetPlayerId() {
     EngineGame* g = GameOf(gameId);
     return g ? g->CurrentPlayer() : -1;
@@ -180,27 +228,94 @@ int CGameCommand::GetPlayerId(CPlayer* player) {
 std::string CGameCommand::GetMatchWinnerName() const { return {}; }
 int CGameCommand::GetMatchWinnerScore() { return 0; }
 bool CGameCommand::IsMatchWinnerTeamHuman() { return false; }
-const char* CGameCommand::GetEliminatedPlayerName() { return ""; }
+const char* CGameCommand::GetEliminatedPlayerName() {
+    EngineGame* g = GameOf(gameId);
+    return g ? g->EliminatedName().c_str() : "";
+}
 int CGameCommand::PlayerWinBetAmount(int player, BET_TYPES bet) {
     CPlayer* p = GetPlayer(player);
     return p ? p->GetBetWinnings(static_cast<int>(bet)) : 0;
 }
 
-// PLACEHOLDER: no skills game is played yet; skill 0 stands in for it.
-SKILLTYPE CGameCommand::GetSkillType() { return SKILLTYPE(0); }
-SKILLTYPE CGameCommand::GetSkillPlayedOrder(int) { return SKILLTYPE(0); }
-void CGameCommand::SetOneSkillType(SKILLTYPE) {}
-bool CGameCommand::PlayOneSkillOnly() { return false; }
-bool CGameCommand::IsSkillFinished(SKILLTYPE) { return false; }
-float CGameCommand::DistFromSkillsMeasurePos(APosition) { return 0.0f; }
-float CGameCommand::GetBestSkillsShotDistance(CTeam*) { return 0.0f; }
-float CGameCommand::GetSkillStatPlayerDist(SKILLTYPE, int) { return 0.0f; }
-CString CGameCommand::GetSkillStatPlayerName(SKILLTYPE, int) { return CString(); }
-int CGameCommand::GetskillStatPlayerMoney(SKILLTYPE, int) { return 0; }
-const char* CGameCommand::GetSingleSkillWinnerName() { return ""; }
-bool CGameCommand::IsSingleSkillWinnerHuman() { return false; }
-bool CGameCommand::IsOverallSkillsWinnerHuman() { return false; }
-bool CGameCommand::OverallSkillsWinnerExists() { return false; }
+// Skills: the hole's skill, each golfer's measure (inches) per skill.
+SKILLTYPE CGameCommand::GetSkillType() {
+    EngineGame* g = GameOf(gameId);
+    return SKILLTYPE(g ? g->Skill() : 0);
+}
+// Order 1..9: the skill played in that place.
+SKILLTYPE CGameCommand::GetSkillPlayedOrder(int order) {
+    EngineGame* g = GameOf(gameId);
+    return SKILLTYPE(g && order >= 1 ? g->SkillOfHole(order - 1) : 0);
+}
+void CGameCommand::SetOneSkillType(SKILLTYPE skill) {
+    EngineGame* g = GameOf(gameId);
+    if (g && g->Settings() && skill >= 0 && skill < golfsim::play::kSkillCount) g->Settings()->SingleSkillType(skill);
+}
+bool CGameCommand::PlayOneSkillOnly() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->OneSkillOnly();
+}
+bool CGameCommand::IsSkillFinished(SKILLTYPE skill) {
+    EngineGame* g = GameOf(gameId);
+    return g && g->IsSkillFinished(skill);
+}
+// Longest drive measures from the tee, the other skills from the pin.
+float CGameCommand::DistFromSkillsMeasurePos(APosition position) {
+    EngineGame* g = GameOf(gameId);
+    golfsim::play::Round* r = g ? g->GetRound() : nullptr;
+    if (!r || !r->IsHolePlaying()) return 0.0f;
+    golfsim::play::Vec3 from = r->Pin();
+    if (g->Skill() == 0) {
+        const auto& tee = r->Hole().tees[r->Settings().tee];
+        from = golfsim::play::Vec3{tee.x, tee.y, tee.z};
+    }
+    return static_cast<float>(std::hypot(position.x - from.x, position.z - from.z));
+}
+// The best measure of the team's golfers in the hole's skill (-1: none).
+float CGameCommand::GetBestSkillsShotDistance(CTeam* team) {
+    EngineGame* g = GameOf(gameId);
+    if (!g || !team) return -1.0f;
+    std::vector<double> m;
+    std::vector<int> who;
+    for (int i = 0; i < g->NumGolfers(); ++i)
+        if (g->Golfer(i)->player->GetTeam() == team) m.push_back(g->SkillMeasure(g->Skill(), i)), who.push_back(i);
+    int best = -1;
+    for (size_t k = 0; k < m.size(); ++k)
+        if (m[k] >= 0 && (best < 0 || (g->Skill() == 0 ? m[k] > m[static_cast<size_t>(best)] : m[k] < m[static_cast<size_t>(best)])))
+            best = static_cast<int>(k);
+    return best >= 0 ? static_cast<float>(m[static_cast<size_t>(best)]) : -1.0f;
+}
+float CGameCommand::GetSkillStatPlayerDist(SKILLTYPE skill, int player) {
+    EngineGame* g = GameOf(gameId);
+    return g ? static_cast<float>(g->SkillMeasure(skill, player)) : -1.0f;
+}
+CString CGameCommand::GetSkillStatPlayerName(SKILLTYPE, int player) {
+    CPlayer* p = GetPlayer(player);
+    return p ? CString(p->GetName()) : CString();
+}
+int CGameCommand::GetskillStatPlayerMoney(SKILLTYPE skill, int player) {
+    EngineGame* g = GameOf(gameId);
+    return g ? g->SkillMoney(skill, player) : 0;
+}
+const char* CGameCommand::GetSingleSkillWinnerName() {
+    EngineGame* g = GameOf(gameId);
+    CPlayer* p = g ? GetPlayer(g->SkillWinner(g->Skill())) : nullptr;
+    return p ? p->GetName() : "";
+}
+bool CGameCommand::IsSingleSkillWinnerHuman() {
+    EngineGame* g = GameOf(gameId);
+    CPlayer* p = g ? GetPlayer(g->SkillWinner(g->Skill())) : nullptr;
+    return p && !p->IsAIGolfer() && !p->IsRemoteAIGolfer();
+}
+bool CGameCommand::IsOverallSkillsWinnerHuman() {
+    EngineGame* g = GameOf(gameId);
+    CPlayer* p = g ? GetPlayer(g->OverallSkillsWinner()) : nullptr;
+    return p && !p->IsAIGolfer() && !p->IsRemoteAIGolfer();
+}
+bool CGameCommand::OverallSkillsWinnerExists() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->OverallSkillsWinner() >= 0;
+}
 
 // Direction in radians from the hole line (+z) towards +x, speed in mph;
 // no game: no wind.

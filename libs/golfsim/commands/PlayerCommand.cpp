@@ -136,7 +136,11 @@ int PlayerCommand::SetPostshot() {
 
 int PlayerCommand::SetShotType(ShotType) { return 0; }
 int PlayerCommand::SetShotZone() { return 0; }
-void PlayerCommand::SelectShot(int) {}
+// The golfer's team goes on from this golfer's ball.
+void PlayerCommand::SelectShot(int golfer) {
+    SELECTED();
+    g->ChooseTeamShot(golfer);
+}
 void PlayerCommand::ChangeClub(unsigned long club) {
     SELECTED();
     // Variants (21..44) are played with the club they stand for.

@@ -128,6 +128,14 @@ bool EngineGame::Build(std::string* error) {
     rs.seed = kBaseSeed + static_cast<uint64_t>(pairing_);
     round_ = Round::Create(course_, rs, error);
     if (!round_) return false;
+    typeOfPlay_ = settings_->TypeOfPlay();
+    round_->SetOneShot(typeOfPlay_ == 14);
+    switch (typeOfPlay_) {
+        case 11: round_->SetTeamPlay(TeamPlay::Scramble); break;
+        case 4: round_->SetTeamPlay(TeamPlay::Greensomes); break;
+        case 12: round_->SetTeamPlay(TeamPlay::Alternate); break;
+        default: break;
+    }
     for (GameGolfer& g : golfers_) {
         const bool human = !g.player->IsAIGolfer() && !g.player->IsRemoteAIGolfer();
         // The golfer's own clubs; a bag without a putter (an older record)
@@ -136,7 +144,14 @@ bool EngineGame::Build(std::string* error) {
         for (int c = 0; c < Clubs::kCount; ++c)
             if (g.player->ClubExists(c)) bag |= 1u << c;
         if (bag && !(bag & (1u << Clubs::kPutter))) bag = Clubs::StandardBag();
-        round_->AddGolfer(g.player->GetName(), human, g.powerAttr, nullptr, bag);
+        const int index = round_->AddGolfer(g.player->GetName(), human, g.powerAttr, nullptr, bag);
+        // The golfer's side, numbered in the order the teams first appear.
+        if (CTeam* team = g.player->GetTeam()) {
+            auto at = std::find(teams_.begin(), teams_.end(), team);
+            if (at == teams_.end()) at = teams_.insert(teams_.end(), team);
+            round_->SetTeam(index, static_cast<int>(at - teams_.begin()));
+            team->SetShotChoice(false, 0);
+        }
     }
     holeNumber_ = rs.firstHole;
     return true;
@@ -173,6 +188,7 @@ bool EngineGame::StartHole() {
     if (!round_ || !started_ || ended_) return false;
     if (!round_->StartHole()) return false;
     holeNumber_ = round_->HoleNumber();
+    FormatsAtStartHole();
     if (CCourse* c = LoadedCourse()) c->LoadHole(holeNumber_);
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
@@ -211,10 +227,13 @@ bool EngineGame::FinishHole() {
     if (!IsViewed()) {
         const int bound = NumGolfers() * (round_->Settings().maxStrokes + 2);
         for (int n = 0; n < bound && !round_->IsHoleOver(); ++n) {
+            SettleTeamChoices();
             const int next = round_->NextToPlay();
             if (next < 0 || !PlayUnseenTurn(next)) break;
         }
     }
+    if (!round_->IsHoleOver()) return false;
+    FormatsAtFinishHole();
     if (!round_->FinishHole()) return false;
     const int max = round_->Settings().maxStrokes;
     std::vector<HoleResult> courseHoles;
@@ -222,7 +241,7 @@ bool EngineGame::FinishHole() {
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         const play::Golfer* rg = round_->GetGolfer(i);
-        if (!rg || rg->holes.empty()) continue;
+        if (!rg || rg->holes.empty() || rg->eliminated) continue;
         const HoleScore& h = rg->holes.back();
         const int score = h.Score(max);
         CPlayer* p = g.player;
@@ -252,6 +271,7 @@ bool EngineGame::FinishHole() {
         g.phase = TurnPhase::Waiting;
     }
     RecordCourseStats(courseHoles, courseRounds);
+    FormatsAfterFinishHole();
     if (round_->IsEndOfRound())
         for (GameGolfer& g : golfers_) g.player->SetEndOfRound(true);
     else

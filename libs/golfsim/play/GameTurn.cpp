@@ -280,6 +280,7 @@ bool EngineGame::FinishTurn(int i) {
     g->phase = TurnPhase::Finished;
     g->player->SetFinishedTurn(true);
     g->player->SetPostshot();
+    SettleTeamChoices();
     UpdateScene();
     return true;
 }
@@ -300,7 +301,7 @@ bool EngineGame::IsTurnFinished(int i) const {
 
 bool EngineGame::IsBallInCup(int i) {
     const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
-    return rg && rg->current.holed && !IsBallInFlight(i);
+    return rg && (rg->current.holed || rg->eliminated) && !IsBallInFlight(i);
 }
 
 bool EngineGame::IsGimmieAvailable(int i) const {

@@ -7,6 +7,7 @@
 #include "engine/Position.h"
 #include "libs/golfsim/flight/Putting.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/Formats.h"
 
 namespace golfsim::play {
 namespace {
@@ -129,9 +130,161 @@ bool Round::StartHole() {
         PlaceOnGround(&g.ball, &g.lie);
         g.lie |= LIE_ON_TEE;
         g.lastShot = ShotRecord{};
+        g.holeDone = false;
+        g.playedStroke = false;
+        g.chipOffInches = -1;
     }
     holePlaying_ = true;
     playsAgain_ = -1;
+    chipOff_ = false;
+    chipOffPlayed_ = false;
+    chipSaved_.assign(golfers_.size(), HoleScore{});
+    choiceOpen_.clear();
+    int teams = 0;
+    for (const Golfer& g : golfers_) teams = std::max(teams, g.team + 1);
+    designated_.assign(static_cast<size_t>(teams), -1);
+    // Alternate shot: the members take the tee in turn, hole by hole.
+    if (teamPlay_ == TeamPlay::Alternate)
+        for (int t = 0; t < teams; ++t) {
+            const std::vector<int> m = TeamMembers(t);
+            if (!m.empty()) designated_[static_cast<size_t>(t)] = m[static_cast<size_t>(holeNumber_ - 1) % m.size()];
+        }
+    return true;
+}
+
+bool Round::PlaceBall(int golfer, const Vec3& at) {
+    if (!holePlaying_ || golfer < 0 || golfer >= NumGolfers() || !Finite(at)) return false;
+    Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    if (g.current.strokes != 0) return false;
+    Vec3 p = at;
+    uint32_t lie = 0;
+    PlaceOnGround(&p, &lie);
+    if (lie & (LIE_OUT_OF_BOUNDS | LIE_WATER)) return false;
+    g.ball = p;
+    g.lie = lie;
+    return true;
+}
+
+bool Round::Eliminate(int golfer) {
+    if (golfer < 0 || golfer >= NumGolfers()) return false;
+    golfers_[static_cast<size_t>(golfer)].eliminated = true;
+    return true;
+}
+
+bool Round::StartChipOff(const std::vector<int>& golfers, const Vec3& spot) {
+    if (!holePlaying_ || !IsHoleOver() || chipOff_ || golfers.size() < 2 || !Finite(spot)) return false;
+    for (int i : golfers)
+        if (i < 0 || i >= NumGolfers() || golfers_[static_cast<size_t>(i)].eliminated) return false;
+    Vec3 p = spot;
+    uint32_t lie = 0;
+    PlaceOnGround(&p, &lie);
+    if (lie & (LIE_OUT_OF_BOUNDS | LIE_WATER)) return false;
+    for (int i : golfers) {
+        Golfer& g = golfers_[static_cast<size_t>(i)];
+        chipSaved_[static_cast<size_t>(i)] = g.current;
+        g.current.holed = false;
+        g.current.pickedUp = false;
+        g.holeDone = false;
+        g.chipOffInches = -1;
+        g.ball = p;
+        g.lie = lie;
+    }
+    chipOff_ = true;
+    chipOffPlayed_ = true;
+    playsAgain_ = -1;
+    return true;
+}
+
+bool Round::SetTeam(int golfer, int team) {
+    if (started_ || golfer < 0 || golfer >= NumGolfers() || team < -1 || team >= NumGolfers()) return false;
+    golfers_[static_cast<size_t>(golfer)].team = team;
+    return true;
+}
+
+std::vector<int> Round::TeamMembers(int team) const {
+    std::vector<int> m;
+    for (int i = 0; team >= 0 && i < NumGolfers(); ++i)
+        if (golfers_[static_cast<size_t>(i)].team == team) m.push_back(i);
+    return m;
+}
+
+bool Round::IsTeamChoiceOpen(int team) const {
+    return std::find(choiceOpen_.begin(), choiceOpen_.end(), team) != choiceOpen_.end();
+}
+
+void Round::CopyTeamBall(int team, int from) {
+    const Golfer src = golfers_[static_cast<size_t>(from)];
+    for (int m : TeamMembers(team)) {
+        Golfer& g = golfers_[static_cast<size_t>(m)];
+        g.playedStroke = false;
+        if (m == from) continue;
+        g.current = src.current;
+        g.ball = src.ball;
+        g.lie = src.lie;
+    }
+}
+
+bool Round::ChooseTeamShot(int team, int golfer) {
+    if (!holePlaying_ || !IsTeamChoiceOpen(team) || golfer < 0 || golfer >= NumGolfers() ||
+        golfers_[static_cast<size_t>(golfer)].team != team)
+        return false;
+    CopyTeamBall(team, golfer);
+    choiceOpen_.erase(std::find(choiceOpen_.begin(), choiceOpen_.end(), team));
+    // Greensomes: from the chosen drive the members alternate, the other
+    // member first.
+    if (teamPlay_ == TeamPlay::Greensomes) {
+        const std::vector<int> m = TeamMembers(team);
+        const size_t at = static_cast<size_t>(std::find(m.begin(), m.end(), golfer) - m.begin());
+        designated_[static_cast<size_t>(team)] = m[(at + 1) % m.size()];
+    }
+    return true;
+}
+
+void Round::AfterTeamShot(int golfer) {
+    Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    if (g.team < 0 || teamPlay_ == TeamPlay::OwnBall || g.lastShot.outcome == ShotOutcome::Missed) return;
+    const int t = g.team;
+    int& designated = designated_[static_cast<size_t>(t)];
+    const std::vector<int> m = TeamMembers(t);
+    if (designated >= 0) {
+        // One ball: every member goes on from it, the next member plays.
+        CopyTeamBall(t, golfer);
+        const size_t at = static_cast<size_t>(std::find(m.begin(), m.end(), golfer) - m.begin());
+        designated = m[(at + 1) % m.size()];
+        return;
+    }
+    g.playedStroke = true;
+    if (g.Finished()) {
+        // A holed (or picked-up) ball ends the team's hole: no choice.
+        CopyTeamBall(t, golfer);
+        return;
+    }
+    for (int i : m)
+        if (!golfers_[static_cast<size_t>(i)].playedStroke) return;
+    choiceOpen_.push_back(t);
+}
+
+bool Round::MayPlay(int i) const {
+    const Golfer& g = golfers_[static_cast<size_t>(i)];
+    if (g.Finished()) return false;
+    if (g.team < 0 || teamPlay_ == TeamPlay::OwnBall) return true;
+    if (IsTeamChoiceOpen(g.team)) return false;
+    const int designated = designated_[static_cast<size_t>(g.team)];
+    return designated < 0 ? !g.playedStroke : designated == i;
+}
+
+bool Round::EndRound() {
+    if (!started_ || holePlaying_) return false;
+    endOfRound_ = true;
+    return true;
+}
+
+bool Round::ExtendRound() {
+    if (!started_ || ended_ || !endOfRound_ || settings_.lastHole >= static_cast<int>(course_->holes.size()))
+        return false;
+    ++settings_.lastHole;
+    holeNumber_ = settings_.lastHole;
+    endOfRound_ = false;
     return true;
 }
 
@@ -152,12 +305,12 @@ int Round::NextToPlay() const {
     if (playsAgain_ >= 0 && !golfers_[playsAgain_].Finished()) return playsAgain_;
     // Honours on the tee.
     for (int i : order_)
-        if (!golfers_[i].Finished() && golfers_[i].current.strokes == 0) return i;
+        if (MayPlay(i) && golfers_[i].current.strokes == 0) return i;
     // Then the farthest from the hole; ties keep the tee order.
     int next = -1;
     double farthest = -1;
     for (int i : order_) {
-        if (golfers_[i].Finished()) continue;
+        if (!MayPlay(i)) continue;
         double d = DistanceToPin(golfers_[i].ball);
         if (d > farthest) farthest = d, next = i;
     }
@@ -202,6 +355,21 @@ bool Round::PlayHole() {
 
 bool Round::PlayNextShot() {
     int next = NextToPlay();
+    // Teams of computer golfers choose their ball themselves.
+    if (next < 0 && !choiceOpen_.empty()) {
+        const int t = choiceOpen_.front();
+        std::vector<double> distance;
+        std::vector<bool> holed;
+        const std::vector<int> m = TeamMembers(t);
+        for (int i : m) {
+            const Golfer& g = golfers_[static_cast<size_t>(i)];
+            if (!g.decider) return false;
+            distance.push_back(DistanceToPin(g.ball));
+            holed.push_back(g.current.holed);
+        }
+        const int pick = ChooseTeamBall(distance, holed);
+        return pick >= 0 && ChooseTeamShot(t, m[static_cast<size_t>(pick)]);
+    }
     if (next < 0 || !golfers_[next].decider) return false;
     SwingResult swing = golfers_[next].decider->Decide(ContextFor(next), rng_);
     if (PlayShot(next, swing)) return true;
@@ -357,6 +525,15 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
 }
 
 void Round::AfterShot(Golfer& g) {
+    const int index = static_cast<int>(&g - golfers_.data());
+    if (chipOff_ && chipSaved_[static_cast<size_t>(index)].hole != 0) {
+        // The chip-off shot measures; the hole's score stays.
+        g.chipOffInches = g.current.holed ? 0.0 : DistanceToPin(g.ball);
+        g.current = chipSaved_[static_cast<size_t>(index)];
+        chipSaved_[static_cast<size_t>(index)] = HoleScore{};
+        g.holeDone = true;
+        return;
+    }
     HoleScore& h = g.current;
     if (!h.holed && settings_.autoGimme && IsGimmeAvailable(static_cast<int>(&g - golfers_.data()))) {
         TakeGimme(static_cast<int>(&g - golfers_.data()));
@@ -368,6 +545,8 @@ void Round::AfterShot(Golfer& g) {
         h.pickedUp = true;
         g.lastShot.pickedUp = true;
     }
+    if (oneShot_ && g.lastShot.outcome != ShotOutcome::Missed) g.holeDone = true;
+    AfterTeamShot(index);
 }
 
 bool Round::IsGimmeAvailable(int golfer) const {
@@ -399,6 +578,7 @@ bool Round::FinishHole() {
     if (!IsHoleOver()) return false;
     const int max = settings_.maxStrokes;
     for (Golfer& g : golfers_) {
+        if (g.eliminated) continue;
         const HoleScore& h = g.current;
         HoleResult r;
         r.par = h.par;

@@ -87,10 +87,23 @@ struct Golfer {
     bool suspended = false;        // left a network game: plays no more
     PlayerStats stats;             // the finished holes and round
 
-    bool Finished() const { return current.holed || current.pickedUp || suspended; }
+    // Shootout: knocked out, plays no more holes. Skills and chip-off: the
+    // golfer's one shot of the hole is played.
+    bool eliminated = false;
+    bool holeDone = false;
+    int team = -1;              // -1: plays alone
+    bool playedStroke = false;  // a team's shot of this stroke is played
+    double chipOffInches = -1;  // the chip-off's distance to the pin
+
+    bool Finished() const { return current.holed || current.pickedUp || eliminated || holeDone || suspended; }
     int TotalStrokes(int maxStrokes) const;
     int TotalPar() const;
 };
+
+// How a team's golfers play: each its own ball, or every member plays and
+// the team goes on from the ball it chooses (every stroke, or the tee shot
+// only, then the members alternate), or the members alternate throughout.
+enum class TeamPlay { OwnBall, Scramble, Greensomes, Alternate };
 
 class Round {
 public:
@@ -128,6 +141,38 @@ public:
     // Adds the round to each golfer's statistics; false when not started or
     // already ended.
     bool EndGame();
+
+    // Formats. Each golfer of the hole plays one shot only (skills).
+    void SetOneShot(bool on) { oneShot_ = on; }
+    // Between StartHole and the first shot: the golfer's ball is put here
+    // on the ground; false when it is not on the course.
+    bool PlaceBall(int golfer, const Vec3& at);
+    // Knocks a golfer out of the following holes.
+    bool Eliminate(int golfer);
+    // A chip-off for the tied golfers of an over hole: each plays one shot
+    // from the spot; their hole scores stay as they were. False while the
+    // hole goes on, for fewer than two golfers or a spot off the course.
+    bool StartChipOff(const std::vector<int>& golfers, const Vec3& spot);
+    bool IsChipOffPlayed() const { return chipOffPlayed_; }
+    bool InChipOff() const { return chipOff_; }
+    // Teams: the golfer's side (before StartGame); the way teams play.
+    bool SetTeam(int golfer, int team);
+    void SetTeamPlay(TeamPlay play) { teamPlay_ = play; }
+    TeamPlay GetTeamPlay() const { return teamPlay_; }
+    // Every member of the team played this stroke: the team's ball is to
+    // be chosen before it plays on.
+    bool IsTeamChoiceOpen(int team) const;
+    // The team goes on from this member's ball; false when no choice is
+    // open or the golfer is not a member.
+    bool ChooseTeamShot(int team, int golfer);
+    // The members of a team, in golfer order.
+    std::vector<int> TeamMembers(int team) const;
+    // Adds a hole past the last one when the course has it (a skins game
+    // extended); false otherwise.
+    bool ExtendRound();
+    // Ends the round after the hole just finished (a shootout with one
+    // golfer left); false while a hole is played.
+    bool EndRound();
 
     // Turns.
     int NextToPlay() const;  // -1 when no hole is being played or it is over
@@ -167,6 +212,9 @@ private:
     void PlaceOnGround(Vec3* p, uint32_t* lie) const;
     bool FindDrop(const Vec3& entry, Vec3* drop, uint32_t* lie) const;
     void AfterShot(Golfer& g);
+    void AfterTeamShot(int golfer);
+    void CopyTeamBall(int team, int from);
+    bool MayPlay(int golfer) const;
 
     std::shared_ptr<const coursestore::CourseDef> course_;
     RoundSettings settings_;
@@ -182,6 +230,13 @@ private:
     bool holePlaying_ = false;
     bool endOfRound_ = false;
     bool ended_ = false;
+    bool oneShot_ = false;
+    bool chipOff_ = false;
+    bool chipOffPlayed_ = false;
+    std::vector<HoleScore> chipSaved_;  // per golfer: the hole before the chip-off
+    TeamPlay teamPlay_ = TeamPlay::OwnBall;
+    std::vector<int> choiceOpen_;   // teams whose ball is to be chosen
+    std::vector<int> designated_;   // per team: the member to play, -1: all
 };
 
 }  // namespace golfsim::play

@@ -1,0 +1,353 @@
+// The formats an engine game plays beyond stroke play: the shootout's
+// elimination and chip-off, skins with carry-overs, the skills competition
+// and the teams' choice of ball.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Course.h"
+#include "engine/DebugLog.h"
+#include "engine/GameManager.h"
+#include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "libs/golfsim/play/Formats.h"
+
+namespace golfsim::play {
+namespace {
+
+constexpr int kSkins = 7;
+constexpr int kShootout = 13;
+constexpr int kSkills = 14;
+constexpr double kYard = 36.0;
+// The skills' start, by skill: inches from the pin towards the tee (0: the tee).
+constexpr double kSkillStart[kSkillCount] = {0, 0, 180 * kYard, 100 * kYard, 50 * kYard,
+                                             20 * kYard, 15 * kYard, 40 * 12.0, 8 * 12.0};
+constexpr uint32_t kInPlay = LIE_FAIRWAY | LIE_ROUGH | LIE_WEED_ROUGH | LIE_FRINGE | LIE_GREEN;
+
+double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// A point on the line from the pin towards the tee, inches from the pin.
+Vec3 TowardsTee(const Vec3& pin, const Vec3& tee, double inches) {
+    const double d = Horizontal(pin, tee);
+    if (!(d > 0)) return pin;
+    const double f = std::min(inches, d) / d;
+    return Vec3{pin.x + (tee.x - pin.x) * f, pin.y, pin.z + (tee.z - pin.z) * f};
+}
+
+}  // namespace
+
+void EngineGame::FormatsAtStartHole() {
+    pendingLoser_ = -1;
+    chipTied_.clear();
+    eliminatedName_.clear();
+    if (typeOfPlay_ != kSkills) return;
+    skill_ = SkillOfHole(skillHole_);
+    const double from = kSkillStart[skill_];
+    if (from <= 0) return;
+    const play::Golfer* first = round_->GetGolfer(0);
+    const Vec3 tee = first ? first->ball : Vec3{};
+    // The first spot on the course on the way back to the tee.
+    for (double d = from; d <= from * 2; d += 2 * kYard) {
+        const Vec3 at = TowardsTee(round_->Pin(), tee, d);
+        bool placed = true;
+        for (int i = 0; i < NumGolfers() && placed; ++i) placed = round_->PlaceBall(i, at);
+        if (placed) return;
+    }
+}
+
+int EngineGame::SkillOfHole(int n) const {
+    return play::SkillForHole(settings_ ? settings_->SingleSkillType() : 0, n);
+}
+
+bool EngineGame::OneSkillOnly() const {
+    const int single = settings_ ? settings_->SingleSkillType() : 0;
+    return single >= 0 && single < kSkillCount;
+}
+
+void EngineGame::FormatsAtFinishHole() {
+    if (typeOfPlay_ == kShootout) {
+        if (round_->IsChipOffPlayed())
+            for (int i : chipTied_)
+                TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shootout: %s chipped to %.0f inches\n",
+                                                      golfers_[static_cast<size_t>(i)].player->GetName(),
+                                                      round_->GetGolfer(i)->chipOffInches);
+        pendingLoser_ = ShootoutLoser();
+        EliminatedName();
+    }
+    if (typeOfPlay_ != kSkills) return;
+    // Each golfer's one shot, measured for the hole's skill.
+    if (skillMeasure_.empty()) skillMeasure_.assign(kSkillCount, std::vector<double>(static_cast<size_t>(NumGolfers()), -1));
+    if (skillFinished_.empty()) skillFinished_.assign(kSkillCount, false);
+    for (int i = 0; i < NumGolfers(); ++i) {
+        const play::Golfer* g = round_->GetGolfer(i);
+        const ShotRecord& s = g->lastShot;
+        double m = -1;
+        if (g->current.strokes > 0 && s.penalty == 0 && s.outcome != ShotOutcome::Missed) {
+            const bool holed = s.outcome == ShotOutcome::Holed;
+            if (skill_ == 0) {
+                if (s.toLie & kInPlay) m = Horizontal(s.from, s.to);
+            } else if (skill_ == 1) {
+                // Off the line from the tee to the pin.
+                const Vec3 a = s.from, b = round_->Pin();
+                const double len = Horizontal(a, b);
+                if ((s.toLie & kInPlay) && len > 0)
+                    m = std::fabs((b.x - a.x) * (a.z - s.to.z) - (a.x - s.to.x) * (b.z - a.z)) / len;
+            } else {
+                m = holed ? 0.0 : Horizontal(s.to, round_->Pin());
+            }
+        }
+        skillMeasure_[static_cast<size_t>(skill_)][static_cast<size_t>(i)] = m;
+    }
+    skillFinished_[static_cast<size_t>(skill_)] = true;
+    TypedDebugStrings* log = TypedDebugStrings::GetInstance();
+    for (int i = 0; i < NumGolfers(); ++i)
+        log->Log(DEBUG_GAME, "Skills: skill %d: %s measured %.0f inches\n", skill_,
+                 golfers_[static_cast<size_t>(i)].player->GetName(), SkillMeasure(skill_, i));
+    const int winner = SkillWinner(skill_);
+    // The purse is shared by the skills of the competition; a skill's
+    // share goes to its winner (a skill played again is paid once, to its
+    // latest winner).
+    if (skillMoney_.empty()) skillMoney_.assign(kSkillCount, std::vector<int>(static_cast<size_t>(NumGolfers()), 0));
+    for (int i = 0; i < NumGolfers(); ++i) {
+        int& paid = skillMoney_[static_cast<size_t>(skill_)][static_cast<size_t>(i)];
+        CPlayer* p = golfers_[static_cast<size_t>(i)].player;
+        if (paid > 0 && p->GetWinnings() >= paid) p->SetWinnings(p->GetWinnings() - paid);
+        paid = 0;
+    }
+    if (winner >= 0 && settings_) {
+        const int holes = round_->Settings().lastHole - round_->Settings().firstHole + 1;
+        const int skills = OneSkillOnly() ? 1 : std::clamp(holes, 1, kSkillCount);
+        const int value = std::max(0, settings_->GetTotalSkillsPurse()) / skills;
+        CPlayer* p = golfers_[static_cast<size_t>(winner)].player;
+        if (value > 0 && p->GetWinnings() >= 0) p->SetWinnings(p->GetWinnings() + value);
+        skillMoney_[static_cast<size_t>(skill_)][static_cast<size_t>(winner)] += value;
+    }
+    log->Log(DEBUG_GAME, "Skills: skill %d won by %s\n", skill_,
+             winner >= 0 ? golfers_[static_cast<size_t>(winner)].player->GetName() : "nobody");
+}
+
+void EngineGame::FormatsAfterFinishHole() {
+    if (typeOfPlay_ == kShootout && pendingLoser_ >= 0) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shootout: %s is eliminated after hole %d\n",
+                                              golfers_[static_cast<size_t>(pendingLoser_)].player->GetName(),
+                                              round_->GetGolfer(pendingLoser_)->holes.empty()
+                                                  ? 0 : round_->GetGolfer(pendingLoser_)->holes.back().hole);
+        round_->Eliminate(pendingLoser_);
+        if (ShootoutWinner() >= 0) round_->EndRound();
+    }
+    if (typeOfPlay_ == kSkills) ++skillHole_;
+    if (typeOfPlay_ == kSkins) {
+        std::vector<int> scores;
+        const int max = round_->Settings().maxStrokes;
+        for (int i = 0; i < NumGolfers(); ++i) {
+            const play::Golfer* g = round_->GetGolfer(i);
+            scores.push_back(g->holes.empty() ? max : g->holes.back().Score(max));
+        }
+        const SkinsResult r = SkinsHole(scores, carried_);
+        const int hole = round_->GetGolfer(0)->holes.empty() ? 0 : round_->GetGolfer(0)->holes.back().hole;
+        if (r.winner >= 0)
+            TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Skins: hole %d won by %s for %d skins\n", hole,
+                                                  golfers_[static_cast<size_t>(r.winner)].player->GetName(), r.skins);
+        else
+            TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Skins: hole %d tied, %d skins carry\n", hole, r.skins);
+        if (skins_.size() != static_cast<size_t>(NumGolfers())) skins_.assign(static_cast<size_t>(NumGolfers()), 0);
+        if (r.winner >= 0) {
+            skins_[static_cast<size_t>(r.winner)] += r.skins;
+            carried_ = 0;
+            // The purse is shared by the holes of the round, skin by skin.
+            const int holes = std::max(1, round_->Settings().lastHole - round_->Settings().firstHole + 1);
+            const int value = settings_ ? std::max(0, settings_->GetTotalSkinPurse()) / holes : 0;
+            CPlayer* p = golfers_[static_cast<size_t>(r.winner)].player;
+            if (value > 0 && p->GetWinnings() >= 0) p->SetWinnings(p->GetWinnings() + value * r.skins);
+        } else {
+            carried_ = r.skins;
+        }
+        lastCarry_ = round_->IsEndOfRound() && r.winner < 0;
+    }
+}
+
+int EngineGame::SkinsWon(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < skins_.size() ? skins_[static_cast<size_t>(i)] : 0;
+}
+
+bool EngineGame::SetExtended(bool on) {
+    if (!on) return extended_ = false, true;
+    if (!lastCarry_ || !round_ || !round_->ExtendRound()) return false;
+    extended_ = true;
+    lastCarry_ = false;
+    holeNumber_ = round_->HoleNumber();
+    for (GameGolfer& g : golfers_) g.player->SetEndOfRound(false);
+    return true;
+}
+
+// ---- shootout ----
+
+bool EngineGame::IsChipOffRequired() const {
+    if (typeOfPlay_ != kShootout || !round_ || !round_->IsHolePlaying() || !round_->IsHoleOver() ||
+        round_->IsChipOffPlayed() || MidTurn(-1) >= 0)
+        return false;
+    for (const GameGolfer& g : golfers_)
+        if (g.phase == TurnPhase::InFlight) return false;
+    return ShootoutLoser() < 0 && ShootoutWinner() < 0;
+}
+
+int EngineGame::ShootoutLoser() const {
+    if (typeOfPlay_ != kShootout || !round_ || !round_->IsHolePlaying() || !round_->IsHoleOver()) return -1;
+    if (round_->IsChipOffPlayed()) {
+        std::vector<double> distance;
+        for (int i = 0; i < NumGolfers(); ++i) distance.push_back(round_->GetGolfer(i)->chipOffInches);
+        return ChipOffLoser(chipTied_, distance);
+    }
+    std::vector<int> scores;
+    std::vector<bool> in;
+    const int max = round_->Settings().maxStrokes;
+    for (int i = 0; i < NumGolfers(); ++i) {
+        const play::Golfer* g = round_->GetGolfer(i);
+        scores.push_back(g->current.Score(max));
+        in.push_back(!g->eliminated);
+    }
+    return ShootoutHole(scores, in).eliminated;
+}
+
+int EngineGame::ShootoutWinner() const {
+    if (typeOfPlay_ != kShootout || !round_) return -1;
+    int left = -1, count = 0;
+    for (int i = 0; i < NumGolfers(); ++i)
+        if (!round_->GetGolfer(i)->eliminated) left = i, ++count;
+    return count == 1 ? left : -1;
+}
+
+const std::string& EngineGame::EliminatedName() {
+    const int loser = pendingLoser_ >= 0 ? pendingLoser_ : ShootoutLoser();
+    eliminatedName_ = loser >= 0 ? golfers_[static_cast<size_t>(loser)].player->GetName() : "";
+    return eliminatedName_;
+}
+
+bool EngineGame::SetupChipOff() {
+    if (!IsChipOffRequired()) return false;
+    std::vector<int> scores;
+    std::vector<bool> in;
+    const int max = round_->Settings().maxStrokes;
+    for (int i = 0; i < NumGolfers(); ++i) {
+        const play::Golfer* g = round_->GetGolfer(i);
+        scores.push_back(g->current.Score(max));
+        in.push_back(!g->eliminated);
+    }
+    const Elimination e = ShootoutHole(scores, in);
+    const auto& tee = round_->Hole().tees[round_->Settings().tee];
+    const Vec3 teeAt{tee.x, tee.y, tee.z};
+    // The chip-off spot: off the green on the way back to the tee.
+    bool set = false;
+    for (double d = 20 * kYard; d <= 80 * kYard && !set; d += 5 * kYard)
+        set = round_->StartChipOff(e.tied, TowardsTee(round_->Pin(), teeAt, d));
+    if (!set) return false;
+    chipTied_ = e.tied;
+    std::string names;
+    for (int i : chipTied_) names += (names.empty() ? "" : ", ") + std::string(golfers_[static_cast<size_t>(i)].player->GetName());
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shootout: chip-off on hole %d among %s\n", round_->HoleNumber(),
+                                          names.c_str());
+    for (int i : chipTied_) {
+        GameGolfer& g = golfers_[static_cast<size_t>(i)];
+        g.phase = TurnPhase::Waiting;
+        g.player->SetFinishedTurn(false);
+        SyncPlayer(i);
+    }
+    UpdateScene();
+    return true;
+}
+
+// ---- skills ----
+
+bool EngineGame::IsSkillFinished(int skill) const {
+    return skill >= 0 && static_cast<size_t>(skill) < skillFinished_.size() && skillFinished_[static_cast<size_t>(skill)];
+}
+
+double EngineGame::SkillMeasure(int skill, int i) const {
+    if (skill < 0 || static_cast<size_t>(skill) >= skillMeasure_.size() || i < 0 || i >= NumGolfers()) return -1;
+    return skillMeasure_[static_cast<size_t>(skill)][static_cast<size_t>(i)];
+}
+
+int EngineGame::SkillMoney(int skill, int i) const {
+    if (skill < 0 || static_cast<size_t>(skill) >= skillMoney_.size() || i < 0 || i >= NumGolfers()) return 0;
+    return skillMoney_[static_cast<size_t>(skill)][static_cast<size_t>(i)];
+}
+
+int EngineGame::SkillWinner(int skill) const {
+    if (!IsSkillFinished(skill)) return -1;
+    return play::SkillWinner(skill, skillMeasure_[static_cast<size_t>(skill)]);
+}
+
+// The golfer who won the most skills; -1 for a tie or none.
+int EngineGame::OverallSkillsWinner() const {
+    std::vector<int> wins(static_cast<size_t>(NumGolfers()), 0);
+    for (int s = 0; s < kSkillCount; ++s)
+        if (const int w = SkillWinner(s); w >= 0) ++wins[static_cast<size_t>(w)];
+    std::vector<int> asScores;
+    for (int w : wins) asScores.push_back(-w);
+    const SkinsResult r = SkinsHole(asScores, 0);
+    return r.winner >= 0 && wins[static_cast<size_t>(r.winner)] > 0 ? r.winner : -1;
+}
+
+// ---- teams ----
+
+int EngineGame::TeamOf(int i) const {
+    const play::Golfer* g = round_ ? round_->GetGolfer(i) : nullptr;
+    return g ? g->team : -1;
+}
+
+bool EngineGame::IsTeamChoiceOpen(int i) const {
+    const int t = TeamOf(i);
+    return t >= 0 && round_->IsTeamChoiceOpen(t);
+}
+
+bool EngineGame::HasHumanMember(int team, bool localOnly) const {
+    for (int i : round_ ? round_->TeamMembers(team) : std::vector<int>{}) {
+        CPlayer* p = golfers_[static_cast<size_t>(i)].player;
+        const bool human = !p->IsAIGolfer() && !p->IsRemoteAIGolfer();
+        if (human && (!localOnly || !p->IsRemote())) return true;
+    }
+    return false;
+}
+
+bool EngineGame::ChooseTeamShot(int i) {
+    const int t = TeamOf(i);
+    if (t < 0 || !round_->ChooseTeamShot(t, i)) return false;
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team %d plays on from %s's ball\n", t,
+                                          golfers_[static_cast<size_t>(i)].player->GetName());
+    const std::vector<int> members = round_->TeamMembers(t);
+    const int line = static_cast<int>(std::find(members.begin(), members.end(), i) - members.begin());
+    if (static_cast<size_t>(t) < teams_.size() && teams_[static_cast<size_t>(t)]) {
+        CTeam* team = teams_[static_cast<size_t>(t)];
+        team->SetShotChoice(false, line);
+        team->SetTurnOver(false);  // the side goes on from the chosen ball
+    }
+    for (int m : members) SyncPlayer(m);
+    UpdateScene();
+    return true;
+}
+
+void EngineGame::UpdateTeams() {
+    for (size_t t = 0; t < teams_.size(); ++t)
+        if (teams_[t] && round_->IsTeamChoiceOpen(static_cast<int>(t)))
+            teams_[t]->SetShotChoice(true, teams_[t]->PeekShotSelection());
+}
+
+void EngineGame::SettleTeamChoices() {
+    if (!round_ || !round_->IsHolePlaying()) return;
+    UpdateTeams();
+    for (size_t t = 0; t < teams_.size(); ++t) {
+        const int team = static_cast<int>(t);
+        if (!round_->IsTeamChoiceOpen(team) || HasHumanMember(team, false)) continue;
+        std::vector<double> distance;
+        std::vector<bool> holed;
+        const std::vector<int> m = round_->TeamMembers(team);
+        for (int i : m) {
+            const play::Golfer* g = round_->GetGolfer(i);
+            distance.push_back(Horizontal(g->ball, round_->Pin()));
+            holed.push_back(g->current.holed);
+        }
+        const int pick = ChooseTeamBall(distance, holed);
+        if (pick >= 0) ChooseTeamShot(m[static_cast<size_t>(pick)]);
+    }
+}
+
+}  // namespace golfsim::play

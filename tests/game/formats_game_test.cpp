@@ -1,0 +1,212 @@
+// The formats played through the game command by computer golfers, unseen:
+// the shootout to its last golfer, skills by their type, skins' money and
+// carry, the scramble's shared ball.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Course.h"
+#include "engine/GameCommand.h"
+#include "engine/GameManager.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/MessageManager.h"
+#include "engine/Player.h"
+#include "platform/platform.h"
+#include "tests/support/EngineWorld.h"
+
+namespace {
+
+class FormatGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings = testsupport::BootEngine(kernel, messages, 10, 1, 9);
+        ASSERT_NE(settings, nullptr);
+        settings->GimmieDistance(0);
+        settings->WatchGroup(-1);  // nobody watches: turns are played at once
+    }
+    void TearDown() override {
+        settings->FlushSelectedPlayers();
+        platform::SetFixedStep(0);
+        platform::ResetQueue();
+    }
+    void Start(int typeOfPlay, std::vector<const char*> names, int first, int last) {
+        settings->TypeOfPlay(typeOfPlay);
+        settings->FirstHoleNumber(first);
+        settings->LastHoleNumber(last);
+        for (const char* n : names) golfers.push_back(testsupport::SelectDemoGolfer(settings, n, 0));
+        testsupport::LoadDemoCourse(kernel, settings);
+        id = game.Create(0);
+        ASSERT_GE(id, 0);
+        ASSERT_EQ(game.StartGame(nullptr), 1);
+    }
+    golfsim::play::EngineGame* Game() { return CGameManager::GameById(id); }
+    // Every turn still to play on the hole, unseen.
+    void PlayOut() {
+        for (int n = 0; n < 200; ++n) {
+            const int next = Game()->GetRound()->NextToPlay();
+            if (next < 0) return;
+            ASSERT_TRUE(Game()->PlayUnseenTurn(next));
+        }
+        FAIL() << "the hole does not end";
+    }
+    int Score(int i) { return Game()->GetRound()->GetGolfer(i)->current.Score(10); }
+
+    CGolfKernel kernel;
+    CMessageManager messages;
+    CGameSettings* settings = nullptr;
+    CGameCommand game;
+    std::vector<CPlayer*> golfers;
+    int id = -1;
+};
+
+TEST_F(FormatGame, ShootoutKnocksOneOutEachHoleUntilOneIsLeft) {
+    Start(13, {"Moreau", "Hartley", "Lindqvist", "Okafor"}, 1, 9);
+    std::set<std::string> out;
+    int chipOffs = 0;
+    for (int hole = 0; hole < 9 && !game.IsEndOfRound(); ++hole) {
+        ASSERT_EQ(game.StartHole(), 1);
+        PlayOut();
+        if (game.IsChipOffRequired()) {
+            // The worst score is shared.
+            int worst = -1, count = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (Game()->GetRound()->GetGolfer(i)->eliminated) continue;
+                if (Score(i) > worst) worst = Score(i), count = 1;
+                else if (Score(i) == worst) ++count;
+            }
+            EXPECT_GE(count, 2);
+            EXPECT_STREQ(game.GetEliminatedPlayerName(), "");
+            ASSERT_EQ(game.SetupChipOff(), 1);
+            EXPECT_FALSE(game.IsChipOffRequired());
+            EXPECT_EQ(game.SetupChipOff(), 0);
+            PlayOut();
+            ++chipOffs;
+        }
+        EXPECT_FALSE(game.IsChipOffRequired());
+        const std::string name = game.GetEliminatedPlayerName();
+        ASSERT_FALSE(name.empty());
+        EXPECT_TRUE(out.insert(name).second) << name << " is knocked out twice";
+        ASSERT_EQ(game.FinishHole(), 1);
+        EXPECT_EQ(game.GetShootoutWinner() != nullptr, out.size() == 3);
+    }
+    EXPECT_TRUE(game.IsEndOfRound());
+    ASSERT_EQ(out.size(), 3u);
+    CPlayer* winner = game.GetShootoutWinner();
+    ASSERT_NE(winner, nullptr);
+    EXPECT_EQ(out.count(winner->GetName()), 0u);
+    RecordProperty("chip_offs", chipOffs);
+}
+
+TEST_F(FormatGame, SkillsPlayTheirOwnSkillOneShotEach) {
+    struct Case {
+        int single;
+        std::vector<int> skills;  // per hole
+    } cases[] = {{3, {3, 3}}, {-2, {0, 1, 2}}, {8, {8}}};
+    for (const Case& c : cases) {
+        settings->FlushSelectedPlayers();
+        golfers.clear();
+        CGameManager::OfKernel()->Clear();
+        settings->SingleSkillType(c.single);
+        settings->SetTotalSkillsPurse(900);
+        Start(14, {"Moreau", "Hartley"}, 1, static_cast<int>(c.skills.size()));
+        EXPECT_EQ(game.PlayOneSkillOnly(), c.single >= 0);
+        for (size_t h = 0; h < c.skills.size(); ++h) {
+            ASSERT_EQ(game.StartHole(), 1);
+            const int skill = c.skills[h];
+            EXPECT_EQ(game.GetSkillType(), skill);
+            EXPECT_EQ(game.GetSkillPlayedOrder(static_cast<int>(h) + 1), skill);
+            if (skill >= 2) {
+                // The shot starts nearer the pin than the tee.
+                const auto* r = Game()->GetRound();
+                const auto& tee = r->Hole().tees[r->Settings().tee];
+                const double fromTee = std::hypot(r->GetGolfer(0)->ball.x - tee.x, r->GetGolfer(0)->ball.z - tee.z);
+                const double length = std::hypot(r->Pin().x - tee.x, r->Pin().z - tee.z);
+                // A hole shorter than the skill's distance is played from the tee.
+                if (length > 200 * 36.0) {
+                    EXPECT_GT(fromTee, 10 * 36.0) << "skill " << skill;
+                }
+            }
+            PlayOut();
+            for (int i = 0; i < 2; ++i) EXPECT_EQ(Game()->GetRound()->GetGolfer(i)->current.strokes, 1);
+            ASSERT_EQ(game.FinishHole(), 1);
+            EXPECT_TRUE(game.IsSkillFinished(SKILLTYPE(skill)));
+            const float d0 = game.GetSkillStatPlayerDist(SKILLTYPE(skill), 0);
+            const float d1 = game.GetSkillStatPlayerDist(SKILLTYPE(skill), 1);
+            std::string expected;
+            if (d0 >= 0 && (d1 < 0 || (skill == 0 ? d0 > d1 : d0 < d1))) expected = golfers[0]->GetName();
+            if (d1 >= 0 && (d0 < 0 || (skill == 0 ? d1 > d0 : d1 < d0))) expected = golfers[1]->GetName();
+            EXPECT_EQ(game.GetSingleSkillWinnerName(), expected) << "skill " << skill;
+            // The winner's share of the purse: one part per skill of the competition.
+            const int share = 900 / (c.single >= 0 ? 1 : static_cast<int>(c.skills.size()));
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(game.GetskillStatPlayerMoney(SKILLTYPE(skill), i),
+                          expected == golfers[static_cast<size_t>(i)]->GetName() ? share : 0)
+                    << "skill " << skill << " golfer " << i;
+        }
+        EXPECT_TRUE(game.IsEndOfRound());
+    }
+}
+
+TEST_F(FormatGame, SkinsPayTheWinnerOfEachHoleAndCarryTies) {
+    settings->SetTotalSkinPurse(900);
+    Start(7, {"Moreau", "Hartley", "Lindqvist"}, 1, 3);
+    int carried = 0, paid = 0;
+    for (int hole = 1; hole <= 3; ++hole) {
+        ASSERT_EQ(game.StartHole(), 1);
+        PlayOut();
+        std::vector<int> s{Score(0), Score(1), Score(2)};
+        ASSERT_EQ(game.FinishHole(), 1);
+        const int best = std::min({s[0], s[1], s[2]});
+        const int winners = static_cast<int>(std::count(s.begin(), s.end(), best));
+        if (winners == 1) paid += 300 * (carried + 1), carried = 0;
+        else ++carried;
+    }
+    int total = 0;
+    for (CPlayer* p : golfers) total += p->GetWinnings();
+    EXPECT_EQ(total, paid);
+    EXPECT_EQ(game.IsLastHoleSkinsCarry(), carried > 0);
+    if (carried > 0) {
+        // The tie goes on to hole 4.
+        ASSERT_EQ(game.SetGameExtended(true), 1);
+        EXPECT_TRUE(game.IsGameExtended());
+        EXPECT_FALSE(game.IsEndOfRound());
+        EXPECT_EQ(game.GetHoleNumber(), 4);
+    } else {
+        EXPECT_EQ(game.SetGameExtended(true), 0);
+    }
+}
+
+TEST_F(FormatGame, ScrambleTeamsShareTheirBallAndScore) {
+    CTeam blue(1), red(2);
+    Start(11, {"Moreau", "Hartley", "Lindqvist", "Okafor"}, 1, 2);
+    // Teams are set before the game reads them: make a second game.
+    CGameManager::OfKernel()->Clear();
+    golfers[0]->SetTeam(&blue);
+    golfers[1]->SetTeam(&blue);
+    golfers[2]->SetTeam(&red);
+    golfers[3]->SetTeam(&red);
+    id = game.Create(0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    EXPECT_EQ(game.GetTeamSize(), 2);
+    for (int hole = 1; hole <= 2; ++hole) {
+        ASSERT_EQ(game.StartHole(), 1);
+        PlayOut();
+        // Computer teams chose at once: nobody waits.
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FALSE(game.IsShotSelection(i));
+            EXPECT_FALSE(game.IsWaitShotSelection(i));
+        }
+        EXPECT_EQ(Score(0), Score(1));
+        EXPECT_EQ(Score(2), Score(3));
+        ASSERT_EQ(game.FinishHole(), 1);
+    }
+    for (CPlayer* p : golfers) p->SetTeam(nullptr);
+}
+
+}  // namespace
