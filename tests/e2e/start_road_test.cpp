@@ -41,12 +41,23 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
         script += std::to_string(t) + " click " + std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
         script += std::to_string(t + 500) + " screenshot " + dir.File(std::string(e.name) + ".png") + "\n";
         // Real screens are left by their Back button (the record book by its
-        // Done button), the placeholders by Enter.
+        // Done button), the others by Enter; career's first-time hint is
+        // skipped (Skip, Yes) before its Back; online play on a registry
+        // without a web browser says so in a box closed by its OK.
         const std::string name = e.name;
         const bool real = name == "promotions" || name == "game-setup" || name == "sign-in";
-        const char* leave = name == "record-book" ? " click 730 582\n" : real ? " click 58 582\n" : " key RETURN\n";
-        script += std::to_string(t + 700) + leave;
-        script += std::to_string(t + 1200) + " screenshot " + dir.File(std::string(e.name) + "-back.png") + "\n";
+        if (name == "career") {
+            script += std::to_string(t + 600) + " click 528 441\n";
+            script += std::to_string(t + 800) + " click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
+            script += std::to_string(t + 1000) + " click 58 582\n";
+        } else {
+            const char* leave = name == "record-book"   ? " click 730 582\n"
+                                : name == "online-play" ? " click 545 373\n"
+                                : real                  ? " click 58 582\n"
+                                                        : " key RETURN\n";
+            script += std::to_string(t + 700) + leave;
+        }
+        script += std::to_string(t + 1400) + " screenshot " + dir.File(std::string(e.name) + "-back.png") + "\n";
         t += 1500;
     }
     script += std::to_string(t) + " click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n";
