@@ -13,6 +13,7 @@
 #include "libs/golfsim/career/CareerFile.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -30,37 +31,14 @@ void MakeInstall(const ts::TempDir& dir) {
                                   dir.path() + "/\"\n"));
 }
 
-struct ProgramRun {
-    bool ended = false;
-    int code = -1;
-    std::string log;
-};
+using ts::ProgramRun;
+using ts::Shot;
 
 ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
-    ts::WriteFile(dir.File("script.txt"), script);
-    auto env = ts::ProgramEnv(dir.path());
-    env["VO_FIXED_STEP_MS"] = "20";
-    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
-    pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, timeoutMs);
-    if (!r) ts::KillProcess(pid);
-    ProgramRun run;
-    run.ended = r.has_value() && r->exited;
-    run.code = r ? r->code : -1;
-    run.log = ts::ReadFile(dir.File("out.log"));
-    return run;
+    return ts::RunAndRead(dir, {"/NOINTRO"}, script, timeoutMs, {});
 }
 
-void Keep(const ts::TempDir& dir, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-        std::string cmd = "cp '" + dir.File(name) + "' '" + keep + "/career-" + name + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
-    }
-}
-
-std::string Shot(const ts::TempDir& dir, int ms, const std::string& name) {
-    return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
-}
+void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "career-" + name); }
 
 // Main menu, career mode; the first hint's Follow creates a golfer: Cara.
 std::string CreateCara(const ts::TempDir& dir) {

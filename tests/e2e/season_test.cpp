@@ -14,6 +14,7 @@
 #include "engine/SeasonCommand.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -41,42 +42,14 @@ void MakeInstall(const ts::TempDir& dir) {
                                   dir.path() + "/\"\n"));
 }
 
-struct ProgramRun {
-    bool ended = false;
-    int code = -1;
-    std::string log;
-};
+using ts::ProgramRun;
+using ts::Shot;
 
 ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
-    ts::WriteFile(dir.File("script.txt"), script);
-    auto env = ts::ProgramEnv(dir.path());
-    env["VO_FIXED_STEP_MS"] = "20";
-    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
-    env["LC_ALL"] = "C";
-    pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, timeoutMs);
-    if (!r) ts::KillProcess(pid);
-    ProgramRun run;
-    run.ended = r.has_value() && r->exited;
-    run.code = r ? r->code : -1;
-    run.log = ts::ReadFile(dir.File("out.log"));
-    if (!run.ended) {
-        std::string debug = ts::ReadFile(dir.File("debug.log"));
-        run.log += "\n--- debug log (end) ---\n" + debug.substr(debug.size() > 4000 ? debug.size() - 4000 : 0);
-    }
-    return run;
+    return ts::RunAndRead(dir, {"/NOINTRO"}, script, timeoutMs, {{"LC_ALL", "C"}});
 }
 
-std::string Shot(const ts::TempDir& dir, int ms, const std::string& name) {
-    return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
-}
-
-void Keep(const ts::TempDir& dir, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-        std::string cmd = "cp '" + dir.File(name) + "' '" + keep + "/season-" + name + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
-    }
-}
+void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "season-" + name); }
 
 // Places on the 800 x 600 screens.
 const char* const kGameSetup = "1600 click 219 233\n";   // main menu entry
