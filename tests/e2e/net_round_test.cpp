@@ -128,7 +128,7 @@ std::string PlayHoleOne(const Side& s, bool wholeHole) {
     out += Shot(s, 3000, "golfers-all.png") +
            "3500 click 736 582\n"
            "0 wait hole 1\n" + Shot(s, 3000, "hole1.png");
-    // Short of the whole hole only the host tees off (the turn does not pass yet).
+    // Short of the whole hole only the host tees off.
     const int kMaxShots = wholeHole ? 12 : s.host ? 1 : 0;
     for (int n = 1; n <= kMaxShots; ++n) {
         const std::string shot = std::to_string(n);
@@ -294,7 +294,9 @@ TEST(NetRoundEndToEnd, TheHostLeavingMidRoundEndsTheClientsGame) { RunLeaving(tr
 
 TEST(NetRoundEndToEnd, TwoProgramsMeetOnTheLANAndTheHostTeesOff) { RunRound(Road::kLAN, "net-lan", false); }
 
-TEST(NetRoundEndToEnd, TwoProgramsMeetByDirectIPAndTheHostTeesOff) { RunRound(Road::kDirectIP, "net-directip", false); }
+TEST(NetRoundEndToEnd, TwoProgramsMeetByDirectIPAndPlayHoleOneToItsEnd) {
+    RunRound(Road::kDirectIP, "net-directip", true);
+}
 
 // The turn passes between the programs shot by shot: each replays the
 // other's swing to the same spot, so both agree who plays next.
