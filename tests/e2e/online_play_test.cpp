@@ -1,7 +1,9 @@
 // Two copies of the built program meet through online play on loopback:
 // each opens online play from the main menu and fills the module's front end
 // (one hosts, the other joins the host's address and port), presses Play,
-// waits in the connection status screen, and the game starts.
+// waits in the connection status screen, and both play hole 1 to its end,
+// each swinging for its own golfer with scripted meter clicks while waiting
+// for the other's turns through script marks; both scorecards then agree.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,6 +31,7 @@ struct Side {
     const ts::TempDir* dir;
     std::string golfer;
     bool host;
+    std::string otherAfter;  // the other's picture after hole 1: both quit after both took theirs
 };
 
 std::string Shot(const Side& s, int ms, const std::string& file) {
@@ -57,20 +60,31 @@ std::string Script(const Side& s, const std::string& port, const std::string& ho
            "0 wait state 185\n" + Shot(s, 600, "status.png") +
            // Hole 1, or back to the online screen when the game could not start.
            "0 wait hole 1 | state 103\n"
-           "0 skipif state 103\n" + Shot(s, 3000, "hole1.png") +
-           "0 wait hole 1 | state 103\n"
-           "3500 quit\n";
+           "0 skipif state 103\n" + Shot(s, 3000, "hole1.png");
+    // Hole 1 shot by shot, as in the network round test: each swings when its
+    // own golfer is ready and waits through the other's turns.
+    for (int n = 1; n <= 12; ++n) {
+        const std::string shot = std::to_string(n);
+        out += "0 wait ready " + s.golfer + " " + shot + " | hole 2 | state 132 | state 103\n"
+               "0 skipif hole 2 | state 132 | state 103\n" + Shot(s, 1500, "address" + shot + ".png") +
+               "1600 key SPACE\n"
+               "1900 click 320 100\n"   // the swing starts
+               "2890 click 320 100\n"   // power
+               "3880 click 320 100\n";  // accuracy
+    }
+    out += "0 wait hole 2 | state 132 | state 103\n" + Shot(s, 2500, "after-hole1.png") + "0 wait file " + s.otherAfter + "\n"
+           "1000 quit\n";
     return out;
 }
 
-TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndTheGameStarts) {
+TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndPlayHoleOneToItsEnd) {
     const uint16_t base = ts::FreeNetPortBase();
     ASSERT_NE(base, 0);
     const std::string port = std::to_string(base + 1);
     ts::ProgramGroup group(base);
     const int hostIndex = group.Add(), guestIndex = group.Add();
-    Side host{&group.Dir(hostIndex), "Alex", true};
-    Side guest{&group.Dir(guestIndex), "Morgan", false};
+    Side host{&group.Dir(hostIndex), "Alex", true, group.Dir(guestIndex).File("after-hole1.png")};
+    Side guest{&group.Dir(guestIndex), "Morgan", false, group.Dir(hostIndex).File("after-hole1.png")};
     WriteBrowserVersion(*host.dir);
     WriteBrowserVersion(*guest.dir);
     // The real clock: the connection status screen's 40 s must not run out
@@ -87,12 +101,14 @@ TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndTheGameStarts) {
     for (const Side* s : sides) {
         logs += s->golfer + ":\n" + ts::ReadFile(s->dir->File("out.log")) + ts::ReadFile(s->dir->File("debug.log"));
         struct stat st;
-        for (const char* f : {"frontend.png", "filled.png", "status.png", "hole1.png"})
+        for (const char* f : {"frontend.png", "filled.png", "status.png", "hole1.png", "address1.png", "address2.png",
+                              "after-hole1.png"})
             if (stat(s->dir->File(f).c_str(), &st) == 0) ts::Keep(s->dir->File(f), "online-" + s->golfer + "-" + f);
     }
     if (std::getenv("VO_PRINT_LOGS")) std::fprintf(stderr, "%s\n", logs.c_str());
     ASSERT_TRUE(ended) << logs;
-    for (const Side* s : sides) {
+    for (int i = 0; i < 2; ++i) {
+        const Side* s = sides[i];
         SCOPED_TRACE(s->golfer);
         ts::Image frontEnd, filled, status, hole;
         ASSERT_TRUE(ts::ReadPng(s->dir->File("frontend.png"), &frontEnd)) << "the module's front end showed";
@@ -101,7 +117,22 @@ TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndTheGameStarts) {
         ASSERT_TRUE(ts::ReadPng(s->dir->File("status.png"), &status)) << "Play led to the connection status screen";
         ASSERT_TRUE(ts::ReadPng(s->dir->File("hole1.png"), &hole)) << logs;
         EXPECT_GT(ts::CountColours(hole, 0, 0, hole.width, hole.height), 200) << "the course view of hole 1";
+        ASSERT_TRUE(group.Result(i)->exited);
+        EXPECT_EQ(0, group.Result(i)->code);
+        int shots = 0;
+        struct stat st;
+        while (shots < 12 && stat(s->dir->File("address" + std::to_string(shots + 1) + ".png").c_str(), &st) == 0)
+            ++shots;
+        EXPECT_GE(shots, 2) << "a par 4 takes this golfer more than one shot\n" << logs;
+        EXPECT_LT(shots, 12) << "the hole ended before the script ran out";
+        EXPECT_EQ(logs.find("Refused report"), std::string::npos) << logs;
     }
+    // Both scorecards show the same strokes for both golfers.
+    ts::Image hostCard, guestCard;
+    ASSERT_TRUE(ts::ReadPng(host.dir->File("after-hole1.png"), &hostCard)) << "hole 1 was played to its end";
+    ASSERT_TRUE(ts::ReadPng(guest.dir->File("after-hole1.png"), &guestCard)) << "hole 1 was played to its end";
+    EXPECT_GT(ts::CountColours(hostCard, 30, 320, 770, 365), 2) << "the scorecard's golfer rows";
+    EXPECT_LT(ts::CountDifferent(hostCard, guestCard, 30, 320, 770, 365), 20);
 }
 
 }  // namespace
