@@ -127,12 +127,13 @@ TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndPlayHoleOneToItsEnd) 
         EXPECT_LT(shots, 12) << "the hole ended before the script ran out";
         EXPECT_EQ(logs.find("Refused report"), std::string::npos) << logs;
     }
-    // Both scorecards show the same strokes for both golfers.
+    // The front nine goes on to hole 2: both score panels list both golfers
+    // with the same scores.
     ts::Image hostCard, guestCard;
     ASSERT_TRUE(ts::ReadPng(host.dir->File("after-hole1.png"), &hostCard)) << "hole 1 was played to its end";
     ASSERT_TRUE(ts::ReadPng(guest.dir->File("after-hole1.png"), &guestCard)) << "hole 1 was played to its end";
-    EXPECT_GT(ts::CountColours(hostCard, 30, 320, 770, 365), 2) << "the scorecard's golfer rows";
-    EXPECT_LT(ts::CountDifferent(hostCard, guestCard, 30, 320, 770, 365), 20);
+    EXPECT_GT(ts::CountColours(hostCard, 550, 108, 770, 136), 2) << "the score panel's golfer rows";
+    EXPECT_LT(ts::CountDifferent(hostCard, guestCard, 550, 108, 770, 136), 20);
 }
 
 }  // namespace
