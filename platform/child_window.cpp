@@ -62,6 +62,14 @@ void InvalidateChildWindow(int id) {
     Child* c = Find(id);
     if (!c || !IsWindow(c->parent)) return;
     HWND parent = c->parent;
+    const size_t presented = static_cast<size_t>(std::max(0, parent->frameWidth)) * std::max(0, parent->frameHeight);
+    if ((g_base.parent != parent || g_base.pixels.empty()) && presented > 0 && parent->lastFrame.size() >= presented) {
+        // No child was over the last frame: it is the base as it stands.
+        g_base.parent = parent;
+        g_base.width = parent->frameWidth;
+        g_base.height = parent->frameHeight;
+        g_base.pixels.assign(parent->lastFrame.begin(), parent->lastFrame.begin() + static_cast<std::ptrdiff_t>(presented));
+    }
     if (g_base.parent != parent || g_base.pixels.empty()) {
         // Nothing presented yet: the child over a black frame of the window's size.
         RECT r{0, 0, 0, 0};
@@ -81,6 +89,11 @@ namespace detail {
 
 void PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height) {
     if (!pixels || width <= 0 || height <= 0) return;
+    // Without a child over this window the frame needs no keeping.
+    if (std::none_of(g_children.begin(), g_children.end(), [parent](const Child& c) { return c.parent == parent; })) {
+        if (g_base.parent == parent) g_base.pixels.clear();
+        return;
+    }
     g_base.parent = parent;
     g_base.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
     g_base.width = width;

@@ -4,6 +4,8 @@
 #include <strings.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/platform.h"
 
 extern char** environ;
@@ -21,8 +23,11 @@ bool OpenWebAddress(const std::string& url) {
     char* argv[] = {opener, arg.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The opener may outlive this call: reap it when it ends, not left a zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "online/OnlineParts.h"
 #include "online/OnlinePlayShell.h"
 #include "platform/child_window.h"
+#include "platform/platform.h"
 #include "platform/registry.h"
 #include "shell/AppStates.h"
 #include "shell/ShellMessages.h"
@@ -436,6 +437,16 @@ TEST_F(OnlineFixture, FrontEndRefusesWhatTheGameRefuses) {
 
 class StatusTest : public OnlineFixture {
 protected:
+    // The wait clock reads the program clock: hold it still so that a slow
+    // build does not age the stamps between setting and checking them.
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        platform::SetFixedStep(10);
+    }
+    void TearDown() override {
+        platform::SetFixedStep(0);
+        OnlineFixture::TearDown();
+    }
     ConnectionStatusShell* OpenStatus() {
         auto* s = new ConnectionStatusShell();
         app.AddChildAndStart(s);
@@ -459,7 +470,7 @@ TEST_F(StatusTest, TimeOutIsStrictlyAfterFortySecondsAndFiresOnce) {
     s->WaitClock().SetTime(0, 40000);
     Frames(2);
     EXPECT_TRUE(boxes.texts.empty()) << "40000 ms is not yet too long";
-    EXPECT_TRUE(Running(s));
+    ASSERT_TRUE(Running(s));
     s->WaitClock().SetTime(0, 40001);
     app.Update();
     ASSERT_EQ(1u, boxes.texts.size());
