@@ -194,6 +194,58 @@ bool AcceptSettingsImage(const uint8_t* data, size_t size, std::string* why) {
     return true;
 }
 
+bool IsRoundPacket(const MessageInput& message) {
+    switch (message.message) {
+        case peer::kCommand:
+        case peer::kGameEvent:
+        case peer::kPlayerInput:
+        case peer::kSwing:
+        case peer::kWind:
+        case peer::kFinishTurn:
+        case peer::kSynchronize:
+        case peer::kDrop:
+            return SenderOf(message) > 0 && PacketOf(message) != nullptr;
+        default:
+            return false;
+    }
+}
+
+bool HeldRoundPackets::Hold(const MessageInput& message) {
+    NetworkPacket* packet = PacketOf(message);
+    if (!packet) return true;
+    const ComBuf* h = packet->GetHeader();
+    // The copy holds what the packet held; its header still says what was
+    // declared, so the checks see the same packet later.
+    auto copy = std::make_unique<NetworkPacket>(h->GetType(), h->GetFlags(), packet->GetDataCapacity(),
+                                                packet->GetData());
+    *copy->GetHeader() = *h;
+    bool kept = true;
+    if (held.size() >= kMaxHeld) {
+        held.pop_front();
+        ++dropped;
+        kept = false;
+    }
+    held.push_back(Held{message.message, message.wParam, std::move(copy)});
+    return kept;
+}
+
+bool HeldRoundPackets::Next(MessageInput* message) {
+    current.reset();
+    if (held.empty() || !message) return false;
+    Held next = std::move(held.front());
+    held.pop_front();
+    if (held.empty()) dropped = 0;
+    current = std::move(next.packet);
+    *message = MessageInput{0, next.message, next.sender, reinterpret_cast<intptr_t>(current.get())};
+    return true;
+}
+
+void HeldRoundPackets::Clear() {
+    held.clear();
+    current.reset();
+    dropped = 0;
+}
+
 std::string DefaultGameName() {
     const std::string key = std::string(kProductKey) + "\\Users";
     auto record = platform::RegReadBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME");
@@ -348,6 +400,7 @@ void NetworkSessionShell::Start() {
 }
 
 int NetworkSessionShell::End() {
+    heldRoundPackets.Clear();
     networkCommand.LeaveGame();
     networkCommand.DestroyConnection();
     return SessionShell::End();
@@ -440,7 +493,11 @@ void NetworkSessionShell::ConnectionFailed() { PostState(NETSESSION_DISCONNECT);
 
 int NetworkSessionShell::OwnerOf(void* context, int game, int player) {
     auto* session = static_cast<NetworkSessionShell*>(context);
-    GameLevelShell* level = session ? session->GetLevelShell() : nullptr;
+    return session ? session->GolferOwner(game, player) : -1;
+}
+
+int NetworkSessionShell::GolferOwner(int game, int player) {
+    GameLevelShell* level = GetLevelShell();
     // Packets name the engine's game: the pairing's as a rule, else looked up.
     GameShell* shell = level ? level->GetGameShell(game) : nullptr;
     if (level && !shell)
@@ -464,28 +521,56 @@ netsession::PeerView NetworkSessionShell::MakePeerView() {
 }
 
 void NetworkSessionShell::PumpMessages() {
-    CAppShell* app = App();
-    for (int i = 0; i < netsession::kMaxMessagesPerFrame && networkCommand.HasMsg(); ++i) {
+    int budget = netsession::kMaxMessagesPerFrame;
+    // What came before the round loaded goes first, in the order it came.
+    if (HasLoadedRound()) {
+        MessageInput message{};
+        while (budget > 0 && heldRoundPackets.Next(&message)) {
+            --budget;
+            CheckAndDeliver(message);
+        }
+    }
+    for (; budget > 0 && networkCommand.HasMsg(); --budget) {
         MessageInput message{};
         if (!networkCommand.GetMsg(&message)) break;
-        const netsession::PeerView view = MakePeerView();
-        // Each machine ends every golfer's turn itself: a peer's marker is dropped unread.
-        if (netsession::IsPeerFinishTurn(message, view)) continue;
-        std::string why;
-        if (!netsession::AcceptReport(message, view, &why)) {
-            ++refusedReports;
-            TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused report %d from client %d: %s\n",
-                                                  static_cast<int>(message.message), netsession::SenderOf(message),
-                                                  why.c_str());
-            continue;
-        }
-        // The packet stays the transport's: it is never deleted here.
-        if (app) app->OnMessage(&message);
+        TakeReport(message);
     }
     if (networkCommand.IsAuthenticated() && sessionClock.LastStamp(2) > netsession::kKeepAliveInterval) {
         sessionClock.Stamp(2);
         networkCommand.KeepAlive();
     }
+}
+
+void NetworkSessionShell::TakeReport(const MessageInput& message) {
+    // A peer can load the round sooner than this machine and send for its
+    // golfers at once: those packets wait for the round here.
+    if (!HasLoadedRound() && netsession::IsRoundPacket(message)) {
+        if (!heldRoundPackets.Hold(message) && heldRoundPackets.Dropped() == 1)
+            Log("PumpMessages(): more than %d round packets before the round, the oldest are dropped\n",
+                static_cast<int>(netsession::HeldRoundPackets::kMaxHeld));
+        return;
+    }
+    CheckAndDeliver(message);
+}
+
+void NetworkSessionShell::CheckAndDeliver(const MessageInput& message) {
+    const netsession::PeerView view = MakePeerView();
+    // Each machine ends every golfer's turn itself: a peer's marker is dropped unread.
+    if (netsession::IsPeerFinishTurn(message, view)) return;
+    std::string why;
+    if (!netsession::AcceptReport(message, view, &why)) {
+        ++refusedReports;
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused report %d from client %d: %s\n",
+                                              static_cast<int>(message.message), netsession::SenderOf(message),
+                                              why.c_str());
+        return;
+    }
+    Deliver(message);
+}
+
+void NetworkSessionShell::Deliver(const MessageInput& message) {
+    // The packet stays its holder's (the transport's or the hold's): never deleted here.
+    if (CAppShell* app = App()) app->OnMessage(&message);
 }
 
 void NetworkSessionShell::RegisterGolferOwners() {

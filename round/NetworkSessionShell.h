@@ -12,15 +12,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/NetworkCommand.h"
+#include "engine/NetworkPacket.h"
 #include "round/SessionShell.h"
 #include "shell/AppStates.h"
 
 struct MessageInput;
-class NetworkPacket;
 
 enum NetSessionState : int {
     NETSESSION_CONNECT = 401,
@@ -107,6 +109,38 @@ bool IsPeerFinishTurn(const MessageInput& message, const PeerView& view);
 // True when a report from the connection may go down the shell tree.
 bool AcceptReport(const MessageInput& message, const PeerView& view, std::string* why);
 
+// A peer's packet of the round (turn records, input, swings, wind, markers,
+// synchronisation, drops): one that needs this machine's round to be checked.
+bool IsRoundPacket(const MessageInput& message);
+
+// A peer's round packets that arrive before this machine has loaded its
+// round (the peer loaded first): no golfer's owner is known here yet, so they
+// are kept, in order and copied out of the transport, until the round is
+// there to check them. Bounded: the oldest goes first when it is full.
+class HeldRoundPackets {
+public:
+    static constexpr size_t kMaxHeld = 1024;
+
+    // Keeps a copy of the report's packet; false when the oldest had to go.
+    bool Hold(const MessageInput& message);
+    // The oldest held report; its packet stays valid until the next call or Clear.
+    bool Next(MessageInput* message);
+    size_t Size() const { return held.size(); }
+    // Packets dropped since the hold was last empty.
+    int Dropped() const { return dropped; }
+    void Clear();
+
+private:
+    struct Held {
+        int32_t message = 0;
+        uintptr_t sender = 0;
+        std::unique_ptr<NetworkPacket> packet;
+    };
+    std::deque<Held> held;
+    std::unique_ptr<NetworkPacket> current;
+    int dropped = 0;
+};
+
 // The game name the create-game form stored ("DEFAULTGAME" under Users, a
 // 33-byte record): at most 32 characters, up to its first NUL; "" when missing.
 std::string DefaultGameName();
@@ -169,17 +203,30 @@ public:
     // so it takes a golfer's packets only from that client.
     void RegisterGolferOwners();
 
+    // A peer's round packets waiting for this machine's round to load.
+    size_t HeldReports() const { return heldRoundPackets.Size(); }
+
 protected:
     // Runs the connection state's operation; false for any other state.
     bool RunConnectionState(int state);
     netsession::PeerView MakePeerView();
     void PostAppStateOnce(int state);
     static int OwnerOf(void* session, int game, int player);
+    // True once this machine's round is loaded: its golfers' owners are known.
+    virtual bool HasLoadedRound() const { return levelShell != nullptr; }
+    // The client that owns a golfer of the loaded round (PeerView::ownerOf).
+    virtual int GolferOwner(int game, int player);
+    // One report of the connection: held, dropped, refused or handed on.
+    void TakeReport(const MessageInput& message);
+    // Checks a report against the loaded round's owners and hands it to the tree.
+    void CheckAndDeliver(const MessageInput& message);
+    virtual void Deliver(const MessageInput& message);
 
     int32_t serviceId = 0;
     NetworkCommand networkCommand;
     int32_t joinedCount = 0;
     int refusedReports = 0;
+    netsession::HeldRoundPackets heldRoundPackets;
 };
 
 class InternetSessionShell : public NetworkSessionShell {

@@ -326,6 +326,115 @@ TEST(NetReports, AnErrorCodeIsNeverTakenForAPacket) {
     EXPECT_FALSE(netsession::AcceptReport(bare, netsession::PeerView{}, nullptr));
 }
 
+// ---- a peer's round packets before this machine's round is loaded ----
+
+// A session whose round loads when the test says; what it hands to the tree is noted.
+class LoadingSession : public InternetSessionShell {
+public:
+    LoadingSession() { serviceId = 0; }
+    bool loaded = false;
+    struct Taken {
+        int message;
+        int sender;
+        std::vector<uint8_t> data;
+    };
+    std::vector<Taken> delivered;
+    void Take(const MessageInput& m) { TakeReport(m); }
+    void Pump() { PumpMessages(); }
+
+protected:
+    bool HasLoadedRound() const override { return loaded; }
+    int GolferOwner(int game, int player) override { return loaded ? Owners::Of(nullptr, game, player) : -1; }
+    void Deliver(const MessageInput& m) override {
+        Taken t{m.message, netsession::SenderOf(m), {}};
+        if (NetworkPacket* p = netsession::PacketOf(m); p && p->GetData())
+            t.data.assign(p->GetData(), p->GetData() + p->GetDataCapacity());
+        delivered.push_back(std::move(t));
+    }
+};
+
+// The other machine loaded first and sends for its golfer at once: nothing
+// is refused for want of a round; once the round is there every held packet
+// meets the owner check, in the order it came.
+TEST(NetHeldRoundPackets, APeersPacketsBeforeTheRoundWaitForItThenMeetTheOwnerCheck) {
+    LoadingSession session;
+    std::vector<uint8_t> swing(538);
+    for (size_t i = 0; i < swing.size(); ++i) swing[i] = static_cast<uint8_t>(i * 7);
+    {
+        // The transport's packets are gone after the frame: the hold keeps copies.
+        Report reports[] = {
+            MakeReport(37, 37, 7224, 5, std::vector<uint8_t>(702)),   // its golfer's state
+            MakeReport(10, 10, 0, 5, swing),                          // its golfer's swing
+            MakeReport(8, 8, 28, 5, Int(3), 0),                       // input for a golfer of ours
+            MakeReport(24, 24, 0, 5, {}),                             // its finish-turn marker
+            MakeReport(4, 4, 0, 5, std::vector<uint8_t>(12)),         // chat: needs no round
+        };
+        for (Report& r : reports) session.Take(r.input);
+    }
+    EXPECT_EQ(0, session.RefusedReports());
+    EXPECT_EQ(4u, session.HeldReports());
+    ASSERT_EQ(1u, session.delivered.size());
+    EXPECT_EQ(4, session.delivered[0].message);
+
+    session.Pump();
+    EXPECT_EQ(4u, session.HeldReports()) << "still no round";
+    session.loaded = true;
+    session.Pump();
+    EXPECT_EQ(0u, session.HeldReports());
+    ASSERT_EQ(3u, session.delivered.size());
+    EXPECT_EQ(37, session.delivered[1].message);
+    EXPECT_EQ(10, session.delivered[2].message);
+    EXPECT_EQ(5, session.delivered[2].sender);
+    EXPECT_EQ(swing, session.delivered[2].data);
+    EXPECT_EQ(1, session.RefusedReports()) << "the input for a golfer it does not own";
+
+    // With the round loaded packets go straight to the check.
+    Report forged = MakeReport(10, 10, 0, 6, swing);
+    session.Take(forged.input);
+    EXPECT_EQ(2, session.RefusedReports());
+    EXPECT_EQ(0u, session.HeldReports());
+    session.End();
+}
+
+TEST(NetHeldRoundPackets, OnlyAPeersRoundPacketsAreHeldAndTheHoldIsBounded) {
+    struct Case {
+        const char* name;
+        Report report;
+        bool held;
+    } cases[] = {
+        {"synchronisation", MakeReport(37, 37, 0, 5, std::vector<uint8_t>(702)), true},
+        {"command", MakeReport(6, 6, 0, 5, Int(28230)), true},
+        {"wind", MakeReport(11, 11, 0, 1, Floats(1, 2)), true},
+        {"drop", MakeReport(44, 44, 0, 5, std::vector<uint8_t>(171)), true},
+        {"from the transport", MakeReport(37, 37, 0, 0, std::vector<uint8_t>(702)), false},
+        {"player list", MakeReport(3, 3, 0, 1, {0, 0}), false},
+        {"settings", MakeReport(2, 2, 0, 1, SettingsImage(10, 1, "")), false},
+        {"host lost", MakeReport(52, 52, 0, 1, {}), false},
+    };
+    for (Case& c : cases) EXPECT_EQ(c.held, netsession::IsRoundPacket(c.report.input)) << c.name;
+    EXPECT_FALSE(netsession::IsRoundPacket(MessageInput{0, 10, 5, 0})) << "no packet";
+
+    netsession::HeldRoundPackets hold;
+    const int extra = 5;
+    for (int n = 0; n < static_cast<int>(netsession::HeldRoundPackets::kMaxHeld) + extra; ++n) {
+        Report r = MakeReport(8, 8, 28, 5, Int(n));
+        EXPECT_EQ(n < static_cast<int>(netsession::HeldRoundPackets::kMaxHeld), hold.Hold(r.input)) << n;
+    }
+    EXPECT_EQ(netsession::HeldRoundPackets::kMaxHeld, hold.Size());
+    EXPECT_EQ(extra, hold.Dropped());
+    MessageInput first{};
+    ASSERT_TRUE(hold.Next(&first));
+    NetworkPacket* p = netsession::PacketOf(first);
+    ASSERT_NE(nullptr, p);
+    int32_t value = -1;
+    std::memcpy(&value, p->GetData(), 4);
+    EXPECT_EQ(extra, value) << "the oldest went first";
+    EXPECT_EQ(5, netsession::SenderOf(first));
+    EXPECT_EQ(28u, p->GetHeader()->GetSubType());
+    hold.Clear();
+    EXPECT_FALSE(hold.Next(&first));
+}
+
 // ---- the connection states ----
 
 // A session on a service no transport serves: its connection is never made.
