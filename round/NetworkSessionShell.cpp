@@ -548,6 +548,7 @@ void NetworkSessionShell::TakeReport(const MessageInput& message) {
         if (!heldRoundPackets.Hold(message) && heldRoundPackets.Dropped() == 1)
             Log("PumpMessages(): more than %d round packets before the round, the oldest are dropped\n",
                 static_cast<int>(netsession::HeldRoundPackets::kMaxHeld));
+        if (heldRoundPackets.Size() == 1) Log("PumpMessages(): packet type %d waits for the round\n", message.message);
         return;
     }
     CheckAndDeliver(message);
