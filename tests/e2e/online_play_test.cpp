@@ -126,6 +126,8 @@ TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndPlayHoleOneToItsEnd) 
         EXPECT_GE(shots, 2) << "a par 4 takes this golfer more than one shot\n" << logs;
         EXPECT_LT(shots, 12) << "the hole ended before the script ran out";
         EXPECT_EQ(logs.find("Refused report"), std::string::npos) << logs;
+        // The other program's packets that came before this one's round was loaded waited for it.
+        EXPECT_EQ(logs.find("the oldest are dropped"), std::string::npos) << logs;
     }
     // The front nine goes on to hole 2: both score panels list both golfers
     // with the same scores.
