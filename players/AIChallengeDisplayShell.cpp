@@ -112,13 +112,14 @@ unsigned AIChallengeDisplayShell::GetWagerLimit(int level) {
 }
 
 unsigned AIChallengeDisplayShell::MaximumWager(unsigned purse, int level) {
-    const unsigned share = static_cast<unsigned>(static_cast<float>(purse) * 0.8f);
+    // The single-precision share, multiplied out in full precision.
+    const unsigned share = static_cast<unsigned>(static_cast<double>(purse) * static_cast<double>(0.8f));
     return std::min(GetWagerLimit(level), share);
 }
 
 unsigned AIChallengeDisplayShell::DrawnWager(unsigned purse, int draw) {
     const float f = static_cast<float>(13 + draw) / 100.0f;
-    return static_cast<unsigned>(static_cast<float>(purse) * f);
+    return static_cast<unsigned>(static_cast<double>(purse) * static_cast<double>(f));
 }
 
 unsigned AIChallengeDisplayShell::ParseWager(const char* text) {
