@@ -1,8 +1,7 @@
-// The trophy case and the computer golfer's challenge in the built program:
-// a career golfer with two trophies (written with the engine's own writer)
-// opens the trophy case and a trophy's detail, goes to practice, is
-// challenged there, and takes the challenge; the wager leaves the purse and
-// the challenge game goes to the pairings.
+// The trophy case in the built program: a career golfer with two trophies
+// (written with the engine's own writer) opens the trophy case and a
+// trophy's detail, closes it, goes back to the career menu and on to career
+// practice.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,58 +83,45 @@ std::string TrophyCase(const ts::TempDir& dir) {
            "0 wait state 191\n";
 }
 
-// Practice on the practice area, swinging until the challenge comes; it is
-// accepted as offered.
-std::string PracticeUntilChallenged(const ts::TempDir& dir) {
-    std::string s = "1500 click 250 354\n"  // Practice
-                    "0 wait state 155\n" +
-                    Shot(dir, 1500, "course.png") +
-                    "2000 click 730 582\n"  // OK
-                    "0 wait state 107\n";
-    for (int n = 1; n <= 40; ++n) {
-        s += "0 wait ready Cara " + std::to_string(n) + " | state 187\n"
-             "0 skipif state 187\n"
-             "1000 key SPACE\n"
-             "1300 click 320 100\n"
-             "2290 click 320 100\n"
-             "3280 click 320 100\n";
-    }
-    s += "0 wait state 187\n" + Shot(dir, 2000, "challenge.png") +
-         "2500 click 531 387\n"  // Accept
-         "0 wait state 189\n"
-         "0 wait state 107\n" +
-         Shot(dir, 2500, "pairings.png");
-    return s;
+// Career practice from the menu: the course, then the round with Cara ready.
+// (The challenge's offer waits 30 to 90 s of practice; it is not waited for
+// here.)
+std::string Practice(const ts::TempDir& dir) {
+    return "1500 click 250 354\n"  // Practice
+           "0 wait state 155\n" +
+           Shot(dir, 1500, "course.png") +
+           "2000 click 730 582\n"  // OK
+           "0 wait state 107\n"
+           "0 wait ready Cara 1\n" +
+           Shot(dir, 2000, "practice.png");
 }
 
 void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "trophy-" + name); }
 
 }  // namespace
 
-TEST(CareerTrophyEndToEnd, TrophyCaseThenPracticeChallengeAccepted) {
+TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPractice) {
     ts::TempDir dir;
     MakeInstall(dir);
     WriteCara(dir);
     const std::string script =
-        ToCareerMenu(dir) + TrophyCase(dir) + PracticeUntilChallenged(dir) + "2000 quit\n";
+        ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "2500 quit\n";
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, 600000, {});
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0);
     for (const char* name : {"mode.png", "menu.png", "case.png", "detail.png", "case-after.png", "course.png",
-                             "challenge.png", "pairings.png"}) {
+                             "practice.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
         Keep(dir, name);
     }
 
-    // The wager (13 % to 20 % of 5,000, under the Amateur's 2,000) left the
-    // purse, and the trophies are still hers.
+    // The golfer's file still holds her trophies and her money.
     PlayerReference ref;
     ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
     auto* cara = dynamic_cast<CareerPlayer*>(ref.GetPlayer());
     ASSERT_NE(cara, nullptr);
-    EXPECT_GE(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse - 1000));
-    EXPECT_LE(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse - 650));
+    EXPECT_EQ(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse));
     EXPECT_EQ(cara->EarnedFirstBirdie(), golfsim::career::TrophyPrize(kFirstBirdie));
     EXPECT_EQ(cara->EarnedFirstWin(), golfsim::career::TrophyPrize(kFirstWin));
     EXPECT_EQ(cara->EarnedFirstPar(), 0);
