@@ -6,14 +6,19 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "controls/Buttons.h"
+#include "controls/TextControls.h"
 #include "engine/AnimatedText.h"
 #include "engine/BaseUtil.h"
+#include "engine/CourseManager.h"
+#include "engine/GameCommand.h"
+#include "engine/GolfKernel.h"
 #include "engine/GameSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
@@ -298,6 +303,12 @@ protected:
         auto found = testing_support::ChildrenOf<T>(parent);
         return found.empty() ? nullptr : found.front();
     }
+    void Shot(const char* name) {
+        CAnimationCommand().GetAnimator()->UpdateAnimations();
+        std::string path = dir.File(name);
+        if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) path = std::string(keep) + "/" + name;
+        ASSERT_TRUE(Picture().SavePng(path));
+    }
     static std::string Text(AnimatedText* t) {
         CString s;
         return t ? std::string(t->GetText(s)) : std::string("(none)");
@@ -394,6 +405,7 @@ TEST_F(TrophyScreens, CompletedCareerShowsThePassedPopupOnce) {
     cara->SetCurrentDate(2009, 6, 17);
     TrophyCaseShell* tc = OpenCase();
     EXPECT_NE(Child<PassedCareerShell>(*tc), nullptr);
+    Shot("career_passed.png");
     int year = 0, month = 0, day = 0;
     cara->GetCurrentDate(year, month, day);
     EXPECT_EQ(day, 1);
@@ -418,4 +430,78 @@ TEST_F(TrophyScreens, NoCareerGolferLeavesForTheCareerMenu) {
     TrophyCaseShell* two = OpenCase();
     EXPECT_EQ(boxes.size(), 1u) << "two career golfers";
     EXPECT_EQ(two->GetResult(), APPSHELL_CAREER_MAIN);
+}
+
+// ---- the challenge on the screen ----
+
+namespace {
+
+int DrawZero(int) { return 0; }
+
+}  // namespace
+
+// Every draw 0: "Amateur 1", its first golfer, the long-drive skill, easy
+// pins and 13 % of 50,000 (6,499), shown as the Amateur's maximum of 2,000.
+TEST_F(TrophyScreens, ChallengeShowsWhatItTakesAndWritesTheGame) {
+    CCourseManager* courses = kernel.CourseManager();
+    ASSERT_NE(courses, nullptr);
+    ASSERT_EQ(courses->FindCourses((std::string(VO_INSTALL_ROOT) + "/Data/Courses").c_str()), 1);
+    ASSERT_NE(courses->LoadCourse(courses->GetCourseInfo(0)->GetGuid(), settings), nullptr);
+    AIChallengeDisplayShell::Random = &DrawZero;
+    CareerPlayer* cara = SelectCara({});
+    cara->SetCurrentPurse(50000);
+    CGameCommand game;
+    ASSERT_GE(game.Create(0), 0);
+    ASSERT_EQ(AIChallengeDisplayShell::GetCareerPlayer(), cara);
+
+    // Declined: nothing changes.
+    auto* declined = new AIChallengeDisplayShell();
+    app.AddChildAndStart(declined);
+    ASSERT_NE(declined->GetOpponent(), nullptr);
+    EXPECT_EQ(declined->GetWager(), 2000u);
+    declined->OnCancel();
+    EXPECT_EQ(settings->GetSelectedPlayers()->GetSize(), 1);
+    EXPECT_EQ(cara->GetCurrentPurse(), 50000u);
+    EXPECT_EQ(settings->UserMode(), USERMODE_NORMAL);
+    app.RemoveAllChildren();
+
+    auto* offer = new AIChallengeDisplayShell();
+    app.AddChildAndStart(offer);
+    EXPECT_TRUE(boxes.empty());
+    Shot("challenge.png");
+    EXPECT_EQ(offer->GetMaximumWager(), 2000u);
+    EXPECT_EQ(offer->GetShownWager(), 2000u) << "the drawn 6,499 is shown as the most that can be taken";
+    EXPECT_EQ(Text(offer->GetRowValue(6)), "$4,000");
+    EXPECT_EQ(Text(offer->GetRowValue(4)), "$50,000");
+    EXPECT_EQ(Text(offer->GetRowValue(3)), std::string(GetString(30076)));
+    EXPECT_EQ(Text(offer->GetRowValue(2)), std::string(GetString(25929)));
+    EXPECT_FALSE(offer->GetOpponentName().IsEmpty());
+
+    // A typed amount past 32 bits is the maximum, in the box too.
+    offer->GetWagerBox()->SetText("9999999999");
+    offer->Update();
+    EXPECT_EQ(offer->GetWager(), 2000u);
+    EXPECT_EQ(offer->GetShownWager(), 2000u);
+    offer->GetWagerBox()->SetText("750");
+    offer->Update();
+    EXPECT_EQ(offer->GetWager(), 750u);
+    EXPECT_EQ(Text(offer->GetRowValue(6)), "$1,500");
+
+    offer->GotoState(AIChallengeDisplayShell::kAccept);
+    EXPECT_EQ(offer->GetResult(), 189);
+    EXPECT_EQ(cara->GetCurrentPurse(), 50000u - 750u) << "the amount shown is the amount taken";
+    EXPECT_EQ(settings->CareerChallengePurse(), 1500);
+    EXPECT_EQ(settings->UserMode(), USERMODE_AI_CHALLENGE);
+    EXPECT_EQ(settings->GetPinPlacementDifficulty(), 0);
+    EXPECT_EQ(settings->SingleSkillType(), 0);
+    ASSERT_EQ(settings->GetSelectedPlayers()->GetSize(), 2);
+    CPlayer* opponent = settings->GetSelectedPlayers()->GetAt(1)->GetPlayer();
+    ASSERT_TRUE(opponent->IsAIGolfer());
+    EXPECT_STREQ(static_cast<AIGolfer*>(opponent)->GetGroup(), "Amateur 1");
+    PlayerReference saved;
+    ASSERT_TRUE(saved.LoadFile("Data\\Career\\Cara.plr"));
+    EXPECT_EQ(static_cast<CareerPlayer*>(saved.GetPlayer())->GetCurrentPurse(), 50000u - 750u);
+    AIChallengeDisplayShell::Random = &::random;
+    app.RemoveAllChildren();
+    kernel.CleanUpSession(nullptr);
 }
