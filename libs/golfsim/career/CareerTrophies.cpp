@@ -32,6 +32,10 @@ constexpr int kPrizes[CareerPlayer::kTrophies] = {
 
 }  // namespace
 
+// PLACEHOLDER: only the three round awards (no bogey, under 60, under par)
+// are earned, when a career round is settled; the shot and hole trophies
+// (first par to first ace, drives, putts, streaks, the first win) are not
+// yet recognised during play, and no trophy replay is written.
 int TrophyPrize(int k) { return k >= 0 && k < CareerPlayer::kTrophies ? kPrizes[k] : 0; }
 
 static_assert(CareerPlayer::kTrophies == 19);
