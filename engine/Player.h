@@ -708,6 +708,38 @@ public:
     // keeps its level.
     void DeclareBankruptcy();
 
+    // Trophies, by index 0..18 in the trophy case's order. Each query answers
+    // the prize the trophy paid, 0 while it is not earned.
+    static constexpr int kTrophies = 19;
+    int Earned12BirdiesInRound() const { return GetTrophyPrize(0); }
+    int Earned2EaglesInRow() const { return GetTrophyPrize(1); }
+    int Earned4EaglesInRound() const { return GetTrophyPrize(2); }
+    int Earned6BirdiesInRow() const { return GetTrophyPrize(3); }
+    int EarnedDrive300() const { return GetTrophyPrize(4); }
+    int EarnedDrive350() const { return GetTrophyPrize(5); }
+    int EarnedFirstAce() const { return GetTrophyPrize(6); }
+    int EarnedFirstAlbatross() const { return GetTrophyPrize(7); }
+    int EarnedFirstBirdie() const { return GetTrophyPrize(8); }
+    int EarnedFirstEagle() const { return GetTrophyPrize(9); }
+    int EarnedFirstPar() const { return GetTrophyPrize(10); }
+    int EarnedFirstWin() const { return GetTrophyPrize(11); }
+    int EarnedNoBogeyRound() const { return GetTrophyPrize(12); }
+    int EarnedPar4Green() const { return GetTrophyPrize(13); }
+    int EarnedFinalBall() const { return GetTrophyPrize(14); }
+    int EarnedPutt20() const { return GetTrophyPrize(15); }
+    int EarnedPutt50() const { return GetTrophyPrize(16); }
+    int EarnedSub60Round() const { return GetTrophyPrize(17); }
+    int EarnedSubPar() const { return GetTrophyPrize(18); }
+    // True awards the trophy (once: its prize is paid into the winnings);
+    // false takes it away without taking the money back.
+    void EarnedNoBogeyRound(bool on) { SetTrophy(12, on); }
+    void EarnedSub60Round(bool on) { SetTrophy(17, on); }
+    void EarnedSubPar(bool on) { SetTrophy(18, on); }
+    // 0 for an index outside 0..18.
+    int GetTrophyPrize(int k) const { return k >= 0 && k < kTrophies ? trophyPrizes[k] : 0; }
+    // Awards or takes away trophy k; true when it was newly awarded.
+    bool SetTrophy(int k, bool on);
+
 protected:
     static int32_t ClampAttr(int v) { return v < 0 ? 0 : (v > 125 ? 125 : v); }
 
@@ -718,6 +750,7 @@ protected:
     FlagHandler shotFlags;
     FlagHandler ownFlags;
     bool wonTrophyLastShot = false;
+    int32_t trophyPrizes[kTrophies] = {};
 };
 
 class AIGolfer : public CPlayer {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "platform/mfc_string.h"
+#include "players/AIChallengeDisplayShell.h"
 #include "players/CareerCalendarShell.h"
 #include "players/CareerMainShell.h"
 #include "players/CareerModeShell.h"
 #include "players/NetworkGolferSetupScreen.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerSettingsShell.h"
+#include "players/TrophyCaseShell.h"
 #include "players/WhosPlayingShell.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/ShellManager.h"
@@ -21,12 +23,3 @@ public:
     explicit LessonsShell(CAppShell*) : PlaceholderScreen("Lessons", 102) {}
 };
 
-class TrophyCaseShell : public PlaceholderScreen {
-public:
-    explicit TrophyCaseShell(CAppShell*) : PlaceholderScreen("Trophy Case", 102) {}
-};
-
-class AIChallengeDisplayShell : public PlaceholderScreen {
-public:
-    AIChallengeDisplayShell() : PlaceholderScreen("Challenge a Computer Golfer", 102) {}
-};

@@ -15,6 +15,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerCommand.h"
 #include "engine/PlayerReference.h"
+#include "engine/Stats.h"
 #include "engine/TextRes.h"
 #include "results/StatsPages.h"
 #include "round/GameShell.h"
@@ -286,8 +287,14 @@ void SessionShell::SettleCareerRound() {
         if (!career.IsValidCareer()) return;
         if (career.IsRoundCompleted()) {
             career.RoundFinish();
-            // The round awards (sub-60, under par, no bogey) are not kept in
-            // this engine's career record yet.
+            PlayerStats* round = golfer->GetRoundStats();
+            if (career.RoundRulesTypeOfPlay() == 1 && round && round->NumHoles() >= 18) {
+                if (!golfer->EarnedSub60Round() && round->NumStrokes() < 60) golfer->EarnedSub60Round(true);
+                if (!golfer->EarnedSubPar() && golfer->TotalScore() < 0) golfer->EarnedSubPar(true);
+                if (!golfer->EarnedNoBogeyRound() && round->NumberBogeys() == 0 && round->NumberDoubleBogeys() == 0 &&
+                    round->NumberOther() == 0)
+                    golfer->EarnedNoBogeyRound(true);
+            }
         }
         if (career.IsEventCompleted()) {
             career.EventFinish();

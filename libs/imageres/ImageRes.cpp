@@ -490,6 +490,26 @@ std::map<unsigned short, Entry> BuiltIn() {
                  {1816, "X"},  {1817, "SC"}, {1818, "MP"}, {1819, "F"},  {1820, "BBB"}, {1821, "N"},
                  {1822, "SO"}, {1823, "SK"}, {1824, "$"},  {1825, "SF"}, {1826, "SP"}};
     for (const auto& i : icons) t[i.id] = {30, 20, Look::Icon, i.label};
+    // Trophy case: strips, the career panel, the shelf, the trophies
+    // (normal, then lit), their pictures, the career-passed picture; the
+    // challenge panel, its buttons (normal, lit) and the wager frame.
+    for (unsigned short i = 0; i < 5; ++i) {
+        t[static_cast<unsigned short>(1198 + i)] = {256, 6, Look::Bar, ""};
+        t[static_cast<unsigned short>(1203 + i)] = {256, 6, Look::Bar, ""};
+    }
+    t[1685] = {276, 230, Look::Panel, ""};
+    t[1769] = {380, 420, Look::Panel, ""};
+    for (int k = 0; k < 19; ++k) {
+        const std::string number = std::to_string(k + 1);
+        t[static_cast<unsigned short>(1686 + 2 * k)] = {49, 48, Look::ButtonUp, number};
+        t[static_cast<unsigned short>(1687 + 2 * k)] = {49, 48, Look::ButtonDown, number};
+        t[static_cast<unsigned short>(1724 + k)] = {80, 80, Look::Panel, "#" + number};
+    }
+    t[1770] = {592, 420, Look::Panel, "Career Complete"};
+    t[12570] = {424, 300, Look::Panel, ""};
+    t[12571] = {67, 23, Look::ButtonUp, ""};
+    t[12572] = {67, 23, Look::ButtonDown, ""};
+    t[12573] = {73, 24, Look::Panel, ""};
     return t;
 }
 

@@ -166,6 +166,7 @@ void PokeFloat(std::string& bytes, size_t at, float v) { std::memcpy(&bytes[at],
 
 // Header 11 bytes, then the traits (name first).
 constexpr size_t kTraits = 11;
+constexpr size_t kTrophyBytes = 4 * CareerPlayer::kTrophies;
 
 TEST_F(FilesTest, DamagedPlayerFilesAreRefused) {
     HumanPlayer human;
@@ -193,7 +194,7 @@ TEST_F(FilesTest, DamagedPlayerFilesAreRefused) {
         {"last byte missing", h, [](std::string& b) { b.pop_back(); }},
         {"trailing byte", h, [](std::string& b) { b.push_back('x'); }},
         {"bad magic", h, [](std::string& b) { b[0] = 'X'; }},
-        {"future version", h, [](std::string& b) { b[4] = 2; }},
+        {"future version", h, [](std::string& b) { b[4] = golfsim::kPlayerFileVersion + 1; }},
         {"version 0", h, [](std::string& b) { b[4] = 0; }},
         {"unknown kind", h, [](std::string& b) { b[6] = 20; }},
         {"kind says career", h, [](std::string& b) { b[6] = PLAYERTYPE_CAREER; }},
@@ -211,7 +212,9 @@ TEST_F(FilesTest, DamagedPlayerFilesAreRefused) {
         {"model scale NaN", h,
          [](std::string& b) { PokeFloat(b, kTraits + offsetof(PlayerTraits, modelScale), std::nanf("")); }},
         {"magnet power infinite", h, [](std::string& b) { PokeFloat(b, b.size() - 4, INFINITY); }},
-        {"career bool 2", c, [](std::string& b) { b[b.size() - 1] = 2; }},
+        {"career bool 2", c, [](std::string& b) { b[b.size() - 1 - kTrophyBytes] = 2; }},
+        {"career trophy prize negative", c, [](std::string& b) { b[b.size() - 1] = static_cast<char>(0x80); }},
+        {"career trophies cut", c, [](std::string& b) { b.resize(b.size() - kTrophyBytes / 2); }},
         {"career cut", c, [](std::string& b) { b.resize(b.size() - 10); }},
         {"career attribute above 100", c,
          [&](std::string& b) {

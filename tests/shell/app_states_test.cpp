@@ -160,6 +160,8 @@ protected:
             if (typeid(*s) == typeid(CLeaderBoardShell)) names.push_back("Leaderboard");
             if (typeid(*s) == typeid(CSkillsDisplayShell)) names.push_back("Skills Results");
             if (typeid(*s) == typeid(CSkillsDetailShell)) names.push_back("Skill Details");
+            if (typeid(*s) == typeid(AIChallengeDisplayShell)) names.push_back("AI Challenge");
+            if (typeid(*s) == typeid(TrophyCaseShell)) names.push_back("Trophy Case");
         }
         return names;
     }
@@ -289,12 +291,12 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_CONNECTION_STATUS, "Waiting to Enter the Lobby", {}},
         StateCase{APPSHELL_CONNECTION_STATUS, "", {}, Internet},  // a real screen (tests/online/onlineplay_test)
         StateCase{APPSHELL_CHAT, "", {}},
-        StateCase{APPSHELL_AI_CHALLENGE, "Challenge a Computer Golfer", {}},
+        StateCase{APPSHELL_AI_CHALLENGE, "", {0}},
         StateCase{APPSHELL_CAREER_MODE, "Career", {}},
         StateCase{APPSHELL_AI_CHALLENGE_ACCEPTED, "", {APPSHELL_PAIRINGS}},
         StateCase{APPSHELL_CAREER_CALENDAR, "", {APPSHELL_CAREER_MAIN}},
         StateCase{APPSHELL_CAREER_MAIN, "", {APPSHELL_MAIN_MENU}}, StateCase{APPSHELL_LESSONS, "Lessons", {}},
-        StateCase{APPSHELL_TROPHY_CASE, "Trophy Case", {}},
+        StateCase{APPSHELL_TROPHY_CASE, "", {APPSHELL_CAREER_MAIN}},
         StateCase{APPSHELL_PRO_VIDEO, "", {APPSHELL_WHOS_PLAYING}},
         StateCase{APPSHELL_SIGN_IN, "", {}}, StateCase{APPSHELL_SKILLS_DETAIL, "Skill Details", {}},
         StateCase{APPSHELL_CHALLENGE_DETAIL, "", {}},  // a real screen now (tests/hud/feedback_test)

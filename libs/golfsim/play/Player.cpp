@@ -270,7 +270,9 @@ void CareerPlayer::GetCareerFilePath(CString& path) {
 void CareerPlayer::AdvanceLevel() {
     const int level = static_cast<int>(GetAbilityLevel(true));
     if (level >= ABILITY_MASTER) {
+        // Completing the last level is the last step up.
         completedCareer = true;
+        career.justAdvanced = 1;
         return;
     }
     SetAbilityLevel(static_cast<AbilityLevel>(level + 1));

@@ -14,6 +14,7 @@
 #include "engine/DebugLog.h"
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
+#include "libs/golfsim/career/CareerTrophies.h"
 #include "platform/files.h"
 
 namespace golfsim {
@@ -332,7 +333,8 @@ bool CareerPlayer::WritePlayer(TBFile& f) {
     uint32_t owns = static_cast<uint32_t>(ownFlags.GetMask(0xFFFFFFFFu));
     return HumanPlayer::WritePlayer(f) && WriteBlock(f, &career, sizeof career) && WriteBool(f, allowShotShaping) &&
            WriteBlock(f, &yearsPlaying, 4) && WriteBool(f, completedCareer) && WriteBlock(f, &shots, 4) &&
-           WriteBlock(f, &owns, 4) && WriteBool(f, wonTrophyLastShot);
+           WriteBlock(f, &owns, 4) && WriteBool(f, wonTrophyLastShot) &&
+           golfsim::career::WriteTrophies(f, trophyPrizes);
 }
 
 bool CareerPlayer::ReadPlayer(TBFile& f, int version) {
@@ -344,6 +346,9 @@ bool CareerPlayer::ReadPlayer(TBFile& f, int version) {
         !ReadBlock(f, &years, 4) || !ReadBool(f, completed) || !ReadBlock(f, &shots, 4) ||
         !ReadBlock(f, &owns, 4) || !ReadBool(f, trophy))
         return false;
+    // Trophies came with version 2; an older golfer has none yet.
+    int32_t prizes[kTrophies] = {};
+    if (version >= 2 && !golfsim::career::ReadTrophies(f, prizes)) return false;
     if (years < 0 || c.justAdvanced > 1) return false;
     for (int32_t a : c.attributes)
         if (a < 0 || a > 100) return false;
@@ -354,6 +359,7 @@ bool CareerPlayer::ReadPlayer(TBFile& f, int version) {
     shotFlags.Set(shots & 0x7FFu);
     ownFlags.Set(owns & 0x7FFFu);
     wonTrophyLastShot = trophy;
+    std::memcpy(trophyPrizes, prizes, sizeof trophyPrizes);
     return true;
 }
 

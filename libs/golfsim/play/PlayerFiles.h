@@ -15,7 +15,8 @@ namespace golfsim {
 
 // Player file: "VPLR", version, kind, payload length, then the kind's record.
 constexpr uint32_t kPlayerFileMagic = 0x524C5056u;
-constexpr uint16_t kPlayerFileVersion = 1;
+// Version 2 adds the career golfer's trophies.
+constexpr uint16_t kPlayerFileVersion = 2;
 constexpr int kHumanAbilityFileSize = 326;  // HumanAbilityBlock + int32 level
 
 // True when a name may become a file name inside its folder: not empty, no

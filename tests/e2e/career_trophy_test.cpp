@@ -1,0 +1,134 @@
+// The trophy case in the built program: a career golfer with two trophies
+// (written with the engine's own writer) opens the trophy case and a
+// trophy's detail, closes it, goes back to the career menu and on to career
+// practice.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "libs/golfsim/career/CareerTrophies.h"
+#include "libs/golfsim/play/PlayerFiles.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+void MakeInstall(const ts::TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
+                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
+                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
+                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
+                                  dir.path() + "/\"\n"));
+}
+
+constexpr int kFirstBirdie = 8;
+constexpr int kFirstWin = 11;
+constexpr int kPurse = 5000;
+
+// Cara: Alex's looks, a career golfer with the first birdie and the first
+// win, and her career folder with the five level files.
+void WriteCara(const ts::TempDir& dir) {
+    PlayerReference alex;
+    ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
+    PlayerReference ref(PLAYERTYPE_CAREER);
+    auto* cara = static_cast<CareerPlayer*>(ref.GetPlayer());
+    static_cast<PlayerTraitsInterp&>(*cara) = static_cast<PlayerTraitsInterp&>(*alex.GetPlayer());
+    cara->SetName("Cara");
+    cara->SetAbilityLevel(ABILITY_AMATEUR);
+    cara->SetTrophy(kFirstBirdie, true);
+    cara->SetTrophy(kFirstWin, true);
+    cara->SetCurrentPurse(kPurse);
+    ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Data/Career/Cara.plr").c_str(), *cara));
+    fs::create_directories(dir.File("Data/Career/Cara"));
+    for (const char* level : {"Amateur", "Professional", "Tour", "Champion", "Master"})
+        fs::copy_file(dir.File(std::string("Data/Career/") + level + ".gcf"),
+                      dir.File(std::string("Data/Career/Cara/") + level + ".gcf"));
+}
+
+using ts::Shot;
+
+// Main menu, career mode, Cara loaded: the career menu.
+std::string ToCareerMenu(const ts::TempDir& dir) {
+    return "0 wait state 102\n"
+           "1600 click 276 184\n"
+           "0 wait state 188\n" +
+           Shot(dir, 1500, "mode.png") +
+           "1800 click 736 582\n"  // Next: load
+           "0 wait state 191\n" +
+           Shot(dir, 1500, "menu.png");
+}
+
+// The trophy case, the first birdie's detail, closed, and back.
+std::string TrophyCase(const ts::TempDir& dir) {
+    return "1800 click 290 399\n"  // Trophy Case
+           "0 wait state 194\n" +
+           Shot(dir, 1500, "case.png") +
+           "1800 click 370 364\n" +  // the first birdie
+           Shot(dir, 2600, "detail.png") +
+           "2800 click 528 441\n" +  // Close
+           Shot(dir, 3400, "case-after.png") +
+           "3600 click 58 582\n"  // Back
+           "0 wait state 191\n";
+}
+
+// Career practice from the menu: the course, then the round with Cara ready.
+// (The challenge's offer waits 30 to 90 s of practice; it is not waited for
+// here.)
+std::string Practice(const ts::TempDir& dir) {
+    return "1500 click 250 354\n"  // Practice
+           "0 wait state 155\n" +
+           Shot(dir, 1500, "course.png") +
+           "2000 click 730 582\n"  // OK
+           "0 wait state 107\n"
+           "0 wait ready Cara 1\n" +
+           Shot(dir, 2000, "practice.png");
+}
+
+void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "trophy-" + name); }
+
+}  // namespace
+
+TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPractice) {
+    ts::TempDir dir;
+    MakeInstall(dir);
+    WriteCara(dir);
+    const std::string script =
+        ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "2500 quit\n";
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, 600000, {});
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(run.code, 0);
+    for (const char* name : {"mode.png", "menu.png", "case.png", "detail.png", "case-after.png", "course.png",
+                             "practice.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
+        Keep(dir, name);
+    }
+
+    // The golfer's file still holds her trophies and her money.
+    PlayerReference ref;
+    ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
+    auto* cara = dynamic_cast<CareerPlayer*>(ref.GetPlayer());
+    ASSERT_NE(cara, nullptr);
+    EXPECT_EQ(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse));
+    EXPECT_EQ(cara->EarnedFirstBirdie(), golfsim::career::TrophyPrize(kFirstBirdie));
+    EXPECT_EQ(cara->EarnedFirstWin(), golfsim::career::TrophyPrize(kFirstWin));
+    EXPECT_EQ(cara->EarnedFirstPar(), 0);
+
+    // The case showed the trophy at its place; the detail popup covered it.
+    ts::Image before, detail;
+    ASSERT_TRUE(ts::ReadPng(dir.File("case.png"), &before));
+    ASSERT_TRUE(ts::ReadPng(dir.File("detail.png"), &detail));
+    EXPECT_GT(ts::CountDifferent(before, detail, 236, 213, 566, 460), 1000) << "the detail popup was drawn";
+}
