@@ -64,8 +64,8 @@ namespace {
 // Shares of the purse in tenths of a percent for places 1..10.
 constexpr int kShare[10] = {180, 108, 68, 48, 40, 36, 33, 31, 29, 27};
 
-int Total(const SeasonRecord::Result& res) {
-    int total = 0;
+long long Total(const SeasonRecord::Result& res) {
+    long long total = 0;
     for (int32_t s : res.strokes) total += s;
     return total;
 }
@@ -104,11 +104,11 @@ int ApplyCut(SeasonRecord& r, int tournament, int n) {
     }
     if (field.empty()) return missed;
     auto total = [&](size_t i) {
-        int sum = 0;
+        long long sum = 0;
         for (int k = 0; k < n; ++k) sum += t.results[i].strokes[k];
         return sum;
     };
-    int lead = total(field[0]);
+    long long lead = total(field[0]);
     for (size_t i : field) lead = std::min(lead, total(i));
     const long long byShare =
         percentage > 0 ? (static_cast<long long>(field.size()) * std::min(percentage, 100) + 99) / 100 : 0;
@@ -171,7 +171,8 @@ void UpdateStandings(SeasonRecord& r, int tournament, bool final) {
     // scoring average (5), wins (6), cuts made (11, in percent).
     for (size_t g = 0; g < r.golfers.size(); ++g) {
         SeasonRecord::Golfer& golfer = r.golfers[g];
-        int events = 0, wins = 0, rounds = 0, strokes = 0;
+        int events = 0, wins = 0, rounds = 0;
+        long long strokes = 0;
         long long money = 0;
         for (const SeasonRecord::Tournament& other : r.tournaments) {
             if (other.state != SeasonRecord::kCompleted && &other != &t) continue;
