@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The cut after every round of every tournament.
     for (int t = 0; t < season.NumTournaments(); ++t)
-        for (int n = 0; n <= SeasonRecord::kMaxTournamentRounds; ++n) sink = sink + season::ApplyCut(*season.record, t, n);
+        for (int n = 0; n <= static_cast<int>(SeasonRecord::kMaxTournamentRounds); ++n)
+            sink = sink + season::ApplyCut(*season.record, t, n);
     season.record->Write(fuzz::TempPath("output.gsf").c_str());
     for (int view = 1; view <= 4; ++view) sink = sink + static_cast<int64_t>(statspages::SeasonRankingRows(season, view).size());
     (void)sink;
