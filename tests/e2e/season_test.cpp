@@ -1,8 +1,8 @@
 // Seasons in the built program: the season row of game setup lists the demo
 // season; a new season gets two events through the schedule and event
-// editors and is saved; a second run finds it, edits an event and plays the
-// season's first round against the event's computer golfers to its
-// leaderboard.
+// editors and is saved; a second run finds it, edits an event and starts
+// the season's first round against the event's computer golfers; a round
+// of the demo season is played to its leaderboard.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>

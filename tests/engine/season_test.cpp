@@ -12,6 +12,7 @@
 #include "engine/SeasonCommand.h"
 #include "libs/golfsim/season/SeasonStore.h"
 #include "tests/players/InstallFolder.h"
+#include "tests/support/EngineWorld.h"
 
 namespace {
 
@@ -372,6 +373,40 @@ TEST_F(SeasonEngine, AFileWithoutTheCutMarkStillLoads) {
     ASSERT_EQ(1, load.LoadFromFile("Older"));
     EXPECT_EQ(71, season::Current()->tournaments[0].results[0].strokes[0]);
     EXPECT_EQ(0, season::Current()->tournaments[0].results[0].missedCut);
+}
+
+// A golfer who left the round (the quitter flag) has played it out without
+// a score: the round completes once the others have a score on every hole.
+TEST_F(SeasonEngine, AGolferWhoLeftTheRoundCompletesItWithoutAScore) {
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* gs = testsupport::BootEngine(kernel, messages, 20, 1, 2);
+    ASSERT_NE(gs, nullptr);
+    gs->GameType(PLAYGOLF_SEASON);
+    CPlayer* left = testsupport::SelectDemoGolfer(gs, "Alex", 0);
+    CPlayer* played = testsupport::SelectDemoGolfer(gs, "Hartley", 0);
+    ASSERT_TRUE(left && played);
+    SeasonCommand s;
+    s.Create();
+    s.Name("Left");
+    AddTournament(s, "Open", 2, 1, 5);
+    s.SelectTournament(0);
+    ASSERT_EQ(1, s.TournamentSetPlayerScores());
+    ASSERT_EQ(1, s.TournamentBegin());
+    played->SetStrokesEntry(0, 4);
+    EXPECT_FALSE(s.IsRoundCompleted()) << "hole 2 has no scores";
+    played->SetStrokesEntry(1, 5);
+    EXPECT_FALSE(s.IsRoundCompleted()) << "Alex has none";
+    left->MarkQuitter(true);
+    EXPECT_TRUE(s.IsRoundCompleted());
+    ASSERT_EQ(1, s.RoundFinish());
+    EXPECT_EQ(2, s.TournamentCurrentRound());
+    s.SelectTournament(0);
+    s.SelectPlayer("Hartley");
+    EXPECT_EQ(9, s.PlayerResultsStrokes(0));
+    s.SelectPlayer("Alex");
+    EXPECT_EQ(0, s.PlayerResultsStrokes(0)) << "no score for the golfer who left";
+    gs->FlushSelectedPlayers();
 }
 
 TEST(SeasonDates, TheEngineAcceptsDaysOfTheMonthAndTwoDigitYears) {

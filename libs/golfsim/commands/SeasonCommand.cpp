@@ -48,6 +48,11 @@ void AddScore(std::vector<GameScore>& out, CPlayer* p, int first, int last) {
     GameScore g;
     g.name = p->GetName();
     g.complete = true;
+    // A golfer who left the round has played it out, with no score for it.
+    if (p->IsQuitter()) {
+        out.push_back(g);
+        return;
+    }
     for (int h = first; h <= last; ++h) {
         const unsigned s = p->GetAdjustedStrokes(h, false);
         if (s == 0) g.complete = false;
