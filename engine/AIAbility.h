@@ -54,6 +54,11 @@ struct AIValues {
     AIAbilityBase base;
     int32_t roundsPlayed = 0;
     uint8_t engine[20] = {};
+
+    // The engine's accelerated computer play: computer golfers skip their
+    // address motions and the pause after the shot. Off unless switched on.
+    static bool AcceleratePlay();
+    static void AcceleratePlay(bool on);
 };
 
 #pragma pack(pop)

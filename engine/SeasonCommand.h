@@ -26,6 +26,7 @@ struct SeasonRecord {
         int32_t strokes[kRounds] = {};
         int32_t score = 0;
         int32_t money = 0;
+        int32_t missedCut = 0;  // out of the tournament's later rounds
     };
     struct Eligibility {
         int32_t enroll = 0;
@@ -84,7 +85,7 @@ struct SeasonRecord {
     // tournaments with their eligibility entries, rounds and results (counts
     // first; strings as a length and bytes), little-endian.
     static constexpr uint32_t kMagic = 0x46534F56;  // "VOSF"
-    static constexpr uint32_t kVersion = 2;
+    static constexpr uint32_t kVersion = 3;  // 2: results without the cut
     static constexpr uint32_t kMaxGolfers = 512;
     static constexpr uint32_t kMaxTournaments = 256;
     static constexpr uint32_t kMaxEligibilities = 16;

@@ -1,7 +1,8 @@
 // Season files: SeasonRecord::Read, then the schedule, progress and result
-// queries, the statistics pages' rows and a write back.
+// queries, the statistics pages' rows, the cut and a write back.
 #include "engine/SeasonCommand.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "libs/golfsim/season/SeasonStore.h"
 #include "results/StatsPages.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
@@ -32,7 +33,7 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         t.rounds.push_back(static_cast<int32_t>(season.rounds.size()));
         season.rounds.push_back(r);
     }
-    t.results = {{1, 0, {70, 71, 0, 0, 0, 0}, -3, 1000}, {2, 1, {72, 0, 0, 0, 0, 0}, 0, 500}};
+    t.results = {{1, 0, {70, 71, 0, 0, 0, 0}, -3, 1000, 0}, {2, 1, {72, 0, 0, 0, 0, 0}, 0, 500, 1}};
     season.tournaments.push_back(t);
     season.Write(path.c_str());
     seeds.AddFile("played", path);
@@ -75,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)season.RoundCourseName();
         }
     }
+    // The cut after every round of every tournament.
+    for (int t = 0; t < season.NumTournaments(); ++t)
+        for (int n = 0; n <= static_cast<int>(SeasonRecord::kMaxTournamentRounds); ++n)
+            sink = sink + season::ApplyCut(*season.record, t, n);
     season.record->Write(fuzz::TempPath("output.gsf").c_str());
     for (int view = 1; view <= 4; ++view) sink = sink + static_cast<int64_t>(statspages::SeasonRankingRows(season, view).size());
     (void)sink;

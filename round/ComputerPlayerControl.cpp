@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/AIAbility.h"
 #include "engine/BaseUtil.h"
 #include "engine/Course.h"
 #include "engine/DebugLog.h"
@@ -15,11 +16,7 @@ bool WithinGimme(double distance, unsigned gimmeDistance) {
     return std::floor(distance + 0.5) <= static_cast<double>(gimmeDistance);
 }
 
-bool ComputerPlayerControl::AcceleratedPlay() {
-    // PLACEHOLDER: the AI's accelerated play switch is not in the engine
-    // interface; play is never accelerated.
-    return false;
-}
+bool ComputerPlayerControl::AcceleratedPlay() { return AIValues::AcceleratePlay(); }
 
 bool ComputerPlayerControl::OnMessage(const MessageInput* input) {
     if (input->message == SHELLMSG_CAMERA_READY) return OnViewReady();

@@ -389,7 +389,9 @@ void GameLevelShell::AdvanceOtherPairings() {
         for (PlayerControlShell* c : shell->Controls()) c->GotoState(PLAYERCTRL_TURN_START);
         shell->GotoState(GAMESHELL_FINISH_HOLE);
         shell->ClearStates();
-        if (game.IsLastHole())
+        // The engine is on the last hole once the one before it is finished:
+        // only a finished last hole ends the pairing's round.
+        if (game.IsEndOfRound())
             shell->PushState(GAMESHELL_ROUND_OVER);
         else
             shell->GotoState(GAMESHELL_START_HOLE);

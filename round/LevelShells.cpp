@@ -479,8 +479,7 @@ int SeasonLevelShell::End() {
                 if (!shell || !game.Select(shell->GetGameId())) continue;
                 game.SetHoleNumber(s->LastHoleNumber(), false);
                 game.StartHole();
-                // PLACEHOLDER: the player's flag word has no setter for flag
-                // 4 in the engine interface yet.
+                golfer->MarkQuitter(true);
             }
             EndRound();
             if (season.IsTournamentInSuddenDeath()) {

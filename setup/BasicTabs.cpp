@@ -9,6 +9,7 @@
 #include "engine/AnimatedText.h"
 #include "engine/BaseUtil.h"
 #include "engine/ComboBoxInfo.h"
+#include "engine/GolfKernel.h"
 #include "engine/ImageRes.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
@@ -190,8 +191,17 @@ CStandardSettingsTab::CStandardSettingsTab(GameSetupShell* owner, CGameSettings*
 }
 
 CStandardSettingsTab::~CStandardSettingsTab() {
-    // Groups still held here would be lost: they go back where they came from.
-    if (!groups.empty()) RestoreOpponents();
+    // Groups still held here would be lost: they go back where they came
+    // from. At program exit the engine (and its golfer lists) may already be
+    // gone: then the groups are only deleted.
+    if (groups.empty()) return;
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    if (kernel && kernel->GameSettings() == settings) {
+        RestoreOpponents();
+        return;
+    }
+    for (PlayerReference* g : groups) delete g;
+    groups.clear();
 }
 
 void CStandardSettingsTab::ForgetRememberedRows() {

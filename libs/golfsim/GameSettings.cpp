@@ -14,6 +14,7 @@
 #include "engine/BaseUtil.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "libs/golfsim/play/PlayerGroups.h"
 #include "platform/files.h"
 
 // ---- FlagHandler ----
@@ -101,6 +102,7 @@ void CGameSettings::LoadAvailablePlayers() {
             delete ref;
     } while (FindNextFileA(find, &found));
     FindClose(find);
+    golfsim::AddGroupEntries(availablePlayers, selectedPlayers);
     if (fillPool) PlayerReference::SortByAlias(&tourChallengePlayers);
     if (selectedPlayers.GetSize() == 0)
         for (const std::string& name : storedSelection) SetSelectedPlayer(name.c_str());

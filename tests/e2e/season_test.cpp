@@ -1,12 +1,14 @@
 // Seasons in the built program: the season row of game setup lists the demo
 // season; a new season gets two events through the schedule and event
 // editors and is saved; a second run finds it, edits an event and starts
-// the season's first round.
+// the season's first round against the event's computer golfers; a round
+// of the demo season is played to its leaderboard.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,8 +47,26 @@ void MakeInstall(const ts::TempDir& dir) {
 using ts::ProgramRun;
 using ts::Shot;
 
+// Alex and the demo group of computer golfers.
+const std::vector<std::string> kField = {"Alex", "Hartley", "Lindqvist", "Moreau", "Okafor"};
+
+std::vector<std::string> Names(const SeasonRecord& season) {
+    std::vector<std::string> names;
+    for (const SeasonRecord::Golfer& g : season.golfers) names.push_back(g.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A run that did not end by itself leaves its folder in the keep folder,
+// when screenshots are kept.
 ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
-    return ts::RunAndRead(dir, {"/NOINTRO"}, script, timeoutMs, {{"LC_ALL", "C"}});
+    ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, timeoutMs, {{"LC_ALL", "C"}});
+    const char* keep = std::getenv("VO_KEEP_SCREENSHOTS");
+    if (!run.ended && keep) {
+        const std::string cmd = "cp -r '" + dir.path() + "' '" + keep + "/season-failed-run'";
+        if (std::system(cmd.c_str()) != 0) run.log += "\n(could not keep the run's folder)";
+    }
+    return run;
 }
 
 void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "season-" + name); }
@@ -87,7 +107,9 @@ std::string EditScript(const ts::TempDir& dir) {
            Shot(dir, 1500, "schedule-edit.png") + "2000 dblclick 300 267\n" + "0 wait state 145\n" +
            "1500 click 680 285\n" + Shot(dir, 2500, "event-edit.png") + At(3000, kOk) + "0 wait state 144\n" +
            Shot(dir, 1500, "schedule-edited.png") + At(2000, kOk) + "0 wait state 156\n" +
-           // Into the game: the season's first event, Alex alone, on to hole 1.
+           // Into the game: the season's first event, Alex against the
+           // event's group of computer golfers, on to hole 1; quitting
+           // there leaves the round under way.
            Shot(dir, 2000, "tab-edited.png") + "2500 click 736 582\n" + "0 wait state 106\n" +
            "1500 click 505 236\n" + "2000 click 400 257\n" + Shot(dir, 2500, "whos-playing.png") +
            "3000 click 736 582\n" + "0 wait hole 1\n" + Shot(dir, 3000, "hole1.png") + "3500 quit\n";
@@ -117,6 +139,8 @@ TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
     EXPECT_EQ(2, saved.tournaments[1].eventType);
     EXPECT_EQ(4u, saved.tournaments[1].rounds.size());
     EXPECT_EQ("Heathfield", saved.rounds[static_cast<size_t>(saved.tournaments[1].rounds[0])].course);
+    for (const SeasonRecord::Tournament& t : saved.tournaments)
+        EXPECT_EQ("Touring Pros", t.opponents) << t.name << ": the demo group is a new event's opponents";
 
     // Only the new season is listed for the second run.
     ASSERT_EQ(0, unlink(dir.File("Data/Seasons/Demo Season.gsf").c_str()));
@@ -136,11 +160,56 @@ TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
     EXPECT_EQ(3, edited.tournaments[0].eventType);
     EXPECT_EQ(4u, edited.tournaments[0].rounds.size());
     EXPECT_EQ(edited.tournaments[1].name, saved.tournaments[1].name);
-    // The round began: the event is under way and its golfer is in the season.
+    // The round began: the event is under way and its golfers, Alex and the
+    // four of the group, are in the season.
     EXPECT_EQ(SeasonRecord::kInProgress, edited.tournaments[0].state);
     EXPECT_EQ(SeasonRecord::kNotStarted, edited.tournaments[1].state);
-    ASSERT_EQ(1u, edited.golfers.size());
-    EXPECT_EQ("Alex", edited.golfers[0].name);
+    EXPECT_EQ(kField, Names(edited));
+}
+
+// The demo season's first event, played by Alex (switched to computer play
+// on who's playing) against the event's group of computer golfers: the
+// group plays in its own pairing beside Alex's, the round runs to its
+// leaderboard, and the season file holds every golfer's strokes and place
+// with the event moved on to its second round.
+TEST(SeasonEndToEnd, TheFirstRoundOfTheFirstEventIsPlayedToItsLeaderboard) {
+    ts::TempDir dir;
+    MakeInstall(dir);
+    const std::string script =
+        std::string("0 wait state 102\n") + kGameSetup + "0 wait state 156\n" + kSeasonRow +
+        Shot(dir, 2000, "round-tab.png") + "2500 click 736 582\n" + "0 wait state 106\n" +
+        "1500 click 505 236\n" + "2000 click 400 257\n" + "2500 click 505 217\n" + "3000 click 430 444\n" +
+        Shot(dir, 3500, "round-whos-playing.png") + "4000 click 736 582\n" + "0 wait hole 1\n" +
+        Shot(dir, 3000, "round-hole1.png") + "0 wait hole 18\n" + Shot(dir, 1000, "round-hole18.png") +
+        "0 wait state 132\n" + "0 wait screen Leaderboard\n" + Shot(dir, 1500, "round-leaderboard.png") +
+        "2000 quit\n";
+    ProgramRun run = RunProgram(dir, script, 900000);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code);
+    for (const char* shot : {"round-tab.png", "round-whos-playing.png", "round-hole1.png", "round-hole18.png",
+                             "round-leaderboard.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(shot), &image)) << shot << " was reached";
+        Keep(dir, shot);
+    }
+    SeasonRecord season;
+    ASSERT_TRUE(season.Read(dir.File("Data/Seasons/Demo Season.gsf").c_str()));
+    ASSERT_FALSE(season.tournaments.empty());
+    const SeasonRecord::Tournament& first = season.tournaments[0];
+    EXPECT_EQ(SeasonRecord::kInProgress, first.state);
+    EXPECT_EQ(2, first.currentRound);
+    EXPECT_EQ(SeasonRecord::kCompleted, season.rounds[static_cast<size_t>(first.rounds[0])].state);
+    EXPECT_EQ(SeasonRecord::kNotStarted, season.rounds[static_cast<size_t>(first.rounds[1])].state);
+    EXPECT_EQ(kField, Names(season));
+    ASSERT_EQ(season.golfers.size(), first.results.size());
+    for (size_t i = 0; i < first.results.size(); ++i) {
+        const std::string& who = season.golfers[i].name;
+        EXPECT_GE(first.results[i].strokes[0], 54) << who << ": eighteen holes";
+        EXPECT_LE(first.results[i].strokes[0], 180) << who;
+        EXPECT_EQ(0, first.results[i].strokes[1]) << who;
+        EXPECT_GE(first.results[i].position, 1) << who << " is placed";
+        EXPECT_EQ(0, first.results[i].missedCut) << who << ": the cut comes after round 2";
+    }
 }
 
 }  // namespace

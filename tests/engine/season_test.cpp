@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/SeasonCommand.h"
 #include "libs/golfsim/season/SeasonStore.h"
 #include "tests/players/InstallFolder.h"
+#include "tests/support/EngineWorld.h"
 
 namespace {
 
@@ -113,6 +116,7 @@ TEST_F(SeasonEngine, MalformedFilesAreRefusedAndChangeNothing) {
         {"trailing bytes", good + "x"},
         {"bad magic", patched(0, 0x11111111)},
         {"older version", patched(4, 1)},
+        {"newer version", patched(4, SeasonRecord::kVersion + 1)},
         {"name longer than the file", patched(8, 0xFFFFFFF0)},
         {"huge golfer count", patched(16, 0x7FFFFFFF)},
         {"huge tournament count", patched(20, 100000)},
@@ -288,12 +292,121 @@ TEST_F(SeasonEngine, EligibilityFollowsTheMoneyList) {
     season::UpdateStandings(*r, 0, true);
     r->tournaments[0].purse = 0;
     EXPECT_EQ(4, s.TournamentEligibility("Al", true));
-    EXPECT_EQ(1, s.TournamentEligibility("Cy", true));
-    EXPECT_EQ(2, s.TournamentEligibility("Zed", true));
+    EXPECT_EQ(3, s.TournamentEligibility("Cy", true)) << "not among the leaders";
+    EXPECT_EQ(0, s.TournamentEligibility("Zed", true)) << "not entered in the season";
     EXPECT_EQ(1, s.TournamentRemoveEligibility(0));
     EXPECT_EQ(0, s.TournamentRemoveEligibility(0));
     EXPECT_EQ(4, s.TournamentEligibility("Cy", true));
     EXPECT_LT(s.TournamentAddEligibility(ENROLLTYPE(6), 2, -1, EVENTTYPE(9)), 0) << "no such event type";
+}
+
+// The cut after round 2: places by total strokes (ties at the line make
+// it), a share of the field rounded up, strokes behind the lead; any one
+// that is set keeps a golfer in. A golfer without a round-2 score is out;
+// one who never played is left alone.
+TEST_F(SeasonEngine, TheCutAfterItsRoundKeepsTheLeadersOnly) {
+    struct Case {
+        const char* why;
+        int players, percentage, strokes;
+        std::vector<std::pair<int, int>> rounds;  // strokes of rounds 1 and 2 per golfer
+        std::vector<int> missed;                  // 1 for a golfer out after the cut
+    } cases[] = {
+        {"no cut", 0, 0, 0, {{70, 70}, {80, 80}}, {0, 0}},
+        {"three places, two tied at the line", 3, 0, 0, {{70, 70}, {70, 71}, {71, 71}, {72, 70}, {75, 75}},
+         {0, 0, 0, 0, 1}},
+        {"two places or ten strokes", 2, 0, 10, {{70, 70}, {70, 71}, {75, 74}, {75, 75}, {75, 76}}, {0, 0, 0, 0, 1}},
+        {"half the field, rounded up", 0, 50, 0, {{70, 70}, {70, 71}, {71, 71}, {71, 72}, {72, 72}},
+         {0, 0, 0, 1, 1}},
+        {"no round-2 score", 70, 0, 0, {{70, 70}, {68, 0}}, {0, 1}},
+        {"never played", 1, 0, 0, {{70, 70}, {0, 0}, {71, 71}}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SeasonCommand s;
+        s.Create();
+        s.Name("Cut");
+        AddTournament(s, "Open", 4, 1, 5);
+        s.SelectTournament(0);
+        s.SelectRound(s.TournamentRoundReference(2));
+        s.RoundCutNumPlayers(c.players);
+        s.RoundCutPercentage(c.percentage);
+        s.RoundCutNumStrokes(c.strokes);
+        SeasonRecord* r = season::Current().get();
+        for (size_t i = 0; i < c.rounds.size(); ++i) {
+            const int g = season::EnsureGolfer(*r, "G" + std::to_string(i));
+            r->tournaments[0].results[static_cast<size_t>(g)].strokes[0] = c.rounds[i].first;
+            r->tournaments[0].results[static_cast<size_t>(g)].strokes[1] = c.rounds[i].second;
+        }
+        int out = 0;
+        for (int m : c.missed) out += m;
+        EXPECT_EQ(out, season::ApplyCut(*r, 0, 2));
+        std::vector<int> missed;
+        for (const SeasonRecord::Result& res : r->tournaments[0].results) missed.push_back(res.missedCut);
+        EXPECT_EQ(c.missed, missed);
+        // Out of the later rounds, and so in the file.
+        for (size_t i = 0; i < c.missed.size(); ++i)
+            EXPECT_EQ(c.missed[i] ? 2 : 4, s.TournamentEligibility(("G" + std::to_string(i)).c_str(), true)) << i;
+        ASSERT_EQ(1, s.SaveToFile());
+        SeasonRecord back;
+        ASSERT_TRUE(back.Read(SeasonFile("Cut").c_str()));
+        for (size_t i = 0; i < c.missed.size(); ++i) EXPECT_EQ(c.missed[i], back.tournaments[0].results[i].missedCut);
+        EXPECT_EQ(0, season::ApplyCut(*r, 0, 1)) << "round 1 has no cut";
+    }
+}
+
+// Files of the version before the cut (no cut mark in the results) still load.
+TEST_F(SeasonEngine, AFileWithoutTheCutMarkStillLoads) {
+    SeasonCommand s;
+    s.Create();
+    s.Name("Older");
+    AddTournament(s, "Open", 2, 1, 5);
+    SeasonRecord* r = season::Current().get();
+    season::EnsureGolfer(*r, "Al");
+    r->tournaments[0].results[0].strokes[0] = 71;
+    ASSERT_EQ(1, s.SaveToFile());
+    std::string bytes = Bytes("Older");
+    ASSERT_GT(bytes.size(), 8u);
+    bytes.resize(bytes.size() - 4);  // the one result's cut mark
+    bytes[4] = 2;
+    std::ofstream(SeasonFile("Older"), std::ios::binary) << bytes;
+    SeasonCommand load;
+    ASSERT_EQ(1, load.LoadFromFile("Older"));
+    EXPECT_EQ(71, season::Current()->tournaments[0].results[0].strokes[0]);
+    EXPECT_EQ(0, season::Current()->tournaments[0].results[0].missedCut);
+}
+
+// A golfer who left the round (the quitter flag) has played it out without
+// a score: the round completes once the others have a score on every hole.
+TEST_F(SeasonEngine, AGolferWhoLeftTheRoundCompletesItWithoutAScore) {
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* gs = testsupport::BootEngine(kernel, messages, 20, 1, 2);
+    ASSERT_NE(gs, nullptr);
+    gs->GameType(PLAYGOLF_SEASON);
+    CPlayer* left = testsupport::SelectDemoGolfer(gs, "Alex", 0);
+    CPlayer* played = testsupport::SelectDemoGolfer(gs, "Hartley", 0);
+    ASSERT_TRUE(left && played);
+    SeasonCommand s;
+    s.Create();
+    s.Name("Left");
+    AddTournament(s, "Open", 2, 1, 5);
+    s.SelectTournament(0);
+    ASSERT_EQ(1, s.TournamentSetPlayerScores());
+    ASSERT_EQ(1, s.TournamentBegin());
+    played->SetStrokesEntry(0, 4);
+    EXPECT_FALSE(s.IsRoundCompleted()) << "hole 2 has no scores";
+    played->SetStrokesEntry(1, 5);
+    EXPECT_FALSE(s.IsRoundCompleted()) << "Alex has none";
+    left->MarkQuitter(true);
+    EXPECT_TRUE(s.IsRoundCompleted());
+    ASSERT_EQ(1, s.RoundFinish());
+    EXPECT_EQ(2, s.TournamentCurrentRound());
+    s.SelectTournament(0);
+    s.SelectPlayer("Hartley");
+    EXPECT_EQ(9, s.PlayerResultsStrokes(0));
+    s.SelectPlayer("Alex");
+    EXPECT_EQ(0, s.PlayerResultsStrokes(0)) << "no score for the golfer who left";
+    gs->FlushSelectedPlayers();
 }
 
 TEST(SeasonDates, TheEngineAcceptsDaysOfTheMonthAndTwoDigitYears) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
@@ -340,9 +341,13 @@ TEST_F(FilesTest, AvailableGolfersComeFromThePlayersFolder) {
 
     CGameSettings gs;
     gs.LoadAvailablePlayers();
-    ASSERT_EQ(2, gs.GetAvailablePlayers()->GetSize()) << "the broken file and the template are left out";
+    ASSERT_EQ(3, gs.GetAvailablePlayers()->GetSize()) << "the broken file and the template are left out";
     EXPECT_STREQ("Drew", gs.GetAvailablePlayers()->GetAt(0)->GetPlayer()->GetName());
     EXPECT_STREQ("Robin", gs.GetAvailablePlayers()->GetAt(1)->GetPlayer()->GetName());
+    // Drew's group stands last, as one entry holding its computer golfer.
+    CPlayer* legends = gs.GetAvailablePlayers()->GetAt(2)->GetPlayer();
+    ASSERT_TRUE(legends->IsAIGroup());
+    EXPECT_STREQ("Legends", legends->GetName());
 
     EXPECT_TRUE(gs.SetSelectedPlayer("robin"));
     EXPECT_TRUE(gs.SetSelectedPlayer("Robin"));
@@ -350,12 +355,52 @@ TEST_F(FilesTest, AvailableGolfersComeFromThePlayersFolder) {
     EXPECT_FALSE(gs.SetSelectedPlayer(nullptr));
     ASSERT_EQ(1, gs.GetSelectedPlayers()->GetSize()) << "selected once";
     EXPECT_STREQ("Robin", gs.GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
-    ASSERT_EQ(1, gs.GetAvailablePlayers()->GetSize()) << "the chosen golfer is no longer offered";
+    ASSERT_EQ(2, gs.GetAvailablePlayers()->GetSize()) << "the chosen golfer is no longer offered";
     EXPECT_STREQ("Drew", gs.GetAvailablePlayers()->GetAt(0)->GetPlayer()->GetName());
     // Reloading keeps the selected golfer alive and still does not offer it.
     gs.LoadAvailablePlayers();
     EXPECT_STREQ("Robin", gs.GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
-    EXPECT_EQ(1, gs.GetAvailablePlayers()->GetSize());
+    EXPECT_EQ(2, gs.GetAvailablePlayers()->GetSize());
+}
+
+// Computer golfers naming the same group (case ignored) make one group entry
+// holding copies of them; a group already chosen for the game is not offered
+// a second time.
+TEST_F(FilesTest, ComputerGolfersOfAGroupStandAsOneGroupEntry) {
+    const struct {
+        const char* name;
+        const char* group;
+    } golfers[] = {{"Ann", "Legends"}, {"Ben", "Rookies"}, {"Cy", "legends"}, {"Dee", ""}};
+    for (const auto& g : golfers) {
+        AIGolfer ai;
+        ai.SetName(g.name);
+        ai.SetGroup(g.group);
+        ASSERT_TRUE(golfsim::WritePlayerFile(Path(std::string("Players/") + g.name + ".plr").c_str(), ai));
+    }
+    CGameSettings gs;
+    gs.LoadAvailablePlayers();
+    CGameSettings::PlayerArray* available = gs.GetAvailablePlayers();
+    ASSERT_EQ(6, available->GetSize()) << "four golfers, then two groups";
+    std::vector<std::vector<std::string>> members;
+    for (int i = 4; i < 6; ++i) {
+        CPlayer* p = available->GetAt(i)->GetPlayer();
+        ASSERT_TRUE(p->IsAIGroup()) << i;
+        std::vector<std::string> names{p->GetName()};
+        AIGroup::Members* m = static_cast<AIGroup*>(p)->GetMembers();
+        for (int j = 0; j < m->GetSize(); ++j) {
+            EXPECT_NE(m->GetAt(j)->GetPlayer(), available->GetAt(j)->GetPlayer()) << "members are copies";
+            names.push_back(m->GetAt(j)->GetPlayer()->GetName());
+        }
+        members.push_back(names);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Legends", "Ann", "Cy"}), members[0]);
+    EXPECT_EQ((std::vector<std::string>{"Rookies", "Ben"}), members[1]);
+
+    EXPECT_TRUE(gs.SetSelectedPlayer("LEGENDS"));
+    gs.LoadAvailablePlayers();
+    ASSERT_EQ(5, available->GetSize()) << "the chosen group is not offered again";
+    EXPECT_STREQ("Rookies", available->GetAt(4)->GetPlayer()->GetName());
+    EXPECT_STREQ("Legends", gs.GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
 }
 
 TEST_F(FilesTest, DeleteGroupFilesTakesOnlyThatGroup) {

@@ -23,6 +23,7 @@
 #include "hud/CameraShell.h"
 #include "hud/InterfaceControlShell.h"
 #include "platform/platform.h"
+#include "platform/win_api.h"
 #include "round/GameLevelShell.h"
 #include "round/GameShell.h"
 #include "round/PeerPackets.h"
@@ -483,3 +484,45 @@ TEST(ExtendGameTexts, ResultLineAndQuestion) {
     EXPECT_STREQ(static_cast<const char*>(holeloop::ExtendQuestion("Hartley hole 2 up 3.", "Continue")),
                  "Hartley hole 2 up 3.\n\nContinue?");
 }
+
+namespace {
+
+// A computer pairing beside the viewed one keeps in step with it hole by
+// hole and still plays the round's last hole: every golfer has a score on
+// every hole when the viewed pairing's round is over.
+TEST_F(LevelWorld, PairingsBesideTheViewedOnePlayTheLastHoleToo) {
+    AddGolfer("Moreau", 1);
+    AddGolfer("Hartley", 0);
+    AddGolfer("Lindqvist", 0);
+    settings->WatchGroup(1);
+    settings->LastHoleNumber(18);
+    // The holes' pauses show and hide the cursor: its count is put back for
+    // the tests after this one.
+    const int cursorBefore = ShowCursor(FALSE) + 1;
+    ShowCursor(TRUE);
+    struct CursorBack {
+        int count;
+        ~CursorBack() {
+            for (int now = ShowCursor(FALSE); now > count; now = ShowCursor(FALSE)) {
+            }
+            for (int now = ShowCursor(TRUE); now < count; now = ShowCursor(TRUE)) {
+            }
+        }
+    } cursorBack{cursorBefore};
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    GameShell* watched = level->GetGameShell(1);
+    GameShell* beside = level->GetGameShell(0);
+    for (int frames = 0; frames < 400000 && watched->GetState() != GAMESHELL_ROUND_OVER; ++frames) Frame();
+    ASSERT_EQ(watched->GetState(), GAMESHELL_ROUND_OVER);
+    EXPECT_EQ(beside->GetState(), GAMESHELL_ROUND_OVER);
+    CGameCommand game;
+    ASSERT_TRUE(game.Select(beside->GetGameId()));
+    EXPECT_TRUE(game.IsEndOfRound());
+    for (int i = 0; i < settings->GetSelectedPlayers()->GetSize(); ++i) {
+        const CPlayer* p = settings->GetSelectedPlayers()->GetAt(i)->GetPlayer();
+        for (int hole = 1; hole <= 18; ++hole) EXPECT_GE(p->GetStrokesEntry(hole - 1), 1u) << p->GetName() << " hole " << hole;
+    }
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "libs/golfsim/play/MeterSwing.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
+#include "engine/AIAbility.h"
 #include "round/ComputerPlayerControl.h"
 #include "round/GameLevelShell.h"
 #include "round/HumanPlayerControl.h"
@@ -338,6 +339,46 @@ TEST_F(PlayerControlWorld, ComputerPlaysItsTurnToTheEnd) {
     ASSERT_TRUE(pc.Select(gameId, 0));
     EXPECT_TRUE(pc.IsTurnFinished());
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1);
+}
+
+// Accelerated computer play: the address plays no motion and the turn's end
+// goes out on the first post-shot frame instead of a second later.
+TEST_F(PlayerControlWorld, AcceleratedComputerPlayDropsTheAddressAndThePause) {
+    struct Accelerated {
+        Accelerated() { AIValues::AcceleratePlay(true); }
+        ~Accelerated() { AIValues::AcceleratePlay(false); }
+    } accelerated;
+    AddGolfer("Moreau");
+    StartRound();
+    auto* c = AddControl<ShownComputer>(0);
+    c->PushState(PLAYERCTRL_PREPARE_TURN);
+    DWORD restAt = 0, finishCmdAt = 0;
+    for (int frame = 0; frame < 6000 && session->Of(24).empty(); ++frame) {
+        Frame();
+        for (const Sent& s : session->Of(37))
+            if (!restAt && peer::InfoState(*reinterpret_cast<const PlayerInformation*>(s.data.data())) == 167)
+                restAt = s.at;
+        for (const Sent& s : session->Of(6))
+            if (s.Value() == peer::kCmdFinishTurn && !finishCmdAt) {
+                finishCmdAt = s.at;
+                c->PostState(CommandToControlState(s.Value()));
+            }
+    }
+    ASSERT_EQ(session->Of(24).size(), 1u) << "the turn finishes once";
+    ASSERT_NE(restAt, 0u);
+    EXPECT_LE(finishCmdAt - restAt, 2 * kStep) << "no pause after the shot";
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1);
+    // Addressed without a motion: the body stays still; unaddressing clears it.
+    c->ClearStates();
+    c->GolferUnaddressBall();
+    c->GolferAddressBall();
+    EXPECT_FALSE(pc.IsBodyMoving());
+    c->PushState(PLAYERCTRL_ADDRESS_BALL);
+    c->PushState(PLAYERCTRL_UNADDRESS_BALL);
+    c->GolferUnaddressBall();
+    EXPECT_FALSE(c->IsQueued(PLAYERCTRL_ADDRESS_BALL)) << "queued addresses are dropped";
 }
 
 TEST_F(PlayerControlWorld, HumanSwingSendsOneSwingPacket) {

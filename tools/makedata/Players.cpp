@@ -12,6 +12,11 @@ namespace {
 struct DemoGolfer {
     const char* name;
     AbilityLevel level;
+    // The computer's ability when the golfer is switched to computer play.
+    float distanceYards;
+    float accuracy;
+    float putts;
+    float score;
 };
 
 struct DemoComputer {
@@ -41,6 +46,19 @@ void Dress(CPlayer& p, const char* name, AbilityLevel level, unsigned color) {
     p.SetBallMarkColor(color);
 }
 
+AIAbilityVal ComputerAbility(float distanceYards, float accuracy, float putts, float score) {
+    AIAbilityVal v;
+    v.drivingDistance = distanceYards * 36.0f;
+    v.drivingAccuracy = accuracy;
+    v.puttsPerHole = putts;
+    v.birdies = 3.5f;
+    v.averageScore = score;
+    v.greensInReg = 0.68f;
+    v.sandSaves = 0.50f;
+    v.scrambling = 0.58f;
+    return v;
+}
+
 }  // namespace
 
 bool WriteDemoPlayers(const std::string& root) {
@@ -49,9 +67,9 @@ bool WriteDemoPlayers(const std::string& root) {
     if (!Save(root + "/Players/Defaults", templ)) return false;
 
     const DemoGolfer humans[] = {
-        {"Alex", ABILITY_AMATEUR},
-        {"Morgan", ABILITY_PROFESSIONAL},
-        {"Sam", ABILITY_TOUR},
+        {"Alex", ABILITY_AMATEUR, 240.0f, 0.58f, 1.90f, 76.0f},
+        {"Morgan", ABILITY_PROFESSIONAL, 265.0f, 0.64f, 1.82f, 73.0f},
+        {"Sam", ABILITY_TOUR, 280.0f, 0.69f, 1.77f, 71.0f},
     };
     unsigned color = 0x2040A0u;
     for (const DemoGolfer& g : humans) {
@@ -62,6 +80,11 @@ bool WriteDemoPlayers(const std::string& root) {
         std::string ability = root + "/Data/Ability/" + g.name + ".hal";
         if (!golfsim::WriteHumanAbilityFile(ability.c_str(), *p.GetAbilityBlock(), g.level)) {
             std::fprintf(stderr, "cannot write %s\n", ability.c_str());
+            return false;
+        }
+        const std::string computer = root + "/Data/Ability/" + g.name + ".aia";
+        if (!golfsim::WriteAbilityFile(computer.c_str(), ComputerAbility(g.distanceYards, g.accuracy, g.putts, g.score))) {
+            std::fprintf(stderr, "cannot write %s\n", computer.c_str());
             return false;
         }
     }
@@ -77,14 +100,7 @@ bool WriteDemoPlayers(const std::string& root) {
         Dress(p, c.name, c.level, 0x808080u);
         p.SetGroup("Touring Pros");
         AIAbilityVal& v = p.GetAIAbility()->values.base.values;
-        v.drivingDistance = c.distanceYards * 36.0f;
-        v.drivingAccuracy = c.accuracy;
-        v.puttsPerHole = c.putts;
-        v.birdies = 3.5f;
-        v.averageScore = c.score;
-        v.greensInReg = 0.68f;
-        v.sandSaves = 0.50f;
-        v.scrambling = 0.58f;
+        v = ComputerAbility(c.distanceYards, c.accuracy, c.putts, c.score);
         p.GetAIAbility()->values.base.level = c.level;
         p.GetAIAbility()->averageDistance = v.drivingDistance;
         if (!Save(root + "/Players/" + c.name + ".plr", p)) return false;

@@ -48,6 +48,11 @@ void AddScore(std::vector<GameScore>& out, CPlayer* p, int first, int last) {
     GameScore g;
     g.name = p->GetName();
     g.complete = true;
+    // A golfer who left the round has played it out, with no score for it.
+    if (p->IsQuitter()) {
+        out.push_back(g);
+        return;
+    }
     for (int h = first; h <= last; ++h) {
         const unsigned s = p->GetAdjustedStrokes(h, false);
         if (s == 0) g.complete = false;
@@ -401,14 +406,16 @@ void SeasonCommand::TournamentEventType(EVENTTYPE type) {
     if (Tour()) Tour()->eventType = std::clamp(static_cast<int>(type), 0, 3);
 }
 
-// 4 eligible; 1 not among the leaders an entry asks for; 2 no season
-// record of that golfer while entries ask for one. Entries of kind 6 take
-// the first N of the money list; before any tournament is completed there
-// is no list and everyone plays.
+// 4 eligible; 2 missed this tournament's cut; 3 not among the leaders an
+// entry asks for; 0 no season record of that golfer while entries ask for
+// one. Entries of kind 6 take the first N of the money list; before any
+// tournament is completed there is no list and everyone plays.
 ELIGIBILITY SeasonCommand::TournamentEligibility(const char* player, bool) {
     SeasonRecord* r = Season();
     const Rec::Tournament* t = Tour();
     if (!r || !t || !player) return ELIGIBILITY(0);
+    for (size_t i = 0; i < r->golfers.size() && i < t->results.size(); ++i)
+        if (strcasecmp(r->golfers[i].name.c_str(), player) == 0 && t->results[i].missedCut) return ELIGIBILITY(2);
     if (t->eligibilities.empty()) return ELIGIBILITY(4);
     bool anyDone = false;
     for (const Rec::Tournament& o : r->tournaments) anyDone = anyDone || o.state == Rec::kCompleted;
@@ -416,12 +423,12 @@ ELIGIBILITY SeasonCommand::TournamentEligibility(const char* player, bool) {
     int me = -1;
     for (size_t i = 0; i < r->golfers.size(); ++i)
         if (strcasecmp(r->golfers[i].name.c_str(), player) == 0) me = static_cast<int>(i);
-    if (me < 0) return ELIGIBILITY(2);
+    if (me < 0) return ELIGIBILITY(0);
     int rank = 1;
     for (const Rec::Golfer& g : r->golfers) rank += g.money > r->golfers[static_cast<size_t>(me)].money ? 1 : 0;
     for (const Rec::Eligibility& e : t->eligibilities)
         if (e.enroll == 6 && rank <= e.first) return ELIGIBILITY(4);
-    return ELIGIBILITY(1);
+    return ELIGIBILITY(3);
 }
 
 int SeasonCommand::TournamentAddEligibility(ENROLLTYPE enroll, int from, int to, EVENTTYPE type) {
@@ -506,6 +513,7 @@ int SeasonCommand::RoundFinish() {
             res.score += g.score;
         }
     }
+    if (round.state == Rec::kInProgress) season::ApplyCut(*r, tournamentId, n);
     round.state = Rec::kCompleted;
     if (n < static_cast<int>(t->rounds.size())) t->currentRound = n + 1;
     t->state = Rec::kInProgress;

@@ -116,7 +116,10 @@ bool SeasonRecord::Read(const char* file) {
     if (!file || !f.Open(file, "rb")) return false;
     Reader in(f);
     SeasonRecord r;
-    if (!in.Has(8) || in.Uint() != kMagic || in.Uint() != kVersion) return false;
+    if (!in.Has(8) || in.Uint() != kMagic) return false;
+    const uint32_t version = in.Uint();
+    if (version < 2 || version > kVersion) return false;
+    const long resultBytes = kResultBytes + (version >= 3 ? 4 : 0);
     if (!in.Text(r.name) || !in.Has(4)) return false;
     const uint32_t golfers = in.Uint();
     if (golfers > kMaxGolfers) return false;
@@ -164,7 +167,7 @@ bool SeasonRecord::Read(const char* file) {
             r.rounds.push_back(std::move(round));
         }
         tour.currentRound = Clamp(tour.currentRound, 1, std::max<int32_t>(1, static_cast<int32_t>(rounds)));
-        if (!in.Has(kResultBytes * static_cast<long>(golfers))) return false;
+        if (!in.Has(resultBytes * static_cast<long>(golfers))) return false;
         tour.results.resize(golfers);
         for (Result& res : tour.results) {
             res.position = std::max(0, in.Int());
@@ -172,6 +175,7 @@ bool SeasonRecord::Read(const char* file) {
             for (int32_t& s : res.strokes) s = std::max(0, in.Int());
             res.score = in.Int();
             res.money = in.Int();
+            if (version >= 3) res.missedCut = in.Int() ? 1 : 0;
         }
         r.tournaments.push_back(std::move(tour));
     }
@@ -222,6 +226,7 @@ bool SeasonRecord::Write(const char* file) const {
             for (int32_t s : res.strokes) f.WriteInt32(s);
             f.WriteInt32(res.score);
             f.WriteInt32(res.money);
+            f.WriteInt32(res.missedCut);
         }
     }
     bool ok = !f.Failed();

@@ -64,8 +64,8 @@ namespace {
 // Shares of the purse in tenths of a percent for places 1..10.
 constexpr int kShare[10] = {180, 108, 68, 48, 40, 36, 33, 31, 29, 27};
 
-int Total(const SeasonRecord::Result& res) {
-    int total = 0;
+long long Total(const SeasonRecord::Result& res) {
+    long long total = 0;
     for (int32_t s : res.strokes) total += s;
     return total;
 }
@@ -77,6 +77,53 @@ int RoundsPlayed(const SeasonRecord::Result& res) {
 }
 
 }  // namespace
+
+int ApplyCut(SeasonRecord& r, int tournament, int n) {
+    if (tournament < 0 || tournament >= static_cast<int>(r.tournaments.size())) return 0;
+    SeasonRecord::Tournament& t = r.tournaments[static_cast<size_t>(tournament)];
+    if (n < 1 || n > static_cast<int>(t.rounds.size()) || n > SeasonRecord::kRounds) return 0;
+    const int32_t id = t.rounds[static_cast<size_t>(n - 1)];
+    if (id < 0 || static_cast<size_t>(id) >= r.rounds.size()) return 0;
+    const SeasonRecord::Round& round = r.rounds[static_cast<size_t>(id)];
+    const int players = round.cutPlayers, percentage = round.cutPercentage, strokes = round.cutStrokes;
+    if (players <= 0 && percentage <= 0 && strokes <= 0) return 0;
+    t.results.resize(r.golfers.size());
+    std::vector<size_t> field;
+    int missed = 0;
+    for (size_t i = 0; i < t.results.size(); ++i) {
+        SeasonRecord::Result& res = t.results[i];
+        if (RoundsPlayed(res) == 0 || res.missedCut) continue;  // not in this tournament, or out already
+        bool every = true;
+        for (int k = 0; k < n; ++k) every = every && res.strokes[k] > 0;
+        if (every) {
+            field.push_back(i);
+        } else {
+            res.missedCut = 1;
+            ++missed;
+        }
+    }
+    if (field.empty()) return missed;
+    auto total = [&](size_t i) {
+        long long sum = 0;
+        for (int k = 0; k < n; ++k) sum += t.results[i].strokes[k];
+        return sum;
+    };
+    long long lead = total(field[0]);
+    for (size_t i : field) lead = std::min(lead, total(i));
+    const long long byShare =
+        percentage > 0 ? (static_cast<long long>(field.size()) * std::min(percentage, 100) + 99) / 100 : 0;
+    for (size_t i : field) {
+        long long place = 1;
+        for (size_t j : field) place += total(j) < total(i) ? 1 : 0;
+        const bool made = (players > 0 && place <= players) || (byShare > 0 && place <= byShare) ||
+                          (strokes > 0 && total(i) <= lead + strokes);
+        if (!made) {
+            t.results[i].missedCut = 1;
+            ++missed;
+        }
+    }
+    return missed;
+}
 
 void UpdateStandings(SeasonRecord& r, int tournament, bool final) {
     if (tournament < 0 || tournament >= static_cast<int>(r.tournaments.size())) return;
@@ -124,7 +171,8 @@ void UpdateStandings(SeasonRecord& r, int tournament, bool final) {
     // scoring average (5), wins (6), cuts made (11, in percent).
     for (size_t g = 0; g < r.golfers.size(); ++g) {
         SeasonRecord::Golfer& golfer = r.golfers[g];
-        int events = 0, wins = 0, rounds = 0, strokes = 0;
+        int events = 0, wins = 0, rounds = 0;
+        long long strokes = 0;
         long long money = 0;
         for (const SeasonRecord::Tournament& other : r.tournaments) {
             if (other.state != SeasonRecord::kCompleted && &other != &t) continue;
@@ -141,7 +189,12 @@ void UpdateStandings(SeasonRecord& r, int tournament, bool final) {
         golfer.stats[7] = static_cast<float>(golfer.money);
         golfer.stats[6] = static_cast<float>(wins);
         golfer.stats[5] = rounds ? static_cast<float>(strokes) / static_cast<float>(rounds) : 0.0f;
-        golfer.stats[11] = events ? 100.0f : 0.0f;
+        int cutsMade = 0;
+        for (const SeasonRecord::Tournament& other : r.tournaments) {
+            if (other.state != SeasonRecord::kCompleted && &other != &t) continue;
+            if (g < other.results.size() && other.results[g].position != 0 && !other.results[g].missedCut) ++cutsMade;
+        }
+        golfer.stats[11] = events ? 100.0f * static_cast<float>(cutsMade) / static_cast<float>(events) : 0.0f;
     }
 }
 
