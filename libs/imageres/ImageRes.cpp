@@ -490,6 +490,23 @@ std::map<unsigned short, Entry> BuiltIn() {
                  {1816, "X"},  {1817, "SC"}, {1818, "MP"}, {1819, "F"},  {1820, "BBB"}, {1821, "N"},
                  {1822, "SO"}, {1823, "SK"}, {1824, "$"},  {1825, "SF"}, {1826, "SP"}};
     for (const auto& i : icons) t[i.id] = {30, 20, Look::Icon, i.label};
+    // Career lessons: the shop's panel, list buttons and Take Lesson; the
+    // lesson panels, their buttons, page arrows and the swing picture.
+    t[1677] = {430, 260, Look::Panel, ""};
+    t[1678] = {20, 24, Look::ButtonDown, "v"};
+    t[1679] = {20, 24, Look::ButtonUp, "v"};
+    t[1680] = {175, 36, Look::ButtonUp, "Take Lesson"};
+    t[1681] = {175, 36, Look::ButtonDown, "Take Lesson"};
+    t[12570] = {428, 298, Look::Panel, ""};
+    t[12571] = {67, 23, Look::ButtonUp, ""};
+    t[12572] = {67, 23, Look::ButtonDown, ""};
+    t[12574] = {97, 23, Look::ButtonUp, ""};
+    t[12575] = {97, 23, Look::ButtonDown, ""};
+    t[12576] = {180, 120, Look::Panel, "Click Swing"};
+    t[1786] = {29, 29, Look::ButtonUp, "<"};
+    t[1787] = {29, 29, Look::ButtonDown, "<"};
+    t[1788] = {29, 29, Look::ButtonUp, ">"};
+    t[1789] = {29, 29, Look::ButtonDown, ">"};
     return t;
 }
 
