@@ -493,8 +493,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     // Career lessons: the shop's panel, list buttons and Take Lesson; the
     // lesson panels, their buttons, page arrows and the swing picture.
     t[1677] = {430, 260, Look::Panel, ""};
-    t[1678] = {20, 24, Look::ButtonDown, "v"};
-    t[1679] = {20, 24, Look::ButtonUp, "v"};
+    t[1678] = {181, 24, Look::ButtonDown, ""};
+    t[1679] = {181, 24, Look::ButtonUp, ""};
     t[1680] = {175, 36, Look::ButtonUp, "Take Lesson"};
     t[1681] = {175, 36, Look::ButtonDown, "Take Lesson"};
     t[12570] = {428, 298, Look::Panel, ""};
