@@ -554,7 +554,7 @@ TEST_F(AppStatesTest, SessionNoticesAndCallbacksReachTheSession) {
 
 TEST_F(AppStatesTest, PlaceholderEndsByButtonEnterOrClickWithItsCode) {
     for (int way = 0; way < 3; ++way) {
-        auto* screen = new LessonsShell(app.get());
+        auto* screen = new PlaceholderScreen("Placeholder", APPSHELL_MAIN_MENU);
         app->AddChildAndStart(screen);
         if (way == 0) {
             ASSERT_NE(nullptr, screen->GetButton());
@@ -567,7 +567,7 @@ TEST_F(AppStatesTest, PlaceholderEndsByButtonEnterOrClickWithItsCode) {
             EXPECT_TRUE(screen->OnMouse(&up));
         }
         ASSERT_TRUE(app->Tick());
-        EXPECT_TRUE(ChildrenOf<LessonsShell>(*app).empty()) << way;
+        EXPECT_TRUE(ChildrenOf<PlaceholderScreen>(*app).empty()) << way;
         EXPECT_EQ(std::vector<int>{APPSHELL_MAIN_MENU}, Queue(*app)) << way;
         app->ClearStates();
     }

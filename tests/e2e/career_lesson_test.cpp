@@ -1,0 +1,112 @@
+// A career lesson in the built program: a career golfer is created, the
+// walkthrough left, the lessons screen opened from the career menu and the
+// bump-and-run lesson bought; the lesson's text is closed and shots are
+// played with scripted meter clicks until the ball stops on the green; the
+// lesson is complete, the game left, and the learned shot and the price
+// are kept in the golfer's file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+void MakeInstall(const ts::TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
+                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
+                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
+                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
+                                  dir.path() + "/\"\n"));
+}
+
+using ts::Shot;
+
+// Main menu, career mode; the first hint's Follow creates a golfer: Cara.
+std::string CreateCara(const ts::TempDir& dir) {
+    std::string s = "0 wait state 102\n"
+                    "1600 click 276 184\n"
+                    "0 wait state 188\n"
+                    "1800 click 438 441\n"  // Follow: create a golfer
+                    "0 wait state 108\n"
+                    "1500 click 438 441\n"  // the editor's own hint: Show Me
+                    "2500 click 300 242\n";
+    int t = 2600;
+    for (int i = 0; i < 12; ++i, t += 50) s += std::to_string(t) + " key BACK\n";
+    s += std::to_string(t += 100) + " type Cara\n";
+    s += std::to_string(t += 200) + " key RETURN\n";
+    s += std::to_string(t += 400) + " click 630 585\n";  // OK
+    s += "0 wait state 188\n" + Shot(dir, 1500, "mode.png");
+    return s;
+}
+
+// Career menu without the walkthrough, then the lessons screen; the first
+// lesson on offer (bump and run, $50) is bought.
+std::string BuyLesson(const ts::TempDir& dir) {
+    return "1800 click 438 441\n"  // Follow: load Cara
+           "0 wait state 191\n"
+           "1800 click 528 441\n"  // leave the walkthrough hint
+           "2600 click 462 373\n"  // Yes in the box
+           "3800 click 232 264\n"  // Lessons
+           "0 wait state 193\n" +
+           Shot(dir, 1500, "lessons.png") +
+           "1800 click 687 582\n"  // Take Lesson
+           "0 wait state 107\n";
+}
+
+// The lesson's text, then shots until the lesson-complete box; OK there
+// and Yes to leaving the game.
+std::string PlayLesson(const ts::TempDir& dir) {
+    std::string s = "0 wait screen Lesson\n" + Shot(dir, 1500, "lesson-text.png") +
+                    "1800 click 385 310\n";  // OK on the 640 x 480 panel
+    for (int n = 1; n <= 12; ++n) {
+        const std::string shot = std::to_string(n);
+        s += "0 wait ready Cara " + shot + " | box Lessons\n"
+             "0 skipif box Lessons\n"
+             "1600 key SPACE\n"
+             "1900 click 320 100\n"
+             "2890 click 320 100\n"
+             "3880 click 320 100\n";
+    }
+    s += "0 wait box Lessons\n" + Shot(dir, 800, "complete.png") +
+         "1200 click 382 313\n"  // OK: leave the lesson
+         "2200 click 382 313\n"  // Yes: really quit
+         "0 wait state 179\n" +
+         Shot(dir, 1500, "after.png") + "2000 quit\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
+    ts::TempDir dir;
+    MakeInstall(dir);
+    const std::string script = CreateCara(dir) + BuyLesson(dir) + PlayLesson(dir);
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, 480000, {});
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(run.code, 0);
+    for (const char* name : {"mode.png", "lessons.png", "lesson-text.png", "complete.png", "after.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
+        ts::Keep(dir.File(name), std::string("career-lesson-") + name);
+    }
+
+    PlayerReference ref;
+    ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
+    auto* cara = dynamic_cast<CareerPlayer*>(ref.GetPlayer());
+    ASSERT_NE(cara, nullptr);
+    EXPECT_TRUE(cara->HasBumpAndRunShot()) << "the learned shot is kept";
+    EXPECT_FALSE(cara->HasPunchShot());
+    EXPECT_EQ(cara->GetCurrentPurse(), 450u) << "the $50 lesson was paid";
+}
