@@ -5,6 +5,7 @@
 
 #include "engine/BaseUtil.h"
 #include "engine/Course.h"
+#include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/Player.h"
@@ -352,6 +353,10 @@ void ShotLessonLevelShell::UpdateControlState() {
     if (!hud || !GetCamera()) return;
     PlayerControlShell* ctl = ViewedControl();
     if (ctl) {
+        // The control takes the player's input over the whole screen.
+        CDisplay* display = GetDisplay();
+        RECT full = display ? static_cast<RECT>(display->FullScreenRect()) : bounds;
+        ctl->SetRect(&full);
         switch (ctl->GetState()) {
             case PLAYERCTRL_START_TURN:
                 RunHud(hud, HUDCODE_SHOT_STARTED);

@@ -1,5 +1,5 @@
-// A career lesson in the built program: a career golfer is created, the
-// walkthrough left, the lessons screen opened from the career menu and the
+// A career lesson in the built program: a career golfer is created; after
+// a restart the lessons screen is opened from the career menu and the
 // bump-and-run lesson bought; the lesson's text is closed and shots are
 // played with scripted meter clicks until the ball stops on the green; the
 // lesson is complete, the game left, and the learned shot and the price
@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/BaseUtil.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
@@ -51,14 +53,17 @@ std::string CreateCara(const ts::TempDir& dir) {
     return s;
 }
 
-// Career menu without the walkthrough, then the lessons screen; the first
-// lesson on offer (bump and run, $50) is bought.
+// A restart: career mode, Next loads Cara, the career menu (no
+// walkthrough in a new run), the lessons screen; the first lesson on offer
+// (bump and run, $50) is bought.
 std::string BuyLesson(const ts::TempDir& dir) {
-    return "1800 click 438 441\n"  // Follow: load Cara
-           "0 wait state 191\n"
-           "1800 click 528 441\n"  // leave the walkthrough hint
-           "2600 click 462 373\n"  // Yes in the box
-           "3800 click 232 264\n"  // Lessons
+    return "0 wait state 102\n"
+           "1600 click 276 184\n"
+           "0 wait state 188\n"
+           "1800 click 736 582\n"  // Next: load Cara
+           "0 wait state 191\n" +
+           Shot(dir, 1500, "menu.png") +
+           "1800 click 232 264\n"  // Lessons
            "0 wait state 193\n" +
            Shot(dir, 1500, "lessons.png") +
            "1800 click 687 582\n"  // Take Lesson
@@ -69,7 +74,7 @@ std::string BuyLesson(const ts::TempDir& dir) {
 // and Yes to leaving the game.
 std::string PlayLesson(const ts::TempDir& dir) {
     std::string s = "0 wait screen Lesson\n" + Shot(dir, 1500, "lesson-text.png") +
-                    "1800 click 385 310\n";  // OK on the 640 x 480 panel
+                    "1800 click 482 388\n";  // OK on the panel (800 x 600)
     for (int n = 1; n <= 12; ++n) {
         const std::string shot = std::to_string(n);
         s += "0 wait ready Cara " + shot + " | box Lessons\n"
@@ -80,8 +85,8 @@ std::string PlayLesson(const ts::TempDir& dir) {
              "3880 click 320 100\n";
     }
     s += "0 wait box Lessons\n" + Shot(dir, 800, "complete.png") +
-         "1200 click 382 313\n"  // OK: leave the lesson
-         "2200 click 382 313\n"  // Yes: really quit
+         "1200 click 462 373\n"  // OK: leave the lesson
+         "2200 click 462 373\n"  // Yes: really quit
          "0 wait state 179\n" +
          Shot(dir, 1500, "after.png") + "2000 quit\n";
     return s;
@@ -92,11 +97,37 @@ std::string PlayLesson(const ts::TempDir& dir) {
 TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::TempDir dir;
     MakeInstall(dir);
-    const std::string script = CreateCara(dir) + BuyLesson(dir) + PlayLesson(dir);
-    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, 480000, {});
+    const char* limit = std::getenv("VO_LESSON_RUN_MS");
+    const int timeoutMs = limit ? std::atoi(limit) : 480000;
+    auto keepFailedRun = [&](ts::ProgramRun& run) {
+        if (run.ended) return;
+        // The run's folder is kept for a look at its screenshots.
+        if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+            const std::string cmd = "cp -r '" + dir.path() + "' '" + keep + "/failed-lesson-run'";
+            if (std::system(cmd.c_str()) != 0) run.log += "\n(could not keep the run's folder)";
+        }
+    };
+    ts::ProgramRun first = ts::RunAndRead(dir, {"/NOINTRO"}, CreateCara(dir) + "2000 quit\n", timeoutMs, {});
+    keepFailedRun(first);
+    ASSERT_TRUE(first.ended) << first.log;
+    // The scripted meter clicks need the click swing: set in Cara's file
+    // (written where the program's install folder is).
+    {
+        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+        platform::ReloadRegistry();
+        ASSERT_TRUE(SetInstallDir());
+        PlayerReference ref;
+        ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
+        ASSERT_NE(dynamic_cast<CareerPlayer*>(ref.GetPlayer()), nullptr);
+        ref.GetPlayer()->SetControlMethod(1024);
+        ASSERT_TRUE(ref.SaveFile());
+    }
+
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, BuyLesson(dir) + PlayLesson(dir), timeoutMs, {});
+    keepFailedRun(run);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0);
-    for (const char* name : {"mode.png", "lessons.png", "lesson-text.png", "complete.png", "after.png"}) {
+    for (const char* name : {"mode.png", "menu.png", "lessons.png", "lesson-text.png", "complete.png", "after.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
         ts::Keep(dir.File(name), std::string("career-lesson-") + name);
