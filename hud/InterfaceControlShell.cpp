@@ -348,7 +348,9 @@ void InterfaceControlShell::RunCode(int code) {
             if (miniScore) miniScore->ShowPage();
             break;
         case HUDCODE_SHOT_LESSON:
-            // PLACEHOLDER: the lesson information dialog is not built.
+            // PLACEHOLDER: the engine keeps no lesson-information flag for a
+            // career golfer, so the information panel (ShotLessonInformShell,
+            // caption 31690, text 25939) is never opened here.
             break;
         case HUDCODE_AIM_CHANGED:
             RefreshAim();

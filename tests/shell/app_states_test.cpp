@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_CAREER_MODE, "Career", {}},
         StateCase{APPSHELL_AI_CHALLENGE_ACCEPTED, "", {APPSHELL_PAIRINGS}},
         StateCase{APPSHELL_CAREER_CALENDAR, "", {APPSHELL_CAREER_MAIN}},
-        StateCase{APPSHELL_CAREER_MAIN, "", {APPSHELL_MAIN_MENU}}, StateCase{APPSHELL_LESSONS, "Lessons", {}},
+        StateCase{APPSHELL_CAREER_MAIN, "", {APPSHELL_MAIN_MENU}}, StateCase{APPSHELL_LESSONS, "", {APPSHELL_CAREER_MAIN}},
         StateCase{APPSHELL_TROPHY_CASE, "Trophy Case", {}},
         StateCase{APPSHELL_PRO_VIDEO, "", {APPSHELL_WHOS_PLAYING}},
         StateCase{APPSHELL_SIGN_IN, "", {}}, StateCase{APPSHELL_SKILLS_DETAIL, "Skill Details", {}},
