@@ -393,7 +393,7 @@ TEST_F(LessonWorld, ControlChoiceKeptOnOkOrChosenAgainOnCancel) {
 TEST_F(LessonWorld, LessonTextPagesAndArrows) {
     settings->CareerLessonType(1);
     auto* text = new ShotLessonDisplayShell;
-    app.AddChildAndStart(text);
+    session->AddChildAndStart(text);
     EXPECT_EQ(text->GetPage(), 24351);
     ASSERT_NE(text->GetNextArrow(), nullptr);
     EXPECT_FALSE(text->GetPreviousArrow()->IsShown());
@@ -414,12 +414,12 @@ TEST_F(LessonWorld, LessonTextPagesAndArrows) {
     text->GetBody()->GetText(body);
     EXPECT_EQ(std::string(body), std::string(GetString(24351)));
     EXPECT_FALSE(text->GotoState(ShotLessonPanel::kOk)) << "OK closes it";
-    app.RemoveAllChildren();
+    session->RemoveAllChildren();
 
     // One page: no arrows; the scale follows the display's width.
     settings->CareerLessonType(4);
     auto* single = new ShotLessonDisplayShell;
-    app.AddChildAndStart(single);
+    session->AddChildAndStart(single);
     EXPECT_EQ(single->GetPage(), 24356);
     EXPECT_EQ(single->GetNextArrow(), nullptr);
     EXPECT_EQ(single->GetPreviousArrow(), nullptr);
@@ -437,10 +437,10 @@ TEST_F(LessonWorld, ChooseControlGivesItsChoiceOrNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         auto* choose = new ShotLessonChooseControlShell;
-        app.AddChildAndStart(choose);
+        session->AddChildAndStart(choose);
         EXPECT_FALSE(choose->GotoState(c.command)) << "closed";
         EXPECT_EQ(choose->GetResult(), c.result);
-        app.RemoveAllChildren();
+        session->RemoveAllChildren();
     }
 }
 
