@@ -258,14 +258,16 @@ void ShotLessonLevelShell::ApplyControlChoice(int code) {
 bool ShotLessonLevelShell::Update() {
     const int state = GetState();
     if (state == 24363 || state == 24364 || state == 24365) ApplyControlChoice(state);
-    if (displayShell && !UpdateChild(displayShell)) {
+    // The panels are none of the level's own lists: the plain child step
+    // (the level's own step looks an ended child up by its dead pointer).
+    if (displayShell && !CGolfShell::UpdateChild(displayShell)) {
         displayShell = nullptr;
         if (LessonType() == 11)
             AskControlMethod();
         else
             PlayLessonIntro();
     }
-    if (chooseShell && !UpdateChild(chooseShell)) chooseShell = nullptr;
+    if (chooseShell && !CGolfShell::UpdateChild(chooseShell)) chooseShell = nullptr;
     return GameLevelShell::Update();
 }
 
