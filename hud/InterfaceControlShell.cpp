@@ -36,6 +36,7 @@
 #include "round/GameLevelShell.h"
 #include "round/GameShell.h"
 #include "round/PeerPackets.h"
+#include "round/ShotLessonDialogs.h"
 #include "shell/GolfToolBar.h"
 #include "shell/ShellMessages.h"
 
@@ -226,6 +227,46 @@ CPlayer* InterfaceControlShell::HudPlayer() {
     return pc.Select(EngineGame(), player) ? pc.GetPlayer() : nullptr;
 }
 
+// ---- career shot tips ----
+
+InterfaceControlShell::ShotTip InterfaceControlShell::ChooseShotTip(CareerPlayer* golfer, const Position& ball,
+                                                                    const APosition& pin) {
+    if (!golfer) return {0, 0};
+    const float d = Distance2D(ball, pin);
+    if (!golfer->InformedAboutSand() && ball.IsThis(LIE_BUNKER)) return {24382, CS_INFORMED_SAND};
+    if (!golfer->InformedAboutBump() && !ball.IsThis(LIE_GREEN) && ball.TerrainTypeAlongLine(&pin, 60.0f, LIE_GREEN) &&
+        d > 240.0f)
+        return {24383, CS_INFORMED_BUMP};
+    if (golfer->GetAbilityLevel(true) == ABILITY_AMATEUR) return {0, 0};
+    if (!golfer->InformedAboutFlop() && !ball.IsThis(LIE_GREEN) && d < 2880.0f && pin.y - ball.y > 60.0f)
+        return {24384, CS_INFORMED_FLOP};
+    if (!golfer->InformedAboutSpin() && ball.IsThis(LIE_FAIRWAY) && d > 2880.0f && d < 4320.0f)
+        return {24385, CS_INFORMED_SPIN};
+    if (!golfer->InformedAboutPowerTee() && ball.IsThis(LIE_ON_TEE)) return {24386, CS_INFORMED_POWER_TEE};
+    return {0, 0};
+}
+
+void InterfaceControlShell::ShowShotTip() {
+    auto* golfer = dynamic_cast<CareerPlayer*>(HudPlayer());
+    CGameSettings* s = Settings();
+    if (!golfer || !s || s->IsShotLessonsGame() || s->IsLoadedReplay()) return;
+    const APosition* pin = PinOf(golfer);
+    if (!pin) return;
+    const ShotTip tip = ChooseShotTip(golfer, *golfer->GetBallPosition(), *pin);
+    if (!tip.text) return;
+    switch (tip.shownFlag) {
+        case CS_INFORMED_SAND: golfer->InformedAboutSand(true); break;
+        case CS_INFORMED_BUMP: golfer->InformedAboutBump(true); break;
+        case CS_INFORMED_FLOP: golfer->InformedAboutFlop(true); break;
+        case CS_INFORMED_SPIN: golfer->InformedAboutSpin(true); break;
+        case CS_INFORMED_POWER_TEE: golfer->InformedAboutPowerTee(true); break;
+        default: break;
+    }
+    auto* inform = new ShotLessonInformShell;
+    inform->SetText(24387, static_cast<int>(tip.text));
+    AddChildAndStart(inform);
+}
+
 bool InterfaceControlShell::IsHudPlayerLocalHuman() {
     PlayerCommand pc;
     return player >= 0 && pc.Select(EngineGame(), player) && pc.IsLocalHuman();
@@ -286,8 +327,7 @@ void InterfaceControlShell::RunCode(int code) {
             RefreshName();
             RefreshSet();
             if (overhead) overhead->PostState(140);
-            // PLACEHOLDER: the career shot tips need the lesson inform
-            // dialog, which is not built; no tip is shown.
+            ShowShotTip();
             break;
         case HUDCODE_BALL_STOPPED:
             name->ShowShotDistance(HudPlayer());
@@ -308,7 +348,9 @@ void InterfaceControlShell::RunCode(int code) {
             if (miniScore) miniScore->ShowPage();
             break;
         case HUDCODE_SHOT_LESSON:
-            // PLACEHOLDER: the lesson information dialog is not built.
+            // PLACEHOLDER: the engine keeps no lesson-information flag for a
+            // career golfer, so the information panel (ShotLessonInformShell,
+            // caption 31690, text 25939) is never opened here.
             break;
         case HUDCODE_AIM_CHANGED:
             RefreshAim();

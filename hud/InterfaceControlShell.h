@@ -7,7 +7,9 @@
 #include "engine/GameCommand.h"
 #include "shell/DisplayableShell.h"
 
+class APosition;
 class ButtonInfo;
+class CareerPlayer;
 class ClubIndicatorShell;
 class CPlayer;
 class DistanceIndicatorShell;
@@ -19,6 +21,7 @@ class MiniScoreShell;
 class MZSFeedbackShell;
 class NameDisplayShell;
 class OverheadViewShell;
+class Position;
 class RotateBtnShell;
 class ShotSetupIndicatorShell;
 class SwingToggleIndicator;
@@ -68,6 +71,13 @@ public:
     static int NextShotType(CPlayer* player, bool forward, int code);
     // A default point of the layout (1024 x 768 units) on a screen.
     static POINT LayoutPoint(int x, int y, SIZE screen);
+    // The career shot tip for a ball: its text and the shown flag it sets
+    // (text 0: none applies).
+    struct ShotTip {
+        unsigned text;
+        unsigned long shownFlag;
+    };
+    static ShotTip ChooseShotTip(CareerPlayer* golfer, const Position& ball, const APosition& pin);
 
     RotateBtnShell* GetRotateButton() const { return rotate; }
     MenuIndicatorShell* GetMenu() const { return menu; }
@@ -87,6 +97,7 @@ private:
     void ShotTypeChanged();
     void ShotTypeCode(int code);
     void RotateDrag();
+    void ShowShotTip();
 
     void RefreshName();
     void RefreshSecondName();

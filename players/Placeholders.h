@@ -8,6 +8,7 @@
 #include "players/CareerCalendarShell.h"
 #include "players/CareerMainShell.h"
 #include "players/CareerModeShell.h"
+#include "players/LessonsShell.h"
 #include "players/NetworkGolferSetupScreen.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerSettingsShell.h"
@@ -17,9 +18,4 @@
 #include "shell/ShellManager.h"
 
 class CAppShell;
-
-class LessonsShell : public PlaceholderScreen {
-public:
-    explicit LessonsShell(CAppShell*) : PlaceholderScreen("Lessons", 102) {}
-};
 

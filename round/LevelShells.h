@@ -83,11 +83,7 @@ protected:
 };
 
 // A shot lesson.
-// PLACEHOLDER: the placeholder course level until the lesson shell is built.
-class ShotLessonLevelShell : public GameLevelShell {
-public:
-    explicit ShotLessonLevelShell(SessionShell* session) : GameLevelShell(session) {}
-};
+#include "round/ShotLessonLevel.h"
 
 // A tournament round: the gallery, commentary fed every frame, a fly-over of
 // the first hole. Also the base of the season and Play Now levels.

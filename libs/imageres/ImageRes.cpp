@@ -506,10 +506,24 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(1724 + k)] = {80, 80, Look::Panel, "#" + number};
     }
     t[1770] = {592, 420, Look::Panel, "Career Complete"};
-    t[12570] = {424, 300, Look::Panel, ""};
+    t[12573] = {73, 24, Look::Panel, ""};
+    // Career lessons: the shop's panel, list buttons and Take Lesson; the
+    // lesson panels, their buttons, page arrows and the swing picture.
+    t[1677] = {430, 260, Look::Panel, ""};
+    t[1678] = {181, 24, Look::ButtonDown, ""};
+    t[1679] = {181, 24, Look::ButtonUp, ""};
+    t[1680] = {175, 36, Look::ButtonUp, "Take Lesson"};
+    t[1681] = {175, 36, Look::ButtonDown, "Take Lesson"};
+    t[12570] = {428, 298, Look::Panel, ""};
     t[12571] = {67, 23, Look::ButtonUp, ""};
     t[12572] = {67, 23, Look::ButtonDown, ""};
-    t[12573] = {73, 24, Look::Panel, ""};
+    t[12574] = {97, 23, Look::ButtonUp, ""};
+    t[12575] = {97, 23, Look::ButtonDown, ""};
+    t[12576] = {180, 120, Look::Panel, "Click Swing"};
+    t[1786] = {29, 29, Look::ButtonUp, "<"};
+    t[1787] = {29, 29, Look::ButtonDown, "<"};
+    t[1788] = {29, 29, Look::ButtonUp, ">"};
+    t[1789] = {29, 29, Look::ButtonDown, ">"};
     return t;
 }
 

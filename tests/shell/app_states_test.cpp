@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_CAREER_MODE, "Career", {}},
         StateCase{APPSHELL_AI_CHALLENGE_ACCEPTED, "", {APPSHELL_PAIRINGS}},
         StateCase{APPSHELL_CAREER_CALENDAR, "", {APPSHELL_CAREER_MAIN}},
-        StateCase{APPSHELL_CAREER_MAIN, "", {APPSHELL_MAIN_MENU}}, StateCase{APPSHELL_LESSONS, "Lessons", {}},
+        StateCase{APPSHELL_CAREER_MAIN, "", {APPSHELL_MAIN_MENU}}, StateCase{APPSHELL_LESSONS, "", {APPSHELL_CAREER_MAIN}},
         StateCase{APPSHELL_TROPHY_CASE, "", {APPSHELL_CAREER_MAIN}},
         StateCase{APPSHELL_PRO_VIDEO, "", {APPSHELL_WHOS_PLAYING}},
         StateCase{APPSHELL_SIGN_IN, "", {}}, StateCase{APPSHELL_SKILLS_DETAIL, "Skill Details", {}},
@@ -556,7 +556,7 @@ TEST_F(AppStatesTest, SessionNoticesAndCallbacksReachTheSession) {
 
 TEST_F(AppStatesTest, PlaceholderEndsByButtonEnterOrClickWithItsCode) {
     for (int way = 0; way < 3; ++way) {
-        auto* screen = new LessonsShell(app.get());
+        auto* screen = new PlaceholderScreen("Placeholder", APPSHELL_MAIN_MENU);
         app->AddChildAndStart(screen);
         if (way == 0) {
             ASSERT_NE(nullptr, screen->GetButton());
@@ -569,7 +569,7 @@ TEST_F(AppStatesTest, PlaceholderEndsByButtonEnterOrClickWithItsCode) {
             EXPECT_TRUE(screen->OnMouse(&up));
         }
         ASSERT_TRUE(app->Tick());
-        EXPECT_TRUE(ChildrenOf<LessonsShell>(*app).empty()) << way;
+        EXPECT_TRUE(ChildrenOf<PlaceholderScreen>(*app).empty()) << way;
         EXPECT_EQ(std::vector<int>{APPSHELL_MAIN_MENU}, Queue(*app)) << way;
         app->ClearStates();
     }

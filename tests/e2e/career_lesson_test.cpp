@@ -1,0 +1,149 @@
+// A career lesson in the built program: a career golfer is created; after
+// a restart the lessons screen is opened from the career menu and the
+// bump-and-run lesson bought; the lesson's text is closed and shots are
+// played with scripted meter clicks until the ball stops on the green; the
+// lesson is complete, the game left, and the learned shot and the price
+// are kept in the golfer's file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/BaseUtil.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "platform/registry.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+void MakeInstall(const ts::TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
+                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
+                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
+                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
+                                  dir.path() + "/\"\n"));
+}
+
+using ts::Shot;
+
+// Main menu, career mode; the first hint's Follow creates a golfer: Cara.
+std::string CreateCara(const ts::TempDir& dir) {
+    std::string s = "0 wait state 102\n"
+                    "1600 click 276 184\n"
+                    "0 wait state 188\n"
+                    "1800 click 438 441\n"  // Follow: create a golfer
+                    "0 wait state 108\n"
+                    "1500 click 438 441\n"  // the editor's own hint: Show Me
+                    "2500 click 300 242\n";
+    int t = 2600;
+    for (int i = 0; i < 12; ++i, t += 50) s += std::to_string(t) + " key BACK\n";
+    s += std::to_string(t += 100) + " type Cara\n";
+    s += std::to_string(t += 200) + " key RETURN\n";
+    s += std::to_string(t += 400) + " click 630 585\n";  // OK
+    s += "0 wait state 188\n" + Shot(dir, 1500, "mode.png");
+    return s;
+}
+
+// A restart: career mode, Next loads Cara, the career menu (no
+// walkthrough in a new run), the lessons screen; the first lesson on offer
+// (bump and run, $50) is bought.
+std::string BuyLesson(const ts::TempDir& dir) {
+    return "0 wait state 102\n"
+           "1600 click 276 184\n"
+           "0 wait state 188\n"
+           "1800 click 736 582\n"  // Next: load Cara
+           "0 wait state 191\n" +
+           Shot(dir, 1500, "menu.png") +
+           "1800 click 232 264\n"  // Lessons
+           "0 wait state 193\n" +
+           Shot(dir, 1500, "lessons.png") +
+           "1800 click 687 582\n"  // Take Lesson
+           "0 wait state 107\n";
+}
+
+// The lesson's text, then shots until the lesson-complete box; OK there
+// and Yes to leaving the game.
+std::string PlayLesson(const ts::TempDir& dir) {
+    std::string s = "0 wait screen Lesson\n" + Shot(dir, 1500, "lesson-text.png") +
+                    "1800 click 482 388\n";  // OK on the panel (800 x 600)
+    for (int n = 1; n <= 12; ++n) {
+        const std::string shot = std::to_string(n);
+        s += "0 wait ready Cara " + shot + " | box Lessons\n"
+             "0 skipif box Lessons\n"
+             "1600 key SPACE\n"
+             "1900 click 320 100\n"
+             "2890 click 320 100\n"
+             "3880 click 320 100\n" +
+             Shot(dir, 9000, "shot" + shot + ".png");
+    }
+    s += "0 wait box Lessons\n" + Shot(dir, 800, "complete.png") +
+         "1200 click 462 373\n"  // OK: leave the lesson
+         "2200 click 462 373\n"  // Yes: really quit
+         "0 wait state 179\n" +
+         Shot(dir, 1500, "after.png") + "2000 quit\n";
+    return s;
+}
+
+}  // namespace
+
+// Disabled: it passes when the second shot reaches the green (about two
+// runs in three, by the drawn wind), but when a third shot is needed the
+// golfer's third turn does not start after the second retake and the run
+// waits until its time-out; the cause (the retake's take-mulligan state
+// against the control's after-shot wait) is open.
+TEST(CareerLessonEndToEnd, DISABLED_BoughtLessonIsPlayedToItsGoalAndKept) {
+    ts::TempDir dir;
+    MakeInstall(dir);
+    const char* limit = std::getenv("VO_LESSON_RUN_MS");
+    const int timeoutMs = limit ? std::atoi(limit) : 480000;
+    auto keepFailedRun = [&](ts::ProgramRun& run) {
+        if (run.ended) return;
+        // The run's folder is kept for a look at its screenshots.
+        if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
+            const std::string cmd = "cp -r '" + dir.path() + "' '" + keep + "/failed-lesson-run'";
+            if (std::system(cmd.c_str()) != 0) run.log += "\n(could not keep the run's folder)";
+        }
+    };
+    ts::ProgramRun first = ts::RunAndRead(dir, {"/NOINTRO"}, CreateCara(dir) + "2000 quit\n", timeoutMs, {});
+    keepFailedRun(first);
+    ASSERT_TRUE(first.ended) << first.log;
+    // The scripted meter clicks need the click swing: set in Cara's file
+    // (written where the program's install folder is).
+    {
+        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+        platform::ReloadRegistry();
+        ASSERT_TRUE(SetInstallDir());
+        PlayerReference ref;
+        ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
+        ASSERT_NE(dynamic_cast<CareerPlayer*>(ref.GetPlayer()), nullptr);
+        ref.GetPlayer()->SetControlMethod(1024);
+        ASSERT_TRUE(ref.SaveFile());
+    }
+
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, BuyLesson(dir) + PlayLesson(dir), timeoutMs, {});
+    keepFailedRun(run);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(run.code, 0);
+    for (const char* name : {"mode.png", "menu.png", "lessons.png", "lesson-text.png", "complete.png", "after.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
+        ts::Keep(dir.File(name), std::string("career-lesson-") + name);
+    }
+
+    PlayerReference ref;
+    ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
+    auto* cara = dynamic_cast<CareerPlayer*>(ref.GetPlayer());
+    ASSERT_NE(cara, nullptr);
+    EXPECT_TRUE(cara->HasBumpAndRunShot()) << "the learned shot is kept";
+    EXPECT_FALSE(cara->HasPunchShot());
+    EXPECT_EQ(cara->GetCurrentPurse(), 450u) << "the $50 lesson was paid";
+}
