@@ -289,3 +289,59 @@ TEST_F(CareerFileTest, WonFinalMovesTheGolferUpAndBankruptcyDown) {
     golfer.GetCareerFilePath(path);
     EXPECT_TRUE(path.IsEmpty());
 }
+
+// A later round starts every golfer from its event score so far (a stale
+// total is dropped, a golfer new to the event starts at 0), the round adds
+// to it and RoundFinish keeps the event's total; the first round starts
+// everyone at 0 and asks for no pairing by standing.
+TEST_F(CareerFileTest, EventScoresCarryFromRoundToRound) {
+    struct Case {
+        int currentRound;
+        int answer;
+        int ann, bot, cy;  // totals after EventSetPlayerScores
+    } cases[] = {{1, 0, 0, 0, 0}, {2, 1, 70, 72, 0}, {3, 1, 70, 72, 0}};
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    ASSERT_NE(gs, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currentRound);
+        career::Career file = Sample();
+        file.currentEvent = 2;
+        career::Event& e = file.events[2];
+        e.currentRound = c.currentRound;
+        if (c.currentRound > 1) e.results = {{"Ann", 70, 0, 0}, {"Bot", 72, 0, 0}};
+        ASSERT_TRUE(file.Write("Data\\Career\\Ann\\Champion.gcf"));
+        CareerCommand command;
+        ASSERT_EQ(command.LoadFromFile("Data\\Career\\Ann\\Champion.gcf"), 1);
+
+        gs->FlushSelectedPlayers();
+        std::vector<CPlayer*> golfers;
+        for (const char* name : {"Ann", "Bot", "Cy"}) {
+            auto* ref = new PlayerReference(PLAYERTYPE_COMPUTER);
+            ref->GetPlayer()->SetName(name);
+            ref->GetPlayer()->AddToTotalScore(5);  // left from another game
+            gs->GetSelectedPlayers()->Add(ref);
+            golfers.push_back(ref->GetPlayer());
+        }
+        CareerCommand run(0);
+        EXPECT_EQ(run.EventSetPlayerScores(), c.answer);
+        EXPECT_EQ(golfers[0]->TotalScore(), c.ann);
+        EXPECT_EQ(golfers[1]->TotalScore(), c.bot);
+        EXPECT_EQ(golfers[2]->TotalScore(), c.cy);
+        for (CPlayer* p : golfers) p->AddToTotalScore(2);  // the round: two over each
+        ASSERT_EQ(run.RoundFinish(), 1);
+        const std::pair<const char*, int> expected[] = {{"Ann", c.ann + 2}, {"Bot", c.bot + 2}, {"Cy", c.cy + 2}};
+        for (const auto& [name, total] : expected) {
+            const auto& results = career::Loaded().events[2].results;
+            bool found = false;
+            for (const auto& r : results)
+                if (r.name == name) {
+                    found = true;
+                    EXPECT_EQ(r.score, total) << name;
+                }
+            EXPECT_TRUE(found) << name;
+        }
+    }
+    CareerCommand().RemoveAll();
+    EXPECT_EQ(CareerCommand().EventSetPlayerScores(), 0) << "nothing loaded";
+    gs->FlushSelectedPlayers();
+}

@@ -297,7 +297,21 @@ int CareerCommand::EventFinish() {
     return 1;
 }
 
-int CareerCommand::EventSetPlayerScores() { return 0; }  // events pair by handicap, not by running score
+// Each selected golfer's running total becomes its score so far in the
+// event (0 before its first round): the round adds to it, RoundFinish keeps
+// it, and later rounds pair by the standing. Non-zero once there is a
+// standing to pair by (a round after the first).
+int CareerCommand::EventSetPlayerScores() {
+    const career::Event* e = EventAt(eventId);
+    if (!e) return 0;
+    ForEachSelected([&](CPlayer* p) {
+        int carried = 0;
+        for (const career::Result& r : e->results)
+            if (strcasecmp(r.name.c_str(), p->GetName()) == 0) carried = r.score;
+        p->AddToTotalScore(carried - p->TotalScore());
+    });
+    return e->currentRound > 1 ? 1 : 0;
+}
 
 void CareerCommand::EventSimulateSuddenDeath(CTeam*) {}  // ties share their place
 
@@ -418,7 +432,7 @@ int CareerCommand::RoundFinish() {
             e->results.push_back({p->GetName(), 0, 0, 0});
             row = &e->results.back();
         }
-        row->score += p->TotalScore();
+        row->score = p->TotalScore();  // the event's total (EventSetPlayerScores)
     });
     r->completed = true;
     e->inProgress = false;
