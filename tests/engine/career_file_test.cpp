@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <string>
 
 #include "engine/BaseUtil.h"
 #include "engine/CareerCommand.h"
+#include "engine/Course.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
@@ -344,4 +346,54 @@ TEST_F(CareerFileTest, EventScoresCarryFromRoundToRound) {
     CareerCommand().RemoveAll();
     EXPECT_EQ(CareerCommand().EventSetPlayerScores(), 0) << "nothing loaded";
     gs->FlushSelectedPlayers();
+}
+
+// A simulated playoff: the team's golfer leads a tie for first alone, the
+// others of the tie share second; before or after the event is settled.
+TEST_F(CareerFileTest, SimulatedPlayoffDecidesATieForFirst) {
+    struct Case {
+        const char* name;
+        bool settleFirst;
+        int winnerTeam;  // index of the golfer whose team wins; -1 none
+        int places[3];   // Ann, Bot, Cy
+        int money[3];
+    } cases[] = {
+        {"tie shared", true, -1, {1, 1, 3}, {3200 * 64 / 200, 3200 * 64 / 200, 3200 * 15 / 100}},
+        {"Bot wins, settled after", false, 1, {2, 1, 3}, {3200 * 24 / 100, 3200 * 40 / 100, 3200 * 15 / 100}},
+        {"Bot wins, settled before", true, 1, {2, 1, 3}, {3200 * 24 / 100, 3200 * 40 / 100, 3200 * 15 / 100}},
+        {"Cy out of the tie", true, 2, {1, 1, 3}, {3200 * 64 / 200, 3200 * 64 / 200, 3200 * 15 / 100}},
+    };
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    ASSERT_NE(gs, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        career::Career file = Sample();
+        file.currentEvent = 0;
+        career::Event& e = file.events[0];
+        e.purse = 3200;
+        e.completed = true;
+        e.results = {{"Ann", 70, 0, 0}, {"Bot", 70, 0, 0}, {"Cy", 73, 0, 0}};
+        ASSERT_TRUE(file.Write("Data\\Career\\Ann\\Tour.gcf"));
+        CareerCommand command;
+        ASSERT_EQ(command.LoadFromFile("Data\\Career\\Ann\\Tour.gcf"), 1);
+        gs->FlushSelectedPlayers();
+        std::deque<CTeam> teams;
+        for (const char* name : {"Ann", "Bot", "Cy"}) {
+            auto* ref = new PlayerReference(PLAYERTYPE_COMPUTER);
+            ref->GetPlayer()->SetName(name);
+            ref->GetPlayer()->SetTeam(&teams.emplace_back(static_cast<uint32_t>(teams.size() + 1)));
+            gs->GetSelectedPlayers()->Add(ref);
+        }
+        CareerCommand run(0);
+        if (c.settleFirst) ASSERT_EQ(run.EventFinish(), 1);
+        if (c.winnerTeam >= 0) run.EventSimulateSuddenDeath(&teams[static_cast<size_t>(c.winnerTeam)]);
+        if (!c.settleFirst) ASSERT_EQ(run.EventFinish(), 1);
+        const char* names[] = {"Ann", "Bot", "Cy"};
+        for (int i = 0; i < 3; ++i) {
+            run.SelectPlayer(names[i]);
+            EXPECT_EQ(run.PlayerResultsPosition(), c.places[i]) << names[i];
+            EXPECT_EQ(run.PlayerResultsMoney(), c.money[i]) << names[i];
+        }
+        gs->FlushSelectedPlayers();
+    }
 }
