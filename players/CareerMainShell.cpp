@@ -76,6 +76,8 @@ void CCareerMainShell::Start() {
     SetCursorPos(pt.x, pt.y);
     while (ShowCursor(TRUE) < 0) {
     }
+    randomize();
+    animationClock.Stamp(0);
     CreateControls();
     PlayAnimations();
     if (NewbieShell::IsNewbieMode()) {
@@ -85,20 +87,36 @@ void CCareerMainShell::Start() {
 }
 
 // The tiled background, the strips where they start and the two overlays.
-// PLACEHOLDER: the strips stay still and no golfer model stands on the menu.
+// PLACEHOLDER: no golfer model stands on the menu.
 void CCareerMainShell::LoadGraphics() {
     const DWORD start = GetAccurateTickCount();
     widgets = std::make_unique<CareerWidgets>(this);
     const int tiles[6][3] = {{1443, 0, 0},   {1444, 512, 0},   {1445, 768, 0},
                              {1446, 0, 512}, {1447, 512, 512}, {1448, 768, 512}};
     for (const auto& t : tiles) widgets->Picture(t[0], t[1], t[2], kOrder);
-    for (int i = 0; i < 5; ++i) {
-        widgets->Picture(1175 + i, 256 * i, -9, kOrder);
-        widgets->Picture(1180 + i, 256 * i, -9, kOrder);
+    for (int i = 0; i < kStrips; ++i) {
+        forwardStrips[i] = widgets->Picture(1175 + i, 256 * i, -9, kOrder);
+        backStrips[i] = widgets->Picture(1180 + i, 256 * i, -9, kOrder);
+        forwardX[i] = backX[i] = 256.0 * i;
     }
     widgets->Picture(1009, 0, 0, kOrder);
     widgets->Picture(1010, 0, 512, kOrder);
     TypedDebugStrings::GetInstance()->Log(0, "Graphics Load Elapsed Time: %d\n", static_cast<int>(GetAccurateTickCount() - start));
+}
+
+// The strips drift on a hardware display: forward ones right a quarter
+// pixel, back ones left half a pixel, at most once per 10 ms, each coming
+// round again at the far side.
+void CCareerMainShell::AnimateBackground() {
+    CDisplay* display = GetDisplay();
+    if (!display || !display->IsHardware() || animationClock.LastStamp(0) < 10) return;
+    animationClock.Stamp(0);
+    for (int i = 0; i < kStrips; ++i) {
+        forwardX[i] = forwardX[i] < 1024 ? forwardX[i] + 0.25 : -256;
+        if (forwardStrips[i]) forwardStrips[i]->MoveAnim(static_cast<int>(forwardX[i]), 8, 0);
+        backX[i] = backX[i] > -256 ? backX[i] - 0.5 : 1024;
+        if (backStrips[i]) backStrips[i]->MoveAnim(static_cast<int>(backX[i]), 79, 0);
+    }
 }
 
 void CCareerMainShell::CreateControls() {
@@ -214,6 +232,7 @@ void CCareerMainShell::SetUpCareerPractice(CGameSettings* s) {
 }
 
 bool CCareerMainShell::Update() {
+    AnimateBackground();
     if (!leaving) {
         switch (GetState()) {
             case kCalendar: OnCalendar(); break;

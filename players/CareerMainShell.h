@@ -7,11 +7,13 @@
 
 #include "engine/GameSettings.h"
 #include "engine/PlayerReference.h"
+#include "engine/StampClock.h"
 #include "shell/DialogScreen.h"
 
 class ButtonInfo;
 class CareerWidgets;
 class CHighlightBtnShell;
+class ShowAnimate;
 
 class CCareerMainShell : public CDialogScreen {
 public:
@@ -32,6 +34,7 @@ public:
 
     void CreateControls();
     void LoadGraphics();
+    void AnimateBackground();
     void RestoreMotionFrequency();
     static void SetUpCareerPractice(CGameSettings* settings);
     bool OnCalendar();
@@ -44,6 +47,10 @@ public:
     PlayerReference* GetCareerGolfer() const { return careerGolfer; }
     unsigned char GetSavedMotionFrequency() const { return savedMotion; }
     bool IsLeaving() const { return leaving; }
+    static constexpr int kStrips = 5;
+    double GetForwardStripX(int i) const { return i >= 0 && i < kStrips ? forwardX[i] : 0; }
+    double GetBackStripX(int i) const { return i >= 0 && i < kStrips ? backX[i] : 0; }
+    StampClock& GetAnimationClock() { return animationClock; }
 
 private:
     bool Leave(int result);
@@ -54,4 +61,9 @@ private:
     PlayerReference* careerGolfer = nullptr;
     bool leaving = false;
     unsigned char savedMotion = 0;
+    ShowAnimate* forwardStrips[kStrips] = {};
+    ShowAnimate* backStrips[kStrips] = {};
+    double forwardX[kStrips] = {};
+    double backX[kStrips] = {};
+    StampClock animationClock;
 };

@@ -315,7 +315,8 @@ void CLeaderBoardShell::AddRow(LeaderboardData* raw) {
     row->name[LeaderboardData::kNameSize - 1] = '\0';
     CString third, round, total;
     if (showMoney) {
-        PrintAmericanMoney(third, static_cast<unsigned>(std::max(row->holeOrMoney, 0)));
+        const int money = row->holeOrMoney;  // a packed field: copied, never bound by reference
+        PrintAmericanMoney(third, static_cast<unsigned>(std::max(money, 0)));
     } else {
         PrintHoleNumber(third, row->holeOrMoney, settings ? settings->FirstHoleNumber() : 1,
                         settings ? settings->LastHoleNumber() : 18);

@@ -624,6 +624,9 @@ bool CScoreShell::OnCancel() {
             } else if (AnnouncePlayoff()) {
                 StartSuddenDeath();
             }
+        } else if (settings->IsCareerGameType()) {
+            // A career round was settled before the card: back to the career.
+            SetResult(APPSHELL_AFTER_GAME);
         } else if (settings->IsPlayNowGame()) {
             SetResult(APPSHELL_PLAYNOW_FINISH);
         } else if (movie) {

@@ -71,45 +71,56 @@ std::string ToCalendar(const ts::TempDir& dir, const std::string& name) {
            Shot(dir, 1500, name);
 }
 
+// The boxes a one-hole match can bring: all square after the hole, then the
+// event's result.
+const std::string kBoxes = "box All Square | box Well played, Cara! | box Better luck next time, Cara";
+
+// OK on a box up now (the message box's button).
+std::string BoxOk() { return "1000 move 540 370\n1200 click 545 373\n"; }
+
 // The first event (day 10): its popup, Enter Event, then the round with
-// three meter clicks a shot, the card, and back to the calendar.
+// three meter clicks a shot (a box after a hole gets its OK), the
+// leaderboard, the card, and back to the calendar.
 std::string PlayFirstEvent(const ts::TempDir& dir) {
-    std::string s = "500 click 300 285\n" + Shot(dir, 1500, "event.png") +
-                    "1800 key RETURN\n"  // Enter Event (the popup's OK)
-                    "0 wait state 107\n";
-    for (int n = 1; n <= 12; ++n) {
-        const std::string shot = std::to_string(n);
-        s += "0 wait ready Cara " + shot + " | state 132\n"
-             "0 skipif state 132\n"
+    std::string s = "2000 click 300 285\n" + Shot(dir, 3500, "event.png") +
+                    "3800 move 510 460\n"
+                    "4000 click 515 462\n";  // Enter Event
+    const std::string board = "screen Leaderboard";
+    for (int n = 1; n <= 16; ++n) {
+        const std::string ready = "ready Cara " + std::to_string(n);
+        for (int box = 0; box < 2; ++box) {
+            s += std::string(box ? "2700" : "0") + " wait " + ready + " | " + board + " | " + kBoxes + "\n" +
+                 "0 skipif " + board + " | " + ready + "\n" + BoxOk();
+        }
+        s += "2700 wait " + ready + " | " + board + "\n" +
+             "0 skipif " + board + "\n"
              "1600 key SPACE\n"
              "1900 click 320 100\n"
              "2890 click 320 100\n"
              "3880 click 320 100\n";
     }
-    s += "0 wait state 132\n"
-         "0 wait screen Scorecard\n" +
+    s += "0 wait " + board + "\n" + Shot(dir, 1000, "board.png") +
+         "1500 click 400 474\n"  // Continue
+         "1600 wait screen Scorecard\n" +
          Shot(dir, 500, "card.png") +
-         "1000 click 560 432\n"  // Continue on the 640 x 480 card
-         "0 wait state 190\n" +
-         Shot(dir, 2500, "after.png");
+         "1000 click 700 540\n"  // Continue
+         "1100 wait state 103\n" +
+         Shot(dir, 4000, "after.png");
     return s;
 }
 
 }  // namespace
 
-// Disabled: the run reaches the event's popup (screenshots legible), but
-// neither a click on Enter Event nor Enter starts the event headless yet (no
-// file is written); the cause is open.
-TEST(CareerEndToEnd, DISABLED_FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
+TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ts::TempDir dir;
     MakeInstall(dir);
     const std::string script = CreateCara(dir) + "1800 click 438 441\n"  // Follow: load Cara
-                               + ToCalendar(dir, "calendar.png") + PlayFirstEvent(dir) + "2000 quit\n";
+                               + ToCalendar(dir, "calendar.png") + PlayFirstEvent(dir) + "4500 quit\n";
     ProgramRun first = RunProgram(dir, script, 480000);
     ASSERT_TRUE(first.ended) << first.log;
     EXPECT_EQ(first.code, 0);
-    for (const char* name : {"hint.png", "editor.png", "mode.png", "menu-calendar.png", "calendar.png", "event.png", "card.png",
-                             "after.png"}) {
+    for (const char* name : {"hint.png", "editor.png", "mode.png", "menu-calendar.png", "calendar.png", "event.png", "board.png",
+                             "card.png", "after.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << first.log;
         Keep(dir, name);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <string>
 
 #include "engine/BaseUtil.h"
 #include "engine/CareerCommand.h"
+#include "engine/Course.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
@@ -288,4 +290,110 @@ TEST_F(CareerFileTest, WonFinalMovesTheGolferUpAndBankruptcyDown) {
     golfer.SetName("..");
     golfer.GetCareerFilePath(path);
     EXPECT_TRUE(path.IsEmpty());
+}
+
+// A later round starts every golfer from its event score so far (a stale
+// total is dropped, a golfer new to the event starts at 0), the round adds
+// to it and RoundFinish keeps the event's total; the first round starts
+// everyone at 0 and asks for no pairing by standing.
+TEST_F(CareerFileTest, EventScoresCarryFromRoundToRound) {
+    struct Case {
+        int currentRound;
+        int answer;
+        int ann, bot, cy;  // totals after EventSetPlayerScores
+    } cases[] = {{1, 0, 0, 0, 0}, {2, 1, 70, 72, 0}, {3, 1, 70, 72, 0}};
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    ASSERT_NE(gs, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currentRound);
+        career::Career file = Sample();
+        file.currentEvent = 2;
+        career::Event& e = file.events[2];
+        e.currentRound = c.currentRound;
+        if (c.currentRound > 1) e.results = {{"Ann", 70, 0, 0}, {"Bot", 72, 0, 0}};
+        ASSERT_TRUE(file.Write("Data\\Career\\Ann\\Champion.gcf"));
+        CareerCommand command;
+        ASSERT_EQ(command.LoadFromFile("Data\\Career\\Ann\\Champion.gcf"), 1);
+
+        gs->FlushSelectedPlayers();
+        std::vector<CPlayer*> golfers;
+        for (const char* name : {"Ann", "Bot", "Cy"}) {
+            auto* ref = new PlayerReference(PLAYERTYPE_COMPUTER);
+            ref->GetPlayer()->SetName(name);
+            ref->GetPlayer()->AddToTotalScore(5);  // left from another game
+            gs->GetSelectedPlayers()->Add(ref);
+            golfers.push_back(ref->GetPlayer());
+        }
+        CareerCommand run(0);
+        EXPECT_EQ(run.EventSetPlayerScores(), c.answer);
+        EXPECT_EQ(golfers[0]->TotalScore(), c.ann);
+        EXPECT_EQ(golfers[1]->TotalScore(), c.bot);
+        EXPECT_EQ(golfers[2]->TotalScore(), c.cy);
+        for (CPlayer* p : golfers) p->AddToTotalScore(2);  // the round: two over each
+        ASSERT_EQ(run.RoundFinish(), 1);
+        const std::pair<const char*, int> expected[] = {{"Ann", c.ann + 2}, {"Bot", c.bot + 2}, {"Cy", c.cy + 2}};
+        for (const auto& [name, total] : expected) {
+            const auto& results = career::Loaded().events[2].results;
+            bool found = false;
+            for (const auto& r : results)
+                if (r.name == name) {
+                    found = true;
+                    EXPECT_EQ(r.score, total) << name;
+                }
+            EXPECT_TRUE(found) << name;
+        }
+    }
+    CareerCommand().RemoveAll();
+    EXPECT_EQ(CareerCommand().EventSetPlayerScores(), 0) << "nothing loaded";
+    gs->FlushSelectedPlayers();
+}
+
+// A simulated playoff: the team's golfer leads a tie for first alone, the
+// others of the tie share second; before or after the event is settled.
+TEST_F(CareerFileTest, SimulatedPlayoffDecidesATieForFirst) {
+    struct Case {
+        const char* name;
+        bool settleFirst;
+        int winnerTeam;  // index of the golfer whose team wins; -1 none
+        int places[3];   // Ann, Bot, Cy
+        int money[3];
+    } cases[] = {
+        {"tie shared", true, -1, {1, 1, 3}, {3200 * 64 / 200, 3200 * 64 / 200, 3200 * 15 / 100}},
+        {"Bot wins, settled after", false, 1, {2, 1, 3}, {3200 * 24 / 100, 3200 * 40 / 100, 3200 * 15 / 100}},
+        {"Bot wins, settled before", true, 1, {2, 1, 3}, {3200 * 24 / 100, 3200 * 40 / 100, 3200 * 15 / 100}},
+        {"Cy out of the tie", true, 2, {1, 1, 3}, {3200 * 64 / 200, 3200 * 64 / 200, 3200 * 15 / 100}},
+    };
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    ASSERT_NE(gs, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        career::Career file = Sample();
+        file.currentEvent = 0;
+        career::Event& e = file.events[0];
+        e.purse = 3200;
+        e.completed = true;
+        e.results = {{"Ann", 70, 0, 0}, {"Bot", 70, 0, 0}, {"Cy", 73, 0, 0}};
+        ASSERT_TRUE(file.Write("Data\\Career\\Ann\\Tour.gcf"));
+        CareerCommand command;
+        ASSERT_EQ(command.LoadFromFile("Data\\Career\\Ann\\Tour.gcf"), 1);
+        gs->FlushSelectedPlayers();
+        std::deque<CTeam> teams;
+        for (const char* name : {"Ann", "Bot", "Cy"}) {
+            auto* ref = new PlayerReference(PLAYERTYPE_COMPUTER);
+            ref->GetPlayer()->SetName(name);
+            ref->GetPlayer()->SetTeam(&teams.emplace_back(static_cast<uint32_t>(teams.size() + 1)));
+            gs->GetSelectedPlayers()->Add(ref);
+        }
+        CareerCommand run(0);
+        if (c.settleFirst) ASSERT_EQ(run.EventFinish(), 1);
+        if (c.winnerTeam >= 0) run.EventSimulateSuddenDeath(&teams[static_cast<size_t>(c.winnerTeam)]);
+        if (!c.settleFirst) ASSERT_EQ(run.EventFinish(), 1);
+        const char* names[] = {"Ann", "Bot", "Cy"};
+        for (int i = 0; i < 3; ++i) {
+            run.SelectPlayer(names[i]);
+            EXPECT_EQ(run.PlayerResultsPosition(), c.places[i]) << names[i];
+            EXPECT_EQ(run.PlayerResultsMoney(), c.money[i]) << names[i];
+        }
+        gs->FlushSelectedPlayers();
+    }
 }

@@ -14,6 +14,7 @@
 #include "controls/ListBox.h"
 #include "engine/BaseUtil.h"
 #include "engine/CareerCommand.h"
+#include "engine/Display.h"
 #include "engine/Course.h"
 #include "engine/CourseManager.h"
 #include "engine/GameSettings.h"
@@ -566,4 +567,39 @@ TEST_F(CareerScreens, MenuPracticeAndRefusals) {
     menu->OnCancel();
     EXPECT_EQ(menu->GetResult(), APPSHELL_MAIN_MENU);
     EXPECT_FALSE(menu->OnCancel()) << "once";
+}
+
+// The strips drift on a hardware display only, at most once per 10 ms:
+// forward ones right by a quarter pixel (the last one, at 1024, comes round
+// to -256), back ones left by half a pixel.
+TEST_F(CareerScreens, MenuStripsDriftOnlyOnAHardwareDisplay) {
+    struct Case {
+        const char* name;
+        bool software;
+        unsigned long elapsed;
+        double forward0, forward4, back0, back1;
+    } cases[] = {
+        {"hardware, 10 ms", false, 10, 0.25, -256, -0.5, 255.5},
+        {"hardware, 9 ms", false, 9, 0, 1024, 0, 256},
+        {"software", true, 50, 0, 1024, 0, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectAnn(career::Career{});
+        auto* menu = new CCareerMainShell(&app);
+        app.AddChildAndStart(menu);
+        CDisplay* display = GetDisplay();
+        ASSERT_NE(display, nullptr);
+        ASSERT_EQ(display->SetMode(SCREENMODE_800x600, BITDEPTH_16, c.software, true), S_OK);
+        menu->GetAnimationClock().SetTime(0, c.elapsed);
+        menu->Update();
+        EXPECT_DOUBLE_EQ(menu->GetForwardStripX(0), c.forward0);
+        EXPECT_DOUBLE_EQ(menu->GetForwardStripX(4), c.forward4);
+        EXPECT_DOUBLE_EQ(menu->GetBackStripX(0), c.back0);
+        EXPECT_DOUBLE_EQ(menu->GetBackStripX(1), c.back1);
+        display->SetMode(SCREENMODE_800x600, BITDEPTH_16, false, true);
+        menu->OnCancel();
+        app.RemoveAllChildren();
+        settings->FlushSelectedPlayers();
+    }
 }

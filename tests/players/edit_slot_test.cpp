@@ -82,14 +82,16 @@ TEST_F(EditSlotTest, OpenMakesTheKindOfTheSlot) {
         int slot;
         bool career;
         unsigned char kind;
-    } cases[] = {{0, false, PLAYERTYPE_HUMAN}, {0, true, PLAYERTYPE_CAREER}, {1, false, PLAYERTYPE_12},
-                 {1, true, PLAYERTYPE_12}};
+        unsigned long control;  // a person's new golfer can swing: the click meter
+    } cases[] = {{0, false, PLAYERTYPE_HUMAN, 1024}, {0, true, PLAYERTYPE_CAREER, 1024}, {1, false, PLAYERTYPE_12, 0},
+                 {1, true, PLAYERTYPE_12, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slot " << c.slot << " career " << c.career);
         PlayerEditSlot slot;
         slot.Open(nullptr, c.slot, c.career);
         EXPECT_TRUE(PlayerEditSlot::IsSlotOpen(c.slot));
         EXPECT_EQ(slot.GetPlayer()->GetPlayer()->GetPlayerType(), c.kind);
+        EXPECT_EQ(slot.GetPlayer()->GetPlayer()->GetControlMethod(), c.control);
         slot.Cancel();
         EXPECT_FALSE(PlayerEditSlot::IsSlotOpen(c.slot));
     }

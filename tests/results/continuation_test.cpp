@@ -79,6 +79,20 @@ TEST_F(ContinuationTest, DemoQuestionAfterAnOrdinaryRound) {
     }
 }
 
+// A career round was settled before its card: the card leads back to the
+// career (after-game state), with no demo question.
+TEST_F(ContinuationTest, CareerRoundGoesBackToTheCareer) {
+    for (int mode : {USERMODE_CAREER_EVENT, USERMODE_AI_CHALLENGE, USERMODE_CAREER_PRACTICE}) {
+        boxes.clear();
+        settings->UserMode(mode);
+        Golfer(PLAYERTYPE_CAREER, 1, 0);
+        Golfer(PLAYERTYPE_COMPUTER, 2, 0);
+        EXPECT_EQ(APPSHELL_AFTER_GAME, Continue()) << mode;
+        EXPECT_TRUE(boxes.empty()) << mode;
+        settings->FlushSelectedPlayers();
+    }
+}
+
 TEST_F(ContinuationTest, FourRoundEventGoesToTheNextRound) {
     settings->FourRounds(true);
     struct Case {

@@ -56,6 +56,7 @@ struct Event {
     bool completed = false;
     std::vector<Round> rounds;
     std::vector<Result> results;
+    std::string playoffWinner;  // a simulated playoff's winner (not kept in the file)
 };
 
 struct Career {

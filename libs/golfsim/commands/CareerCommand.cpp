@@ -251,26 +251,32 @@ int CareerCommand::EventCopy() {
     copy.inProgress = copy.completed = false;
     for (career::Round& r : copy.rounds) r.completed = false;
     copy.results.clear();
+    copy.playoffWinner.clear();
     c.events.push_back(std::move(copy));
     return static_cast<int>(c.events.size()) - 1;
 }
 
-// Places by score (ties share a place) and the purse by place; the career
-// golfer of the game is paid once, and a won final event moves the golfer
-// up a level.
-int CareerCommand::EventFinish() {
-    career::Event* e = EventAt(eventId);
-    if (!e || !e->completed) return 0;
-    for (const career::Result& r : e->results)
-        if (r.position != 0) return 1;  // already settled
+namespace {
+
+// Places by score (ties share a place; the playoff winner, when there is
+// one, leads a tie for first alone) and the purse by place.
+void PlaceResults(career::Event& e) {
     std::vector<career::Result*> order;
-    for (career::Result& r : e->results) order.push_back(&r);
+    for (career::Result& r : e.results) order.push_back(&r);
     std::stable_sort(order.begin(), order.end(),
                      [](const career::Result* a, const career::Result* b) { return a->score < b->score; });
+    bool playoff = false;
+    if (!e.playoffWinner.empty() && order.size() > 1 && order[0]->score == order[1]->score) {
+        for (size_t i = 0; i < order.size() && order[i]->score == order[0]->score; ++i) {
+            if (strcasecmp(order[i]->name.c_str(), e.playoffWinner.c_str()) != 0) continue;
+            std::rotate(order.begin(), order.begin() + static_cast<long>(i), order.begin() + static_cast<long>(i) + 1);
+            playoff = true;
+            break;
+        }
+    }
     for (size_t i = 0; i < order.size(); ++i) {
-        const int place = (i > 0 && order[i]->score == order[i - 1]->score) ? order[i - 1]->position
-                                                                            : static_cast<int>(i) + 1;
-        order[i]->position = place;
+        const bool tied = i > 0 && order[i]->score == order[i - 1]->score && !(playoff && i == 1);
+        order[i]->position = tied ? order[i - 1]->position : static_cast<int>(i) + 1;
     }
     // Tied golfers split the shares of the places they cover.
     for (size_t i = 0; i < order.size();) {
@@ -280,10 +286,27 @@ int CareerCommand::EventFinish() {
             if (j < std::size(kShares)) shares += kShares[j];
             ++j;
         }
-        const long money = static_cast<long>(e->purse) * shares / 100 / static_cast<long>(j - i);
+        const long money = static_cast<long>(e.purse) * shares / 100 / static_cast<long>(j - i);
         for (size_t k = i; k < j; ++k) order[k]->money = static_cast<int32_t>(money);
         i = j;
     }
+}
+
+bool IsSettled(const career::Event& e) {
+    for (const career::Result& r : e.results)
+        if (r.position != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// The career golfer of the game is paid once, and a won final event moves
+// the golfer up a level.
+int CareerCommand::EventFinish() {
+    career::Event* e = EventAt(eventId);
+    if (!e || !e->completed) return 0;
+    if (IsSettled(*e)) return 1;
+    PlaceResults(*e);
     const bool final = e->format == career::kFormatFinal;
     ForEachSelected([&](CPlayer* p) {
         auto* golfer = dynamic_cast<CareerPlayer*>(p);
@@ -297,9 +320,37 @@ int CareerCommand::EventFinish() {
     return 1;
 }
 
-int CareerCommand::EventSetPlayerScores() { return 0; }  // events pair by handicap, not by running score
+// Each selected golfer's running total becomes its score so far in the
+// event (0 before its first round): the round adds to it, RoundFinish keeps
+// it, and later rounds pair by the standing. Non-zero once there is a
+// standing to pair by (a round after the first).
+int CareerCommand::EventSetPlayerScores() {
+    const career::Event* e = EventAt(eventId);
+    if (!e) return 0;
+    ForEachSelected([&](CPlayer* p) {
+        int carried = 0;
+        for (const career::Result& r : e->results)
+            if (strcasecmp(r.name.c_str(), p->GetName()) == 0) carried = r.score;
+        p->AddToTotalScore(carried - p->TotalScore());
+    });
+    return e->currentRound > 1 ? 1 : 0;
+}
 
-void CareerCommand::EventSimulateSuddenDeath(CTeam*) {}  // ties share their place
+// A tie for first decided without playing it off: the first selected golfer
+// of the team wins it. Settled results are placed again at once (the
+// simulated playoff never involves the golfer watched, so no purse
+// changes); otherwise EventFinish places them with the winner.
+void CareerCommand::EventSimulateSuddenDeath(CTeam* team) {
+    career::Event* e = EventAt(eventId);
+    if (!e || !team) return;
+    std::string winner;
+    ForEachSelected([&](CPlayer* p) {
+        if (winner.empty() && p->GetTeam() == team) winner = p->GetName();
+    });
+    if (winner.empty()) return;
+    e->playoffWinner = winner;
+    if (e->completed && IsSettled(*e)) PlaceResults(*e);
+}
 
 bool CareerCommand::IsValidEvent() const { return EventAt(eventId) != nullptr; }
 bool CareerCommand::IsEventCompleted() const {
@@ -418,7 +469,7 @@ int CareerCommand::RoundFinish() {
             e->results.push_back({p->GetName(), 0, 0, 0});
             row = &e->results.back();
         }
-        row->score += p->TotalScore();
+        row->score = p->TotalScore();  // the event's total (EventSetPlayerScores)
     });
     r->completed = true;
     e->inProgress = false;

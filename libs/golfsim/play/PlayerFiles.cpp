@@ -414,6 +414,9 @@ CPlayer* PlayerReference::GetPlayer(PlayerReference& other) {
 bool PlayerReference::CreatePlayer(unsigned char kind) {
     std::unique_ptr<CPlayer> p = golfsim::NewPlayer(kind);
     if (!p) return false;
+    // A new person's golfer swings with the three-click meter until the
+    // editor's control switch says otherwise (no method cannot swing at all).
+    if (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER) p->SetControlMethod(1024);
     delete player;
     player = p.release();
     return true;
