@@ -542,9 +542,10 @@ void NetworkSessionShell::PumpMessages() {
 }
 
 void NetworkSessionShell::TakeReport(const MessageInput& message) {
-    // A peer can load the round sooner than this machine and send for its
-    // golfers at once: those packets wait for the round here.
-    if (!HasLoadedRound() && netsession::IsRoundPacket(message)) {
+    // The host loads its round as it starts it and sends for its golfers at
+    // once, while a client still loads: on a client those packets wait for
+    // the round. The host itself takes nothing of a round it has not loaded.
+    if (!HasLoadedRound() && !IsHost() && netsession::IsRoundPacket(message)) {
         if (!heldRoundPackets.Hold(message) && heldRoundPackets.Dropped() == 1)
             Log("PumpMessages(): more than %d round packets before the round, the oldest are dropped\n",
                 static_cast<int>(netsession::HeldRoundPackets::kMaxHeld));
