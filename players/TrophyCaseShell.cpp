@@ -1,5 +1,7 @@
 #include "players/TrophyCaseShell.h"
 
+#include "players/CareerCalendarShell.h"
+
 #include <cstring>
 
 #include "controls/Buttons.h"
@@ -86,21 +88,9 @@ const char* TrophyCaseShell::LevelName(int level) {
 }
 
 PlayerReference* TrophyCaseShell::KeepCareerGolfer(CGameSettings::PlayerArray* selected) {
-    if (!selected) return nullptr;
-    for (int i = 0; i < selected->GetSize(); ++i) {
-        PlayerReference* ref = selected->GetAt(i);
-        CPlayer* p = ref ? ref->GetPlayer() : nullptr;
-        if (p && !p->IsCareerPlayer()) {
-            selected->RemoveAt(i);
-            delete ref;
-            --i;
-        }
-    }
-    if (selected->GetSize() >= 2) {
-        CErrorCommand().Show(31457ul, kCaption, MB_OK);
-        return nullptr;
-    }
-    return selected->GetSize() == 1 ? selected->GetAt(0) : nullptr;
+    PlayerReference* only = OnlyCareerGolfer(selected);
+    if (selected && selected->GetSize() >= 2) CErrorCommand().Show(31457ul, kCaption, MB_OK);
+    return only;
 }
 
 TrophyCaseShell::TrophyCaseShell(CGolfShell* owner)
