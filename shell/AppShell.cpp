@@ -48,7 +48,7 @@
 #include "online/LoginShell.h"
 #include "online/ConnectionStatusShell.h"
 #include "online/OnlinePlayShell.h"
-#include "players/Placeholders.h"
+#include "players/PlayerScreens.h"
 #include "results/Placeholders.h"
 #include "round/PairingShell.h"
 #include "setup/CourseSettingsShell.h"

@@ -28,7 +28,7 @@
 #include "frontend/RenderSettingsShell.h"
 #include "hud/Placeholders.h"
 #include "platform/platform.h"
-#include "players/Placeholders.h"
+#include "players/PlayerScreens.h"
 #include "players/WhosPlayingShell.h"
 #include "setup/NetworkWaitShells.h"
 #include "players/NetworkGolferSetupScreen.h"

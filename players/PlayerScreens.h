@@ -1,6 +1,4 @@
-// Player and career screens that are not built yet.
-// PLACEHOLDER: plain titled pages that lead back to the main menu (102),
-// except where noted.
+// The player and career screens the application shell opens.
 #pragma once
 
 #include "platform/mfc_string.h"
@@ -14,8 +12,5 @@
 #include "players/PlayerSettingsShell.h"
 #include "players/TrophyCaseShell.h"
 #include "players/WhosPlayingShell.h"
-#include "shell/PlaceholderScreen.h"
 #include "shell/ShellManager.h"
-
-class CAppShell;
 
