@@ -95,12 +95,7 @@ std::string PlayLesson(const ts::TempDir& dir) {
 
 }  // namespace
 
-// Disabled: it passes when the second shot reaches the green (about two
-// runs in three, by the drawn wind), but when a third shot is needed the
-// golfer's third turn does not start after the second retake and the run
-// waits until its time-out; the cause (the retake's take-mulligan state
-// against the control's after-shot wait) is open.
-TEST(CareerLessonEndToEnd, DISABLED_BoughtLessonIsPlayedToItsGoalAndKept) {
+TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::TempDir dir;
     MakeInstall(dir);
     const char* limit = std::getenv("VO_LESSON_RUN_MS");
@@ -116,19 +111,6 @@ TEST(CareerLessonEndToEnd, DISABLED_BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::ProgramRun first = ts::RunAndRead(dir, {"/NOINTRO"}, CreateCara(dir) + "2000 quit\n", timeoutMs, {});
     keepFailedRun(first);
     ASSERT_TRUE(first.ended) << first.log;
-    // The scripted meter clicks need the click swing: set in Cara's file
-    // (written where the program's install folder is).
-    {
-        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-        platform::ReloadRegistry();
-        ASSERT_TRUE(SetInstallDir());
-        PlayerReference ref;
-        ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
-        ASSERT_NE(dynamic_cast<CareerPlayer*>(ref.GetPlayer()), nullptr);
-        ref.GetPlayer()->SetControlMethod(1024);
-        ASSERT_TRUE(ref.SaveFile());
-    }
-
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, BuyLesson(dir) + PlayLesson(dir), timeoutMs, {});
     keepFailedRun(run);
     ASSERT_TRUE(run.ended) << run.log;
