@@ -125,7 +125,7 @@ TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccep
     MakeInstall(dir);
     WriteCara(dir);
     const std::string script =
-        ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "2500 quit\n";
+        ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "17500 quit\n";
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, 600000, {});
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0);
@@ -137,12 +137,14 @@ TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccep
         Keep(dir, name);
     }
 
-    // The golfer's file still holds her trophies and her money.
+    // The golfer's file still holds her trophies.
     PlayerReference ref;
     ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
     auto* cara = dynamic_cast<CareerPlayer*>(ref.GetPlayer());
     ASSERT_NE(cara, nullptr);
-    EXPECT_EQ(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse));
+    // The accepted challenge's wager (up to $2,000) was taken from it.
+    EXPECT_LT(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse));
+    EXPECT_GE(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse - 2000));
     EXPECT_EQ(cara->EarnedFirstBirdie(), golfsim::career::TrophyPrize(kFirstBirdie));
     EXPECT_EQ(cara->EarnedFirstWin(), golfsim::career::TrophyPrize(kFirstWin));
     EXPECT_EQ(cara->EarnedFirstPar(), 0);
