@@ -124,6 +124,9 @@ public:
     bool IsGimmieAvailable(int i) const;
     bool TakeGimmie(int i);
     bool IsPickupSuggested(int i) const;
+    // The last shot is retaken: the ball goes back where it was struck, its
+    // stroke is taken back and the golfer waits to start its turn again.
+    bool TakeMulligan(int i);
     bool MissedBall(int i);
     bool ChangeClub(int i, int club);
 

@@ -428,6 +428,13 @@ public:
     int GetMulligansLeft() const { return mulligansLeft; }
     void SetMulligansLeft(int n) { mulligansLeft = static_cast<uint8_t>(n); }
     int GetMulligansUsed() const { return mulligansUsed; }
+    // A mulligan taken: counted, one fewer left (255, set as -1: no limit).
+    void TookMulligan() {
+        ++mulligansUsed;
+        if (mulligansLeft > 0 && mulligansLeft < 255) --mulligansLeft;
+        usedMulliganThisHole = true;
+    }
+    bool UsedMulliganThisHole() const { return usedMulliganThisHole; }
     int GetGimmiesUsed() const { return gimmesUsed; }
     void ResetStrokes() {
         puttsThisHole = 0;

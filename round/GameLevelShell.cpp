@@ -113,12 +113,17 @@ CameraShell* GameLevelShell::GetCamera() const {
 }
 
 bool GameLevelShell::UpdateChild(CShell* child) {
+    // Found while the child lives: one that ends is deleted by the step, and
+    // its dead pointer is only compared after that, never converted.
+    GameShell* asPairing = nullptr;
+    for (GameShell* shell : gameShells)
+        if (static_cast<CShell*>(shell) == child) asPairing = shell;
+    const bool isHud = hud && static_cast<CShell*>(hud) == child;
     if (CGolfShell::UpdateChild(child)) return true;
     // Removed and deleted: it leaves the level's lists too.
-    gameShells.erase(std::remove(gameShells.begin(), gameShells.end(), static_cast<GameShell*>(child)),
-                     gameShells.end());
+    if (asPairing) gameShells.erase(std::remove(gameShells.begin(), gameShells.end(), asPairing), gameShells.end());
     ownedShells.remove(child);
-    if (child == static_cast<CShell*>(hud)) hud = nullptr;
+    if (isHud) hud = nullptr;
     if (child == ambientSound) ambientSound = nullptr;
     return false;
 }

@@ -1,5 +1,7 @@
 #include "round/GameShell.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/platform.h"
@@ -78,13 +80,13 @@ void GameShell::OnParentMove(const POINT*, const SIZE* size) {
 }
 
 bool GameShell::UpdateChild(CShell* child) {
+    // Found while the child lives (an ended one is deleted by the step).
+    PlayerControlShell* asControl = nullptr;
+    for (PlayerControlShell* c : controls)
+        if (static_cast<CShell*>(c) == child) asControl = c;
     if (CGolfShell::UpdateChild(child)) return true;
     // An ended control was removed and deleted: it leaves the list too.
-    for (auto it = controls.begin(); it != controls.end(); ++it)
-        if (static_cast<CShell*>(*it) == child) {
-            controls.erase(it);
-            break;
-        }
+    if (asControl) controls.erase(std::remove(controls.begin(), controls.end(), asControl), controls.end());
     return false;
 }
 

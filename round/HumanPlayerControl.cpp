@@ -123,6 +123,8 @@ void HumanPlayerControl::TakeMulligan() {
     SendSynchronize();
     RemoveQueued(PLAYERCTRL_TAKE_MULLIGAN);
     PlayerControlShell::TakeMulligan();
+    // The retaken shot is played again with the same strokes: a new ready.
+    readyStrokes = -1;
 }
 
 void HumanPlayerControl::MoveToPosition() {

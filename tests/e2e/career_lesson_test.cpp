@@ -1,7 +1,8 @@
 // A career lesson in the built program: a career golfer is created; after
 // a restart the lessons screen is opened from the career menu and the
-// bump-and-run lesson bought; the lesson's text is closed and shots are
-// played with scripted meter clicks until the ball stops on the green; the
+// bump-and-run lesson bought; the lesson's text is closed and the shot is
+// played with scripted meter clicks, retaken from its spot each time, until
+// the ball stops on the green; the
 // lesson is complete, the game left, and the learned shot and the price
 // are kept in the golfer's file.
 #include <gtest/gtest.h>
@@ -75,15 +76,19 @@ std::string BuyLesson(const ts::TempDir& dir) {
 std::string PlayLesson(const ts::TempDir& dir) {
     std::string s = "0 wait screen Lesson\n" + Shot(dir, 1500, "lesson-text.png") +
                     "1800 click 482 388\n";  // OK on the panel (800 x 600)
-    for (int n = 1; n <= 12; ++n) {
-        const std::string shot = std::to_string(n);
+    // Each try is retaken from the same spot: the power differs from try to
+    // try (ms from the start click to the power click, straight accuracy at
+    // twice that) so that one of them stops on the green.
+    const int powers[] = {990, 800, 650, 900, 720, 560, 850, 450, 950, 680, 600, 760};
+    int n = 0;
+    for (int power : powers) {
+        const std::string shot = std::to_string(++n);
         s += "0 wait ready Cara " + shot + " | box Lessons\n"
              "0 skipif box Lessons\n"
              "1600 key SPACE\n"
-             "1900 click 320 100\n"
-             "2890 click 320 100\n"
-             "3880 click 320 100\n" +
-             Shot(dir, 9000, "shot" + shot + ".png");
+             "1900 click 320 100\n" +
+             std::to_string(1900 + power) + " click 320 100\n" + std::to_string(1900 + 2 * power) +
+             " click 320 100\n" + Shot(dir, 9000, "shot" + shot + ".png");
     }
     s += "0 wait box Lessons\n" + Shot(dir, 800, "complete.png") +
          "1200 click 462 373\n"  // OK: leave the lesson
@@ -95,12 +100,7 @@ std::string PlayLesson(const ts::TempDir& dir) {
 
 }  // namespace
 
-// Disabled: it passes when the second shot reaches the green (about two
-// runs in three, by the drawn wind), but when a third shot is needed the
-// golfer's third turn does not start after the second retake and the run
-// waits until its time-out; the cause (the retake's take-mulligan state
-// against the control's after-shot wait) is open.
-TEST(CareerLessonEndToEnd, DISABLED_BoughtLessonIsPlayedToItsGoalAndKept) {
+TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::TempDir dir;
     MakeInstall(dir);
     const char* limit = std::getenv("VO_LESSON_RUN_MS");
@@ -116,19 +116,6 @@ TEST(CareerLessonEndToEnd, DISABLED_BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::ProgramRun first = ts::RunAndRead(dir, {"/NOINTRO"}, CreateCara(dir) + "2000 quit\n", timeoutMs, {});
     keepFailedRun(first);
     ASSERT_TRUE(first.ended) << first.log;
-    // The scripted meter clicks need the click swing: set in Cara's file
-    // (written where the program's install folder is).
-    {
-        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-        platform::ReloadRegistry();
-        ASSERT_TRUE(SetInstallDir());
-        PlayerReference ref;
-        ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
-        ASSERT_NE(dynamic_cast<CareerPlayer*>(ref.GetPlayer()), nullptr);
-        ref.GetPlayer()->SetControlMethod(1024);
-        ASSERT_TRUE(ref.SaveFile());
-    }
-
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, BuyLesson(dir) + PlayLesson(dir), timeoutMs, {});
     keepFailedRun(run);
     ASSERT_TRUE(run.ended) << run.log;

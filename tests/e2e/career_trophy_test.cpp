@@ -1,7 +1,9 @@
 // The trophy case in the built program: a career golfer with two trophies
 // (written with the engine's own writer) opens the trophy case and a
 // trophy's detail, closes it, goes back to the career menu and on to career
-// practice.
+// practice, where shots are played (each ball comes back for another try)
+// until a computer golfer's challenge is offered; it is accepted and its
+// round begins.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,6 +52,7 @@ void WriteCara(const ts::TempDir& dir) {
     cara->SetTrophy(kFirstBirdie, true);
     cara->SetTrophy(kFirstWin, true);
     cara->SetCurrentPurse(kPurse);
+    cara->SetControlMethod(1024);  // the click meter, for the scripted clicks
     ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Data/Career/Cara.plr").c_str(), *cara));
     fs::create_directories(dir.File("Data/Career/Cara"));
     for (const char* level : {"Amateur", "Professional", "Tour", "Champion", "Master"})
@@ -84,44 +87,64 @@ std::string TrophyCase(const ts::TempDir& dir) {
 }
 
 // Career practice from the menu: the course, then the round with Cara ready.
-// (The challenge's offer waits 30 to 90 s of practice; it is not waited for
-// here.)
+// Shots with three meter clicks each, the ball coming back after each, until
+// the challenge is offered (after 30 to 90 s of practice); Accept, and the
+// challenge round is loaded.
 std::string Practice(const ts::TempDir& dir) {
-    return "1500 click 250 354\n"  // Practice
-           "0 wait state 155\n" +
-           Shot(dir, 1500, "course.png") +
-           "2000 click 730 582\n"  // OK
-           "0 wait state 107\n"
-           "0 wait ready Cara 1\n" +
-           Shot(dir, 2000, "practice.png");
+    std::string s = "1500 click 250 354\n"  // Practice
+                    "0 wait state 155\n" +
+                    Shot(dir, 1500, "course.png") +
+                    "2000 click 730 582\n"  // OK
+                    "0 wait state 107\n"
+                    "0 wait ready Cara 1\n" +
+                    Shot(dir, 2000, "practice.png");
+    for (int n = 1; n <= 14; ++n) {
+        const std::string ready = "ready Cara " + std::to_string(n);
+        s += "0 wait " + ready + " | state 187\n"
+             "0 skipif state 187\n"
+             "1600 key SPACE\n"
+             "1900 click 320 100\n"
+             "2890 click 320 100\n"
+             "3880 click 320 100\n";
+        if (n <= 2) s += Shot(dir, 8000, "practice-shot" + std::to_string(n) + ".png");
+    }
+    s += "0 wait state 187\n" + Shot(dir, 2500, "challenge.png") +
+         "3000 move 525 385\n"
+         "3200 click 529 387\n"  // Accept
+         "0 wait state 189\n" +
+         Shot(dir, 15000, "challenge-round.png");
+    return s;
 }
 
 void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "trophy-" + name); }
 
 }  // namespace
 
-TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPractice) {
+TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccepted) {
     ts::TempDir dir;
     MakeInstall(dir);
     WriteCara(dir);
     const std::string script =
-        ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "2500 quit\n";
+        ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "17500 quit\n";
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, 600000, {});
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0);
     for (const char* name : {"mode.png", "menu.png", "case.png", "detail.png", "case-after.png", "course.png",
-                             "practice.png"}) {
+                             "practice.png", "practice-shot1.png", "practice-shot2.png", "challenge.png",
+                             "challenge-round.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
         Keep(dir, name);
     }
 
-    // The golfer's file still holds her trophies and her money.
+    // The golfer's file still holds her trophies.
     PlayerReference ref;
     ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));
     auto* cara = dynamic_cast<CareerPlayer*>(ref.GetPlayer());
     ASSERT_NE(cara, nullptr);
-    EXPECT_EQ(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse));
+    // The accepted challenge's wager (up to $2,000) was taken from it.
+    EXPECT_LT(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse));
+    EXPECT_GE(cara->GetCurrentPurse(), static_cast<unsigned>(kPurse - 2000));
     EXPECT_EQ(cara->EarnedFirstBirdie(), golfsim::career::TrophyPrize(kFirstBirdie));
     EXPECT_EQ(cara->EarnedFirstWin(), golfsim::career::TrophyPrize(kFirstWin));
     EXPECT_EQ(cara->EarnedFirstPar(), 0);

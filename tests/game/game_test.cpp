@@ -744,3 +744,63 @@ TEST_F(GameWorld, CreateLoadsTheCourseTheSettingsName) {
     ASSERT_EQ(game.StartGame(nullptr), 1);
     EXPECT_EQ(game.StartHole(), 1);
 }
+
+// A mulligan takes the last shot back: the ball returns to where it was
+// struck, the stroke is no longer counted and the golfer plays again from
+// there. Nothing to take back before a shot or twice for one shot.
+TEST_F(GameWorld, MulliganPutsTheBallBackWhereItWasStruck) {
+    LoadCourse();
+    CPlayer* human = AddHuman();
+    ASSERT_NE(human, nullptr);
+    human->SetMulligansLeft(2);
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(id, 0));
+    pc.StartTurn();
+    EXPECT_FALSE(pc.TakeMulligan()) << "no shot to take back";
+
+    APosition tee;
+    ASSERT_EQ(pc.GetBallPosition(tee), 1);
+    ClickScript script;
+    CountingCallback cb;
+    script.Arm({100, -1, 2100});
+    ASSERT_TRUE(pc.Swing(&cb));
+    while (pc.IsBallInFlight()) {
+        platform::AdvanceFrame();
+        game.PlayHole();
+    }
+    EXPECT_EQ(pc.EndTurn(), 1);
+    EXPECT_EQ(pc.SetPostshot(), 1);
+    pc.FinishTurn();
+    APosition rest;
+    ASSERT_EQ(pc.GetBallPosition(rest), 1);
+    ASSERT_GT(std::hypot(rest.x - tee.x, rest.z - tee.z), 100 * 36.0) << "the drive went somewhere";
+    EXPECT_EQ(human->GetStrokesThisHole(), 1);
+
+    ASSERT_TRUE(pc.TakeMulligan());
+    APosition back;
+    ASSERT_EQ(pc.GetBallPosition(back), 1);
+    EXPECT_NEAR(back.x, tee.x, 1e-3);
+    EXPECT_NEAR(back.z, tee.z, 1e-3);
+    EXPECT_EQ(human->GetStrokesThisHole(), 0) << "the retaken stroke is not counted";
+    EXPECT_EQ(human->GetMulligansUsed(), 1);
+    EXPECT_EQ(human->GetMulligansLeft(), 1);
+    EXPECT_TRUE(human->UsedMulliganThisHole());
+    EXPECT_FALSE(pc.TakeMulligan()) << "one shot is taken back once";
+    EXPECT_EQ(pc.GetDistanceHit(), 0.0f);
+
+    // The golfer's turn starts again at the tee.
+    EXPECT_TRUE(pc.IsGone());
+    EXPECT_FALSE(pc.IsTurnFinished());
+    pc.StartTurn();
+    EXPECT_TRUE(pc.AtBallPosition());
+    script.Arm({100, -1, 2100});
+    EXPECT_TRUE(pc.Swing(&cb));
+    pc.WaitForBall();
+    EXPECT_EQ(human->GetStrokesThisHole(), 1);
+    EXPECT_EQ(game.PlayHole(), 1) << "the hole goes on";
+}

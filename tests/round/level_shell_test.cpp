@@ -526,3 +526,29 @@ TEST_F(LevelWorld, PairingsBesideTheViewedOnePlayTheLastHoleToo) {
 }
 
 }  // namespace
+
+// A child of the level that ends in its step is removed and deleted; the
+// level then forgets it without converting its dead pointer (a sanitizer
+// run reads a freed object otherwise).
+TEST(LevelChildren, AnEndedChildIsForgottenWithoutTouchingIt) {
+    class EndsAtOnce : public CGolfShell {
+    public:
+        explicit EndsAtOnce(int* deleted) : deleted_(deleted) {}
+        ~EndsAtOnce() override { ++*deleted_; }
+        bool Update() override {
+            PostState(-1);
+            return false;
+        }
+
+    private:
+        int* deleted_;
+    };
+    GameLevelShell level;
+    int deleted = 0;
+    auto* child = new EndsAtOnce(&deleted);
+    level.AddChildAndStart(child);
+    EXPECT_FALSE(level.UpdateChild(child));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(level.GetInterface(), nullptr);
+    EXPECT_TRUE(level.GameShells().empty());
+}

@@ -3,6 +3,7 @@
 // that records every packet handed to it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -649,3 +650,56 @@ TEST_F(PlayerControlWorld, ADragBegunAtTheScreenEdgeKeepsTheCursorCountBalanced)
 }
 
 }  // namespace
+
+// A retake posted while the ball is at rest (as the practice and lesson
+// levels do) puts the ball back where it was struck and starts the golfer's
+// turn again from there.
+TEST_F(PlayerControlWorld, MulliganAtRestStartsTheTurnAgainFromTheStrikingSpot) {
+    class CountingHuman : public ShownHuman {
+    public:
+        using ShownHuman::ShownHuman;
+        int ran[256] = {};
+        void RunState(int state) override {
+            if (state > 0 && state < 256) ++ran[state];
+            ShownHuman::RunState(state);
+        }
+    };
+    AddHuman("Tester");
+    StartRound();
+    auto* h = AddControl<CountingHuman>(0);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.StartTurn();
+    pc.SetPreshot();
+    APosition tee;
+    ASSERT_EQ(pc.GetBallPosition(tee), 1);
+    ClickScript script;
+    // Three tries of the same shot: each is played, comes to rest, is retaken.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const int restsBefore = h->ran[PLAYERCTRL_BALL_AT_REST];
+        script.Arm({100, -1, 2100});
+        h->PushState(PLAYERCTRL_SWING);
+        for (int i = 0; i < 3000 && h->ran[PLAYERCTRL_BALL_AT_REST] == restsBefore; ++i) Frame();
+        ASSERT_GT(h->ran[PLAYERCTRL_BALL_AT_REST], restsBefore) << "the ball came to rest";
+        for (int i = 0; i < 20; ++i) Frame();
+        EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1);
+        APosition rest;
+        ASSERT_EQ(pc.GetBallPosition(rest), 1);
+        EXPECT_GT(std::hypot(rest.x - tee.x, rest.z - tee.z), 100 * 36.0) << "the shot was played";
+        const int startsBefore = h->ran[PLAYERCTRL_START_TURN];
+
+        h->PostState(PLAYERCTRL_TAKE_MULLIGAN);
+        for (int i = 0; i < 1500 && h->ran[PLAYERCTRL_START_TURN] == startsBefore; ++i) Frame();
+        EXPECT_EQ(h->ran[PLAYERCTRL_TAKE_MULLIGAN], attempt);
+        ASSERT_GT(h->ran[PLAYERCTRL_START_TURN], startsBefore) << "the next turn starts";
+        for (int i = 0; i < 5; ++i) Frame();
+        APosition at;
+        ASSERT_EQ(pc.GetBallPosition(at), 1);
+        EXPECT_NEAR(at.x, tee.x, 1e-3);
+        EXPECT_NEAR(at.z, tee.z, 1e-3);
+        EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 0);
+        EXPECT_TRUE(pc.AtBallPosition()) << "the golfer addresses the ball again";
+        h->ClearStates();
+    }
+}

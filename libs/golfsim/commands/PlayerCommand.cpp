@@ -189,7 +189,10 @@ bool PlayerCommand::TakeGimmie() {
     SELECTED(false);
     return g->TakeGimmie(player);
 }
-bool PlayerCommand::TakeMulligan() { return false; }
+bool PlayerCommand::TakeMulligan() {
+    SELECTED(false);
+    return g->TakeMulligan(player);
+}
 // Lifting the ball for a drop: drops are not played by this engine yet.
 int PlayerCommand::PickupBall() { return 0; }
 

@@ -321,6 +321,24 @@ bool EngineGame::MissedBall(int i) {
     return true;
 }
 
+bool EngineGame::TakeMulligan(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g || !round_) return false;
+    if (g->phase == TurnPhase::InFlight) LandBall(i);
+    if (g->phase != TurnPhase::Postshot && g->phase != TurnPhase::Finished) return false;
+    if (!round_->TakeMulligan(i)) return false;
+    g->phase = TurnPhase::Waiting;
+    g->trail.clear();
+    g->flightMs = 0;
+    g->distanceHit = 0;
+    CPlayer* p = g->player;
+    p->TookMulligan();
+    p->SetFinishedTurn(false);
+    SyncPlayer(i);
+    UpdateScene();
+    return true;
+}
+
 // A golfer near the hole's stroke limit is offered a pickup; the program
 // grants it as a gimme.
 bool EngineGame::IsPickupSuggested(int i) const {

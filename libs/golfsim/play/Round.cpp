@@ -130,6 +130,7 @@ bool Round::StartHole() {
         PlaceOnGround(&g.ball, &g.lie);
         g.lie |= LIE_ON_TEE;
         g.lastShot = ShotRecord{};
+        g.mayRetake = false;
         g.holeDone = false;
         g.playedStroke = false;
         g.chipOffInches = -1;
@@ -459,6 +460,9 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         }
     }
 
+    g.beforeLastShot = g.current;
+    g.holeDoneBeforeLastShot = g.holeDone;
+    g.mayRetake = !chipOff_;
     HoleScore& h = g.current;
     const bool teeShot = h.strokes == 0;
     ++h.strokes;
@@ -553,6 +557,24 @@ bool Round::IsGimmeAvailable(int golfer) const {
     const Golfer* g = GetGolfer(golfer);
     if (!g || !holePlaying_ || g->Finished() || settings_.gimmeInches <= 0) return false;
     return (g->lie & LIE_GREEN) && DistanceToPin(g->ball) <= settings_.gimmeInches;
+}
+
+bool Round::TakeMulligan(int golfer) {
+    if (!holePlaying_ || chipOff_ || golfer < 0 || golfer >= NumGolfers()) return false;
+    Golfer& g = golfers_[golfer];
+    if (!g.mayRetake || g.suspended || g.eliminated) return false;
+    if (g.team >= 0 && teamPlay_ != TeamPlay::OwnBall) return false;
+    g.ball = g.lastShot.from;
+    g.lie = g.lastShot.fromLie;
+    g.current = g.beforeLastShot;
+    g.holeDone = g.holeDoneBeforeLastShot;
+    if (g.shots > 0) --g.shots;
+    g.lastShot.to = g.ball;
+    g.lastShot.toLie = g.lie;
+    g.lastShot.trail.clear();
+    g.mayRetake = false;
+    playsAgain_ = golfer;
+    return true;
 }
 
 bool Round::TakeGimme(int golfer) {

@@ -94,6 +94,10 @@ struct Golfer {
     int team = -1;              // -1: plays alone
     bool playedStroke = false;  // a team's shot of this stroke is played
     double chipOffInches = -1;  // the chip-off's distance to the pin
+    // The hole as it stood before the last shot, for a retaken shot.
+    HoleScore beforeLastShot;
+    bool holeDoneBeforeLastShot = false;
+    bool mayRetake = false;  // a shot of this hole was played and not retaken
 
     bool Finished() const { return current.holed || current.pickedUp || eliminated || holeDone || suspended; }
     int TotalStrokes(int maxStrokes) const;
@@ -133,6 +137,11 @@ public:
     bool PlayShot(int golfer, const SwingResult& swing);
     bool IsGimmeAvailable(int golfer) const;
     bool TakeGimme(int golfer);
+    // A mulligan: the golfer's last shot of the hole is taken back (its
+    // stroke, penalty and result) and the ball goes back where it was struck;
+    // the golfer plays again at once. False without such a shot, in a
+    // chip-off or for a team that shares its ball.
+    bool TakeMulligan(int golfer);
     bool PickUp(int golfer);
     // Records the finished hole and moves on; false while the hole goes on.
     bool FinishHole();
