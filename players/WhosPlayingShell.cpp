@@ -59,8 +59,14 @@ CWhosPlayingShell::CWhosPlayingShell(CAppShell* owner) : CPlayerSelectShell(owne
 
 CWhosPlayingShell::CWhosPlayingShell(CGolfShell* owner, int titleText) : CPlayerSelectShell(owner, titleText) {}
 
-// The captions go with the base's texts.
-CWhosPlayingShell::~CWhosPlayingShell() = default;
+// The captions go with the base's texts. Groups still hidden here were not
+// put back (the engine was gone at the program's end): they are deleted.
+CWhosPlayingShell::~CWhosPlayingShell() {
+    for (PlayerReference::Array* hidden : {&hiddenAvailable, &hiddenGame}) {
+        for (int i = 0; i < hidden->GetSize(); ++i) delete hidden->GetAt(i);
+        hidden->RemoveAll();
+    }
+}
 
 int CWhosPlayingShell::Message(unsigned textId, unsigned type) {
     CString caption = settings ? GetString(static_cast<UINT>(settings->GetTypeOfPlayString())) : CString();

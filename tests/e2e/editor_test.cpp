@@ -84,7 +84,7 @@ TEST(EditorEndToEnd, EditedGolferIsListedAndKeepsItsLooksAfterARestart) {
     MakeInstall(dir);
     ProgramRun first = RunProgram(dir, EditScript(dir), 240000);
     ASSERT_TRUE(first.ended) << first.log;
-    EXPECT_EQ(first.code, 0);
+    EXPECT_EQ(first.code, 0) << first.log;
     const char* shots[] = {"start.png", "looks.png", "computer.png", "equipment.png", "appearance.png", "list.png"};
     std::vector<ts::Image> images(std::size(shots));
     for (size_t i = 0; i < std::size(shots); ++i) {
@@ -113,7 +113,7 @@ TEST(EditorEndToEnd, EditedGolferIsListedAndKeepsItsLooksAfterARestart) {
     // After a restart the list offers Rowan.
     ProgramRun second = RunProgram(dir, ToWhosPlaying() + Shot(dir, 1500, "list2.png") + "2000 quit\n", 120000);
     ASSERT_TRUE(second.ended) << second.log;
-    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(second.code, 0) << second.log;
     ts::Image again;
     ASSERT_TRUE(ts::ReadPng(dir.File("list2.png"), &again));
     Keep(dir, "list2.png");
