@@ -23,17 +23,6 @@ namespace ts = testing_support;
 
 namespace {
 
-void MakeInstall(const ts::TempDir& dir) {
-    const std::string root = VO_INSTALL_ROOT;
-    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
-                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
-                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
-                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
-                                  dir.path() + "/\"\n"));
-}
-
 using ts::Shot;
 
 // Main menu, career mode; the first hint's Follow creates a golfer: Cara.
@@ -102,7 +91,7 @@ std::string PlayLesson(const ts::TempDir& dir) {
 
 TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::TempDir dir;
-    MakeInstall(dir);
+    ts::CopyInstall(dir);
     const char* limit = std::getenv("VO_LESSON_RUN_MS");
     const int timeoutMs = limit ? std::atoi(limit) : 480000;
     auto keepFailedRun = [&](ts::ProgramRun& run) {

@@ -20,17 +20,6 @@ namespace ts = testing_support;
 
 namespace {
 
-void MakeInstall(const ts::TempDir& dir) {
-    const std::string root = VO_INSTALL_ROOT;
-    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
-                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
-                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
-                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
-                                  dir.path() + "/\"\n"));
-}
-
 using ts::ProgramRun;
 using ts::Shot;
 
@@ -113,7 +102,7 @@ std::string PlayFirstEvent(const ts::TempDir& dir) {
 
 TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ts::TempDir dir;
-    MakeInstall(dir);
+    ts::CopyInstall(dir);
     const std::string script = CreateCara(dir) + "1800 click 438 441\n"  // Follow: load Cara
                                + ToCalendar(dir, "calendar.png") + PlayFirstEvent(dir) + "4500 quit\n";
     ProgramRun first = RunProgram(dir, script, 480000);

@@ -24,17 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void MakeInstall(const ts::TempDir& dir) {
-    const std::string root = VO_INSTALL_ROOT;
-    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
-                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
-                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
-                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
-                                  dir.path() + "/\"\n"));
-}
-
 constexpr int kFirstBirdie = 8;
 constexpr int kFirstWin = 11;
 constexpr int kPurse = 5000;
@@ -122,7 +111,7 @@ void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(n
 
 TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccepted) {
     ts::TempDir dir;
-    MakeInstall(dir);
+    ts::CopyInstall(dir);
     WriteCara(dir);
     const std::string script =
         ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "17500 quit\n";

@@ -21,17 +21,6 @@ namespace ts = testing_support;
 namespace {
 
 // An install of its own: golfers and data copied (the editor writes both).
-void MakeInstall(const ts::TempDir& dir) {
-    const std::string root = VO_INSTALL_ROOT;
-    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
-                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
-                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
-                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
-                                  dir.path() + "/\"\n"));
-}
-
 using ts::ProgramRun;
 using ts::Shot;
 
@@ -81,7 +70,7 @@ std::string EditScript(const ts::TempDir& dir) {
 
 TEST(EditorEndToEnd, EditedGolferIsListedAndKeepsItsLooksAfterARestart) {
     ts::TempDir dir;
-    MakeInstall(dir);
+    ts::CopyInstall(dir);
     ProgramRun first = RunProgram(dir, EditScript(dir), 240000);
     ASSERT_TRUE(first.ended) << first.log;
     EXPECT_EQ(first.code, 0) << first.log;

@@ -24,6 +24,19 @@ inline void Keep(const std::string& from, const std::string& name) {
     }
 }
 
+// A fresh install folder in dir: copies of the generated golfers, data and
+// default settings, and the machine registry naming dir as the install.
+inline void CopyInstall(const TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && cp -r '" + root +
+                            "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
+                            "/Save/Settings.def' '" + dir.File("Save") + "/'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(WriteFile(dir.File("machine-registry.txt"),
+                          "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
+                              dir.path() + "/\"\n"));
+}
+
 // Writes the script into dir, starts the program there and waits for it;
 // a program still running after the time-out is killed (no result).
 inline std::optional<ChildResult> RunScripted(const TempDir& dir, const std::vector<std::string>& args,
