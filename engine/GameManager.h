@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/SwingInfo.h"
+#include "libs/golfsim/career/CareerTrophies.h"
 #include "libs/golfsim/play/Round.h"
 #include "platform/win_types.h"
 
@@ -48,6 +49,7 @@ struct GameGolfer {
     float meterSwing = -1;              // the figure's swing while the meter runs (< 0: none)
     OrvaneInfo orvane;                  // the last full meter swing's mouse-swing figures
     bool hasOrvane = false;
+    career::TrophyWatch trophies;       // a career golfer's trophies won in this game
 };
 
 // One pairing's game. Every turn operation takes the golfer's index and
@@ -183,6 +185,9 @@ private:
     // Ball position shown now for a golfer (in flight: along its trail).
     Vec3 ShownBall(int i);
     void LandBall(int i);
+    // A career golfer in a career event or challenge wins the trophies its
+    // last shot earns.
+    void AwardShotTrophies(int i);
     // Adds finished holes and rounds to the course's statistics file.
     void RecordCourseStats(const std::vector<HoleResult>& holes, const std::vector<int>& rounds);
 

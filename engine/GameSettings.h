@@ -440,6 +440,9 @@ public:
     // the engine's; the settings are written and read either way.
     bool SaveToFile(const char* path, bool flag);
     bool LoadFromFile(const char* path, bool flag);
+    // A replay of the game as it stands, at path: a career or season game is
+    // kept as a normal game (standard, or practice for career practice).
+    bool SaveReplayFile(const char* path);
 
     // The defaults of the next game and the backup of the running one.
     bool SaveDefaultSettings();

@@ -98,22 +98,5 @@ bool SaveGameShell::SaveToFile(const CString& path) {
 }
 
 bool SaveShotShell::SaveToFile(const CString& path) {
-    CGameSettings* gs = engineSettings;
-    if (!gs || path.IsEmpty()) return false;
-    const std::string keptFile = gs->SaveFile(nullptr);
-    gs->SaveFile(path);
-    const bool changeType = gs->IsSeasonGame() || gs->IsCareerGameType();
-    const int keptType = gs->GameType();
-    const int keptMode = gs->UserMode();
-    if (changeType) {
-        gs->GameType(keptMode == USERMODE_CAREER_PRACTICE ? PLAYGOLF_PRACTICE : PLAYGOLF_STANDARD);
-        gs->UserMode(USERMODE_NORMAL);
-    }
-    const bool saved = gs->SaveToFile(nullptr, true);
-    if (changeType) {
-        gs->GameType(keptType);
-        gs->UserMode(keptMode);
-    }
-    gs->SaveFile(keptFile.c_str());
-    return saved;
+    return engineSettings && !path.IsEmpty() && engineSettings->SaveReplayFile(path);
 }

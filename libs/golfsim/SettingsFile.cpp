@@ -229,6 +229,26 @@ bool CGameSettings::SaveToFile(const char* path, bool) {
     return !name.empty() && SettingsFileAccess::Save(*this, name.c_str());
 }
 
+bool CGameSettings::SaveReplayFile(const char* path) {
+    if (!path || !*path) return false;
+    const std::string keptFile = SaveFile(nullptr);
+    SaveFile(path);
+    const bool changeType = IsSeasonGame() || IsCareerGameType();
+    const int keptType = GameType();
+    const int keptMode = UserMode();
+    if (changeType) {
+        GameType(keptMode == USERMODE_CAREER_PRACTICE ? PLAYGOLF_PRACTICE : PLAYGOLF_STANDARD);
+        UserMode(USERMODE_NORMAL);
+    }
+    const bool saved = SaveToFile(nullptr, true);
+    if (changeType) {
+        GameType(keptType);
+        UserMode(keptMode);
+    }
+    SaveFile(keptFile.c_str());
+    return saved;
+}
+
 bool CGameSettings::LoadFromFile(const char* path, bool) {
     std::string name = SettingsFileAccess::FileName(*this, path);
     return !name.empty() && SettingsFileAccess::Load(*this, name.c_str());

@@ -257,8 +257,10 @@ TEST_F(CareerFileTest, RoundsAndResultsPayTheGolferOnce) {
     second.SelectPlayer("Bot");
     EXPECT_EQ(second.PlayerResultsPosition(), 2);
     EXPECT_EQ(second.PlayerResultsMoney(), 4000 * 24 / 100);
-    EXPECT_EQ(golfer->GetCurrentPurse(), purse + 1600) << "paid once";
-    EXPECT_EQ(golfer->GetTotalCareerWinnings(), 1600u);
+    // The place's money and the first-win trophy's prize, once.
+    EXPECT_EQ(golfer->GetCurrentPurse(), purse + 1600 + 2500) << "paid once";
+    EXPECT_EQ(golfer->GetTotalCareerWinnings(), 1600u + 2500u);
+    EXPECT_EQ(golfer->EarnedFirstWin(), 2500);
     gs->FlushSelectedPlayers();
 }
 
@@ -394,6 +396,68 @@ TEST_F(CareerFileTest, SimulatedPlayoffDecidesATieForFirst) {
             EXPECT_EQ(run.PlayerResultsPosition(), c.places[i]) << names[i];
             EXPECT_EQ(run.PlayerResultsMoney(), c.money[i]) << names[i];
         }
+        gs->FlushSelectedPlayers();
+    }
+}
+
+// An event won outright earns the first-win trophy; a tie for first leaves
+// the event in sudden death until a simulated playoff settles it, and the
+// playoff's places are kept in the career file.
+TEST_F(CareerFileTest, FirstWinAndSuddenDeath) {
+    struct Case {
+        const char* name;
+        int ann, bot;     // event scores
+        int winnerTeam;   // 0 Ann, 1 Bot, -1 no playoff
+        bool suddenDeath; // after the event is settled
+        bool annTrophy;
+        int annPlace;     // after any playoff, read back from the file
+    } cases[] = {
+        {"Ann wins outright", 68, 70, -1, false, true, 1},
+        {"Bot wins outright", 71, 70, -1, false, false, 2},
+        {"tied, no playoff", 70, 70, -1, true, false, 1},
+        {"tied, Ann wins the playoff", 70, 70, 0, true, true, 1},
+        {"tied, Bot wins the playoff", 70, 70, 1, true, false, 2},
+    };
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    ASSERT_NE(gs, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        career::Career file = Sample();
+        file.currentEvent = 0;
+        file.events[0].completed = true;
+        file.events[0].results = {{"Ann", c.ann, 0, 0}, {"Bot", c.bot, 0, 0}};
+        ASSERT_TRUE(file.Write("Data\\Career\\Ann\\Tour.gcf"));
+        CareerCommand command;
+        ASSERT_EQ(command.LoadFromFile("Data\\Career\\Ann\\Tour.gcf"), 1);
+        gs->FlushSelectedPlayers();
+        std::deque<CTeam> teams;
+        auto* ann = new PlayerReference(PLAYERTYPE_CAREER);
+        auto* bot = new PlayerReference(PLAYERTYPE_COMPUTER);
+        ann->GetPlayer()->SetName("Ann");
+        bot->GetPlayer()->SetName("Bot");
+        for (PlayerReference* ref : {ann, bot}) {
+            ref->GetPlayer()->SetTeam(&teams.emplace_back(static_cast<uint32_t>(teams.size() + 1)));
+            gs->GetSelectedPlayers()->Add(ref);
+        }
+        auto* golfer = static_cast<CareerPlayer*>(ann->GetPlayer());
+
+        CareerCommand run(0);
+        EXPECT_FALSE(run.IsTournamentInSuddenDeath()) << "not settled yet";
+        ASSERT_EQ(run.EventFinish(), 1);
+        ASSERT_EQ(run.SaveToOpenedFile(), 1);  // as the settled round is saved
+        EXPECT_EQ(run.IsTournamentInSuddenDeath(), c.suddenDeath);
+        if (c.winnerTeam >= 0) {
+            run.EventSimulateSuddenDeath(&teams[static_cast<size_t>(c.winnerTeam)]);
+            EXPECT_FALSE(run.IsTournamentInSuddenDeath()) << "settled by the playoff";
+        }
+        EXPECT_EQ(golfer->EarnedFirstWin() != 0, c.annTrophy);
+
+        CareerCommand reread;
+        ASSERT_EQ(reread.LoadFromFile("Data\\Career\\Ann\\Tour.gcf"), 1);
+        CareerCommand again(0);
+        again.SelectPlayer("Ann");
+        EXPECT_EQ(again.PlayerResultsPosition(), c.annPlace);
+        EXPECT_EQ(again.IsTournamentInSuddenDeath(), c.suddenDeath && c.winnerTeam < 0);
         gs->FlushSelectedPlayers();
     }
 }

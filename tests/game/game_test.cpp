@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/ClickScript.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/TestSupport.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/CameraCommand.h"
 #include "engine/Course.h"
@@ -803,4 +805,53 @@ TEST_F(GameWorld, MulliganPutsTheBallBackWhereItWasStruck) {
     pc.WaitForBall();
     EXPECT_EQ(human->GetStrokesThisHole(), 1);
     EXPECT_EQ(game.PlayHole(), 1) << "the hole goes on";
+}
+
+// A career golfer's hole earns the trophies of its score only in a career
+// event: the prize is paid and the holing shot's replay is kept in the
+// golfer's career folder. The same hole in a normal game or in career
+// practice earns nothing.
+TEST_F(GameWorld, CareerEventHoleEarnsTheTrophiesOfItsScore) {
+    LoadCourse();
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/Data/Career/Cara");
+    const std::string oldCwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.path());
+    const int holePar = static_cast<int>(kernel.CameraManager()->HoleOf(1)->par);
+    const struct {
+        int mode;
+        bool earns;
+    } cases[] = {{USERMODE_NORMAL, false}, {USERMODE_CAREER_PRACTICE, false}, {USERMODE_CAREER_EVENT, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        settings->FlushSelectedPlayers();
+        auto* ref = new PlayerReference(PLAYERTYPE_CAREER);
+        auto* cara = static_cast<CareerPlayer*>(ref->GetPlayer());
+        cara->SetName("Cara");
+        settings->GetSelectedPlayers()->Add(ref);
+        settings->UserMode(c.mode);
+        settings->FirstHoleNumber(1);
+        settings->LastHoleNumber(1);
+        settings->GimmieDistance(2400);  // on the green is in
+        const unsigned purse = cara->GetCurrentPurse();
+        ClickScript script;
+        RoundLog log = PlayRound([&](PlayerCommand&) { script.Arm({100, -1, 2100}); });
+        ASSERT_FALSE(HasFailure());
+        ASSERT_EQ(log.strokes.size(), 1u);
+        const int toPar = log.strokes[0][0] - holePar;
+        EXPECT_EQ(toPar, 0) << "full straight swings and the gimme: a par";
+        int prizes = 0;
+        for (int k = 0; k < CareerPlayer::kTrophies; ++k) prizes += cara->GetTrophyPrize(k);
+        const bool replay = std::filesystem::exists("Data/Career/Cara/First Par.rpl");
+        if (c.earns) {
+            EXPECT_EQ(cara->EarnedFirstPar(), 100);
+            EXPECT_EQ(cara->GetCurrentPurse(), purse + static_cast<unsigned>(prizes));
+            EXPECT_TRUE(replay);
+        } else {
+            EXPECT_EQ(prizes, 0);
+            EXPECT_FALSE(replay);
+        }
+    }
+    settings->UserMode(USERMODE_NORMAL);
+    std::filesystem::current_path(oldCwd);
 }

@@ -195,6 +195,11 @@ TEST(CareerTrophies, ReplayNamesAndPaths) {
         EXPECT_EQ(TrophyCaseShell::GetTrophyReplayName(k), names[k]) << k;
         EXPECT_EQ(TrophyCaseDetailShell::HasReplay(k), replay[k]) << k;
         EXPECT_FALSE(GetString(names[k]).IsEmpty()) << k;
+        // The engine writes the replays the case plays.
+        EXPECT_EQ(golfsim::career::TrophyReplayNameId(k), names[k]) << k;
+        EXPECT_EQ(golfsim::career::TrophyHasReplay(k), replay[k]) << k;
+        EXPECT_EQ(golfsim::career::TrophyReplayPath("Cara", k), std::string(TrophyCaseShell::ReplayPath("Cara", k)))
+            << k;
     }
     EXPECT_EQ(TrophyCaseShell::GetTrophyReplayName(-1), 31511u);
     EXPECT_EQ(TrophyCaseShell::GetTrophyReplayName(19), 31511u);

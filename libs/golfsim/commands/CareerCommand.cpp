@@ -292,16 +292,24 @@ void PlaceResults(career::Event& e) {
     }
 }
 
+constexpr int kFirstWinTrophy = 11;
+
 bool IsSettled(const career::Event& e) {
     for (const career::Result& r : e.results)
         if (r.position != 0) return true;
     return false;
 }
 
+int NumLeaders(const career::Event& e) {
+    int leaders = 0;
+    for (const career::Result& r : e.results) leaders += r.position == 1 ? 1 : 0;
+    return leaders;
+}
+
 }  // namespace
 
-// The career golfer of the game is paid once, and a won final event moves
-// the golfer up a level.
+// The career golfer of the game is paid once, a won final event moves the
+// golfer up a level, and an event won outright earns the first-win trophy.
 int CareerCommand::EventFinish() {
     career::Event* e = EventAt(eventId);
     if (!e || !e->completed) return 0;
@@ -314,6 +322,7 @@ int CareerCommand::EventFinish() {
         for (const career::Result& r : e->results) {
             if (strcasecmp(r.name.c_str(), golfer->GetName()) != 0) continue;
             if (r.money > 0) golfer->AddToWinnings(r.money);
+            if (r.position == 1 && NumLeaders(*e) == 1) golfer->SetTrophy(kFirstWinTrophy, true);
             if (final && r.position == 1) golfer->AdvanceLevel();
         }
     });
@@ -349,7 +358,15 @@ void CareerCommand::EventSimulateSuddenDeath(CTeam* team) {
     });
     if (winner.empty()) return;
     e->playoffWinner = winner;
-    if (e->completed && IsSettled(*e)) PlaceResults(*e);
+    if (e->completed && IsSettled(*e)) {
+        PlaceResults(*e);
+        ForEachSelected([&](CPlayer* p) {
+            auto* golfer = dynamic_cast<CareerPlayer*>(p);
+            if (golfer && strcasecmp(golfer->GetName(), winner.c_str()) == 0) golfer->SetTrophy(kFirstWinTrophy, true);
+        });
+        // The places are kept: the round was settled and saved before.
+        SaveToOpenedFile();
+    }
 }
 
 bool CareerCommand::IsValidEvent() const { return EventAt(eventId) != nullptr; }
@@ -369,7 +386,11 @@ bool CareerCommand::IsEventInProgress() const {
     return e && (e->inProgress || e->currentRound > 1);
 }
 
-bool CareerCommand::IsTournamentInSuddenDeath() const { return false; }
+// The event is over with a tie for first that no playoff has settled.
+bool CareerCommand::IsTournamentInSuddenDeath() const {
+    const career::Event* e = EventAt(eventId);
+    return e && e->completed && e->playoffWinner.empty() && NumLeaders(*e) > 1;
+}
 
 int CareerCommand::EventCurrentRound() const {
     const career::Event* e = EventAt(eventId);

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/Caddy.h"
+#include "engine/GameSettings.h"
 #include "engine/GameManager.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
@@ -233,9 +234,37 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     g.flightMs = static_cast<DWORD>(g.trail.size()) * kTrailStepMs;
     g.phase = TurnPhase::InFlight;
     g.player->SetLastSwing(g.player->GetSwing());
+    AwardShotTrophies(i);
     SyncPlayer(i);
     UpdateScene();
     return !played.missed;
+}
+
+void EngineGame::AwardShotTrophies(int i) {
+    GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    auto* golfer = dynamic_cast<CareerPlayer*>(g.player);
+    if (!golfer || !golfer->IsLocalHuman() || !settings_) return;
+    const int mode = settings_->UserMode();
+    if (mode != USERMODE_CAREER_EVENT && mode != USERMODE_AI_CHALLENGE) return;
+    const play::Golfer* rg = round_->GetGolfer(i);
+    const ShotRecord& shot = rg->lastShot;
+    const HoleScore& h = rg->current;
+    career::TrophyShot s;
+    s.hole = h.hole;
+    s.par = h.par;
+    s.strokes = h.strokes;
+    s.played = shot.penalty == 0 && (shot.outcome == ShotOutcome::Rest || shot.outcome == ShotOutcome::Holed);
+    s.teeShot = rg->beforeLastShot.strokes == 0;
+    s.fromGreen = (shot.fromLie & LIE_GREEN) != 0;
+    s.putt = s.fromGreen && Clubs::IsPutter(shot.club);
+    s.struckIn = shot.outcome == ShotOutcome::Holed;
+    s.restsOnGreen = (shot.toLie & LIE_GREEN) != 0;
+    s.finalHole = round_->IsLastHole() || h.hole % 18 == 0;
+    s.yards = Horizontal(shot.from, shot.to) / 36.0;
+    s.fromPinFeet = shot.fromPin / 12.0;
+    s.holed = h.holed;
+    s.pickedUp = h.pickedUp;
+    career::AwardTrophies(golfer, g.trophies.AfterShot(s), settings_);
 }
 
 void EngineGame::LandBall(int i) {

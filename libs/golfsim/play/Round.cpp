@@ -414,6 +414,7 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
     rec.club = club;
     rec.from = g.ball;
     rec.fromLie = g.lie;
+    rec.fromPin = DistanceToPin(g.ball);
     rec.to = g.ball;
     rec.toLie = g.lie;
     const double direction = swing.plan.aimDeg + swing.errorDeg;

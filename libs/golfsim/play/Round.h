@@ -42,6 +42,7 @@ struct ShotRecord {
     int club = 0;
     Vec3 from;
     uint32_t fromLie = 0;
+    double fromPin = 0;    // from the pin when struck
     Vec3 to;               // where the ball is now (after any drop)
     uint32_t toLie = 0;
     ShotOutcome outcome = ShotOutcome::Rest;
