@@ -4,13 +4,16 @@
 // money kept, and a restart finds the career as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/career/CareerFile.h"
+#include "libs/golfsim/career/CareerTrophies.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
@@ -134,8 +137,21 @@ TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     for (const auto& r : first_event.results)
         if (r.name == "Cara") caraMoney = r.money;
     ASSERT_GE(caraMoney, 0);
-    EXPECT_EQ(cara->GetCurrentPurse(), static_cast<unsigned>(500 - first_event.fee + caraMoney));
-    EXPECT_EQ(cara->GetTotalCareerWinnings(), static_cast<unsigned>(caraMoney));
+    // The hole's score won Cara her first trophy in play: its prize is paid
+    // with the event's money and the holing shot's replay is kept.
+    int prizes = 0;
+    for (int k = 0; k < CareerPlayer::kTrophies; ++k) {
+        const int prize = cara->GetTrophyPrize(k);
+        prizes += prize;
+        if (prize > 0 && golfsim::career::TrophyHasReplay(k)) {
+            std::string replay = golfsim::career::TrophyReplayPath("Cara", k);
+            std::replace(replay.begin(), replay.end(), '\\', '/');
+            EXPECT_TRUE(std::filesystem::exists(dir.path() + "/" + replay)) << replay;
+        }
+    }
+    EXPECT_GT(prizes, 0);
+    EXPECT_EQ(cara->GetCurrentPurse(), static_cast<unsigned>(500 - first_event.fee + caraMoney + prizes));
+    EXPECT_EQ(cara->GetTotalCareerWinnings(), static_cast<unsigned>(caraMoney + prizes));
 
     // After a restart the golfer is listed and the calendar shows the same month.
     const std::string again = "0 wait state 102\n"
