@@ -28,6 +28,7 @@
 #include "platform/win_api.h"
 #include "players/AppearanceTab.h"
 #include "players/AttributesTab.h"
+#include "players/GolferFigure.h"
 #include "players/ComputerAbilityTab.h"
 #include "players/EquipmentTab.h"
 
@@ -119,15 +120,10 @@ CPlayerSettingsShell::CPlayerSettingsShell(CGolfShell* ownerShell)
 CPlayerSettingsShell::~CPlayerSettingsShell() {
     ReleasePages();
     CGolfKernel* kernel = CGolfKernel::GetKernel();
-    CModelManager* manager = kernel ? kernel->ModelManager() : nullptr;
     for (GolferModel* m : models) {
         if (m->body) {
             DropAnimation(m->body);
-            if (manager) {
-                manager->DeleteBody(m->body);
-            } else {
-                delete m->body;
-            }
+            golfer_figure::Delete(m->body);
         }
         delete m;
     }
