@@ -117,7 +117,7 @@ void CCareerMainShell::LoadGraphics() {
     TypedDebugStrings::GetInstance()->Log(0, "Graphics Load Elapsed Time: %d\n", static_cast<int>(GetAccurateTickCount() - start));
 }
 
-// The career golfer's figure, right of the buttons, half turned to face the
+// The career golfer's figure beside the buttons, half turned to face the
 // viewer and dressed from the golfer's body table. No model of that name:
 // no figure.
 void CCareerMainShell::LoadGolferModel() {

@@ -54,7 +54,6 @@ public:
     double GetBackStripX(int i) const { return i >= 0 && i < kStrips ? backX[i] : 0; }
     StampClock& GetAnimationClock() { return animationClock; }
     BodyC* GetGolferBody() const { return golferBody; }
-    int GetIntroMotion() const { return introMotion; }
 
 private:
     bool Leave(int result);

@@ -28,9 +28,9 @@
 #include "platform/win_api.h"
 #include "players/AppearanceTab.h"
 #include "players/AttributesTab.h"
-#include "players/GolferFigure.h"
 #include "players/ComputerAbilityTab.h"
 #include "players/EquipmentTab.h"
+#include "players/GolferFigure.h"
 
 bool CPlayerSettingsShell::computerTabEnabled = false;
 

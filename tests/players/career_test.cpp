@@ -608,7 +608,7 @@ TEST_F(CareerScreens, MenuStripsDriftOnlyOnAHardwareDisplay) {
     }
 }
 
-// The career golfer's figure stands right of the buttons, half turned to
+// The career golfer's figure stands beside the buttons, half turned to
 // the viewer, dressed from its body table; the menu frees it when it ends.
 // A model name the golfer data does not know leaves the menu without one.
 TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
