@@ -2,17 +2,22 @@
 
 #include "controls/Buttons.h"
 #include "engine/BaseUtil.h"
+#include "engine/BodyUpdate.h"
 #include "engine/ButtonInfo.h"
 #include "engine/DebugLog.h"
 #include "engine/Display.h"
 #include "engine/GolfCommand.h"
+#include "engine/GolferBody.h"
+#include "engine/GolferTextures.h"
 #include "engine/ImageRes.h"
 #include "engine/MachineSettings.h"
 #include "engine/Player.h"
+#include "engine/ScriptCommand.h"
 #include "engine/TextRes.h"
 #include "frontend/NewbieShell.h"
 #include "platform/win_api.h"
 #include "players/CareerWidgets.h"
+#include "players/GolferFigure.h"
 #include "players/PlayerEditSlot.h"
 #include "shell/AppStates.h"
 
@@ -21,6 +26,8 @@ namespace {
 constexpr unsigned kCaption = 24000;
 constexpr int kMotionKind = 8;
 constexpr int kOrder = 11;
+constexpr int kDetailLevel = 2;
+constexpr float kHalfTurn = 3.14159265358979f;
 
 CMachineSettings* Machine() { return CSystemCommand().GetMachineSettings(); }
 
@@ -52,7 +59,13 @@ CCareerMainShell::CCareerMainShell(CGolfShell* owner) : CDialogScreen(owner, REC
     }
 }
 
-CCareerMainShell::~CCareerMainShell() = default;
+CCareerMainShell::~CCareerMainShell() {
+    if (!golferBody) return;
+    RemoveAnimation(golferBody);
+    golfer_figure::Delete(golferBody);
+    golferBody = nullptr;
+    if (CGolferData* data = golfer_figure::Data()) data->Release();
+}
 
 void CCareerMainShell::RestoreMotionFrequency() {
     if (CMachineSettings* m = Machine()) m->SetMotionFrequency(kMotionKind, savedMotion);
@@ -78,6 +91,7 @@ void CCareerMainShell::Start() {
     }
     randomize();
     animationClock.Stamp(0);
+    LoadGolferModel();
     CreateControls();
     PlayAnimations();
     if (NewbieShell::IsNewbieMode()) {
@@ -87,7 +101,6 @@ void CCareerMainShell::Start() {
 }
 
 // The tiled background, the strips where they start and the two overlays.
-// PLACEHOLDER: no golfer model stands on the menu.
 void CCareerMainShell::LoadGraphics() {
     const DWORD start = GetAccurateTickCount();
     widgets = std::make_unique<CareerWidgets>(this);
@@ -102,6 +115,48 @@ void CCareerMainShell::LoadGraphics() {
     widgets->Picture(1009, 0, 0, kOrder);
     widgets->Picture(1010, 0, 512, kOrder);
     TypedDebugStrings::GetInstance()->Log(0, "Graphics Load Elapsed Time: %d\n", static_cast<int>(GetAccurateTickCount() - start));
+}
+
+// The career golfer's figure beside the buttons, half turned to face the
+// viewer and dressed from the golfer's body table. No model of that name:
+// no figure.
+void CCareerMainShell::LoadGolferModel() {
+    CPlayer* golfer = careerGolfer ? careerGolfer->GetPlayer() : nullptr;
+    if (!golfer) return;
+    const char* model = golfer->GetModelName();
+    ScriptCommand script;
+    script.Unload();
+    script.LoadGolferScript(model);
+    CGolferData* data = golfer_figure::Data();
+    const int id = data ? data->GetGolferId(model) : -1;
+    if (id < 0) return;
+    tagGolferBody* table = golfer->GetBodyTable();
+    table->golferId = static_cast<uint8_t>(id);
+    golferBody = golfer_figure::Create(*table, kOrder, kDetailLevel);
+    if (!golferBody) {
+        data->Release();
+        return;
+    }
+    SkeletonC* skeleton = golferBody->GetSkeleton();
+    skeleton->OffsetGlobal(-36.0f, -46.8f, 219.6f);
+    golferBody->Rotate(kHalfTurn);
+    skeleton->ScaleLocal(golfer->GetModelScale());
+    if (CGolferTextureManager* textures = golfer_figure::Textures()) {
+        textures->SetArmTexture(static_cast<unsigned short>(data->GetArmTexture(id)), table->glove);
+        textures->SetLegTexture(static_cast<unsigned short>(data->GetLegTexture(id)));
+    }
+    golfer_figure::SetViewer(GetRenderer());
+    StartAnimation(golferBody);
+    if (CGolferTextureManager* textures = golfer_figure::Textures()) {
+        textures->SetShirtTexture(table->shirt);
+        textures->SetPantsTexture(table->pants);
+        textures->SetCapTexture(table->cap);
+        textures->SetShoesTexture(table->shoes);
+    }
+    script.GolferIntroMotion(golfer);
+    introMotion = script.GetLastResponse();
+    if (introMotion >= 0) golferBody->SetUpdatable(new BodyMotion(golferBody, introMotion, true));
+    GetAnimationCommand().UpdateAnimations();
 }
 
 // The strips drift on a hardware display: forward ones right a quarter

@@ -10,6 +10,7 @@
 #include "engine/StampClock.h"
 #include "shell/DialogScreen.h"
 
+class BodyC;
 class ButtonInfo;
 class CareerWidgets;
 class CHighlightBtnShell;
@@ -35,6 +36,7 @@ public:
     void CreateControls();
     void LoadGraphics();
     void AnimateBackground();
+    void LoadGolferModel();
     void RestoreMotionFrequency();
     static void SetUpCareerPractice(CGameSettings* settings);
     bool OnCalendar();
@@ -51,6 +53,7 @@ public:
     double GetForwardStripX(int i) const { return i >= 0 && i < kStrips ? forwardX[i] : 0; }
     double GetBackStripX(int i) const { return i >= 0 && i < kStrips ? backX[i] : 0; }
     StampClock& GetAnimationClock() { return animationClock; }
+    BodyC* GetGolferBody() const { return golferBody; }
 
 private:
     bool Leave(int result);
@@ -65,5 +68,7 @@ private:
     ShowAnimate* backStrips[kStrips] = {};
     double forwardX[kStrips] = {};
     double backX[kStrips] = {};
+    BodyC* golferBody = nullptr;  // the career golfer's figure; none without a model
     StampClock animationClock;
+    int introMotion = -1;
 };

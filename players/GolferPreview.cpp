@@ -14,6 +14,7 @@
 #include "engine/Player.h"
 #include "engine/Render3D.h"
 #include "players/AppearanceTab.h"
+#include "players/GolferFigure.h"
 #include "players/PlayerSettingsShell.h"
 
 namespace {
@@ -26,10 +27,8 @@ constexpr float kRightTurn = 1.5707964f;
 constexpr float kLeftTurn = -1.0471976f;
 constexpr float kRightX = 72.0f, kLeftX = 14.4f, kPoseY = -68.4f, kPoseZ = 262.8f;
 
-CGolfKernel* Kernel() { return CGolfKernel::GetKernel(); }
-CGolferData* Data() { return Kernel() ? Kernel()->GolferData() : nullptr; }
-CGolferTextureManager* Textures() { return Kernel() ? Kernel()->GolferTextureManager() : nullptr; }
-CModelManager* Models() { return Kernel() ? Kernel()->ModelManager() : nullptr; }
+using golfer_figure::Data;
+using golfer_figure::Textures;
 
 unsigned short Wrap(int value, int step, int count) {
     return static_cast<unsigned short>(((value + step) % count + count) % count);
@@ -48,7 +47,7 @@ CPlayerSettingsShell::GolferModel* CPlayerSettingsShell::Current() const {
 }
 
 void CPlayerSettingsShell::SetViewer() {
-    if (Render3D* r = GetRenderer()) r->SetViewer(D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(-12, 0, 60), 0);
+    golfer_figure::SetViewer(GetRenderer());
 }
 
 void CPlayerSettingsShell::ApplyScale(GolferModel* model) {
@@ -87,12 +86,8 @@ BodyC* CPlayerSettingsShell::LoadGolferModel() {
         tagGolferBody local;
         if (!body) body = &local;
         body->golferId = static_cast<uint8_t>(id);
-        CModelManager* manager = Models();
-        previewBody = manager ? manager->CreateGolfer() : nullptr;
+        previewBody = golfer_figure::Create(*body, kBodyOrder, kDetailLevel);
         if (!previewBody) return nullptr;
-        previewBody->GetMesh()->LoadBody(*body, false);
-        previewBody->SetSortOrder(kBodyOrder);
-        previewBody->SetDetailLevel(kDetailLevel, true);
         model->armTexture = static_cast<int16_t>(data ? data->GetArmTexture(id) : 0);
         model->legTexture = static_cast<int16_t>(data ? data->GetLegTexture(id) : 0);
         ApplyArmTexture(static_cast<unsigned short>(model->armTexture));

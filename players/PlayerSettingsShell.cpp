@@ -30,6 +30,7 @@
 #include "players/AttributesTab.h"
 #include "players/ComputerAbilityTab.h"
 #include "players/EquipmentTab.h"
+#include "players/GolferFigure.h"
 
 bool CPlayerSettingsShell::computerTabEnabled = false;
 
@@ -119,15 +120,10 @@ CPlayerSettingsShell::CPlayerSettingsShell(CGolfShell* ownerShell)
 CPlayerSettingsShell::~CPlayerSettingsShell() {
     ReleasePages();
     CGolfKernel* kernel = CGolfKernel::GetKernel();
-    CModelManager* manager = kernel ? kernel->ModelManager() : nullptr;
     for (GolferModel* m : models) {
         if (m->body) {
             DropAnimation(m->body);
-            if (manager) {
-                manager->DeleteBody(m->body);
-            } else {
-                delete m->body;
-            }
+            golfer_figure::Delete(m->body);
         }
         delete m;
     }

@@ -111,8 +111,8 @@ TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ProgramRun first = RunProgram(dir, script, 480000);
     ASSERT_TRUE(first.ended) << first.log;
     EXPECT_EQ(first.code, 0);
-    for (const char* name : {"hint.png", "editor.png", "mode.png", "menu-calendar.png", "calendar.png", "event.png", "board.png",
-                             "card.png", "after.png"}) {
+    for (const char* name : {"hint.png", "editor.png", "mode.png", "menu-calendar.png", "menu2-calendar.png", "calendar.png",
+                             "event.png", "board.png", "card.png", "after.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << first.log;
         Keep(dir, name);

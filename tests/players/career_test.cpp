@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,9 @@
 #include "engine/Course.h"
 #include "engine/CourseManager.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
+#include "engine/GolferBody.h"
+#include "engine/GolferTextures.h"
 #include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
@@ -602,4 +606,78 @@ TEST_F(CareerScreens, MenuStripsDriftOnlyOnAHardwareDisplay) {
         app.RemoveAllChildren();
         settings->FlushSelectedPlayers();
     }
+}
+
+// The career golfer's figure stands beside the buttons, half turned to
+// the viewer, dressed from its body table; the menu frees it when it ends.
+// A model name the golfer data does not know leaves the menu without one.
+TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
+    CModelManager* models = kernel.ModelManager();
+    CGolferData* data = kernel.GolferData();
+    CGolferTextureManager* textures = kernel.GolferTextureManager();
+    ASSERT_NE(models, nullptr);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(textures, nullptr);
+    struct Case {
+        const char* model;
+        int id;  // -1: no figure
+    } cases[] = {{"Brask", 2}, {"Golfer\\GenericFemale", 1}, {"Nobody", -1}, {"", -1}};
+    // Where the figure's shirt is drawn, right of the Edit Golfer button.
+    std::vector<uint32_t> shirtSpot;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        CareerPlayer* ann = SelectAnn(career::Career{});
+        ann->SetModelName(c.model);
+        ann->SetModelScale(1.06f);
+        tagGolferBody* table = ann->GetBodyTable();
+        table->golferId = 0;
+        table->shirt = 5;
+        table->pants = 3;
+        table->cap = 7;
+        table->shoes = 2;
+        table->glove = 1;
+        auto* menu = new CCareerMainShell(&app);
+        app.AddChildAndStart(menu);
+        CAnimationCommand().UpdateAnimations();
+        shirtSpot.push_back(Picture().GetPixel(425, 300));
+        BodyC* body = menu->GetGolferBody();
+        if (c.id < 0) {
+            EXPECT_EQ(body, nullptr);
+            EXPECT_EQ(models->LiveBodies(), 0);
+            EXPECT_EQ(data->NumLoaded(), 0);
+            EXPECT_EQ(table->golferId, 0) << "the body table is left alone";
+            menu->GotoState(CCareerMainShell::kTrophyCase);
+            EXPECT_EQ(menu->GetResult(), APPSHELL_TROPHY_CASE) << "the menu works without a figure";
+        } else {
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(models->LiveBodies(), 1);
+            EXPECT_EQ(table->golferId, c.id) << "the model's id goes into the golfer's body table";
+            EXPECT_TRUE(body->GetMesh()->IsLoaded());
+            EXPECT_EQ(body->GetMesh()->GetGolferId(), c.id);
+            EXPECT_EQ(body->GetSortOrder(), 11);
+            EXPECT_EQ(body->GetDetailLevel(), 2);
+            EXPECT_NE(body->GetAnimator(), nullptr) << "one of the screen's animations";
+            const D3DXVECTOR3& at = body->GetSkeleton()->GetOffset();
+            EXPECT_FLOAT_EQ(at.x, -36.0f);
+            EXPECT_FLOAT_EQ(at.y, -46.8f);
+            EXPECT_FLOAT_EQ(at.z, 219.6f);
+            EXPECT_NEAR(std::fabs(body->GetRotation()), 3.14159265f, 1e-5);
+            EXPECT_FLOAT_EQ(body->GetSkeleton()->GetScale(), 1.06f);
+            EXPECT_EQ(textures->GetTexture(GOLFER_TEXTURE_ARM), data->GetArmTexture(c.id));
+            EXPECT_EQ(textures->GetTexture(GOLFER_TEXTURE_LEG), data->GetLegTexture(c.id));
+            EXPECT_EQ(textures->GetGlove(), 1u);
+            EXPECT_EQ(textures->GetTexture(GOLFER_TEXTURE_SHIRT), 5);
+            EXPECT_EQ(textures->GetTexture(GOLFER_TEXTURE_PANTS), 3);
+            EXPECT_EQ(textures->GetTexture(GOLFER_TEXTURE_CAP), 7);
+            EXPECT_EQ(textures->GetTexture(GOLFER_TEXTURE_SHOES), 2);
+            if (c.id == 2) Shot("career_menu_golfer.png");
+        }
+        app.RemoveAllChildren();
+        EXPECT_EQ(models->LiveBodies(), 0) << "deleted with the menu";
+        EXPECT_EQ(data->NumLoaded(), 0) << "golfer data released with the menu";
+        settings->FlushSelectedPlayers();
+    }
+    EXPECT_NE(shirtSpot[0], shirtSpot[2]) << "the figure is drawn on the menu";
+    EXPECT_NE(shirtSpot[1], shirtSpot[2]);
+    EXPECT_EQ(shirtSpot[2], shirtSpot[3]) << "nothing drawn without a model";
 }
