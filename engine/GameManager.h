@@ -176,6 +176,12 @@ public:
 
 private:
     void FormatsAtStartHole();
+    // Every golfer's ball to the first spot on the course from the pin
+    // towards the tee, from inches on; false when there is none.
+    bool PlaceFromPin(double from);
+    // A shot lesson's ball to where its shot is needed (a lesson from the
+    // tee stays there).
+    bool PlaceForLesson(int lessonType);
     void FormatsAtFinishHole();  // before the round records the hole
     void FormatsAfterFinishHole();
     void UpdateTeams();

@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "players/GolferFigure.h"
 #include "shell/AppStates.h"
 
 namespace {
@@ -51,19 +52,11 @@ bool FileExists(const char* path) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-CGolferData* GolferData() {
-    CGolfKernel* kernel = CGolfKernel::GetKernel();
-    return kernel ? kernel->GolferData() : nullptr;
-}
+using golfer_figure::Models;
 
-CModelManager* Models() {
-    CGolfKernel* kernel = CGolfKernel::GetKernel();
-    return kernel ? kernel->ModelManager() : nullptr;
-}
+CGolferData* GolferData() { return golfer_figure::Data(); }
 
-void SetMenuViewer() {
-    if (Render3D* r = GetGlobalRenderer()) r->SetViewer(D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(-12, 0, 60), 0);
-}
+void SetMenuViewer() { golfer_figure::SetViewer(GetGlobalRenderer()); }
 
 }  // namespace
 

@@ -42,6 +42,7 @@ struct ScriptEvent {
 std::deque<ScriptEvent> events;
 std::deque<int> boxAnswers;
 std::set<std::string> marks;  // reported by the program, for "wait"
+const void* announcedWait = nullptr;  // the wait last said to be holding the script
 bool altDown = false;
 // Buttons and modifier keys the script holds down: the MK_ flags of its mouse messages.
 WPARAM heldButtons = 0;
@@ -235,7 +236,15 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
 DWORD FeedScript(DWORD now) {
     while (!events.empty() && events.front().at <= now) {
         if (events.front().verb == "wait") {
-            if (!AnyMarkSeen(events.front().rest)) return now + 1;
+            if (!AnyMarkSeen(events.front().rest)) {
+                // Said once per wait, so a run that never ends shows where it stood.
+                if (announcedWait != &events.front()) {
+                    announcedWait = &events.front();
+                    std::fprintf(stderr, "input script: at %lu ms waiting for %s\n", static_cast<unsigned long>(now),
+                                 events.front().rest.c_str());
+                }
+                return now + 1;
+            }
             // The lines after the wait are timed from now.
             const int next = events.front().segment + 1;
             events.pop_front();
@@ -259,6 +268,7 @@ DWORD FeedScript(DWORD now) {
 
 void ResetScript() {
     events.clear();
+    announcedWait = nullptr;
     boxAnswers.clear();
     marks.clear();
     altDown = false;

@@ -62,7 +62,12 @@ const char* GetMovieInstallDir() {
     return movies.c_str();
 }
 
-void randomize() { rng.seed(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(platform::Now())); }
+// On the fixed-step clock the seed is the clock alone, so a scripted run
+// draws the same conditions, opponents and pins every time.
+void randomize() {
+    const unsigned now = static_cast<unsigned>(platform::Now());
+    rng.seed(platform::FixedStep() ? now : static_cast<unsigned>(std::time(nullptr)) ^ now);
+}
 
 int random(int range) {
     if (range <= 0) return 0;

@@ -855,3 +855,46 @@ TEST_F(GameWorld, CareerEventHoleEarnsTheTrophiesOfItsScore) {
     settings->UserMode(USERMODE_NORMAL);
     std::filesystem::current_path(oldCwd);
 }
+
+// A shot lesson's hole starts where its shot is needed: the drives on the
+// tee, the short shots on the way back from the pin at their distance, the
+// sand shots in a bunker by the green when the hole has one.
+TEST_F(GameWorld, ShotLessonsStartWhereTheirShotIsNeeded) {
+    LoadCourse();
+    const struct {
+        int lesson;
+        double yards;  // from the pin; 0: the tee
+    } cases[] = {{1, 0}, {10, 0}, {2, 60}, {3, 6}, {4, 30}, {5, 120}, {6, 90}, {7, 25}, {8, -1}, {9, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lesson);
+        settings->FlushSelectedPlayers();
+        AddHuman();
+        settings->GameType(PLAYGOLF_LESSONS);
+        settings->CareerLessonType(c.lesson);
+        settings->FirstHoleNumber(1);
+        settings->LastHoleNumber(1);
+        CGameCommand game;
+        const int id = StartPairingZero(game);
+        ASSERT_FALSE(HasFailure());
+        golfsim::play::EngineGame* engine = CGameManager::GameById(id);
+        ASSERT_NE(engine, nullptr);
+        const golfsim::play::Round* round = engine->GetRound();
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
+        const auto& tee = round->Hole().tees[round->Settings().tee];
+        const double fromTee = std::hypot(g->ball.x - tee.x, g->ball.z - tee.z) / 36.0;
+        const double fromPin = std::hypot(g->ball.x - round->Pin().x, g->ball.z - round->Pin().z) / 36.0;
+        if (c.yards == 0) {
+            EXPECT_LT(fromTee, 1.0);
+        } else if (c.yards > 0) {
+            EXPECT_GE(fromPin, c.yards - 0.5);
+            EXPECT_LE(fromPin, c.yards * 2 + 0.5) << "the first spot on the course";
+            EXPECT_FALSE(g->lie & (LIE_WATER | LIE_OUT_OF_BOUNDS));
+        } else {
+            EXPECT_TRUE(g->lie & LIE_BUNKER) << "the demo's first hole has a greenside bunker";
+            EXPECT_LE(fromPin, 40.5);
+        }
+        EXPECT_EQ(game.EndGame(), 1);
+    }
+    settings->GameType(PLAYGOLF_STANDARD);
+    settings->CareerLessonType(0);
+}

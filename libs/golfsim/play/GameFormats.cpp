@@ -3,6 +3,7 @@
 // and the teams' choice of ball.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/Course.h"
 #include "engine/DebugLog.h"
@@ -33,16 +34,43 @@ Vec3 TowardsTee(const Vec3& pin, const Vec3& tee, double inches) {
     return Vec3{pin.x + (tee.x - pin.x) * f, pin.y, pin.z + (tee.z - pin.z) * f};
 }
 
+// A shot lesson's shot is played from where its shot is needed, inches
+// from the pin (0: the tee): the approach and the walkthrough's putt, the
+// bump and run, the punch, the high-spin approach, the flop and the sand
+// shots (which look for a bunker first).
+double LessonStart(int lessonType) {
+    switch (lessonType) {
+        case 2: return 60 * kYard;
+        case 3: return 18 * 12.0;
+        case 4: return 30 * kYard;
+        case 5: return 120 * kYard;
+        case 6: return 90 * kYard;
+        case 7: return 25 * kYard;
+        case 8:
+        case 9: return 20 * kYard;
+        default: return 0;
+    }
+}
+
+bool IsSandLesson(int lessonType) { return lessonType == 8 || lessonType == 9; }
+
 }  // namespace
 
 void EngineGame::FormatsAtStartHole() {
     pendingLoser_ = -1;
     chipTied_.clear();
     eliminatedName_.clear();
+    if (settings_ && settings_->GameType() == PLAYGOLF_LESSONS) {
+        PlaceForLesson(settings_->CareerLessonType());
+        return;
+    }
     if (typeOfPlay_ != kSkills) return;
     skill_ = SkillOfHole(skillHole_);
-    const double from = kSkillStart[skill_];
-    if (from <= 0) return;
+    PlaceFromPin(kSkillStart[skill_]);
+}
+
+bool EngineGame::PlaceFromPin(double from) {
+    if (from <= 0) return false;
     const play::Golfer* first = round_->GetGolfer(0);
     const Vec3 tee = first ? first->ball : Vec3{};
     // The first spot on the course on the way back to the tee.
@@ -50,8 +78,29 @@ void EngineGame::FormatsAtStartHole() {
         const Vec3 at = TowardsTee(round_->Pin(), tee, d);
         bool placed = true;
         for (int i = 0; i < NumGolfers() && placed; ++i) placed = round_->PlaceBall(i, at);
-        if (placed) return;
+        if (placed) return true;
     }
+    return false;
+}
+
+bool EngineGame::PlaceForLesson(int lessonType) {
+    const double from = LessonStart(lessonType);
+    if (from <= 0) return false;
+    if (IsSandLesson(lessonType)) {
+        // The nearest bunker around the green, looked for ring by ring.
+        const Vec3 pin = round_->Pin();
+        for (double r = 8 * kYard; r <= 40 * kYard; r += 2 * kYard) {
+            for (int deg = 0; deg < 360; deg += 10) {
+                const double a = deg * std::numbers::pi / 180.0;
+                const Vec3 at{pin.x + r * std::sin(a), pin.y, pin.z + r * std::cos(a)};
+                if (!(round_->LieAt(at) & LIE_BUNKER)) continue;
+                bool placed = true;
+                for (int i = 0; i < NumGolfers() && placed; ++i) placed = round_->PlaceBall(i, at);
+                if (placed) return true;
+            }
+        }
+    }
+    return PlaceFromPin(from);
 }
 
 int EngineGame::SkillOfHole(int n) const {

@@ -291,6 +291,13 @@ bool Round::ExtendRound() {
 
 double Round::DistanceToPin(const Vec3& p) const { return Horizontal(p, pin_); }
 
+uint32_t Round::LieAt(const Vec3& at) const {
+    Vec3 p = at;
+    uint32_t lie = 0;
+    PlaceOnGround(&p, &lie);
+    return lie;
+}
+
 void Round::PlaceOnGround(Vec3* p, uint32_t* lie) const {
     flight::GroundSample s;
     if (ground_ && ground_->At(p->x, p->z, &s)) {

@@ -215,6 +215,8 @@ public:
     const coursestore::CourseDef& Course() const { return *course_; }
     // Strokes over (positive) or under par of the finished holes.
     int ScoreToPar(int golfer) const;
+    // The lie of the hole's ground at a point (out of bounds off the hole).
+    uint32_t LieAt(const Vec3& at) const;
 
 private:
     Round(std::shared_ptr<const coursestore::CourseDef> course, const RoundSettings& settings);
