@@ -599,6 +599,8 @@ constexpr unsigned long CS_INFORMED_BUMP = 128;
 constexpr unsigned long CS_INFORMED_FLOP = 256;
 constexpr unsigned long CS_INFORMED_SPIN = 512;
 constexpr unsigned long CS_INFORMED_POWER_TEE = 1024;
+// A special shot was newly learned and the golfer not yet told how to use it.
+constexpr unsigned long CS_INFORM_LESSON = 2048;
 
 class CareerPlayer : public HumanPlayer {
 public:
@@ -625,8 +627,10 @@ public:
     bool CompletedCareer() const { return completedCareer; }
     CareerData* GetCareerDataPtr() { return &career; }
 
+    // Learning a shot that was not yet learned also raises the lesson
+    // information flag; setting a learned shot again leaves it alone.
 #define CAREER_SHOT_FLAG(Name, bit) \
-    void Name(bool on) { shotFlags.SetFlag(bit, on); } \
+    void Name(bool on) { SetLearnedShot(bit, on); } \
     bool Name() const { return shotFlags.GetFlag(bit); }
     CAREER_SHOT_FLAG(HasBumpAndRunShot, CS_BUMP_AND_RUN)
     CAREER_SHOT_FLAG(HasPunchShot, CS_PUNCH)
@@ -644,6 +648,8 @@ public:
     CAREER_HINT_FLAG(InformedAboutSpin, CS_INFORMED_SPIN, CS_HIGH_SPIN)
     CAREER_HINT_FLAG(InformedAboutPowerTee, CS_INFORMED_POWER_TEE, CS_POWER_TEE)
 #undef CAREER_HINT_FLAG
+    void InformAboutLesson(bool on) { shotFlags.SetFlag(CS_INFORM_LESSON, on); }
+    bool InformAboutLesson() const { return shotFlags.GetFlag(CS_INFORM_LESSON); }
 #define CAREER_OWNS_FLAG(Name, bit) \
     void Name(bool on) { ownFlags.SetFlag(bit, on); } \
     bool Name() const { return ownFlags.GetFlag(bit); }
@@ -749,6 +755,10 @@ public:
 
 protected:
     static int32_t ClampAttr(int v) { return v < 0 ? 0 : (v > 125 ? 125 : v); }
+    void SetLearnedShot(unsigned long bit, bool on) {
+        if (on && !shotFlags.GetFlag(bit)) shotFlags.SetFlag(CS_INFORM_LESSON, true);
+        shotFlags.SetFlag(bit, on);
+    }
 
     CareerData career;
     bool allowShotShaping = false;

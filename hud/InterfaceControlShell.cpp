@@ -262,8 +262,20 @@ void InterfaceControlShell::ShowShotTip() {
         case CS_INFORMED_POWER_TEE: golfer->InformedAboutPowerTee(true); break;
         default: break;
     }
+    OpenInformPanel(24387, static_cast<int>(tip.text));
+}
+
+// Once per newly learned shot: the flag is cleared as the panel opens.
+void InterfaceControlShell::ShowLessonInfo() {
+    auto* golfer = dynamic_cast<CareerPlayer*>(HudPlayer());
+    if (!golfer || !golfer->InformAboutLesson()) return;
+    golfer->InformAboutLesson(false);
+    OpenInformPanel(31690, 25939);
+}
+
+void InterfaceControlShell::OpenInformPanel(int caption, int text) {
     auto* inform = new ShotLessonInformShell;
-    inform->SetText(24387, static_cast<int>(tip.text));
+    inform->SetText(caption, text);
     AddChildAndStart(inform);
 }
 
@@ -348,9 +360,7 @@ void InterfaceControlShell::RunCode(int code) {
             if (miniScore) miniScore->ShowPage();
             break;
         case HUDCODE_SHOT_LESSON:
-            // PLACEHOLDER: the engine keeps no lesson-information flag for a
-            // career golfer, so the information panel (ShotLessonInformShell,
-            // caption 31690, text 25939) is never opened here.
+            ShowLessonInfo();
             break;
         case HUDCODE_AIM_CHANGED:
             RefreshAim();

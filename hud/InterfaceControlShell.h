@@ -98,6 +98,9 @@ private:
     void ShotTypeCode(int code);
     void RotateDrag();
     void ShowShotTip();
+    void ShowLessonInfo();
+    // A ShotLessonInformShell with the caption and text, as a child.
+    void OpenInformPanel(int caption, int text);
 
     void RefreshName();
     void RefreshSecondName();

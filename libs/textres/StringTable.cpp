@@ -754,6 +754,7 @@ const StringEntry kStrings[] = {
     {25934, "%s drives the ball %d on average, takes %.2f putts a hole and scores %.1f a round."},
     {25935, "No computer golfer could be found to challenge you."},
     {25936, "Your purse:"},
+    {25939, "Your golfer has learned a new shot. Before you swing, click the shot type on the shot panel and pick the new shot from the list; the [ and ] keys step through the shot types as well."},
     {26402, "Driving accuracy"},
     {26403, "Putts per Hole"},
     {26404, "Greens in regulation"},

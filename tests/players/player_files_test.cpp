@@ -105,6 +105,30 @@ TEST_F(FilesTest, HumanCareerAndComputerGolfersRoundTrip) {
     EXPECT_FLOAT_EQ(10800.0f, +v.drivingDistance);
 }
 
+// The lesson information flag is a bit of the shot flags word: kept in the
+// file while set, and a read golfer with the shot learned does not raise it.
+TEST_F(FilesTest, LessonInformationFlagIsKeptInTheCareerFile) {
+    CareerPlayer career;
+    Fill(career, "Cara");
+    career.HasSandShot(true);
+    ASSERT_TRUE(career.InformAboutLesson());
+    for (bool flag : {true, false}) {
+        SCOPED_TRACE(flag);
+        career.InformAboutLesson(flag);
+        {
+            Borrowed holder(&career);
+            ASSERT_TRUE(holder.SaveFile());
+        }
+        PlayerReference r;
+        ASSERT_TRUE(r.LoadFile("Data\\Career\\Cara.plr"));
+        auto* c = dynamic_cast<CareerPlayer*>(r.GetPlayer());
+        ASSERT_NE(nullptr, c);
+        EXPECT_EQ(flag, c->InformAboutLesson());
+        EXPECT_TRUE(c->HasSandShot());
+        EXPECT_FALSE(c->HasFlopShot());
+    }
+}
+
 TEST_F(FilesTest, TemplateAndSavedGameRecordsSitInsideOtherFiles) {
     HumanPlayer p;
     Fill(p, "");

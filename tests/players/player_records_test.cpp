@@ -357,6 +357,47 @@ TEST(CareerFlags, HintsAnswerHintOrLearnedShot) {
         << "the punch shot has no hint";
 }
 
+// Learning a shot through its setter raises the lesson information flag;
+// setting a learned shot again, or clearing one, does not.
+TEST(CareerFlags, LearningAShotRaisesTheLessonFlagOnce) {
+    struct Case {
+        const char* name;
+        void (CareerPlayer::*learn)(bool);
+        bool (CareerPlayer::*learned)() const;
+    } cases[] = {
+        {"BumpAndRun", &CareerPlayer::HasBumpAndRunShot, &CareerPlayer::HasBumpAndRunShot},
+        {"Punch", &CareerPlayer::HasPunchShot, &CareerPlayer::HasPunchShot},
+        {"HighSpin", &CareerPlayer::HasHighSpinShot, &CareerPlayer::HasHighSpinShot},
+        {"Flop", &CareerPlayer::HasFlopShot, &CareerPlayer::HasFlopShot},
+        {"Sand", &CareerPlayer::HasSandShot, &CareerPlayer::HasSandShot},
+        {"PowerTee", &CareerPlayer::HasPowerTeeShot, &CareerPlayer::HasPowerTeeShot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CareerPlayer p;
+        EXPECT_FALSE(p.InformAboutLesson());
+        (p.*c.learn)(false);
+        EXPECT_FALSE(p.InformAboutLesson()) << "clearing an unlearned shot";
+        (p.*c.learn)(true);
+        EXPECT_TRUE((p.*c.learned)());
+        EXPECT_TRUE(p.InformAboutLesson()) << "newly learned";
+        p.InformAboutLesson(false);
+        EXPECT_TRUE((p.*c.learned)()) << "clearing the flag keeps the shot";
+        (p.*c.learn)(true);
+        EXPECT_FALSE(p.InformAboutLesson()) << "learned again";
+        (p.*c.learn)(false);
+        EXPECT_FALSE(p.InformAboutLesson()) << "forgotten";
+        (p.*c.learn)(true);
+        EXPECT_TRUE(p.InformAboutLesson()) << "learned anew after being forgotten";
+    }
+    CareerPlayer p;
+    p.InformAboutLesson(true);
+    EXPECT_FALSE(p.HasBumpAndRunShot() || p.HasPunchShot() || p.HasHighSpinShot() || p.HasFlopShot() ||
+                 p.HasSandShot() || p.HasPowerTeeShot() || p.InformedAboutSand() || p.InformedAboutBump() ||
+                 p.InformedAboutFlop() || p.InformedAboutSpin() || p.InformedAboutPowerTee())
+        << "the flag is a bit of its own";
+}
+
 TEST(CareerFlags, OwnershipBitsAreIndependent) {
     bool (CareerPlayer::*getters[])() const = {
         &CareerPlayer::OwnsD12,         &CareerPlayer::Owns2W,           &CareerPlayer::Owns4W,

@@ -739,6 +739,18 @@ TEST_F(CommandWorld, ViewPlayerPacketForAMissingGolferIsRefused) {
     EXPECT_EQ(hud->GetPlayer(), computer);
 }
 
+// A finished turn of the viewed local human runs the lesson information
+// code at once; a finished turn viewed on the computer golfer does not.
+TEST_F(CommandWorld, FinishedTurnOfTheViewedHumanRunsTheLessonCode) {
+    std::unique_ptr<NetworkPacket> finish(peer::MakeFinishTurn(0, human));
+    level->OnFinishTurnPacket(finish.get());
+    EXPECT_EQ(std::count(hud->run.begin(), hud->run.end(), HUDCODE_SHOT_LESSON), 1);
+    hud->run.clear();
+    hud->SelectPlayer(computer);
+    level->OnFinishTurnPacket(finish.get());
+    EXPECT_EQ(std::count(hud->run.begin(), hud->run.end(), HUDCODE_SHOT_LESSON), 0);
+}
+
 // ---- keys ----
 
 TEST_F(CommandWorld, KeysSendTheDropCommandsOnlyWhenTheirButtonStands) {

@@ -302,6 +302,12 @@ TEST_F(LessonWorld, PassedShotLessonIsLearnedSavedAndLeftOnOk) {
         auto* file = dynamic_cast<CareerPlayer*>(saved.GetPlayer());
         ASSERT_NE(file, nullptr);
         EXPECT_TRUE((file->*c.learned)()) << "kept in the golfer's file";
+        EXPECT_TRUE(file->InformAboutLesson()) << "told how to use it at a later finished turn";
+        // The lesson's end opens no information panel of its own.
+        InterfaceControlShell* hud = level->GetInterface();
+        ASSERT_NE(hud, nullptr);
+        for (int i = 0; i < hud->GetChildCount(); ++i)
+            EXPECT_EQ(dynamic_cast<ShotLessonInformShell*>(hud->GetChildAt(i)), nullptr);
         session->SetLevelShell(nullptr);
         session->RemoveAllChildren();
         settings->FlushSelectedPlayers();

@@ -356,7 +356,7 @@ bool CareerPlayer::ReadPlayer(TBFile& f, int version) {
     allowShotShaping = shaping;
     yearsPlaying = years;
     completedCareer = completed;
-    shotFlags.Set(shots & 0x7FFu);
+    shotFlags.Set(shots & 0xFFFu);
     ownFlags.Set(owns & 0x7FFFu);
     wonTrophyLastShot = trophy;
     std::memcpy(trophyPrizes, prizes, sizeof trophyPrizes);
