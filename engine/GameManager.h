@@ -10,6 +10,7 @@
 
 #include "engine/SwingInfo.h"
 #include "libs/golfsim/career/CareerTrophies.h"
+#include "libs/golfsim/play/Formats.h"
 #include "libs/golfsim/play/Round.h"
 #include "platform/win_types.h"
 
@@ -155,6 +156,14 @@ public:
     bool SetExtended(bool on);
     bool IsExtended() const { return extended_; }
     int SkinsWon(int i) const;
+    // Match formats (2, 5, 10, 11, 12): sides are teams, or golfers who
+    // play alone; a side's hole score is its best golfer's. The leading
+    // side's margin in holes (0: all square), its golfers' names joined by
+    // " & " (empty when all square), and whether a local human plays on it.
+    bool IsMatchFormat() const;
+    int MatchWinnerScore() const;
+    std::string MatchWinnerName() const;
+    bool IsMatchWinnerHuman() const;
     // Skills: the skill of the hole, each golfer's measure per skill (< 0:
     // none), the skill's winner.
     int Skill() const { return skill_; }
@@ -175,6 +184,9 @@ public:
     void SettleTeamChoices();
 
 private:
+    std::vector<std::vector<int>> MatchSides() const;
+    // The match over the finished holes, and the golfers of its leader.
+    MatchStanding Match(std::vector<int>* leaders) const;
     void FormatsAtStartHole();
     // Every golfer's ball to the first spot on the course from the pin
     // towards the tee, from inches on; false when there is none.

@@ -65,7 +65,7 @@ std::string ToCalendar(const ts::TempDir& dir, const std::string& name) {
 
 // The boxes a one-hole match can bring: all square after the hole, then the
 // event's result.
-const std::string kBoxes = "box All Square | box Well played, Cara! | box Better luck next time, Cara";
+const std::string kBoxes = "box All Square | box Match Result | box Well played, Cara! | box Better luck next time, Cara";
 
 // OK on a box up now (the message box's button).
 std::string BoxOk() { return "1000 move 540 370\n1200 click 545 373\n"; }

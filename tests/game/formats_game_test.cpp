@@ -181,6 +181,25 @@ TEST_F(FormatGame, SkinsPayTheWinnerOfEachHoleAndCarryTies) {
     }
 }
 
+// Match play over three holes: the winner and margin follow the holes won
+// as the game goes.
+TEST_F(FormatGame, MatchPlayKeepsTheHolesWonAndPlaysOffATie) {
+    Start(2, {"Moreau", "Okafor"}, 1, 3);
+    int up = 0;  // Moreau's holes up
+    for (int hole = 1; hole <= 3; ++hole) {
+        ASSERT_EQ(game.StartHole(), 1);
+        PlayOut();
+        const int a = Score(0), b = Score(1);
+        ASSERT_EQ(game.FinishHole(), 1);
+        up += a < b ? 1 : a > b ? -1 : 0;
+        SCOPED_TRACE(hole);
+        EXPECT_EQ(game.GetMatchWinnerScore(), std::abs(up));
+        EXPECT_EQ(game.GetMatchWinnerName(), up > 0 ? "Moreau" : up < 0 ? "Okafor" : "");
+        EXPECT_FALSE(game.IsMatchWinnerTeamHuman()) << "two computer golfers";
+    }
+    EXPECT_TRUE(game.IsEndOfRound());
+}
+
 TEST_F(FormatGame, ScrambleTeamsShareTheirBallAndScore) {
     CTeam blue(1), red(2);
     Start(11, {"Moreau", "Hartley", "Lindqvist", "Okafor"}, 1, 2);

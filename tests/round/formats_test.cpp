@@ -42,6 +42,30 @@ TEST(FormatRules, SkinsCarryUntilAnOutrightWin) {
     }
 }
 
+// Each hole to the single lowest side; the leader by its margin over the
+// next side; level sides or no holes are all square.
+TEST(FormatRules, MatchPlayCountsHolesWon) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> holes;
+        int leader, margin;
+    } cases[] = {
+        {"no holes", {}, -1, 0},
+        {"one hole won", {{4, 5}}, 0, 1},
+        {"halved hole", {{4, 4}}, -1, 0},
+        {"level after two", {{4, 5}, {5, 3}}, -1, 0},
+        {"two up with one halved", {{3, 4}, {4, 4}, {4, 6}}, 0, 2},
+        {"second side leads", {{5, 4}, {4, 4}}, 1, 1},
+        {"three sides: margin over the next", {{3, 4, 5}, {4, 3, 5}, {3, 5, 5}}, 0, 1},
+        {"three sides level at the top", {{3, 4, 5}, {4, 3, 5}}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const gp::MatchStanding m = gp::MatchPlay(c.holes);
+        EXPECT_EQ(m.leader, c.leader) << c.name;
+        EXPECT_EQ(m.margin, c.margin) << c.name;
+    }
+}
+
 TEST(FormatRules, ShootoutEliminatesTheSingleWorstOrCallsAChipOff) {
     struct Case {
         std::vector<int> scores;

@@ -225,9 +225,19 @@ int CGameCommand::GetPlayerId(CPlayer* player) {
     return g ? g->IndexOf(player) : -1;
 }
 
-std::string CGameCommand::GetMatchWinnerName() const { return {}; }
-int CGameCommand::GetMatchWinnerScore() { return 0; }
-bool CGameCommand::IsMatchWinnerTeamHuman() { return false; }
+// Match formats: the leading side over the holes finished so far.
+std::string CGameCommand::GetMatchWinnerName() const {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->MatchWinnerName() : std::string();
+}
+int CGameCommand::GetMatchWinnerScore() {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->MatchWinnerScore() : 0;
+}
+bool CGameCommand::IsMatchWinnerTeamHuman() {
+    const EngineGame* g = GameOf(gameId);
+    return g && g->IsMatchWinnerHuman();
+}
 const char* CGameCommand::GetEliminatedPlayerName() {
     EngineGame* g = GameOf(gameId);
     return g ? g->EliminatedName().c_str() : "";

@@ -1,5 +1,7 @@
 #include "libs/golfsim/play/Formats.h"
 
+#include <algorithm>
+
 #include <cstddef>
 
 namespace golfsim::play {
@@ -14,6 +16,28 @@ SkinsResult SkinsHole(const std::vector<int>& scores, int carried) {
     }
     if (best >= 0 && count == 1 && scores.size() > 1) r.winner = best;
     return r;
+}
+
+MatchStanding MatchPlay(const std::vector<std::vector<int>>& holes) {
+    std::vector<int> won;
+    for (const std::vector<int>& sides : holes) {
+        if (won.size() < sides.size()) won.resize(sides.size(), 0);
+        const int winner = SkinsHole(sides, 0).winner;
+        if (winner >= 0) ++won[static_cast<size_t>(winner)];
+    }
+    MatchStanding m;
+    int best = -1, count = 0;
+    for (size_t i = 0; i < won.size(); ++i) {
+        if (best < 0 || won[i] > won[static_cast<size_t>(best)]) best = static_cast<int>(i), count = 1;
+        else if (won[i] == won[static_cast<size_t>(best)]) ++count;
+    }
+    if (best < 0 || count > 1) return m;
+    int next = 0;
+    for (size_t i = 0; i < won.size(); ++i)
+        if (static_cast<int>(i) != best) next = std::max(next, won[i]);
+    m.leader = best;
+    m.margin = won[static_cast<size_t>(best)] - next;
+    return m;
 }
 
 Elimination ShootoutHole(const std::vector<int>& scores, const std::vector<bool>& in) {

@@ -15,6 +15,16 @@ struct SkinsResult {
 };
 SkinsResult SkinsHole(const std::vector<int>& scores, int carried);
 
+// Match play: each hole goes to the one side with the lowest score (a tie
+// halves it). holes holds each finished hole's score per side. The leader
+// is the side with the most holes won, by its margin over the next; -1
+// and 0 when the match is all square.
+struct MatchStanding {
+    int leader = -1;
+    int margin = 0;
+};
+MatchStanding MatchPlay(const std::vector<std::vector<int>>& holes);
+
 // Shootout: of the golfers still in (score per golfer, in = false for the
 // eliminated ones), the single worst score is eliminated; a tie for the
 // worst is settled by a chip-off among the tied golfers.

@@ -2,6 +2,8 @@
 // elimination and chip-off, skins with carry-overs, the skills competition
 // and the teams' choice of ball.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -212,6 +214,67 @@ void EngineGame::FormatsAfterFinishHole() {
         }
         lastCarry_ = round_->IsEndOfRound() && r.winner < 0;
     }
+}
+
+// ---- match play ----
+
+bool EngineGame::IsMatchFormat() const {
+    return typeOfPlay_ == 2 || typeOfPlay_ == 5 || typeOfPlay_ == 10 || typeOfPlay_ == 11 || typeOfPlay_ == 12;
+}
+
+std::vector<std::vector<int>> EngineGame::MatchSides() const {
+    std::vector<std::vector<int>> sides;
+    std::vector<int> teams;  // the team of each side, -1 for a golfer alone
+    for (int i = 0; i < NumGolfers(); ++i) {
+        const int team = TeamOf(i);
+        const auto at = team < 0 ? teams.end() : std::find(teams.begin(), teams.end(), team);
+        if (at == teams.end()) {
+            teams.push_back(team);
+            sides.push_back({i});
+        } else {
+            sides[static_cast<size_t>(at - teams.begin())].push_back(i);
+        }
+    }
+    return sides;
+}
+
+MatchStanding EngineGame::Match(std::vector<int>* leaders) const {
+    if (leaders) leaders->clear();
+    if (!round_ || !IsMatchFormat()) return {};
+    const std::vector<std::vector<int>> sides = MatchSides();
+    size_t played = SIZE_MAX;
+    for (int i = 0; i < NumGolfers(); ++i) played = std::min(played, round_->GetGolfer(i)->holes.size());
+    if (played == SIZE_MAX || sides.size() < 2) return {};
+    const int max = round_->Settings().maxStrokes;
+    std::vector<std::vector<int>> holes(played);
+    for (size_t k = 0; k < played; ++k) {
+        for (const std::vector<int>& side : sides) {
+            int best = INT32_MAX;
+            for (int i : side) best = std::min(best, round_->GetGolfer(i)->holes[k].Score(max));
+            holes[k].push_back(best);
+        }
+    }
+    const MatchStanding m = MatchPlay(holes);
+    if (leaders && m.leader >= 0) *leaders = sides[static_cast<size_t>(m.leader)];
+    return m;
+}
+
+int EngineGame::MatchWinnerScore() const { return Match(nullptr).margin; }
+
+std::string EngineGame::MatchWinnerName() const {
+    std::vector<int> leaders;
+    Match(&leaders);
+    std::string name;
+    for (int i : leaders) name += (name.empty() ? "" : " & ") + std::string(golfers_[static_cast<size_t>(i)].player->GetName());
+    return name;
+}
+
+bool EngineGame::IsMatchWinnerHuman() const {
+    std::vector<int> leaders;
+    Match(&leaders);
+    for (int i : leaders)
+        if (golfers_[static_cast<size_t>(i)].player->IsLocalHuman()) return true;
+    return false;
 }
 
 int EngineGame::SkinsWon(int i) const {
