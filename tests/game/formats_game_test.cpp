@@ -183,7 +183,7 @@ TEST_F(FormatGame, SkinsPayTheWinnerOfEachHoleAndCarryTies) {
 
 // Match play over three holes: the winner and margin follow the holes won
 // as the game goes.
-TEST_F(FormatGame, MatchPlayKeepsTheHolesWonAndPlaysOffATie) {
+TEST_F(FormatGame, MatchPlayKeepsTheHolesWon) {
     Start(2, {"Moreau", "Okafor"}, 1, 3);
     int up = 0;  // Moreau's holes up
     for (int hole = 1; hole <= 3; ++hole) {
