@@ -191,6 +191,8 @@ private:
     // Every golfer's ball to the first spot on the course from the pin
     // towards the tee, from inches on; false when there is none.
     bool PlaceFromPin(double from);
+    // Every golfer's ball to one spot; false when the spot is refused.
+    bool PlaceAll(const Vec3& at);
     // A shot lesson's ball to where its shot is needed (a lesson from the
     // tee stays there).
     bool PlaceForLesson(int lessonType);

@@ -2,7 +2,6 @@
 // elimination and chip-off, skins with carry-overs, the skills competition
 // and the teams' choice of ball.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cmath>
 #include <numbers>
@@ -77,12 +76,15 @@ bool EngineGame::PlaceFromPin(double from) {
     const Vec3 tee = first ? first->ball : Vec3{};
     // The first spot on the course on the way back to the tee.
     for (double d = from; d <= from * 2; d += 2 * kYard) {
-        const Vec3 at = TowardsTee(round_->Pin(), tee, d);
-        bool placed = true;
-        for (int i = 0; i < NumGolfers() && placed; ++i) placed = round_->PlaceBall(i, at);
-        if (placed) return true;
+        if (PlaceAll(TowardsTee(round_->Pin(), tee, d))) return true;
     }
     return false;
+}
+
+bool EngineGame::PlaceAll(const Vec3& at) {
+    bool placed = true;
+    for (int i = 0; i < NumGolfers() && placed; ++i) placed = round_->PlaceBall(i, at);
+    return placed;
 }
 
 bool EngineGame::PlaceForLesson(int lessonType) {
@@ -95,10 +97,7 @@ bool EngineGame::PlaceForLesson(int lessonType) {
             for (int deg = 0; deg < 360; deg += 10) {
                 const double a = deg * std::numbers::pi / 180.0;
                 const Vec3 at{pin.x + r * std::sin(a), pin.y, pin.z + r * std::cos(a)};
-                if (!(round_->LieAt(at) & LIE_BUNKER)) continue;
-                bool placed = true;
-                for (int i = 0; i < NumGolfers() && placed; ++i) placed = round_->PlaceBall(i, at);
-                if (placed) return true;
+                if ((round_->LieAt(at) & LIE_BUNKER) && PlaceAll(at)) return true;
             }
         }
     }
