@@ -292,6 +292,11 @@ TEST(Putting, CaptureSpeedDecidesDropOrLipOut) {
             EXPECT_DOUBLE_EQ(r.rest.z, toCup);
         } else {
             EXPECT_GT(r.rest.z, toCup + cup.radius);
+            // Riding over the cup costs speed: it stops well short of the same
+            // putt rolling past no cup (a fifth of the speed is two fifths of the roll).
+            PuttResult untouched = Putt(Vec3{}, v0, 0, Cup{Vec3{0, 0, 1e4}}, green);
+            ASSERT_TRUE(untouched.ok);
+            EXPECT_LT(r.rest.z - toCup, 0.8 * (untouched.rest.z - toCup));
         }
     }
     // Short of the cup stays short.

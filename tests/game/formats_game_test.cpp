@@ -3,6 +3,7 @@
 // carry, the scramble's shared ball.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -178,6 +179,54 @@ TEST_F(FormatGame, SkinsPayTheWinnerOfEachHoleAndCarryTies) {
         EXPECT_EQ(game.GetHoleNumber(), 4);
     } else {
         EXPECT_EQ(game.SetGameExtended(true), 0);
+    }
+}
+
+// Skins with fixed scores: on each hole the golfers listed hole out in one
+// (a gimme beside the pin) and the others pick up, so a hole lists its
+// winner, or two golfers sharing it, or nobody (all pick up: a tie). A tie
+// carries its skin on; the next outright winner is paid every carried skin.
+TEST_F(FormatGame, SkinsCarriedPastTiesGoToTheNextOutrightWinner) {
+    struct Case {
+        std::vector<std::vector<int>> holes;  // who holes out, per hole
+        std::vector<int> skins;               // skins won per golfer
+        bool lastCarry;
+    } cases[] = {
+        {{{0}, {1}, {2}}, {1, 1, 1}, false},
+        {{{}, {}, {0}}, {3, 0, 0}, false},        // tie, tie, win: three skins
+        {{{0, 1}, {2}, {1}}, {0, 1, 2}, false},   // a shared best score is a tie
+        {{{1}, {}, {1}}, {0, 3, 0}, false},      // a winner again takes the carried skin too
+        {{{2}, {0, 2}, {}}, {0, 0, 1}, true},     // ties at the last hole carry past it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.holes));
+        settings->FlushSelectedPlayers();
+        golfers.clear();
+        CGameManager::OfKernel()->Clear();
+        settings->SetTotalSkinPurse(900);
+        settings->GimmieDistance(36);
+        Start(7, {"Moreau", "Hartley", "Lindqvist"}, 1, 3);
+        for (const std::vector<int>& winners : c.holes) {
+            ASSERT_EQ(game.StartHole(), 1);
+            auto* round = Game()->GetRound();
+            for (int i = 0; i < 3; ++i) {
+                if (std::count(winners.begin(), winners.end(), i)) {
+                    const auto pin = round->Pin();
+                    ASSERT_TRUE(round->PlaceBall(i, {pin.x + 6, pin.y, pin.z}));
+                    ASSERT_TRUE(round->TakeGimme(i));
+                } else {
+                    ASSERT_TRUE(round->PickUp(i));
+                }
+            }
+            ASSERT_EQ(game.FinishHole(), 1);
+        }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Game()->SkinsWon(i), c.skins[static_cast<size_t>(i)]) << "golfer " << i;
+            // The purse is shared by the three holes: 300 a skin.
+            EXPECT_EQ(golfers[static_cast<size_t>(i)]->GetWinnings(), 300 * c.skins[static_cast<size_t>(i)])
+                << "golfer " << i;
+        }
+        EXPECT_EQ(game.IsLastHoleSkinsCarry(), c.lastCarry);
     }
 }
 

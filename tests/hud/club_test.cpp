@@ -188,6 +188,50 @@ TEST_F(ClubPanel, ChippingVariantNearTheGreen) {
     EXPECT_EQ(club->GetNameText(), hudtext::Text(29353));
 }
 
+// Past the chipping distance (30 yards) but inside 60 yards a bump and run
+// with an iron is played as a chip; beyond 60 yards, or with a wood, the
+// club's own shot. No chipping variant is taken that far out.
+TEST_F(ClubPanel, BumpAndRunIsAChipInsideSixtyYards) {
+    ClubIndicatorShell* club = Club();
+    CPlayer* p = Golfer(0);
+    CCourse* course = p->CurrentCourse(nullptr);
+    ASSERT_NE(course, nullptr);
+    const APosition* pin = course->CurrentHole()->PinPosition();
+    struct Case {
+        float yards;
+        int club;
+        int shot;
+    } cases[] = {{45, 10, SHOT_CHIP}, {55, 12, SHOT_CHIP}, {65, 10, SHOT_NORMAL}, {45, -1, SHOT_NORMAL}};
+    int wood = -1;  // the bag's first club below the irons, not the driver
+    for (int k = 1; k < 8 && wood < 0; ++k)
+        if (p->ClubExists(k)) wood = k;
+    ASSERT_GE(wood, 1);
+    for (Case c : cases) {
+        if (c.club < 0) c.club = wood;
+        SCOPED_TRACE(::testing::Message() << c.yards << " yards, club " << c.club);
+        Position at = *p->GetBallPosition();
+        at.x = pin->x + c.yards * 36.0f;
+        at.y = pin->y;
+        at.z = pin->z;
+        at.SetAttribute(LIE_FAIRWAY);
+        p->UpdateBallPosition(&at);
+        p->SetShotType(SHOT_BUMP_AND_RUN);
+        PlayerCommand pc;
+        ASSERT_TRUE(pc.Select(0, 0));
+        pc.ChangeClub(0);
+        club->SetPlayerClubs(p, 0, 0);
+        ASSERT_FALSE(club->IsChipping());
+        ASSERT_TRUE(p->ClubExists(c.club));
+        session->sent.clear();
+        club->SetClub(c.club);
+        EXPECT_FALSE(club->IsChipping());
+        ASSERT_EQ(Packets(PKTSUB_SHOT_TYPE).size(), 1u);
+        EXPECT_EQ(Packets(PKTSUB_SHOT_TYPE)[0].Int(), c.shot);
+        EXPECT_EQ(Packets(peer::kSubChangeClub).back().Int(), c.club) << "the club itself, not its chipping variant";
+        EXPECT_EQ(p->GetShotType(), c.shot);
+    }
+}
+
 // The slide ends at its end position even when drawing is paused or its
 // animation is gone from the animator (the level went away).
 TEST_F(ClubPanel, SlideNeverHangs) {

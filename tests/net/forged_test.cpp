@@ -218,6 +218,10 @@ TEST_F(NetTest, MemberRefusesAForgedHubsBadFrames) {
     std::memset(unterminatedAnswer.room, 'r', sizeof unterminatedAnswer.room);
     NetworkPacket swing(10, 0, 538, nullptr);
     auto swingBytes = swing.ToBytes();
+    net::LobbyState oneRoom;
+    oneRoom.rooms.push_back({"Lounge", 0, false});
+    std::vector<uint8_t> longState = net::EncodeState(oneRoom);
+    longState.push_back(0);
     const struct Case {
         const char* what;
         std::vector<uint8_t> frame;
@@ -227,6 +231,7 @@ TEST_F(NetTest, MemberRefusesAForgedHubsBadFrames) {
         {"event with shell id 1119", event(1119, true)},
         {"event with an unterminated text", event(1074, false)},
         {"lobby state with counts beyond its size", net::MakeFrame(net::kState, 1, Filled(20, 1).data(), 20)},
+        {"lobby state longer than its counts need", net::MakeFrame(net::kState, 1, longState.data(), longState.size())},
         {"search answer with an unterminated room", net::MakeFrame(net::kSearchAnswer, 1, unterminatedAnswer)},
         {"search answer one byte short", net::MakeFrame(net::kSearchAnswer, 1, Filled(105, 0).data(), 105)},
         {"packet from a client in no game", net::MakeFrame(net::kDeliver, 7, swingBytes.data(), swingBytes.size())},
@@ -248,4 +253,49 @@ TEST_F(NetTest, MemberRefusesAForgedHubsBadFrames) {
     EXPECT_TRUE(joiner.WaitFor(1124));
     net::CloseSocket(fd);
     net::CloseSocket(listener);
+}
+
+// The lobby state's size is exactly what its counts need: a byte more or
+// less is refused with the reason, a record for record copy decodes.
+TEST(LobbyStateWire, SizeMustMatchTheCounts) {
+    net::LobbyState state;
+    state.hubId = 3;
+    state.members.push_back({7, "Alice", "Lounge", "Links", 0x0100007f, 4000, true});
+    state.rooms.push_back({"Lounge", 7, true});
+    net::Game links;
+    links.name = "Links";
+    links.room = "Lounge";
+    links.host = 7;
+    links.hole = 18;
+    links.players = {7};
+    state.games.push_back(links);
+    const std::vector<uint8_t> exact = net::EncodeState(state);
+    std::vector<uint8_t> longer = exact, shorter = exact, overCounted = exact;
+    longer.push_back(0);
+    shorter.pop_back();
+    overCounted.resize(exact.size() + sizeof(net::RoomWire));  // room for a second room, counted as one
+    const struct Case {
+        const char* what;
+        const std::vector<uint8_t>& bytes;
+        bool ok;
+    } cases[] = {
+        {"exact", exact, true},
+        {"one byte longer", longer, false},
+        {"one byte shorter", shorter, false},
+        {"a whole record longer", overCounted, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto decoded = net::DecodeState(c.bytes.data(), c.bytes.size(), &error);
+        EXPECT_EQ(decoded.has_value(), c.ok) << c.what << ": " << error;
+        EXPECT_EQ(error.empty(), c.ok) << c.what;
+        error.clear();
+        EXPECT_EQ(net::CheckBody(net::kState, c.bytes.data(), c.bytes.size(), &error), c.ok) << c.what;
+        if (!decoded) continue;
+        ASSERT_EQ(decoded->members.size(), 1u);
+        EXPECT_EQ(decoded->members[0].name, "Alice");
+        EXPECT_EQ(decoded->games.at(0).hole, 18);
+        EXPECT_EQ(decoded->games.at(0).players, std::vector<int>{7});
+        EXPECT_TRUE(decoded->rooms.at(0).hasPassword);
+    }
 }

@@ -185,17 +185,27 @@ TEST(SeasonRankings, GolferRowsAndResults) {
     cup.name = "Cup";
     cup.results.resize(2);
     cup.results[1] = {2, 0, {75, 0, 0, 0, 0, 0}, 3, 10};
-    season.record->tournaments = {open, cup};
+    // A tenth place is a top ten; an eleventh is not.
+    SeasonRecord::Tournament tenth, eleventh;
+    tenth.name = "Tenth";
+    tenth.results.resize(2);
+    tenth.results[0] = {10, 0, {72, 0, 0, 0, 0, 0}, 0, 900};
+    eleventh.name = "Eleventh";
+    eleventh.results.resize(2);
+    eleventh.results[0] = {11, 0, {73, 0, 0, 0, 0, 0}, 1, 800};
+    season.record->tournaments = {open, cup, tenth, eleventh};
 
     season.SelectPlayer(0);
     auto rows = Strings(statspages::SeasonStatRows(season));
     ASSERT_EQ(7u, rows.size());
-    EXPECT_EQ("Scoring Average\t71.5\tTop Ten Finishes\t1", rows[0]);
+    EXPECT_EQ("Scoring Average\t71.5\tTop Ten Finishes\t2", rows[0]);
     EXPECT_EQ("Greens in Regulation\t0.0\tEarnings\t$1,235K", rows[1]);
     EXPECT_EQ("Cuts Made\tAll\t\t", rows[6]);
     auto results = Strings(statspages::SeasonResultRows(season));
-    ASSERT_EQ(1u, results.size()) << "no row for the Cup he did not play";
+    ASSERT_EQ(3u, results.size()) << "no row for the Cup he did not play";
     EXPECT_EQ("Open\tT5\t70\t71\t72\t\t\t\t-3\t$5,000", results[0]);
+    EXPECT_EQ("Tenth\t10\t72\t\t\t\t\t\tE\t$900", results[1]);
+    EXPECT_EQ("Eleventh\t11\t73\t\t\t\t\t\t+1\t$800", results[2]);
 
     season.SelectPlayer(1);
     EXPECT_EQ("Cuts Made\t99.9\t\t", Strings(statspages::SeasonStatRows(season))[6]);

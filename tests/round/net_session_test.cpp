@@ -241,6 +241,8 @@ TEST(NetReports, PeersAreHeldToTheirOwnGolfersAndTheHostToItsMessages) {
         {"wind short", MakeReport(11, 11, 0, 1, Int(1)), false},
         {"go to hole 3", MakeReport(7, 7, 7200, 5, Int(3)), true},
         {"go to hole 0", MakeReport(7, 7, 7200, 5, Int(0)), false},
+        {"go to hole 18", MakeReport(7, 7, 7200, 5, Int(18)), true},
+        {"go to hole 19", MakeReport(7, 7, 7200, 5, Int(19)), false},
         {"go to hole 99", MakeReport(7, 7, 7200, 5, Int(99)), false},
         {"swing for its golfer", MakeReport(10, 10, 0, 5, std::vector<uint8_t>(538)), true},
         {"swing for a golfer of ours", MakeReport(10, 10, 0, 5, std::vector<uint8_t>(538), 0), false},

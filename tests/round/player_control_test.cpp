@@ -28,6 +28,7 @@
 #include "round/GameLevelShell.h"
 #include "round/HumanPlayerControl.h"
 #include "round/PeerPackets.h"
+#include "round/RemotePlayerControl.h"
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
@@ -534,6 +535,62 @@ TEST_F(PlayerControlWorld, ARemoteGolfersRecordsComeOnlyFromItsOwnClient) {
     sync->GetHeader()->SetSender(4);
     EXPECT_FALSE(peer::SenderOwnsGolfer(sync.get(), golfer)) << "a golfer played here belongs to no peer";
     (void)p;
+}
+
+// The remote control takes a swing, drop or turn start only for its own
+// golfer, whole, from the client that owns it. The session checks the same
+// owner first, finding the game by its pairing; the control names it by the
+// engine's game id, so its own check is the last word for what it replays.
+TEST_F(PlayerControlWorld, ARemoteControlReplaysOnlyItsOwnersPackets) {
+    AddHuman("Visitor");
+    AddHuman("Guest");
+    StartRound();
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.GetPlayer()->SetRemote(true);
+    pc.GetPlayer()->remoteId = 4;
+    struct Counting : RemotePlayerControl {
+        using RemotePlayerControl::RemotePlayerControl;
+        int swings = 0, drops = 0, turnStarts = 0;
+        void ReceiveSwing(const SWINGINFO_MSG*) override { ++swings; }
+        void ReceiveDrop(const Position*) override { ++drops; }
+        void ReceiveTurnStart(const PlayerInformation*) override { ++turnStarts; }
+    };
+    SWINGINFO_MSG swing;
+    Position at(1.0f, 0.0f, 1.0f);
+    PlayerInformation info;
+    struct Row {
+        const char* name;
+        NetworkPacket* packet;
+        int sender;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"swing from its owner", peer::MakeSwing(&swing, gameId, 0), 4, true},
+        {"swing from another client", peer::MakeSwing(&swing, gameId, 0), 5, false},
+        {"swing from the transport", peer::MakeSwing(&swing, gameId, 0), 0, false},
+        {"swing for another golfer", peer::MakeSwing(&swing, gameId, 1), 4, false},
+        {"swing for another game", peer::MakeSwing(&swing, gameId + 1, 0), 4, false},
+        {"short swing", peer::Make(peer::kSwing, 65, 537, &swing, 0, gameId, 0), 4, false},
+        {"drop from its owner", peer::MakeDrop(&at, gameId, 0), 4, true},
+        {"drop from another client", peer::MakeDrop(&at, gameId, 0), 5, false},
+        {"turn start from its owner", peer::MakeTurnStart(&info, gameId, 0), 4, true},
+        {"turn start from another client", peer::MakeTurnStart(&info, gameId, 0), 5, false},
+    };
+    auto* control = AddControl<Counting>(0);
+    int swings = 0, drops = 0, turnStarts = 0;
+    for (const Row& r : rows) {
+        std::unique_ptr<NetworkPacket> p(r.packet);
+        p->GetHeader()->SetSender(r.sender);
+        MessageInput in{0, static_cast<int32_t>(p->GetHeader()->GetType()), static_cast<uintptr_t>(r.sender),
+                        reinterpret_cast<intptr_t>(p.get())};
+        EXPECT_EQ(control->OnMessage(&in), r.taken) << r.name;
+        const unsigned long type = p->GetHeader()->GetType();
+        if (r.taken) (type == peer::kSwing ? swings : type == peer::kDrop ? drops : turnStarts) += 1;
+        EXPECT_EQ(control->swings, swings) << r.name;
+        EXPECT_EQ(control->drops, drops) << r.name;
+        EXPECT_EQ(control->turnStarts, turnStarts) << r.name;
+    }
 }
 
 TEST_F(PlayerControlWorld, BestShotAndPuttAreKeptOnlyWhenStrictlyGreater) {

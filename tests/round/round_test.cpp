@@ -321,6 +321,65 @@ TEST(RoundRules, Table) {
     }
 }
 
+// A gimme is conceded on the green only: a ball inside the distance but on
+// the fringe is not, by the offer nor after a shot.
+TEST(RoundRules, GimmeOnlyOnTheGreen) {
+    struct Case {
+        const char* name;
+        double fromPin;  // yards short of the pin, on the line
+        uint32_t lie;
+        bool gimme;
+    } cases[] = {
+        {"on the green inside the distance", 14, LIE_GREEN, true},
+        {"on the fringe inside the distance", 16, LIE_FRINGE, false},
+        {"in the fairway inside the distance", 19, LIE_FAIRWAY, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool autoGimme : {false, true}) {
+            SCOPED_TRACE(autoGimme ? "after a shot" : "offered");
+            RoundSettings s;
+            s.gimmeInches = 20 * kYard;
+            s.autoGimme = autoGimme;
+            auto round = OneHoleRound(HoleKind::Long, s, 1);
+            ASSERT_TRUE(round);
+            const Vec3 pin = round->Pin();
+            ASSERT_TRUE(round->PlaceBall(0, {pin.x, pin.y, pin.z - c.fromPin * kYard}));
+            ASSERT_EQ(round->GetGolfer(0)->lie & (LIE_GREEN | LIE_FRINGE | LIE_FAIRWAY), c.lie);
+            if (autoGimme) {
+                // A whiff leaves the ball where it lies; the rule runs after it.
+                ASSERT_TRUE(round->PlayShot(0, Whiff().swing(round->ContextFor(0))));
+                EXPECT_EQ(round->GetGolfer(0)->current.holed, c.gimme);
+                EXPECT_EQ(round->GetGolfer(0)->lastShot.gimme, c.gimme);
+            } else {
+                EXPECT_EQ(round->IsGimmeAvailable(0), c.gimme);
+                EXPECT_EQ(round->TakeGimme(0), c.gimme);
+                EXPECT_EQ(round->GetGolfer(0)->current.holed, c.gimme);
+            }
+            // Holed within par - 2 strokes: the green was hit in regulation.
+            EXPECT_EQ(round->GetGolfer(0)->current.greenInRegulation, c.gimme);
+        }
+    }
+    // From the fringe, two whiffs and a putt onto the green: the gimme holes
+    // it in four, and a green reached in three on a par 4 is no regulation.
+    RoundSettings s;
+    s.gimmeInches = 20 * kYard;
+    s.autoGimme = false;
+    auto round = OneHoleRound(HoleKind::Long, s, 1);
+    ASSERT_TRUE(round);
+    const Vec3 pin = round->Pin();
+    ASSERT_TRUE(round->PlaceBall(0, {pin.x, pin.y, pin.z - 16 * kYard}));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(round->PlayShot(0, Whiff().swing(round->ContextFor(0))));
+    ASSERT_TRUE(round->PlayShot(0, PuttTo(36).swing(round->ContextFor(0))));
+    const Golfer* g = round->GetGolfer(0);
+    ASSERT_TRUE(g->lie & LIE_GREEN);
+    EXPECT_FALSE(g->current.greenInRegulation);
+    ASSERT_TRUE(round->TakeGimme(0));
+    EXPECT_TRUE(g->current.holed);
+    EXPECT_EQ(g->current.strokes, 4);
+    EXPECT_FALSE(g->current.greenInRegulation);
+}
+
 // Honours: the best score on the last hole plays first; ties keep the order
 // the golfers teed off in on that hole; the first hole goes in the order added.
 TEST(RoundRules, HonoursOnTheTee) {
@@ -371,39 +430,55 @@ TEST(RoundRules, HonoursOnTheTee) {
 }
 
 TEST(RoundRules, StatisticsOfAPlayedHole) {
-    // A straight par 4 played plainly: driver on the fairway, an iron to the green, putts.
-    RoundSettings s;
-    s.firstHole = s.lastHole = 1;
-    std::string error;
-    auto round = Round::Create(FlatCourse(HoleKind::Long), s, &error);
-    ASSERT_TRUE(round) << error;
-    roundtest::PinDecider plain(0.0);
-    ASSERT_EQ(round->AddGolfer("Plain", false, 1.0, &plain), 0);
-    ASSERT_TRUE(round->StartGame());
-    ASSERT_TRUE(round->StartHole());
-    int shots = 0;
-    while (round->PlayHole()) ASSERT_LT(++shots, 20);
-    ASSERT_TRUE(round->FinishHole());
-    ASSERT_TRUE(round->EndGame());
-    const Golfer* g = round->GetGolfer(0);
-    ASSERT_EQ(g->holes.size(), 1u);
-    const auto& h = g->holes[0];
-    EXPECT_TRUE(h.holed);
-    EXPECT_TRUE(h.fairwayHit);
-    EXPECT_TRUE(h.greenInRegulation);
-    EXPECT_GT(h.driveInches / kYard, 250);
-    EXPECT_GE(h.putts, 1);
-    EXPECT_EQ(h.strokes, 2 + h.putts);
-    EXPECT_EQ(round->ScoreToPar(0), h.strokes - 4);
-    const StatsCounts& c = g->stats.Counts();
-    EXPECT_EQ(c.holes, 1);
-    EXPECT_EQ(c.strokes, h.strokes);
-    EXPECT_EQ(c.putts, h.putts);
-    EXPECT_EQ(c.drives, 1);
-    EXPECT_EQ(c.fairwayDrives, 1);
-    EXPECT_EQ(c.regulationGreens, 1);
-    EXPECT_EQ(c.rounds, 1);
-    EXPECT_EQ(c.bestRound, h.strokes);
+    // A straight hole of 400 yards played plainly: driver on the fairway, an
+    // iron to the green, putts. Its par decides what the strokes count for:
+    // the green is in regulation within par - 2 strokes, and a par 3's tee
+    // shot is no drive (nor a fairway hit).
+    struct Case {
+        int par;
+        bool drive, greenInRegulation;
+    } cases[] = {{3, false, false}, {4, true, true}, {5, true, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.par);
+        RoundSettings s;
+        s.firstHole = s.lastHole = 1;
+        std::string error;
+        auto course = FlatCourse(HoleKind::Long);
+        course->holes[0].par = k.par;
+        auto round = Round::Create(course, s, &error);
+        ASSERT_TRUE(round) << error;
+        roundtest::PinDecider plain(0.0);
+        ASSERT_EQ(round->AddGolfer("Plain", false, 1.0, &plain), 0);
+        ASSERT_TRUE(round->StartGame());
+        ASSERT_TRUE(round->StartHole());
+        int shots = 0;
+        while (round->PlayHole()) ASSERT_LT(++shots, 20);
+        ASSERT_TRUE(round->FinishHole());
+        ASSERT_TRUE(round->EndGame());
+        const Golfer* g = round->GetGolfer(0);
+        ASSERT_EQ(g->holes.size(), 1u);
+        const auto& h = g->holes[0];
+        EXPECT_TRUE(h.holed);
+        EXPECT_EQ(h.fairwayHit, k.drive);
+        EXPECT_EQ(h.greenInRegulation, k.greenInRegulation);
+        if (k.drive) {
+            EXPECT_GT(h.driveInches / kYard, 250);
+        } else {
+            EXPECT_EQ(h.driveInches, 0);
+        }
+        EXPECT_GE(h.putts, 1);
+        EXPECT_EQ(h.strokes, 2 + h.putts);
+        EXPECT_EQ(round->ScoreToPar(0), h.strokes - k.par);
+        const StatsCounts& c = g->stats.Counts();
+        EXPECT_EQ(c.holes, 1);
+        EXPECT_EQ(c.strokes, h.strokes);
+        EXPECT_EQ(c.putts, h.putts);
+        EXPECT_EQ(c.drives, k.drive ? 1 : 0);
+        EXPECT_EQ(c.fairwayDrives, k.drive ? 1 : 0);
+        EXPECT_EQ(c.regulationGreens, k.greenInRegulation ? 1 : 0);
+        EXPECT_EQ(c.rounds, 1);
+        EXPECT_EQ(c.bestRound, h.strokes);
+    }
 }
 
 TEST(RoundRules, PickedUpHoleCountsTheMaximumInTheStatistics) {
