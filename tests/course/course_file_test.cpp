@@ -117,110 +117,124 @@ TEST(CourseFile, DamagedFilesAreRefused) {
 
     struct Case {
         const char* name;
+        const char* why;  // the reader's reason
         void (*damage)(std::vector<uint8_t>&, size_t hole1, size_t last);
     } cases[] = {
-        {"empty", [](auto& b, size_t, size_t) { b.clear(); }},
-        {"truncated in the header", [](auto& b, size_t, size_t) { b.resize(500); }},
-        {"truncated in the position information", [](auto& b, size_t, size_t) { b.resize(850); }},
-        {"truncated in the descriptor table", [](auto& b, size_t, size_t) { b.resize(930); }},
-        {"truncated in the first hole", [](auto& b, size_t h, size_t) { b.resize(h + 40); }},
-        {"truncated in the last hole", [](auto& b, size_t, size_t l) { b.resize(l + 150); }},
-        {"last byte missing", [](auto& b, size_t, size_t) { b.pop_back(); }},
-        {"not a course file", [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, magic), 0); }},
-        {"unknown version", [](auto& b, size_t, size_t) { Put<int16_t>(b, 0, 2); }},
-        {"descriptor table past the end",
+        {"empty", "too short for a course header", [](auto& b, size_t, size_t) { b.clear(); }},
+        {"truncated in the header", "too short for a course header", [](auto& b, size_t, size_t) { b.resize(500); }},
+        {"truncated in the position information", "position information outside the file", [](auto& b, size_t, size_t) { b.resize(850); }},
+        {"truncated in the descriptor table", "descriptor table outside the file", [](auto& b, size_t, size_t) { b.resize(930); }},
+        {"truncated in the first hole", "hole block outside the file", [](auto& b, size_t h, size_t) { b.resize(h + 40); }},
+        {"truncated in the last hole", "hole block outside the file", [](auto& b, size_t, size_t l) { b.resize(l + 150); }},
+        {"last byte missing", "hole block outside the file", [](auto& b, size_t, size_t) { b.pop_back(); }},
+        {"not a course file", "not a course file", [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, magic), 0); }},
+        {"unknown version", "unknown course file version", [](auto& b, size_t, size_t) { Put<int16_t>(b, 0, 2); }},
+        {"descriptor table past the end", "descriptor table outside the file",
          [](auto& b, size_t, size_t) {
              Put<uint32_t>(b, offsetof(tagCourse, descTable), static_cast<uint32_t>(b.size()) + 100);
              Put<uint32_t>(b, offsetof(tagCourse, lastDesc), static_cast<uint32_t>(b.size()) + 100);
          }},
-        {"last descriptor past the end",
+        {"last descriptor past the end", "descriptor table outside the file",
          [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, lastDesc), 918 + 19 * 100000); }},
-        {"last descriptor before the first",
+        {"last descriptor before the first", "descriptor table outside the file",
          [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, lastDesc), 800); }},
-        {"last descriptor between two",
+        {"last descriptor between two", "descriptor table outside the file",
          [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, lastDesc), 918 + 19 * 3 + 7); }},
-        {"position information past the end",
+        {"last descriptor cut by the end", "descriptor table outside the file",
+         [](auto& b, size_t, size_t) { b.resize(Desc(b, 18) + 10); }},
+        {"descriptor table inside the header", "descriptor table outside the file",
+         [](auto& b, size_t, size_t) {
+             // Moved back whole entries, so the count still divides.
+             uint32_t at = Get<uint32_t>(b, offsetof(tagCourse, descTable));
+             while (at >= sizeof(tagCourse)) at -= 19;
+             Put<uint32_t>(b, offsetof(tagCourse, descTable), at);
+         }},
+        {"position information inside the header", "position information outside the file",
+         [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, positionInfo), 4); }},
+        {"position information past the end", "position information outside the file",
          [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, positionInfo), 0xFFFFFF00u); }},
-        {"negative patch count", [](auto& b, size_t, size_t) { Put<int16_t>(b, offsetof(tagCourse, numPatches), -1); }},
-        {"patches past the end",
+        {"negative patch count", "negative count", [](auto& b, size_t, size_t) { Put<int16_t>(b, offsetof(tagCourse, numPatches), -1); }},
+        {"patches past the end", "patch table outside the file",
          [](auto& b, size_t, size_t) {
              Put<int16_t>(b, offsetof(tagCourse, numPatches), 1000);
              Put<uint32_t>(b, offsetof(tagCourse, patchTable), 804);
          }},
-        {"descriptor pointing past the end",
+        {"descriptor pointing past the end", "hole block outside the file",
          [](auto& b, size_t, size_t) {
              Put<int32_t>(b, Desc(b, 1) + offsetof(tagDescriptor, hdLocation), static_cast<int32_t>(b.size()));
          }},
-        {"descriptor pointing before the file",
+        {"descriptor pointing before the file", "hole block outside the file",
          [](auto& b, size_t, size_t) { Put<int32_t>(b, Desc(b, 5) + offsetof(tagDescriptor, hdLocation), -8); }},
-        {"descriptor size past the end",
+        {"descriptor size past the end", "hole block outside the file",
          [](auto& b, size_t, size_t) { Put<int32_t>(b, Desc(b, 18) + offsetof(tagDescriptor, size), 1 << 30); }},
-        {"descriptor size negative",
+        {"descriptor size negative", "course block outside the file",
          [](auto& b, size_t, size_t) { Put<int32_t>(b, Desc(b, 0) + offsetof(tagDescriptor, size), -1); }},
-        {"descriptor not on the disk", [](auto& b, size_t, size_t) { b[Desc(b, 3) + 18] = 0; }},
-        {"descriptor size too small for its hole",
+        {"descriptor not on the disk", "hole block outside the file", [](auto& b, size_t, size_t) { b[Desc(b, 3) + 18] = 0; }},
+        {"descriptor size too small for its hole", "hole 2: bad tee position",
          [](auto& b, size_t, size_t) { Put<int32_t>(b, Desc(b, 2) + offsetof(tagDescriptor, size), 50); }},
-        {"more holes than descriptors",
+        {"more holes than descriptors", "hole count past the descriptor table",
          [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, lastDesc), 918 + 19 * 10); }},
-        {"hole count too large", [](auto& b, size_t, size_t) { Put<int16_t>(b, Block(b, 0) + 40, 19); }},
-        {"negative hole count", [](auto& b, size_t, size_t) { Put<int16_t>(b, Block(b, 0) + 40, -3); }},
-        {"negative pin count", [](auto& b, size_t h, size_t) { Put<int32_t>(b, h + kPinCount, -1); }},
-        {"pin count past the block", [](auto& b, size_t h, size_t) { Put<int32_t>(b, h + kPinCount, 16); }},
-        {"no hole line", [](auto& b, size_t h, size_t) { Put<int32_t>(b, h + kLineCount, 0); }},
-        {"area count past the block", [](auto& b, size_t, size_t l) { Put<int32_t>(b, l + kAreaCount, 200); }},
-        {"huge area count", [](auto& b, size_t, size_t l) { Put<int32_t>(b, l + kAreaCount, 0x7FFFFFFF); }},
-        {"negative area count", [](auto& b, size_t, size_t l) { Put<int32_t>(b, l + kAreaCount, INT32_MIN); }},
-        {"tee position not a number",
+        {"one hole more than the descriptors", "hole count past the descriptor table",
+         [](auto& b, size_t, size_t) { Put<uint32_t>(b, offsetof(tagCourse, lastDesc), 918 + 19 * 17); }},
+        {"hole count too large", "bad hole count", [](auto& b, size_t, size_t) { Put<int16_t>(b, Block(b, 0) + 40, 19); }},
+        {"negative hole count", "bad hole count", [](auto& b, size_t, size_t) { Put<int16_t>(b, Block(b, 0) + 40, -3); }},
+        {"negative pin count", "hole 1: bad pin count", [](auto& b, size_t h, size_t) { Put<int32_t>(b, h + kPinCount, -1); }},
+        {"pin count past the block", "hole 1: bad area shape", [](auto& b, size_t h, size_t) { Put<int32_t>(b, h + kPinCount, 16); }},
+        {"no hole line", "hole 1: bad hole line count", [](auto& b, size_t h, size_t) { Put<int32_t>(b, h + kLineCount, 0); }},
+        {"area count past the block", "hole 18: bad area count", [](auto& b, size_t, size_t l) { Put<int32_t>(b, l + kAreaCount, 200); }},
+        {"huge area count", "hole 18: bad area count", [](auto& b, size_t, size_t l) { Put<int32_t>(b, l + kAreaCount, 0x7FFFFFFF); }},
+        {"negative area count", "hole 18: bad area count", [](auto& b, size_t, size_t l) { Put<int32_t>(b, l + kAreaCount, INT32_MIN); }},
+        {"tee position not a number", "hole 1: bad tee position",
          [](auto& b, size_t h, size_t) { Put<float>(b, h + 36, std::numeric_limits<float>::quiet_NaN()); }},
-        {"wrong hole block tag", [](auto& b, size_t h, size_t) { Put<uint32_t>(b, h, 0x12345678u); }},
+        {"wrong hole block tag", "hole 1: bad hole block", [](auto& b, size_t h, size_t) { Put<uint32_t>(b, h, 0x12345678u); }},
         // The ground would turn to infinities and NaN away from the origin.
-        {"terrain wave too short", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 64, 1.0e-30f); }},
-        {"terrain wave negative", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 64, -3000.0f); }},
-        {"terrain too high", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 60, 3.0e38f); }},
-        {"terrain base too high", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 56, -3.0e38f); }},
+        {"terrain wave too short", "bad course block", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 64, 1.0e-30f); }},
+        {"terrain wave negative", "bad course block", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 64, -3000.0f); }},
+        {"terrain too high", "bad course block", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 60, 3.0e38f); }},
+        {"terrain base too high", "bad course block", [](auto& b, size_t, size_t) { Put<float>(b, Block(b, 0) + 56, -3.0e38f); }},
         // Holes are looked up both by place and by number.
-        {"holes out of order", [](auto& b, size_t h, size_t) { Put<int16_t>(b, h + 8, 2); }},
+        {"holes out of order", "hole 1: hole out of order", [](auto& b, size_t h, size_t) { Put<int16_t>(b, h + 8, 2); }},
         // The green record closes every hole block; its size is checked both ways.
-        {"hole block of the flat-green version", [](auto& b, size_t h, size_t) { Put<uint16_t>(b, h + 4, 1); }},
-        {"no green record", [](auto& b, size_t, size_t) { ResizeLastBlock(b, -32); }},
-        {"green record cut short", [](auto& b, size_t, size_t) { ResizeLastBlock(b, -6); }},
-        {"green record size too small", [](auto& b, size_t, size_t) { Put<uint32_t>(b, Green(b, kGreenSize), 27); }},
-        {"green record size too large", [](auto& b, size_t, size_t) { Put<uint32_t>(b, Green(b, kGreenSize), 29); }},
-        {"green record larger with its bytes",
+        {"hole block of the flat-green version", "hole 1: bad hole block", [](auto& b, size_t h, size_t) { Put<uint16_t>(b, h + 4, 1); }},
+        {"no green record", "hole 18: no green record", [](auto& b, size_t, size_t) { ResizeLastBlock(b, -32); }},
+        {"green record cut short", "hole 18: bad green record size", [](auto& b, size_t, size_t) { ResizeLastBlock(b, -6); }},
+        {"green record size too small", "hole 18: bad green record size", [](auto& b, size_t, size_t) { Put<uint32_t>(b, Green(b, kGreenSize), 27); }},
+        {"green record size too large", "hole 18: bad green record size", [](auto& b, size_t, size_t) { Put<uint32_t>(b, Green(b, kGreenSize), 29); }},
+        {"green record larger with its bytes", "hole 18: bad green record size",
          [](auto& b, size_t, size_t) {
              Put<uint32_t>(b, Green(b, kGreenSize), 32);
              ResizeLastBlock(b, 4);
          }},
-        {"bytes after the green record", [](auto& b, size_t, size_t) { ResizeLastBlock(b, 4); }},
-        {"green slope too steep", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenSlopeX), 0.5f); }},
-        {"green slope not a number",
+        {"bytes after the green record", "hole 18: bytes after the green record", [](auto& b, size_t, size_t) { ResizeLastBlock(b, 4); }},
+        {"green slope too steep", "hole 18: bad green tilt", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenSlopeX), 0.5f); }},
+        {"green slope not a number", "hole 18: bad green record",
          [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenSlopeZ), std::numeric_limits<float>::quiet_NaN()); }},
-        {"green radius negative", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenRadiusX), -1.0f); }},
-        {"tilted green without a blend", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenBlend), 0.0f); }},
-        {"slope on a green without radii",
+        {"green radius negative", "hole 18: bad green tilt", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenRadiusX), -1.0f); }},
+        {"tilted green without a blend", "hole 18: bad green tilt", [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenBlend), 0.0f); }},
+        {"slope on a green without radii", "hole 18: bad green tilt",
          [](auto& b, size_t, size_t) {
              Put<float>(b, Green(b, kGreenRadiusX), 0.0f);
              Put<float>(b, Green(b, kGreenRadiusZ), 0.0f);
          }},
-        {"hole numbered zero", [](auto& b, size_t, size_t l) { Put<int16_t>(b, l + 8, 0); }},
+        {"hole numbered zero", "hole 18: hole out of order", [](auto& b, size_t, size_t l) { Put<int16_t>(b, l + 8, 0); }},
         // The tree list: sizes, counts and values.
-        {"hole block of the treeless version", [](auto& b, size_t, size_t l) { Put<uint16_t>(b, l + 4, 2); }},
-        {"tree record size too small", [](auto& b, size_t, size_t) { Put<uint32_t>(b, TreeHead(b, trees), 16); }},
-        {"tree record size too large", [](auto& b, size_t, size_t) { Put<uint32_t>(b, TreeHead(b, trees), 24); }},
-        {"tree count past the block", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees + 2); }},
-        {"tree count one short", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees - 1); }},
-        {"huge tree count", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, 0x7FFFFFFF); }},
-        {"negative tree count", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, -1); }},
-        {"tree place not a number",
+        {"hole block of the treeless version", "hole 18: bad hole block", [](auto& b, size_t, size_t l) { Put<uint16_t>(b, l + 4, 2); }},
+        {"tree record size too small", "hole 18: bad tree record size", [](auto& b, size_t, size_t) { Put<uint32_t>(b, TreeHead(b, trees), 16); }},
+        {"tree record size too large", "hole 18: bad tree record size", [](auto& b, size_t, size_t) { Put<uint32_t>(b, TreeHead(b, trees), 24); }},
+        {"tree count past the block", "hole 18: bad tree count", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees + 2); }},
+        {"tree count one short", "hole 18: bad green record size", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees - 1); }},
+        {"huge tree count", "hole 18: bad tree count", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, 0x7FFFFFFF); }},
+        {"negative tree count", "hole 18: bad tree count", [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, -1); }},
+        {"tree place not a number", "hole 18: bad tree",
          [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 0), std::numeric_limits<float>::quiet_NaN()); }},
-        {"tree far off", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 1), 3.0e38f); }},
-        {"tree without a trunk", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 2), 0.0f); }},
-        {"trunk too tall", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 2), 5000.0f); }},
-        {"canopy radius negative", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 3), -10.0f); }},
-        {"canopy too wide", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 3), 1.0e6f); }},
-        {"canopy height infinite",
+        {"tree far off", "hole 18: bad tree size or place", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 1), 3.0e38f); }},
+        {"tree without a trunk", "hole 18: bad tree size or place", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 2), 0.0f); }},
+        {"trunk too tall", "hole 18: bad tree size or place", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 2), 5000.0f); }},
+        {"canopy radius negative", "hole 18: bad tree size or place", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 3), -10.0f); }},
+        {"canopy too wide", "hole 18: bad tree size or place", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 0, 3), 1.0e6f); }},
+        {"canopy height infinite", "hole 18: bad tree",
          [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 4), std::numeric_limits<float>::infinity()); }},
-        {"canopy without height", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 4), 0.0f); }},
+        {"canopy without height", "hole 18: bad tree size or place", [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 4), 0.0f); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -232,8 +246,15 @@ TEST(CourseFile, DamagedFilesAreRefused) {
         out.name = "untouched";
         std::string error;
         EXPECT_FALSE(coursestore::ParseCourse(exact.get(), bad.size(), &out, &error)) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(error, c.why) << c.name;
         EXPECT_EQ(out.name, "untouched") << c.name;
+        // The same image with the good file's bytes after its end: a read past
+        // the end would find a whole course there, so only the bounds refuse it.
+        std::vector<uint8_t> padded = bad;
+        if (padded.size() < good.size()) padded.insert(padded.end(), good.begin() + padded.size(), good.end());
+        error.clear();
+        EXPECT_FALSE(coursestore::ParseCourse(padded.data(), bad.size(), &out, &error)) << c.name;
+        EXPECT_EQ(error, c.why) << c.name << ", padded";
 
         CourseManager m;
         EXPECT_FALSE(m.LoadFromMemory(exact.get(), bad.size())) << c.name;
