@@ -4,6 +4,8 @@
 // a picture over a real game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -192,12 +194,81 @@ TEST(MiniScoreLayout, BothScreens) {
     }
 }
 
-// The panel over the course view with the score page, both sizes.
+// What a player sees of the drawn panel: the panel over the course view at
+// its place, the page's title in red centred in the title band, each listed
+// golfer's name and value in blue in its own row band where the layout puts
+// it (so both screen sizes lay out alike), the empty fourth row blank and
+// the two arrows drawn.
+int R(uint32_t p) { return static_cast<int>(p >> 16 & 0xFF); }
+int G(uint32_t p) { return static_cast<int>(p >> 8 & 0xFF); }
+int B(uint32_t p) { return static_cast<int>(p & 0xFF); }
+bool TitleInk(uint32_t p) { return R(p) > G(p) + 60 && R(p) > B(p) + 60; }
+bool RowInk(uint32_t p) { return B(p) > R(p) + 50 && B(p) > G(p) + 20 && R(p) < 110; }
+bool Light(uint32_t p) { return R(p) > 170 && G(p) > 170 && B(p) > 150; }
+struct Ink {
+    int count = 0;
+    RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+};
+Ink Find(const platform::FrameBuffer& fb, RECT area, bool (*ink)(uint32_t)) {
+    Ink out;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (ink(fb.GetPixel(x, y))) {
+                ++out.count;
+                out.box = RECT{std::min<LONG>(out.box.left, x), std::min<LONG>(out.box.top, y),
+                               std::max<LONG>(out.box.right, x + 1), std::max<LONG>(out.box.bottom, y + 1)};
+            }
+    return out;
+}
+void CheckDrawn(const platform::FrameBuffer& fb, const MiniScoreShell* panel, int rows) {
+    const POINT at = panel->GetPosition();
+    const int* layout = panel->GetLayout();
+    const RECT p{at.x, at.y, at.x + panel->GetPanelWidth(), at.y + panel->GetPanelHeight()};
+    // The panel's light face inside, the course view just outside it.
+    EXPECT_TRUE(Light(fb.GetPixel(p.left + 6, p.bottom - 6)));
+    EXPECT_FALSE(Light(fb.GetPixel(p.left - 3, (p.top + p.bottom) / 2)));
+    EXPECT_FALSE(Light(fb.GetPixel(p.right + 2, p.bottom + 2)));
+
+    const RECT titleBand{p.left, p.top, p.right, p.top + layout[1]};
+    const Ink title = Find(fb, titleBand, TitleInk);
+    EXPECT_GT(title.count, 20) << "the title is drawn";
+    EXPECT_NEAR((title.box.left + title.box.right) / 2.0, (p.left + p.right) / 2.0, 0.06 * (p.right - p.left))
+        << "centred";
+    EXPECT_EQ(Find(fb, RECT{p.left, titleBand.bottom, p.right, p.bottom}, TitleInk).count, 0)
+        << "red only in the title";
+    const RECT betweenArrows{panel->GetPreviousRect().right, p.top, panel->GetNextRect().left, titleBand.bottom};
+    EXPECT_EQ(Find(fb, betweenArrows, RowInk).count, 0) << "no row text in the title band";
+
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i);
+        const int top = p.top + layout[1] + layout[10] * i;
+        const Ink name = Find(fb, RECT{p.left, top, p.left + layout[2], top + layout[10]}, RowInk);
+        const Ink value = Find(fb, RECT{p.left + layout[2], top, p.right, top + layout[10]}, RowInk);
+        if (i >= rows) {
+            EXPECT_EQ(name.count + value.count, 0) << "an empty row is blank";
+            continue;
+        }
+        EXPECT_GT(name.count, 10);
+        EXPECT_GT(value.count, 3);
+        EXPECT_NEAR(name.box.left, p.left + layout[0], 3) << "names start at their column";
+        EXPECT_NEAR(value.box.left, p.left + layout[2], 3) << "values start at their column";
+    }
+    for (const RECT& arrow : {panel->GetPreviousRect(), panel->GetNextRect()}) {
+        bool dark = false;
+        for (int y = arrow.top; y < arrow.bottom; ++y)
+            for (int x = arrow.left; x < arrow.right; ++x) dark = dark || !Light(fb.GetPixel(x, y));
+        EXPECT_TRUE(dark) << "arrow at " << arrow.left << "," << arrow.top;
+    }
+}
+
+// The panel over the course view, both sizes: the score page at 1024x768,
+// the longest drives at 800x600.
 TEST_F(MiniScore, Picture1024) {
     Boot(SCREENMODE_1024x768);
     panel->FadeIn(0);
     panel->ShowPage();
     Picture("miniscore_1024x768");
+    CheckDrawn(display.GetFrameBuffer(), panel, 3);
 }
 
 TEST_F(MiniScore, Picture800) {
@@ -205,6 +276,7 @@ TEST_F(MiniScore, Picture800) {
     panel->FadeIn(0);
     panel->NextPage();
     Picture("miniscore_800x600");
+    CheckDrawn(display.GetFrameBuffer(), panel, 3);
 }
 
 }  // namespace
