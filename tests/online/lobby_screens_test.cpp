@@ -159,8 +159,28 @@ TEST_F(LobbyScreens, NewsPageShowsItsTextOnce) {
     EXPECT_TRUE(news->GetFrame()->IsHidden());
 }
 
+// Pixels of the picture a player reads: list text in blue, private chat in
+// red, plain text in black (the panels are light, the backdrop dark green).
+int Ch(uint32_t p, int shift) { return static_cast<int>(p >> shift & 0xFF); }
+bool BlueText(uint32_t p) { return Ch(p, 0) > Ch(p, 16) + 50 && Ch(p, 0) > Ch(p, 8) + 20 && Ch(p, 16) < 110; }
+bool RedText(uint32_t p) { return Ch(p, 16) > Ch(p, 8) + 80 && Ch(p, 16) > Ch(p, 0) + 80; }
+bool BlackText(uint32_t p) { return Ch(p, 16) < 50 && Ch(p, 8) < 50 && Ch(p, 0) < 50; }
+bool Light(uint32_t p) { return Ch(p, 16) > 170 && Ch(p, 8) > 170 && Ch(p, 0) > 150; }
+int Count(const platform::FrameBuffer& fb, const RECT& r, bool (*kind)(uint32_t)) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += kind(fb.GetPixel(x, y));
+    return n;
+}
+
+// Both screens on both tabs, checked as a player reads them: the screen's
+// title over the tabs; on the casual tab the names in the player list and
+// the game tree, the chat lines (the private one in red) and the typed
+// line; the news tab in their place hides every list and shows its text.
+// The direct-IP host has no Join button where the LAN screen has one.
 TEST_F(LobbyScreens, PicturesOfBothScreensOnBothTabs) {
     for (bool lan : {true, false}) {
+        SCOPED_TRACE(lan ? "LAN" : "direct IP");
         NetworkLobbyScreen* lobby = lan ? static_cast<NetworkLobbyScreen*>(Open<LANLobbyShell>(Populate))
                                         : Open<DirectIPLobbyShell>(Populate);
         Refresh(lobby);
@@ -170,8 +190,37 @@ TEST_F(LobbyScreens, PicturesOfBothScreensOnBothTabs) {
         Chat(lobby);
         lobby->GetChatEdit()->SetText("hello everyone");
         Shot(lan ? "lobby_lan.png" : "lobby_direct_ip.png");
+        const platform::FrameBuffer& fb = Picture();
+        const RECT players = *lobby->GetPlayerList()->GetRect();
+        const RECT games = *lobby->GetGameTree()->GetRect();
+        const RECT chat = *lobby->GetChatList()->GetRect();
+        const RECT typed = *lobby->GetChatEdit()->GetRect();
+        const RECT join = *lobby->GetCommandButton(CLobbyShell::LOBBYCMD_JOIN)->GetRect();
+        const RECT tabs = *lobby->GetTabButton(0)->GetRect();
+        const RECT title{0, 0, fb.Width(), tabs.top};
+        const RECT lists{players.left, players.top, games.right, games.bottom};
+        const int joinArea = (join.right - join.left) * (join.bottom - join.top);
+        const int titleInk = Count(fb, title, BlackText);
+        EXPECT_GT(titleInk, 200) << "the screen's title";
+        EXPECT_GT(Count(fb, players, BlueText), 200) << "the player list's names";
+        EXPECT_GT(Count(fb, games, BlueText), 200) << "the games and their players";
+        EXPECT_GT(Count(fb, chat, RedText), 100) << "the private chat line";
+        EXPECT_GT(Count(fb, chat, BlackText), 100) << "the chat lines to everyone";
+        EXPECT_GT(Count(fb, typed, BlueText), 100) << "the typed line";
+        if (lan) {
+            EXPECT_LT(Count(fb, join, Light), joinArea / 10) << "the Join button is drawn";
+        } else {
+            EXPECT_EQ(Count(fb, join, Light), joinArea) << "no Join button for the host";
+        }
+
         lobby->GotoState(NetworkLobbyScreen::kTabNews);
         Shot(lan ? "lobby_lan_news.png" : "lobby_direct_ip_news.png");
+        EXPECT_EQ(Count(fb, title, BlackText), titleInk) << "the title stays";
+        EXPECT_EQ(Count(fb, lists, BlueText), 0) << "no list on the news tab";
+        EXPECT_GT(Count(fb, lists, BlackText), 200) << "the news text where the lists were";
+        EXPECT_EQ(Count(fb, chat, RedText) + Count(fb, chat, BlackText), 0) << "no chat on the news tab";
+        EXPECT_EQ(Count(fb, typed, BlueText), 0);
+        EXPECT_GT(Count(fb, join, Light), joinArea * 9 / 10) << "no buttons on the news tab";
         session->RemoveChild(lobby);
     }
 }
