@@ -56,6 +56,22 @@ protected:
         FAIL() << "the hole does not end";
     }
     int Score(int i) { return Game()->GetRound()->GetGolfer(i)->current.Score(10); }
+    // A hole with fixed scores: the golfers listed hole out in one (a gimme
+    // beside the pin, the gimme distance set), the others pick up.
+    void PlayFixedHole(const std::vector<int>& holers) {
+        ASSERT_EQ(game.StartHole(), 1);
+        auto* round = Game()->GetRound();
+        for (int i = 0; i < round->NumGolfers(); ++i) {
+            if (std::count(holers.begin(), holers.end(), i)) {
+                const auto pin = round->Pin();
+                ASSERT_TRUE(round->PlaceBall(i, {pin.x + 6, pin.y, pin.z}));
+                ASSERT_TRUE(round->TakeGimme(i));
+            } else {
+                ASSERT_TRUE(round->PickUp(i));
+            }
+        }
+        ASSERT_EQ(game.FinishHole(), 1);
+    }
 
     CGolfKernel kernel;
     CMessageManager messages;
@@ -206,20 +222,7 @@ TEST_F(FormatGame, SkinsCarriedPastTiesGoToTheNextOutrightWinner) {
         settings->SetTotalSkinPurse(900);
         settings->GimmieDistance(36);
         Start(7, {"Moreau", "Hartley", "Lindqvist"}, 1, 3);
-        for (const std::vector<int>& winners : c.holes) {
-            ASSERT_EQ(game.StartHole(), 1);
-            auto* round = Game()->GetRound();
-            for (int i = 0; i < 3; ++i) {
-                if (std::count(winners.begin(), winners.end(), i)) {
-                    const auto pin = round->Pin();
-                    ASSERT_TRUE(round->PlaceBall(i, {pin.x + 6, pin.y, pin.z}));
-                    ASSERT_TRUE(round->TakeGimme(i));
-                } else {
-                    ASSERT_TRUE(round->PickUp(i));
-                }
-            }
-            ASSERT_EQ(game.FinishHole(), 1);
-        }
+        for (const std::vector<int>& winners : c.holes) PlayFixedHole(winners);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Game()->SkinsWon(i), c.skins[static_cast<size_t>(i)]) << "golfer " << i;
             // The purse is shared by the three holes: 300 a skin.
@@ -227,6 +230,14 @@ TEST_F(FormatGame, SkinsCarriedPastTiesGoToTheNextOutrightWinner) {
                 << "golfer " << i;
         }
         EXPECT_EQ(game.IsLastHoleSkinsCarry(), c.lastCarry);
+        if (!c.lastCarry) continue;
+        // The round goes on to hole 4, played for the two skins carried: its winner takes them.
+        ASSERT_EQ(game.SetGameExtended(true), 1);
+        ASSERT_EQ(game.GetHoleNumber(), 4);
+        PlayFixedHole({1});
+        EXPECT_GE(Game()->SkinsWon(1), c.skins[1] + 2);
+        EXPECT_FALSE(game.IsLastHoleSkinsCarry());
+        EXPECT_TRUE(game.IsEndOfRound());
     }
 }
 
