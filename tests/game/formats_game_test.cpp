@@ -209,10 +209,10 @@ TEST_F(FormatGame, SkinsCarriedPastTiesGoToTheNextOutrightWinner) {
         bool lastCarry;
     } cases[] = {
         {{{0}, {1}, {2}}, {1, 1, 1}, false},
-        {{{}, {}, {0}}, {3, 0, 0}, false},        // tie, tie, win: three skins
-        {{{0, 1}, {2}, {1}}, {0, 1, 2}, false},   // a shared best score is a tie
+        {{{}, {}, {0}}, {3, 0, 0}, false},       // tie, tie, win: three skins
+        {{{0, 1}, {2}, {1}}, {0, 1, 2}, false},  // a shared best score is a tie
         {{{1}, {}, {1}}, {0, 3, 0}, false},      // a winner again takes the carried skin too
-        {{{2}, {0, 2}, {}}, {0, 0, 1}, true},     // ties at the last hole carry past it
+        {{{2}, {0, 2}, {}}, {0, 0, 1}, true},    // ties at the last hole carry past it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.holes));
