@@ -26,6 +26,7 @@
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
+#include "engine/Stats.h"
 #include "engine/PlayerCommand.h"
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/flight/CourseGround.h"
@@ -233,6 +234,24 @@ TEST_F(GameWorld, FourComputersPlayEighteenHolesAndTheSeedReplaysThem) {
     }
     EXPECT_NEAR(strokes[0], par, 6) << "the strongest golfer plays near par";
     EXPECT_GT(a.totals[3], a.totals[0]) << "the weakened golfer scores worse";
+    // The round's statistics: a drive on every par 4 and 5, none (and no
+    // fairway hit) on a par 3; a green in regulation at most once a hole.
+    for (int i = 0; i < 4; ++i) {
+        const CPlayer* p = settings->GetSelectedPlayers()->GetAt(i)->GetPlayer();
+        int drives = 0;
+        for (int h = 1; h <= 18; ++h) {
+            SCOPED_TRACE(::testing::Message() << p->GetName() << ", hole " << h);
+            const bool drive = kernel.CameraManager()->HoleOf(h)->par >= 4;
+            drives += drive ? 1 : 0;
+            const HoleStats* hs = p->GetHoleStats(h);
+            ASSERT_NE(hs, nullptr);
+            EXPECT_EQ(hs->NumDrives(), drive ? 1 : 0);
+            EXPECT_LE(hs->NumFairwayDrives(), hs->NumDrives());
+            EXPECT_LE(hs->NumRegulationGreens(), 1);
+        }
+        ASSERT_NE(p->GetHoleStats(0), nullptr);
+        EXPECT_EQ(p->GetHoleStats(0)->NumDrives(), drives) << p->GetName();
+    }
 
     // The same game again (fresh golfers, same pairing): the same round.
     settings->FlushSelectedPlayers();
