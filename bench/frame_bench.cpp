@@ -3,6 +3,7 @@
 // to a plain copy of its frame (counter "x_copy").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -22,22 +23,27 @@
 
 namespace {
 
-// Seconds for one copy of a frame of the size, measured once per size.
+// Seconds for one copy of a frame of the size, measured once per size: the
+// median of batches, so that a moment of load on a shared machine does not
+// move every ratio.
 double FrameCopySeconds(int width = 1024, int height = 768) {
     static std::map<std::pair<int, int>, double> measured;
     auto [at, fresh] = measured.try_emplace({width, height}, 0.0);
     if (!fresh) return at->second;
-    at->second = [&] {
-        std::vector<uint32_t> a(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF102030u), b(a.size());
+    std::vector<uint32_t> a(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF102030u), b(a.size());
+    constexpr int kBatches = 9, kRounds = 40;
+    std::vector<double> batches;
+    for (int batch = 0; batch < kBatches; ++batch) {
         auto start = std::chrono::steady_clock::now();
-        constexpr int kRounds = 200;
         for (int i = 0; i < kRounds; ++i) {
             a[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
             std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
             benchmark::DoNotOptimize(b.data());
         }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-    }();
+        batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds);
+    }
+    std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+    at->second = batches[kBatches / 2];
     return at->second;
 }
 
