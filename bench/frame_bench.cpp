@@ -132,16 +132,14 @@ struct IdleMenu {
             animator.AddAnimation(upper[i].get());
             animator.AddAnimation(lower[i].get());
         }
-        static const int kButtons[8][5] = {{1415, 173, 169, 207, 30}, {1417, 144, 214, 151, 39},
-                                           {1432, 126, 259, 306, 39}, {1421, 123, 306, 204, 39},
-                                           {1423, 127, 351, 124, 39}, {1434, 156, 396, 218, 39},
-                                           {1425, 188, 441, 293, 39}, {1429, 12, 561, 58, 25}};
+        static const int kButtons[8][5] = {
+            {1415, 173, 169, 207, 30}, {1417, 144, 214, 151, 39}, {1432, 126, 259, 306, 39}, {1421, 123, 306, 204, 39},
+            {1423, 127, 351, 124, 39}, {1434, 156, 396, 218, 39}, {1425, 188, 441, 293, 39}, {1429, 12, 561, 58, 25}};
         for (const auto& b : kButtons) {
             auto bitmap = static_cast<unsigned short>(b[0]);
-            buttonInfos.push_back(std::make_unique<ButtonInfo>(GetBmpInstance(), bitmap, CPoint(b[1], b[2]),
-                                                               CRect(0, 0, b[3], b[4]),
-                                                               static_cast<unsigned short>(bitmap + 1), bitmap, 0,
-                                                               BUTTONSTATE_UP));
+            buttonInfos.push_back(
+                std::make_unique<ButtonInfo>(GetBmpInstance(), bitmap, CPoint(b[1], b[2]), CRect(0, 0, b[3], b[4]),
+                                             static_cast<unsigned short>(bitmap + 1), bitmap, 0, BUTTONSTATE_UP));
             buttons.push_back(std::make_unique<AnimatedButton>(buttonInfos.back().get(), nullptr, true, 1.0f));
             animator.AddAnimation(buttons.back().get());
         }
@@ -171,8 +169,9 @@ struct IdleMenu {
 };
 
 void Report(benchmark::State& state, int width = 1024, int height = 768) {
-    state.counters["x_copy"] = benchmark::Counter(FrameCopySeconds(width, height) * static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_copy"] =
+        benchmark::Counter(FrameCopySeconds(width, height) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameCopy(benchmark::State& state) {

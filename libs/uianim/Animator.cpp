@@ -76,8 +76,10 @@ void AnimatorSurfaces::RefreshRect(CRect* rect) {
     }
     dirtyRect.UnionRect(&dirtyRect, rect);
     if (rect->IsRectEmpty()) return;
-    if (refreshAreas.size() < kMaxRefreshAreas) refreshAreas.push_back(*rect);
-    else refreshAreas.assign(1, dirtyRect);
+    if (refreshAreas.size() < kMaxRefreshAreas)
+        refreshAreas.push_back(*rect);
+    else
+        refreshAreas.assign(1, dirtyRect);
 }
 
 void AnimatorSurfaces::RefreshRect(CRectList& rects) {
@@ -292,8 +294,10 @@ bool Animator::Draw() {
 
     if (!areas.empty() || untracked) {
         // Frames that find their place while drawing draw even with nothing else to.
-        if (areas.empty()) Paint(*target, CRect(), snapshot, now);
-        else Paint(*target, areas, snapshot, now);
+        if (areas.empty())
+            Paint(*target, CRect(), snapshot, now);
+        else
+            Paint(*target, areas, snapshot, now);
         for (const CRect& r : areas) painted.UnionRect(&painted, &r);
         // A frame that placed itself elsewhere while drawing: draw its old and new places again.
         std::vector<CRect> again;

@@ -133,13 +133,17 @@ TEST_F(Areas, OverlappingChangesArePaintedOnceAndMatchAWholeRepaint) {
         const char* name;
         std::vector<Move> moves;
     } const cases[] = {
-        {"overlapping panes part", {{{100, 100, 300, 200}, {60, 100, 260, 200}}, {{200, 150, 400, 250}, {240, 190, 440, 290}}}},
+        {"overlapping panes part",
+         {{{100, 100, 300, 200}, {60, 100, 260, 200}}, {{200, 150, 400, 250}, {240, 190, 440, 290}}}},
         {"a cross: joined it would paint the corners",
          {{{0, 280, 800, 320}, {0, 282, 800, 322}}, {{380, 0, 420, 600}, {383, 0, 423, 600}}}},
-        {"a small change inside a large one", {{{50, 50, 650, 450}, {52, 50, 652, 450}}, {{300, 200, 320, 220}, {310, 200, 330, 220}}}},
+        {"a small change inside a large one",
+         {{{50, 50, 650, 450}, {52, 50, 652, 450}}, {{300, 200, 320, 220}, {310, 200, 330, 220}}}},
         {"panes side by side", {{{0, 0, 256, 38}, {1, 0, 257, 38}}, {{256, 0, 512, 38}, {257, 0, 513, 38}}}},
         {"corners overlapping, partly off the picture",
-         {{{-30, -30, 200, 120}, {-20, -30, 210, 120}}, {{150, 90, 500, 300}, {150, 95, 500, 305}}, {{780, 580, 900, 700}, {770, 570, 890, 690}}}},
+         {{{-30, -30, 200, 120}, {-20, -30, 210, 120}},
+          {{150, 90, 500, 300}, {150, 95, 500, 305}},
+          {{780, 580, 900, 700}, {770, 570, 890, 690}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,8 +190,10 @@ TEST_F(Areas, DriftingStripBandsMatchAWholeRepaintStepByStep) {
         SCOPED_TRACE(step);
         for (GlassFrame* s : upper) s->rect.OffsetRect(step % 3 == 0 ? 2 : 1, 0);
         for (GlassFrame* s : lower) s->rect.OffsetRect(-1, 0);
-        if (step % 2) wanderer->next = CRect(wanderer->rect.left + 5, 60, wanderer->rect.right + 5, 80);
-        else wanderer->rect = CRect(wanderer->rect.left + 3, 20, wanderer->rect.right + 3, 40);
+        if (step % 2)
+            wanderer->next = CRect(wanderer->rect.left + 5, 60, wanderer->rect.right + 5, 80);
+        else
+            wanderer->rect = CRect(wanderer->rect.left + 3, 20, wanderer->rect.right + 3, 40);
         clips.clear();
         DrawAndCompare();
         EXPECT_TRUE(wanderer->next.IsRectEmpty()) << "the pane was not drawn";
