@@ -1,12 +1,16 @@
-// Drawing cost of a screen of 30 controls at 1024 x 768, each case reported
-// as a ratio to a plain copy of the frame (counter "x_copy").
+// Drawing cost of a screen of 30 controls at 1024 x 768, and of an idle menu
+// at 800 x 600 whose two bands of strips drift, each case reported as a ratio
+// to a plain copy of its frame (counter "x_copy").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/Animate.h"
 #include "engine/AnimatedButton.h"
 #include "engine/AnimatedText.h"
 #include "engine/Animator.h"
@@ -19,20 +23,28 @@
 
 namespace {
 
-// Seconds for one copy of a 1024 x 768 frame, measured once.
-double FrameCopySeconds() {
-    static double seconds = [] {
-        std::vector<uint32_t> a(1024 * 768, 0xFF102030u), b(a.size());
+// Seconds for one copy of a frame of the size, measured once per size: the
+// median of batches, so that a moment of load on a shared machine does not
+// move every ratio.
+double FrameCopySeconds(int width = 1024, int height = 768) {
+    static std::map<std::pair<int, int>, double> measured;
+    auto [at, fresh] = measured.try_emplace({width, height}, 0.0);
+    if (!fresh) return at->second;
+    std::vector<uint32_t> a(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF102030u), b(a.size());
+    constexpr int kBatches = 9, kRounds = 40;
+    std::vector<double> batches;
+    for (int batch = 0; batch < kBatches; ++batch) {
         auto start = std::chrono::steady_clock::now();
-        constexpr int kRounds = 200;
         for (int i = 0; i < kRounds; ++i) {
             a[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
             std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
             benchmark::DoNotOptimize(b.data());
         }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-    }();
-    return seconds;
+        batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds);
+    }
+    std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+    at->second = batches[kBatches / 2];
+    return at->second;
 }
 
 // The screen: a backdrop picture (800 x 600, scaled), 15 buttons and 15 texts.
@@ -74,9 +86,92 @@ struct Screen {
     }
 };
 
-void Report(benchmark::State& state) {
-    state.counters["x_copy"] = benchmark::Counter(FrameCopySeconds() * static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// The main menu at 800 x 600 with nobody at it: the backdrop, its tiles, the
+// name band and the panel stand still while a band of five 256 x 38 strips
+// drifts right along the top (y -9) and another left along the bottom
+// (y 508), a pixel a frame, and a banner in each band at half that speed.
+struct IdleMenu {
+    static constexpr int kStrips = 5;
+    CDisplay display;
+    Animator animator;
+    std::unique_ptr<AnimatedBackground> background;
+    std::vector<std::unique_ptr<ShowAnimate>> still;
+    std::unique_ptr<ShowAnimate> upper[kStrips], lower[kStrips], banners[2];
+    std::vector<std::unique_ptr<ButtonInfo>> buttonInfos;
+    std::vector<std::unique_ptr<AnimatedButton>> buttons;
+    int upperX[kStrips] = {}, lowerX[kStrips] = {}, bannerX[2] = {800, -84};
+    int frame = 0;
+
+    static std::unique_ptr<ShowAnimate> Image(unsigned short bitmap, int x, int y) {
+        return std::make_unique<ShowAnimate>(new SurfaceFrame(bitmap, CPoint(x, y), 1.0f, GetBmpInstance(), nullptr),
+                                             11, 1, 0);
+    }
+
+    IdleMenu() {
+        SetDisplay(&display);
+        display.SetMode(SCREENMODE_800x600, BITDEPTH_32, true, true);
+        background = std::make_unique<AnimatedBackground>(new BackgroundFrame);
+        background->SwapAnim(1006, GetBmpInstance(), 0);
+        animator.AddAnimation(background.get());
+        static const int kTiles[6][2] = {{0, 0}, {512, 0}, {768, 0}, {0, 512}, {512, 512}, {768, 512}};
+        for (int i = 0; i < 6; ++i)
+            still.push_back(Image(static_cast<unsigned short>(1436 + i), kTiles[i][0], kTiles[i][1]));
+        banners[0] = Image(1022, bannerX[0], 30);
+        banners[1] = Image(1022, bannerX[1], 544);
+        for (int i = 0; i < kStrips; ++i) {
+            upperX[i] = 800 - 256 * i;
+            lowerX[i] = 1536 - 256 * i;
+            upper[i] = Image(static_cast<unsigned short>(1023 + i), upperX[i], -9);
+            lower[i] = Image(static_cast<unsigned short>(1023 + i), lowerX[i], 508);
+        }
+        still.push_back(Image(1007, 96, 150));
+        still.push_back(Image(1008, 0, 60));
+        for (auto& a : still) animator.AddAnimation(a.get());
+        for (auto& b : banners) animator.AddAnimation(b.get());
+        for (int i = 0; i < kStrips; ++i) {
+            animator.AddAnimation(upper[i].get());
+            animator.AddAnimation(lower[i].get());
+        }
+        static const int kButtons[8][5] = {
+            {1415, 173, 169, 207, 30}, {1417, 144, 214, 151, 39}, {1432, 126, 259, 306, 39}, {1421, 123, 306, 204, 39},
+            {1423, 127, 351, 124, 39}, {1434, 156, 396, 218, 39}, {1425, 188, 441, 293, 39}, {1429, 12, 561, 58, 25}};
+        for (const auto& b : kButtons) {
+            auto bitmap = static_cast<unsigned short>(b[0]);
+            buttonInfos.push_back(
+                std::make_unique<ButtonInfo>(GetBmpInstance(), bitmap, CPoint(b[1], b[2]), CRect(0, 0, b[3], b[4]),
+                                             static_cast<unsigned short>(bitmap + 1), bitmap, 0, BUTTONSTATE_UP));
+            buttons.push_back(std::make_unique<AnimatedButton>(buttonInfos.back().get(), nullptr, true, 1.0f));
+            animator.AddAnimation(buttons.back().get());
+        }
+        animator.UpdateAnimations();
+    }
+    ~IdleMenu() {
+        animator.FlushAll();
+        SetDisplay(nullptr);
+    }
+
+    // The strips a pixel on, the banners every other frame.
+    void Drift() {
+        ++frame;
+        for (int i = 0; i < kStrips; ++i) {
+            upperX[i] = upperX[i] < 800 ? upperX[i] + 1 : -1092;
+            lowerX[i] = lowerX[i] > -256 ? lowerX[i] - 1 : 1636;
+            upper[i]->MoveAnim(upperX[i], -9, 0);
+            lower[i]->MoveAnim(lowerX[i], 508, 0);
+        }
+        if (frame % 2 == 0) {
+            bannerX[0] = bannerX[0] > -84 ? bannerX[0] - 1 : 800;
+            bannerX[1] = bannerX[1] < 800 ? bannerX[1] + 1 : -84;
+            banners[0]->MoveAnim(bannerX[0], 30, 0);
+            banners[1]->MoveAnim(bannerX[1], 544, 0);
+        }
+    }
+};
+
+void Report(benchmark::State& state, int width = 1024, int height = 768) {
+    state.counters["x_copy"] =
+        benchmark::Counter(FrameCopySeconds(width, height) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameCopy(benchmark::State& state) {
@@ -114,10 +209,20 @@ void BM_FullRepaint(benchmark::State& state) {
     Report(state);
 }
 
+void BM_IdleMainMenu(benchmark::State& state) {
+    IdleMenu menu;
+    for (auto _ : state) {
+        menu.Drift();
+        menu.animator.UpdateAnimations();
+    }
+    Report(state, 800, 600);
+}
+
 BENCHMARK(BM_FrameCopy);
 BENCHMARK(BM_UnchangedFrame);
 BENCHMARK(BM_OneButtonChanging);
 BENCHMARK(BM_FullRepaint);
+BENCHMARK(BM_IdleMainMenu);
 
 }  // namespace
 

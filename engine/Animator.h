@@ -38,11 +38,13 @@ public:
 
     int refreshCount;
     D3DFORMAT format;
-    CRect dirtyRect;
+    CRect dirtyRect;  // bounds every area asked for
     bool fullRedraw;
 
 protected:
     void ClearRefresh();
+    // The areas asked for, each as given (few: beyond a handful, dirtyRect alone).
+    std::vector<CRect> refreshAreas;
 };
 
 class Animator : public AnimatorSurfaces {
@@ -87,7 +89,8 @@ public:
     // (backgrounds are frames too). A new or resized picture is drawn whole.
     // False when there is nothing to draw into.
     bool Draw();
-    // The area the last Draw painted (empty: nothing changed).
+    // The area the last Draw painted (empty: nothing changed): it bounds the
+    // separate areas drawn, which may leave unchanged pixels between them.
     const CRect& GetPaintedRect() const { return painted; }
     // Step, draw, and present through the renderer. False while paused or
     // with nothing to draw into.
@@ -112,6 +115,9 @@ private:
         uint64_t key = 0;
     };
     DrawnState StateOf(Animate* anim) const;
+    // Draws the shown animations over each area (disjoint, already clipped to the target).
+    void Paint(platform::FrameBuffer& target, const std::vector<CRect>& areas, const std::vector<Animate*>& animations,
+               const std::unordered_map<const Animate*, DrawnState>& states);
     // Draws the shown animations over the area (already clipped to the target).
     void Paint(platform::FrameBuffer& target, const CRect& area, const std::vector<Animate*>& animations,
                const std::unordered_map<const Animate*, DrawnState>& states);

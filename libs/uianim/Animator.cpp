@@ -15,6 +15,51 @@ namespace {
 
 LoadStatus* loadStatus = nullptr;
 
+// What painting one more area costs beyond its pixels (each walks every
+// animation), in pixels.
+constexpr int64_t kAreaCost = 2048;
+// Areas asked for kept one by one; beyond that only their bounds.
+constexpr size_t kMaxRefreshAreas = 64;
+// Joins and splits nested deeper than this give up: everything is one area.
+constexpr int kMaxAreaDepth = 32;
+
+int64_t Area(const CRect& r) { return static_cast<int64_t>(r.Width()) * r.Height(); }
+
+// Adds the rectangle to a list of disjoint areas to paint. It is joined with
+// an area it overlaps or comes near where painting the two as one costs no
+// more than painting them apart, and otherwise split around the areas it
+// overlaps, so that no pixel is painted twice.
+void AddArea(std::vector<CRect>& areas, const CRect& r, int depth = 0) {
+    if (r.IsRectEmpty()) return;
+    if (depth > kMaxAreaDepth) {
+        CRect all = r;
+        for (const CRect& a : areas) all.UnionRect(&all, &a);
+        areas.assign(1, all);
+        return;
+    }
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const CRect q = areas[i];
+        CRect both, common;
+        both.UnionRect(&q, &r);
+        const bool overlap = common.IntersectRect(&q, &r) != 0;
+        if (Area(both) <= Area(q) + Area(r) - (overlap ? Area(common) : 0) + kAreaCost) {
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+            AddArea(areas, both, depth + 1);
+            return;
+        }
+        if (overlap) {
+            // What lies outside q: the bands above and below it, and beside it.
+            const CRect pieces[4] = {{r.left, r.top, r.right, common.top},
+                                     {r.left, common.bottom, r.right, r.bottom},
+                                     {r.left, common.top, common.left, common.bottom},
+                                     {common.right, common.top, r.right, common.bottom}};
+            for (const CRect& piece : pieces) AddArea(areas, piece, depth + 1);
+            return;
+        }
+    }
+    areas.push_back(r);
+}
+
 }  // namespace
 
 // ---- AnimatorSurfaces ------------------------------------------------------------------
@@ -30,6 +75,11 @@ void AnimatorSurfaces::RefreshRect(CRect* rect) {
         return;
     }
     dirtyRect.UnionRect(&dirtyRect, rect);
+    if (rect->IsRectEmpty()) return;
+    if (refreshAreas.size() < kMaxRefreshAreas)
+        refreshAreas.push_back(*rect);
+    else
+        refreshAreas.assign(1, dirtyRect);
 }
 
 void AnimatorSurfaces::RefreshRect(CRectList& rects) {
@@ -57,6 +107,7 @@ bool AnimatorSurfaces::Resize(const CSize& size, D3DFORMAT fmt) {
 void AnimatorSurfaces::ClearRefresh() {
     refreshCount = 0;
     dirtyRect.SetRectEmpty();
+    refreshAreas.clear();
     fullRedraw = false;
 }
 
@@ -163,6 +214,12 @@ Animator::DrawnState Animator::StateOf(Animate* anim) const {
     return st;
 }
 
+void Animator::Paint(platform::FrameBuffer& target, const std::vector<CRect>& areas,
+                     const std::vector<Animate*>& animations,
+                     const std::unordered_map<const Animate*, DrawnState>& states) {
+    for (const CRect& area : areas) Paint(target, area, animations, states);
+}
+
 void Animator::Paint(platform::FrameBuffer& target, const CRect& area, const std::vector<Animate*>& animations,
                      const std::unordered_map<const Animate*, DrawnState>& states) {
     // The black under everything, unless the first thing drawn covers it all.
@@ -207,12 +264,14 @@ bool Animator::Draw() {
     }
 
     // The areas to draw: asked for, and old and new places of what changed.
-    CRect dirty = dirtyRect;
+    std::vector<CRect> areas;
+    auto add = [&bounds](std::vector<CRect>& to, const CRect& r) {
+        CRect on;
+        if (on.IntersectRect(&r, &bounds)) AddArea(to, on);
+    };
+    for (const CRect& r : refreshAreas) add(areas, r);
     std::unordered_map<const Animate*, DrawnState> now;
     now.reserve(snapshot.size());
-    auto add = [&dirty](const CRect& r) {
-        if (!r.IsRectEmpty()) dirty.UnionRect(&dirty, &r);
-    };
     bool untracked = false;
     for (Animate* a : snapshot) {
         DrawnState st = StateOf(a);
@@ -224,37 +283,37 @@ bool Animator::Draw() {
                        was->second.fade != st.fade || was->second.shown != st.shown ||
                        was->second.touches != st.touches || was->second.currentFrame != st.currentFrame;
         if (differs) {
-            if (was != drawn.end() && was->second.shown) add(was->second.rect);
-            if (st.shown) add(st.rect);
+            if (was != drawn.end() && was->second.shown) add(areas, was->second.rect);
+            if (st.shown) add(areas, st.rect);
         }
         now.emplace(a, st);
     }
     for (const auto& [a, st] : drawn)
-        if (st.shown && !now.count(a)) add(st.rect);
-    if (whole) dirty = bounds;
-    dirty.IntersectRect(&dirty, &bounds);
+        if (st.shown && !now.count(a)) add(areas, st.rect);
+    if (whole) areas.assign(1, bounds);
 
-    if (!dirty.IsRectEmpty() || untracked) {
-        Paint(*target, dirty, snapshot, now);
+    if (!areas.empty() || untracked) {
+        // Frames that find their place while drawing draw even with nothing else to.
+        if (areas.empty())
+            Paint(*target, CRect(), snapshot, now);
+        else
+            Paint(*target, areas, snapshot, now);
+        for (const CRect& r : areas) painted.UnionRect(&painted, &r);
         // A frame that placed itself elsewhere while drawing: draw its old and new places again.
-        CRect again;
+        std::vector<CRect> again;
         for (Animate* a : snapshot) {
             if (!Contains(a)) continue;
             DrawnState st = StateOf(a);
             const DrawnState& before = now[a];
             if (st.rect != before.rect || st.shown != before.shown) {
-                if (before.shown && !before.rect.IsRectEmpty()) again.UnionRect(&again, &before.rect);
-                if (st.shown && !st.rect.IsRectEmpty()) again.UnionRect(&again, &st.rect);
+                if (before.shown) add(again, before.rect);
+                if (st.shown) add(again, st.rect);
             }
             now[a] = st;
         }
-        again.IntersectRect(&again, &bounds);
-        if (!again.IsRectEmpty()) {
-            Paint(*target, again, snapshot, now);
-            dirty.UnionRect(&dirty, &again);
-        }
-        painted = dirty;
-        presentPending = presentPending || !dirty.IsRectEmpty();
+        Paint(*target, again, snapshot, now);
+        for (const CRect& r : again) painted.UnionRect(&painted, &r);
+        presentPending = presentPending || !painted.IsRectEmpty();
     }
     drawn.swap(now);
     stepped.clear();
