@@ -235,7 +235,12 @@ TEST_F(FormatGame, SkinsCarriedPastTiesGoToTheNextOutrightWinner) {
         ASSERT_EQ(game.SetGameExtended(true), 1);
         ASSERT_EQ(game.GetHoleNumber(), 4);
         PlayFixedHole({1});
-        EXPECT_GE(Game()->SkinsWon(1), c.skins[1] + 2);
+        EXPECT_EQ(Game()->SkinsWon(1), c.skins[1] + 2);
+        // Still 300 a skin: the whole purse is paid, no more.
+        int paid = 0;
+        for (int i = 0; i < 3; ++i) paid += golfers[static_cast<size_t>(i)]->GetWinnings();
+        EXPECT_EQ(paid, 900);
+        EXPECT_EQ(golfers[1]->GetWinnings(), 300 * (c.skins[1] + 2));
         EXPECT_FALSE(game.IsLastHoleSkinsCarry());
         EXPECT_TRUE(game.IsEndOfRound());
     }

@@ -192,7 +192,11 @@ void EngineGame::FormatsAfterFinishHole() {
             const play::Golfer* g = round_->GetGolfer(i);
             scores.push_back(g->holes.empty() ? max : g->holes.back().Score(max));
         }
-        const SkinsResult r = SkinsHole(scores, carried_);
+        SkinsResult r = SkinsHole(scores, carried_);
+        // A hole added after the round is played for the carried skins alone:
+        // the purse holds no skin for it.
+        const int extra = round_->ExtraHoles();
+        if (extra > 0 && carried_ > 0) r.skins = carried_;
         const int hole = round_->GetGolfer(0)->holes.empty() ? 0 : round_->GetGolfer(0)->holes.back().hole;
         if (r.winner >= 0)
             TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Skins: hole %d won by %s for %d skins\n", hole,
@@ -204,7 +208,7 @@ void EngineGame::FormatsAfterFinishHole() {
             skins_[static_cast<size_t>(r.winner)] += r.skins;
             carried_ = 0;
             // The purse is shared by the holes of the round, skin by skin.
-            const int holes = std::max(1, round_->Settings().lastHole - round_->Settings().firstHole + 1);
+            const int holes = std::max(1, round_->Settings().lastHole - round_->Settings().firstHole + 1 - extra);
             const int value = settings_ ? std::max(0, settings_->GetTotalSkinPurse()) / holes : 0;
             CPlayer* p = golfers_[static_cast<size_t>(r.winner)].player;
             if (value > 0 && p->GetWinnings() >= 0) p->SetWinnings(p->GetWinnings() + value * r.skins);

@@ -284,6 +284,7 @@ bool Round::ExtendRound() {
     if (!started_ || ended_ || !endOfRound_ || settings_.lastHole >= static_cast<int>(course_->holes.size()))
         return false;
     ++settings_.lastHole;
+    ++extraHoles_;
     holeNumber_ = settings_.lastHole;
     endOfRound_ = false;
     return true;

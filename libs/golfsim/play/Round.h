@@ -180,6 +180,8 @@ public:
     // Adds a hole past the last one when the course has it (a skins game
     // extended); false otherwise.
     bool ExtendRound();
+    // Holes added after the planned last one by ExtendRound.
+    int ExtraHoles() const { return extraHoles_; }
     // Ends the round after the hole just finished (a shootout with one
     // golfer left); false while a hole is played.
     bool EndRound();
@@ -238,6 +240,7 @@ private:
     std::unique_ptr<PlanningGround> planning_;  // ground_ on a grid, for the computer golfers
     Vec3 pin_;
     int holeNumber_ = 0;
+    int extraHoles_ = 0;
     bool started_ = false;
     bool holePlaying_ = false;
     bool endOfRound_ = false;
