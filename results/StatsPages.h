@@ -81,17 +81,31 @@ protected:
     std::vector<std::unique_ptr<ButtonInfo>> buttonRecords;
 };
 
-class OverallTab : public StatsPageBase {
+// A page that shows the statistics of the line selected in one list: its
+// parts and the selected line's values when it opens, the values again
+// whenever the list (listCode) changes its selection.
+class ListStatsPage : public StatsPageBase {
+public:
+    bool Activate() override;
+    bool Deactivate() override;
+    bool Update() override;
+
+protected:
+    ListStatsPage(CDialogScreen* owner, const RECT& bounds, int listCode);
+    // Shows the values of the line selected now.
+    virtual void ShowSelected() = 0;
+
+private:
+    int listCode;
+};
+
+class OverallTab : public ListStatsPage {
 public:
     static constexpr int kPlayerListCode = 26508;
     static constexpr int kValueCode = 26411;
 
     OverallTab(CDialogScreen* owner, const RECT& bounds, CString recordBookPlayer);
     ~OverallTab() override;
-
-    bool Activate() override;
-    bool Deactivate() override;
-    bool Update() override;
 
     void FillPlayerList();
     void ShowPlayerStats(int row);
@@ -106,6 +120,7 @@ public:
     CListBoxShell* GetValueList(int side) const { return side == 0 ? leftValues : rightValues; }
 
 private:
+    void ShowSelected() override;
     void GatherGolfers();
 
     CString recordBookPlayer;
@@ -121,16 +136,12 @@ private:
     CListBoxShell* rightValues = nullptr;
 };
 
-class CourseTab : public StatsPageBase {
+class CourseTab : public ListStatsPage {
 public:
     static constexpr int kCourseListCode = 26531;
 
     CourseTab(CDialogScreen* owner, const RECT& bounds);
     ~CourseTab() override;
-
-    bool Activate() override;
-    bool Deactivate() override;
-    bool Update() override;
 
     void FillCourseList();
     void LoadCourseStats(int row);
@@ -141,6 +152,8 @@ public:
     const CourseStats& GetStats() const { return stats; }
 
 private:
+    void ShowSelected() override;
+
     CourseStatsData record{};
     CourseStats stats;
     CListBoxShell* courseList = nullptr;
