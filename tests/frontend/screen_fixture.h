@@ -21,6 +21,7 @@
 #include "platform/win_api.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
+#include "tests/support/TestAppShell.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ShellQuery.h"
 
@@ -28,11 +29,7 @@ namespace frontend_test {
 
 namespace ts = testing_support;
 
-class TestAppShell : public CAppShell {
-public:
-    TestAppShell() : CAppShell(nullptr) {}
-    void SetModalState(bool) override {}
-};
+using testing_support::TestAppShell;
 
 using testing_support::ChildrenOf;
 using testing_support::Queue;

@@ -28,17 +28,14 @@
 #include "shell/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
+#include "tests/support/TestAppShell.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
 
 namespace {
 
-class TestAppShell : public CAppShell {
-public:
-    TestAppShell() : CAppShell(nullptr) {}
-    void SetModalState(bool) override {}
-};
+using testing_support::TestAppShell;
 
 // A pairing whose round is over as soon as it starts.
 class FinishedPairing : public GameShell {

@@ -52,6 +52,7 @@
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 #include "shell/ToolTipShell.h"
+#include "tests/support/TestAppShell.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ShellQuery.h"
 
@@ -59,11 +60,7 @@ namespace ts = testing_support;
 
 namespace {
 
-class TestAppShell : public CAppShell {
-public:
-    TestAppShell() : CAppShell(nullptr) {}
-    void SetModalState(bool) override {}
-};
+using testing_support::TestAppShell;
 
 class RecordingSession : public LocalSessionShell {
 public:
