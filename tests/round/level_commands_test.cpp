@@ -90,9 +90,7 @@ protected:
         testsupport::LoadDemoCourse(kernel, settings);
         log = new MessageLog;
         app.AddChild(log);
-        session = new LocalSessionShell;
-        app.AddChildAndStart(session);
-        app.SetSession(session);
+        session = testsupport::StartLocalSession(app);
 
         auto* ref = new PlayerReference(humanKind);
         ref->GetPlayer()->SetName("Tester");
@@ -126,9 +124,7 @@ protected:
         ToolBarPinned = false;
     }
     void TearDown() override {
-        session->SetLevelShell(nullptr);
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
+        testsupport::EndLocalSession(app, session);
         settings->FlushSelectedPlayers();
         settings->SetEndHoleDelay(false);
         settings->SetEndHoleStopped(false);

@@ -49,14 +49,10 @@ protected:
         testsupport::LoadDemoCourse(kernel, settings);
         log = new MessageLog;
         app.AddChild(log);
-        session = new LocalSessionShell;
-        app.AddChildAndStart(session);
-        app.SetSession(session);
+        session = testsupport::StartLocalSession(app);
     }
     void TearDown() override {
-        session->SetLevelShell(nullptr);
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
+        testsupport::EndLocalSession(app, session);
         settings->FlushSelectedPlayers();
         settings->SetEndHoleDelay(false);
         settings->SetEndHoleStopped(false);
