@@ -338,19 +338,14 @@ ShowAnimate* StatsPageBase::MakePicture(int bitmap, int x, int y) {
 }
 
 AnimatedText* StatsPageBase::MakeText(UINT id, const CRect& r, int size, bool bold, UINT format) {
-    auto* info = new TextInfo(id, r, size, format ? format : kLeft, kWhite, kShadow);
-    info->SetFont(size, "Arial", false, bold, -1);
-    records.emplace_back(info);
-    auto* anim = new AnimatedText(info);
-    anim->AutoDelete(false);
-    anim->SetSortOrder(static_cast<SortOrder>(kOrder + 1));
-    anim->Hide();
-    texts.push_back(anim);
-    return anim;
+    return KeepText(new TextInfo(id, r, size, format ? format : kLeft, kWhite, kShadow), size, bold);
 }
 
 AnimatedText* StatsPageBase::MakeText(const char* text, const CRect& r, int size, bool bold, UINT format) {
-    auto* info = new TextInfo(text, r, size, format ? format : kLeft, kWhite, kShadow);
+    return KeepText(new TextInfo(text, r, size, format ? format : kLeft, kWhite, kShadow), size, bold);
+}
+
+AnimatedText* StatsPageBase::KeepText(TextInfo* info, int size, bool bold) {
     info->SetFont(size, "Arial", false, bold, -1);
     records.emplace_back(info);
     auto* anim = new AnimatedText(info);

@@ -64,6 +64,8 @@ protected:
     ShowAnimate* MakePicture(int bitmap, int x, int y);
     AnimatedText* MakeText(UINT id, const CRect& r, int size, bool bold, UINT format = 0);
     AnimatedText* MakeText(const char* text, const CRect& r, int size, bool bold, UINT format = 0);
+    // A hidden Arial text drawn from info, both kept by the page.
+    AnimatedText* KeepText(TextInfo* info, int size, bool bold);
     CListBoxShell* MakeList(const CRect& r, int code, bool selectable, int lineSpacing,
                             std::initializer_list<unsigned> tabStops, UINT extraFormat = 0);
     ComboBoxShell* MakeCombo(const CRect& r, int rows, int code, unsigned short up, unsigned short down,
