@@ -25,6 +25,7 @@
 #include "results/StatsPages.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
+#include "tests/support/BoxLog.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/TestSupport.h"
 
@@ -247,16 +248,7 @@ TEST(SeasonFiles, NamesCannotLeaveTheSeasonFolder) {
 
 // ---- pages over a headless application shell -----------------------------------------
 
-class Boxes : public CMessageManager {
-public:
-    int Show(const char*, const char*, unsigned long) override { return IDOK; }
-    int Show(const char*, unsigned long, unsigned long) override { return IDOK; }
-    int Show(unsigned long, const char*, unsigned long) override { return IDOK; }
-    int Show(unsigned long, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(const char*, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(unsigned long, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(const char*, const char*, unsigned long) override { return IDOK; }
-};
+using Boxes = testing_support::QuietBoxes;
 
 class StatsPages : public ::testing::Test {
 protected:

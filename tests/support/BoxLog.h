@@ -1,5 +1,5 @@
-// Message boxes for tests: notes the text and caption of every box the
-// engine shows and answers OK.
+// Message boxes for tests: BoxLog notes the text and caption of every box
+// the engine shows and answers OK; QuietBoxes only answers OK.
 #pragma once
 
 #include <string>
@@ -25,6 +25,17 @@ public:
         return IDOK;
     }
     std::vector<std::string> texts, captions;
+};
+
+class QuietBoxes : public CMessageManager {
+public:
+    int Show(const char*, const char*, unsigned long) override { return IDOK; }
+    int Show(const char*, unsigned long, unsigned long) override { return IDOK; }
+    int Show(unsigned long, const char*, unsigned long) override { return IDOK; }
+    int Show(unsigned long, unsigned long, unsigned long) override { return IDOK; }
+    int ShowBlocked(const char*, unsigned long, unsigned long) override { return IDOK; }
+    int ShowBlocked(unsigned long, unsigned long, unsigned long) override { return IDOK; }
+    int ShowBlocked(const char*, const char*, unsigned long) override { return IDOK; }
 };
 
 }  // namespace testing_support
