@@ -4,6 +4,7 @@
 #include <cmath>
 #include <array>
 #include <cstdio>
+#include <span>
 
 #include "controls/Buttons.h"
 #include "controls/ComboBox.h"
@@ -58,6 +59,12 @@ ComboBoxShell* MakeList(OptionShell* owner, ComboBoxInfo* record, int code, unsi
     // firstBitmap: the up picture; +1 down, +2 the open list's frame.
     return new ComboBoxShell(Screen(owner), record, code, static_cast<unsigned short>(firstBitmap + 1), firstBitmap,
                              static_cast<unsigned short>(firstBitmap + 2), nullptr, 1.0f);
+}
+
+// A page going away closes its open drop-down lists.
+void CloseLists(std::span<ComboBoxShell* const> lists) {
+    for (ComboBoxShell* l : lists)
+        if (l) l->Expand(false);
 }
 
 void Refill(ComboBoxShell* list, const CString& lines) {
@@ -280,8 +287,6 @@ bool CourseOptions::ShowPage(ShowAnimate* header) {
     UpdateEnabling();
     return true;
 }
-
-bool CourseOptions::Deactivate() { return PropertyTab::Deactivate(); }
 
 void CourseOptions::ApplyPage() {
     WriteSettings();
@@ -559,8 +564,7 @@ bool GameOptions::ShowPage(ShowAnimate* header) {
 }
 
 bool GameOptions::Deactivate() {
-    for (ComboBoxShell* l : lists)
-        if (l) l->Expand(false);
+    CloseLists(lists);
     return PropertyTab::Deactivate();
 }
 
@@ -693,8 +697,6 @@ bool SoundOptions::ShowPage(ShowAnimate* header) {
     ReadVolumes();
     return true;
 }
-
-bool SoundOptions::Deactivate() { return PropertyTab::Deactivate(); }
 
 void SoundOptions::ApplyPage() {
     const int music = VolumeFromPosition(sliders[1] ? sliders[1]->GetPosition() : 0.0f);
@@ -910,8 +912,7 @@ bool VideoOptions::ShowPage(ShowAnimate* header) {
 }
 
 bool VideoOptions::Deactivate() {
-    for (ComboBoxShell* l : lists)
-        if (l) l->Expand(false);
+    CloseLists(lists);
     return PropertyTab::Deactivate();
 }
 

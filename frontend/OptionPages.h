@@ -20,7 +20,6 @@ public:
 
     void Start() override;
     bool ShowPage(ShowAnimate* header) override;
-    bool Deactivate() override;
     void ApplyPage() override;
     void LoadDefaults() override;
     bool Update() override;
@@ -111,7 +110,6 @@ public:
     ~SoundOptions() override;
 
     bool ShowPage(ShowAnimate* header) override;
-    bool Deactivate() override;
     void ApplyPage() override;
     void AfterApply() override;
     void LoadDefaults() override;

@@ -34,7 +34,6 @@ constexpr unsigned short kPanelBitmap = 12130;
 constexpr unsigned short kTrackBitmap = 12131;
 constexpr int kSortOrder = 12;
 constexpr int kTabStops[] = {54, 149, 66, 63};
-constexpr DWORD kBlack = RGB(0, 0, 0);
 // Lines shown above the first human golfer when the list opens.
 constexpr int kLinesAboveHuman = 5;
 
@@ -112,9 +111,13 @@ CString LineName(const char* line) {
 }  // namespace leaderboard
 
 CLeaderBoardShell::CLeaderBoardShell(bool game)
-    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()), season(0), career(0), fromGame(game) {
+    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()),
+      fromGame(game),
+      season(0),
+      career(0),
+      panel(*this, CPoint(200, 100), kSortOrder) {
     settings = CSystemCommand().GetGameSettings();
-    scale = results::ScreenScale();
+    scale = panel.Scale();
     if (!settings) return;
     const int top = settings->TypeOfPlay();
     lowFirst = !(top == TOP_FORMAT_3 || top == TOP_FORMAT_6);
@@ -130,31 +133,7 @@ CLeaderBoardShell::CLeaderBoardShell(bool game)
     if (CourseInfoC* info = settings->GetCourseInfo()) courseName = info->GetName();
 }
 
-CLeaderBoardShell::~CLeaderBoardShell() {
-    for (AnimatedText* t : textShells) {
-        RemoveAnimation(t);
-        delete t;
-    }
-    if (background) {
-        RemoveAnimation(background);
-        delete background;
-    }
-}
-
-CRect CLeaderBoardShell::Scaled(int l, int t, int r, int b) const {
-    return results::Scaled(origin, scale, l, t, r, b);
-}
-
-AnimatedText* CLeaderBoardShell::AddText(const char* text, CRect r, int font, UINT format, const char* face) {
-    auto info = std::make_unique<TextInfo>(text, r, static_cast<int>(font * scale), format, kBlack, TextInfo::kNoColor);
-    if (face) info->SetFont(static_cast<int>(font * scale), face, false, false, 0);
-    auto* shell = new AnimatedText(info.get());
-    textInfos.push_back(std::move(info));
-    shell->SetSortOrder(static_cast<SortOrder>(kSortOrder));
-    RestartAnimation(shell, 0);
-    textShells.push_back(shell);
-    return shell;
-}
+CLeaderBoardShell::~CLeaderBoardShell() = default;
 
 bool CLeaderBoardShell::IsHumanName(const char* name) const {
     for (const CString& h : humanNames)
@@ -235,33 +214,31 @@ void CLeaderBoardShell::Start() {
     }
     ShowStandard(autoCloseMs < 0, 0);
 
-    background = results::ShowPanel(*this, kPanelBitmap, origin, scale, kSortOrder);
+    panel.ShowBitmap(kPanelBitmap);
 
     const UINT single = DT_VCENTER | DT_SINGLELINE;
-    AddText(GetString(kTextTitle), Scaled(15, 6, 385, 34), 18, DT_LEFT | single, "Arial");
-    AddText(courseName, Scaled(10, 36, 390, 56), 14, DT_CENTER | single, "Arial");
+    panel.AddText(GetString(kTextTitle), panel.Rect(15, 6, 385, 34), 18, DT_LEFT | single, "Arial");
+    panel.AddText(courseName, panel.Rect(10, 36, 390, 56), 14, DT_CENTER | single, "Arial");
     int round = settings->TournamentRound();
     // An out-of-table round is put back to 0; the line still names it.
     if (round < 0 || round > 6) settings->TournamentRound(0);
     roundLine = round != 0 ? FormatText("%s %d", {GetString(kTextRound), round}) : CString("");
-    AddText(roundLine, Scaled(10, 58, 390, 78), 14, DT_CENTER | single, "Arial");
+    panel.AddText(roundLine, panel.Rect(10, 58, 390, 78), 14, DT_CENTER | single, "Arial");
     int x = 10;
     for (int c = 0; c < 5; ++c) {
         const int width = c < 4 ? kTabStops[c] : 380 - x;
         unsigned id = kTextPosition + static_cast<unsigned>(c);
         if (c == 2 && showMoney) id = kTextMoneyHeading;
-        AddText(GetString(id), Scaled(x, 84, x + width, 104), 12, (c == 1 ? DT_LEFT : DT_CENTER) | single, nullptr);
+        panel.AddText(GetString(id), panel.Rect(x, 84, x + width, 104), 12, (c == 1 ? DT_LEFT : DT_CENTER) | single,
+                      nullptr);
         x += width;
     }
 
-    listInfo = results::MakeListInfo(Scaled(10, 108, 372, 108 + 11 * results::kLineSpacing), scale, kTabStops);
-    list = new CListBoxShell(this, listInfo.get(), kListSelect, kTrackBitmap, nullptr, scale);
-    list->SetSortOrder(kSortOrder);
-    AddControl(list);
+    listInfo = results::MakeListInfo(panel.Rect(10, 108, 372, 108 + 11 * results::kLineSpacing), scale, kTabStops);
+    list = panel.AddList(listInfo.get(), kListSelect, kTrackBitmap);
     if (betweenHoles) list->EnableScrollBar(false);
 
-    button = results::AddLabelledButton(*this, Scaled(150, 362, 250, 386), kContinue, kContinue, scale, kSortOrder,
-                                        labelInfo, buttonInfo);
+    button = panel.AddButton(panel.Rect(150, 362, 250, 386), kContinue, kContinue, labelInfo, buttonInfo);
     if (autoCloseMs >= 0) HideControl(button);
 
     BuildRows();
@@ -363,30 +340,18 @@ void CLeaderBoardShell::RefreshRows() {
 }
 
 bool CLeaderBoardShell::Update() {
-    switch (GetState()) {
-        case 1:
-            BuildRows();
-            RefreshRows();
-            break;
-        case kContinue:
-            OnCancel();
-            break;
-        default:
-            if (results::AutoCloseDue(autoCloseMs, clock)) OnCancel();
-            break;
+    const int state = GetState();
+    if (state == 1) {
+        BuildRows();
+        RefreshRows();
+    } else if (results::CloseDue(state, kContinue, autoCloseMs, clock)) {
+        OnCancel();
     }
     return CDialogScreen::Update();
 }
 
 bool CLeaderBoardShell::OnKey(const KeyInput* input) {
-    if (input->message == WM_KEYDOWN) {
-        if (input->key == VK_TAB) {
-            PostState(kContinue);
-            return true;
-        }
-        if (results::StepSelection(list, input->key)) return true;
-    }
-    return CDialogScreen::OnKey(input);
+    return results::OnListKey(*this, input, list, kContinue) || CDialogScreen::OnKey(input);
 }
 
 bool CLeaderBoardShell::OnMessage(const MessageInput* input) {
@@ -394,10 +359,7 @@ bool CLeaderBoardShell::OnMessage(const MessageInput* input) {
     return false;
 }
 
-unsigned CLeaderBoardShell::GetLayer() {
-    if (CSystemCommand().ViewsOnTop()) return 50;
-    return CDialogScreen::GetLayer();
-}
+unsigned CLeaderBoardShell::GetLayer() { return results::ResultLayer(CDialogScreen::GetLayer()); }
 
 bool CLeaderBoardShell::OnCancel() {
     if (closed) return true;

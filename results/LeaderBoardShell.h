@@ -12,6 +12,7 @@
 #include "engine/SeasonCommand.h"
 #include "engine/StampClock.h"
 #include "platform/mfc_string.h"
+#include "results/ResultsLayout.h"
 #include "shell/DialogScreen.h"
 
 class AnimatedText;
@@ -19,7 +20,6 @@ class ButtonInfo;
 class CGameSettings;
 class CListBoxShell;
 class CPushButtonShell;
-class ShowAnimate;
 class TextInfo;
 
 #pragma pack(push, 1)
@@ -95,17 +95,16 @@ public:
     const CString& GetRoundLine() const { return roundLine; }
     CListBoxShell* GetList() const { return list; }
     CPushButtonShell* GetContinue() const { return button; }
-    AnimatedText* GetText(int i) const { return i >= 0 && i < static_cast<int>(textShells.size()) ? textShells[i] : nullptr; }
+    AnimatedText* GetText(int i) const {
+        return i >= 0 && i < static_cast<int>(panel.Texts().size()) ? panel.Texts()[i] : nullptr;
+    }
 
 private:
-    CRect Scaled(int l, int t, int r, int b) const;
-    AnimatedText* AddText(const char* text, CRect r, int font, UINT format, const char* face);
     bool IsHumanName(const char* name) const;
     void ClearRows();
 
     CGameSettings* settings = nullptr;
     float scale = 1.0f;
-    CPoint origin{200, 100};
     bool fromGame;
     bool endOfRound = false;
     bool betweenHoles = false;
@@ -127,12 +126,11 @@ private:
     std::vector<int> keys;
     bool scrolledOnce = false;
 
-    ShowAnimate* background = nullptr;
-    std::vector<std::unique_ptr<TextInfo>> textInfos;
-    std::vector<AnimatedText*> textShells;
     std::unique_ptr<ListBoxInfo> listInfo;
     CListBoxShell* list = nullptr;
     std::unique_ptr<ButtonInfo> buttonInfo;
     std::unique_ptr<TextInfo> labelInfo;
     CPushButtonShell* button = nullptr;
+    // Last: its texts and pictures go first.
+    results::Panel panel;
 };

@@ -2,10 +2,14 @@
 
 #include "controls/Buttons.h"
 #include "controls/ListBox.h"
+#include <algorithm>
+
 #include "engine/AnimFrame.h"
 #include "engine/Animate.h"
+#include "engine/AnimatedText.h"
 #include "engine/ButtonInfo.h"
 #include "engine/Display.h"
+#include "engine/GolfCommand.h"
 #include "engine/ImageRes.h"
 #include "engine/ListBoxInfo.h"
 #include "engine/StampClock.h"
@@ -106,6 +110,82 @@ bool StepSelection(CListBoxShell* list, unsigned key) {
 
 bool AutoCloseDue(int ms, const StampClock& clock) {
     return ms > 0 && clock.LastStamp(0) > static_cast<unsigned long>(ms);
+}
+
+bool CloseDue(int state, int continueCode, int autoCloseMs, const StampClock& clock) {
+    return state == continueCode || AutoCloseDue(autoCloseMs, clock);
+}
+
+bool OnListKey(CDialogScreen& screen, const KeyInput* input, CListBoxShell* list, int tabState) {
+    if (input->message != WM_KEYDOWN) return false;
+    if (tabState != 0 && input->key == VK_TAB) {
+        screen.PostState(tabState);
+        return true;
+    }
+    return StepSelection(list, input->key);
+}
+
+unsigned ResultLayer(unsigned own) { return CSystemCommand().ViewsOnTop() ? 50 : own; }
+
+Panel::Panel(CDialogScreen& s, CPoint o, int order) : screen(s), origin(o), scale(ScreenScale()), sortOrder(order) {}
+
+Panel::~Panel() {
+    for (AnimatedText* t : texts) {
+        screen.RemoveAnimation(t);
+        delete t;
+    }
+    for (ShowAnimate* p : pictures) {
+        screen.RemoveAnimation(p);
+        delete p;
+    }
+}
+
+ShowAnimate* Panel::ShowBitmap(unsigned short bitmap) {
+    ShowAnimate* panel = ShowPanel(screen, bitmap, origin, scale, sortOrder);
+    pictures.push_back(panel);
+    return panel;
+}
+
+ShowAnimate* Panel::Show(ShowAnimate* picture) {
+    screen.RestartAnimation(picture, 0);
+    pictures.push_back(picture);
+    return picture;
+}
+
+void Panel::Remove(ShowAnimate*& picture) {
+    if (!picture) return;
+    pictures.erase(std::remove(pictures.begin(), pictures.end(), picture), pictures.end());
+    screen.RemoveAnimation(picture);
+    delete picture;
+    picture = nullptr;
+}
+
+AnimatedText* Panel::AddText(std::unique_ptr<TextInfo> info) {
+    auto* text = new AnimatedText(info.get());
+    textInfos.push_back(std::move(info));
+    text->SetSortOrder(static_cast<SortOrder>(sortOrder));
+    screen.RestartAnimation(text, 0);
+    texts.push_back(text);
+    return text;
+}
+
+AnimatedText* Panel::AddText(const char* text, CRect r, int font, unsigned format, const char* face) {
+    const int height = static_cast<int>(font * scale);
+    auto info = std::make_unique<TextInfo>(text, r, height, format, kBlack, TextInfo::kNoColor);
+    if (face) info->SetFont(height, face, false, false, 0);
+    return AddText(std::move(info));
+}
+
+CListBoxShell* Panel::AddList(ListBoxInfo* info, int code, unsigned short trackBitmap) {
+    auto* list = new CListBoxShell(&screen, info, code, trackBitmap, nullptr, scale);
+    list->SetSortOrder(sortOrder);
+    screen.AddControl(list);
+    return list;
+}
+
+CPushButtonShell* Panel::AddButton(CRect r, unsigned labelText, int code, std::unique_ptr<TextInfo>& label,
+                                   std::unique_ptr<ButtonInfo>& info) {
+    return AddLabelledButton(screen, r, labelText, code, scale, sortOrder, label, info);
 }
 
 }  // namespace results

@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/mfc_geometry.h"
 
+class AnimatedText;
 class CAnimatedDisplayShell;
 class CDialogScreen;
 class ButtonInfo;
@@ -18,6 +20,7 @@ class ListBoxInfo;
 class ShowAnimate;
 class StampClock;
 class TextInfo;
+struct KeyInput;
 
 namespace results {
 
@@ -51,5 +54,61 @@ bool StepSelection(CListBoxShell* list, unsigned key);
 
 // A screen that closes by itself (ms above 0) has shown longer than ms.
 bool AutoCloseDue(int ms, const StampClock& clock);
+
+// The screen closes now: its Continue came (state is continueCode) or its
+// time is up (AutoCloseDue).
+bool CloseDue(int state, int continueCode, int autoCloseMs, const StampClock& clock);
+
+// A key down on a result screen: the arrow keys step the list's selection
+// and Tab, where tabState is not 0, posts tabState. True when it was taken.
+bool OnListKey(CDialogScreen& screen, const KeyInput* input, CListBoxShell* list, int tabState);
+
+// The layer of a result screen: over the game's views when they are on
+// top, else the screen's own.
+unsigned ResultLayer(unsigned own);
+
+// A result screen's panel: rectangles from its origin at the screen's
+// scale, and the pictures and texts it shows at one sort order, taken off
+// the screen and deleted with the panel.
+class Panel {
+public:
+    Panel(CDialogScreen& screen, CPoint origin, int sortOrder);
+    ~Panel();
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    float Scale() const { return scale; }
+    CPoint Origin() const { return origin; }
+    CRect Rect(int l, int t, int r, int b) const { return Scaled(origin, scale, l, t, r, b); }
+
+    // The panel's bitmap at its origin.
+    ShowAnimate* ShowBitmap(unsigned short bitmap);
+    // Starts a picture kept by the panel; Remove takes it off the screen,
+    // deletes it and clears the pointer (null is let be).
+    ShowAnimate* Show(ShowAnimate* picture);
+    void Remove(ShowAnimate*& picture);
+
+    // Starts a text drawn from info, which the panel keeps.
+    AnimatedText* AddText(std::unique_ptr<TextInfo> info);
+    // A black text of the font height at the screen's scale; face null
+    // keeps the record's own font.
+    AnimatedText* AddText(const char* text, CRect r, int font, unsigned format, const char* face);
+    const std::vector<AnimatedText*>& Texts() const { return texts; }
+
+    // A list drawn from info (which must outlive it) added to the screen.
+    CListBoxShell* AddList(ListBoxInfo* info, int code, unsigned short trackBitmap);
+    // AddLabelledButton at the panel's scale and sort order.
+    CPushButtonShell* AddButton(CRect r, unsigned labelText, int code, std::unique_ptr<TextInfo>& label,
+                                std::unique_ptr<ButtonInfo>& info);
+
+private:
+    CDialogScreen& screen;
+    CPoint origin;
+    float scale;
+    int sortOrder;
+    std::vector<ShowAnimate*> pictures;
+    std::vector<std::unique_ptr<TextInfo>> textInfos;
+    std::vector<AnimatedText*> texts;
+};
 
 }  // namespace results

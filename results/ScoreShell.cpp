@@ -141,37 +141,19 @@ void ScoreTextInfo::DrawLine(char* line, CRect where) {
 // ---- CScoreShell ----
 
 CScoreShell::CScoreShell(CCourse* c, CPlayer* v)
-    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()), viewer(v), course(c) {
+    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()),
+      viewer(v),
+      course(c),
+      panel(*this, CPoint(25, 70), kSortOrder) {
     settings = CSystemCommand().GetGameSettings();
-    scale = results::ScreenScale();
+    scale = panel.Scale();
     lowToHighFirst = settings ? settings->ScoreLowToHigh() : true;
     current = this;
 }
 
 CScoreShell::~CScoreShell() {
     if (current == this) current = nullptr;
-    for (AnimatedText* t : texts) {
-        RemoveAnimation(t);
-        delete t;
-    }
-    for (ShowAnimate* a : {background, coursePicture}) {
-        if (a) {
-            RemoveAnimation(a);
-            delete a;
-        }
-    }
     rows.Clear();
-}
-
-CRect CScoreShell::Scaled(int l, int t, int r, int b) const { return results::Scaled(origin, scale, l, t, r, b); }
-
-AnimatedText* CScoreShell::AddText(std::unique_ptr<TextInfo> info) {
-    auto* text = new AnimatedText(info.get());
-    textInfos.push_back(std::move(info));
-    text->SetSortOrder(static_cast<SortOrder>(kSortOrder));
-    RestartAnimation(text, 0);
-    texts.push_back(text);
-    return text;
 }
 
 CHole* CScoreShell::HoleOf(int n) const {
@@ -229,15 +211,13 @@ void CScoreShell::Start() {
     }
     ShowStandard(autoCloseMs < 0, 0);
 
-    background = results::ShowPanel(*this, kCardBitmap, origin, scale, kSortOrder);
+    panel.ShowBitmap(kCardBitmap);
 
     auto text = [&](const char* s, CRect r, int font, UINT fmt, bool arial) {
-        auto info = std::make_unique<TextInfo>(s, r, static_cast<int>(font * scale), fmt, kBlack, TextInfo::kNoColor);
-        if (arial) info->SetFont(static_cast<int>(font * scale), "Arial", false, false, 0);
-        return AddText(std::move(info));
+        return panel.AddText(s, r, font, fmt, arial ? "Arial" : nullptr);
     };
     const UINT left = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-    text(GetString(kTextTitle), Scaled(15, 6, 360, 34), 18, left, true);
+    text(GetString(kTextTitle), panel.Rect(15, 6, 360, 34), 18, left, true);
     CString courseName;
     if (CourseInfoC* info = settings->GetCourseInfo()) courseName = info->GetName();
     if (courseName.IsEmpty()) {
@@ -250,10 +230,10 @@ void CScoreShell::Start() {
             }
         }
     }
-    text(courseName, Scaled(360, 6, 735, 34), 18, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, true);
-    text(GetString(settings->GetTypeOfPlayString()), Scaled(200, 42, 735, 62), 14, left, true);
+    text(courseName, panel.Rect(360, 6, 735, 34), 18, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, true);
+    text(GetString(settings->GetTypeOfPlayString()), panel.Rect(200, 42, 735, 62), 14, left, true);
     conditionsLine = BuildConditionsText();
-    text(conditionsLine, Scaled(200, 64, 735, 84), 14, left, false);
+    text(conditionsLine, panel.Rect(200, 64, 735, 84), 14, left, false);
     // Rating line: course rating and slope of the course being played.
     CCourse* played = CGolfKernel::GetKernel() && CGolfKernel::GetKernel()->CourseManager()
                           ? CGolfKernel::GetKernel()->CourseManager()->GetCourse()
@@ -263,15 +243,15 @@ void CScoreShell::Start() {
         CString format = FormatText("%s %s/%s%d", {GetString(kTextRating), "%.2f", p > 0 ? "+" : "", p});
         ratingLine = results::PrintFloat(format, played->GetCourseScoreVelocity());
     }
-    text(ratingLine, Scaled(200, 86, 735, 104), 12, left, false);
+    text(ratingLine, panel.Rect(200, 86, 735, 104), 12, left, false);
 
     // The hole-number header line, lined up over the hole columns.
     {
-        CRect r = Scaled(10 + 152 + 85 - kHeaderStops[0], 112, 740, 134);
+        CRect r = panel.Rect(10 + 152 + 85 - kHeaderStops[0], 112, 740, 134);
         auto info = std::make_unique<HeaderInfo>("", r, static_cast<int>(12 * scale), DT_CENTER, kBlack,
                                                  TextInfo::kNoColor);
         for (int stop : kHeaderStops) info->AddTabStop(static_cast<UINT>(stop * scale));
-        headerText = AddText(std::move(info));
+        headerText = panel.AddText(std::move(info));
     }
 
     // Buttons: front nine, back nine (not in skills), Continue.
@@ -284,9 +264,8 @@ void CScoreShell::Start() {
                                  {kTextContinue, kContinue, 625}};
     for (int b = 0; b < 3; ++b) {
         if (b == 1 && skills) continue;
-        buttons[b] = results::AddLabelledButton(*this, Scaled(cardButtons[b].x, 458, cardButtons[b].x + 100, 482),
-                                                cardButtons[b].label, cardButtons[b].code, scale, kSortOrder,
-                                                labelInfos[b], buttonInfos[b]);
+        buttons[b] = panel.AddButton(panel.Rect(cardButtons[b].x, 458, cardButtons[b].x + 100, 482),
+                                     cardButtons[b].label, cardButtons[b].code, labelInfos[b], buttonInfos[b]);
         if (autoCloseMs >= 0) HideControl(buttons[b]);
     }
 
@@ -316,9 +295,9 @@ void CScoreShell::Start() {
     }
 
     // Lists: tee rows, player rows, par and stroke-index rows.
-    const CRect listRects[3] = {Scaled(10, 136, 740, 136 + 5 * results::kLineSpacing),
-                                Scaled(10, 250, 740, 250 + 7 * results::kLineSpacing),
-                                Scaled(10, 408, 740, 408 + 2 * results::kLineSpacing)};
+    const CRect listRects[3] = {panel.Rect(10, 136, 740, 136 + 5 * results::kLineSpacing),
+                                panel.Rect(10, 250, 740, 250 + 7 * results::kLineSpacing),
+                                panel.Rect(10, 408, 740, 408 + 2 * results::kLineSpacing)};
     std::vector<int> stops = scorerows::PlayerTabStops();
     for (int l = 0; l < 3; ++l) {
         listInfos[l] = std::make_unique<ScoreTextInfo>(listRects[l], static_cast<int>(12 * scale), course, &page);
@@ -335,9 +314,7 @@ void CScoreShell::Start() {
             info.AddTabStop(static_cast<UINT>((stops[0] + stops[1]) * scale));
             for (size_t s = 2; s < stops.size(); ++s) info.AddTabStop(static_cast<UINT>(stops[s] * scale));
         }
-        lists[l] = new CListBoxShell(this, &info, kListSelect, kTrackBitmap, nullptr, scale);
-        lists[l]->SetSortOrder(kSortOrder);
-        AddControl(lists[l]);
+        lists[l] = panel.AddList(&info, kListSelect, kTrackBitmap);
     }
 
     BuildHeaderRows();
@@ -371,11 +348,7 @@ CString CScoreShell::BuildConditionsText() const {
 // PLACEHOLDER: the course picture needs the engine's cached textures, which
 // do not load picture files yet; the card shows no picture.
 void CScoreShell::ShowCoursePicture() {
-    if (coursePicture) {
-        RemoveAnimation(coursePicture);
-        delete coursePicture;
-        coursePicture = nullptr;
-    }
+    panel.Remove(coursePicture);
 }
 
 void CScoreShell::BuildHeaderRows() {
@@ -553,26 +526,20 @@ void CScoreShell::BuildSideBetLines() {
 }
 
 bool CScoreShell::Update() {
-    switch (GetState()) {
-        case kTurnPage:
-            page = page ? 0 : 1;
-            BuildHeaderRows();
-            ResortRows();
-            RefreshRows();
-            break;
-        case kContinue:
-            OnCancel();
-            break;
-        default:
-            if (results::AutoCloseDue(autoCloseMs, clock)) OnCancel();
-            break;
+    const int state = GetState();
+    if (state == kTurnPage) {
+        page = page ? 0 : 1;
+        BuildHeaderRows();
+        ResortRows();
+        RefreshRows();
+    } else if (results::CloseDue(state, kContinue, autoCloseMs, clock)) {
+        OnCancel();
     }
     return CDialogScreen::Update();
 }
 
 bool CScoreShell::OnKey(const KeyInput* input) {
-    if (input->message == WM_KEYDOWN && results::StepSelection(lists[1], input->key)) return true;
-    return CDialogScreen::OnKey(input);
+    return results::OnListKey(*this, input, lists[1], 0) || CDialogScreen::OnKey(input);
 }
 
 bool CScoreShell::OnMessage(const MessageInput* input) {
@@ -581,10 +548,7 @@ bool CScoreShell::OnMessage(const MessageInput* input) {
     return false;
 }
 
-unsigned CScoreShell::GetLayer() {
-    if (CSystemCommand().ViewsOnTop()) return 50;
-    return CDialogScreen::GetLayer();
-}
+unsigned CScoreShell::GetLayer() { return results::ResultLayer(CDialogScreen::GetLayer()); }
 
 int CScoreShell::GetHelpId(const POINT* point, int) { return CGolfShell::GetHelpId(point, kHelpTopic); }
 

@@ -10,6 +10,7 @@
 #include "engine/ListBoxInfo.h"
 #include "engine/StampClock.h"
 #include "platform/mfc_string.h"
+#include "results/ResultsLayout.h"
 #include "results/ScoreRows.h"
 #include "shell/DialogScreen.h"
 
@@ -106,8 +107,6 @@ public:
     CString BuildConditionsText() const;
 
 private:
-    CRect Scaled(int l, int t, int r, int b) const;
-    AnimatedText* AddText(std::unique_ptr<TextInfo> info);
     void ShowCoursePicture();
     scorerows::RowFormat RowFormat() const;
     CHole* HoleOf(int n) const;
@@ -118,7 +117,6 @@ private:
     CCourse* course;
     CGameSettings* settings = nullptr;
     float scale = 1.0f;
-    CPoint origin{25, 70};
     unsigned char page = 0;
     int roundCount = 1;
     bool endOfRound = false;
@@ -133,14 +131,13 @@ private:
     scorerows::RowStore rows;
     std::vector<CString> sideBetLines;
 
-    ShowAnimate* background = nullptr;
     ShowAnimate* coursePicture = nullptr;
-    std::vector<std::unique_ptr<TextInfo>> textInfos;
-    std::vector<AnimatedText*> texts;
     AnimatedText* headerText = nullptr;
     std::unique_ptr<ScoreTextInfo> listInfos[3];
     CListBoxShell* lists[3] = {};
     std::unique_ptr<ButtonInfo> buttonInfos[3];
     std::unique_ptr<TextInfo> labelInfos[3];
     CPushButtonShell* buttons[3] = {};
+    // Last: its texts and pictures go first.
+    results::Panel panel;
 };

@@ -33,7 +33,6 @@ constexpr unsigned short kTrackBitmap = 12131;
 constexpr int kSortOrder = 12;
 constexpr int kTabStops[] = {15, 185, 110};
 constexpr int kSkills = 9;
-constexpr DWORD kBlack = RGB(0, 0, 0);
 constexpr float kPictureScale = 0.55f;
 
 enum : unsigned {
@@ -219,38 +218,18 @@ CString ChoosePicture(const char* courseFile) {
 // ---- CSkillsDisplayShell ----
 
 CSkillsDisplayShell::CSkillsDisplayShell(int over, std::unique_ptr<skills::Source> s)
-    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()), source(std::move(s)), gameOver(over != 0) {
+    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()),
+      source(std::move(s)),
+      gameOver(over != 0),
+      panel(*this, CPoint(175, 75), kSortOrder) {
     if (!source) source = skills::EngineSource();
-    scale = results::ScreenScale();
+    scale = panel.Scale();
 }
 
-CSkillsDisplayShell::~CSkillsDisplayShell() {
-    for (AnimatedText* t : textShells) {
-        RemoveAnimation(t);
-        delete t;
-    }
-    for (ShowAnimate* a : {background, picture}) {
-        if (a) {
-            RemoveAnimation(a);
-            delete a;
-        }
-    }
-}
-
-CRect CSkillsDisplayShell::Scaled(int l, int t, int r, int b) const {
-    return results::Scaled(origin, scale, l, t, r, b);
-}
+CSkillsDisplayShell::~CSkillsDisplayShell() = default;
 
 AnimatedText* CSkillsDisplayShell::AddText(const char* text, CRect r, int font, UINT format) {
-    auto info = std::make_unique<TextInfo>(text, r, static_cast<int>(font * scale), format | DT_VCENTER | DT_SINGLELINE,
-                                           kBlack, TextInfo::kNoColor);
-    info->SetFont(static_cast<int>(font * scale), "Arial", false, false, 0);
-    auto* shell = new AnimatedText(info.get());
-    textInfos.push_back(std::move(info));
-    shell->SetSortOrder(static_cast<SortOrder>(kSortOrder));
-    RestartAnimation(shell, 0);
-    textShells.push_back(shell);
-    return shell;
+    return panel.AddText(text, r, font, format | DT_VCENTER | DT_SINGLELINE, "Arial");
 }
 
 void CSkillsDisplayShell::Start() {
@@ -263,33 +242,30 @@ void CSkillsDisplayShell::Start() {
     }
     ShowStandard(!competitionOver, 0);
 
-    background = results::ShowPanel(*this, kCardBitmap, origin, scale, kSortOrder);
+    panel.ShowBitmap(kCardBitmap);
 
     shownTitle = GetString(kTextTitle);
-    title = AddText(shownTitle, Scaled(15, 6, 435, 34), 18, DT_LEFT);
+    title = AddText(shownTitle, panel.Rect(15, 6, 435, 34), 18, DT_LEFT);
     const unsigned labels[4] = {kTextGreenLabel, kTextRoughLabel, kTextWindLabel, kTextSkyLabel};
     const unsigned values[4] = {skills::GreenText(settings->GreenCond()), skills::RoughText(settings->RoughLength()),
                                 skills::WindText(settings->WindSpeed()), skills::SkyText(settings->SkyType())};
     for (int i = 0; i < 4; ++i) {
         const int y = 50 + i * 28;
-        AddText(GetString(labels[i]), Scaled(205, y, 290, y + 22), 12, DT_RIGHT);
-        AddText(GetString(values[i]), Scaled(296, y, 440, y + 22), 12, DT_LEFT);
+        AddText(GetString(labels[i]), panel.Rect(205, y, 290, y + 22), 12, DT_RIGHT);
+        AddText(GetString(values[i]), panel.Rect(296, y, 440, y + 22), 12, DT_LEFT);
     }
-    AddText(GetString(kTextGolferHeading), Scaled(25, 186, 210, 206), 14, DT_LEFT);
-    AddText(GetString(kTextGolferHeading + 1), Scaled(210, 186, 320, 206), 14, DT_LEFT);
-    AddText(GetString(kTextGolferHeading + 2), Scaled(320, 186, 440, 206), 14, DT_LEFT);
-    AddText(GetString(kTextWinnerLabel), Scaled(10, 392, 120, 414), 14, DT_RIGHT);
-    AddText(GetString(kTextWinnerLabel + 1), Scaled(10, 416, 120, 438), 14, DT_RIGHT);
-    winnerValue = AddText("", Scaled(126, 392, 320, 414), 14, DT_LEFT);
-    winningsValue = AddText("", Scaled(126, 416, 320, 438), 14, DT_LEFT);
+    AddText(GetString(kTextGolferHeading), panel.Rect(25, 186, 210, 206), 14, DT_LEFT);
+    AddText(GetString(kTextGolferHeading + 1), panel.Rect(210, 186, 320, 206), 14, DT_LEFT);
+    AddText(GetString(kTextGolferHeading + 2), panel.Rect(320, 186, 440, 206), 14, DT_LEFT);
+    AddText(GetString(kTextWinnerLabel), panel.Rect(10, 392, 120, 414), 14, DT_RIGHT);
+    AddText(GetString(kTextWinnerLabel + 1), panel.Rect(10, 416, 120, 438), 14, DT_RIGHT);
+    winnerValue = AddText("", panel.Rect(126, 392, 320, 414), 14, DT_LEFT);
+    winningsValue = AddText("", panel.Rect(126, 416, 320, 438), 14, DT_LEFT);
 
-    listInfo = results::MakeListInfo(Scaled(10, 210, 430, 210 + 8 * results::kLineSpacing), scale, kTabStops);
-    list = new CListBoxShell(this, listInfo.get(), kListSelect, kTrackBitmap, nullptr, scale);
-    list->SetSortOrder(kSortOrder);
-    AddControl(list);
+    listInfo = results::MakeListInfo(panel.Rect(10, 210, 430, 210 + 8 * results::kLineSpacing), scale, kTabStops);
+    list = panel.AddList(listInfo.get(), kListSelect, kTrackBitmap);
 
-    button = results::AddLabelledButton(*this, Scaled(335, 414, 435, 438), kContinue, kContinue, scale, kSortOrder,
-                                        labelInfo, buttonInfo);
+    button = panel.AddButton(panel.Rect(335, 414, 435, 438), kContinue, kContinue, labelInfo, buttonInfo);
     if (autoCloseMs >= 0) HideControl(button);
 
     ShowCurrentSkill();
@@ -322,53 +298,34 @@ void CSkillsDisplayShell::ShowCurrentSkill() {
 }
 
 void CSkillsDisplayShell::ShowCoursePicture() {
-    if (picture) {
-        RemoveAnimation(picture);
-        delete picture;
-        picture = nullptr;
-    }
+    panel.Remove(picture);
     CGameSettings* settings = Settings();
     CourseInfoC* course = settings ? settings->GetCourseInfo() : nullptr;
     pictureFile = skills::ChoosePicture(course ? course->GetPictureFile() : nullptr);
     if (pictureFile.IsEmpty()) return;
     texture.ReleaseImage();
     if (!texture.Load(7, pictureFile)) return;
+    const CPoint origin = panel.Origin();
     CPoint at(static_cast<LONG>((origin.x + 22) * scale), static_cast<LONG>((origin.y + 43) * scale));
-    picture = new ShowAnimate(new PassedSurfaceFrame(&texture, at, kPictureScale * scale, nullptr),
-                              static_cast<SortOrder>(kSortOrder), 1, 0);
-    RestartAnimation(picture, 0);
+    picture = panel.Show(new ShowAnimate(new PassedSurfaceFrame(&texture, at, kPictureScale * scale, nullptr),
+                                         static_cast<SortOrder>(kSortOrder), 1, 0));
 }
 
 bool CSkillsDisplayShell::Update() {
-    switch (GetState()) {
-        case 1:
-            ShowCurrentSkill();
-            break;
-        case kContinue:
-            OnCancel();
-            break;
-        default:
-            if (results::AutoCloseDue(autoCloseMs, clock)) OnCancel();
-            break;
+    const int state = GetState();
+    if (state == 1) {
+        ShowCurrentSkill();
+    } else if (results::CloseDue(state, kContinue, autoCloseMs, clock)) {
+        OnCancel();
     }
     return CDialogScreen::Update();
 }
 
 bool CSkillsDisplayShell::OnKey(const KeyInput* input) {
-    if (input->message == WM_KEYDOWN) {
-        if (input->key == VK_TAB) {
-            PostState(kContinue);
-            return true;
-        }
-        if (results::StepSelection(list, input->key)) return true;
-    }
-    return CDialogScreen::OnKey(input);
+    return results::OnListKey(*this, input, list, kContinue) || CDialogScreen::OnKey(input);
 }
 
-unsigned CSkillsDisplayShell::GetLayer() {
-    if (CSystemCommand().ViewsOnTop()) return 50;
-    return CDialogScreen::GetLayer();
-}
+unsigned CSkillsDisplayShell::GetLayer() { return results::ResultLayer(CDialogScreen::GetLayer()); }
 
 bool CSkillsDisplayShell::OnCancel() {
     if (closed) return true;
@@ -385,40 +342,19 @@ bool CSkillsDisplayShell::OnCancel() {
 // ---- CSkillsDetailShell ----
 
 CSkillsDetailShell::CSkillsDetailShell(CString t, CString d)
-    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()), titleString(t), description(d) {
-    scale = results::ScreenScale();
-}
+    : CGameScreen(CShellManager().GetAppShell(), results::ScreenRect()),
+      panel(*this, CPoint(250, 200), kSortOrder),
+      titleString(t),
+      description(d) {}
 
-CSkillsDetailShell::~CSkillsDetailShell() {
-    for (AnimatedText* t : {titleText, descriptionText}) {
-        if (t) {
-            RemoveAnimation(t);
-            delete t;
-        }
-    }
-    if (panel) {
-        RemoveAnimation(panel);
-        delete panel;
-    }
-}
+CSkillsDetailShell::~CSkillsDetailShell() = default;
 
 void CSkillsDetailShell::Start() {
     platform::ReportScriptMark("screen Skill Details");
     ShowStandard(true, 0);
-    panel = results::ShowPanel(*this, kDetailBitmap, origin, scale, kSortOrder);
-    auto rect = [this](int l, int t, int r, int b) { return results::Scaled(origin, scale, l, t, r, b); };
-    titleInfo = std::make_unique<TextInfo>(titleString, rect(10, 10, 440, 30), static_cast<int>(14 * scale),
-                                           DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack, TextInfo::kNoColor);
-    titleInfo->SetFont(static_cast<int>(14 * scale), "Arial", false, false, 0);
-    descriptionInfo = std::make_unique<TextInfo>(description, rect(10, 50, 372, 180), static_cast<int>(12 * scale),
-                                                 DT_LEFT | DT_WORDBREAK, kBlack, TextInfo::kNoColor);
-    descriptionInfo->SetFont(static_cast<int>(12 * scale), "Arial", false, false, 0);
-    titleText = new AnimatedText(titleInfo.get());
-    descriptionText = new AnimatedText(descriptionInfo.get());
-    for (AnimatedText* t : {titleText, descriptionText}) {
-        t->SetSortOrder(static_cast<SortOrder>(kSortOrder));
-        RestartAnimation(t, 0);
-    }
+    panel.ShowBitmap(kDetailBitmap);
+    panel.AddText(titleString, panel.Rect(10, 10, 440, 30), 14, DT_LEFT | DT_VCENTER | DT_SINGLELINE, "Arial");
+    panel.AddText(description, panel.Rect(10, 50, 372, 180), 12, DT_LEFT | DT_WORDBREAK, "Arial");
     PlayAnimations();
     clock.Stamp(0);
 }

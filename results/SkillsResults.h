@@ -10,6 +10,7 @@
 #include "engine/StampClock.h"
 #include "engine/Texture.h"
 #include "platform/mfc_string.h"
+#include "results/ResultsLayout.h"
 #include "shell/DialogScreen.h"
 
 class AnimatedText;
@@ -119,7 +120,6 @@ public:
     bool HasPicture() const { return picture != nullptr; }
 
 private:
-    CRect Scaled(int l, int t, int r, int b) const;
     AnimatedText* AddText(const char* text, CRect r, int font, UINT format);
 
     static inline bool competitionOver = false;
@@ -128,17 +128,13 @@ private:
     std::unique_ptr<skills::Source> source;
     bool gameOver;
     float scale = 1.0f;
-    CPoint origin{175, 75};
     int autoCloseMs = -1;
     StampClock clock;
     bool closed = false;
     CString winnerText, winningsText, shownTitle, pictureFile;
 
-    ShowAnimate* background = nullptr;
     ShowAnimate* picture = nullptr;
     CachableTextureC texture;
-    std::vector<std::unique_ptr<TextInfo>> textInfos;
-    std::vector<AnimatedText*> textShells;
     AnimatedText* title = nullptr;
     AnimatedText* winnerValue = nullptr;
     AnimatedText* winningsValue = nullptr;
@@ -147,6 +143,8 @@ private:
     std::unique_ptr<ButtonInfo> buttonInfo;
     std::unique_ptr<TextInfo> labelInfo;
     CPushButtonShell* button = nullptr;
+    // Last: its texts and pictures go first.
+    results::Panel panel;
 };
 
 // The skill introduction: shows for five seconds, then removes itself. The
@@ -169,13 +167,8 @@ public:
     bool IsClosed() const { return closed; }
 
 private:
+    results::Panel panel;
     CString titleString, description;
-    float scale = 1.0f;
-    CPoint origin{250, 200};
     StampClock clock;
     bool closed = false;
-    ShowAnimate* panel = nullptr;
-    std::unique_ptr<TextInfo> titleInfo, descriptionInfo;
-    AnimatedText* titleText = nullptr;
-    AnimatedText* descriptionText = nullptr;
 };

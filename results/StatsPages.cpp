@@ -306,6 +306,27 @@ void StatsPageBase::HideParts() {
     for (CAnimatedControlShell* c : controls) HideControl(c);
 }
 
+ListStatsPage::ListStatsPage(CDialogScreen* owner, const RECT& bounds, int code)
+    : StatsPageBase(owner, bounds), listCode(code) {}
+
+bool ListStatsPage::Activate() {
+    if (!TabShell::Activate()) return false;
+    ShowParts();
+    ShowSelected();
+    return true;
+}
+
+bool ListStatsPage::Deactivate() {
+    if (!TabShell::Deactivate()) return false;
+    HideParts();
+    return true;
+}
+
+bool ListStatsPage::Update() {
+    if (GetState() == listCode) ShowSelected();
+    return CGolfShell::Update();
+}
+
 ShowAnimate* StatsPageBase::MakePicture(int bitmap, int x, int y) {
     auto* anim = new ShowAnimate(
         new SurfaceFrame(static_cast<unsigned short>(bitmap), CPoint(x, y), 1.0f, GetBmpInstance(), nullptr),
@@ -317,19 +338,14 @@ ShowAnimate* StatsPageBase::MakePicture(int bitmap, int x, int y) {
 }
 
 AnimatedText* StatsPageBase::MakeText(UINT id, const CRect& r, int size, bool bold, UINT format) {
-    auto* info = new TextInfo(id, r, size, format ? format : kLeft, kWhite, kShadow);
-    info->SetFont(size, "Arial", false, bold, -1);
-    records.emplace_back(info);
-    auto* anim = new AnimatedText(info);
-    anim->AutoDelete(false);
-    anim->SetSortOrder(static_cast<SortOrder>(kOrder + 1));
-    anim->Hide();
-    texts.push_back(anim);
-    return anim;
+    return KeepText(new TextInfo(id, r, size, format ? format : kLeft, kWhite, kShadow), size, bold);
 }
 
 AnimatedText* StatsPageBase::MakeText(const char* text, const CRect& r, int size, bool bold, UINT format) {
-    auto* info = new TextInfo(text, r, size, format ? format : kLeft, kWhite, kShadow);
+    return KeepText(new TextInfo(text, r, size, format ? format : kLeft, kWhite, kShadow), size, bold);
+}
+
+AnimatedText* StatsPageBase::KeepText(TextInfo* info, int size, bool bold) {
     info->SetFont(size, "Arial", false, bold, -1);
     records.emplace_back(info);
     auto* anim = new AnimatedText(info);
@@ -387,7 +403,7 @@ bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) 
 }  // namespace
 
 OverallTab::OverallTab(CDialogScreen* owner, const RECT& bounds, CString player)
-    : StatsPageBase(owner, bounds), recordBookPlayer(player) {
+    : ListStatsPage(owner, bounds, kPlayerListCode), recordBookPlayer(player) {
     MakePicture(12188, 92, 262);
     MakePicture(12189, 400, 262);
     MakeText(26517, CRect(112, 232, 200, 254), 14, true);
@@ -511,23 +527,7 @@ void OverallTab::ShowPlayerStats(int row) {
         (i < 12 ? leftValues : rightValues)->AddString(static_cast<const char*>(values[i]));
 }
 
-bool OverallTab::Activate() {
-    if (!TabShell::Activate()) return false;
-    ShowParts();
-    ShowPlayerStats(SelectedRow(playerList));
-    return true;
-}
-
-bool OverallTab::Deactivate() {
-    if (!TabShell::Deactivate()) return false;
-    HideParts();
-    return true;
-}
-
-bool OverallTab::Update() {
-    if (GetState() == kPlayerListCode) ShowPlayerStats(SelectedRow(playerList));
-    return CGolfShell::Update();
-}
+void OverallTab::ShowSelected() { ShowPlayerStats(SelectedRow(playerList)); }
 
 // ---- course statistics ----------------------------------------------------------------
 
@@ -541,7 +541,8 @@ CCourseManager* Courses() {
 }
 }  // namespace
 
-CourseTab::CourseTab(CDialogScreen* owner, const RECT& bounds) : StatsPageBase(owner, bounds), stats(&record) {
+CourseTab::CourseTab(CDialogScreen* owner, const RECT& bounds)
+    : ListStatsPage(owner, bounds, kCourseListCode), stats(&record) {
     MakePicture(12186, 92, 226);
     MakePicture(12187, 400, 226);
     MakeText(26529, CRect(112, 236, 380, 256), 14, true);
@@ -593,23 +594,7 @@ void CourseTab::ShowCourseStats(int row) {
     FillList(values, statspages::CourseValues(stats));
 }
 
-bool CourseTab::Activate() {
-    if (!TabShell::Activate()) return false;
-    ShowParts();
-    ShowCourseStats(SelectedRow(courseList));
-    return true;
-}
-
-bool CourseTab::Deactivate() {
-    if (!TabShell::Deactivate()) return false;
-    HideParts();
-    return true;
-}
-
-bool CourseTab::Update() {
-    if (GetState() == kCourseListCode) ShowCourseStats(SelectedRow(courseList));
-    return CGolfShell::Update();
-}
+void CourseTab::ShowSelected() { ShowCourseStats(SelectedRow(courseList)); }
 
 // ---- season statistics ----------------------------------------------------------------
 

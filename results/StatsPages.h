@@ -64,6 +64,8 @@ protected:
     ShowAnimate* MakePicture(int bitmap, int x, int y);
     AnimatedText* MakeText(UINT id, const CRect& r, int size, bool bold, UINT format = 0);
     AnimatedText* MakeText(const char* text, const CRect& r, int size, bool bold, UINT format = 0);
+    // A hidden Arial text drawn from info, both kept by the page.
+    AnimatedText* KeepText(TextInfo* info, int size, bool bold);
     CListBoxShell* MakeList(const CRect& r, int code, bool selectable, int lineSpacing,
                             std::initializer_list<unsigned> tabStops, UINT extraFormat = 0);
     ComboBoxShell* MakeCombo(const CRect& r, int rows, int code, unsigned short up, unsigned short down,
@@ -81,17 +83,31 @@ protected:
     std::vector<std::unique_ptr<ButtonInfo>> buttonRecords;
 };
 
-class OverallTab : public StatsPageBase {
+// A page that shows the statistics of the line selected in one list: its
+// parts and the selected line's values when it opens, the values again
+// whenever the list (listCode) changes its selection.
+class ListStatsPage : public StatsPageBase {
+public:
+    bool Activate() override;
+    bool Deactivate() override;
+    bool Update() override;
+
+protected:
+    ListStatsPage(CDialogScreen* owner, const RECT& bounds, int listCode);
+    // Shows the values of the line selected now.
+    virtual void ShowSelected() = 0;
+
+private:
+    int listCode;
+};
+
+class OverallTab : public ListStatsPage {
 public:
     static constexpr int kPlayerListCode = 26508;
     static constexpr int kValueCode = 26411;
 
     OverallTab(CDialogScreen* owner, const RECT& bounds, CString recordBookPlayer);
     ~OverallTab() override;
-
-    bool Activate() override;
-    bool Deactivate() override;
-    bool Update() override;
 
     void FillPlayerList();
     void ShowPlayerStats(int row);
@@ -106,6 +122,7 @@ public:
     CListBoxShell* GetValueList(int side) const { return side == 0 ? leftValues : rightValues; }
 
 private:
+    void ShowSelected() override;
     void GatherGolfers();
 
     CString recordBookPlayer;
@@ -121,16 +138,12 @@ private:
     CListBoxShell* rightValues = nullptr;
 };
 
-class CourseTab : public StatsPageBase {
+class CourseTab : public ListStatsPage {
 public:
     static constexpr int kCourseListCode = 26531;
 
     CourseTab(CDialogScreen* owner, const RECT& bounds);
     ~CourseTab() override;
-
-    bool Activate() override;
-    bool Deactivate() override;
-    bool Update() override;
 
     void FillCourseList();
     void LoadCourseStats(int row);
@@ -141,6 +154,8 @@ public:
     const CourseStats& GetStats() const { return stats; }
 
 private:
+    void ShowSelected() override;
+
     CourseStatsData record{};
     CourseStats stats;
     CListBoxShell* courseList = nullptr;

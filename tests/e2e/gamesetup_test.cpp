@@ -24,18 +24,8 @@ namespace {
 // button of the menu's column. Adjust here when the menu's layout changes.
 std::string ClickMainMenuGameSetup() { return "1600 click 219 233\n"; }
 
-// An install of its own in dir: the golfers copied (the screens write
-// them), the course data shared, the install's default settings.
-void MakeInstall(const ts::TempDir& dir) {
-    const std::string root = VO_INSTALL_ROOT;
-    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && mkdir -p '" +
-                            dir.File("Save") + "' && cp '" + root + "/Save/Settings.def' '" + dir.File("Save") + "/'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_EQ(symlink((root + "/Data").c_str(), dir.File("Data").c_str()), 0);
-    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
-                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
-                                  dir.path() + "/\"\n"));
-}
+// An install of its own in dir, the course data shared.
+void MakeInstall(const ts::TempDir& dir) { ts::LinkInstall(dir); }
 
 using ts::ProgramRun;
 using ts::Shot;

@@ -18,18 +18,8 @@ namespace ts = testing_support;
 
 namespace {
 
-// An install of its own in dir: the golfers copied (the game writes them),
-// the course data shared, the install's default settings.
-void MakeInstall(const ts::TempDir& dir) {
-    const std::string root = VO_INSTALL_ROOT;
-    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && mkdir -p '" +
-                            dir.File("Save") + "' && cp '" + root + "/Save/Settings.def' '" + dir.File("Save") + "/'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_EQ(symlink((root + "/Data").c_str(), dir.File("Data").c_str()), 0);
-    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
-                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
-                                  dir.path() + "/\"\n"));
-}
+// An install of its own in dir, the course data shared.
+void MakeInstall(const ts::TempDir& dir) { ts::LinkInstall(dir); }
 
 bool Exists(const std::string& path) {
     struct stat st;

@@ -21,6 +21,8 @@
 #include "platform/win_api.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
+#include "tests/support/TestAppShell.h"
+#include "tests/support/TempInstall.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ShellQuery.h"
 
@@ -28,11 +30,7 @@ namespace frontend_test {
 
 namespace ts = testing_support;
 
-class TestAppShell : public CAppShell {
-public:
-    TestAppShell() : CAppShell(nullptr) {}
-    void SetModalState(bool) override {}
-};
+using testing_support::TestAppShell;
 
 using testing_support::ChildrenOf;
 using testing_support::Queue;
@@ -40,15 +38,7 @@ using testing_support::Queue;
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char cwd[4096];
-        oldCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
-        ASSERT_EQ(0, chdir(dir.path().c_str()));
-        installDir = dir.File("install");
-        ASSERT_EQ(0, mkdir(installDir.c_str(), 0755));
-        ASSERT_EQ(0, mkdir((installDir + "/Bin").c_str(), 0755));
-        platform::ReloadRegistry();
-        platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", installDir);
-        ASSERT_TRUE(SetInstallDir());
+        ASSERT_NO_FATAL_FAILURE(ts::EnterTempInstall(dir, {"Bin"}, oldCwd, installDir));
         platform::ForceHeadless(true);
         platform::SetFixedStep(10);
         CShellManager::ResetAll();
@@ -68,8 +58,7 @@ protected:
         platform::SetFixedStep(0);
         SetDisplay(nullptr);
         CShellManager::ResetAll();
-        if (chdir(oldCwd.c_str()) != 0) ADD_FAILURE();
-        platform::ReloadRegistry();
+        ts::LeaveTempInstall(oldCwd);
     }
 
     // Runs one code as the next frame's state.

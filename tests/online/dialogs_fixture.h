@@ -16,26 +16,13 @@
 #include "platform/registry.h"
 #include "shell/FwdBkScreen.h"
 #include "tests/shell/box_fixture.h"
+#include "tests/support/BoxLog.h"
 #include "tests/support/ScreenInputFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace online_test {
 
-class BoxLog : public CMessageManager {
-public:
-    int Show(const char* text, const char* caption, unsigned long) override { return Note(text, caption); }
-    int Show(const char* text, unsigned long caption, unsigned long) override { return Note(text, GetString(caption)); }
-    int Show(unsigned long text, const char* caption, unsigned long) override { return Note(GetString(text), caption); }
-    int Show(unsigned long text, unsigned long caption, unsigned long) override {
-        return Note(GetString(text), GetString(caption));
-    }
-    int Note(const char* text, const char* caption) {
-        texts.push_back(text ? text : "");
-        captions.push_back(caption ? caption : "");
-        return IDOK;
-    }
-    std::vector<std::string> texts, captions;
-};
+using testing_support::BoxLog;
 
 // Stands where the lobby would: the dialogs' owner.
 class LobbyStandIn : public CFwdBkScreenAnim {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,29 +19,31 @@
 #include "tests/shell/box_fixture.h"
 #include "tests/support/TestSupport.h"
 
-class GolferScreenFixture : public BoxFixture {
+// The install folder of copies of the demo golfers under the test's own
+// registry, the main window, the kernel booted on the folder and message
+// boxes recorded and answered with `answer`.
+class GolferInstallFixture : public BoxFixture {
 protected:
-    GolferScreenFixture(int type, int firstAnswer)
+    explicit GolferInstallFixture(int firstAnswer)
         : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")),
           user("VO_REGISTRY_USER", dir.File("user.txt")),
-          answer(firstAnswer),
-          gameType(type) {}
+          answer(firstAnswer) {}
 
-    void SetUp() override {
+    // Makes the folder with the folders in `made` and copies of the demo
+    // install's Players and of `copied`, then opens the window and boots.
+    void OpenInstall(std::initializer_list<const char*> made, std::initializer_list<const char*> copied) {
         root = dir.path() + "/game";
-        std::filesystem::create_directories(root + "/Data/Ability");
+        for (const char* m : made) std::filesystem::create_directories(root + "/" + m);
         std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Players", root + "/Players");
+        for (const char* c : copied) std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/" + c, root + "/" + c);
         platform::ReloadRegistry();
         ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
         ASSERT_TRUE(SetInstallDir());
         BoxFixture::SetUp();
         ASSERT_TRUE(kernel.BootStrap(&messages));
         settings = kernel.GameSettings();
-        settings->GameType(gameType);
-        settings->UseHandicap(false);
-        settings->FlushSelectedPlayers();
-        settings->LoadAvailablePlayers();
-        settings->FlushSelectedPlayers();
+    }
+    void AnswerBoxes() {
         platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
             boxes.push_back(text);
             return answer;
@@ -63,6 +66,22 @@ protected:
     CGameSettings* settings = nullptr;
     std::vector<std::string> boxes;
     int answer;
+};
+
+// A golfer screen's test bed: the golfers loaded for a game type.
+class GolferScreenFixture : public GolferInstallFixture {
+protected:
+    GolferScreenFixture(int type, int firstAnswer) : GolferInstallFixture(firstAnswer), gameType(type) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(OpenInstall({"Data/Ability"}, {}));
+        settings->GameType(gameType);
+        settings->UseHandicap(false);
+        settings->FlushSelectedPlayers();
+        settings->LoadAvailablePlayers();
+        settings->FlushSelectedPlayers();
+        AnswerBoxes();
+    }
 
 private:
     int gameType;

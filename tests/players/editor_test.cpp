@@ -28,43 +28,22 @@
 #include "players/ControlSwitch.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerSettingsShell.h"
+#include "tests/players/GolferScreenFixture.h"
 #include "tests/shell/box_fixture.h"
 #include "tests/support/TestSupport.h"
 
-using testing_support::ScopedEnv;
-using testing_support::TempDir;
 
 namespace {
 
-class EditorTest : public BoxFixture {
+class EditorTest : public GolferInstallFixture {
 protected:
-    EditorTest()
-        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
+    EditorTest() : GolferInstallFixture(IDOK) {}
 
     void SetUp() override {
-        root = dir.path() + "/game";
-        std::filesystem::create_directories(root + "/Data/Career");
-        std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Players", root + "/Players");
-        std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Data/Ability", root + "/Data/Ability");
-        platform::ReloadRegistry();
-        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", root));
-        ASSERT_TRUE(SetInstallDir());
-        BoxFixture::SetUp();
-        ASSERT_TRUE(kernel.BootStrap(&messages));
-        settings = kernel.GameSettings();
+        ASSERT_NO_FATAL_FAILURE(OpenInstall({"Data/Career"}, {"Data/Ability"}));
         settings->FlushSelectedPlayers();
         settings->LoadAvailablePlayers();
-        platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
-            boxes.push_back(text);
-            return answer;
-        });
-    }
-    void TearDown() override {
-        app.RemoveAllChildren();
-        platform::SetMessageBoxHandler(nullptr);
-        PlayerEditSlot::ResetAll();
-        settings->FlushAvailablePlayers();
-        BoxFixture::TearDown();
+        AnswerBoxes();
     }
 
     PlayerReference* Find(const char* name) {
@@ -94,15 +73,6 @@ protected:
     }
     static unsigned short Frame(ShowAnimate* a) { return a->GetFrame()->CFrame(); }
 
-    TempDir dir;
-    ScopedEnv machine;
-    ScopedEnv user;
-    std::string root;
-    CGolfKernel kernel;
-    CMessageManager messages;
-    CGameSettings* settings = nullptr;
-    std::vector<std::string> boxes;
-    int answer = IDOK;
 };
 
 TEST_F(EditorTest, TabCodesSwitchPagePicturesAndPreview) {

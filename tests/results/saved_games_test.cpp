@@ -34,6 +34,7 @@
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "shell/ShellManager.h"
+#include "tests/support/HeadlessWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -115,15 +116,7 @@ protected:
         ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
         ASSERT_EQ(0, chdir(dir.path().c_str()));
-        platform::ForceHeadless(true);
-        platform::ResetQueue();
-        platform::SetFixedStep(1);
-        CShellManager::ResetAll();
-        RECT all{0, 0, 800, 600};
-        app.SetRect(&all);
-        frame.SetAppShell(&app);
-        ASSERT_TRUE(frame.CreateMainWindow(nullptr, 129));
-        CShellManager().SetAppShell(&app);
+        ASSERT_TRUE(testing_support::OpenHeadlessWindow(frame, app, 1));
         ASSERT_TRUE(kernel.BootStrap(&boxes));
         settings = kernel.GameSettings();
         ASSERT_NE(settings, nullptr);
@@ -144,10 +137,7 @@ protected:
         }
     }
     void TearDown() override {
-        app.RemoveAllChildren();
-        CShellManager::ResetAll();
-        platform::ResetQueue();
-        platform::SetFixedStep(0);
+        testing_support::CloseHeadlessWindow(app);
         settings->FlushSelectedPlayers();
         settings->SetInSaveShot(false);
         settings->SetLoadedGame(false);

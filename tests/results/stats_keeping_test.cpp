@@ -17,6 +17,7 @@
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "results/StatsPages.h"
 #include "tests/players/InstallFolder.h"
+#include "tests/support/BoxLog.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::ReadFile;
@@ -162,16 +163,7 @@ TEST_F(StatsFile, CourseStatisticsLiveInTheInstallFolder) {
 
 // ---- the round's end ------------------------------------------------------------------
 
-class Boxes : public CMessageManager {
-public:
-    int Show(const char*, const char*, unsigned long) override { return IDOK; }
-    int Show(const char*, unsigned long, unsigned long) override { return IDOK; }
-    int Show(unsigned long, const char*, unsigned long) override { return IDOK; }
-    int Show(unsigned long, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(const char*, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(unsigned long, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(const char*, const char*, unsigned long) override { return IDOK; }
-};
+using Boxes = testing_support::QuietBoxes;
 
 class RoundEnd : public StatsFile {
 protected:

@@ -25,6 +25,8 @@
 #include "results/StatsPages.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
+#include "tests/support/BoxLog.h"
+#include "tests/support/HeadlessWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -256,16 +258,7 @@ TEST(SeasonFiles, NamesCannotLeaveTheSeasonFolder) {
 
 // ---- pages over a headless application shell -----------------------------------------
 
-class Boxes : public CMessageManager {
-public:
-    int Show(const char*, const char*, unsigned long) override { return IDOK; }
-    int Show(const char*, unsigned long, unsigned long) override { return IDOK; }
-    int Show(unsigned long, const char*, unsigned long) override { return IDOK; }
-    int Show(unsigned long, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(const char*, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(unsigned long, unsigned long, unsigned long) override { return IDOK; }
-    int ShowBlocked(const char*, const char*, unsigned long) override { return IDOK; }
-};
+using Boxes = testing_support::QuietBoxes;
 
 class StatsPages : public ::testing::Test {
 protected:
@@ -275,24 +268,13 @@ protected:
         ASSERT_EQ(0, mkdir(dir.File("Data/Seasons").c_str(), 0755));
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
         ASSERT_EQ(0, chdir(dir.path().c_str()));
-        platform::ForceHeadless(true);
-        platform::ResetQueue();
-        platform::SetFixedStep(1);
-        CShellManager::ResetAll();
-        RECT all{0, 0, 800, 600};
-        app.SetRect(&all);
-        frame.SetAppShell(&app);
-        ASSERT_TRUE(frame.CreateMainWindow(nullptr, 129));
-        CShellManager().SetAppShell(&app);
+        ASSERT_TRUE(testing_support::OpenHeadlessWindow(frame, app, 1));
         ASSERT_TRUE(kernel.BootStrap(&boxes));
         settings = kernel.GameSettings();
         settings->FlushSelectedPlayers();
     }
     void TearDown() override {
-        app.RemoveAllChildren();
-        CShellManager::ResetAll();
-        platform::ResetQueue();
-        platform::SetFixedStep(0);
+        testing_support::CloseHeadlessWindow(app);
         settings->FlushSelectedPlayers();
         for (int i = 0; i < settings->GetAvailablePlayers()->GetSize(); ++i) delete settings->GetAvailablePlayers()->GetAt(i);
         settings->GetAvailablePlayers()->RemoveAll();

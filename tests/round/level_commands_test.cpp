@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/round/LevelTestWorld.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/MessageLog.h"
 #include "engine/CameraCommand.h"
@@ -76,23 +77,17 @@ public:
     void Disarm() { autoTurnEndDelay = 0; }
 };
 
-class CommandWorld : public ::testing::Test {
+class CommandWorld : public LevelTestWorld {
 protected:
-    void SetUp() override {
-        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 2);
-        ASSERT_NE(settings, nullptr);
+    CommandWorld() : LevelTestWorld(kStep) {}
+    void Configure() override {
         settings->GimmieDistance(0);
-        settings->SetIsLoadedReplay(false);
-        settings->SetGameJustLoaded(false);
         settings->SetReplayPlayerID(-1);
         settings->SetReplayRunning(false);
         settings->GameType(PLAYGOLF_STANDARD);
-        testsupport::LoadDemoCourse(kernel, settings);
-        log = new MessageLog;
-        app.AddChild(log);
-        session = new LocalSessionShell;
-        app.AddChildAndStart(session);
-        app.SetSession(session);
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(LevelTestWorld::SetUp());
 
         auto* ref = new PlayerReference(humanKind);
         ref->GetPlayer()->SetName("Tester");
@@ -126,17 +121,10 @@ protected:
         ToolBarPinned = false;
     }
     void TearDown() override {
-        session->SetLevelShell(nullptr);
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
-        settings->FlushSelectedPlayers();
-        settings->SetEndHoleDelay(false);
-        settings->SetEndHoleStopped(false);
+        LevelTestWorld::TearDown();
         settings->GameOver(false);
         settings->SetReplayPlayerID(-1);
         MainWindowExitRequest = false;
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
     }
 
     // The person's kind (a career golfer may use the shot-target view).
@@ -176,12 +164,6 @@ protected:
         c->PopState();
     }
 
-    CMessageManager messages;
-    CGolfKernel kernel;
-    CGameSettings* settings = nullptr;
-    CAppShell app{nullptr};
-    MessageLog* log = nullptr;
-    LocalSessionShell* session = nullptr;
     ProbeLevel* level = nullptr;
     RecordingHud* hud = nullptr;
     GolfToolBar* bar = nullptr;

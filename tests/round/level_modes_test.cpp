@@ -64,18 +64,14 @@ protected:
         settings->SetIsLoadedReplay(false);
         settings->SetGameJustLoaded(false);
         testsupport::LoadDemoCourse(kernel, settings);
-        session = new LocalSessionShell;
-        app.AddChildAndStart(session);
-        app.SetSession(session);
+        session = testsupport::StartLocalSession(app);
         PracticeLevelShell::Random = &ScriptedRandom;
         draws.clear();
         ranges.clear();
     }
     void TearDown() override {
         PracticeLevelShell::Random = static_cast<int (*)(int)>(&::random);
-        session->SetLevelShell(nullptr);
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
+        testsupport::EndLocalSession(app, session);
         settings->FlushSelectedPlayers();
         settings->UserMode(USERMODE_NORMAL);
         platform::SetFixedStep(0);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/round/LevelTestWorld.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/MessageLog.h"
 #include "engine/CourseManager.h"
@@ -38,31 +39,10 @@ constexpr DWORD kStep = 50;
 
 using testsupport::MessageLog;
 
-class LevelWorld : public ::testing::Test {
+class LevelWorld : public LevelTestWorld {
 protected:
-    void SetUp() override {
-        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 2);
-        ASSERT_NE(settings, nullptr);
-        settings->GimmieDistance(24);
-        settings->SetIsLoadedReplay(false);
-        settings->SetGameJustLoaded(false);
-        testsupport::LoadDemoCourse(kernel, settings);
-        log = new MessageLog;
-        app.AddChild(log);
-        session = new LocalSessionShell;
-        app.AddChildAndStart(session);
-        app.SetSession(session);
-    }
-    void TearDown() override {
-        session->SetLevelShell(nullptr);
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
-        settings->FlushSelectedPlayers();
-        settings->SetEndHoleDelay(false);
-        settings->SetEndHoleStopped(false);
-        platform::SetFixedStep(0);
-        platform::ResetQueue();
-    }
+    LevelWorld() : LevelTestWorld(kStep) {}
+    void Configure() override { settings->GimmieDistance(24); }
 
     void AddGolfer(const char* name, int pairing) {
         ASSERT_NE(testsupport::SelectDemoGolfer(settings, name, pairing), nullptr);
@@ -81,12 +61,6 @@ protected:
         level->Update();
     }
 
-    CMessageManager messages;
-    CGolfKernel kernel;
-    CGameSettings* settings = nullptr;
-    CAppShell app{nullptr};
-    MessageLog* log = nullptr;
-    LocalSessionShell* session = nullptr;
     GameLevelShell* level = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "shell/ShellManager.h"
+#include "tests/support/TestAppShell.h"
 
 namespace {
 
@@ -238,11 +239,7 @@ TEST(PairingSteps, SidePlayersTakeThePairingAfterTheHighest) {
 
 // ---- the screen in the program ----------------------------------------------
 
-class TestAppShell : public CAppShell {
-public:
-    TestAppShell() : CAppShell(nullptr) {}
-    void SetModalState(bool) override {}
-};
+using testing_support::TestAppShell;
 
 class PairingScreen : public ::testing::Test {
 protected:

@@ -35,17 +35,13 @@ protected:
         settings->GameType(PLAYGOLF_PLAYNOW);
         settings->TypeOfPlay(TOP_DEFAULT);
         testsupport::LoadDemoCourse(kernel, settings);
-        session = new LocalSessionShell;
-        app.AddChildAndStart(session);
-        app.SetSession(session);
+        session = testsupport::StartLocalSession(app);
         scenario = kernel.PlayNowSettings();
         ASSERT_NE(scenario, nullptr);
         ASSERT_TRUE(scenario->LoadDefaultScenario(1));
     }
     void TearDown() override {
-        session->SetLevelShell(nullptr);
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
+        testsupport::EndLocalSession(app, session);
         settings->FlushSelectedPlayers();
         platform::SetFixedStep(0);
         platform::ResetQueue();

@@ -122,9 +122,7 @@ protected:
         settings->GameType(1);
         settings->TypeOfPlay(1);
         testsupport::LoadDemoCourse(kernel, settings);
-        session = new LocalSessionShell;
-        app.AddChildAndStart(session);
-        app.SetSession(session);
+        session = testsupport::StartLocalSession(app);
         golfsim::ClearScriptCalls();
         golfsim::SetVoicesSpeaking(false);
         CommentaryShell::ResetBusyFrames();
@@ -136,9 +134,7 @@ protected:
     void TearDown() override {
         platform::SetMessageBoxHandler(nullptr);
         golfsim::SetVoicesSpeaking(false);
-        session->SetLevelShell(nullptr);
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
+        testsupport::EndLocalSession(app, session);
         settings->FlushSelectedPlayers();
         settings->GameFlags().SetFlag(CGameSettings::kTournamentAmbience, false);
         settings->TypeOfPlay(1);

@@ -28,17 +28,15 @@
 #include "shell/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
+#include "tests/support/TestAppShell.h"
+#include "tests/support/TempInstall.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
 
 namespace {
 
-class TestAppShell : public CAppShell {
-public:
-    TestAppShell() : CAppShell(nullptr) {}
-    void SetModalState(bool) override {}
-};
+using testing_support::TestAppShell;
 
 // A pairing whose round is over as soon as it starts.
 class FinishedPairing : public GameShell {
@@ -121,15 +119,8 @@ bool Has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end()
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char cwd[4096];
-        oldCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
-        ASSERT_EQ(0, chdir(dir.path().c_str()));
-        std::string installDir = dir.File("install");
-        ASSERT_EQ(0, mkdir(installDir.c_str(), 0755));
-        ASSERT_EQ(0, mkdir((installDir + "/Save").c_str(), 0755));
-        platform::ReloadRegistry();
-        platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", installDir);
-        ASSERT_TRUE(SetInstallDir());
+        std::string installDir;
+        ASSERT_NO_FATAL_FAILURE(ts::EnterTempInstall(dir, {"Save"}, oldCwd, installDir));
         platform::ForceHeadless(true);
         CShellManager::ResetAll();
         SetDisplay(nullptr);
@@ -150,8 +141,7 @@ protected:
         EndLoadStatus();
         SetDisplay(nullptr);
         CShellManager::ResetAll();
-        if (chdir(oldCwd.c_str()) != 0) ADD_FAILURE();
-        platform::ReloadRegistry();
+        ts::LeaveTempInstall(oldCwd);
     }
 
     // One frame of the session, as its owner runs it.

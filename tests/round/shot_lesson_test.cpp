@@ -171,17 +171,13 @@ protected:
         settings->SetIsLoadedReplay(false);
         settings->SetGameJustLoaded(false);
         testsupport::LoadDemoCourse(kernel, settings);
-        session = new LocalSessionShell;
-        app.AddChildAndStart(session);
-        app.SetSession(session);
+        session = testsupport::StartLocalSession(app);
         ShotLessonLevelShell::Random = &ScriptedRandom;
         draws.clear();
     }
     void TearDown() override {
         ShotLessonLevelShell::Random = static_cast<int (*)(int)>(&::random);
-        session->SetLevelShell(nullptr);
-        app.SetSession(nullptr);
-        app.RemoveAllChildren();
+        testsupport::EndLocalSession(app, session);
         settings->FlushSelectedPlayers();
         settings->GameType(PLAYGOLF_STANDARD);
         settings->CareerLessonType(0);

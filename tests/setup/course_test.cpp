@@ -23,6 +23,7 @@
 #include "setup_fixture.h"
 #include "shell/AppStates.h"
 #include "shell/ShellMessages.h"
+#include "tests/support/BoxLog.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -30,22 +31,7 @@ namespace {
 using setup_test::SetupFixture;
 namespace ts = testing_support;
 
-// Notes every box the engine shows and answers OK.
-class BoxLog : public CMessageManager {
-public:
-    int Show(const char* text, const char* caption, unsigned long) override { return Note(text, caption); }
-    int Show(const char* text, unsigned long caption, unsigned long) override { return Note(text, GetString(caption)); }
-    int Show(unsigned long text, const char* caption, unsigned long) override { return Note(GetString(text), caption); }
-    int Show(unsigned long text, unsigned long caption, unsigned long) override {
-        return Note(GetString(text), GetString(caption));
-    }
-    int Note(const char* text, const char* caption) {
-        texts.push_back(text ? text : "");
-        captions.push_back(caption ? caption : "");
-        return IDOK;
-    }
-    std::vector<std::string> texts, captions;
-};
+using testing_support::BoxLog;
 
 BoxLog boxes;
 

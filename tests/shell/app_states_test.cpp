@@ -52,6 +52,8 @@
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 #include "shell/ToolTipShell.h"
+#include "tests/support/TestAppShell.h"
+#include "tests/support/TempInstall.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ShellQuery.h"
 
@@ -59,11 +61,7 @@ namespace ts = testing_support;
 
 namespace {
 
-class TestAppShell : public CAppShell {
-public:
-    TestAppShell() : CAppShell(nullptr) {}
-    void SetModalState(bool) override {}
-};
+using testing_support::TestAppShell;
 
 class RecordingSession : public LocalSessionShell {
 public:
@@ -100,16 +98,8 @@ using testing_support::Queue;
 class AppStatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char cwd[4096];
-        oldCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
-        ASSERT_EQ(0, chdir(dir.path().c_str()));
-        ASSERT_EQ(0, mkdir("Save", 0755));
-        installDir = dir.File("install");
-        ASSERT_EQ(0, mkdir(installDir.c_str(), 0755));
-        ASSERT_EQ(0, mkdir((installDir + "/Save").c_str(), 0755));
-        platform::ReloadRegistry();
-        platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", installDir);
-        ASSERT_TRUE(SetInstallDir());
+        ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+        ASSERT_NO_FATAL_FAILURE(ts::EnterTempInstall(dir, {"Save"}, oldCwd, installDir));
         platform::ForceHeadless(true);
         CShellManager::ResetAll();
         SetDisplay(nullptr);
@@ -131,8 +121,7 @@ protected:
         gs->FlushSelectedPlayers();
         SetDisplay(nullptr);
         CShellManager::ResetAll();
-        if (chdir(oldCwd.c_str()) != 0) ADD_FAILURE();
-        platform::ReloadRegistry();
+        ts::LeaveTempInstall(oldCwd);
     }
 
     // Runs one code as the next frame's state.

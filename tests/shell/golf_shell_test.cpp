@@ -180,6 +180,12 @@ protected:
         CShellManager::ResetAll();
     }
     Probe* P(const std::string& n, unsigned layer = kTop, RECT r = RECT{0, 0, 0, 0}) { return new Probe(&log, n, layer, r); }
+    // A probe added to the parent.
+    Probe* Child(CGolfShell& parent, const std::string& n, unsigned layer = kTop, RECT r = RECT{0, 0, 0, 0}) {
+        Probe* p = P(n, layer, r);
+        parent.AddChild(p);
+        return p;
+    }
 
     CGolfKernel kernel;  // the game settings exist only with a kernel
     Log log;
@@ -303,10 +309,8 @@ TEST_F(Tree, StartClearsFocus) {
 
 TEST_F(Tree, UpdateWalksTailFirstAndPopsEachChildFirst) {
     CGolfShell parent;
-    Probe* a = P("A", 5);
-    Probe* b = P("B", 10);
-    parent.AddChild(a);
-    parent.AddChild(b);
+    Probe* a = Child(parent, "A", 5);
+    Probe* b = Child(parent, "B", 10);
     a->PostState(3);
     a->PostState(4);
     for (int frame = 0; frame < 3; ++frame) {
@@ -320,12 +324,9 @@ TEST_F(Tree, UpdateWalksTailFirstAndPopsEachChildFirst) {
 
 TEST_F(Tree, FinishedChildIsDeletedThatFrameAndItsResultIsTheNextState) {
     CGolfShell parent;
-    Probe* a = P("A", 5);
-    Probe* b = P("B", 10);
-    Probe* c = P("C", 100);
-    parent.AddChild(a);
-    parent.AddChild(b);
-    parent.AddChild(c);
+    Probe* a = Child(parent, "A", 5);
+    Probe* b = Child(parent, "B", 10);
+    Probe* c = Child(parent, "C", 100);
     b->update = [b] {
         b->SetResult(156);
         return std::optional<bool>(false);
@@ -396,10 +397,8 @@ TEST_F(Tree, ChildEndedBetweenFramesIsRemovedInTheNextUpdate) {
     // Ending a child from outside its own Update (an input handler, a
     // sibling, the owner) must not leave it running in the tree.
     CGolfShell parent;
-    Probe* a = P("A", 5, RECT{0, 0, 10, 10});
-    Probe* b = P("B", 10);
-    parent.AddChild(a);
-    parent.AddChild(b);
+    Probe* a = Child(parent, "A", 5, RECT{0, 0, 10, 10});
+    Probe* b = Child(parent, "B", 10);
     a->SetResult(31);
     a->onMouse = [a] {
         a->End();
@@ -421,12 +420,9 @@ TEST_F(Tree, ChildRemovingItselfMidWalk) {
         SCOPED_TRACE(verdict ? "returns true" : "returns false");
         log.clear();
         CGolfShell parent;
-        Probe* h = P("H", 5);
-        Probe* m = P("M", 10);
-        Probe* t = P("T", 100);
-        parent.AddChild(h);
-        parent.AddChild(m);
-        parent.AddChild(t);
+        Probe* h = Child(parent, "H", 5);
+        Probe* m = Child(parent, "M", 10);
+        Probe* t = Child(parent, "T", 100);
         m->SetResult(12);
         m->update = [m, verdict] {
             // Copy the captures: the hook is deleted with its shell.
@@ -444,10 +440,8 @@ TEST_F(Tree, ChildRemovingItselfMidWalk) {
 
 TEST_F(Tree, ChildEndingASiblingMidWalk) {
     CGolfShell parent;
-    Probe* h = P("H", 5);
-    Probe* t = P("T", 100);
-    parent.AddChild(h);
-    parent.AddChild(t);
+    Probe* h = Child(parent, "H", 5);
+    Probe* t = Child(parent, "T", 100);
     h->SetResult(77);
     t->update = [h] {
         h->End();
@@ -462,10 +456,8 @@ TEST_F(Tree, ChildEndingASiblingMidWalk) {
 
 TEST_F(Tree, ChildDeletingASiblingMidWalk) {
     CGolfShell parent;
-    Probe* h = P("H", 5);
-    Probe* t = P("T", 100);
-    parent.AddChild(h);
-    parent.AddChild(t);
+    Probe* h = Child(parent, "H", 5);
+    Probe* t = Child(parent, "T", 100);
     h->SetResult(77);
     int handedBack = 0;
     t->update = [&parent, h, &handedBack] {
@@ -481,10 +473,8 @@ TEST_F(Tree, ChildDeletingASiblingMidWalk) {
 
 TEST_F(Tree, ChildEndingAnAlreadyWalkedSiblingTakesEffectNextFrame) {
     CGolfShell parent;
-    Probe* h = P("H", 5);
-    Probe* t = P("T", 100);
-    parent.AddChild(h);
-    parent.AddChild(t);
+    Probe* h = Child(parent, "H", 5);
+    Probe* t = Child(parent, "T", 100);
     t->SetResult(8);
     bool once = true;
     h->update = [t, &once] {
@@ -517,10 +507,8 @@ class MouseDispatch : public Tree, public ::testing::WithParamInterface<MouseCas
 TEST_P(MouseDispatch, Routing) {
     const MouseCase& c = GetParam();
     CGolfShell parent(RECT{100, 100, 400, 400});
-    Probe* a = P("A", 5, RECT{0, 0, 50, 50});
-    Probe* b = P("B", 10, RECT{100, 0, 150, 50});
-    parent.AddChild(a);
-    parent.AddChild(b);
+    Probe* a = Child(parent, "A", 5, RECT{0, 0, 50, 50});
+    Probe* b = Child(parent, "B", 10, RECT{100, 0, 150, 50});
     a->takesMouse = c.aTakes;
     b->takesMouse = c.bTakes;
     b->canFocus = c.bCanFocus;
@@ -561,10 +549,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MouseDispatch, ::testing::ValuesIn(kMouseCases),
 
 TEST_F(Tree, ChildRemovingItselfDuringMouseDoesNotBreakTheWalk) {
     CGolfShell parent;
-    Probe* a = P("A", 5);
-    Probe* b = P("B", 10);
-    parent.AddChild(a);
-    parent.AddChild(b);
+    Probe* a = Child(parent, "A", 5);
+    Probe* b = Child(parent, "B", 10);
     a->onMouse = [a] {
         Probe* self = a;
         self->GetParent()->RemoveChild(self);
@@ -577,14 +563,10 @@ TEST_F(Tree, ChildRemovingItselfDuringMouseDoesNotBreakTheWalk) {
 
 TEST_F(Tree, SetCursorGoesToHitChildrenUntilOneTakesIt) {
     CGolfShell parent(RECT{10, 10, 100, 100});
-    Probe* a = P("A", 5, RECT{0, 0, 20, 20});
-    Probe* far = P("Far", 6, RECT{50, 50, 60, 60});
-    Probe* b = P("B", 10, RECT{0, 0, 20, 20});
-    Probe* c = P("C", 100, RECT{0, 0, 20, 20});
-    parent.AddChild(a);
-    parent.AddChild(far);
-    parent.AddChild(b);
-    parent.AddChild(c);
+    Probe* a = Child(parent, "A", 5, RECT{0, 0, 20, 20});
+    Probe* far = Child(parent, "Far", 6, RECT{50, 50, 60, 60});
+    Probe* b = Child(parent, "B", 10, RECT{0, 0, 20, 20});
+    Probe* c = Child(parent, "C", 100, RECT{0, 0, 20, 20});
     b->takesCursor = true;
     MouseInput in{WM_SETCURSOR, 0, 0, {15, 15}};
     EXPECT_TRUE(parent.OnSetCursor(&in));
@@ -775,10 +757,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FocusStep, ::testing::ValuesIn(kFocusStepCases),
 
 TEST_F(Tree, FocusNextFailsWhenSecondChildRefusesOrHasFocus) {
     CGolfShell parent;
-    Probe* a = P("A", 5);
-    Probe* b = P("B", 10);
-    parent.AddChild(a);
-    parent.AddChild(b);
+    Probe* a = Child(parent, "A", 5);
+    Probe* b = Child(parent, "B", 10);
     EXPECT_TRUE(parent.FocusNext());
     EXPECT_EQ(b, parent.GetFocus());
     EXPECT_FALSE(parent.FocusNext());  // B already has it and stays second
@@ -878,12 +858,9 @@ TEST_F(Tree, KeepOnlyChildNeverTouchesADeletedFocus) {
     // D has the focus and is deleted first; C, ended next, releases the focus
     // on its way out.
     CGolfShell parent;
-    Probe* b = P("B", 10);
-    Probe* c = P("C", 100);
-    Probe* d = P("D", kTop);
-    parent.AddChild(b);
-    parent.AddChild(c);
-    parent.AddChild(d);
+    Probe* b = Child(parent, "B", 10);
+    Probe* c = Child(parent, "C", 100);
+    Probe* d = Child(parent, "D", kTop);
     parent.SetFocus(d);
     c->onEnd = [&parent] { parent.SetFocus(nullptr); };
     log.clear();
@@ -1047,10 +1024,8 @@ TEST_F(Nested, HelpTooltipAndShellAtAskTheFirstHitChild) {
 
 TEST_F(Tree, MoveTellsChildrenTailFirstAndOnEndReachesThemTailFirst) {
     CGolfShell parent;
-    Probe* a = P("A", 5);
-    Probe* b = P("B", 10);
-    parent.AddChild(a);
-    parent.AddChild(b);
+    Probe* a = Child(parent, "A", 5);
+    Probe* b = Child(parent, "B", 10);
     POINT tl{20, 30};
     SIZE sz{640, 480};
     parent.Move(&tl, &sz);

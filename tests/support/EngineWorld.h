@@ -1,6 +1,6 @@
 // The engine as the round tests use it: a booted kernel on the fixed-step
-// clock with a clean selection, and the demo course loaded as the course
-// being played.
+// clock with a clean selection, the demo course loaded as the course being
+// played, and a local session on the application shell.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "platform/platform.h"
+#include "round/SessionShell.h"
+#include "shell/AppShell.h"
 
 namespace testsupport {
 
@@ -53,6 +55,21 @@ inline CPlayer* SelectDemoGolfer(CGameSettings* settings, const char* name, int 
     ref->GetPlayer()->Pairing(pairing);
     settings->GetSelectedPlayers()->Add(ref);
     return ref->GetPlayer();
+}
+
+// A local session started on the application shell as its session.
+inline LocalSessionShell* StartLocalSession(CAppShell& app) {
+    auto* session = new LocalSessionShell;
+    app.AddChildAndStart(session);
+    app.SetSession(session);
+    return session;
+}
+
+// Lets the session's level go, then the session and every other screen.
+inline void EndLocalSession(CAppShell& app, SessionShell* session) {
+    session->SetLevelShell(nullptr);
+    app.SetSession(nullptr);
+    app.RemoveAllChildren();
 }
 
 }  // namespace testsupport

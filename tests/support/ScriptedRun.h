@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -32,6 +33,20 @@ inline void CopyInstall(const TempDir& dir) {
                             "/Data' '" + dir.File("Data") + "' && mkdir -p '" + dir.File("Save") + "' && cp '" + root +
                             "/Save/Settings.def' '" + dir.File("Save") + "/'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(WriteFile(dir.File("machine-registry.txt"),
+                          "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
+                              dir.path() + "/\"\n"));
+}
+
+// An install folder in dir that shares the built install's course data (a
+// link): copies of the golfers (the program writes them) and of the default
+// settings, and the machine registry naming dir as the install.
+inline void LinkInstall(const TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    const std::string cmd = "cp -r '" + root + "/Players' '" + dir.File("Players") + "' && mkdir -p '" +
+                            dir.File("Save") + "' && cp '" + root + "/Save/Settings.def' '" + dir.File("Save") + "/'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(symlink((root + "/Data").c_str(), dir.File("Data").c_str()), 0);
     ASSERT_TRUE(WriteFile(dir.File("machine-registry.txt"),
                           "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
                               dir.path() + "/\"\n"));
