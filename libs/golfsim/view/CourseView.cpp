@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Position.h"
 #include "libs/golfsim/course/Ground.h"
@@ -213,12 +216,18 @@ struct Edge {
     }
 };
 
+// Rounds to the nearest 1/256 pixel (half away from zero).
+inline int64_t Snap(float v) {
+    const double s = static_cast<double>(v) * kSub;
+    return static_cast<int64_t>(s + (s >= 0.0 ? 0.5 : -0.5));
+}
+
 // A channel across a span: start + step * i, truncated to 0..255.
 inline uint32_t Level(float v) { return static_cast<uint32_t>(static_cast<int32_t>(v)); }
 
 void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterTarget& t) {
-    int64_t x[3] = {std::lrint(a.x * kSub), std::lrint(b.x * kSub), std::lrint(c.x * kSub)};
-    int64_t y[3] = {std::lrint(a.y * kSub), std::lrint(b.y * kSub), std::lrint(c.y * kSub)};
+    int64_t x[3] = {Snap(a.x), Snap(b.x), Snap(c.x)};
+    int64_t y[3] = {Snap(a.y), Snap(b.y), Snap(c.y)};
     const ScreenVertex* v[3] = {&a, &b, &c};
     int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
     if (area == 0) return;
@@ -242,26 +251,14 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
     e[1].Set(x[2], y[2], x[0], y[0], y0);
     e[2].Set(x[0], y[0], x[1], y[1], y0);
 
-    // Planes of 1/w and colour over the snapped corners, in pixels from corner 0.
-    const double ax = static_cast<double>(x[0]) / kSub, ay = static_cast<double>(y[0]) / kSub;
-    const double bx = static_cast<double>(x[1]) / kSub - ax, by = static_cast<double>(y[1]) / kSub - ay;
-    const double cx = static_cast<double>(x[2]) / kSub - ax, cy = static_cast<double>(y[2]) / kSub - ay;
-    const double inv = static_cast<double>(kSub * kSub) / static_cast<double>(area);
     struct Plane {
         double at, dx, dy;
         float Start(double px, double py) const { return static_cast<float>(at + dx * px + dy * py); }
     };
-    auto plane = [&](float fa, float fb, float fc) {
-        const double db = double(fb) - fa, dc = double(fc) - fa;
-        return Plane{fa, (db * cy - dc * by) * inv, (dc * bx - db * cx) * inv};
-    };
-    const Plane pz = plane(v[0]->invW, v[1]->invW, v[2]->invW);
-    const Plane pr = plane(v[0]->r, v[1]->r, v[2]->r);
-    const Plane pg = plane(v[0]->g, v[1]->g, v[2]->g);
-    const Plane pb = plane(v[0]->b, v[1]->b, v[2]->b);
-    const float dz = static_cast<float>(pz.dx), dr = static_cast<float>(pr.dx), dg = static_cast<float>(pg.dx),
-                db = static_cast<float>(pb.dx);
-
+    bool planes = false;
+    double ax = 0.0, ay = 0.0;
+    Plane pz{}, pr{}, pg{}, pb{};
+    float dz = 0.0f, dr = 0.0f, dg = 0.0f, db = 0.0f;
     for (int row = y0; row <= y1; ++row) {
         int lo = x0, hi = x1;
         e[0].Span(&lo, &hi);
@@ -269,6 +266,25 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
         e[2].Span(&lo, &hi);
         for (Edge& edge : e) edge.at += edge.b * kSub;
         if (lo > hi) continue;
+        // Planes of 1/w and colour over the snapped corners, in pixels from
+        // corner 0; set up at the first span (most far triangles have none).
+        if (!planes) {
+            planes = true;
+            ax = static_cast<double>(x[0]) / kSub, ay = static_cast<double>(y[0]) / kSub;
+            const double bx = static_cast<double>(x[1]) / kSub - ax, by = static_cast<double>(y[1]) / kSub - ay;
+            const double cx = static_cast<double>(x[2]) / kSub - ax, cy = static_cast<double>(y[2]) / kSub - ay;
+            const double inv = static_cast<double>(kSub * kSub) / static_cast<double>(area);
+            auto plane = [&](float fa, float fb, float fc) {
+                const double d1 = double(fb) - fa, d2 = double(fc) - fa;
+                return Plane{fa, (d1 * cy - d2 * by) * inv, (d2 * bx - d1 * cx) * inv};
+            };
+            pz = plane(v[0]->invW, v[1]->invW, v[2]->invW);
+            pr = plane(v[0]->r, v[1]->r, v[2]->r);
+            pg = plane(v[0]->g, v[1]->g, v[2]->g);
+            pb = plane(v[0]->b, v[1]->b, v[2]->b);
+            dz = static_cast<float>(pz.dx), dr = static_cast<float>(pr.dx), dg = static_cast<float>(pg.dx),
+            db = static_cast<float>(pb.dx);
+        }
         const double px = lo + 0.5 - ax, py = row + 0.5 - ay;
         const float z0 = pz.Start(px, py), r0 = pr.Start(px, py), g0 = pg.Start(px, py), b0 = pb.Start(px, py);
         const int n = hi - lo + 1;
@@ -280,7 +296,31 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
         const float rl = r0 + dr * last, gl = g0 + dg * last, bl = b0 + db * last;
         const bool inRange = std::min({r0, g0, b0, rl, gl, bl}) > -1.0f && std::max({r0, g0, b0, rl, gl, bl}) < 256.0f;
         if (inRange) {
-            for (int i = 0; i < n; ++i) {
+            int i = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time: the same sums as one at a time.
+            const __m128 step = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+            const __m128 vz0 = _mm_set1_ps(z0), vdz = _mm_set1_ps(dz), vr0 = _mm_set1_ps(r0), vdr = _mm_set1_ps(dr);
+            const __m128 vg0 = _mm_set1_ps(g0), vdg = _mm_set1_ps(dg), vb0 = _mm_set1_ps(b0), vdb = _mm_set1_ps(db);
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; i + 4 <= n; i += 4) {
+                const __m128 f = _mm_add_ps(_mm_set1_ps(static_cast<float>(i)), step);
+                const __m128 z = _mm_add_ps(vz0, _mm_mul_ps(vdz, f));
+                const __m128i r = _mm_cvttps_epi32(_mm_add_ps(vr0, _mm_mul_ps(vdr, f)));
+                const __m128i g = _mm_cvttps_epi32(_mm_add_ps(vg0, _mm_mul_ps(vdg, f)));
+                const __m128i b = _mm_cvttps_epi32(_mm_add_ps(vb0, _mm_mul_ps(vdb, f)));
+                const __m128i color =
+                    _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(r, 16)), _mm_or_si128(_mm_slli_epi32(g, 8), b));
+                const __m128 held = _mm_loadu_ps(depth + i);
+                const __m128 nearer = _mm_cmpgt_ps(z, held);
+                const __m128i mask = _mm_castps_si128(nearer);
+                _mm_storeu_ps(depth + i, _mm_or_ps(_mm_and_ps(nearer, z), _mm_andnot_ps(nearer, held)));
+                const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                                 _mm_or_si128(_mm_and_si128(mask, color), _mm_andnot_si128(mask, old)));
+            }
+#endif
+            for (; i < n; ++i) {
                 const float f = static_cast<float>(i);
                 const float z = z0 + dz * f;
                 const uint32_t color =
@@ -638,11 +678,18 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         // side of the screen are skipped.
         frame_.resize(grid_.size());
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const float skyR = Channel(colors::kSkyHorizon, 16), skyG = Channel(colors::kSkyHorizon, 8),
+                    skyB = Channel(colors::kSkyHorizon, 0);
         for (size_t i = 0; i < grid_.size(); ++i) {
             FrameVertex& f = frame_[i];
             Vec3 q = v.ToView(grid_[i].p);
-            uint32_t c = Mix(grid_[i].color, colors::kSkyHorizon, std::min(kMaxHaze, std::max(0.0f, q.z) / kHazeDistance));
-            f.clip = {q, Channel(c, 16), Channel(c, 8), Channel(c, 0)};
+            // Hazed towards the horizon's colour: between two colours, so no clamping.
+            const float haze = std::min(kMaxHaze, std::max(0.0f, q.z) / kHazeDistance);
+            const uint32_t c = grid_[i].color;
+            auto hazed = [haze](float ground, float sky) {
+                return static_cast<float>(static_cast<int>(ground + (sky - ground) * haze));
+            };
+            f.clip = {q, hazed(Channel(c, 16), skyR), hazed(Channel(c, 8), skyG), hazed(Channel(c, 0), skyB)};
             if (q.z < v.nearPlane) {
                 f.outside = 1;
                 continue;
