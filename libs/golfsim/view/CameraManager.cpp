@@ -47,6 +47,7 @@ struct CCameraManager::Views {
     float cachedLetterBox = 0.0f;
     float cachedTrees = -1.0f;
     bool cacheValid = false;
+    int drawn = 0;
     // The overhead map.
     golfsim::view::CourseView overhead;
     CachableTextureC texture;
@@ -263,6 +264,7 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         if (views->scratch.Width() != w || views->scratch.Height() != h) views->scratch.Resize(w, h);
         platform::FrameBuffer* out = &views->scratch;
         views->view.Render(shown, view, out);
+        ++views->drawn;
         // Letterbox bars close in from the top and bottom.
         float amount = std::isfinite(camera->letterBox) ? std::clamp(camera->letterBox, 0.0f, 1.0f) : 0.0f;
         int bar = static_cast<int>(amount * static_cast<float>(h) / 8.0f);
@@ -284,6 +286,8 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
     e->drawnLetterBox = camera->letterBox;
     return true;
 }
+
+int CCameraManager::ViewsDrawn() const { return views->drawn; }
 
 // ---- the overhead map ----------------------------------------------------------------------
 
