@@ -1,8 +1,10 @@
-// A frame of the course view at 1024 x 768 on the accelerated display, with
-// the full HUD over it against the course view alone: the frame step (the
-// camera's and the HUD's updates) plus the render of the display's
-// animations. A human and a computer golfer on the first tee of the demo
-// course, the human's turn shown on the HUD.
+// A frame of the course view at 1024 x 768 (and 1280 x 1024) on the
+// accelerated display, with the full HUD over it against the course view
+// alone: the frame step (the camera's and the HUD's updates) plus the render
+// of the display's animations. A human and a computer golfer on the first
+// tee of the demo course, the human's turn shown on the HUD. The camera
+// stands still (the view is drawn once and copied), or turns a little every
+// frame so that the view is drawn every frame.
 // Run: ./run-bench.sh (or build the hud_bench target with VO_BUILD_BENCH=ON).
 #include <benchmark/benchmark.h>
 
@@ -10,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/Animate.h"
 #include "engine/Animator.h"
+#include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/Display.h"
 #include "engine/GameCommand.h"
@@ -23,6 +27,7 @@
 #include "hud/DynamicSwingCameraShell.h"
 #include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
+#include "libs/golfsim/view/CameraRig.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "round/SessionShell.h"
@@ -33,7 +38,7 @@ namespace {
 // The booted engine with a game on hole 1, a camera and (when asked) the HUD.
 class HoleOnScreen {
 public:
-    explicit HoleOnScreen(bool withHud) {
+    HoleOnScreen(bool withHud, int width, bool moving) : moving(moving) {
         platform::ForceHeadless(true);
         platform::ResetQueue();
         platform::SetFixedStep(20);
@@ -42,7 +47,9 @@ public:
         if (mkdtemp(folder)) setenv("VO_REGISTRY_USER", (std::string(folder) + "/user.txt").c_str(), 1);
         platform::ReloadRegistry();
         SetDisplay(&display);
-        if (display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false) != S_OK) { problem = "no display"; return; }
+        const ScreenModeE mode = width == 1280 ? SCREENMODE_1280x1024 : SCREENMODE_1024x768;
+        const LONG height = width == 1280 ? 1024 : 768;
+        if (display.SetMode(mode, BITDEPTH_32, false, false) != S_OK) { problem = "no display"; return; }
         if (!kernel.BootStrap(&messages)) { problem = "the engine did not start"; return; }
         settings = kernel.GameSettings();
         CCourseManager* courses = kernel.CourseManager();
@@ -67,7 +74,7 @@ public:
         settings->GetSelectedPlayers()->Add(computer);
         if (game.Create(0) != 0 || game.StartGame(nullptr) != 1 || game.StartHole() != 1)
             { problem = "the game did not start"; return; }
-        RECT all{0, 0, 1024, 768};
+        RECT all{0, 0, width == 1280 ? 1280 : 1024, height};
         app.SetRect(&all);
         app.AddChildAndStart(session);
         app.SetSession(session);
@@ -98,6 +105,7 @@ public:
 
     void Frame() {
         platform::AdvanceFrame();
+        if (moving && ready) Turn();
         camera->PopState();
         camera->Update();
         if (hud) {
@@ -110,7 +118,18 @@ public:
         animator->UpdateAnimations();
     }
 
+    // Turns every camera a little, back and forth, at once.
+    void Turn() {
+        CCameraManager* cameras = kernel.CameraManager();
+        const int64_t now = GetGlobalClock();
+        turn = -turn;
+        for (int i = 0; cameras && i < cameras->GetNumCameras(); ++i)
+            if (golfsim::view::CameraRig* rig = cameras->GetRig(i)) rig->SetPan(rig->At(now).pan + turn, 0.0f, now);
+    }
+
     bool ready = false;
+    bool moving = false;
+    float turn = 0.002f;
     std::string problem;
     CDisplay display;
 
@@ -126,8 +145,9 @@ private:
     Animator* animator = nullptr;
 };
 
-void RunFrames(benchmark::State& state, bool withHud) {
-    auto hole = std::make_unique<HoleOnScreen>(withHud);
+void RunFrames(benchmark::State& state, bool withHud, bool moving) {
+    const int width = static_cast<int>(state.range(0));
+    auto hole = std::make_unique<HoleOnScreen>(withHud, width, moving);
     if (!hole->ready) {
         state.SkipWithError(hole->problem.c_str());
         return;
@@ -138,11 +158,14 @@ void RunFrames(benchmark::State& state, bool withHud) {
     }
 }
 
-void BM_CourseViewWithFullHud(benchmark::State& state) { RunFrames(state, true); }
-void BM_CourseViewAlone(benchmark::State& state) { RunFrames(state, false); }
+void BM_CourseViewWithFullHud(benchmark::State& state) { RunFrames(state, true, false); }
+void BM_CourseViewAlone(benchmark::State& state) { RunFrames(state, false, false); }
+void BM_CourseViewWithFullHudMoving(benchmark::State& state) { RunFrames(state, true, true); }
 
-BENCHMARK(BM_CourseViewAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CourseViewWithFullHud)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Argument: the screen width (1024: 1024 x 768, 1280: 1280 x 1024).
+BENCHMARK(BM_CourseViewAlone)->Arg(1024)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CourseViewWithFullHud)->Arg(1024)->Arg(1280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CourseViewWithFullHudMoving)->Arg(1024)->Arg(1280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

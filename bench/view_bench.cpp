@@ -1,5 +1,6 @@
-// The course view at 1024 x 768 from the first tee (view 0 of hole 1 of the
-// demo course), against a plain clear of a frame of the same size.
+// The course view at 1024 x 768 and 1280 x 1024 from the first tee (view 0
+// of hole 1 of the demo course), against a plain clear of a frame of the
+// same size.
 // Run: ./run-bench.sh (builds frame_bench and view_bench, runs both).
 #include <benchmark/benchmark.h>
 
@@ -62,23 +63,23 @@ void BM_CourseViewFromTheTee(benchmark::State& state) {
         state.SkipWithError("the demo course is missing");
         return;
     }
-    platform::FrameBuffer fb(1024, 768);
+    platform::FrameBuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         tee.view.Render(tee.scene, tee.camera, &fb);
         benchmark::DoNotOptimize(fb.Pixels());
     }
 }
-BENCHMARK(BM_CourseViewFromTheTee)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CourseViewFromTheTee)->Args({1024, 768})->Args({1280, 1024})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameClear(benchmark::State& state) {
-    platform::FrameBuffer fb(1024, 768);
+    platform::FrameBuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     uint32_t color = 0xFF000000u;
     for (auto _ : state) {
         fb.Fill(nullptr, color++);
         benchmark::DoNotOptimize(fb.Pixels());
     }
 }
-BENCHMARK(BM_FrameClear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameClear)->Args({1024, 768})->Args({1280, 1024})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -76,6 +76,8 @@ public:
     // camera is not one of these. NeedsRedraw: its view changed since.
     bool DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area);
     bool NeedsRedraw(const Camera* camera) const;
+    // How many times the course view was drawn rather than copied from the last picture.
+    int ViewsDrawn() const;
 
     // The overhead map of a hole (number; 0: the shown hole): false without
     // a course or hole. Texel and world points convert through its layout.

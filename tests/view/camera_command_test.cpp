@@ -3,6 +3,7 @@
 // load, the camera drawn as the animator's background, the overhead map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -282,6 +283,62 @@ TEST_F(CameraWorld, AClippedRepaintTouchesOnlyTheClip) {
     EXPECT_EQ(target.GetPixel(512, 200), kMarker) << "outside the clip";
     EXPECT_EQ(target.GetPixel(10, 10), kMarker);
     EXPECT_TRUE(IsGrass(target.GetPixel(550, 740))) << std::hex << target.GetPixel(550, 740);
+}
+
+// While the camera and the scene stay as they were, any repaint (whole or
+// clipped) copies the last picture; a moved camera or a new scene draws the
+// view again.
+TEST_F(CameraWorld, AStillViewIsCopiedUntilTheCameraOrSceneChanges) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    ::Camera* view = camera.GetCamera();
+    const CRect all(0, 0, 1024, 768);
+    platform::FrameBuffer target(1024, 768);
+    auto same = [](const platform::FrameBuffer& a, const platform::FrameBuffer& b) {
+        return std::equal(a.Pixels(), a.Pixels() + 1024 * 768, b.Pixels());
+    };
+    ASSERT_TRUE(view->PaintView(&target, all));
+    const int drawn = cameras->ViewsDrawn();
+    platform::FrameBuffer first(1024, 768);
+    first.Blit(0, 0, target);
+    EXPECT_TRUE(IsSky(first.GetPixel(512, 4)));
+
+    platform::AdvanceClock(500);
+    target.Fill(nullptr, 0xFF123456u);
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_EQ(cameras->ViewsDrawn(), drawn) << "a still camera's whole repaint";
+    EXPECT_TRUE(same(target, first));
+    RECT clip{100, 600, 300, 700};
+    target.Fill(nullptr, 0xFF123456u);
+    target.SetClip(&clip);
+    ASSERT_TRUE(view->PaintView(&target, all));
+    target.SetClip(nullptr);
+    EXPECT_EQ(cameras->ViewsDrawn(), drawn) << "a clipped repaint";
+    EXPECT_EQ(target.GetPixel(150, 650), first.GetPixel(150, 650));
+    EXPECT_EQ(target.GetPixel(150, 100), 0xFF123456u);
+
+    // Moved: drawn again, and differently.
+    ASSERT_EQ(camera.MoveUp(40 * kYard, 0.0f), 1);
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_EQ(cameras->ViewsDrawn(), drawn + 1);
+    EXPECT_FALSE(same(target, first));
+    platform::FrameBuffer moved(1024, 768);
+    moved.Blit(0, 0, target);
+
+    // A new scene (a ball in front of the tee): drawn again, with the ball.
+    Scene scene;
+    scene.hole = hole->number;
+    scene.hasPin = true;
+    scene.pin = {Pin().x, Pin().y, Pin().z};
+    scene.balls.push_back({Tee().x, Tee().y + 0.84f, Tee().z});
+    cameras->SetScene(scene);
+    const int beforeScene = cameras->ViewsDrawn();
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_EQ(cameras->ViewsDrawn(), beforeScene + 1);
+    // And still again: copied.
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_EQ(cameras->ViewsDrawn(), beforeScene + 1);
+    cameras->ClearScene();
 }
 
 TEST_F(CameraWorld, OverheadMapTexelsAndWorldPointsConvertBothWays) {

@@ -37,9 +37,9 @@ struct CCameraManager::Views {
     golfsim::view::CourseView view;
     const coursestore::CourseDef* viewCourse = nullptr;
     int viewHole = -1;
-    // The last view drawn, kept so that a clipped repaint of an unchanged
-    // view (a HUD panel changing over it) copies pixels instead of drawing
-    // the whole course again.
+    // The last view drawn, kept so that a repaint of an unchanged view (a
+    // HUD panel changing over it, or a whole frame) copies pixels instead of
+    // drawing the whole course again.
     platform::FrameBuffer scratch;
     const void* cachedEntry = nullptr;
     uint32_t cachedRevision = ~0u;
@@ -47,6 +47,7 @@ struct CCameraManager::Views {
     float cachedLetterBox = 0.0f;
     float cachedTrees = -1.0f;
     bool cacheValid = false;
+    int drawn = 0;
     // The overhead map.
     golfsim::view::CourseView overhead;
     CachableTextureC texture;
@@ -250,22 +251,20 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
     int64_t now = Now();
     golfsim::view::Camera view = e->rig.ViewCamera(now);
     int w = into.right - into.left, h = into.bottom - into.top;
-    // Drawing straight into the target only when the view fills it and no
-    // clip narrows the repaint (the view's renderer draws every pixel).
-    const RECT clip = target->GetClip();
-    const bool clipped = clip.left > into.left || clip.top > into.top || clip.right < into.right ||
-                         clip.bottom < into.bottom;
-    bool whole = !clipped && into.left == 0 && into.top == 0 && w == target->Width() && h == target->Height();
+    // The view is drawn into the scratch buffer and copied out; while the
+    // camera and scene stay as they were, any repaint (whole or clipped)
+    // copies the last picture again.
     const bool moving = e->rig.IsTransition(now);
     const bool cached = views->cacheValid && !moving && views->cachedEntry == e &&
                         views->cachedRevision == e->rig.Revision() && views->cachedScene == sceneRevision &&
                         views->cachedLetterBox == camera->letterBox && views->cachedTrees == shown.treeDistance &&
-                        views->scratch.Width() == w &&
-                        views->scratch.Height() == h;
-    if (whole || !cached) {
-        platform::FrameBuffer* out = whole ? target : &views->scratch;
-        if (!whole) views->scratch.Resize(w, h);
+                        views->scratch.Width() == w && views->scratch.Height() == h;
+    if (!cached) {
+        // The renderer draws every pixel: the buffer is refilled only for a new size.
+        if (views->scratch.Width() != w || views->scratch.Height() != h) views->scratch.Resize(w, h);
+        platform::FrameBuffer* out = &views->scratch;
         views->view.Render(shown, view, out);
+        ++views->drawn;
         // Letterbox bars close in from the top and bottom.
         float amount = std::isfinite(camera->letterBox) ? std::clamp(camera->letterBox, 0.0f, 1.0f) : 0.0f;
         int bar = static_cast<int>(amount * static_cast<float>(h) / 8.0f);
@@ -274,10 +273,6 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
             out->Fill(&top, 0xFF000000u);
             out->Fill(&bottom, 0xFF000000u);
         }
-        if (whole) {
-            views->scratch.Resize(w, h);
-            views->scratch.Blit(0, 0, *target);
-        }
         views->cacheValid = !moving;
         views->cachedEntry = e;
         views->cachedRevision = e->rig.Revision();
@@ -285,12 +280,14 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         views->cachedLetterBox = camera->letterBox;
         views->cachedTrees = shown.treeDistance;
     }
-    if (!whole) target->Blit(into.left, into.top, views->scratch);
+    target->Blit(into.left, into.top, views->scratch);
     e->drawnRevision = e->rig.Revision();
     e->drawnScene = sceneRevision;
     e->drawnLetterBox = camera->letterBox;
     return true;
 }
+
+int CCameraManager::ViewsDrawn() const { return views->drawn; }
 
 // ---- the overhead map ----------------------------------------------------------------------
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Position.h"
 #include "libs/golfsim/course/Ground.h"
@@ -162,37 +167,236 @@ bool CourseView::SetHole(const coursestore::HoleDef& hole, const coursestore::Te
     return true;
 }
 
-void CourseView::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                              platform::FrameBuffer* fb) {
-    const int w = fb->Width(), h = fb->Height();
-    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::fabs(area) < 1e-6f) return;
-    int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    int maxX = std::min(w - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    int maxY = std::min(h - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-    if (minX > maxX || minY > maxY) return;
-    float inv = 1.0f / area;
-    // Edge functions e0 (b->c), e1 (c->a), e2 (a->b) as barycentric weights.
-    auto edge = [](const ScreenVertex& p, const ScreenVertex& q, float x, float y) {
-        return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
-    };
-    float dx0 = -(c.y - b.y) * inv, dx1 = -(a.y - c.y) * inv, dx2 = -(b.y - a.y) * inv;
-    uint32_t* pixels = fb->Pixels();
-    for (int y = minY; y <= maxY; ++y) {
-        float py = y + 0.5f, px = minX + 0.5f;
-        float w0 = edge(b, c, px, py) * inv, w1 = edge(c, a, px, py) * inv, w2 = edge(a, b, px, py) * inv;
-        float* depthRow = depth_.data() + static_cast<size_t>(y) * w;
-        uint32_t* row = pixels + static_cast<size_t>(y) * w;
-        for (int x = minX; x <= maxX; ++x, w0 += dx0, w1 += dx1, w2 += dx2) {
-            if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-            float z = w0 * a.invW + w1 * b.invW + w2 * c.invW;
-            if (z <= depthRow[x]) continue;
-            depthRow[x] = z;
-            row[x] = Pack(w0 * a.r + w1 * b.r + w2 * c.r, w0 * a.g + w1 * b.g + w2 * c.g,
-                          w0 * a.b + w1 * b.b + w2 * c.b);
+namespace {
+
+constexpr int kSubBits = 8;  // corners snap to 1/256 pixel
+constexpr int64_t kSub = int64_t{1} << kSubBits;
+// Corners farther off screen than this (pixels) are clipped to it first, so
+// the fixed-point edge functions stay well inside 64 bits.
+constexpr float kGuard = 524287.0f;
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// One edge p->q of a triangle wound so its inside is positive:
+// E(X) = step * X + at (X the pixel column) for the current row.
+struct Edge {
+    int64_t a, b;   // E = a * (x - px) + b * (y - py), in 1/256 pixels
+    int64_t step;   // a * 256: E from one column to the next
+    int64_t at;     // E at column 0 of the current row, less 1 off a top or left edge
+    double inv;     // 1 / step, to guess where E crosses 0
+
+    void Set(int64_t px, int64_t py, int64_t qx, int64_t qy, int64_t rowY) {
+        a = -(qy - py);
+        b = qx - px;
+        step = a * kSub;
+        inv = a != 0 ? 1.0 / static_cast<double>(step) : 0.0;
+        const bool topLeft = a > 0 || (a == 0 && b > 0);
+        at = a * (kSub / 2 - px) + b * (rowY * kSub + kSub / 2 - py) - (topLeft ? 0 : 1);
+    }
+    int64_t At(int64_t x) const { return step * x + at; }
+    // Narrows [lo, hi] to the columns of this row on the inside of the edge.
+    void Span(int* lo, int* hi) const {
+        if (a > 0) {
+            const double guess = std::ceil(-static_cast<double>(at) * inv);
+            int64_t x = guess < *lo ? *lo : guess > *hi + 1 ? *hi + 1 : static_cast<int64_t>(guess);
+            while (x <= *hi && At(x) < 0) ++x;
+            while (x > *lo && At(x - 1) >= 0) --x;
+            *lo = static_cast<int>(x);
+        } else if (a < 0) {
+            const double guess = std::floor(-static_cast<double>(at) * inv);
+            int64_t x = guess > *hi ? *hi : guess < *lo - 1 ? *lo - 1 : static_cast<int64_t>(guess);
+            while (x >= *lo && At(x) < 0) --x;
+            while (x < *hi && At(x + 1) >= 0) ++x;
+            *hi = static_cast<int>(x);
+        } else if (at < 0) {
+            *hi = *lo - 1;
         }
     }
+};
+
+// Rounds to the nearest 1/256 pixel (half away from zero).
+inline int64_t Snap(float v) {
+    const double s = static_cast<double>(v) * kSub;
+    return static_cast<int64_t>(s + (s >= 0.0 ? 0.5 : -0.5));
+}
+
+// A channel across a span: start + step * i, truncated to 0..255.
+inline uint32_t Level(float v) { return static_cast<uint32_t>(static_cast<int32_t>(v)); }
+
+void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterTarget& t) {
+    int64_t x[3] = {Snap(a.x), Snap(b.x), Snap(c.x)};
+    int64_t y[3] = {Snap(a.y), Snap(b.y), Snap(c.y)};
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    // Rows and columns whose centres (256 * i + 128) lie within the bounds.
+    const int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    const int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    const int x0 = static_cast<int>(std::max<int64_t>(0, -FloorDiv(kSub / 2 - minX, kSub)));
+    const int x1 = static_cast<int>(std::min<int64_t>(t.width - 1, FloorDiv(maxX - kSub / 2, kSub)));
+    const int y0 = static_cast<int>(std::max<int64_t>(0, -FloorDiv(kSub / 2 - minY, kSub)));
+    const int y1 = static_cast<int>(std::min<int64_t>(t.height - 1, FloorDiv(maxY - kSub / 2, kSub)));
+    if (x0 > x1 || y0 > y1) return;
+
+    Edge e[3];
+    e[0].Set(x[1], y[1], x[2], y[2], y0);
+    e[1].Set(x[2], y[2], x[0], y[0], y0);
+    e[2].Set(x[0], y[0], x[1], y[1], y0);
+
+    struct Plane {
+        double at, dx, dy;
+        float Start(double px, double py) const { return static_cast<float>(at + dx * px + dy * py); }
+    };
+    bool planes = false;
+    double ax = 0.0, ay = 0.0;
+    Plane pz{}, pr{}, pg{}, pb{};
+    float dz = 0.0f, dr = 0.0f, dg = 0.0f, db = 0.0f;
+    for (int row = y0; row <= y1; ++row) {
+        int lo = x0, hi = x1;
+        e[0].Span(&lo, &hi);
+        e[1].Span(&lo, &hi);
+        e[2].Span(&lo, &hi);
+        for (Edge& edge : e) edge.at += edge.b * kSub;
+        if (lo > hi) continue;
+        // Planes of 1/w and colour over the snapped corners, in pixels from
+        // corner 0; set up at the first span (most far triangles have none).
+        if (!planes) {
+            planes = true;
+            ax = static_cast<double>(x[0]) / kSub, ay = static_cast<double>(y[0]) / kSub;
+            const double bx = static_cast<double>(x[1]) / kSub - ax, by = static_cast<double>(y[1]) / kSub - ay;
+            const double cx = static_cast<double>(x[2]) / kSub - ax, cy = static_cast<double>(y[2]) / kSub - ay;
+            const double inv = static_cast<double>(kSub * kSub) / static_cast<double>(area);
+            auto plane = [&](float fa, float fb, float fc) {
+                const double d1 = double(fb) - fa, d2 = double(fc) - fa;
+                return Plane{fa, (d1 * cy - d2 * by) * inv, (d2 * bx - d1 * cx) * inv};
+            };
+            pz = plane(v[0]->invW, v[1]->invW, v[2]->invW);
+            pr = plane(v[0]->r, v[1]->r, v[2]->r);
+            pg = plane(v[0]->g, v[1]->g, v[2]->g);
+            pb = plane(v[0]->b, v[1]->b, v[2]->b);
+            dz = static_cast<float>(pz.dx), dr = static_cast<float>(pr.dx), dg = static_cast<float>(pg.dx),
+            db = static_cast<float>(pb.dx);
+        }
+        const double px = lo + 0.5 - ax, py = row + 0.5 - ay;
+        const float z0 = pz.Start(px, py), r0 = pr.Start(px, py), g0 = pg.Start(px, py), b0 = pb.Start(px, py);
+        const int n = hi - lo + 1;
+        float* depth = t.depth + static_cast<size_t>(row) * t.pitch + lo;
+        uint32_t* pixels = t.pixels + static_cast<size_t>(row) * t.pitch + lo;
+        // The channels are linear along the span: in range at both ends, in
+        // range throughout.
+        const float last = static_cast<float>(n - 1);
+        const float rl = r0 + dr * last, gl = g0 + dg * last, bl = b0 + db * last;
+        const bool inRange = std::min({r0, g0, b0, rl, gl, bl}) > -1.0f && std::max({r0, g0, b0, rl, gl, bl}) < 256.0f;
+        if (inRange) {
+            int i = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time: the same sums as one at a time.
+            const __m128 step = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+            const __m128 vz0 = _mm_set1_ps(z0), vdz = _mm_set1_ps(dz), vr0 = _mm_set1_ps(r0), vdr = _mm_set1_ps(dr);
+            const __m128 vg0 = _mm_set1_ps(g0), vdg = _mm_set1_ps(dg), vb0 = _mm_set1_ps(b0), vdb = _mm_set1_ps(db);
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; i + 4 <= n; i += 4) {
+                const __m128 f = _mm_add_ps(_mm_set1_ps(static_cast<float>(i)), step);
+                const __m128 z = _mm_add_ps(vz0, _mm_mul_ps(vdz, f));
+                const __m128i r = _mm_cvttps_epi32(_mm_add_ps(vr0, _mm_mul_ps(vdr, f)));
+                const __m128i g = _mm_cvttps_epi32(_mm_add_ps(vg0, _mm_mul_ps(vdg, f)));
+                const __m128i b = _mm_cvttps_epi32(_mm_add_ps(vb0, _mm_mul_ps(vdb, f)));
+                const __m128i color =
+                    _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(r, 16)), _mm_or_si128(_mm_slli_epi32(g, 8), b));
+                const __m128 held = _mm_loadu_ps(depth + i);
+                const __m128 nearer = _mm_cmpgt_ps(z, held);
+                const __m128i mask = _mm_castps_si128(nearer);
+                _mm_storeu_ps(depth + i, _mm_or_ps(_mm_and_ps(nearer, z), _mm_andnot_ps(nearer, held)));
+                const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                                 _mm_or_si128(_mm_and_si128(mask, color), _mm_andnot_si128(mask, old)));
+            }
+#endif
+            for (; i < n; ++i) {
+                const float f = static_cast<float>(i);
+                const float z = z0 + dz * f;
+                const uint32_t color =
+                    0xFF000000u | Level(r0 + dr * f) << 16 | Level(g0 + dg * f) << 8 | Level(b0 + db * f);
+                const float held = depth[i];
+                const bool nearer = z > held;
+                depth[i] = nearer ? z : held;
+                pixels[i] = nearer ? color : pixels[i];
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const float f = static_cast<float>(i);
+                const float z = z0 + dz * f;
+                if (!(z > depth[i])) continue;
+                depth[i] = z;
+                pixels[i] = Pack(r0 + dr * f, g0 + dg * f, b0 + db * f);
+            }
+        }
+    }
+}
+
+// Clips a polygon to one side of a guard line (axis 0: x, 1: y; sign +1
+// keeps coordinates <= limit). An edge is cut from its lower corner, so two
+// triangles sharing it get the same new corner.
+int ClipGuard(const ScreenVertex* in, int n, ScreenVertex* out, int axis, float sign) {
+    auto coord = [&](const ScreenVertex& p) { return axis == 0 ? p.x : p.y; };
+    auto inside = [&](const ScreenVertex& p) { return sign * coord(p) <= kGuard; };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ScreenVertex& s = in[i];
+        const ScreenVertex& e = in[(i + 1) % n];
+        if (inside(s)) out[m++] = s;
+        if (inside(s) != inside(e)) {
+            const bool sFirst = s.x < e.x || (s.x == e.x && s.y < e.y);
+            const ScreenVertex& p = sFirst ? s : e;
+            const ScreenVertex& q = sFirst ? e : s;
+            const double tt = (double(sign) * kGuard - coord(p)) / (double(coord(q)) - coord(p));
+            auto lerp = [&](float u, float w) { return static_cast<float>(u + (double(w) - u) * tt); };
+            ScreenVertex cut{lerp(p.x, q.x), lerp(p.y, q.y), lerp(p.invW, q.invW),
+                             lerp(p.r, q.r),  lerp(p.g, q.g), lerp(p.b, q.b)};
+            (axis == 0 ? cut.x : cut.y) = sign * kGuard;
+            out[m++] = cut;
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+void FillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterTarget& target) {
+    if (!target.pixels || !target.depth || target.width <= 0 || target.height <= 0) return;
+    const float xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};
+    bool guard = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return;
+        guard |= std::fabs(xs[i]) > kGuard || std::fabs(ys[i]) > kGuard;
+    }
+    if (!guard) {
+        FillSnapped(a, b, c, target);
+        return;
+    }
+    // Each side cut adds at most one corner.
+    ScreenVertex poly[8] = {a, b, c}, next[8];
+    int n = 3;
+    const std::pair<int, float> sides[4] = {{0, 1.0f}, {0, -1.0f}, {1, 1.0f}, {1, -1.0f}};
+    for (const auto& [axis, sign] : sides) {
+        n = ClipGuard(poly, n, next, axis, sign);
+        std::copy(next, next + n, poly);
+        if (n < 3) return;
+    }
+    for (int i = 1; i + 1 < n; ++i) FillSnapped(poly[0], poly[i], poly[i + 1], target);
+}
+
+void CourseView::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                              platform::FrameBuffer* fb) {
+    FillTriangle(a, b, c, {fb->Pixels(), depth_.data(), fb->Width(), fb->Height(), fb->Width()});
 }
 
 void CourseView::DrawWorldTriangle(const View& v, const Vertex* tri, bool haze, platform::FrameBuffer* fb) {
@@ -474,11 +678,18 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         // side of the screen are skipped.
         frame_.resize(grid_.size());
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const float skyR = Channel(colors::kSkyHorizon, 16), skyG = Channel(colors::kSkyHorizon, 8),
+                    skyB = Channel(colors::kSkyHorizon, 0);
         for (size_t i = 0; i < grid_.size(); ++i) {
             FrameVertex& f = frame_[i];
             Vec3 q = v.ToView(grid_[i].p);
-            uint32_t c = Mix(grid_[i].color, colors::kSkyHorizon, std::min(kMaxHaze, std::max(0.0f, q.z) / kHazeDistance));
-            f.clip = {q, Channel(c, 16), Channel(c, 8), Channel(c, 0)};
+            // Hazed towards the horizon's colour: between two colours, so no clamping.
+            const float haze = std::min(kMaxHaze, std::max(0.0f, q.z) / kHazeDistance);
+            const uint32_t c = grid_[i].color;
+            auto hazed = [haze](float ground, float sky) {
+                return static_cast<float>(static_cast<int>(ground + (sky - ground) * haze));
+            };
+            f.clip = {q, hazed(Channel(c, 16), skyR), hazed(Channel(c, 8), skyG), hazed(Channel(c, 0), skyB)};
             if (q.z < v.nearPlane) {
                 f.outside = 1;
                 continue;

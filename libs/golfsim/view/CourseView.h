@@ -99,6 +99,27 @@ constexpr uint32_t kCanopy = 0xFF2A6E48u;  // bluer than any grass, so a tree st
 // The unshaded colour of a lie.
 uint32_t LieColor(uint32_t lie);
 
+// A triangle corner in screen space: pixels, 1/w (larger is nearer) and
+// colour channels 0..255.
+struct ScreenVertex {
+    float x, y, invW;
+    float r, g, b;
+};
+
+// Pixels and depths of a rectangle of rows (pitch: elements per row).
+struct RasterTarget {
+    uint32_t* pixels = nullptr;
+    float* depth = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+
+// Fills the pixels whose centres the triangle covers (either winding) and
+// that are nearer than the depth held, interpolating 1/w and colour. A
+// centre on an edge goes to the triangle on the edge's left or top side
+// only, so triangles sharing an edge neither leave a gap nor cover a pixel
+// twice. Corners are snapped to 1/256 pixel; non-finite ones draw nothing.
+void FillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterTarget& target);
+
 class CourseView {
 public:
     // Builds the ground mesh of a hole (bounded grid). False for a hole
@@ -131,10 +152,6 @@ private:
     struct Vertex {
         Vec3 p;
         uint32_t color;  // shaded
-    };
-    struct ScreenVertex {
-        float x, y, invW;
-        float r, g, b;
     };
     struct ClipVertex {
         Vec3 p;  // view space
