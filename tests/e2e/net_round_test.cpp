@@ -142,11 +142,14 @@ std::string PlayHoleOne(const Side& s, bool wholeHole) {
     if (wholeHole)
         out += "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") + "0 wait file " + s.otherAfter +
                "\n1000 quit\n";
-    else
+    else {
         // Both take their picture once the host's tee shot is on its way (the
-        // program's mark, not a time); the other stays in the game until then.
+        // program's mark, not a time) and quit once both took theirs, so
+        // neither leaves the game while the other still plays.
+        const std::string otherFlight = s.otherAfter.substr(0, s.otherAfter.rfind('/') + 1) + "flight1.png";
         out += "0 wait flight " + std::string(s.host ? s.player : s.golfer) + " 1\n" + Shot(s, 700, "flight1.png") +
-               "2000 quit\n";
+               "0 wait file " + otherFlight + "\n1000 quit\n";
+    }
     return out;
 }
 
