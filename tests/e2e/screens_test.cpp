@@ -74,13 +74,15 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
         GTEST_SKIP() << "xvfb-run or import is not installed";
     }
     ts::TempDir dir;
-    // The title, once the hardware check is over.
-    ts::WriteFile(dir.File("script.txt"), "0 wait state 153\n500 screenshot " + dir.File("frame.png") + "\n");
+    // The title, once the hardware check is over; the second picture only
+    // says the title has been on the window for 50 frames.
+    ts::WriteFile(dir.File("script.txt"), "0 wait state 153\n500 screenshot " + dir.File("frame.png") +
+                                              "\n1500 screenshot " + dir.File("shown.png") + "\n");
     // The program runs under its own X server; once it drew, the test takes a
     // picture of the screen and the window list, then stops the program.
     std::string inner =
         "VO_HEADLESS=0 VO_FIXED_STEP_MS=20 VO_INPUT_SCRIPT='" + dir.File("script.txt") + "' '" VO_GAME_EXE "' & "
-        "pid=$!; while [ ! -f '" + dir.File("frame.png") + "' ] && kill -0 $pid 2>/dev/null; do sleep 0.01; done; "
+        "pid=$!; while [ ! -f '" + dir.File("shown.png") + "' ] && kill -0 $pid 2>/dev/null; do sleep 0.01; done; "
         "xwininfo -root -tree > '" + dir.File("windows.txt") + "'; "
         "import -window root '" + dir.File("screen.png") + "'; kill -TERM $pid; wait $pid; echo $? > '" +
         dir.File("rc.txt") + "'";
