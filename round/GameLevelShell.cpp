@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "engine/BaseUtil.h"
 #include "engine/CameraCommand.h"
@@ -28,6 +29,7 @@
 #include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
 #include "platform/cursor.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "round/CaddieShells.h"
 #include "round/GameShell.h"
@@ -1291,6 +1293,10 @@ void GameLevelShell::UpdateControlState() {
             BuildToolbar();
             SendToTree(SHELLMSG_INTERFACE_SHOWN, 600);
             ShowCursor(TRUE);
+            // The HUD and its mini score are back for this turn: a script can wait for it.
+            if (selected)
+                platform::ReportScriptMark("turn " + std::string(pc.GetPlayer()->GetName()) + " hole " +
+                                           std::to_string(pc.GetPlayer()->CurrentHoleNumber()));
             break;
         case PLAYERCTRL_FINISH_TURN:
         case PLAYERCTRL_TAKE_GIMMIE:

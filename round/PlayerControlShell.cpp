@@ -16,6 +16,7 @@
 #include "engine/TextRes.h"
 #include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "round/GameLevelShell.h"
 #include "round/PeerPackets.h"
@@ -375,6 +376,9 @@ void PlayerControlShell::Swing() {
     RemoveQueued(PLAYERCTRL_IDLE_MOTION);
     peer::SendDownTree(SHELLMSG_PLAYER_CONTROL_EVENT, 0);
     PushState(PLAYERCTRL_BALL_IN_FLIGHT);
+    // The ball is on its way: a script can wait for it ("flight NAME STROKES").
+    if (const CPlayer* p = Golfer())
+        platform::ReportScriptMark("flight " + std::string(p->GetName()) + " " + std::to_string(p->GetStrokesThisHole()));
 }
 
 void PlayerControlShell::PlayIdleMotion() {

@@ -315,6 +315,7 @@ int CAppShell::End() {
     if (ending && ending->size() < kEndingBmpMax && !endingPictureShown &&
         GetFileAttributesA(ending->c_str()) != INVALID_FILE_ATTRIBUTES) {
         TypedDebugStrings::GetInstance()->Log(DEBUG_GUI, "Ending picture: waiting for a key or a click\n");
+        platform::ReportScriptMark("ending picture");  // a script can wait for the wait
         if (CGolfApp* app = GetGolfApp()) app->WaitForKeyOrClick();
         endingPictureShown = true;
     }

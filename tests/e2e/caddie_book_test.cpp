@@ -59,7 +59,7 @@ using ts::ProgramRun;
 using ts::Shot;
 
 ProgramRun Play(const ts::TempDir& dir, const std::string& script) {
-    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, 180000);
+    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
 }
 
 ts::Image Picture(const ts::TempDir& dir, const std::string& name, const std::string& keepAs) {

@@ -93,7 +93,7 @@ TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
     const char* limit = std::getenv("VO_LESSON_RUN_MS");
-    const int timeoutMs = limit ? std::atoi(limit) : 480000;
+    const int timeoutMs = limit ? std::atoi(limit) : ts::kHungRunMs;
     auto keepFailedRun = [&](ts::ProgramRun& run) {
         if (run.ended) return;
         // The run's folder is kept for a look at its screenshots.

@@ -108,7 +108,7 @@ TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ts::CopyInstall(dir);
     const std::string script = CreateCara(dir) + "1800 click 438 441\n"  // Follow: load Cara
                                + ToCalendar(dir, "calendar.png") + PlayFirstEvent(dir) + "4500 quit\n";
-    ProgramRun first = RunProgram(dir, script, 480000);
+    ProgramRun first = RunProgram(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(first.ended) << first.log;
     EXPECT_EQ(first.code, 0);
     for (const char* name : {"hint.png", "editor.png", "mode.png", "menu-calendar.png", "menu2-calendar.png", "calendar.png",
@@ -158,7 +158,7 @@ TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
                               "0 wait state 188\n" +
                               Shot(dir, 1500, "mode2.png") + "1800 click 736 582\n" +  // Next: load
                               ToCalendar(dir, "calendar2.png") + "2000 quit\n";
-    ProgramRun second = RunProgram(dir, again, 240000);
+    ProgramRun second = RunProgram(dir, again, ts::kHungRunMs);
     ASSERT_TRUE(second.ended) << second.log;
     EXPECT_EQ(second.code, 0);
     ts::Image before, after;

@@ -115,7 +115,7 @@ TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccep
     WriteCara(dir);
     const std::string script =
         ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "17500 quit\n";
-    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, 600000, {});
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs, {});
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0);
     for (const char* name : {"mode.png", "menu.png", "case.png", "detail.png", "case-after.png", "course.png",

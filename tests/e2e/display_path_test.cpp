@@ -57,7 +57,7 @@ RunResult RunToTheMenuAndQuit(bool software, bool quickStart = false) {
     std::vector<std::string> args;
     if (quickStart) args = {"/QUICKSTART", "/NOINTRO"};
     pid_t pid = ts::StartProcess(VO_GAME_EXE, args, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, 120000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (!r) ts::KillProcess(pid);
     RunResult out;
     out.stopped = r.has_value() && r->exited;

@@ -71,7 +71,7 @@ std::string EditScript(const ts::TempDir& dir) {
 TEST(EditorEndToEnd, EditedGolferIsListedAndKeepsItsLooksAfterARestart) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
-    ProgramRun first = RunProgram(dir, EditScript(dir), 240000);
+    ProgramRun first = RunProgram(dir, EditScript(dir), ts::kHungRunMs);
     ASSERT_TRUE(first.ended) << first.log;
     EXPECT_EQ(first.code, 0) << first.log;
     const char* shots[] = {"start.png", "looks.png", "computer.png", "equipment.png", "appearance.png", "list.png"};
@@ -100,7 +100,7 @@ TEST(EditorEndToEnd, EditedGolferIsListedAndKeepsItsLooksAfterARestart) {
     EXPECT_EQ(ts::ReadFile(dir.File("Data/Ability/Rowan.aia")).size(), 79u) << "the computer golfer's ability";
 
     // After a restart the list offers Rowan.
-    ProgramRun second = RunProgram(dir, ToWhosPlaying() + Shot(dir, 1500, "list2.png") + "2000 quit\n", 120000);
+    ProgramRun second = RunProgram(dir, ToWhosPlaying() + Shot(dir, 1500, "list2.png") + "2000 quit\n", ts::kHungRunMs);
     ASSERT_TRUE(second.ended) << second.log;
     EXPECT_EQ(second.code, 0) << second.log;
     ts::Image again;

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/support/Process.h"
 #include "tests/support/TestSupport.h"
@@ -46,7 +44,7 @@ struct LostDisplayRun {
 TEST(EndingPictureEndToEnd, AScriptedKeyEndsTheWaitUnderTheFixedClock) {
     LostDisplayRun run("1500 key SPACE\n");
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, run.env, run.dir.path(), run.dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, 60000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (!r) ts::KillProcess(pid);
     ASSERT_TRUE(r.has_value()) << "the wait did not end\n" << run.Log();
     EXPECT_TRUE(r->exited);
@@ -55,15 +53,18 @@ TEST(EndingPictureEndToEnd, AScriptedKeyEndsTheWaitUnderTheFixedClock) {
 }
 
 TEST(EndingPictureEndToEnd, AStopSignalEndsTheWait) {
-    LostDisplayRun run("");
+    // The script holds half a second into the wait (on its own clock, which
+    // only that wait moves now) on a file that never comes: nothing else
+    // would end the wait.
+    LostDisplayRun run("0 wait ending picture\n500 wait file never\n");
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, run.env, run.dir.path(), run.dir.File("out.log"));
-    for (int i = 0; i < 600 && !run.Waiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(run.Waiting()) << "the program never reached the wait\n" << run.Log();
-    // Nothing else would end it: the script is over.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string held = "waiting for file never";
+    ASSERT_TRUE(ts::PollUntil([&] { return ts::ReadFile(run.dir.File("out.log")).find(held) != std::string::npos; }, pid))
+        << "the program never held in the wait\n" << run.Log() << ts::ReadFile(run.dir.File("out.log"));
+    ASSERT_TRUE(run.Waiting()) << run.Log();
     ASSERT_FALSE(ts::WaitProcess(pid, 0).has_value()) << "it should still be waiting";
     kill(pid, SIGTERM);
-    auto r = ts::WaitProcess(pid, 20000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (!r) ts::KillProcess(pid);
     ASSERT_TRUE(r.has_value()) << "a stop signal did not end the wait";
     EXPECT_TRUE(r->exited);

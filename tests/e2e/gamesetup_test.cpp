@@ -92,7 +92,7 @@ TEST(GameSetupEndToEnd, StrokePlaySetUpByMouseReachesHoleOneAndIsRestored) {
     CGameSettings before;
     ASSERT_TRUE(before.LoadFromFile(dir.File("Save/Settings.def").c_str(), false));
 
-    ProgramRun first = RunProgram(dir, SetUpAndPlayScript(dir), 300000);
+    ProgramRun first = RunProgram(dir, SetUpAndPlayScript(dir), ts::kHungRunMs);
     ASSERT_TRUE(first.ended) << first.log;
     EXPECT_EQ(first.code, 0);
     const char* shots[] = {"menu.png", "setup.png", "rules.png", "sidegames.png", "whos-playing-start.png",
@@ -126,7 +126,7 @@ TEST(GameSetupEndToEnd, StrokePlaySetUpByMouseReachesHoleOneAndIsRestored) {
     EXPECT_EQ(custom.WindSpeed(), saved.WindSpeed());
 
     // Run 2 shows the same choices: the pages, the golfers, the conditions.
-    ProgramRun second = RunProgram(dir, LookAgainScript(dir), 120000);
+    ProgramRun second = RunProgram(dir, LookAgainScript(dir), ts::kHungRunMs);
     ASSERT_TRUE(second.ended) << second.log;
     EXPECT_EQ(second.code, 0);
     const char* again[] = {"setup2.png", "rules2.png", "sidegames2.png", "whos-playing2.png", "course2.png", "course2-custom.png"};

@@ -182,7 +182,7 @@ TEST_P(HudHole, PersonPlaysHoleOneThroughTheHud) {
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
     env["VO_DEBUG_CATEGORIES"] = "Render";
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/QUICKSTART", "/NOINTRO"}, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, 300000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (!r) ts::KillProcess(pid);
     const std::string log = ts::ReadFile(dir.File("out.log"));
     ASSERT_TRUE(r.has_value() && r->exited) << log;

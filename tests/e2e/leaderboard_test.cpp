@@ -35,7 +35,7 @@ void WriteSettings(const ts::TempDir& dir, const std::vector<const char*>& golfe
 using BoardRun = ts::ProgramRun;
 
 BoardRun RunProgram(const ts::TempDir& dir, const std::string& script) {
-    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000);
+    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
 }
 
 // The panel of the board (200..600 x 100..500 of 800 x 600) is drawn over

@@ -65,15 +65,16 @@ std::vector<std::string> Refusals(const ts::NetProgram& p) {
 }
 size_t CountRefusals(const ts::NetProgram& p) { return Refusals(p).size(); }
 
-// Waits (bounded) for a refusal after the first `before` ones, holding `why`.
+// Waits for a refusal after the first `before` ones, holding `why` (bounded
+// by the host's end and the safety net only).
 bool RefusalLogged(const ts::NetProgram& p, size_t before, const std::string& why = "") {
-    for (int i = 0; i < 100; ++i) {
+    auto logged = [&] {
         auto lines = Refusals(p);
         for (size_t k = before; k < lines.size(); ++k)
             if (lines[k].find(why) != std::string::npos) return true;
-        usleep(50 * 1000);
-    }
-    return false;
+        return false;
+    };
+    return ts::PollUntil([&] { return logged() || !p.Running(); }) && logged();
 }
 
 struct FrameCase {
@@ -176,8 +177,8 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
     ASSERT_NE(base, 0);
     ts::NetProgram host;
     host.Start(base, HostScript(host));
-    ASSERT_TRUE(host.WaitForFile("ready.png", 120000)) << host.Output() << host.Log();
-    auto port = ts::DiscoverHub(base, 5000);
+    ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
+    auto port = ts::DiscoverHub(base, ts::kHungRunMs);
     ASSERT_TRUE(port.has_value()) << "no hub answered on the discovery port\n" << host.Log();
 
     for (const FrameCase& c : FrameCases()) {
@@ -191,7 +192,7 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
         c.send(forger);
         EXPECT_TRUE(RefusalLogged(host, before)) << host.Log();
         if (c.dropped) {
-            EXPECT_TRUE(forger.ClosedWithin(5000));
+            EXPECT_TRUE(forger.ClosedWithin(ts::kHungRunMs));
         }
     }
 
@@ -206,13 +207,14 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
     host.Release("asked");  // the host says yes to the join request
     int hostId = 0;
     bool inGame = false;
-    for (int i = 0; i < 40 && !inGame; ++i) {
-        if (auto state = member.LatestState(250)) {
-            if (const net::Game* g = state->FindGame(kGameName)) {
-                hostId = g->host;
-                inGame = std::find(g->players.begin(), g->players.end(), me) != g->players.end();
-            }
-        }
+    auto state = member.StateWhere([me](const net::LobbyState& s) {
+        const net::Game* g = s.FindGame(kGameName);
+        return g && std::find(g->players.begin(), g->players.end(), me) != g->players.end();
+    });
+    if (!state) state = member.LatestState(0);
+    if (const net::Game* g = state ? state->FindGame(kGameName) : nullptr) {
+        hostId = g->host;
+        inGame = std::find(g->players.begin(), g->players.end(), me) != g->players.end();
     }
     EXPECT_NE(hostId, 0) << "the lobby does not list the created game";
     EXPECT_TRUE(inGame) << "the host did not let the forger in";
@@ -223,23 +225,24 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
             member.SendFrame(net::kRelay, RelayBody(target, c.type, c.subType, c.playerId, c.data));
         EXPECT_TRUE(RefusalLogged(host, before, c.why)) << host.Log();
     }
-    EXPECT_FALSE(member.ClosedWithin(300));
+    // The link stays open and served: a harmless request after them is answered.
+    EXPECT_TRUE(member.Request(net::kOpSearch, kHostName).has_value());
 
     // The host still answers: a newcomer is welcomed and sees the game.
     ts::NetForger late;
     ASSERT_TRUE(late.Connect(*port));
     ASSERT_GT(late.Hello("Latecomer"), 0);
-    auto state = late.LatestState(1500);
-    ASSERT_TRUE(state.has_value());
-    const net::Game* game = state->FindGame(kGameName);
+    auto lobby = late.StateWhere([](const net::LobbyState& s) { return s.FindGame(kGameName) != nullptr; });
+    ASSERT_TRUE(lobby.has_value());
+    const net::Game* game = lobby->FindGame(kGameName);
     ASSERT_NE(game, nullptr);
-    const net::Member* hostMember = state->FindMember(game->host);
+    const net::Member* hostMember = lobby->FindMember(game->host);
     ASSERT_NE(hostMember, nullptr);
     EXPECT_EQ(kHostName, hostMember->name);
     EXPECT_TRUE(host.Running());
 
     host.Release("release");
-    auto r = host.Finish(60000);
+    auto r = host.Finish(ts::kHungRunMs);
     ASSERT_TRUE(r.has_value()) << "the host did not end\n" << host.Output();
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code) << host.Output();

@@ -25,7 +25,7 @@ class Watcher {
 public:
     explicit Watcher(uint16_t base) : base(base) {}
     bool Join() {
-        auto port = ts::DiscoverHub(base, 5000);
+        auto port = ts::DiscoverHub(base, ts::kHungRunMs);
         return port && forger.Connect(*port) && forger.Hello("Watcher") > 0;
     }
     // Waits (bounded) until the lobby holds; rejoins once when the link breaks.
@@ -66,7 +66,7 @@ TEST(NetLeavingEndToEnd, PlayersLeavingTheLobbyAreDroppedAndTheHostGoesOn) {
     ts::NetProgram host, guest, leaver;
     host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait file " +
                          host.Path("release") + "\n500 screenshot " + host.Path("after.png") + "\n1000 quit\n");
-    ASSERT_TRUE(host.WaitForFile("ready.png", 120000)) << host.Output() << host.Log();
+    ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
     guest.Start(base, ts::SignInLines("Guest") + "4000 screenshot " + guest.Path("lobby.png") + "\n");
     // The leaver goes by the lobby's Leave button and comes back to the front end.
     leaver.Start(base, ts::SignInLines("Leaver") + "4000 screenshot " + leaver.Path("lobby.png") + "\n0 wait file " +
@@ -75,28 +75,28 @@ TEST(NetLeavingEndToEnd, PlayersLeavingTheLobbyAreDroppedAndTheHostGoesOn) {
     Watcher watcher(base);
     ASSERT_TRUE(watcher.Join());
     ASSERT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return HasMember(s, "Guest") && HasMember(s, "Leaver"); },
-                                60000))
+                                ts::kHungRunMs))
         << guest.Log() << leaver.Log();
-    ASSERT_TRUE(guest.WaitForFile("lobby.png", 60000));
-    ASSERT_TRUE(leaver.WaitForFile("lobby.png", 60000));
+    ASSERT_TRUE(guest.WaitForFile("lobby.png", ts::kHungRunMs));
+    ASSERT_TRUE(leaver.WaitForFile("lobby.png", ts::kHungRunMs));
 
     // Killed: the hub finds the link broken.
     const size_t logged = host.LogLines().size();
     guest.KillNow();
-    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return !HasMember(s, "Guest"); }, 10000));
-    EXPECT_TRUE(host.WaitForLog(" lost", 5000, logged)) << host.Log();
+    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return !HasMember(s, "Guest"); }, ts::kHungRunMs));
+    EXPECT_TRUE(host.WaitForLog(" lost", ts::kHungRunMs, logged)) << host.Log();
 
     // A clean leave.
     leaver.Release("leave");
-    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return !HasMember(s, "Leaver"); }, 20000))
+    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return !HasMember(s, "Leaver"); }, ts::kHungRunMs))
         << leaver.Log();
-    EXPECT_TRUE(leaver.WaitForFile("after.png", 30000)) << leaver.Output();
-    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return s.FindGame(kGameName) != nullptr; }, 3000));
+    EXPECT_TRUE(leaver.WaitForFile("after.png", ts::kHungRunMs)) << leaver.Output();
+    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return s.FindGame(kGameName) != nullptr; }, ts::kHungRunMs));
     EXPECT_TRUE(host.Running());
 
     for (ts::NetProgram* p : {&host, &leaver}) {
         p->Release("release");
-        auto r = p->Finish(60000);
+        auto r = p->Finish(ts::kHungRunMs);
         ASSERT_TRUE(r.has_value()) << p->Output();
         EXPECT_TRUE(r->exited);
         EXPECT_EQ(0, r->code) << p->Output();
@@ -114,7 +114,7 @@ TEST(NetLeavingEndToEnd, TheHostKilledInItsGameLeavesThePlayerInALobbyItNowServe
     host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait file " +
                          host.Path("asked") + "\n1000 screenshot " + host.Path("join.png") +
                          "\n1200 click 462 373\n2500 screenshot " + host.Path("joined.png") + "\n");
-    ASSERT_TRUE(host.WaitForFile("ready.png", 120000)) << host.Output() << host.Log();
+    ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
     // The guest picks the game in the lobby's game list and asks to join.
     guest.Start(base, ts::SignInLines("Guest") + "0 wait lobby game " + kGameName + "\n" +
                           "1000 screenshot " + guest.Path("lobby.png") + "\n" +
@@ -122,28 +122,28 @@ TEST(NetLeavingEndToEnd, TheHostKilledInItsGameLeavesThePlayerInALobbyItNowServe
                           "\n0 wait file " + guest.Path("gone") + "\n3000 screenshot " + guest.Path("hostlost.png") +
                           "\n3500 click 545 373\n0 wait state 103\n1500 screenshot " + guest.Path("after.png") + "\n0 wait file " +
                           guest.Path("release") + "\n500 quit\n");
-    ASSERT_TRUE(guest.WaitForFile("asked.png", 120000)) << guest.Output() << guest.Log();
+    ASSERT_TRUE(guest.WaitForFile("asked.png", ts::kHungRunMs)) << guest.Output() << guest.Log();
     host.Release("asked");
     Watcher watcher(base);
     ASSERT_TRUE(watcher.Join());
-    ASSERT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return InGame(s, "Guest"); }, 30000))
+    ASSERT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return InGame(s, "Guest"); }, ts::kHungRunMs))
         << "the guest did not get into the game\n" << guest.Log() << host.Log();
-    ASSERT_TRUE(host.WaitForFile("joined.png", 30000));
+    ASSERT_TRUE(host.WaitForFile("joined.png", ts::kHungRunMs));
 
     host.KillNow();
     // The guest, the oldest member left, serves the lobby; the game is gone.
-    EXPECT_TRUE(guest.WaitForLog("serves the lobby", 20000)) << guest.Log();
+    EXPECT_TRUE(guest.WaitForLog("serves the lobby", ts::kHungRunMs)) << guest.Log();
     EXPECT_TRUE(watcher.WaitFor(
         [](const net::LobbyState& s) {
             return HasMember(s, "Guest") && !HasMember(s, "Hostess") && !s.FindGame(kGameName);
         },
-        20000))
+        ts::kHungRunMs))
         << guest.Log();
     guest.Release("gone");
-    ASSERT_TRUE(guest.WaitForFile("after.png", 60000)) << guest.Output();
+    ASSERT_TRUE(guest.WaitForFile("after.png", ts::kHungRunMs)) << guest.Output();
     EXPECT_TRUE(guest.Running());
     guest.Release("release");
-    auto r = guest.Finish(60000);
+    auto r = guest.Finish(ts::kHungRunMs);
     ASSERT_TRUE(r.has_value()) << guest.Output();
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code) << guest.Output();
@@ -158,18 +158,18 @@ TEST(NetLeavingEndToEnd, APlayerLeavingTheGameLeavesTheHostItsGame) {
     host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait file " +
                          host.Path("asked") + "\n1200 click 462 373\n0 wait file " + host.Path("release") +
                          "\n500 screenshot " + host.Path("after.png") + "\n1000 quit\n");
-    ASSERT_TRUE(host.WaitForFile("ready.png", 120000)) << host.Output() << host.Log();
+    ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
     // The guest joins, then leaves by the lobby's Leave Game button: out of
     // the game and, on the LAN lobby screen, out of the lobby to the front end.
     guest.Start(base, ts::SignInLines("Guest") + "0 wait lobby game " + kGameName + "\n" +
                           "1500 click 380 126\n2000 click 692 130\n3000 screenshot " + guest.Path("asked.png") +
                           "\n0 wait file " + guest.Path("leave") + "\n500 click 692 158\n0 wait state 103\n1500 screenshot " +
                           guest.Path("left.png") + "\n0 wait file " + guest.Path("release") + "\n500 quit\n");
-    ASSERT_TRUE(guest.WaitForFile("asked.png", 120000)) << guest.Output() << guest.Log();
+    ASSERT_TRUE(guest.WaitForFile("asked.png", ts::kHungRunMs)) << guest.Output() << guest.Log();
     host.Release("asked");
     Watcher watcher(base);
     ASSERT_TRUE(watcher.Join());
-    ASSERT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return InGame(s, "Guest"); }, 30000))
+    ASSERT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return InGame(s, "Guest"); }, ts::kHungRunMs))
         << "the guest did not get into the game\n" << guest.Log() << host.Log();
 
     guest.Release("leave");
@@ -178,12 +178,12 @@ TEST(NetLeavingEndToEnd, APlayerLeavingTheGameLeavesTheHostItsGame) {
             const net::Game* g = s.FindGame(kGameName);
             return !HasMember(s, "Guest") && g && g->players.size() == 1 && InGame(s, "Hostess");
         },
-        20000))
+        ts::kHungRunMs))
         << guest.Log() << host.Log();
-    ASSERT_TRUE(guest.WaitForFile("left.png", 30000));
+    ASSERT_TRUE(guest.WaitForFile("left.png", ts::kHungRunMs));
     for (ts::NetProgram* p : {&host, &guest}) {
         p->Release("release");
-        auto r = p->Finish(60000);
+        auto r = p->Finish(ts::kHungRunMs);
         ASSERT_TRUE(r.has_value()) << p->Output();
         EXPECT_TRUE(r->exited);
         EXPECT_EQ(0, r->code) << p->Output();

@@ -142,8 +142,14 @@ std::string PlayHoleOne(const Side& s, bool wholeHole) {
     if (wholeHole)
         out += "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") + "0 wait file " + s.otherAfter +
                "\n1000 quit\n";
-    else
-        out += Shot(s, 4600, "flight1.png") + "6000 quit\n";
+    else {
+        // Both take their picture once the host's tee shot is on its way (the
+        // program's mark, not a time) and quit once both took theirs, so
+        // neither leaves the game while the other still plays.
+        const std::string otherFlight = s.otherAfter.substr(0, s.otherAfter.rfind('/') + 1) + "flight1.png";
+        out += "0 wait flight " + std::string(s.host ? s.player : s.golfer) + " 1\n" + Shot(s, 700, "flight1.png") +
+               "0 wait file " + otherFlight + "\n1000 quit\n";
+    }
     return out;
 }
 
@@ -167,7 +173,7 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
     group.Start(hostIndex, {"/NOINTRO"}, SignInAndChat(host, road) + HostGame(host) + PlayHoleOne(host, wholeHole), env);
     group.Start(guestIndex, {"/NOINTRO"}, SignInAndChat(guest, road) + JoinGame(guest) + PlayHoleOne(guest, wholeHole), env);
-    const bool ended = group.WaitAll(300000);
+    const bool ended = group.WaitAll(ts::kHungRunMs);
 
     Outcome out[2];
     const Side* sides[2] = {&host, &guest};
@@ -261,7 +267,7 @@ void RunLeaving(bool hostLeaves, const std::string& prefix) {
     group.Start(hostIndex, {"/NOINTRO"}, hostScript, env);
     group.Start(guestIndex, {"/NOINTRO"}, guestScript, env);
     // Bounded; generous for the sanitizer build.
-    const bool ended = group.WaitAll(600000);
+    const bool ended = group.WaitAll(ts::kHungRunMs);
     const Side* sides[2] = {&host, &guest};
     std::string logs;
     for (const Side* s : sides) {

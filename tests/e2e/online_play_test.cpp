@@ -72,7 +72,10 @@ std::string Script(const Side& s, const std::string& port, const std::string& ho
                "2890 click 320 100\n"   // power
                "3880 click 320 100\n";  // accuracy
     }
-    out += "0 wait hole 2 | state 132 | state 103\n" + Shot(s, 2500, "after-hole1.png") + "0 wait file " + s.otherAfter + "\n"
+    // The score panel once hole 2's first turn has brought the HUD back (the
+    // program's mark, not a time: the other program's turn start may come late).
+    out += "0 wait turn Alex hole 2 | turn Morgan hole 2 | state 132 | state 103\n" + Shot(s, 1500, "after-hole1.png") +
+           "0 wait file " + s.otherAfter + "\n"
            "1000 quit\n";
     return out;
 }
@@ -94,7 +97,7 @@ TEST(OnlinePlayEndToEnd, TwoProgramsMeetThroughTheModuleAndPlayHoleOneToItsEnd) 
     const std::string hostStatus = host.dir->File("status.png");
     group.Start(hostIndex, {"/NOINTRO"}, Script(host, port, hostStatus), env);
     group.Start(guestIndex, {"/NOINTRO"}, Script(guest, port, hostStatus), env);
-    const bool ended = group.WaitAll(240000);
+    const bool ended = group.WaitAll(ts::kHungRunMs);
 
     const Side* sides[2] = {&host, &guest};
     std::string logs;

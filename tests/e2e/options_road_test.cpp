@@ -84,7 +84,7 @@ TEST(OptionsEndToEnd, EachPageChangedByMouseIsKeptAfterARestart) {
                          Click(5400, kVideoTab, kTabY) + Click(5700, 395, 267) + Click(6000, 395, 303) +
                          Shot(dir, 6400, "video-changed.png") + At(6700, kOk) + "0 wait state 102\n" +
                          "800 quit\n";
-    auto run = ts::RunScripted(dir, {"/NOINTRO"}, script, 120000);
+    auto run = ts::RunScripted(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run && run->exited) << ts::ReadFile(dir.File("out.log"));
     EXPECT_EQ(run->code, 0);
     for (const char* name : {"course.png", "question.png", "course-changed.png", "game-changed.png",
@@ -114,7 +114,7 @@ TEST(OptionsEndToEnd, EachPageChangedByMouseIsKeptAfterARestart) {
                         Shot(dir, 1400, "game-again.png") + Click(1600, kSoundTab, kTabY) +
                         DragToLeft(1900, 346, 302, 0.8f) + Shot(dir, 2400, "sound-again.png") + At(2600, "key ESCAPE\n") +
                         "0 wait state 102\n800 quit\n";
-    auto second = ts::RunScripted(dir, {"/NOINTRO"}, again, 120000);
+    auto second = ts::RunScripted(dir, {"/NOINTRO"}, again, ts::kHungRunMs);
     ASSERT_TRUE(second && second->exited) << ts::ReadFile(dir.File("out.log"));
     for (const char* name : {"course-again.png", "game-again.png", "sound-again.png"}) {
         ts::Image img;

@@ -66,7 +66,7 @@ std::string PlayScenarioOne(const ts::TempDir& dir) {
 TEST(PlayNowEndToEnd, ScenarioOneFromTheMainMenuToItsResult) {
     ts::TempDir dir;
     MakeInstall(dir);
-    auto r = ts::RunScripted(dir, {"/NOINTRO"}, PlayScenarioOne(dir), 600000);
+    auto r = ts::RunScripted(dir, {"/NOINTRO"}, PlayScenarioOne(dir), ts::kHungRunMs);
     std::string log = ts::ReadFile(dir.File("out.log"));
     if (!r || !r->exited) {
         std::string debug = ts::ReadFile(dir.File("debug.log"));

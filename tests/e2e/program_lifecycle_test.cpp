@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
-
 #include "tests/support/Process.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,7 +25,7 @@ TEST(ProgramLifecycle, RunsFramesUntilTheScriptedQuit) {
     env["VO_FIXED_STEP_MS"] = "10";
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, 60000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     ASSERT_TRUE(r.has_value()) << "the program did not stop";
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code) << ts::ReadFile(dir.File("out.log"));
@@ -38,20 +36,19 @@ TEST(ProgramLifecycle, StopsCleanlyOnSigtermAndASecondCopyExitsAtOnce) {
     ts::TempDir dir;
     auto env = ts::ProgramEnv(dir.path());
     pid_t first = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("first.log"));
-    // Give the first copy time to take the single-instance lock.
-    for (int i = 0; i < 200 && !Exists(dir.File("Save")); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(Exists(dir.File("Save"))) << ts::ReadFile(dir.File("first.log"));
-    EXPECT_FALSE(ts::WaitProcess(first, 300).has_value()) << "the first copy keeps running";
+    // The first copy has taken the single-instance lock once its Save folder is made.
+    ASSERT_TRUE(ts::PollUntil([&] { return Exists(dir.File("Save")); }, first)) << ts::ReadFile(dir.File("first.log"));
+    EXPECT_FALSE(ts::WaitProcess(first, 0).has_value()) << "the first copy keeps running";
 
     pid_t second = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("second.log"));
-    auto r2 = ts::WaitProcess(second, 10000);
+    auto r2 = ts::WaitProcess(second, ts::kHungRunMs);
     ASSERT_TRUE(r2.has_value()) << "the second copy did not stop";
     EXPECT_TRUE(r2->exited);
     EXPECT_EQ(0, r2->code);
-    EXPECT_FALSE(ts::WaitProcess(first, 100).has_value()) << "the first copy is undisturbed";
+    EXPECT_FALSE(ts::WaitProcess(first, 0).has_value()) << "the first copy is undisturbed";
 
     kill(first, SIGTERM);
-    auto r1 = ts::WaitProcess(first, 20000);
+    auto r1 = ts::WaitProcess(first, ts::kHungRunMs);
     if (!r1) ts::KillProcess(first);
     ASSERT_TRUE(r1.has_value()) << "SIGTERM did not stop the program";
     EXPECT_TRUE(r1->exited);
@@ -67,7 +64,7 @@ TEST(TestProcesses, AProgramDiesWithTheTestThatStartedIt) {
     pid_t test = fork();
     ASSERT_GE(test, 0);
     if (test == 0) {
-        pid_t child = testing_support::StartProcess("/bin/sleep", {"60"}, {}, "");
+        pid_t child = testing_support::StartProcess("/bin/sleep", {"infinity"}, {}, "");
         (void)!write(fds[1], &child, sizeof child);
         _exit(0);  // the "test" dies without ending its program
     }
@@ -78,14 +75,12 @@ TEST(TestProcesses, AProgramDiesWithTheTestThatStartedIt) {
     int status = 0;
     waitpid(test, &status, 0);
     ASSERT_GT(child, 0);
-    // Gone, or a zombie waiting to be reaped, within a few seconds.
-    bool ended = false;
-    for (int i = 0; i < 500 && !ended; ++i) {
+    // Gone, or a zombie waiting to be reaped: only the death signal ends that sleep.
+    const bool ended = testing_support::PollUntil([child] {
         std::string stat = testing_support::ReadFile("/proc/" + std::to_string(child) + "/stat");
         size_t paren = stat.rfind(')');
-        ended = stat.empty() || (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z');
-        if (!ended) usleep(10000);
-    }
+        return stat.empty() || (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z');
+    });
     EXPECT_TRUE(ended) << "the program outlived its test";
     if (!ended) kill(child, SIGKILL);
 }

@@ -37,7 +37,7 @@ TEST(PromoRoadEndToEnd, HubAdvertAndCreditsComeBack) {
         "10500 click 58 582\n"
         "11100 click 41 573\n"
         "11900 click 462 373\n";
-    auto r = ts::RunScripted(dir, {}, script, 180000);
+    auto r = ts::RunScripted(dir, {}, script, ts::kHungRunMs);
     ASSERT_TRUE(r.has_value()) << "the program did not end\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code);

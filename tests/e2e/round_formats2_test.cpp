@@ -49,7 +49,7 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script) {
-    auto r = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000, {{"VO_DEBUG_CATEGORIES", "Game"}});
+    auto r = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
     ProgramRun run;
     run.ended = r.has_value() && r->exited;
     run.code = r ? r->code : -1;

@@ -66,7 +66,7 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
                          "0 wait screen Scorecard\n"
                          "500 screenshot " + dir.File("card.png") + "\n" +
                          "1000 quit\n";
-    FormatRun run = RunProgram(dir, script, 600000);
+    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     for (const char* shot : {"hole1.png", "hole2.png", "hole3.png", "card.png"}) {
@@ -105,7 +105,7 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
                          "9780 click 320 100\n"
                          "10500 screenshot " + dir.File("flight.png") + "\n" +
                          "11000 quit\n";
-    FormatRun run = RunProgram(dir, script, 600000);
+    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     const std::string timeUp = "Shot clock: time is up for Alex, violation 1";
     const size_t first = run.debugLog.find(timeUp);
@@ -144,7 +144,7 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
                          // The results close themselves after a second.
                          "400 screenshot " + dir.File("end.png") + "\n" +
                          "2500 quit\n";
-    FormatRun run = RunProgram(dir, script, 600000);
+    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     const char* names[] = {"Hartley", "Okafor"};

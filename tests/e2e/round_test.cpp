@@ -107,7 +107,7 @@ TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
               "1800 click 465 313\n"  // No to another demo round
               "2400 wait state 179\n"
               "2500 quit\n";
-    ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, 600000);
+    ProgramRun run = RunProgram(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     int shots = 0;
@@ -146,7 +146,7 @@ TEST(RoundEndToEnd, DemonstrationRoundPlaysHolesTenToThirteenThenTheExitScreenEn
                          "2600 click 545 373\n"  // No to another demo round
                          "0 wait screen Exit\n"
                          "1000 screenshot " + dir.File("exit.png") + "\n";
-    ProgramRun run = RunProgram(dir, {}, script, 600000);
+    ProgramRun run = RunProgram(dir, {}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     ts::Image hole10, card, again, exitScreen;

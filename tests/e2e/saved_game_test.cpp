@@ -89,7 +89,7 @@ TEST(SavedGameEndToEnd, RecordBookResumesASavedGameAndTheHoleIsFinished) {
               "0 wait screen Scorecard\n"
               "500 screenshot " + dir.File("card.png") + "\n" +
               "1000 quit\n";
-    auto r = ts::RunScripted(dir, {"/NOINTRO"}, script, 600000);
+    auto r = ts::RunScripted(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(r.has_value() && r->exited) << ts::ReadFile(dir.File("out.log"));
     for (const char* shot : {"book.png", "chosen.png", "resumed-address1.png", "card.png"})
         ts::Keep(dir.File(shot), std::string("saved-") + shot);
@@ -130,7 +130,7 @@ TEST(SavedGameEndToEnd, ReplaysPagePlaysAReplay) {
                          "0 wait ready Alex 1\n"
                          "1500 screenshot " + dir.File("playing.png") + "\n" +
                          "2000 quit\n";
-    auto r = ts::RunScripted(dir, {"/NOINTRO"}, script, 600000);
+    auto r = ts::RunScripted(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(r.has_value() && r->exited) << ts::ReadFile(dir.File("out.log"));
     ts::Keep(dir.File("replays.png"), "saved-replays.png");
     ts::Keep(dir.File("playing.png"), "saved-replay-playing.png");
@@ -209,7 +209,7 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
                        "9100 key F10\n" + MenuClick(9900, kMenuQuitY) + shot(11100, "quit.png") +
                        "11300 click 382 313\n"  // Yes
                        "15000 quit\n";
-    auto first = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, play, 300000);
+    auto first = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, play, ts::kHungRunMs);
     ASSERT_TRUE(first.has_value() && first->exited) << ts::ReadFile(dir.File("out.log"));
     for (const char* name : {"menu.png", "options.png", "options-game.png", "applied.png", "save-named.png", "quit.png"})
         ts::Keep(dir.File(name), std::string("ingame-") + name);
@@ -232,7 +232,7 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
               "1600 click 545 373\n"  // No: the round is over
               "0 wait state 179\n"
               "1000 quit\n";
-    auto second = ts::RunScripted(dir, {"/NOINTRO"}, resume, 300000);
+    auto second = ts::RunScripted(dir, {"/NOINTRO"}, resume, ts::kHungRunMs);
     ASSERT_TRUE(second.has_value() && second->exited) << ts::ReadFile(dir.File("out.log"));
     ts::Keep(dir.File("resumed-address1.png"), "ingame-resumed.png");
     ts::Keep(dir.File("card.png"), "ingame-card.png");
@@ -248,7 +248,7 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
                        "1000 click 401 208\n" + shot(2000, "overall.png") +
                        "2500 click 519 208\n" + shot(3500, "courses.png") +
                        "4000 quit\n";
-    auto third = ts::RunScripted(dir, {"/NOINTRO"}, look, 300000);
+    auto third = ts::RunScripted(dir, {"/NOINTRO"}, look, ts::kHungRunMs);
     ASSERT_TRUE(third.has_value() && third->exited) << ts::ReadFile(dir.File("out.log"));
     for (const char* name : {"overall.png", "courses.png"}) ts::Keep(dir.File(name), std::string("ingame-") + name);
     ts::Image overall, courses;

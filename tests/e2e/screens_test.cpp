@@ -40,7 +40,7 @@ TEST(ScreensEndToEnd, QuitQuestionShowsOverTheMenuAndAnswersWork) {
     env["VO_FIXED_STEP_MS"] = "20";
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, 120000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (!r) ts::KillProcess(pid);
     ASSERT_TRUE(r.has_value()) << "Yes in the quit box did not end the program\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited);
@@ -74,14 +74,16 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
         GTEST_SKIP() << "xvfb-run or import is not installed";
     }
     ts::TempDir dir;
-    // The title, once the hardware check is over.
-    ts::WriteFile(dir.File("script.txt"), "0 wait state 153\n500 screenshot " + dir.File("frame.png") + "\n");
+    // The title, once the hardware check is over; the second picture only
+    // says the title has been on the window for 50 frames.
+    ts::WriteFile(dir.File("script.txt"), "0 wait state 153\n500 screenshot " + dir.File("frame.png") +
+                                              "\n1500 screenshot " + dir.File("shown.png") + "\n");
     // The program runs under its own X server; once it drew, the test takes a
     // picture of the screen and the window list, then stops the program.
     std::string inner =
         "VO_HEADLESS=0 VO_FIXED_STEP_MS=20 VO_INPUT_SCRIPT='" + dir.File("script.txt") + "' '" VO_GAME_EXE "' & "
-        "pid=$!; for i in $(seq 1 200); do [ -f '" + dir.File("frame.png") + "' ] && break; sleep 0.1; done; "
-        "sleep 0.5; xwininfo -root -tree > '" + dir.File("windows.txt") + "'; "
+        "pid=$!; while [ ! -f '" + dir.File("shown.png") + "' ] && kill -0 $pid 2>/dev/null; do sleep 0.01; done; "
+        "xwininfo -root -tree > '" + dir.File("windows.txt") + "'; "
         "import -window root '" + dir.File("screen.png") + "'; kill -TERM $pid; wait $pid; echo $? > '" +
         dir.File("rc.txt") + "'";
     ts::WriteFile(dir.File("run.sh"), inner);
@@ -90,7 +92,7 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
     pid_t pid = ts::StartProcess("/usr/bin/xvfb-run",
                                  {"-a", "-s", "-screen 0 1024x768x24", "/bin/sh", dir.File("run.sh")}, env,
                                  dir.path(), dir.File("out.log"));
-    auto r = ts::WaitProcess(pid, 120000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (!r) ts::KillProcess(pid);
     ASSERT_TRUE(r.has_value()) << ts::ReadFile(dir.File("out.log"));
     EXPECT_EQ("0\n", ts::ReadFile(dir.File("rc.txt"))) << ts::ReadFile(dir.File("out.log"));

@@ -118,7 +118,7 @@ std::string EditScript(const ts::TempDir& dir) {
 TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
     ts::TempDir dir;
     MakeInstall(dir);
-    ProgramRun first = RunProgram(dir, CreateScript(dir), 300000);
+    ProgramRun first = RunProgram(dir, CreateScript(dir), ts::kHungRunMs);
     ASSERT_TRUE(first.ended) << first.log;
     EXPECT_EQ(0, first.code);
     for (const char* shot : {"tab.png", "schedule-new.png", "event1.png", "event2.png", "schedule-two.png", "tab-after.png"}) {
@@ -144,7 +144,7 @@ TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
 
     // Only the new season is listed for the second run.
     ASSERT_EQ(0, unlink(dir.File("Data/Seasons/Demo Season.gsf").c_str()));
-    ProgramRun second = RunProgram(dir, EditScript(dir), 300000);
+    ProgramRun second = RunProgram(dir, EditScript(dir), ts::kHungRunMs);
     ASSERT_TRUE(second.ended) << second.log;
     EXPECT_EQ(0, second.code);
     for (const char* shot : {"tab2.png", "schedule-edit.png", "event-edit.png", "schedule-edited.png", "tab-edited.png",
@@ -183,7 +183,7 @@ TEST(SeasonEndToEnd, TheFirstRoundOfTheFirstEventIsPlayedToItsLeaderboard) {
         Shot(dir, 3000, "round-hole1.png") + "0 wait hole 18\n" + Shot(dir, 1000, "round-hole18.png") +
         "0 wait state 132\n" + "0 wait screen Leaderboard\n" + Shot(dir, 1500, "round-leaderboard.png") +
         "2000 quit\n";
-    ProgramRun run = RunProgram(dir, script, 900000);
+    ProgramRun run = RunProgram(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     for (const char* shot : {"round-tab.png", "round-whos-playing.png", "round-hole1.png", "round-hole18.png",

@@ -62,7 +62,7 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
     }
     script += std::to_string(t) + " click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n";
     script += std::to_string(t + 1000) + " click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
-    auto r = ts::RunScripted(dir, {}, script, 180000);
+    auto r = ts::RunScripted(dir, {}, script, ts::kHungRunMs);
     ASSERT_TRUE(r.has_value()) << "the program did not end\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code);

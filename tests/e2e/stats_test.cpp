@@ -93,7 +93,7 @@ TEST(StatsEndToEnd, RecordBookShowsTheStatisticsOfTheHoleJustPlayed) {
     std::string play = "3100 wait state 132\n"
                        "0 wait screen Scorecard\n"
                        "1000 quit\n";
-    auto first = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, play, 600000);
+    auto first = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, play, ts::kHungRunMs);
     ASSERT_TRUE(first.has_value() && first->exited) << ts::ReadFile(dir.File("out.log"));
     const std::string sta = dir.File(platform::GuidToString(course) + ".sta");
     CourseStatsData data{};
@@ -116,7 +116,7 @@ TEST(StatsEndToEnd, RecordBookShowsTheStatisticsOfTheHoleJustPlayed) {
                        "5500 click 180 325\n"  // the money leaders view
                        "6500 screenshot " + dir.File("money.png") + "\n" +
                        "7000 quit\n";
-    auto second = ts::RunScripted(dir, {"/NOINTRO"}, look, 600000);
+    auto second = ts::RunScripted(dir, {"/NOINTRO"}, look, ts::kHungRunMs);
     ASSERT_TRUE(second.has_value() && second->exited) << ts::ReadFile(dir.File("out.log"));
     for (const char* shot : {"overall.png", "courses.png", "seasons.png", "money.png"})
         ts::Keep(dir.File(shot), std::string("stats-") + shot);

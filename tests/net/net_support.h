@@ -24,10 +24,12 @@
 #include "libs/golfsim/net/Wire.h"
 #include "platform/registry.h"
 #include "shell/ShellInput.h"
+#include "tests/support/Process.h"
 
 namespace nettest {
 
-constexpr int kWaitMs = 3000;
+// Waits for what should come: the bound only stops a hung run.
+constexpr int kWaitMs = testing_support::kHungRunMs;
 
 // One received report, copied out of the transport's packet.
 struct Msg {

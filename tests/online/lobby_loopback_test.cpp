@@ -2,6 +2,7 @@
 // connection: they list each other, chat both ways (a private line arrives
 // red) and one joins the other's game through the join request.
 #include <algorithm>
+#include <chrono>
 
 #include "controls/ComboBox.h"
 #include "controls/TextControls.h"
@@ -10,6 +11,7 @@
 #include "online/LobbyScreens.h"
 #include "platform/win_messages.h"
 #include "tests/net/net_support.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -53,8 +55,11 @@ protected:
         }
         Frame();
     }
+    // Pumps until `done`; the bound only stops a hung run (the loopback is
+    // quick, but a busy machine must not decide the result).
     bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 300; ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testing_support::kHungRunMs);
+        while (std::chrono::steady_clock::now() < end) {
             Pump();
             if (done()) return true;
             usleep(10000);

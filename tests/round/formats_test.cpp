@@ -201,13 +201,30 @@ int PuttNext(gp::Round& r, const std::vector<double>& shortOf) {
     return next;
 }
 
+// Holes every putt until the hole is over; the golfers who played, in turn.
+// Bounded: a round whose hole never ends fails here instead of looping.
+std::vector<int> PlayOutHole(gp::Round& r) {
+    constexpr int kMaxPutts = 30;
+    std::vector<int> who;
+    while (!r.IsHoleOver()) {
+        if (static_cast<int>(who.size()) == kMaxPutts) {
+            ADD_FAILURE() << "the hole is not over after " << kMaxPutts << " holed putts";
+            break;
+        }
+        const int next = PuttNext(r, {kHoled, kHoled, kHoled});
+        if (next < 0) break;
+        who.push_back(next);
+    }
+    return who;
+}
+
 TEST(ShootoutRound, ChipOffMeasuresEachTiedGolferAndKeepsTheirScores) {
     auto r = MakeRound(3, 1);
     // Golfer 0 holes in one, golfers 1 and 2 in two: tied for the worst.
     std::vector<double> first{kHoled, 100, 200};
     for (int n = 0; n < 3; ++n) PuttNext(*r, first);
     EXPECT_FALSE(r->StartChipOff({1, 2}, gp::Vec3{0, 0, 200}));  // the hole goes on
-    while (!r->IsHoleOver()) PuttNext(*r, {kHoled, kHoled, kHoled});
+    PlayOutHole(*r);
     ASSERT_EQ(r->GetGolfer(1)->current.strokes, 2);
     ASSERT_EQ(r->GetGolfer(2)->current.strokes, 2);
 
@@ -236,12 +253,11 @@ TEST(ShootoutRound, ChipOffMeasuresEachTiedGolferAndKeepsTheirScores) {
 
 TEST(ShootoutRound, EliminatedGolferPlaysNoMoreHoles) {
     auto r = MakeRound(3, 2);
-    while (!r->IsHoleOver()) PuttNext(*r, {kHoled, kHoled, kHoled});
+    PlayOutHole(*r);
     ASSERT_TRUE(r->FinishHole());
     ASSERT_TRUE(r->Eliminate(1));
     ASSERT_TRUE(r->StartHole());
-    std::vector<int> who;
-    while (!r->IsHoleOver()) who.push_back(PuttNext(*r, {kHoled, kHoled, kHoled}));
+    std::vector<int> who = PlayOutHole(*r);
     std::sort(who.begin(), who.end());
     EXPECT_EQ(who, (std::vector<int>{0, 2}));
     ASSERT_TRUE(r->FinishHole());

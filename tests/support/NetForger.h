@@ -13,12 +13,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "libs/golfsim/net/Socket.h"
 #include "libs/golfsim/net/Wire.h"
+#include "tests/support/Process.h"
 
 namespace testing_support {
 
@@ -86,7 +88,7 @@ public:
     NetForger& operator=(const NetForger&) = delete;
     ~NetForger() { Close(); }
 
-    bool Connect(uint16_t port, int timeoutMs = 3000) {
+    bool Connect(uint16_t port, int timeoutMs = kHungRunMs) {
         Close();
         closed = false;
         const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
@@ -178,7 +180,7 @@ public:
     }
 
     // Says hello as `name` and waits for the welcome: the client id, or 0.
-    int Hello(const std::string& name, int timeoutMs = 3000) {
+    int Hello(const std::string& name, int timeoutMs = kHungRunMs) {
         net::HelloRecord h{};
         net::PutText(h.name, sizeof h.name, name);
         if (!SendRecord(net::kHello, h)) return 0;
@@ -195,8 +197,19 @@ public:
             if (!Read(static_cast<int>(end - ForgerNowMs()))) break;
         return lastState;
     }
+    // Reads the hub's lobbies until one holds: that one, or nullopt when the
+    // link closed (or after kHungRunMs).
+    std::optional<net::LobbyState> StateWhere(const std::function<bool(const net::LobbyState&)>& holds) {
+        const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(kHungRunMs);
+        while (ForgerNowMs() < end) {
+            auto s = LatestState(100);
+            if (s && holds(*s)) return s;
+            if (!IsOpen()) return std::nullopt;
+        }
+        return std::nullopt;
+    }
     // Sends a request and waits for its reply: the result, or nullopt.
-    std::optional<int> Request(uint32_t op, const std::string& a = "", int arg0 = 0, int timeoutMs = 4000) {
+    std::optional<int> Request(uint32_t op, const std::string& a = "", int arg0 = 0, int timeoutMs = kHungRunMs) {
         net::RequestRecord r{};
         r.requestId = ++nextRequest;
         r.op = op;

@@ -47,8 +47,9 @@ public:
     std::string Path(const std::string& name) const { return dir.File(name); }
     void Release(const std::string& name) { WriteFile(dir.File(name), "go\n"); }
 
-    // Waits (bounded) for a file the script writes, e.g. a screenshot; a
-    // picture counts once it is whole (its end chunk written).
+    // Waits for a file the script writes, e.g. a screenshot; a picture counts
+    // once it is whole (its end chunk written). The bound (kHungRunMs) only
+    // stops a hung run; the program ending stops the wait too.
     bool WaitForFile(const std::string& name, int timeoutMs) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         auto whole = [&] {
@@ -65,15 +66,15 @@ public:
         }
         return false;
     }
-    // Waits (bounded) for a debug-log line holding `text`, counting from line
-    // `from` on.
+    // Waits for a debug-log line holding `text`, counting from line `from` on
+    // (bounded as WaitForFile).
     bool WaitForLog(const std::string& text, int timeoutMs, size_t from = 0) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             auto lines = LogLines();
             for (size_t i = from; i < lines.size(); ++i)
                 if (lines[i].find(text) != std::string::npos) return true;
-            if (std::chrono::steady_clock::now() >= end) return false;
+            if (!Running() || std::chrono::steady_clock::now() >= end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }

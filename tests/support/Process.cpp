@@ -57,6 +57,19 @@ std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs) {
     }
 }
 
+bool PollUntil(const std::function<bool()>& holds, pid_t pid) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHungRunMs);
+    for (;;) {
+        if (holds()) return true;
+        siginfo_t info{};
+        if (pid > 0 && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid)
+            return holds();
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 void KillProcess(pid_t pid) {
     kill(pid, SIGKILL);
     int status = 0;

@@ -3,12 +3,19 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// The bound of every wait for what a started program does (its end, a file
+// it writes, a log line, an answer on the network): a safety net that only
+// stops a hung run, far above any normal wait, so how busy the machine is
+// never decides a result. A normal wait ends as soon as the thing is there.
+constexpr int kHungRunMs = 900000;
 
 struct ChildResult {
     bool exited = false;  // false: killed by a signal (or still running)
@@ -23,6 +30,10 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
                    const std::string& logPath = "");
 // Waits up to timeoutMs; nullopt when the child still runs.
 std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs);
+// Polls `holds` every 10 ms until it is true: false once the child `pid`
+// (when given) has ended without it holding, or after kHungRunMs. The child
+// is not reaped.
+bool PollUntil(const std::function<bool()>& holds, pid_t pid = -1);
 // Kills (SIGKILL) and reaps a child that is still running.
 void KillProcess(pid_t pid);
 
