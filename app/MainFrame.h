@@ -8,7 +8,7 @@
 #include "app/WindowRecord.h"
 #include "engine/Display.h"
 #include "platform/mfc_app.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 
 class CAppShell;
 class CPlayer;

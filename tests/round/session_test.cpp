@@ -25,7 +25,7 @@
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "shell/LoadStatusShell.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 #include "tests/support/TestSupport.h"
