@@ -434,8 +434,7 @@ void CameraShell::ForgetClickMeter(ClickMeterShell* meter) {
     if (!meter || !games) return;
     for (int id = 0; id < games->NumGames(); ++id) {
         // An ended game's golfers may already be freed.
-        const golfsim::play::EngineGame* game = games->Get(id);
-        if (!game || game->IsEnded()) continue;
+        if (!games->IsRunning(id)) continue;
         CGameCommand gc;
         if (!gc.Select(id)) continue;
         for (int i = 0; i < gc.GetNumPlayers(); ++i)
