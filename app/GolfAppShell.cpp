@@ -1,4 +1,4 @@
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 
 #include <unistd.h>
 
@@ -95,15 +95,9 @@ bool ResumeAllowed(const CGameSettings& gs) {
 
 }  // namespace
 
-CAppShell::CAppShell(CMainFrame* frame) : CDisplayableShell(RECT{0, 0, 640, 480}, 0), mainFrame(frame) {
-    services.SetAppShell(this);
-}
+CGolfAppShell::CGolfAppShell(CMainFrame* mainFrame) : CAppShell(mainFrame), frame(mainFrame) {}
 
-CAppShell::~CAppShell() {
-    if (services.GetAppShell() == this) services.SetAppShell(nullptr);
-}
-
-void CAppShell::Start() {
+void CGolfAppShell::Start() {
     CDisplayableShell::Start();
     animationShell = new AnimationShell();
     AddChildAndStart(animationShell);
@@ -112,7 +106,7 @@ void CAppShell::Start() {
     AddChildAndStart(renderSettingsShell);
 }
 
-void CAppShell::ParseCommandLine(const char* commandLine) {
+void CGolfAppShell::ParseCommandLine(const char* commandLine) {
     CString line(commandLine ? commandLine : "");
     CSystemCommand system;
     if (CMachineSettings* ms = system.GetMachineSettings()) ms->LoadFromRegistry();
@@ -164,95 +158,7 @@ void CAppShell::ParseCommandLine(const char* commandLine) {
     PostState(APPSHELL_STARTUP);
 }
 
-bool CAppShell::Tick() {
-    if (pauseCount != 0) return CShell::Update();
-    PopState();
-    bool running = Update();
-    Profiler::GetInstance().SetNextFrame();
-    return running;
-}
-
-void CAppShell::Pause(bool pause) {
-    if (pause) {
-        if (++pauseCount == 1) CAnimationCommand().Pause();
-    } else {
-        if (--pauseCount == 0) CAnimationCommand().Play();
-    }
-}
-
-void CAppShell::SetModalState(bool modal) {
-    if (mainFrame) mainFrame->SetModalState(modal);
-}
-
-void CAppShell::SetDisplayMode(ScreenModeE mode, BitDepthE depth, bool software, bool flag) {
-    CDisplay* display = GetDisplay();
-    if (!display) return;
-    HRESULT hr = display->SetMode(mode, depth, software, flag);
-    if (FAILED(hr) && !SoftwareRendering()) hr = display->SetMode(SCREENMODE_800x600, BITDEPTH_16, true, flag);
-    if (FAILED(hr)) {
-        display->ForceToGameBitDepth(depth != BITDEPTH_16 ? 32 : 16, mode);
-        hr = display->SetMode(mode, depth, software, flag);
-    }
-    if (FAILED(hr)) {
-        CString text;
-        D3DFORMAT format = display->GetAdapterInfo(0).displayFormat;
-        if (display->GetTotalVRAM() == 0) {
-            text = GetString(kTextNoVideoMemory);
-        } else if (format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5) {
-            CString code;
-            code.Format("0x%08X", static_cast<unsigned>(hr));
-            text = GetString(kTextDisplayFormat);
-            text.Replace("%1", code);
-        } else {
-            text = GetString(kTextDisplayModeFailed);
-        }
-        MB(text, kCaption, MB_OK);
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    CRect full = display->FullScreenRect();
-    POINT topLeft{full.left, full.top};
-    SIZE size{full.Width(), full.Height()};
-    Move(&topLeft, &size);
-}
-
-void CAppShell::EnterFrontEnd(bool setMode) {
-    if (frontEndActive) return;
-    CGameSettings* gs = GameSettings();
-    if (gs) gs->GenerateGameGUID();
-    frontEndActive = true;
-    CSoundCommand sound;
-    sound.FlushAllSounds();
-    sound.IncreaseLatency();
-    if (gs) {
-        gs->LoadDefaultSettings();
-        gs->LoadAvailablePlayers();
-        gs->RemoveBackup();
-    }
-    CDisplay* display = GetDisplay();
-    if (setMode) {
-        SetDisplayMode(SCREENMODE_800x600, BITDEPTH_16, SoftwareRendering(), true);
-    } else if (display && !display->IsHardware()) {
-        if (Animator* animator = CAnimationCommand().GetAnimator()) animator->Resize(CSize(800, 600), D3DFMT_R5G6B5);
-    }
-    SetModalState(true);
-}
-
-void CAppShell::LeaveFrontEnd() {
-    if (!frontEndActive) return;
-    frontEndActive = false;
-    HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    if (CGameSettings* gs = GameSettings()) {
-        gs->FlushAvailablePlayers();
-        gs->FlushTourChallengePlayers();
-    }
-    CSoundCommand sound;
-    sound.StopMusic();
-    sound.SetDefaultLatency();
-    SetCursor(old);
-}
-
-bool CAppShell::OnMessage(const MessageInput* input) {
+bool CGolfAppShell::OnMessage(const MessageInput* input) {
     switch (input->message) {
         case SHELLMSG_GAME_JOINED:
             if (CGameSettings* gs = GameSettings()) {
@@ -277,7 +183,7 @@ bool CAppShell::OnMessage(const MessageInput* input) {
             }
             break;
         case SHELLMSG_ONLINE_PLAY:
-            if (mainFrame && mainFrame->IsWindowValid()) mainFrame->ShowWindow(SW_RESTORE);
+            if (frame && frame->IsWindowValid()) frame->ShowWindow(SW_RESTORE);
             break;
         default:
             break;
@@ -285,31 +191,9 @@ bool CAppShell::OnMessage(const MessageInput* input) {
     return CGolfShell::OnMessage(input);
 }
 
-bool CAppShell::SendSessionMessage(int id, intptr_t param) {
-    bool result = false;
-    if (session) {
-        MessageInput input = MakeMessageInput(id, param);
-        result = session->OnMessage(&input);
-    }
-    if ((id == SHELLMSG_PACKET || id == SHELLMSG_NETWORK_PACKET) && param) {
-        delete reinterpret_cast<NetworkPacket*>(param);
-    }
-    return result;
-}
-
-bool CAppShell::PostSessionMessage(int id, intptr_t param, bool) { return SendSessionMessage(id, param); }
-
-int CAppShell::End() {
-    // Boxes belong to whoever opened them, often an automatic object still
-    // waiting in its own loop further up the stack: ended and unlinked here,
-    // never deleted with the other children (the session's clean-up
-    // empties the tree too).
-    std::vector<CShell*> boxes;
-    for (POSITION p = children.GetHeadPosition(); p;) {
-        CShell* child = children.GetNext(p);
-        if (dynamic_cast<CDisplayBox*>(child)) boxes.push_back(child);
-    }
-    for (CShell* box : boxes) UnlinkChild(box);
+int CGolfAppShell::End() {
+    // The boxes first: the session's clean-up empties the tree too.
+    UnlinkBoxes();
     CleanUpSession(nullptr);
     auto ending = platform::RegReadString(HKEY_LOCAL_MACHINE, kProductKey, "EndingBMP");
     if (ending && ending->size() < kEndingBmpMax && !endingPictureShown &&
@@ -318,8 +202,8 @@ int CAppShell::End() {
         if (CGolfApp* app = GetGolfApp()) app->WaitForKeyOrClick();
         endingPictureShown = true;
     }
-    CGolfShell::End();
-    if (mainFrame) mainFrame->ShutdownMainWindow();
+    CAppShell::End();
+    if (frame) frame->ShutdownMainWindow();
     return -1;
 }
 
@@ -395,7 +279,7 @@ void Log(int category, const char* text) { TypedDebugStrings::GetInstance()->Log
 
 }  // namespace
 
-SessionShell* CAppShell::CreateSession() {
+SessionShell* CGolfAppShell::CreateSession() {
     CSystemCommand system;
     if (CMachineSettings* ms = system.GetMachineSettings()) ms->SetOnlineScoring(false);
     CGameSettings* gs = system.GetGameSettings();
@@ -432,7 +316,7 @@ SessionShell* CAppShell::CreateSession() {
             created = new LocalSessionShell();
             break;
     }
-    session = created;
+    SetSession(created);
     if (remote) PushState(APPSHELL_CONNECTION_STATUS);
     POINT topLeft{r.left, r.top};
     SIZE size{r.right - r.left, r.bottom - r.top};
@@ -441,7 +325,7 @@ SessionShell* CAppShell::CreateSession() {
     return created;
 }
 
-void CAppShell::RestartSession(bool resume) {
+void CGolfAppShell::RestartSession(bool resume) {
     LeaveFrontEnd();
     CGameSettings* gs = GameSettings();
     if (gs) gs->SaveBackUp();
@@ -471,10 +355,10 @@ void CAppShell::RestartSession(bool resume) {
     AddChildAndStart(new ToolTipShell(RECT{0, 0, 10, 10}));
 }
 
-void CAppShell::CleanUpSession(LoadStatusShell** keep) {
+void CGolfAppShell::CleanUpSession(LoadStatusShell** keep) {
     if (keep) *keep = nullptr;
     if (session) {
-        session = nullptr;
+        SetSession(nullptr);
         RemoveAllChildren();
         preCache = nullptr;
         animationShell = nullptr;
@@ -510,7 +394,7 @@ void CAppShell::CleanUpSession(LoadStatusShell** keep) {
     ScriptCommand().LoadFromFile("music");
 }
 
-CShell* CAppShell::FinishGame() {
+CShell* CGolfAppShell::FinishGame() {
     CGameSettings* gs = GameSettings();
     if (gs && (gs->Holes72() == 0 || gs->Holes72() == 4)) {
         gs->RemoveBackup();
@@ -532,7 +416,7 @@ CShell* CAppShell::FinishGame() {
     return card;
 }
 
-CScoreShell* CAppShell::ShowScores() {
+CScoreShell* CGolfAppShell::ShowScores() {
     if (CScoreShell* open = CScoreShell::GetCurrent()) {
         if (GetChildren()->Find(open)) RemoveChild(open);
     }
@@ -560,7 +444,7 @@ CScoreShell* CAppShell::ShowScores() {
     return new CScoreShell(course, player);
 }
 
-CShell* CAppShell::ShowBetweenHolesScores() {
+CShell* CGolfAppShell::ShowBetweenHolesScores() {
     CGameSettings* gs = GameSettings();
     if (!gs || gs->WatchGroup() == -1) return nullptr;
     if (gs->Tournament() && !gs->IsPracticeTypeGame() && !gs->IsRemoteGame()) {
@@ -574,7 +458,7 @@ CShell* CAppShell::ShowBetweenHolesScores() {
     return card;
 }
 
-void CAppShell::AfterGame() {
+void CGolfAppShell::AfterGame() {
     CSoundCommand sound;
     sound.FlushAllSounds();
     CGameSettings* gs = GameSettings();
@@ -641,7 +525,7 @@ void CAppShell::AfterGame() {
     }
 }
 
-void CAppShell::CloseLoadedGame() {
+void CGolfAppShell::CloseLoadedGame() {
     CGameSettings* gs = GameSettings();
     if (gs) {
         gs->SetLoadedGame(false);
@@ -666,7 +550,7 @@ void CAppShell::CloseLoadedGame() {
     }
 }
 
-void CAppShell::LoadGameFile() {
+void CGolfAppShell::LoadGameFile() {
     CleanUpSession(nullptr);
     CGameSettings* gs = GameSettings();
     bool loaded = gs && gs->LoadFromFile(nullptr, true);
@@ -680,40 +564,25 @@ void CAppShell::LoadGameFile() {
 
 // ---- state machine ------------------------------------------------------------
 
-bool CAppShell::Update() {
-    if (pauseCount != 0) return CShell::Update();
-    int state = GetState();
-    if (state > 0) {
-        platform::ReportScriptMark("state " + std::to_string(state));
-        RunState(state);
-    }
-    return CGolfShell::Update();
-}
-
-void CAppShell::RemoveQueued(int state) {
-    while (FindState(state, true) != -1) {
-    }
-}
-
-void CAppShell::RemovePreCache() {
+void CGolfAppShell::RemovePreCache() {
     if (!preCache) return;
     if (GetChildren()->Find(preCache)) RemoveChild(preCache);
     preCache = nullptr;
 }
 
-void CAppShell::PlayMovie(int textId, int next, bool stopMusic) {
+void CGolfAppShell::PlayMovie(int textId, int next, bool stopMusic) {
     auto* movie = new MovieShell(this, textId, next);
     if (stopMusic) movie->StopMusicDuringMovie();
     AddChildAndStart(movie);
 }
 
-void CAppShell::OpenSeasonSchedule(int mode) {
+void CGolfAppShell::OpenSeasonSchedule(int mode) {
     SeasonSelectionMemory memory;
     memory.SetScheduleMode(mode);
     AddChildAndStart(new CSeasonScheduleShell(this));
 }
 
-void CAppShell::CareerEventMovie() {
+void CGolfAppShell::CareerEventMovie() {
     CareerPlayer* career = nullptr;
     if (CGameSettings* gs = GameSettings()) career = dynamic_cast<CareerPlayer*>(FirstCareerPlayer(gs));
     if (career && career->CompletedCareer()) {
@@ -723,7 +592,7 @@ void CAppShell::CareerEventMovie() {
     }
 }
 
-void CAppShell::OpenMainMenu() {
+void CGolfAppShell::OpenMainMenu() {
     LoadStatusShell* box = nullptr;
     CleanUpSession(&box);
     EnterFrontEnd(box == nullptr);
@@ -747,11 +616,11 @@ void CAppShell::OpenMainMenu() {
     AddChildAndStart(menu);
 }
 
-void CAppShell::DemoRound() {
+void CGolfAppShell::DemoRound() {
     CSoundCommand sound;
     sound.FlushAllSounds();
     sound.TurnOn();
-    if (mainFrame) mainFrame->SetTopMost();
+    if (frame) frame->SetTopMost();
     CleanUpSession(nullptr);
     EnterFrontEnd(true);
     RemovePreCache();
@@ -805,7 +674,7 @@ void CAppShell::DemoRound() {
     PostState(APPSHELL_PAIRINGS);
 }
 
-void CAppShell::SaveNamedReplay(int state) {
+void CGolfAppShell::SaveNamedReplay(int state) {
     auto* saver = new SaveShotShell(this);
     CString name = state == APPSHELL_SAVE_BEST_SHOT ? TextOr(kTextBestShot, "Best Shot")
                                                      : TextOr(kTextBestPutt, "Best Putt");
@@ -818,14 +687,14 @@ void CAppShell::SaveNamedReplay(int state) {
     delete saver;
 }
 
-CString CAppShell::FormatReplayTime(time_t when) {
+CString CGolfAppShell::FormatReplayTime(time_t when) {
     struct tm local {};
     char text[64] = "";
     if (localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %I_%M_%S%p", &local);
     return CString(text);
 }
 
-void CAppShell::SaveAutoReplay() {
+void CGolfAppShell::SaveAutoReplay() {
     SaveShotShell saver(this);
     time_t now = std::time(nullptr);
     CString name = TextOr(kTextAutoReplay, "Replay");
@@ -838,7 +707,7 @@ void CAppShell::SaveAutoReplay() {
     }
 }
 
-void CAppShell::RunState(int state) {
+void CGolfAppShell::RunState(int state) {
     CGameSettings* gs = GameSettings();
     CShell* screen = nullptr;
     switch (state) {
@@ -1055,7 +924,7 @@ void CAppShell::RunState(int state) {
             break;
         case APPSHELL_EXIT:
             CSoundCommand().FlushAllSounds();
-            if (mainFrame) mainFrame->SetTopMost();
+            if (frame) frame->SetTopMost();
             CleanUpSession(nullptr);
             EnterFrontEnd(true);
             RemovePreCache();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/GolfApp.h"
+#include "shell/AppHost.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/BaseUtil.h"
 #include "engine/CameraPath.h"
@@ -476,7 +476,7 @@ void CameraShell::ShowCursorAgain() {
 }
 
 void CameraShell::FlushInput() {
-    if (CGolfApp* app = GetGolfApp()) app->FlushInputMessages();
+    if (CAppHost* app = GetAppHost()) app->FlushInputMessages();
 }
 
 bool CameraShell::HoverGolferForSwing(const MouseInput* input, const std::function<bool(const POINT*)>& hit) {

@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/ShellManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ShellQuery.h"
@@ -28,9 +28,9 @@ namespace frontend_test {
 
 namespace ts = testing_support;
 
-class TestAppShell : public CAppShell {
+class TestAppShell : public CGolfAppShell {
 public:
-    TestAppShell() : CAppShell(nullptr) {}
+    TestAppShell() : CGolfAppShell(nullptr) {}
     void SetModalState(bool) override {}
 };
 

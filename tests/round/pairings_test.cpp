@@ -25,7 +25,7 @@
 #include "platform/platform.h"
 #include "players/SelectedPlayers.h"
 #include "round/PairingShell.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/AppStates.h"
 #include "shell/ShellManager.h"
 
@@ -238,9 +238,9 @@ TEST(PairingSteps, SidePlayersTakeThePairingAfterTheHighest) {
 
 // ---- the screen in the program ----------------------------------------------
 
-class TestAppShell : public CAppShell {
+class TestAppShell : public CGolfAppShell {
 public:
-    TestAppShell() : CAppShell(nullptr) {}
+    TestAppShell() : CGolfAppShell(nullptr) {}
     void SetModalState(bool) override {}
 };
 

@@ -22,7 +22,7 @@
 #include "round/GameShell.h"
 #include "round/LevelShells.h"
 #include "round/SessionShell.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/AppStates.h"
 #include "shell/LoadStatusShell.h"
 #include "engine/ShellInput.h"
@@ -34,9 +34,9 @@ namespace ts = testing_support;
 
 namespace {
 
-class TestAppShell : public CAppShell {
+class TestAppShell : public CGolfAppShell {
 public:
-    TestAppShell() : CAppShell(nullptr) {}
+    TestAppShell() : CGolfAppShell(nullptr) {}
     void SetModalState(bool) override {}
 };
 

@@ -44,7 +44,7 @@
 #include "setup/CourseSettingsShell.h"
 #include "setup/SetupScreens.h"
 #include "shell/AnimationShell.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/AppStates.h"
 #include "shell/LoadStatusShell.h"
 #include "online/ChatShell.h"
@@ -61,9 +61,9 @@ namespace ts = testing_support;
 
 namespace {
 
-class TestAppShell : public CAppShell {
+class TestAppShell : public CGolfAppShell {
 public:
-    TestAppShell() : CAppShell(nullptr) {}
+    TestAppShell() : CGolfAppShell(nullptr) {}
     void SetModalState(bool) override {}
 };
 
@@ -539,11 +539,11 @@ TEST_F(AppStatesTest, AutoReplayTimeIsTwelveHourLocalTime) {
     t.tm_hour = 0;
     t.tm_min = 30;
     t.tm_isdst = -1;
-    EXPECT_STREQ("2002-10-28 12_30_00AM", CAppShell::FormatReplayTime(mktime(&t)));
+    EXPECT_STREQ("2002-10-28 12_30_00AM", CGolfAppShell::FormatReplayTime(mktime(&t)));
     t.tm_hour = 15;
     t.tm_min = 4;
     t.tm_sec = 5;
-    EXPECT_STREQ("2002-10-28 03_04_05PM", CAppShell::FormatReplayTime(mktime(&t)));
+    EXPECT_STREQ("2002-10-28 03_04_05PM", CGolfAppShell::FormatReplayTime(mktime(&t)));
 }
 
 TEST_F(AppStatesTest, ReplaySavesLandInTheInstallSaveFolder) {
