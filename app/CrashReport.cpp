@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "controls/TextControls.h"
 #include "engine/BaseUtil.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -355,6 +356,9 @@ int WriteExceptionReport(const platform::ExceptionInfo* info, const char* thread
     platform::CloseFile(file.fd);
     return 0;
 }
+
+// Password fields hand their texts to the report from the program's start.
+const bool secretHooksSet = (SetReportSecretHooks({&AddReportSecret, &RemoveReportSecret}), true);
 
 bool AddReportSecret(const void* data, size_t size) {
     if (!data || size == 0) return false;

@@ -20,7 +20,7 @@
 #include "platform/sound.h"
 #include "engine/OnlineModule.h"
 #include "resources/TypeLibrary.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/MessageShell.h"
 #include "shell/ShellMessages.h"
 
@@ -37,7 +37,7 @@ constexpr UINT kDeviceLostText = 25294;
 constexpr const char* kMutexName = "VO2003 Single Instance Mutex";
 
 // Copy of the application shell for the message hook, and the hook handle.
-CAppShell* hookAppShell = nullptr;
+CGolfAppShell* hookAppShell = nullptr;
 HHOOK altTabHook = nullptr;
 
 std::string WithExtension(const std::string& path, const char* ext) {
@@ -56,7 +56,7 @@ std::string FolderOf(const std::string& path) {
 
 CGolfApp::CGolfApp() = default;
 
-void CGolfApp::SetHookAppShell(CAppShell* shell) { hookAppShell = shell; }
+void CGolfApp::SetHookAppShell(CGolfAppShell* shell) { hookAppShell = shell; }
 
 CGolfApp::~CGolfApp() {
     if (instanceMutex) CloseHandle(instanceMutex);
@@ -122,7 +122,7 @@ BOOL CGolfApp::InitInstance() {
     command = new CGolfCommand(kernel);
     mainFrame = new CMainFrame();
     m_pMainWnd = mainFrame;
-    appShell = new CAppShell(mainFrame);
+    appShell = new CGolfAppShell(mainFrame);
     hookAppShell = appShell;
     appShell->SetCommand(command);
     mainFrame->SetAppShell(appShell);

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "platform/mfc_app.h"
+#include "shell/AppHost.h"
 
 class CMainFrame;
 class CGolfKernel;
 class CGolfCommand;
-class CAppShell;
+class CGolfAppShell;
 class CMessageShell;
 
 // Size that the memory probe allocates; nothing changes it.
@@ -18,7 +19,7 @@ extern const int32_t AssertLogOnly;
 // Filter code of an assertion report raised by the libraries.
 constexpr int MSGF_ASSERTION = 3023;
 
-class CGolfApp : public CWinApp {
+class CGolfApp : public CWinApp, public CAppHost {
 public:
     CGolfApp();
     ~CGolfApp() override;
@@ -30,8 +31,9 @@ public:
     BOOL ProcessMessageFilter(int code, MSG* msg) override;
 
     int RunGameLoop();
-    bool IsMessagePending();
-    bool FlushInputMessages();
+    bool IsMessagePending() override;
+    bool FlushInputMessages() override;
+    int ExitCode() const override { return m_exitCode; }
     // Waits for a key press or a click; false when a stop was asked instead.
     bool WaitForKeyOrClick();
     bool WaitWhileInactive();
@@ -42,17 +44,17 @@ public:
     CMainFrame* GetMainFrame() const { return mainFrame; }
     CGolfKernel* GetKernel() const { return kernel; }
     CGolfCommand* GetCommandChannel() const { return command; }
-    CAppShell* GetAppShell() const { return appShell; }
+    CGolfAppShell* GetAppShell() const { return appShell; }
     CMessageShell* GetMessageService() const { return messageService; }
 
 protected:
     // The application shell the message hook reports to (set once at start-up).
-    static void SetHookAppShell(CAppShell* shell);
+    static void SetHookAppShell(CGolfAppShell* shell);
 
     CMainFrame* mainFrame = nullptr;
     CGolfKernel* kernel = nullptr;
     CGolfCommand* command = nullptr;
-    CAppShell* appShell = nullptr;
+    CGolfAppShell* appShell = nullptr;
 
 private:
     // The message service handed to the kernel; owned here for the run.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/win_messages.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 
 enum class KeyRoute {
     Drop,           // neither routed nor given to default processing

@@ -5,7 +5,7 @@
 #include "app/FrameCommands.h"
 #include "app/KeyTable.h"
 #include "app/SessionRoad.h"
-#include "app/ToolTipRecord.h"
+#include "shell/ToolTipRecord.h"
 #include "engine/BaseUtil.h"
 #include "engine/DebugLog.h"
 #include "engine/GolfCommand.h"

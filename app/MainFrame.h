@@ -8,7 +8,8 @@
 #include "app/WindowRecord.h"
 #include "engine/Display.h"
 #include "platform/mfc_app.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
+#include "shell/AppHost.h"
 
 class CAppShell;
 class CPlayer;
@@ -32,7 +33,7 @@ struct HudView {
     GolfToolBar* menuToolBar = nullptr;  // the toolbar of the HUD's menu indicator
 };
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public CMainWindow {
 public:
     static constexpr UINT_PTR kTimerId = 1;
     static constexpr UINT kTimerPeriodMs = 100;
@@ -57,13 +58,14 @@ public:
     void ShowHoverTip(DWORD now);
     UINT GetMouseButtons();
 
-    void SetModalState(bool enter);
+    CWnd* GetWnd() override { return this; }
+    void SetModalState(bool enter) override;
     bool IsInModalState() const { return modalStateCount > 0; }
     void SetTopMost();
     GameLevelShell* GetLevelShell();
-    InterfaceControlShell* GetInterfaceControl();
-    void LoadAccelerators();
-    void DestroyAccelerators();
+    InterfaceControlShell* GetInterfaceControl() override;
+    void LoadAccelerators() override;
+    void DestroyAccelerators() override;
 
     DeskPos& GetDeskPos() { return deskPos; }
     CDisplay& GetDisplayObject() { return display; }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/CrashReport.h"
 #include "engine/GolfCommand.h"
 #include "engine/TextCursor.h"
 #include "platform/win_api.h"
@@ -250,13 +249,21 @@ void CEditPasswordShell::Wipe() {
     password.ReleaseBuffer(0);
 }
 
+namespace {
+ReportSecretHooks secretHooks;
+}  // namespace
+
+void SetReportSecretHooks(const ReportSecretHooks& hooks) { secretHooks = hooks; }
+
 // The crash report knows the text the field holds now, and nothing else.
 void CEditPasswordShell::KeepOutOfReports() {
-    if (!password.IsEmpty()) AddReportSecret(password.c_str(), static_cast<size_t>(password.GetLength()));
+    if (!password.IsEmpty() && secretHooks.keep)
+        secretHooks.keep(password.c_str(), static_cast<size_t>(password.GetLength()));
 }
 
 void CEditPasswordShell::ForgetInReports() {
-    if (!password.IsEmpty()) RemoveReportSecret(password.c_str(), static_cast<size_t>(password.GetLength()));
+    if (!password.IsEmpty() && secretHooks.forget)
+        secretHooks.forget(password.c_str(), static_cast<size_t>(password.GetLength()));
 }
 
 void CEditPasswordShell::SetPassword(const char* text) {

@@ -69,6 +69,14 @@ protected:
     bool allSelected = false;
 };
 
+// Where a password field keeps its text out of crash reports: the crash
+// report sets these when the program starts (unset: nothing is kept).
+struct ReportSecretHooks {
+    bool (*keep)(const void* data, size_t size) = nullptr;
+    void (*forget)(const void* data, size_t size) = nullptr;
+};
+void SetReportSecretHooks(const ReportSecretHooks& hooks);
+
 // Shows one '*' per character; the real text stays in the control, never on
 // the clipboard, and is kept out of crash reports.
 class CEditPasswordShell : public CEditTextShell {

@@ -254,3 +254,15 @@ private:
     SeasonRecord::Tournament* Tour() const;
     SeasonRecord::Round* CurrentRound() const;
 };
+
+namespace season {
+
+// A season name that can be a file name in the season folder: one path
+// component, not empty, at most kMaxSeasonName characters.
+constexpr size_t kMaxSeasonName = 35;
+bool IsFileName(const char* name);
+
+// The season folder's program path of a season name (no check).
+std::string FilePath(const char* folder, const char* name);
+
+}  // namespace season

@@ -1,4 +1,4 @@
-// The program's command line: CAppShell::ParseCommandLine on this text (up to
+// The program's command line: CGolfAppShell::ParseCommandLine on this text (up to
 // its first NUL), with the engine booted and no display.
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/ShellManager.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!gs) std::abort();
     gs->LoadDefaultSettings();
     {
-        CAppShell app(nullptr);
+        CGolfAppShell app(nullptr);
         app.ParseCommandLine(line.c_str());
         if (app.GetQueueLength() != 1) std::abort();
     }

@@ -5,7 +5,7 @@
 
 #include "fuzz/support/FuzzSupport.h"
 #include "libs/golfsim/net/LobbyService.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
     net::LobbyState s;

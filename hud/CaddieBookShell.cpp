@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "shell/AppShell.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/GolfApp.h"
+#include "shell/AppHost.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/BaseUtil.h"
 #include "engine/CameraPath.h"
@@ -434,8 +434,7 @@ void CameraShell::ForgetClickMeter(ClickMeterShell* meter) {
     if (!meter || !games) return;
     for (int id = 0; id < games->NumGames(); ++id) {
         // An ended game's golfers may already be freed.
-        const golfsim::play::EngineGame* game = games->Get(id);
-        if (!game || game->IsEnded()) continue;
+        if (!games->IsRunning(id)) continue;
         CGameCommand gc;
         if (!gc.Select(id)) continue;
         for (int i = 0; i < gc.GetNumPlayers(); ++i)
@@ -477,7 +476,7 @@ void CameraShell::ShowCursorAgain() {
 }
 
 void CameraShell::FlushInput() {
-    if (CGolfApp* app = GetGolfApp()) app->FlushInputMessages();
+    if (CAppHost* app = GetAppHost()) app->FlushInputMessages();
 }
 
 bool CameraShell::HoverGolferForSwing(const MouseInput* input, const std::function<bool(const POINT*)>& hit) {

@@ -18,7 +18,7 @@
 #include "hud/HudText.h"
 #include "platform/win_messages.h"
 #include "shell/DisplayableShell.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellMessages.h"
 
 namespace {

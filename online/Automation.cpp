@@ -20,7 +20,7 @@
 #include "platform/platform.h"
 #include "platform/shell_execute.h"
 #include "shell/AppShell.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 

@@ -13,7 +13,7 @@
 #include "online/SearchShells.h"
 #include "platform/cursor.h"
 #include "platform/registry.h"
-#include "results/Placeholders.h"
+#include "results/ResultsScreens.h"
 
 namespace lobby {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/MainFrame.h"
+#include "shell/AppHost.h"
 #include "engine/BaseUtil.h"
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
@@ -19,7 +19,7 @@
 #include "platform/win_api.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 
@@ -51,10 +51,10 @@ void PostToApp(int state) {
     if (CAppShell* app = CShellManager().GetAppShell()) app->PostState(state);
 }
 
-CMainFrame* MainFrame() {
+CMainWindow* MainFrame() {
     CAppShell* app = CShellManager().GetAppShell();
     if (app && app->GetMainFrame()) return app->GetMainFrame();
-    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return dynamic_cast<CMainWindow*>(AfxGetMainWnd());
 }
 
 BSTR Text(const char* s) { return platform::BstrFromAnsi(s); }
@@ -152,10 +152,10 @@ bool OnlinePlayShell::Update() {
 void OnlinePlayShell::StartModule() {
     while (ShowCursor(TRUE) < 0) {
     }
-    CMainFrame* frame = MainFrame();
+    CMainWindow* frame = MainFrame();
     if (frame) frame->DestroyAccelerators();
     const std::string page = onlineplay::StartPage(GetInstallDir());
-    HWND window = frame ? frame->GetSafeHwnd() : nullptr;
+    HWND window = frame ? frame->GetWnd()->GetSafeHwnd() : nullptr;
     RECT r{0, 0, 0, 0};
     if (window) GetWindowRect(window, &r);
 
@@ -204,7 +204,7 @@ void OnlinePlayShell::StartModule() {
 }
 
 void OnlinePlayShell::Close() {
-    if (CMainFrame* frame = MainFrame()) frame->LoadAccelerators();
+    if (CMainWindow* frame = MainFrame()) frame->LoadAccelerators();
     if (module) {
         BSTR instance = Text(onlineplay::kInstanceName);
         HRESULT hr = module->ClosePage(instance);
@@ -237,7 +237,7 @@ bool OnlinePlayShell::OnMessage(const MessageInput* input) {
             case SHELLMSG_ONLINE_PLAY: PostState(onlineplay::kStatePlay); break;
             case SHELLMSG_ONLINE_QUIT: PostState(onlineplay::kStateClose); break;
             case SHELLMSG_ALT_TAB:
-                if (CMainFrame* main = MainFrame()) main->ShowWindow(SW_MINIMIZE);
+                if (CMainWindow* main = MainFrame()) main->GetWnd()->ShowWindow(SW_MINIMIZE);
                 break;
             default: break;
         }

@@ -1,6 +1,6 @@
 #include "online/SearchShells.h"
 
-#include "app/GolfApp.h"
+#include "shell/AppHost.h"
 #include "controls/Buttons.h"
 #include "controls/ListBox.h"
 #include "controls/TextControls.h"
@@ -351,7 +351,7 @@ int RoomPasswordShell::RunModal() {
         if (!app) break;
         app->CGolfShell::Update();
         if (!*stillHere) break;
-        if (CGolfApp* golfApp = GetGolfApp()) {
+        if (CAppHost* golfApp = GetAppHost()) {
             if (golfApp->IsMessagePending()) golfApp->PumpMessage();
             continue;
         }

@@ -14,7 +14,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/TextInfo.h"
 #include "platform/platform.h"
-#include "results/Placeholders.h"
+#include "results/ResultsScreens.h"
 #include "results/StatsPages.h"
 #include "results/SavedGamesPages.h"
 #include "shell/AppShell.h"

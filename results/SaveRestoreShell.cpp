@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/MainFrame.h"
+#include "shell/AppHost.h"
 #include "controls/Buttons.h"
 #include "controls/ListBox.h"
 #include "controls/TextControls.h"
@@ -60,7 +60,7 @@ int ChosenGolferCount(CGameSettings* settings) {
 
 int ViewedHole() {
     CAppShell* app = CShellManager().GetAppShell();
-    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    CMainWindow* frame = app ? app->GetMainFrame() : nullptr;
     InterfaceControlShell* hud = frame ? frame->GetInterfaceControl() : nullptr;
     if (!hud || hud->GetGame() < 0 || hud->GetPlayer() < 0) return -1;
     PlayerCommand command;

@@ -43,7 +43,7 @@
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "shell/GolfToolBar.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/LoadStatusShell.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"

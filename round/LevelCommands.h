@@ -3,7 +3,7 @@
 // and what it does to the toolbar.
 #pragma once
 
-#include "round/ToolbarIds.h"
+#include "shell/ToolbarIds.h"
 
 enum class LevelAction {
     None,

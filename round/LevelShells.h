@@ -12,7 +12,7 @@
 class CommentaryShell;
 class CPlayer;
 
-#include "round/ToolbarIds.h"
+#include "shell/ToolbarIds.h"
 
 // Comment kinds the tournament level posts to its commentary.
 enum CommentKind : int {

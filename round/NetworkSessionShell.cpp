@@ -25,7 +25,7 @@
 #include "round/PlayerList.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 

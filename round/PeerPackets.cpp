@@ -4,7 +4,7 @@
 #include "engine/Position.h"
 #include "engine/SwingInfo.h"
 #include "shell/AppShell.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 

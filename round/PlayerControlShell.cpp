@@ -23,7 +23,7 @@
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 

@@ -8,7 +8,7 @@
 #include "engine/DebugLog.h"
 #include "engine/NetworkPacket.h"
 #include "round/PeerPackets.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 
 namespace {
 

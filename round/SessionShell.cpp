@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GolfApp.h"
+#include "shell/AppHost.h"
 #include "engine/Animator.h"
 #include "engine/CareerCommand.h"
 #include "engine/CareerPath.h"
@@ -196,7 +196,7 @@ bool SessionShell::LoadRound(bool resume) {
     if (gs && gs->Holes72() <= 1 && !gs->InSuddenDeath()) {
         if (CAppShell* app = CShellManager().GetAppShell()) app->PostSessionMessage(SHELLMSG_ROUND_LOADING, 0, false);
     }
-    if (CGolfApp* app = GetGolfApp()) app->FlushInputMessages();
+    if (CAppHost* app = GetAppHost()) app->FlushInputMessages();
     return true;
 }
 

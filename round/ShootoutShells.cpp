@@ -4,7 +4,7 @@
 #include "engine/GolfCommand.h"
 #include "engine/TextRes.h"
 #include "platform/win_types.h"
-#include "results/Placeholders.h"
+#include "results/ResultsScreens.h"
 #include "round/PlayerControlShell.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"

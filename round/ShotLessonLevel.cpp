@@ -21,7 +21,7 @@
 #include "round/PlayerControlShell.h"
 #include "round/ShotLessonDialogs.h"
 #include "round/ShotLessonRules.h"
-#include "round/ToolbarIds.h"
+#include "shell/ToolbarIds.h"
 #include "shell/AppShell.h"
 #include "shell/GolfToolBar.h"
 #include "shell/ShellManager.h"

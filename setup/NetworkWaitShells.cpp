@@ -10,7 +10,7 @@
 #include "platform/framebuffer.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ImageRes.h"
 #include "engine/TBFile.h"
 #include "engine/TextRes.h"
-#include "libs/golfsim/season/SeasonStore.h"
+#include "engine/SeasonCommand.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 

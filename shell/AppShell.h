@@ -1,33 +1,30 @@
-// The top application shell: the root of the shell tree. It owns the
-// animation shell, the render-settings shell, the session shell and the
-// current screen, runs the application state machine, and holds the pause
-// counter, the front-end flag, the display-mode set-up and the road of
-// messages to the session.
+// The top application shell as the framework and the screens see it: the root
+// of the shell tree, with the pause counter, the front-end flag, the
+// display-mode set-up and the road of messages to the session. The
+// application's state machine (app/GolfAppShell.h) derives from it and opens
+// the screens and sessions.
 #pragma once
 
-#include <ctime>
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/Display.h"
 #include "platform/mfc_string.h"
 #include "shell/DisplayableShell.h"
 
-class CMainFrame;
+class CMainWindow;
 class SessionShell;
 class ImagePreCacheShell;
 class AnimationShell;
 class RenderSettingsShell;
-class LoadStatusShell;
-class CScoreShell;
 
 class CAppShell : public CDisplayableShell {
 public:
-    explicit CAppShell(CMainFrame* frame);
+    explicit CAppShell(CMainWindow* frame);
     ~CAppShell() override;
 
-    void Start() override;
     int End() override;
     bool Update() override;
-    bool OnMessage(const MessageInput* input) override;
     bool OnKey(const KeyInput* input) override { return CGolfShell::OnKey(input); }
     bool OnMouse(const MouseInput* input) override { return CGolfShell::OnMouse(input); }
     // The root adds no offset: its coordinates are the tree's.
@@ -41,7 +38,6 @@ public:
         CDisplayableShell::SetBackground(bitmapId, flags, module);
     }
 
-    void ParseCommandLine(const char* line);
     // One frame; false ends the program.
     virtual bool Tick();
     void Pause(bool pause);
@@ -52,58 +48,42 @@ public:
     bool SendSessionMessage(int id, intptr_t param);
     bool PostSessionMessage(int id, intptr_t param, bool unused);
 
-    // Session life cycle.
-    // Makes the session shell of the game type (a session of another kind is
-    // replaced first; one of the right kind is kept). Returns the session.
-    SessionShell* CreateSession();
-    // Starts a round: 203 to the session when resume (a loaded saved game
-    // or replay goes on), else 201.
-    void RestartSession(bool resume);
-    // Removes the session and everything else; keep (may be null) receives
-    // the load status box, or null when none was shown.
-    void CleanUpSession(LoadStatusShell** keep);
-    // The screen that follows the end of a game (null: none).
-    CShell* FinishGame();
-    // A new scorecard of the viewed pairing (the open one is removed); null
-    // when no golfer is selected.
-    CScoreShell* ShowScores();
-    // The screen shown between holes, or null.
-    CShell* ShowBetweenHolesScores();
-    // The local-time stamp of an automatic replay's file name.
-    static CString FormatReplayTime(time_t when);
-
     // The front-end flag alone: set without the front end's set-up.
     void ResetFrontEndFlags() { frontEndActive = true; }
     bool IsFrontEndActive() const { return frontEndActive; }
     int GetPauseCount() const { return pauseCount; }
-    CMainFrame* GetMainFrame() const { return mainFrame; }
+    CMainWindow* GetMainFrame() const { return mainFrame; }
     SessionShell* GetSession() const { return session; }
-    void SetSession(SessionShell* s) { session = s; }
+    // Set where the session's class is known: it is a shell of the tree.
+    template <class Session>
+    void SetSession(Session* s) {
+        session = s;
+        sessionShell = s;
+    }
+    void SetSession(std::nullptr_t) {
+        session = nullptr;
+        sessionShell = nullptr;
+    }
     AnimationShell* GetAnimationShell() const { return animationShell; }
     RenderSettingsShell* GetRenderSettingsShell() const { return renderSettingsShell; }
     ImagePreCacheShell* GetPreCacheShell() const { return preCache; }
 
 protected:
-    // The application state machine: one case per state code.
-    virtual void RunState(int state);
+    // The application state machine: one call per state code taken from the
+    // queue (nothing here).
+    virtual void RunState(int state) {}
     // Removes every queued copy of a state.
     void RemoveQueued(int state);
-    void RemovePreCache();
-    void OpenMainMenu();
-    void AfterGame();
-    void CloseLoadedGame();
-    void LoadGameFile();
-    void DemoRound();
-    void SaveNamedReplay(int state);
-    void SaveAutoReplay();
-    void OpenSeasonSchedule(int mode);
-    void PlayMovie(int textId, int next, bool stopMusic);
-    void CareerEventMovie();
+    // Ends and unlinks the open boxes: they belong to whoever opened them,
+    // often an automatic object still waiting in its own loop further up the
+    // stack, and are never deleted with the other children.
+    void UnlinkBoxes();
 
     SessionShell* session = nullptr;
+    CShell* sessionShell = nullptr;
     bool frontEndActive = false;
     int32_t pauseCount = 0;
-    CMainFrame* mainFrame;
+    CMainWindow* mainFrame;
     ImagePreCacheShell* preCache = nullptr;
     AnimationShell* animationShell = nullptr;
     RenderSettingsShell* renderSettingsShell = nullptr;

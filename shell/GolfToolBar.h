@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controls/Buttons.h"
-#include "round/ToolbarIds.h"  // the ids the HUD turns into command packets
+#include "shell/ToolbarIds.h"  // the ids the HUD turns into command packets
 
 class GolfToolBar;
 

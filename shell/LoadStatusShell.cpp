@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GolfApp.h"
+#include "shell/AppHost.h"
 #include "engine/Animator.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/Display.h"
@@ -19,7 +19,7 @@ namespace {
 
 // Drops pending key and mouse input, through the application object when there is one.
 void FlushInput() {
-    if (CGolfApp* app = GetGolfApp()) {
+    if (CAppHost* app = GetAppHost()) {
         app->FlushInputMessages();
         return;
     }
@@ -63,8 +63,8 @@ void LoadStatusShell::PumpAll() {
     while (IsMessageWaiting()) {
         if (!PumpWaitingMessage()) {
             // A quit during the load: the load stops and the main loop gets the quit.
-            CGolfApp* app = GetGolfApp();
-            PostQuitMessage(app ? app->m_exitCode : 0);
+            CAppHost* app = GetAppHost();
+            PostQuitMessage(app ? app->ExitCode() : 0);
             cancelled = true;
             break;
         }

@@ -1,6 +1,6 @@
 #include "shell/MessageBox.h"
 
-#include "app/GolfApp.h"
+#include "shell/AppHost.h"
 #include "controls/Buttons.h"
 #include "engine/AnimatedText.h"
 #include "engine/Animate.h"
@@ -74,13 +74,13 @@ int CDisplayBox::CloseModal() {
 }
 
 bool CDisplayBox::IsMessageWaiting() {
-    if (CGolfApp* app = GetGolfApp()) return app->IsMessagePending();
+    if (CAppHost* app = GetAppHost()) return app->IsMessagePending();
     MSG msg;
     return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
 }
 
 bool CDisplayBox::PumpWaitingMessage() {
-    if (CGolfApp* app = GetGolfApp()) return app->PumpMessage() != FALSE;
+    if (CAppHost* app = GetAppHost()) return app->PumpMessage() != FALSE;
     // No application object (tool or test): the framework's own pump.
     MSG msg;
     if (!GetMessageA(&msg, nullptr, 0, 0)) return false;
@@ -347,8 +347,8 @@ bool CMessageBox::OnKey(const KeyInput* input) {
 }
 
 void CMessageBox::OnQuitWhileWaiting() {
-    CGolfApp* app = GetGolfApp();
-    PostQuitMessage(app ? app->m_exitCode : 0);
+    CAppHost* app = GetAppHost();
+    PostQuitMessage(app ? app->ExitCode() : 0);
     SetResult(IDCANCEL);
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/mfc_collections.h"
 #include "platform/mfc_string.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 
 class CGolfCommand;

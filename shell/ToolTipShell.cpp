@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/ToolTipRecord.h"
+#include "shell/ToolTipRecord.h"
 #include "engine/AnimatedText.h"
 #include "engine/Animate.h"
 #include "engine/Display.h"

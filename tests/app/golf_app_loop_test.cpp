@@ -12,7 +12,7 @@
 #include "engine/Display.h"
 #include "engine/GolfCommand.h"
 #include "engine/TextRes.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/ShellMessages.h"
 #include "tests/app/AppFixture.h"
 
@@ -22,9 +22,9 @@ std::vector<std::string>* trace = nullptr;
 
 // An application shell that records its frames and messages and can post a
 // message or end at a given frame.
-class ScriptedAppShell : public CAppShell {
+class ScriptedAppShell : public CGolfAppShell {
 public:
-    explicit ScriptedAppShell(CMainFrame* frame) : CAppShell(frame) {}
+    explicit ScriptedAppShell(CMainFrame* frame) : CGolfAppShell(frame) {}
     bool Tick() override {
         ++ticks;
         trace->push_back("tick" + std::to_string(ticks));
@@ -39,7 +39,7 @@ public:
     // Reports on stderr, so that a death test sees it, that End ran and
     // whether the clock had reached endNotBefore by then.
     int End() override {
-        int r = CAppShell::End();
+        int r = CGolfAppShell::End();
         std::fprintf(stderr, "[End ran %s]\n", platform::Now() >= endNotBefore ? "late" : "early");
         return r;
     }

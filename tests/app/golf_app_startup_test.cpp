@@ -5,7 +5,7 @@
 #include "engine/DebugLog.h"
 #include "engine/GolfKernel.h"
 #include "platform/sound.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "tests/app/AppFixture.h"
 
 namespace {

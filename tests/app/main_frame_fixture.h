@@ -9,7 +9,7 @@
 
 #include "app/MainFrame.h"
 #include "app/SessionRoad.h"
-#include "app/ToolTipRecord.h"
+#include "shell/ToolTipRecord.h"
 #include "platform/platform.h"
 #include "shell/AppShell.h"
 #include "shell/GolfShell.h"

@@ -19,7 +19,7 @@
 #include "platform/win_messages.h"
 #include "shell/AppShell.h"
 #include "shell/DisplayableShell.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 
 namespace controls_test {
 

@@ -23,7 +23,7 @@
 #include "engine/SituationCommand.h"
 #include "engine/TextInfo.h"
 #include "platform/platform.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/AppStates.h"
 #include "shell/DialogScreen.h"
 #include "shell/ShellManager.h"

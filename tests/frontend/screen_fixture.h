@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/ShellManager.h"
 #include "tests/support/TestAppShell.h"
 #include "tests/support/TempInstall.h"

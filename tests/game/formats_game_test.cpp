@@ -12,7 +12,7 @@
 
 #include "engine/Course.h"
 #include "engine/GameCommand.h"
-#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"

@@ -20,7 +20,7 @@
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
-#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"

@@ -23,7 +23,7 @@
 #include "libs/golfsim/net/Socket.h"
 #include "libs/golfsim/net/Wire.h"
 #include "platform/registry.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "tests/support/Process.h"
 
 namespace nettest {

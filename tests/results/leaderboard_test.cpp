@@ -24,7 +24,7 @@
 #include "results/LeaderBoardShell.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "tests/support/HeadlessWindow.h"
 

@@ -27,7 +27,7 @@
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
-#include "results/Placeholders.h"
+#include "results/ResultsScreens.h"
 #include "results/RecordBookShell.h"
 #include "results/SaveGameShells.h"
 #include "results/SavedGamesPages.h"

@@ -22,7 +22,7 @@
 #include "results/SkillsResults.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellManager.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/TestSupport.h"

@@ -38,7 +38,7 @@
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "shell/GolfToolBar.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellMessages.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/platform.h"
 #include "round/NetworkSessionShell.h"
 #include "round/PlayerList.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "tests/support/EngineWorld.h"
 
 namespace {

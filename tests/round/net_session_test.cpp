@@ -20,7 +20,7 @@
 #include "round/PeerPackets.h"
 #include "round/PlayerList.h"
 #include "round/RemotePlayerControl.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellMessages.h"
 #include "tests/support/TestSupport.h"
 

@@ -25,7 +25,7 @@
 #include "platform/platform.h"
 #include "players/SelectedPlayers.h"
 #include "round/PairingShell.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/AppStates.h"
 #include "shell/ShellManager.h"
 #include "tests/support/TestAppShell.h"

@@ -32,7 +32,7 @@
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellMessages.h"
 
 namespace {

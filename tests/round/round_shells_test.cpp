@@ -21,7 +21,7 @@
 #include "hud/InterfaceControlShell.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
-#include "results/Placeholders.h"
+#include "results/ResultsScreens.h"
 #include "round/CaddieShells.h"
 #include "round/CommentaryShell.h"
 #include "round/GameShell.h"

@@ -5,7 +5,7 @@
 
 #include "setup/NetworkWaitShells.h"
 #include "shell/AppStates.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 #include "shell/ShellMessages.h"
 #include "tests/setup/setup_fixture.h"
 

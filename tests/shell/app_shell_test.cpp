@@ -22,7 +22,7 @@
 #include "platform/registry.h"
 #include "round/SessionShell.h"
 #include "shell/AnimationShell.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/AppStates.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
@@ -32,9 +32,9 @@ namespace ts = testing_support;
 
 namespace {
 
-class TestAppShell : public CAppShell {
+class TestAppShell : public CGolfAppShell {
 public:
-    TestAppShell() : CAppShell(nullptr) {}
+    TestAppShell() : CGolfAppShell(nullptr) {}
     void SetModalState(bool modal) override { modalCalls.push_back(modal); }
     std::vector<bool> modalCalls;
 };

@@ -16,15 +16,15 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/ShellManager.h"
 
-class BoxAppShell : public CAppShell {
+class BoxAppShell : public CGolfAppShell {
 public:
-    explicit BoxAppShell(CMainFrame* frame) : CAppShell(frame) {}
+    explicit BoxAppShell(CMainFrame* frame) : CGolfAppShell(frame) {}
     bool OnMessage(const MessageInput* in) override {
         messages.push_back(in->message);
-        return CAppShell::OnMessage(in);
+        return CGolfAppShell::OnMessage(in);
     }
     int Count(int id) const {
         int n = 0;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/ToolTipRecord.h"
+#include "shell/ToolTipRecord.h"
 #include "engine/AnimatedText.h"
 #include "engine/Animate.h"
 #include "engine/Animator.h"

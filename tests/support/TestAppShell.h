@@ -1,14 +1,14 @@
-// The application shell of tests that run screens without a main window: it
-// never switches the window's modal state.
+// The application shell (its state machine included) of tests that run
+// screens without a main window: it never switches the window's modal state.
 #pragma once
 
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 
 namespace testing_support {
 
-class TestAppShell : public CAppShell {
+class TestAppShell : public CGolfAppShell {
 public:
-    TestAppShell() : CAppShell(nullptr) {}
+    TestAppShell() : CGolfAppShell(nullptr) {}
     void SetModalState(bool) override {}
 };
 

@@ -9,7 +9,7 @@
 #include "engine/CameraPath.h"
 #include "engine/CourseEffects.h"
 #include "engine/Display.h"
-#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "engine/GolfKernel.h"
 #include "engine/ViewPos.h"
 #include "libs/golfsim/view/CameraRig.h"

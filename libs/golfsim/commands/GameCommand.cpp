@@ -8,6 +8,7 @@
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/Player.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/Formats.h"
 
 #include <algorithm>

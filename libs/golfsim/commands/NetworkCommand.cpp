@@ -11,7 +11,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/net/LobbyService.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 
 namespace {
 // No client and no host: distinct answers, so IsGameHost is false.

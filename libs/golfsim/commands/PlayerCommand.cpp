@@ -7,7 +7,7 @@
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/Player.h"
-#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "engine/GolfCommand.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/Round.h"

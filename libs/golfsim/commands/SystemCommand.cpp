@@ -3,7 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
-#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "engine/Player.h"
 
 namespace {

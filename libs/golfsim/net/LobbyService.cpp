@@ -13,7 +13,7 @@
 
 #include "engine/DebugLog.h"
 #include "platform/registry.h"
-#include "shell/ShellInput.h"
+#include "engine/ShellInput.h"
 
 namespace net {
 

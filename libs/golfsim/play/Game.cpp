@@ -10,7 +10,7 @@
 #include "engine/CourseManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Stats.h"
-#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/LoadStatus.h"
@@ -490,6 +490,13 @@ int CGameManager::Create(int pairing, std::string* error) {
 golfsim::play::EngineGame* CGameManager::Get(int id) const {
     return id >= 0 && id < NumGames() ? games[static_cast<size_t>(id)].get() : nullptr;
 }
+
+bool CGameManager::IsRunning(int id) const {
+    const golfsim::play::EngineGame* game = Get(id);
+    return game && !game->IsEnded();
+}
+
+void CGameManager::Clear() { games.clear(); }
 
 golfsim::play::EngineGame* CGameManager::FindGolfer(const CPlayer* player, int* index) const {
     for (const auto& g : games) {

@@ -8,7 +8,7 @@
 
 #include "engine/Course.h"
 #include "engine/DebugLog.h"
-#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Formats.h"

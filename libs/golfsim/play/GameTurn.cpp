@@ -9,7 +9,7 @@
 
 #include "engine/Caddy.h"
 #include "engine/GameSettings.h"
-#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"

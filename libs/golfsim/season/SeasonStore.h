@@ -11,14 +11,6 @@ namespace season {
 // The season loaded or created last; null when none.
 std::shared_ptr<SeasonRecord>& Current();
 
-// A season name that can be a file name in the season folder: one path
-// component, not empty, at most kMaxSeasonName characters.
-constexpr size_t kMaxSeasonName = 35;
-bool IsFileName(const char* name);
-
-// The season folder's program path of a season name (no check).
-std::string FilePath(const char* folder, const char* name);
-
 // Index of the first tournament that is not completed; -1 when none.
 int CurrentTournament(const SeasonRecord& r);
 // Round pool index of the tournament's current round; -1 when none.

@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/BaseUtil.h"
+#include "engine/ButtonInfo.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/ImageRes.h"
 #include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
@@ -23,10 +26,10 @@
 #include "engine/TextRes.h"
 #include "controls/Buttons.h"
 #include "frontend/MainMenuShell.h"
-#include "frontend/Placeholders.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/TitleShell.h"
 #include "frontend/RenderSettingsShell.h"
-#include "hud/Placeholders.h"
+#include "hud/HudPopups.h"
 #include "platform/platform.h"
 #include "players/PlayerScreens.h"
 #include "players/WhosPlayingShell.h"
@@ -35,16 +38,15 @@
 #include <typeinfo>
 #include "platform/registry.h"
 #include "platform/win_messages.h"
-#include "results/Placeholders.h"
+#include "results/ResultsScreens.h"
 #include "round/SessionShell.h"
 #include "round/NetworkSessionShell.h"
 #include "setup/CourseSettingsShell.h"
-#include "setup/Placeholders.h"
+#include "setup/SetupScreens.h"
 #include "shell/AnimationShell.h"
-#include "shell/AppShell.h"
+#include "app/GolfAppShell.h"
 #include "shell/AppStates.h"
 #include "shell/LoadStatusShell.h"
-#include "shell/PlaceholderScreen.h"
 #include "online/ChatShell.h"
 #include "online/CreateGameShell.h"
 #include "online/FindLANGameShell.h"
@@ -72,6 +74,52 @@ public:
     void OnAppNotify(CAppShell* app) override { notified = app; }
     std::vector<int> received;
     CAppShell* notified = nullptr;
+};
+
+// A screen with one Continue button that ends with its code by the button,
+// Enter or a click, as the application's screens do.
+class CodeScreen : public CAnimatedDisplayShell {
+public:
+    static constexpr int kContinue = 1;
+    explicit CodeScreen(int resultCode) : CAnimatedDisplayShell(RECT{0, 0, 800, 600}, 0), code(resultCode) {}
+    void Start() override {
+        CAnimatedDisplayShell::Start();
+        buttonInfo = std::make_unique<ButtonInfo>(GetBmpInstance(), kContinue, CPoint(300, 340), CRect(0, 0, 200, 40),
+                                                  11146, 11145, 0, BUTTONSTATE_UP);
+        button = new CPushButtonShell(this, buttonInfo.get(), nullptr, nullptr, false, 1.0f);
+        AttachControl(button, true);
+    }
+    bool Update() override {
+        if (GetState() == kContinue) Finish();
+        return CAnimatedDisplayShell::Update();
+    }
+    bool OnKey(const KeyInput* input) override {
+        if (input->message == WM_KEYDOWN && input->key == VK_RETURN) {
+            Finish();
+            return true;
+        }
+        return CAnimatedDisplayShell::OnKey(input);
+    }
+    bool OnMouse(const MouseInput* input) override {
+        bool taken = CAnimatedDisplayShell::OnMouse(input);
+        if (input->message != WM_LBUTTONUP || finished) return taken;
+        Finish();
+        return true;
+    }
+    CButtonShell* GetButton() const { return button; }
+
+private:
+    // Possibly inside the button's own call: ends by the queue.
+    void Finish() {
+        if (finished) return;
+        finished = true;
+        SetResult(code);
+        PostState(-1);
+    }
+    int code;
+    bool finished = false;
+    std::unique_ptr<ButtonInfo> buttonInfo;
+    CButtonShell* button = nullptr;
 };
 
 // A selected golfer the test owns.
@@ -130,10 +178,9 @@ protected:
         ASSERT_TRUE(app->Tick());
     }
 
-    // The placeholder screens now open, by name.
+    // The screens now open, by name.
     std::vector<std::string> Screens() {
         std::vector<std::string> names;
-        for (auto* s : ChildrenOf<PlaceholderScreen>(*app)) names.push_back(s->GetName());
         // The network screens that are built, by class.
         for (auto* s : ChildrenOf<CShell>(*app)) {
             if (typeid(*s) == typeid(NetworkGolferSetupScreen)) names.push_back("Network Golfer Setup");
@@ -481,11 +528,11 @@ TEST_F(AppStatesTest, AutoReplayTimeIsTwelveHourLocalTime) {
     t.tm_hour = 0;
     t.tm_min = 30;
     t.tm_isdst = -1;
-    EXPECT_STREQ("2002-10-28 12_30_00AM", CAppShell::FormatReplayTime(mktime(&t)));
+    EXPECT_STREQ("2002-10-28 12_30_00AM", CGolfAppShell::FormatReplayTime(mktime(&t)));
     t.tm_hour = 15;
     t.tm_min = 4;
     t.tm_sec = 5;
-    EXPECT_STREQ("2002-10-28 03_04_05PM", CAppShell::FormatReplayTime(mktime(&t)));
+    EXPECT_STREQ("2002-10-28 03_04_05PM", CGolfAppShell::FormatReplayTime(mktime(&t)));
 }
 
 TEST_F(AppStatesTest, ReplaySavesLandInTheInstallSaveFolder) {
@@ -543,9 +590,9 @@ TEST_F(AppStatesTest, SessionNoticesAndCallbacksReachTheSession) {
     EXPECT_EQ(NETSESSION_OPEN_LOBBY, session->GetState()) << "405 reached the session";
 }
 
-TEST_F(AppStatesTest, PlaceholderEndsByButtonEnterOrClickWithItsCode) {
+TEST_F(AppStatesTest, ScreenEndedByButtonEnterOrClickPostsItsCode) {
     for (int way = 0; way < 3; ++way) {
-        auto* screen = new PlaceholderScreen("Placeholder", APPSHELL_MAIN_MENU);
+        auto* screen = new CodeScreen(APPSHELL_MAIN_MENU);
         app->AddChildAndStart(screen);
         if (way == 0) {
             ASSERT_NE(nullptr, screen->GetButton());
@@ -558,7 +605,7 @@ TEST_F(AppStatesTest, PlaceholderEndsByButtonEnterOrClickWithItsCode) {
             EXPECT_TRUE(screen->OnMouse(&up));
         }
         ASSERT_TRUE(app->Tick());
-        EXPECT_TRUE(ChildrenOf<PlaceholderScreen>(*app).empty()) << way;
+        EXPECT_TRUE(ChildrenOf<CodeScreen>(*app).empty()) << way;
         EXPECT_EQ(std::vector<int>{APPSHELL_MAIN_MENU}, Queue(*app)) << way;
         app->ClearStates();
     }

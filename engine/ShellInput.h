@@ -1,4 +1,5 @@
-// Input records that travel through the shell tree.
+// Input records that travel through the shell tree; the network command
+// reports its messages in the same record.
 #pragma once
 
 #include <cstdint>

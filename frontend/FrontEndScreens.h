@@ -1,11 +1,10 @@
-// Front-end screens the application shell opens (every one is built now;
-// the header stays so its includers need no change).
+// The image pre-cache and the options screen, which the application shell
+// opens from the front end.
 #pragma once
 
 #include "frontend/ImagePreCacheShell.h"
 #include "platform/mfc_string.h"
 #include "shell/GolfShell.h"
-#include "shell/PlaceholderScreen.h"
 
 #include "frontend/OptionShell.h"
 

@@ -1,0 +1,242 @@
+// The engine games of a session, one per pairing, each a round over the
+// loaded course with its golfers' turns and the flying balls played back over
+// the clock. The kernel's game manager (engine/GameManager.h) holds them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameManager.h"
+#include "engine/SwingInfo.h"
+#include "libs/golfsim/career/CareerTrophies.h"
+#include "libs/golfsim/play/Formats.h"
+#include "libs/golfsim/play/Round.h"
+#include "platform/win_types.h"
+
+struct HoleResult;
+
+class CPlayer;
+class CGameSettings;
+class CHole;
+class LoadStatus;
+class SwingMessageCallBackC;
+
+class CTeam;
+
+namespace golfsim::play {
+
+// Where a golfer is in its turn.
+enum class TurnPhase {
+    Waiting,    // not its turn
+    Preshot,    // at the ball, turn started
+    InFlight,   // the ball flies (played back over the clock)
+    Postshot,   // the ball is at rest
+    Finished,   // turn over; back to Waiting at the next StartTurn
+};
+
+struct GameGolfer {
+    CPlayer* player = nullptr;          // the settings' golfer, not owned
+    std::unique_ptr<Decider> decider;   // computer golfers only
+    double powerAttr = 1;
+    TurnPhase phase = TurnPhase::Waiting;
+    int club = 0;                       // the club in hand
+    bool clubChosen = false;            // picked by the golfer this turn (not suggested)
+    // The flight being played back: trail points 10 ms apart.
+    std::vector<Vec3> trail;
+    DWORD flightStart = 0;
+    DWORD flightMs = 0;
+    double distanceHit = 0;             // inches, the last shot start to rest
+    float meterSwing = -1;              // the figure's swing while the meter runs (< 0: none)
+    OrvaneInfo orvane;                  // the last full meter swing's mouse-swing figures
+    bool hasOrvane = false;
+    career::TrophyWatch trophies;       // a career golfer's trophies won in this game
+};
+
+// One pairing's game. Every turn operation takes the golfer's index and
+// answers false / 0 for a golfer that does not exist.
+class EngineGame {
+public:
+    // Trail points of the flight and putt simulations are this far apart.
+    static constexpr DWORD kTrailStepMs = 10;
+    // Games are seeded kBaseSeed + pairing index, so a game replays exactly.
+    static constexpr uint64_t kBaseSeed = 0x5EED;
+
+    EngineGame(int pairing, CGameSettings* settings, std::shared_ptr<const coursestore::CourseDef> course);
+    ~EngineGame();
+    EngineGame(const EngineGame&) = delete;
+    EngineGame& operator=(const EngineGame&) = delete;
+
+    // Builds the round; false with the reason for settings the course
+    // cannot hold or a pairing without golfers.
+    bool Build(std::string* error);
+
+    int Pairing() const { return pairing_; }
+    CGameSettings* Settings() const { return settings_; }
+    Round* GetRound() const { return round_.get(); }
+    int NumGolfers() const { return static_cast<int>(golfers_.size()); }
+    GameGolfer* Golfer(int i);
+    int IndexOf(const CPlayer* player) const;
+
+    bool StartGame(LoadStatus* status);
+    bool StartHole();
+    // One frame: plays the flights on. True while the hole goes on.
+    bool PlayHole();
+    bool FinishHole();
+    bool EndGame();
+    // Moves the game to a hole (first..last) before the hole is started.
+    bool SetHoleNumber(int hole);
+    int HoleNumber() const;
+    bool IsViewed() const;
+    // EndGame was called: the golfers may be gone, nobody reads them.
+    bool IsEnded() const { return ended_; }
+    // The golfer the camera follows in this game: the one the camera
+    // selected, else the one whose go it is. -1 while the game is not viewed.
+    int ViewedPlayer() const;
+    // The game's current golfer: the one in the middle of a turn, else the
+    // one whose go it is; -1 when nobody is to play.
+    int CurrentPlayer() const;
+    void SetViewedPlayer(int i);
+    // The golfer stands at its ball for its shot (it is placed there, it
+    // does not walk).
+    bool AtBallPosition(int i) const;
+    // Plays a golfer's whole turn at once, unseen (its go, not on screen).
+    bool PlayUnseenTurn(int i);
+
+    // Wind: direction radians from +z towards +x, speed mph.
+    void GetWind(float* direction, float* speed) const;
+    void SetWind(float direction, float speed);
+
+    // Turns.
+    bool WaitTurn(int i) const;
+    bool IsNextToPlay(int i) const;
+    bool IsGone(int i) const;
+    bool StartTurn(int i);
+    bool SetPreshot(int i);
+    bool SetPostshot(int i);
+    bool IsPostshot(int i) const;
+    bool Swing(int i, SwingMessageCallBackC* cb);
+    bool IsBallInFlight(int i);
+    bool WaitForBall(int i);
+    bool EndTurn(int i);
+    bool FinishTurn(int i);
+    bool IsTurnFinished(int i) const;
+    // The golfer's player left a network game: it plays no more turns.
+    bool Suspend(int i);
+    bool IsBallInCup(int i);
+    bool IsGimmieAvailable(int i) const;
+    bool TakeGimmie(int i);
+    bool IsPickupSuggested(int i) const;
+    // The last shot is retaken: the ball goes back where it was struck, its
+    // stroke is taken back and the golfer waits to start its turn again.
+    bool TakeMulligan(int i);
+    bool MissedBall(int i);
+    bool ChangeClub(int i, int club);
+
+    // Puts the round's view of the golfer into its CPlayer: ball and body
+    // positions with their lies, hole, strokes and putts of the hole.
+    void SyncPlayer(int i);
+    // Fills the camera manager's scene when this game is viewed.
+    void UpdateScene();
+
+    // Formats (GameFormats.cpp). The type of play's rules run at the start
+    // and finish of each hole.
+    int TypeOfPlay() const { return typeOfPlay_; }
+    // Shootout: the hole is over with a tie for the worst score and no
+    // chip-off played yet.
+    bool IsChipOffRequired() const;
+    bool SetupChipOff();
+    // The golfer the over hole knocks out (-1: none yet) and its name.
+    int ShootoutLoser() const;
+    const std::string& EliminatedName();
+    // The last golfer left in (-1 while two or more are).
+    int ShootoutWinner() const;
+    // Skins: the skins carried past the last hole; extension by a hole.
+    bool IsLastHoleSkinsCarry() const { return typeOfPlay_ == 7 && lastCarry_; }
+    bool SetExtended(bool on);
+    bool IsExtended() const { return extended_; }
+    int SkinsWon(int i) const;
+    // Match formats (2, 5, 10, 11, 12): sides are teams, or golfers who
+    // play alone; a side's hole score is its best golfer's. The leading
+    // side's margin in holes (0: all square), its golfers' names joined by
+    // " & " (empty when all square), and whether a local human plays on it.
+    bool IsMatchFormat() const;
+    int MatchWinnerScore() const;
+    std::string MatchWinnerName() const;
+    bool IsMatchWinnerHuman() const;
+    // Skills: the skill of the hole, each golfer's measure per skill (< 0:
+    // none), the skill's winner.
+    int Skill() const { return skill_; }
+    int SkillOfHole(int n) const;
+    bool IsSkillFinished(int skill) const;
+    double SkillMeasure(int skill, int i) const;
+    // The purse money a golfer won with a skill (its winner's share).
+    int SkillMoney(int skill, int i) const;
+    int SkillWinner(int skill) const;
+    int OverallSkillsWinner() const;
+    bool OneSkillOnly() const;
+    // Teams: a golfer's team (-1 alone); its choice of ball.
+    int TeamOf(int i) const;
+    bool IsTeamChoiceOpen(int i) const;
+    bool HasHumanMember(int team, bool localOnly) const;
+    bool ChooseTeamShot(int i);
+    // Computer teams choose their ball at once.
+    void SettleTeamChoices();
+
+private:
+    std::vector<std::vector<int>> MatchSides() const;
+    // The match over the finished holes, and the golfers of its leader.
+    MatchStanding Match(std::vector<int>* leaders) const;
+    void FormatsAtStartHole();
+    // Every golfer's ball to the first spot on the course from the pin
+    // towards the tee, from inches on; false when there is none.
+    bool PlaceFromPin(double from);
+    // Every golfer's ball to one spot; false when the spot is refused.
+    bool PlaceAll(const Vec3& at);
+    // A shot lesson's ball to where its shot is needed (a lesson from the
+    // tee stays there).
+    bool PlaceForLesson(int lessonType);
+    void FormatsAtFinishHole();  // before the round records the hole
+    void FormatsAfterFinishHole();
+    void UpdateTeams();
+    // The first golfer other than except whose turn is under way; -1 when none.
+    int MidTurn(int except) const;
+    bool Hit(int i, const SwingResult& swing);
+    // Ball position shown now for a golfer (in flight: along its trail).
+    Vec3 ShownBall(int i);
+    void LandBall(int i);
+    // A career golfer in a career event or challenge wins the trophies its
+    // last shot earns.
+    void AwardShotTrophies(int i);
+    // Adds finished holes and rounds to the course's statistics file.
+    void RecordCourseStats(const std::vector<HoleResult>& holes, const std::vector<int>& rounds);
+
+    int pairing_;
+    CGameSettings* settings_;
+    std::shared_ptr<const coursestore::CourseDef> course_;
+    std::vector<GameGolfer> golfers_;
+    std::unique_ptr<Round> round_;
+    Rng rng_;                // the computer golfers' errors
+    Vec3 windMph_;
+    int holeNumber_ = 0;     // before StartGame: the first hole
+    int viewedPlayer_ = -1;  // chosen by the camera; -1: the golfer whose go it is
+    bool started_ = false;
+    bool ended_ = false;
+    int typeOfPlay_ = 1;
+    std::vector<int> chipTied_;
+    int pendingLoser_ = -1;
+    std::string eliminatedName_;
+    int carried_ = 0;
+    bool lastCarry_ = false;
+    bool extended_ = false;
+    std::vector<int> skins_;
+    int skill_ = 0;
+    int skillHole_ = 0;  // holes of the competition played
+    std::vector<std::vector<double>> skillMeasure_;  // [skill][golfer]
+    std::vector<bool> skillFinished_;
+    std::vector<std::vector<int>> skillMoney_;  // [skill][golfer]
+    std::vector<CTeam*> teams_;  // by team index
+};
+
+}  // namespace golfsim::play
