@@ -112,6 +112,9 @@ private:
         uint64_t key = 0;
     };
     DrawnState StateOf(Animate* anim) const;
+    bool DrawAndPresent();
+    // A frame nobody reads: prepared, not painted; the next draw is whole.
+    bool SkipPaint();
     // Draws the shown animations over the area (already clipped to the target).
     void Paint(platform::FrameBuffer& target, const CRect& area, const std::vector<Animate*>& animations,
                const std::unordered_map<const Animate*, DrawnState>& states);
