@@ -88,6 +88,8 @@ void SetFrameStale(bool stale) { State().stale = stale; }
 
 bool FrameStale() { return State().stale; }
 
+void ResetDrawMode() { State() = DrawState(); }
+
 void DrawNowIfStale() {
     DrawState& s = State();
     if (!s.stale || !s.drawNow) return;

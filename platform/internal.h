@@ -67,6 +67,7 @@ bool ScreenshotDue(DWORD now, DWORD within);
 void NoteFramePresented();
 void SetFrameStale(bool stale);
 bool FrameStale();
+void ResetDrawMode();
 // Paints the current state when frames were skipped since the last present.
 void DrawNowIfStale();
 // Answer scripted for the next message box (0 when none).

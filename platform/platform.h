@@ -89,8 +89,8 @@ std::string ExecutablePath();
 void SetExecutablePath(const std::string& path);
 
 // ---- Test support ----------------------------------------------------------------
-// Drops queued messages, timers, hooks, key state, script events and a
-// scripted lost display.
+// Drops queued messages, timers, hooks, key state, script events, a
+// scripted lost display and the drawing mode (every frame painted again).
 void ResetQueue();
 // Posts an input message as the backend would (also updates key state on removal).
 void PostInput(UINT message, WPARAM wParam, LPARAM lParam);

@@ -49,8 +49,8 @@ void RunRoad(Road* road, const std::string& drawMode) {
                          "1900 click 320 100\n"
                          "2890 click 320 100\n"
                          "3880 click 320 100\n" +
-                         ts::Shot(dir, 4600, kShots[1]) +
-                         "0 wait ready Alex 2 | state 132\n" + ts::Shot(dir, 1000, kShots[2]) + "1500 quit\n";
+                         ts::Shot(dir, 4600, kShots[1]) + "0 wait ready Alex 2 | state 132\n" +
+                         ts::Shot(dir, 1000, kShots[2]) + "1500 quit\n";
     road->run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, 300000,
                                {{"VO_DRAW", drawMode}, {"VO_DEBUG_CATEGORIES", "Animator"}});
     ReadFrameCounts(road);
