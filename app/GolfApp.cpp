@@ -223,6 +223,8 @@ bool CGolfApp::WaitWhileInactive() {
 }
 
 int CGolfApp::ExitInstance() {
+    TypedDebugStrings::GetInstance()->Log(DEBUG_ANIMATOR, "Frames: %ld presented, %ld stepped but not painted\n",
+                                          platform::FramesPresented(), platform::FramesSkipped());
     delete kernel;
     kernel = nullptr;
     delete command;

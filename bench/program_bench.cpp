@@ -71,11 +71,12 @@ void BM_WatchedHoleFrames(benchmark::State& state) {
             state.SkipWithError("cannot prepare the run folder: build the demo data first");
             return;
         }
-        std::string cmd = "cd '" + dir + "' && VO_HEADLESS=1 VO_FIXED_STEP_MS=" + std::to_string(kStepMs) +
+        // Watched: every frame painted (headless on the fixed clock only read ones would be).
+        std::string cmd = "cd '" + dir + "' && VO_HEADLESS=1 VO_DRAW=all VO_FIXED_STEP_MS=" + std::to_string(kStepMs) +
                           " VO_REGISTRY_MACHINE='" + dir + "/machine-registry.txt' VO_REGISTRY_USER='" + dir +
                           "/user-registry.txt' VO_LOCK_DIR='" + dir + "' VO_DEBUG_LOG='" + dir +
-                          "/debug.log' VO_DEBUG_CATEGORIES=All VO_INPUT_SCRIPT='" + dir +
-                          "/script.txt' timeout 900 '" + VO_GAME_EXE + "' /QUICKSTART /NOINTRO >/dev/null 2>&1";
+                          "/debug.log' VO_DEBUG_CATEGORIES=All VO_INPUT_SCRIPT='" + dir + "/script.txt' timeout 900 '" +
+                          VO_GAME_EXE + "' /QUICKSTART /NOINTRO >/dev/null 2>&1";
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         int rc = std::system(cmd.c_str());

@@ -118,6 +118,9 @@ private:
     // Draws the shown animations over each area (disjoint, already clipped to the target).
     void Paint(platform::FrameBuffer& target, const std::vector<CRect>& areas, const std::vector<Animate*>& animations,
                const std::unordered_map<const Animate*, DrawnState>& states);
+    bool DrawAndPresent();
+    // A frame nobody reads: prepared, not painted; the next draw is whole.
+    bool SkipPaint();
     // Draws the shown animations over the area (already clipped to the target).
     void Paint(platform::FrameBuffer& target, const CRect& area, const std::vector<Animate*>& animations,
                const std::unordered_map<const Animate*, DrawnState>& states);

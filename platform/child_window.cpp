@@ -82,7 +82,10 @@ void InvalidateChildWindow(int id) {
         g_base.pixels.assign(static_cast<size_t>(r.right) * static_cast<size_t>(r.bottom), 0xFF000000u);
     }
     const std::vector<uint32_t> base = g_base.pixels;
+    // The last picture again with the child over it: as current as it was.
+    const bool stale = detail::FrameStale();
     PresentFrame(parent, base.data(), g_base.width, g_base.height, g_base.width);
+    if (parent == detail::MainWindow()) detail::SetFrameStale(stale);
 }
 
 namespace detail {

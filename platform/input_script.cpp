@@ -7,6 +7,8 @@
 //   <ms> activate 0|1
 //   <ms> msgbox ok|cancel|yes|no|retry|abort|ignore   (answer for the next platform message box)
 //   <ms> screenshot PATH
+//   <ms> draw all|read              (paint every frame, or only those a screenshot reads; VO_DRAW sets
+//                                    it at start, read being the default headless on a fixed-step clock)
 //   <ms> devicelost                 (the display device is lost and cannot be restored)
 //   <ms> quit
 //   <ms> wait MARK [| MARK ...]     (once the lines before it have run, holds the script until the program
@@ -113,6 +115,10 @@ void Run(const ScriptEvent& e) {
         if (!SaveScreenshot(e.rest)) std::fprintf(stderr, "input script: no frame to save as %s\n", e.rest.c_str());
         return;
     }
+    if (v == "draw") {
+        SetDrawMode(e.args[0] == "all" ? DrawMode::All : DrawMode::Read);
+        return;
+    }
     if (v == "quit") {
         PostQuitMessage(0);
         return;
@@ -211,13 +217,14 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
         else if (v == "wheel")
             need = 3;
         else if (v == "key" || v == "keydown" || v == "keyup" || v == "activate" || v == "msgbox" ||
-                 v == "screenshot" || v == "type" || v == "wait" || v == "skipif")
+                 v == "screenshot" || v == "type" || v == "wait" || v == "skipif" || v == "draw")
             need = 1;
         else if (v != "quit" && v != "devicelost")
             need = SIZE_MAX;
         bool ok = at >= 0 && at <= 0xFFFFFFFFLL && need != SIZE_MAX && e.args.size() >= need;
         if (ok && (v == "key" || v == "keydown" || v == "keyup")) ok = ParseKey(e.args[0]) != 0;
         if (ok && v == "msgbox") ok = ParseAnswer(e.args[0]) != 0;
+        if (ok && v == "draw") ok = e.args[0] == "all" || e.args[0] == "read";
         if (!ok) {
             if (error) *error = "line " + std::to_string(lineNo) + ": cannot read \"" + line + "\"";
             return false;
@@ -264,6 +271,25 @@ DWORD FeedScript(DWORD now) {
         Run(e);
     }
     return events.empty() ? UINT32_MAX : events.front().at;
+}
+
+bool ScreenshotDue(DWORD now, DWORD within) {
+    const uint64_t until = uint64_t{now} + within;
+    uint64_t offset = 0;  // the lines after a wait count from when it passes (now, at the earliest)
+    bool skipping = false;
+    for (const ScriptEvent& e : events) {
+        if (uint64_t{e.at} + offset > until) return false;
+        if (e.verb == "wait") {
+            if (!AnyMarkSeen(e.rest)) return false;
+            offset = now;
+            skipping = false;
+        } else if (e.verb == "skipif") {
+            skipping = skipping || AnyMarkSeen(e.rest);
+        } else if (e.verb == "screenshot" && !skipping) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ResetScript() {

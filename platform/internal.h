@@ -60,6 +60,16 @@ int StopSignalFd();
 // Feeds due script events into the queue; returns the time of the next one (or UINT32_MAX).
 DWORD FeedScript(DWORD now);
 void ResetScript();
+// A screenshot is due within the next `within` ms of the clock (waits whose
+// marks are already reported count as passed).
+bool ScreenshotDue(DWORD now, DWORD within);
+// The main window's picture was presented; stale: it is not the current state.
+void NoteFramePresented();
+void SetFrameStale(bool stale);
+bool FrameStale();
+void ResetDrawMode();
+// Paints the current state when frames were skipped since the last present.
+void DrawNowIfStale();
 // Answer scripted for the next message box (0 when none).
 int TakeScriptedBoxAnswer();
 

@@ -39,6 +39,28 @@ void SetWindowActive(HWND hwnd, bool active);
 void SetDisplayDeviceLost(bool lost);
 bool DisplayDeviceLost();
 
+// ---- Drawing only the frames something reads --------------------------------
+// Headless on a fixed-step clock the program paints only the frames that are
+// read (a screenshot); VO_DRAW=all|read overrides, and the script's "draw"
+// line switches it. Until the program turns this on (at start), and with a
+// window or the real clock, every frame is painted.
+enum class DrawMode { Auto, All, Read };
+// The program's start: reads VO_DRAW (unset or unknown: Auto).
+void UseDrawMode();
+void SetDrawMode(DrawMode mode);
+// True when the coming frame is to be painted and presented: every frame,
+// or, when only read frames are painted, those close before a screenshot.
+bool FrameWanted();
+// A frame was stepped but not painted: the last presented picture is stale.
+// drawNow(context) paints and presents the current state (a screenshot calls
+// it when the picture is stale); the last one given is kept.
+void NoteFrameSkipped(void (*drawNow)(void*), void* context);
+// The context is going away: its drawNow is no longer called.
+void ForgetDrawNow(void* context);
+// Frames presented to the main window, and frames skipped.
+long FramesPresented();
+long FramesSkipped();
+
 // ---- Message boxes -----------------------------------------------------------
 // A handler answers message boxes instead of the display (tests, headless runs).
 using MessageBoxHandler = std::function<int(const char* text, const char* caption, UINT type)>;
@@ -67,8 +89,8 @@ std::string ExecutablePath();
 void SetExecutablePath(const std::string& path);
 
 // ---- Test support ----------------------------------------------------------------
-// Drops queued messages, timers, hooks, key state, script events and a
-// scripted lost display.
+// Drops queued messages, timers, hooks, key state, script events, a
+// scripted lost display and the drawing mode (every frame painted again).
 void ResetQueue();
 // Posts an input message as the backend would (also updates key state on removal).
 void PostInput(UINT message, WPARAM wParam, LPARAM lParam);

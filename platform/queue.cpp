@@ -182,6 +182,7 @@ void ResetQueue() {
     std::memset(q.keys, 0, sizeof q.keys);
     q.capture = nullptr;
     detail::ResetScript();
+    detail::ResetDrawMode();
     SetDisplayDeviceLost(false);
 }
 

@@ -99,9 +99,12 @@ void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int 
     hwnd->frameHeight = height;
     detail::PaintChildWindows(hwnd, hwnd->lastFrame.data(), width, height);
     detail::GetBackend().Present(hwnd);
+    if (hwnd == detail::MainWindow()) detail::NoteFramePresented();
 }
 
 bool SaveScreenshot(const std::string& path) {
+    // Frames nobody read were not painted: paint the state as it stands.
+    detail::DrawNowIfStale();
     HWND__* w = detail::MainWindow();
     if (!w || w->lastFrame.empty()) return false;
     return SavePng(path, w->lastFrame.data(), w->frameWidth, w->frameHeight, w->frameWidth);
@@ -428,6 +431,7 @@ int AfxWinMain(int argc, char** argv) {
     }
     app->m_lpCmdLine = line;
     platform::InstallStopSignals();
+    platform::UseDrawMode();
     if (const char* script = std::getenv("VO_INPUT_SCRIPT"); script && *script) {
         std::string err;
         if (!platform::LoadInputScript(script, &err)) std::fprintf(stderr, "input script: %s\n", err.c_str());

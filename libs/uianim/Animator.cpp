@@ -116,6 +116,7 @@ void AnimatorSurfaces::ClearRefresh() {
 Animator::Animator() : pauseCount(0), width(800), height(600) {}
 
 Animator::~Animator() {
+    platform::ForgetDrawNow(this);
     for (Animate* a : list) {
         a->SetAnimator(nullptr);
         a->InUse(false);
@@ -327,11 +328,52 @@ bool Animator::Draw() {
 bool Animator::UpdateAnimations() {
     if (IsPaused()) return false;
     Step();
+    if (!platform::FrameWanted()) return SkipPaint();
+    return DrawAndPresent();
+}
+
+bool Animator::DrawAndPresent() {
     if (!Draw()) return false;
     // Nothing changed since the last present: the window shows it already.
     if (!presentPending) return true;
     if (Render3D* r = GetRenderer()) r->Present(nullptr, nullptr, nullptr, nullptr);
     presentPending = false;
+    return true;
+}
+
+bool Animator::SkipPaint() {
+    platform::FrameBuffer* target = GetTarget();
+    if (!target || target->IsEmpty()) return false;
+    // As a frame drawn where nothing changed: the frames prepare, and those that
+    // find their place or keep their state by drawing draw, over no area.
+    // Backgrounds (the course view) and the rest are not painted.
+    std::vector<Animate*> snapshot = list;
+    for (Animate* a : snapshot) {
+        AnimFrame* f = a->GetFrame();
+        if (f && !a->IsHidden() && a->GetFadeState() != FADE_GONE && Contains(a)) f->Prep(this);
+    }
+    const RECT none{0, 0, 0, 0};
+    target->SetClip(&none);
+    for (Animate* a : snapshot) {
+        AnimFrame* f = a->GetFrame();
+        if (!f || a->IsHidden() || a->GetFadeState() == FADE_GONE || !Contains(a)) continue;
+        if (dynamic_cast<BackgroundFrame*>(f)) continue;
+        uint64_t key = 0;
+        CRect r = f->rect;
+        r.NormalizeRect();
+        if (f->DrawKey(&key) && !r.IsRectEmpty()) continue;
+        f->Draw(this);
+        target->SetClip(&none);
+    }
+    target->SetClip(nullptr);
+    // The picture is behind: the next one drawn is drawn whole.
+    fullRedraw = true;
+    platform::NoteFrameSkipped(
+        [](void* self) {
+            auto* animator = static_cast<Animator*>(self);
+            if (!animator->IsPaused()) animator->DrawAndPresent();
+        },
+        this);
     return true;
 }
 

@@ -40,6 +40,10 @@ public:
         env["VO_FIXED_STEP_MS"] = "20";
         env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
         env["VO_NET_PORT_BASE"] = std::to_string(portBase);
+        // Programs talking over the network paint every frame: one that paints
+        // nothing while it waits runs its fixed clock far ahead of the other's,
+        // and rounds between two programs were seen to hang so under load.
+        env["VO_DRAW"] = "all";
         env["VO_DEBUG_LOG"] = dir.File("debug.log");
         env["VO_DEBUG_CATEGORIES"] = "Network";
         pid = StartProcess(VO_GAME_EXE, args, env, dir.path(), dir.File("out.log"));

@@ -81,6 +81,10 @@ public:
         env["VO_FIXED_STEP_MS"] = "20";
         env["VO_INPUT_SCRIPT"] = p.dir.File("script.txt");
         env["VO_NET_PORT_BASE"] = std::to_string(portBase);
+        // Programs talking over the network paint every frame: one that paints
+        // nothing while it waits runs its fixed clock far ahead of the other's,
+        // and rounds between two programs were seen to hang so under load.
+        env["VO_DRAW"] = "all";
         for (const auto& [key, value] : extraEnv) env[key] = value;
         p.pid = StartProcess(VO_GAME_EXE, args, env, p.dir.path(), p.dir.File("out.log"));
     }
