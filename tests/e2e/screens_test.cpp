@@ -74,8 +74,8 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
         GTEST_SKIP() << "xvfb-run or import is not installed";
     }
     ts::TempDir dir;
-    // The title, once the hardware check is over; the second picture only
-    // says the title has been on the window for 50 frames.
+    // The title, once the hardware check is over; the second picture says
+    // the title has been on the window for 50 frames.
     ts::WriteFile(dir.File("script.txt"), "0 wait state 153\n500 screenshot " + dir.File("frame.png") +
                                               "\n1500 screenshot " + dir.File("shown.png") + "\n");
     // The program runs under its own X server; once it drew, the test takes a
@@ -84,8 +84,12 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
         "VO_HEADLESS=0 VO_FIXED_STEP_MS=20 VO_INPUT_SCRIPT='" + dir.File("script.txt") + "' '" VO_GAME_EXE "' & "
         "pid=$!; while [ ! -f '" + dir.File("shown.png") + "' ] && kill -0 $pid 2>/dev/null; do sleep 0.01; done; "
         "xwininfo -root -tree > '" + dir.File("windows.txt") + "'; "
-        "import -window root '" + dir.File("screen.png") + "'; kill -TERM $pid; wait $pid; echo $? > '" +
-        dir.File("rc.txt") + "'";
+        // The X server shows the frame a moment after the program presents it:
+        // take pictures until one holds the title (a bound stops a blank window).
+        "n=0; while :; do import -window root '" + dir.File("screen.png") + "'; "
+        "[ \"$(identify -format %k '" + dir.File("screen.png") + "' 2>/dev/null)\" -gt 50 ] 2>/dev/null && break; "
+        "n=$((n+1)); [ $n -ge 1000 ] && break; sleep 0.02; done; "
+        "kill -TERM $pid; wait $pid; echo $? > '" + dir.File("rc.txt") + "'";
     ts::WriteFile(dir.File("run.sh"), inner);
     auto env = ts::ProgramEnv(dir.path());
     env.erase("VO_HEADLESS");
