@@ -21,9 +21,9 @@ namespace ts = testing_support;
 
 namespace {
 
-// (Not during the meter's run: the program draws no frame then, so a picture
-// painted at the screenshot is newer than the last one presented.)
-const char* const kShots[] = {"address.png", "flight.png", "landed.png"};
+// The address, the meter running after the first click, the ball in the air
+// and where it lies.
+const char* const kShots[] = {"address.png", "meter.png", "flight.png", "landed.png"};
 
 struct Road {
     ts::TempDir dir;
@@ -43,14 +43,13 @@ void ReadFrameCounts(Road* road) {
 void RunRoad(Road* road, const std::string& drawMode) {
     const ts::TempDir& dir = road->dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
-    // The address, the ball in the air and where it lies.
     std::string script = "0 wait ready Alex 1\n" + ts::Shot(dir, 1500, kShots[0]) +
                          "1600 key SPACE\n"
-                         "1900 click 320 100\n"
+                         "1900 click 320 100\n" + ts::Shot(dir, 2400, kShots[1]) +
                          "2890 click 320 100\n"
                          "3880 click 320 100\n" +
-                         ts::Shot(dir, 4600, kShots[1]) + "0 wait ready Alex 2 | state 132\n" +
-                         ts::Shot(dir, 1000, kShots[2]) + "1500 quit\n";
+                         ts::Shot(dir, 4600, kShots[2]) + "0 wait ready Alex 2 | state 132\n" +
+                         ts::Shot(dir, 1000, kShots[3]) + "1500 quit\n";
     road->run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, 300000,
                                {{"VO_DRAW", drawMode}, {"VO_DEBUG_CATEGORIES", "Animator"}});
     ReadFrameCounts(road);
@@ -93,6 +92,17 @@ TEST_F(DrawReadEndToEnd, ScreenshotsAreThoseOfEveryFramePainted) {
         // A real picture, not a blank one: the course view has many shades.
         EXPECT_GT(ts::CountColours(b, 0, 0, b.width, b.height), 100) << name;
     }
+}
+
+// While the meter runs the frames go on: the picture is not the one from
+// before the swing.
+TEST_F(DrawReadEndToEnd, TheMeterIsOnScreenWhileItRuns) {
+    ASSERT_TRUE(every->run.ended) << every->run.log;
+    ts::Image address, meter;
+    ASSERT_TRUE(ts::ReadPng(every->dir.File("address.png"), &address));
+    ASSERT_TRUE(ts::ReadPng(every->dir.File("meter.png"), &meter));
+    ASSERT_EQ(address.width, meter.width);
+    EXPECT_GT(ts::CountDifferent(address, meter, 0, 0, meter.width, meter.height), 500);
 }
 
 TEST_F(DrawReadEndToEnd, FramesNobodyReadsAreNotPainted) {

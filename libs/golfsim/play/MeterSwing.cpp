@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/CourseFrames.h"
+#include "engine/GolfCommand.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/view/CourseView.h"
@@ -28,6 +29,9 @@ public:
             platform::AdvanceFrame();
         else
             Sleep(1);  // a real clock runs on by itself; don't spin
+        // Each pass is a frame on screen: the player sees the meter run and
+        // the golfer swing with it.
+        CAnimationCommand().UpdateAnimations();
     }
 };
 
