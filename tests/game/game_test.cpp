@@ -174,7 +174,11 @@ protected:
         EXPECT_EQ(game.StartGame(nullptr), 1);
         const int n = game.GetNumPlayers();
         log.strokes.resize(static_cast<size_t>(n));
-        while (!game.IsEndOfRound() && !::testing::Test::HasFatalFailure()) {
+        for (int holes = 0; !game.IsEndOfRound() && !::testing::Test::HasFatalFailure(); ++holes) {
+            if (holes >= 36) {
+                ADD_FAILURE() << "the round never ends";
+                return log;
+            }
             EXPECT_EQ(game.StartHole(), 1);
             const int hole = game.GetHoleNumber();
             for (int guard = 0; game.PlayHole(); ++guard) {
