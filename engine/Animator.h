@@ -95,6 +95,9 @@ public:
     // Step, draw, and present through the renderer. False while paused or
     // with nothing to draw into.
     bool UpdateAnimations();
+    // Paints what is on screen now without stepping the animations: a frame
+    // of a loop that must not run the frames' own logic (the swing meter's).
+    bool PaintOnly();
     // The picture drawn into (the global renderer's), or null.
     platform::FrameBuffer* GetTarget() const;
 

@@ -71,6 +71,8 @@ public:
     void SortAnimation(Animate* animation);
     void FlushAll();
     void UpdateAnimations();
+    // The frame painted as it stands, nothing stepped.
+    void PaintAnimations();
 
     // Static or dynamic animation mode of the display; the grid shown or not.
     void SetDynamic();

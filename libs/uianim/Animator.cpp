@@ -332,6 +332,14 @@ bool Animator::UpdateAnimations() {
     return DrawAndPresent();
 }
 
+bool Animator::PaintOnly() {
+    if (IsPaused()) return false;
+    if (!platform::FrameWanted()) return SkipPaint();
+    // Unstepped frames cannot tell what changed: paint them all.
+    fullRedraw = true;
+    return DrawAndPresent();
+}
+
 bool Animator::DrawAndPresent() {
     if (!Draw()) return false;
     // Nothing changed since the last present: the window shows it already.

@@ -109,6 +109,10 @@ void CAnimationCommand::UpdateAnimations() {
     if (Animator* a = GetAnimator()) a->UpdateAnimations();
 }
 
+void CAnimationCommand::PaintAnimations() {
+    if (Animator* a = GetAnimator()) a->PaintOnly();
+}
+
 bool CAnimationCommand::GetGridVisible() { return animationState.gridVisible; }
 
 void CAnimationCommand::SetGridVisible(bool visible) { animationState.gridVisible = visible; }

@@ -30,8 +30,9 @@ public:
         else
             Sleep(1);  // a real clock runs on by itself; don't spin
         // Each pass is a frame on screen: the player sees the meter run and
-        // the golfer swing with it.
-        CAnimationCommand().UpdateAnimations();
+        // the golfer swing with it. Only painted: the frames' own steps wait
+        // for the frame loop, after the swing.
+        CAnimationCommand().PaintAnimations();
     }
 };
 
