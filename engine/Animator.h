@@ -118,6 +118,9 @@ private:
         uint64_t key = 0;
     };
     DrawnState StateOf(Animate* anim) const;
+    // Shown, not faded out, and still in the list.
+    bool OnScreen(Animate* a) const;
+    void PrepFrames(const std::vector<Animate*>& animations);
     // Draws the shown animations over each area (disjoint, already clipped to the target).
     void Paint(platform::FrameBuffer& target, const std::vector<CRect>& areas, const std::vector<Animate*>& animations,
                const std::unordered_map<const Animate*, DrawnState>& states);

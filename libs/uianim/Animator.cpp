@@ -199,6 +199,15 @@ bool Animator::Step() {
     return changed;
 }
 
+bool Animator::OnScreen(Animate* a) const {
+    return a->GetFrame() && !a->IsHidden() && a->GetFadeState() != FADE_GONE && Contains(a);
+}
+
+void Animator::PrepFrames(const std::vector<Animate*>& animations) {
+    for (Animate* a : animations)
+        if (OnScreen(a)) a->GetFrame()->Prep(this);
+}
+
 Animator::DrawnState Animator::StateOf(Animate* anim) const {
     DrawnState st;
     AnimFrame* f = anim->GetFrame();
@@ -227,7 +236,7 @@ void Animator::Paint(platform::FrameBuffer& target, const CRect& area, const std
     bool covered = false;
     for (Animate* a : animations) {
         AnimFrame* f = a->GetFrame();
-        if (!f || a->IsHidden() || a->GetFadeState() == FADE_GONE || !Contains(a)) continue;
+        if (!OnScreen(a)) continue;
         auto* background = dynamic_cast<BackgroundFrame*>(f);
         covered = background && background->CoversOpaque(target);
         break;
@@ -237,7 +246,7 @@ void Animator::Paint(platform::FrameBuffer& target, const CRect& area, const std
     if (!covered) target.Fill(nullptr, 0xFF000000u);
     for (Animate* a : animations) {
         AnimFrame* f = a->GetFrame();
-        if (!f || a->IsHidden() || a->GetFadeState() == FADE_GONE || !Contains(a)) continue;
+        if (!OnScreen(a)) continue;
         CRect r = f->rect, hit;
         r.NormalizeRect();
         // A frame without a place yet finds it while drawing; one that cannot
@@ -259,10 +268,7 @@ bool Animator::Draw() {
     CRect bounds(0, 0, target->Width(), target->Height());
     bool whole = fullRedraw || target != lastTarget || target->Width() != lastWidth || target->Height() != lastHeight;
     std::vector<Animate*> snapshot = list;
-    for (Animate* a : snapshot) {
-        AnimFrame* f = a->GetFrame();
-        if (f && !a->IsHidden() && a->GetFadeState() != FADE_GONE && Contains(a)) f->Prep(this);
-    }
+    PrepFrames(snapshot);
 
     // The areas to draw: asked for, and old and new places of what changed.
     std::vector<CRect> areas;
@@ -356,15 +362,12 @@ bool Animator::SkipPaint() {
     // find their place or keep their state by drawing draw, over no area.
     // Backgrounds (the course view) and the rest are not painted.
     std::vector<Animate*> snapshot = list;
-    for (Animate* a : snapshot) {
-        AnimFrame* f = a->GetFrame();
-        if (f && !a->IsHidden() && a->GetFadeState() != FADE_GONE && Contains(a)) f->Prep(this);
-    }
+    PrepFrames(snapshot);
     const RECT none{0, 0, 0, 0};
     target->SetClip(&none);
     for (Animate* a : snapshot) {
         AnimFrame* f = a->GetFrame();
-        if (!f || a->IsHidden() || a->GetFadeState() == FADE_GONE || !Contains(a)) continue;
+        if (!OnScreen(a)) continue;
         if (dynamic_cast<BackgroundFrame*>(f)) continue;
         uint64_t key = 0;
         CRect r = f->rect;
