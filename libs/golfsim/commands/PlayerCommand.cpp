@@ -1,7 +1,8 @@
 // The golfer's turn in an engine game (CGameManager), selected by game id
-// and the golfer's index in it. Drops, relief, replays, body moves and the
-// other swing kinds answer "not available" (false, 0, null or empty).
+// and the golfer's index in it. Drops and relief, moving the golfer, and
+// replays have files of their own (PlayerCommandDrop, -Move, -Replay).
 #include "engine/PlayerCommand.h"
+#include "libs/golfsim/commands/PlayerSelection.h"
 
 #include "engine/Caddy.h"
 #include "engine/GolfKernel.h"
@@ -21,8 +22,6 @@ namespace {
 // The control method of the mouse swing (the swing toggle's "Mouse Swing").
 constexpr unsigned long kMouseSwingMethod = 256;
 
-EngineGame* GameOf(int id) { return CGameManager::GameById(id); }
-
 void Fill(APosition& out, const Position* p) {
     out.x = p->x;
     out.y = p->y;
@@ -36,7 +35,7 @@ PlayerCommand::PlayerCommand() : CGolfCommand(CGolfKernel::GetKernel()) {}
 PlayerCommand::~PlayerCommand() = default;
 
 bool PlayerCommand::Select(int gameId, int playerIndex) {
-    EngineGame* g = GameOf(gameId);
+    EngineGame* g = golfsim::commands::GameOf(gameId);
     if (!g || !g->Golfer(playerIndex)) return false;
     game = gameId;
     player = playerIndex;
@@ -61,10 +60,6 @@ bool PlayerCommand::SelectRemotePlayer(int client) {
     return false;
 }
 
-// The selected game and golfer, when both still exist.
-#define SELECTED(fail)                                   \
-    EngineGame* g = GameOf(game);                        \
-    if (!g || !g->Golfer(player)) return fail
 
 CPlayer* PlayerCommand::GetPlayer() {
     SELECTED(nullptr);
@@ -169,14 +164,11 @@ int PlayerCommand::WaitForBall() {
     SELECTED(0);
     return g->WaitForBall(player) ? 1 : 0;
 }
-int PlayerCommand::CalculateIdealPosition(APosition*) { return 0; }
 // Inches from where the last shot was played to where it came to rest.
 float PlayerCommand::GetDistanceHit() {
     SELECTED(0.0f);
     return static_cast<float>(g->Golfer(player)->distanceHit);
 }
-float PlayerCommand::GetDropZoneDir() { return 0.0f; }
-void PlayerCommand::FollowLastShot(Position&) {}
 
 bool PlayerCommand::Swing(SwingMessageCallBackC* callback) {
     SELECTED(false);
@@ -184,7 +176,6 @@ bool PlayerCommand::Swing(SwingMessageCallBackC* callback) {
 }
 bool PlayerCommand::SuggestSwing(SwingMessageCallBackC*) { return false; }
 bool PlayerCommand::VantrelSwing(SwingMessageCallBackC*) { return false; }
-bool PlayerCommand::TakeAnotherShot() { return false; }
 bool PlayerCommand::TakeGimmie() {
     SELECTED(false);
     return g->TakeGimmie(player);
@@ -193,34 +184,9 @@ bool PlayerCommand::TakeMulligan() {
     SELECTED(false);
     return g->TakeMulligan(player);
 }
-// Lifting the ball for a drop: drops are not played by this engine yet.
-int PlayerCommand::PickupBall() { return 0; }
 
-CPlayer* PlayerCommand::SetupReplayShot() { return nullptr; }
-void PlayerCommand::ReplayShot() {}
-void PlayerCommand::ReplayFinish() {}
 
-int PlayerCommand::BeginDrop() { return 0; }
-int PlayerCommand::PlaceDrop() { return 0; }
-int PlayerCommand::FinishDrop() { return 0; }
-int PlayerCommand::CancelDrop() { return 0; }
-void PlayerCommand::DropBall() {}
-int PlayerCommand::Redrop(APosition*) { return 0; }
-int PlayerCommand::MoveToFairwayRelief() { return 0; }
-bool PlayerCommand::AllowsBackDrop(float) { return false; }
 
-int PlayerCommand::AllowMoveToBall() { return 0; }
-int PlayerCommand::AllowMoveToPosition(bool) { return 0; }
-int PlayerCommand::MoveToPosition(APosition*) { return 0; }
-int PlayerCommand::MoveBallPosition(APosition*) { return 0; }
-void PlayerCommand::MoveBall(Position*) {}
-void PlayerCommand::MoveBody(Position*, bool) {}
-void PlayerCommand::MoveBodyDirect(Position*) {}
-bool PlayerCommand::MoveBodyForward(float, float) { return false; }
-bool PlayerCommand::MoveBodyBackward(float, float) { return false; }
-bool PlayerCommand::MoveBodyLeft(float, float) { return false; }
-bool PlayerCommand::MoveBodyRight(float, float) { return false; }
-bool PlayerCommand::MoveInTeeZone(float, float) { return false; }
 int PlayerCommand::GetBallPosition(APosition& position) {
     SELECTED(0);
     g->SyncPlayer(player);
@@ -246,16 +212,11 @@ bool PlayerCommand::IsBallInFlight() {
     SELECTED(false);
     return g->IsBallInFlight(player);
 }
-bool PlayerCommand::IsBallUnplayable() { return false; }
-bool PlayerCommand::IsBodyMoving() { return false; }
 // The golfer is drawn while its game is on screen.
 bool PlayerCommand::IsBodyVisible() {
     SELECTED(false);
     return g->IsViewed();
 }
-// The round drops a ball out of water at once: no drop is left to the golfer.
-bool PlayerCommand::IsDropRequired() { return false; }
-bool PlayerCommand::IsFreeRelief() { return false; }
 bool PlayerCommand::IsGimmieAvailable() {
     SELECTED(false);
     return g->IsGimmieAvailable(player);
@@ -286,12 +247,10 @@ bool PlayerCommand::IsPickupSuggested() {
     SELECTED(false);
     return g->IsPickupSuggested(player);
 }
-bool PlayerCommand::IsPlayerLocation(Position*) { return false; }
 bool PlayerCommand::IsPostshot() {
     SELECTED(false);
     return g->IsPostshot(player);
 }
-bool PlayerCommand::IsShotSelected() { return false; }
 bool PlayerCommand::IsSuspended() {
     SELECTED(false);
     const golfsim::play::Golfer* rg = g->GetRound() ? g->GetRound()->GetGolfer(player) : nullptr;
