@@ -458,6 +458,14 @@ public:
     static constexpr size_t kMaxStoredSelection = 16;
     const std::vector<std::string>& StoredSelection() const { return storedSelection; }
 
+    // ---- the round of a saved game (mid-hole resume) ----
+    // The round record the last settings file read held (empty: none); a
+    // loaded game's engine goes on from it. Saved games and the backup write
+    // the running games' round, or this one when no game runs.
+    const std::vector<uint8_t>& HeldRound() const { return heldRound; }
+    void HoldRound(std::vector<uint8_t> bytes) { heldRound = std::move(bytes); }
+    // ---- end round of a saved game ----
+
     // The installed course of CourseGuid (the kernel's course manager), or null.
     CourseInfoC* GetCourseInfo();
     // The skin of a hole 1..18 (other holes: ignored, 0).
@@ -538,6 +546,8 @@ private:
     // Names of the golfers a settings file selected; LoadAvailablePlayers
     // selects them when nobody is selected yet.
     std::vector<std::string> storedSelection;
+    // A saved game's round record (see HeldRound).
+    std::vector<uint8_t> heldRound;
 };
 
 // A network game's settings: the game settings, then the multiplayer part.

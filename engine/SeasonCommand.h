@@ -80,12 +80,21 @@ struct SeasonRecord {
     std::vector<Golfer> golfers;
     std::vector<Tournament> tournaments;
     std::vector<Round> rounds;  // the round pool; tournaments refer to it
+    // A round left halfway and saved (the game in the mid-round file beside
+    // the season file): its tournament index and round number (1-based);
+    // -1 and 0 when none.
+    int32_t midRoundTournament = -1;
+    int32_t midRoundNumber = 0;
+    // A round with a person playing it is under way in this program: left
+    // halfway, it is saved to go on later (never written).
+    bool playing = false;
 
     // File layout: magic, version, then the name, the golfers and the
     // tournaments with their eligibility entries, rounds and results (counts
     // first; strings as a length and bytes), little-endian.
     static constexpr uint32_t kMagic = 0x46534F56;  // "VOSF"
-    static constexpr uint32_t kVersion = 3;  // 2: results without the cut
+    // 2: results without the cut; 3: no mid-round save.
+    static constexpr uint32_t kVersion = 4;
     static constexpr uint32_t kMaxGolfers = 512;
     static constexpr uint32_t kMaxTournaments = 256;
     static constexpr uint32_t kMaxEligibilities = 16;
@@ -250,6 +259,8 @@ public:
     std::shared_ptr<SeasonRecord> record;
 
 private:
+    // Forgets the round saved halfway and deletes its file.
+    void DropMidRound();
     SeasonRecord* Season() const;
     SeasonRecord::Tournament* Tour() const;
     SeasonRecord::Round* CurrentRound() const;
@@ -264,5 +275,7 @@ bool IsFileName(const char* name);
 
 // The season folder's program path of a season name (no check).
 std::string FilePath(const char* folder, const char* name);
+// The game of a round left halfway, beside the season file: "<name>.sav".
+std::string MidRoundPath(const char* folder, const char* name);
 
 }  // namespace season

@@ -58,7 +58,12 @@ int CGameCommand::PlayHole() {
     return g && g->PlayHole() ? 1 : 0;
 }
 
-int CGameCommand::ResumeHole() { return 0; }
+// A loaded game goes on with the hole as it was saved: each ball where it
+// lay and the strokes so far (an older file: from the tee).
+int CGameCommand::ResumeHole() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->ResumeHole() ? 1 : 0;
+}
 int CGameCommand::FinishHole() {
     EngineGame* g = GameOf(gameId);
     return g && g->FinishHole() ? 1 : 0;

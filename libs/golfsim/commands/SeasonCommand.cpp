@@ -13,6 +13,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
+#include "libs/golfsim/play/SavedRound.h"
 #include "libs/golfsim/season/SeasonStore.h"
 #include "platform/files.h"
 
@@ -190,6 +191,7 @@ int SeasonCommand::RemoveFileOnly() {
     if (!r || !season::IsFileName(r->name.c_str())) return 0;
     CString folder;
     InstallDir(folder);
+    DeleteFileA(season::MidRoundPath(folder, r->name.c_str()).c_str());
     return DeleteFileA(season::FilePath(folder, r->name.c_str()).c_str()) ? 1 : 0;
 }
 
@@ -204,14 +206,127 @@ int SeasonCommand::Reset() {
         t.results.assign(r->golfers.size(), Rec::Result{});
         for (int32_t id : t.rounds) r->rounds[static_cast<size_t>(id)].state = Rec::kNotStarted;
     }
+    r->playing = false;
+    DropMidRound();
     Select(seasonId);
     return 1;
 }
 
-// Rounds are not saved halfway here: the season answers that nothing was.
-int SeasonCommand::LoadMidRound() { return 0; }
-int SeasonCommand::SaveMidRound() { return 0; }
-bool SeasonCommand::IsSavedMidRound() const { return false; }
+// ---- a round left halfway ----
+
+namespace {
+
+CGameSettings* EngineSettings() {
+    CGolfKernel* k = CGolfKernel::GetKernel();
+    return k ? k->GameSettings() : nullptr;
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A person of this machine plays in the game about to be played.
+bool PersonPlays(CGameSettings* gs) {
+    if (!gs || gs->IsRemoteGame()) return false;
+    CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
+    for (int i = 0; i < selected->GetSize(); ++i) {
+        PlayerReference* ref = selected->GetAt(i);
+        CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+        if (p && p->IsLocalHuman() && !p->IsRemote() && !p->IsAIGolfer()) return true;
+    }
+    return false;
+}
+
+// The golfers of a loaded game join it as they were saved: each game's
+// golfers in order, in their pairing (the stored names when the file keeps
+// no round).
+void SelectSavedGolfers(CGameSettings& gs) {
+    std::vector<golfsim::play::SavedRound> rounds;
+    const std::vector<uint8_t>& held = gs.HeldRound();
+    if (held.empty() || !golfsim::play::DecodeRounds(held.data(), held.size(), &rounds)) {
+        for (const std::string& name : gs.StoredSelection()) gs.SetSelectedPlayer(name.c_str());
+        return;
+    }
+    std::sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) { return a.pairing < b.pairing; });
+    CGameSettings::PlayerArray* selected = gs.GetSelectedPlayers();
+    for (const golfsim::play::SavedRound& round : rounds)
+        for (const golfsim::play::SavedGolfer& g : round.golfers) {
+            if (!gs.SetSelectedPlayer(g.name.c_str())) continue;
+            for (int i = 0; i < selected->GetSize(); ++i) {
+                CPlayer* p = selected->GetAt(i) ? selected->GetAt(i)->GetPlayer() : nullptr;
+                if (p && strcasecmp(p->GetName(), g.name.c_str()) == 0) p->Pairing(round.pairing);
+            }
+        }
+}
+
+}  // namespace
+
+// The round has a mid-round file to go on from; while a person plays it here,
+// leaving it halfway keeps it (SaveMidRound).
+bool SeasonCommand::IsSavedMidRound() const {
+    SeasonRecord* r = Season();
+    const Rec::Tournament* t = Tour();
+    const Rec::Round* round = CurrentRound();
+    if (!r || !t || !round || round->state != Rec::kInProgress) return false;
+    if (r->playing) return true;
+    if (r->midRoundTournament != tournamentId || r->midRoundNumber != t->currentRound) return false;
+    CString folder;
+    const_cast<SeasonCommand*>(this)->InstallDir(folder);
+    return season::IsFileName(r->name.c_str()) && FileExists(season::MidRoundPath(folder, r->name.c_str()));
+}
+
+// The game as it stands goes to the mid-round file and the season file
+// records it.
+int SeasonCommand::SaveMidRound() {
+    SeasonRecord* r = Season();
+    Rec::Tournament* t = Tour();
+    const Rec::Round* round = CurrentRound();
+    CGameSettings* gs = EngineSettings();
+    if (!r || !t || !round || round->state != Rec::kInProgress || !gs || !gs->IsSeasonGame() ||
+        !season::IsFileName(r->name.c_str()))
+        return 0;
+    CString folder;
+    InstallDir(folder);
+    CreateDirectoryA(folder, nullptr);
+    if (!gs->SaveToFile(season::MidRoundPath(folder, r->name.c_str()).c_str(), true)) return 0;
+    r->midRoundTournament = tournamentId;
+    r->midRoundNumber = t->currentRound;
+    r->playing = false;
+    return SaveToFile();
+}
+
+// The saved game becomes the engine's game, its golfers chosen as they
+// played; the season keeps the save until the round is finished.
+int SeasonCommand::LoadMidRound() {
+    SeasonRecord* r = Season();
+    CGameSettings* gs = EngineSettings();
+    if (!r || r->playing || !gs || !IsSavedMidRound()) return 0;
+    CString folder;
+    InstallDir(folder);
+    const std::string path = season::MidRoundPath(folder, r->name.c_str());
+    // Only a game of this season is taken.
+    CGameSettings check;
+    if (!check.LoadFromFile(path.c_str(), true) || !check.IsSeasonGame() ||
+        strcasecmp(check.TourName(), r->name.c_str()) != 0)
+        return 0;
+    if (!gs->LoadFromFile(path.c_str(), true)) return 0;
+    SelectSavedGolfers(*gs);
+    return gs->GetSelectedPlayers()->GetSize() > 0 ? 1 : 0;
+}
+
+// The save of a round left halfway is no longer needed.
+void SeasonCommand::DropMidRound() {
+    SeasonRecord* r = Season();
+    if (!r) return;
+    const bool had = r->midRoundTournament >= 0;
+    r->midRoundTournament = -1;
+    r->midRoundNumber = 0;
+    if (!had || !season::IsFileName(r->name.c_str())) return;
+    CString folder;
+    InstallDir(folder);
+    DeleteFileA(season::MidRoundPath(folder, r->name.c_str()).c_str());
+}
 
 // Statistics are kept up to date as tournaments finish.
 int SeasonCommand::ViewAsStats() {
@@ -273,6 +388,7 @@ int SeasonCommand::TournamentCopy() {
 int SeasonCommand::TournamentReplace() {
     SeasonRecord* r = Season();
     if (!r || !Tour()) return -1;
+    const int from = tournamentId;
     Rec::Tournament t = std::move(r->tournaments[static_cast<size_t>(tournamentId)]);
     r->tournaments.erase(r->tournaments.begin() + tournamentId);
     auto when = [](const Rec::Tournament& x) { return x.year * 10000 + x.month * 100 + x.day; };
@@ -280,6 +396,14 @@ int SeasonCommand::TournamentReplace() {
     while (at < r->tournaments.size() && when(r->tournaments[at]) <= when(t)) ++at;
     r->tournaments.insert(r->tournaments.begin() + static_cast<long>(at), std::move(t));
     tournamentId = static_cast<int>(at);
+    // A round saved halfway follows its tournament to its new place.
+    int32_t& saved = r->midRoundTournament;
+    if (saved == from) {
+        saved = tournamentId;
+    } else if (saved >= 0) {
+        if (saved > from) --saved;
+        if (saved >= tournamentId) ++saved;
+    }
     return tournamentId;
 }
 
@@ -288,6 +412,8 @@ int SeasonCommand::TournamentRemove() {
     Rec::Tournament* t = Tour();
     if (!r || !t) return 0;
     for (int32_t id : t->rounds) r->rounds[static_cast<size_t>(id)].removed = true;
+    // The tournaments after it move up: a round saved halfway goes.
+    if (r->midRoundTournament >= tournamentId) DropMidRound();
     r->tournaments.erase(r->tournaments.begin() + tournamentId);
     Select(seasonId);
     return 1;
@@ -300,6 +426,8 @@ int SeasonCommand::TournamentBegin() {
     t->state = Rec::kInProgress;
     roundId = season::CurrentRoundIndex(*r, tournamentId);
     if (roundId >= 0) r->rounds[static_cast<size_t>(roundId)].state = Rec::kInProgress;
+    // A round a person plays here is kept when left halfway.
+    r->playing = PersonPlays(EngineSettings());
     return SaveToFile();
 }
 
@@ -320,6 +448,8 @@ int SeasonCommand::TournamentFinish() {
     t->currentRound = std::max<int32_t>(1, static_cast<int32_t>(t->rounds.size()));
     t->state = Rec::kCompleted;
     season::UpdateStandings(*r, tournamentId, true);
+    r->playing = false;
+    if (r->midRoundTournament == tournamentId) DropMidRound();
     const int saved = SaveToFile();
     Select(seasonId);
     return saved;
@@ -515,6 +645,8 @@ int SeasonCommand::RoundFinish() {
     }
     if (round.state == Rec::kInProgress) season::ApplyCut(*r, tournamentId, n);
     round.state = Rec::kCompleted;
+    r->playing = false;
+    if (r->midRoundTournament == tournamentId) DropMidRound();
     if (n < static_cast<int>(t->rounds.size())) t->currentRound = n + 1;
     t->state = Rec::kInProgress;
     season::UpdateStandings(*r, tournamentId, false);

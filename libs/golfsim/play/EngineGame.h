@@ -184,6 +184,16 @@ public:
     // Computer teams choose their ball at once.
     void SettleTeamChoices();
 
+    // ---- saved games (SavedRound.cpp) ----
+    // The round as it stands; false before StartGame or after EndGame.
+    bool SaveState(SavedRound* out) const;
+    // A loaded game goes on: with a round the settings hold for this
+    // pairing, its finished holes come back and the hole goes on with each
+    // ball where it lay and the strokes so far; without one (a file of an
+    // older version) the hole starts from the tee.
+    bool ResumeHole();
+    // ---- end saved games ----
+
 private:
     std::vector<std::vector<int>> MatchSides() const;
     // The match over the finished holes, and the golfers of its leader.

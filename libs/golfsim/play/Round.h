@@ -17,6 +17,8 @@
 
 namespace golfsim::play {
 
+struct SavedRound;  // saved games: SavedRound.h
+
 struct RoundSettings {
     int firstHole = 1;          // 1-based, inclusive
     int lastHole = 18;
@@ -185,6 +187,18 @@ public:
     // Ends the round after the hole just finished (a shootout with one
     // golfer left); false while a hole is played.
     bool EndRound();
+
+    // ---- saved games (SavedRound.cpp) ----
+    // The round as it stands now.
+    void SaveState(SavedRound* out) const;
+    // Between StartGame and the first StartHole: a saved round's finished
+    // holes, honours and hole; false, changing nothing, when it does not fit
+    // this round (other golfers, holes outside the round, bad numbers).
+    bool RestoreHistory(const SavedRound& saved);
+    // Right after StartHole of the saved hole: each ball where it lay with
+    // its lie, the strokes, putts and penalties so far, and whose turn it is.
+    bool RestoreBalls(const SavedRound& saved);
+    // ---- end saved games ----
 
     // Turns.
     int NextToPlay() const;  // -1 when no hole is being played or it is over

@@ -2,8 +2,10 @@
 // game). Little-endian, versioned:
 //   "VOGS" magic (u32), version (u16), section count (u16),
 //   then sections: tag (u32), length (u32), payload.
-// Sections: "BASE" the 253-byte base record; "GAME" the game part.
-// Unknown sections are skipped. The sign-in name and password are session
+// Sections: "BASE" the 253-byte base record; "GAME" the game part; "PLRS"
+// the golfers chosen; "HOLE" (version 2) the round of a saved game as it
+// stood: finished holes, each ball and the strokes so far (SavedRound.h).
+// Unknown sections are skipped; version 1 files (no round) still read. The sign-in name and password are session
 // data and are never written; loading keeps the object's own.
 #include <cerrno>
 #include <cstdio>
@@ -12,11 +14,13 @@
 #include <vector>
 
 #include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "platform/files.h"
 
 #include "libs/golfsim/ByteRecord.h"
+#include "libs/golfsim/play/SavedRound.h"
 
 namespace {
 
@@ -29,10 +33,12 @@ constexpr uint32_t Tag(char a, char b, char c, char d) {
 }
 
 constexpr uint32_t kMagic = Tag('V', 'O', 'G', 'S');
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
+constexpr uint16_t kOldestVersion = 1;
 constexpr uint32_t kBaseTag = Tag('B', 'A', 'S', 'E');
 constexpr uint32_t kGameTag = Tag('G', 'A', 'M', 'E');
 constexpr uint32_t kPlayersTag = Tag('P', 'L', 'R', 'S');
+constexpr uint32_t kHoleTag = Tag('H', 'O', 'L', 'E');
 constexpr size_t kMaxNameLength = 31;
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kSectionHeaderSize = 8;
@@ -103,11 +109,12 @@ struct SettingsFileAccess {
         int32_t careerChallengePurse;
     };
 
-    static std::vector<uint8_t> Encode(const CGameSettings& s) {
+    // round: the round record to keep ("HOLE"), none when empty.
+    static std::vector<uint8_t> Encode(const CGameSettings& s, const std::vector<uint8_t>& round = {}) {
         Writer w;
         w.U32(kMagic);
         w.U16(kVersion);
-        w.U16(3);
+        w.U16(round.empty() ? 3 : 4);
         size_t base = w.BeginSection(kBaseTag);
         w.Bytes(static_cast<const CBaseGameSettings*>(&s), sizeof(CBaseGameSettings));
         w.EndSection(base);
@@ -135,18 +142,24 @@ struct SettingsFileAccess {
             w.Bytes(n.data(), n.size());
         }
         w.EndSection(players);
+        if (!round.empty()) {
+            size_t hole = w.BeginSection(kHoleTag);
+            w.Bytes(round.data(), round.size());
+            w.EndSection(hole);
+        }
         return w.bytes;
     }
 
     // Fills base and game from the bytes; false when anything is out of place.
     static bool Decode(const std::vector<uint8_t>& bytes, CBaseGameSettings& base, GamePart& game,
-                       std::vector<std::string>& names) {
+                       std::vector<std::string>& names, std::vector<uint8_t>& round) {
         Reader r(bytes.data(), bytes.size());
         if (!r.Has(kHeaderSize)) return false;
         if (r.U32() != kMagic) return false;
-        if (r.U16() != kVersion) return false;
+        const uint16_t version = r.U16();
+        if (version < kOldestVersion || version > kVersion) return false;
         uint16_t sections = r.U16();
-        bool haveBase = false, haveGame = false, havePlayers = false;
+        bool haveBase = false, haveGame = false, havePlayers = false, haveRound = false;
         for (uint16_t i = 0; i < sections; ++i) {
             if (!r.Has(kSectionHeaderSize)) return false;
             uint32_t tag = r.U32();
@@ -185,6 +198,14 @@ struct SettingsFileAccess {
                     names.push_back(name);
                 }
                 if (r.Left() != end) return false;
+            } else if (tag == kHoleTag && version >= 2) {
+                // A damaged round refuses the whole file.
+                if (haveRound || len == 0) return false;
+                round.resize(len);
+                r.Bytes(round.data(), len);
+                std::vector<golfsim::play::SavedRound> rounds;
+                if (!golfsim::play::DecodeRounds(round.data(), round.size(), &rounds)) return false;
+                haveRound = true;
             } else {
                 r.Skip(len);
             }
@@ -193,8 +214,9 @@ struct SettingsFileAccess {
     }
 
     static void Apply(CGameSettings& s, const CBaseGameSettings& base, const GamePart& game,
-                      std::vector<std::string> names) {
+                      std::vector<std::string> names, std::vector<uint8_t> round) {
         s.CopyBase(base);
+        s.heldRound = std::move(round);
         s.storedSelection = std::move(names);
         s.gameFlags.Set(game.gameFlags);
         s.sideGameFlags.Set(game.sideGameFlags);
@@ -208,14 +230,27 @@ struct SettingsFileAccess {
 
     static bool Save(const CGameSettings& s, const char* path) { return WriteWholeFile(path, Encode(s)); }
 
+    // A saved game or the backup: the engine's settings keep the running
+    // games' round (none once a session's games are all over), any other
+    // settings object the round it read.
+    static bool SaveGame(const CGameSettings& s, const char* path) {
+        CGolfKernel* kernel = CGolfKernel::GetKernel();
+        bool games = false;
+        std::vector<uint8_t> round;
+        if (kernel && kernel->GameSettings() == &s) round = golfsim::play::CaptureRunningRounds(&games);
+        if (!games) round = s.heldRound;
+        return WriteWholeFile(path, Encode(s, round));
+    }
+
     static bool Load(CGameSettings& s, const char* path) {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(path, bytes)) return false;
         CBaseGameSettings base;
         GamePart game{};
         std::vector<std::string> names;
-        if (!Decode(bytes, base, game, names)) return false;
-        Apply(s, base, game, std::move(names));
+        std::vector<uint8_t> round;
+        if (!Decode(bytes, base, game, names, round)) return false;
+        Apply(s, base, game, std::move(names), std::move(round));
         return true;
     }
 
@@ -226,7 +261,7 @@ struct SettingsFileAccess {
 
 bool CGameSettings::SaveToFile(const char* path, bool) {
     std::string name = SettingsFileAccess::FileName(*this, path);
-    return !name.empty() && SettingsFileAccess::Save(*this, name.c_str());
+    return !name.empty() && SettingsFileAccess::SaveGame(*this, name.c_str());
 }
 
 bool CGameSettings::SaveReplayFile(const char* path) {
@@ -266,7 +301,7 @@ bool CGameSettings::LoadDefaultSettings() {
 
 bool CGameSettings::LoadDefaultGameSettings() { return SettingsFileAccess::Load(*this, kDefaultsFile); }
 
-bool CGameSettings::SaveBackUp() { return SettingsFileAccess::Save(*this, kBackupFile); }
+bool CGameSettings::SaveBackUp() { return SettingsFileAccess::SaveGame(*this, kBackupFile); }
 
 bool CGameSettings::LoadBackUp() { return SettingsFileAccess::Load(*this, kBackupFile); }
 

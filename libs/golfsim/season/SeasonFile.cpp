@@ -1,6 +1,7 @@
 // Season files: magic and version, the season's name, its golfers with their
 // statistics, then each tournament with its settings, eligibility entries,
-// rounds and the golfers' results. Little-endian; every count and length is
+// rounds and the golfers' results; from version 4 the round saved halfway
+// (tournament index and round number, -1 and 0 for none). Little-endian; every count and length is
 // checked against its limit and the bytes left before use.
 #include <cmath>
 #include <cstdio>
@@ -179,6 +180,19 @@ bool SeasonRecord::Read(const char* file) {
         }
         r.tournaments.push_back(std::move(tour));
     }
+    if (version >= 4) {
+        if (!in.Has(8)) return false;
+        r.midRoundTournament = in.Int();
+        r.midRoundNumber = in.Int();
+        // A saved round names a round of one of the tournaments, or none.
+        if (r.midRoundTournament == -1) {
+            if (r.midRoundNumber != 0) return false;
+        } else if (r.midRoundTournament < 0 || r.midRoundTournament >= static_cast<int32_t>(tournaments) ||
+                   r.midRoundNumber < 1 ||
+                   r.midRoundNumber > static_cast<int32_t>(r.tournaments[static_cast<size_t>(r.midRoundTournament)].rounds.size())) {
+            return false;
+        }
+    }
     if (!in.AtEnd()) return false;
     *this = std::move(r);
     return true;
@@ -229,6 +243,11 @@ bool SeasonRecord::Write(const char* file) const {
             f.WriteInt32(res.missedCut);
         }
     }
+    const bool saved = midRoundTournament >= 0 && static_cast<size_t>(midRoundTournament) < tournaments.size() &&
+                       midRoundNumber >= 1 &&
+                       static_cast<size_t>(midRoundNumber) <= tournaments[static_cast<size_t>(midRoundTournament)].rounds.size();
+    f.WriteInt32(saved ? midRoundTournament : -1);
+    f.WriteInt32(saved ? midRoundNumber : 0);
     bool ok = !f.Failed();
     ok = f.Close() == 1 && ok;
     const std::string from = platform::ToPosixPath(scratch);

@@ -29,6 +29,11 @@ std::string FilePath(const char* folder, const char* name) {
     return path + name + ".gsf";
 }
 
+std::string MidRoundPath(const char* folder, const char* name) {
+    std::string path = FilePath(folder, name);
+    return path.substr(0, path.size() - 4) + ".sav";
+}
+
 int CurrentTournament(const SeasonRecord& r) {
     for (size_t t = 0; t < r.tournaments.size(); ++t)
         if (r.tournaments[t].state != SeasonRecord::kCompleted) return static_cast<int>(t);
