@@ -586,7 +586,8 @@ TEST_F(SettingsFileTest, MalformedFilesAreRefused) {
     };
     const std::vector<Case> cases = {
         {"bad magic", [](std::string& b) { b[0] = 'X'; }},
-        {"newer version", [](std::string& b) { b[4] = 2; }},
+        {"newer version", [](std::string& b) { b[4] = 3; }},
+        {"version 0", [](std::string& b) { b[4] = 0; }},
         {"one section too many", [](std::string& b) { b[6] = 4; }},
         {"section count without sections", [](std::string& b) { b[6] = 0; }},
         {"huge section length", [&](std::string& b) { Put32(b, baseHeader + 4, 0xFFFFFFF0u); }},

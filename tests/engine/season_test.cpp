@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/GameCommand.h"
 #include "engine/SeasonCommand.h"
+#include "libs/golfsim/play/SavedRound.h"
 #include "libs/golfsim/season/SeasonStore.h"
 #include "tests/players/InstallFolder.h"
 #include "tests/support/EngineWorld.h"
@@ -121,6 +123,14 @@ TEST_F(SeasonEngine, MalformedFilesAreRefusedAndChangeNothing) {
         {"huge golfer count", patched(16, 0x7FFFFFFF)},
         {"huge tournament count", patched(20, 100000)},
         {"too many eligibility entries", patched(64, 17)},
+        // The round saved halfway closes the file: tournament, then round.
+        {"saved round of no tournament", patched(good.size() - 8, 1)},
+        {"saved round number beyond the tournament's", [&] {
+             std::string b = patched(good.size() - 8, 0);
+             for (int i = 0; i < 4; ++i) b[good.size() - 4 + i] = static_cast<char>(i == 0 ? 3 : 0);
+             return b;
+         }()},
+        {"no saved round but a round number", patched(good.size() - 4, 1)},
     };
     for (const Bad& b : bad) {
         std::ofstream(SeasonFile("Bad"), std::ios::binary) << b.bytes;
@@ -366,7 +376,7 @@ TEST_F(SeasonEngine, AFileWithoutTheCutMarkStillLoads) {
     ASSERT_EQ(1, s.SaveToFile());
     std::string bytes = Bytes("Older");
     ASSERT_GT(bytes.size(), 8u);
-    bytes.resize(bytes.size() - 4);  // the one result's cut mark
+    bytes.resize(bytes.size() - 8 - 4);  // no mid-round save, and the one result's cut mark
     bytes[4] = 2;
     std::ofstream(SeasonFile("Older"), std::ios::binary) << bytes;
     SeasonCommand load;
@@ -407,6 +417,148 @@ TEST_F(SeasonEngine, AGolferWhoLeftTheRoundCompletesItWithoutAScore) {
     s.SelectPlayer("Alex");
     EXPECT_EQ(0, s.PlayerResultsStrokes(0)) << "no score for the golfer who left";
     gs->FlushSelectedPlayers();
+}
+
+// Files of the version before the round saved halfway still load, with no
+// round saved.
+TEST_F(SeasonEngine, AFileWithoutTheMidRoundSaveStillLoads) {
+    SeasonCommand s;
+    s.Create();
+    s.Name("Three");
+    AddTournament(s, "Open", 2, 1, 5);
+    ASSERT_EQ(1, s.SaveToFile());
+    std::string bytes = Bytes("Three");
+    bytes.resize(bytes.size() - 8);
+    bytes[4] = 3;
+    std::ofstream(SeasonFile("Three"), std::ios::binary) << bytes;
+    SeasonCommand load;
+    ASSERT_EQ(1, load.LoadFromFile("Three"));
+    EXPECT_EQ(-1, season::Current()->midRoundTournament);
+    EXPECT_FALSE(load.IsSavedMidRound());
+}
+
+// A season round a person plays is kept when left halfway: the game goes
+// to the mid-round file, the season file says so, and after a restart the
+// round is offered and loaded with its golfers in their pairings; finishing
+// the round drops the save.
+class SeasonMidRound : public SeasonEngine {
+protected:
+    void SetUp() override {
+        SeasonEngine::SetUp();
+        gs = testsupport::BootEngine(kernel, messages, 20, 1, 18);
+        ASSERT_NE(gs, nullptr);
+        gs->GameType(PLAYGOLF_SEASON);
+        gs->TourName("Halfway");
+        ASSERT_NE(nullptr, alex = testsupport::SelectDemoGolfer(gs, "Alex", 0));
+        ASSERT_NE(nullptr, hartley = testsupport::SelectDemoGolfer(gs, "Hartley", 1));
+    }
+    void TearDown() override {
+        if (gs) {
+            gs->FlushSelectedPlayers();
+            gs->FlushAvailablePlayers();
+        }
+        SeasonEngine::TearDown();
+    }
+    std::string SaveFile() const { return Path("Data/Seasons/Halfway.sav"); }
+    bool SaveExists() const { return GetFileAttributesA(SaveFile().c_str()) != INVALID_FILE_ATTRIBUTES; }
+    // The season's first round begun with the golfers selected now.
+    void Begin(SeasonCommand& s) {
+        s.Create();
+        s.Name("Halfway");
+        AddTournament(s, "Open", 2, 1, 5);
+        s.SelectTournament(0);
+        ASSERT_EQ(1, s.TournamentSetPlayerScores());
+        ASSERT_EQ(1, s.TournamentBegin());
+    }
+
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* gs = nullptr;
+    CPlayer* alex = nullptr;
+    CPlayer* hartley = nullptr;
+};
+
+TEST_F(SeasonMidRound, ARoundLeftHalfwayIsSavedOfferedAndLoaded) {
+    SeasonCommand s;
+    Begin(s);
+    // Both pairings' games are under way when the round is left.
+    testsupport::LoadDemoCourse(kernel, gs);
+    for (int pairing : {0, 1}) {
+        CGameCommand game;
+        ASSERT_GE(game.Create(static_cast<unsigned long>(pairing)), 0);
+        ASSERT_EQ(1, game.StartGame(nullptr));
+        ASSERT_EQ(1, game.StartHole());
+    }
+    EXPECT_FALSE(SaveExists());
+    EXPECT_TRUE(s.IsSavedMidRound()) << "a person plays it here: leaving it keeps it";
+    EXPECT_EQ(0, s.LoadMidRound()) << "nothing to load while it is played";
+    ASSERT_EQ(1, s.SaveMidRound());
+    EXPECT_TRUE(SaveExists());
+    SeasonRecord file;
+    ASSERT_TRUE(file.Read(SeasonFile("Halfway").c_str()));
+    EXPECT_EQ(0, file.midRoundTournament);
+    EXPECT_EQ(1, file.midRoundNumber);
+
+    // The next start: the season is read again, the golfers are offered.
+    gs->FlushSelectedPlayers();
+    gs->GameType(PLAYGOLF_STANDARD);
+    for (const char* name : {"Hartley", "Alex", "Moreau"}) {
+        auto* ref = new PlayerReference();
+        ASSERT_TRUE(ref->LoadFile((std::string(VO_INSTALL_ROOT) + "/Players/" + name + ".plr").c_str()));
+        gs->GetAvailablePlayers()->Add(ref);
+    }
+    SeasonCommand().RemoveAll();
+    SeasonCommand again;
+    ASSERT_EQ(1, again.LoadFromFile("Halfway"));
+    EXPECT_TRUE(again.IsSavedMidRound());
+    ASSERT_EQ(1, again.LoadMidRound());
+    EXPECT_TRUE(gs->IsSeasonGame());
+    ASSERT_EQ(2, gs->GetSelectedPlayers()->GetSize());
+    // The golfers of the games as they were, each in its pairing.
+    for (int i = 0; i < 2; ++i) {
+        CPlayer* p = gs->GetSelectedPlayers()->GetAt(i)->GetPlayer();
+        EXPECT_EQ(std::string(p->GetName()) == "Alex" ? 0 : 1, p->Pairing(-1)) << p->GetName();
+    }
+    EXPECT_TRUE(again.IsSavedMidRound()) << "kept until the round is finished";
+
+    // Finishing the round drops the save.
+    ASSERT_EQ(1, again.RoundFinish());
+    EXPECT_FALSE(SaveExists());
+    EXPECT_FALSE(again.IsSavedMidRound());
+    ASSERT_TRUE(file.Read(SeasonFile("Halfway").c_str()));
+    EXPECT_EQ(-1, file.midRoundTournament);
+}
+
+TEST_F(SeasonMidRound, OnlyARoundAPersonPlaysHereIsKeptAndOnlyItsOwnGameLoads) {
+    // Computer golfers only: a round left halfway is finished, not kept.
+    gs->FlushSelectedPlayers();
+    testsupport::SelectDemoGolfer(gs, "Hartley", 0);
+    SeasonCommand s;
+    Begin(s);
+    EXPECT_FALSE(s.IsSavedMidRound());
+    EXPECT_EQ(0, s.LoadMidRound());
+
+    // A save whose game is another season's is not loaded.
+    gs->FlushSelectedPlayers();
+    testsupport::SelectDemoGolfer(gs, "Alex", 0);
+    SeasonCommand t;
+    Begin(t);
+    ASSERT_EQ(1, t.SaveMidRound());
+    gs->TourName("Another");
+    ASSERT_TRUE(gs->SaveToFile(SaveFile().c_str(), true));
+    SeasonCommand().RemoveAll();
+    SeasonCommand load;
+    ASSERT_EQ(1, load.LoadFromFile("Halfway"));
+    ASSERT_TRUE(load.IsSavedMidRound());
+    gs->TourName("Unchanged");
+    EXPECT_EQ(0, load.LoadMidRound());
+    EXPECT_STREQ("Unchanged", gs->TourName()) << "the engine's game stays as it was";
+    // A missing file: nothing is offered.
+    ASSERT_EQ(0, std::remove(SaveFile().c_str()));
+    EXPECT_FALSE(load.IsSavedMidRound());
+    // Resetting the season forgets the saved round.
+    ASSERT_EQ(1, load.Reset());
+    EXPECT_EQ(-1, season::Current()->midRoundTournament);
 }
 
 TEST(SeasonDates, TheEngineAcceptsDaysOfTheMonthAndTwoDigitYears) {
