@@ -1,5 +1,7 @@
 // Season files: SeasonRecord::Read, then the schedule, progress and result
 // queries, the statistics pages' rows, the cut and a write back.
+#include <cstdlib>
+
 #include "engine/SeasonCommand.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "libs/golfsim/season/SeasonStore.h"
@@ -37,6 +39,12 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     season.tournaments.push_back(t);
     season.Write(path.c_str());
     seeds.AddFile("played", path);
+    // Its second round left halfway.
+    season.tournaments[0].currentRound = 2;
+    season.midRoundTournament = 0;
+    season.midRoundNumber = 2;
+    season.Write(path.c_str());
+    seeds.AddFile("mid-round", path);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SeasonCommand season;
     season.record = std::make_shared<SeasonRecord>();
     if (!season.record->Read(path.c_str())) return 0;
+    // A round saved halfway is a round of one of the tournaments.
+    const SeasonRecord& read = *season.record;
+    if (read.midRoundTournament != -1 &&
+        (read.midRoundTournament < 0 || static_cast<size_t>(read.midRoundTournament) >= read.tournaments.size() ||
+         read.midRoundNumber < 1 ||
+         static_cast<size_t>(read.midRoundNumber) > read.tournaments[static_cast<size_t>(read.midRoundTournament)].rounds.size()))
+        std::abort();
+    (void)season.IsSavedMidRound();
     volatile int64_t sink = 0;
     for (int p = 0; p < season.NumPlayers(); ++p) {
         season.SelectPlayer(p);

@@ -7,6 +7,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "libs/golfsim/play/SavedRound.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
     std::string path = fuzz::TempPath("seed.kvs");
@@ -29,6 +30,27 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         chosen.GetSelectedPlayers()->Add(ref);
     }
     if (chosen.SaveToFile(path.c_str(), false)) seeds.AddFile("golfers", path);
+    // A saved game with its round: one golfer two strokes into hole 2.
+    golfsim::play::SavedRound round;
+    round.hole = 2;
+    round.holePlaying = true;
+    round.order = {0};
+    golfsim::play::SavedGolfer g;
+    g.name = "Moreau";
+    g.ball = {800.0, 10.0, 7000.0};
+    g.current.hole = 2;
+    g.current.par = 4;
+    g.current.strokes = 2;
+    golfsim::play::HoleScore first;
+    first.hole = 1;
+    first.par = 4;
+    first.strokes = 4;
+    first.putts = 2;
+    first.holed = true;
+    g.holes.push_back(first);
+    round.golfers.push_back(g);
+    chosen.HoldRound(golfsim::play::EncodeRounds({round}));
+    if (chosen.SaveToFile(path.c_str(), false)) seeds.AddFile("mid-hole", path);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,11 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (name.empty() || name.size() > 31 || name.find_first_of("/\\:") != std::string::npos ||
                 name.find("..") != std::string::npos)
                 std::abort();
+        // A round the file held is a sound round record.
+        std::vector<golfsim::play::SavedRound> rounds;
+        const std::vector<uint8_t>& held = settings.HeldRound();
+        if (!held.empty() && !golfsim::play::DecodeRounds(held.data(), held.size(), &rounds)) std::abort();
         // What was read writes out again and reads back.
         std::string again = fuzz::TempPath("again.kvs");
         if (!settings.SaveToFile(again.c_str(), false)) std::abort();
         CGameSettings reread;
         if (!reread.LoadFromFile(again.c_str(), false)) std::abort();
+        if (reread.HeldRound() != settings.HeldRound()) std::abort();
     }
     return 0;
 }
