@@ -16,7 +16,9 @@
 #include "engine/MachineSettings.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/Position.h"
 #include "engine/Stats.h"
+#include "libs/golfsim/play/SavedRound.h"
 #include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
@@ -179,7 +181,8 @@ bool MiniScoreStored(const ts::TempDir& dir) {
 
 // A person tees off, turns the mini score box off through the in-game
 // options, saves the game from the game menu and quits; the next start
-// resumes it from the record book and finishes the hole, which writes the
+// resumes it from the record book with the ball where it lay and the stroke
+// counted, and finishes the hole, which writes the
 // golfer's lifetime statistics; after another start the statistics pages
 // show the round.
 TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
@@ -219,13 +222,33 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
     EXPECT_GT(ts::CountDifferent(menu, applied, 440, 75, 620, 130), 500) << "the mini score box went away";
     EXPECT_NE(miniScoreBefore, MiniScoreStored(dir)) << "the choice was stored";
     ASSERT_TRUE(FileExists(dir.File("Save/Morning Round.kvs"))) << "the game was saved under its name";
+    // The file keeps the hole as it stood: Alex one stroke in, off the tee.
+    {
+        CGameSettings saved;
+        ASSERT_TRUE(saved.LoadFromFile(dir.File("Save/Morning Round.kvs").c_str(), true));
+        std::vector<golfsim::play::SavedRound> rounds;
+        ASSERT_TRUE(golfsim::play::DecodeRounds(saved.HeldRound().data(), saved.HeldRound().size(), &rounds));
+        ASSERT_EQ(1u, rounds.size());
+        ASSERT_EQ(1u, rounds[0].golfers.size());
+        EXPECT_TRUE(rounds[0].holePlaying);
+        EXPECT_EQ(1, rounds[0].golfers[0].current.strokes);
+        EXPECT_FALSE(rounds[0].golfers[0].lie & LIE_ON_TEE);
+    }
 
     std::string resume = "0 wait state 102\n"
                          "1500 click 225 325\n"  // Record Book
                          "0 wait screen Record Book\n"
                          "1200 click 150 269\n"  // the saved game
-                         "2200 click 587 373\n";  // Resume
-    for (int n = 1; n <= 12; ++n) resume += Shot(dir, "resumed", n);
+                         "2200 click 587 373\n"  // Resume
+                         "0 wait resumed hole 1\n";
+    // Alex's first swing after the resume is his second stroke of the hole
+    // (a hole started again would make it his first).
+    for (int n = 1; n <= 12; ++n) {
+        resume += Shot(dir, "resumed", n);
+        if (n == 1)
+            resume += "0 wait flight Alex 2 | flight Alex 1 | state 132\n"
+                      "0 skipif flight Alex 1\n" + shot(100, "second-stroke.png");
+    }
     resume += "0 wait state 132\n"
               "0 wait screen Scorecard\n" + shot(500, "card.png") +
               "1000 click 700 540\n"  // Continue
@@ -237,6 +260,7 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
     ts::Keep(dir.File("resumed-address1.png"), "ingame-resumed.png");
     ts::Keep(dir.File("card.png"), "ingame-card.png");
     ASSERT_TRUE(FileExists(dir.File("card.png"))) << "the resumed hole was finished";
+    EXPECT_TRUE(FileExists(dir.File("second-stroke.png"))) << "the hole went on from where the ball lay";
     PlayerReference alex;
     ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
     EXPECT_EQ(holesBefore + 1, alex->GetStats()->NumHoles()) << "the finished round is in the golfer's file";
