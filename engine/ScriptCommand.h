@@ -77,16 +77,35 @@ public:
     void ViewTee();
 
 private:
-    // Thirteen words; the first is the script, the fifth the player, the sixth the game.
+    // Raises the trigger on the selected script (or on every script), with
+    // one fact set by the caller when fact >= 0; true when it answered.
+    bool Raise(int trigger, int fact = -1, int value = 0, CPlayer* golfer = nullptr, const char* label = nullptr,
+               bool everyScript = false);
+    void Record(const char* trigger) const;
+    std::string RecordName() const;
+
+    // Thirteen words; the first is the script's slot (-1: none), the second
+    // the id of the name it was loaded by, the fifth the player, the sixth
+    // the game.
     int32_t values[13] = {};
 };
 
-// What the scripts were asked to do, read by tests and tools. No voices ship:
-// every trigger of a named voice script is recorded ("announcer.BeginHole")
-// and a commentary voice's line goes to the debug log's commentary category.
+// What the scripts were asked to do, read by tests and tools: every trigger
+// is recorded ("announcer.BeginHole"); a line a voice speaks goes to the
+// debug log's commentary category (VQX) as "[voice] line".
 namespace golfsim {
 const std::vector<std::string>& ScriptCalls();
 void ClearScriptCalls();
-// Tests: makes every script answer InProgress with this value.
+// Tests: makes every script answer InProgress with this value until
+// ReleaseVoices.
 void SetVoicesSpeaking(bool speaking);
+void ReleaseVoices();
+// The motion the scripts last asked of the golfer (by name), and how many
+// so far; "" and 0 for none.
+std::string LastGolferMotion(const char* golfer);
+int GolferMotionCount(const char* golfer);
+// The last line the script in the slot spoke.
+std::string LastSpokenLine(int script);
+// Where the camera last told the scripts it stands; false before any change.
+bool GetSoundListener(float position[3]);
 }  // namespace golfsim
