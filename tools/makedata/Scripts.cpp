@@ -241,10 +241,6 @@ situation ReplayShot 2
 
 constexpr const char* kBasic = R"(VOSCRIPT 1
 script basic general
-situation ClubSelection 0
-  sound 1 bag_rattle
-situation ClubChosen 0
-  sound 1 club_pull
 situation UserSituation 0
   sound 1 murmur
 situation BeginHole 14
@@ -261,10 +257,16 @@ situation BallInFlight 2
   sound 1 ball_whoosh
 )";
 
+// Loaded first for every game, so the interface's cues raised on script 0
+// (the club indicator's) are here.
 constexpr const char* kMusic = R"(VOSCRIPT 1
 script music music
 situation BeginTournament 0
   sound 1 fanfare
+situation ClubSelection 0
+  sound 1 bag_rattle
+situation ClubChosen 0
+  sound 1 club_pull
 )";
 
 // A golfer's motions; the figure plays them by name.

@@ -176,6 +176,10 @@ bool ScriptCommand::Raise(int trigger, int fact, int value, CPlayer* golfer, con
         ScriptTable::Slot* s = table->Get(values[0]);
         if (!s) return false;
         event.script = values[0];
+        // A trigger repeated while its motion plays asks nothing new, of the
+        // golfer or of the crowds.
+        if (s->def.kind == golfsim::script::ScriptKind::Golfer && table->IsRepeat(event.facts.name, event.trigger))
+            return true;
         const bool answered = table->Raise(event);
         if (!answered) s->lastResponse = -1;
         // The crowds watch the golfers: they hear every moment of a golfer's script.

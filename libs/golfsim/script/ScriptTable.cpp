@@ -309,6 +309,12 @@ bool ScriptTable::Raise(SituationEvent& event) {
     const int number = s->firstResponse[static_cast<size_t>(event.situation)] + choice;
     s->responses[static_cast<size_t>(number)]->Invoke(&event);
     s->lastResponse = number;
+    if (s->def.situations[static_cast<size_t>(event.situation)].responses[static_cast<size_t>(choice)].kind ==
+        ResponseKind::Motion) {
+        MotionRecord& m = motions[event.facts.name];
+        m.trigger = static_cast<int>(event.trigger);
+        m.until = platform::Now() + kMotionMs;
+    }
     ++s->record.played;
     return true;
 }
@@ -360,6 +366,12 @@ void ScriptTable::KeepReplay(int slot, int number) { replays[slot] = number; }
 const MotionRecord* ScriptTable::Motions(const std::string& golfer) const {
     auto it = motions.find(golfer);
     return it == motions.end() ? nullptr : &it->second;
+}
+
+bool ScriptTable::IsRepeat(const std::string& golfer, Trigger trigger) const {
+    auto it = motions.find(golfer);
+    return it != motions.end() && it->second.trigger == static_cast<int>(trigger) &&
+           static_cast<int32_t>(it->second.until - platform::Now()) > 0;
 }
 
 int ScriptTable::LastReplay(int slot) const {

@@ -66,8 +66,14 @@ struct MotionRecord {
     std::string last;
     int count = 0;
     std::deque<std::string> recent;  // at most kMaxRecentMotions
+    // The trigger of the motion playing and when it is over.
+    int trigger = -1;
+    DWORD until = 0;
 };
 constexpr size_t kMaxRecentMotions = 32;
+// A motion plays this long (ms); the same trigger raised again meanwhile
+// (the program repeats some every frame) asks nothing new.
+constexpr DWORD kMotionMs = 2500;
 
 // Speaking time of a line: a base and a share per character (ms).
 constexpr DWORD kSpeechBaseMs = 400;
@@ -129,6 +135,8 @@ public:
     void KeepReplay(int slot, int number);
 
     const MotionRecord* Motions(const std::string& golfer) const;
+    // True while the golfer's motion started by this trigger still plays.
+    bool IsRepeat(const std::string& golfer, Trigger trigger) const;
     int LastReplay(int slot) const;
     void SetListener(float x, float y, float z) {
         listener[0] = x;
