@@ -21,6 +21,8 @@
 #include "platform/registry.h"
 #include "round/CommentaryShell.h"
 #include "round/LevelShells.h"
+#include "round/SessionShell.h"
+#include "shell/AppShell.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/TestSupport.h"
 
@@ -340,6 +342,52 @@ TEST_F(ScriptWorld, OnlyShotsWorthItAreKeptForReplay) {
     EXPECT_EQ(always.ReplayShot(), 5);
     always.DisableEvents(2);
     EXPECT_EQ(always.ReplayShot(), -1);
+}
+
+// A recreational round loads the crowd of its golfers' gender: the men's
+// when a man plays, the women's when a woman does.
+TEST_F(ScriptWorld, ARecreationalRoundLoadsTheCrowdOfItsGolfers) {
+    struct Case {
+        const char* name;
+        std::vector<bool> women;
+        std::vector<const char*> loaded, notLoaded;
+    };
+    const Case cases[] = {
+        {"one man", {false}, {"cm1"}, {"cf1", "cm2", "cf2"}},
+        {"one woman", {true}, {"cf1"}, {"cm1", "cm2", "cf2"}},
+        {"a man and a woman", {false, true}, {"cm1", "cf1", "cm2", "cf2"}, {}},
+    };
+    const char* names[] = {"Alex", "Sam"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->FlushSelectedPlayers();
+        for (size_t i = 0; i < c.women.size(); ++i) {
+            CPlayer* p = testsupport::SelectDemoGolfer(settings, names[i], 0);
+            ASSERT_NE(p, nullptr);
+            if (c.women[i]) p->GetBodyTable()->flags |= GOLFERBODY_FEMALE;
+        }
+        // A fresh script manager for each round.
+        for (int i = 0; i < table->Count(); ++i)
+            while (table->Unload(i)) {
+            }
+        CAppShell app{nullptr};
+        LocalSessionShell* session = testsupport::StartLocalSession(app);
+        auto* level = new RecreationalLevelShell(session);
+        session->AddChildAndStart(level);
+        session->SetLevelShell(level);
+        ASSERT_EQ(level->Load(nullptr, false), 0);
+        CScriptManager* scripts = kernel.ScriptManager();
+        auto isLoaded = [&](const char* name) {
+            for (int i = 0; i < scripts->GetNumScripts(); ++i)
+                if (Script* s = scripts->GetScript(i); s && !s->IsUnused() && std::string(s->GetScriptName()) == name)
+                    return true;
+            return false;
+        };
+        for (const char* name : c.loaded) EXPECT_TRUE(isLoaded(name)) << name;
+        for (const char* name : c.notLoaded) EXPECT_FALSE(isLoaded(name)) << name;
+        testsupport::EndLocalSession(app, session);
+        kernel.CleanUpSession(nullptr);
+    }
 }
 
 }  // namespace
