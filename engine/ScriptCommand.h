@@ -23,7 +23,11 @@ public:
     int GetGame() const { return values[5]; }
 
     void Select(int script);
+    // The golfer script of the model, else the loaded script of that name.
     void Select(char* name);
+    // The situation UserSituationOccurs raises: the n-th of the script's
+    // user situations (-1: the one the facts choose).
+    void SelectSituation(int situation) { values[1] = situation; }
     void SelectGame(int game);
     void SelectPlayer(int player);
 
@@ -84,9 +88,9 @@ private:
     void Record(const char* trigger) const;
     std::string RecordName() const;
 
-    // Thirteen words; the first is the script's slot (-1: none), the second
-    // the id of the name it was loaded by, the fifth the player, the sixth
-    // the game.
+    // Thirteen words, laid out as the situation command's: the script's
+    // slot (-1: none), the situation, the action, the response, the player,
+    // the game; then the id of the name the script was loaded by.
     int32_t values[13] = {};
 };
 

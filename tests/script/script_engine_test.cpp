@@ -4,6 +4,7 @@
 // the number of men in a game.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/GameCommand.h"
 #include "engine/GolferBody.h"
 #include "engine/KernelManagers.h"
+#include "engine/NetworkPacket.h"
+#include "engine/ShellInput.h"
 #include "engine/Script.h"
 #include "engine/ScriptCommand.h"
 #include "engine/ScriptManager.h"
@@ -21,6 +24,10 @@
 #include "platform/registry.h"
 #include "round/CommentaryShell.h"
 #include "round/LevelShells.h"
+#include "round/GameShell.h"
+#include "round/PeerPackets.h"
+#include "shell/ShellManager.h"
+#include "shell/ShellMessages.h"
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
 #include "tests/support/EngineWorld.h"
@@ -388,6 +395,86 @@ TEST_F(ScriptWorld, ARecreationalRoundLoadsTheCrowdOfItsGolfers) {
         testsupport::EndLocalSession(app, session);
         kernel.CleanUpSession(nullptr);
     }
+}
+
+// The players' voices answer user situations by number.
+TEST_F(ScriptWorld, AVoiceAnswersTheUserSituationAskedForByNumber) {
+    const int id = StartGame({"Alex"});
+    ScriptCommand voice;
+    ASSERT_TRUE(voice.LoadFromFile("muser"));
+    voice.SelectGame(id);
+    voice.SelectPlayer(0);
+    struct Case {
+        int situation;
+        int response;
+        const char* line;
+    };
+    const Case cases[] = {{2, 2, "Your shot."}, {12, 12, "Nice shot!"}, {0, 0, "Hello, everyone."}, {30, -1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        voice.SelectSituation(c.situation);
+        voice.UserSituationOccurs();
+        EXPECT_EQ(voice.GetLastResponse(), c.response);
+        if (c.line) EXPECT_NE(Log().find(std::string("[muser] ") + c.line), std::string::npos);
+    }
+    char name[] = "muser";
+    ScriptCommand byName;
+    byName.Select(name);
+    byName.SelectSituation(5);
+    byName.UserSituationOccurs();
+    EXPECT_EQ(byName.GetLastResponse(), 5) << "Select finds a loaded script by its name";
+}
+
+// A session that keeps the data of every packet handed to it.
+class PacketSession : public LocalSessionShell {
+public:
+    bool OnMessage(const MessageInput* input) override {
+        if (input->message != SHELLMSG_PACKET || !input->lParam) return false;
+        auto* p = reinterpret_cast<NetworkPacket*>(input->lParam);
+        if (p->GetHeader()->GetSubType() == peer::kSubVoiceAnswer)
+            answers.emplace_back(p->GetData(), p->GetData() + p->GetDataCapacity());
+        return true;  // the application shell deletes it
+    }
+    std::vector<std::vector<unsigned char>> answers;
+};
+
+// A peer's voice request: the golfer's voice answers both situations asked
+// for and the answers go back in the payload.
+TEST_F(ScriptWorld, AVoiceRequestIsAnsweredByTheGolfersVoice) {
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Alex", 0), nullptr);
+    CAppShell app{nullptr};
+    CShellManager().SetAppShell(&app);
+    auto* session = new PacketSession;
+    app.AddChildAndStart(session);
+    app.SetSession(session);
+    auto* level = new GameLevelShell(session);
+    session->AddChildAndStart(level);
+    session->SetLevelShell(level);
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    const int game = level->GetGameShell(0)->GetGameId();
+
+    unsigned char payload[peer::kVoiceSize] = {};
+    const int16_t first = 3, second = 1;  // situations 2 and 13
+    std::memcpy(payload + 117, &first, sizeof first);
+    std::memcpy(payload + 115, &second, sizeof second);
+    NetworkPacket* request = peer::Make(peer::kVoiceExchange, peer::kFlagsNone, peer::kVoiceSize, payload,
+                                        peer::kSubVoiceRequest, game, 0);
+    level->OnVoicePacket(request);
+    delete request;
+    ASSERT_EQ(session->answers.size(), 1u);
+    const std::vector<unsigned char>& answer = session->answers[0];
+    ASSERT_EQ(answer.size(), peer::kVoiceSize);
+    int16_t a = 0, b = 0, shifted = 0;
+    std::memcpy(&a, answer.data() + 121, 2);
+    std::memcpy(&b, answer.data() + 119, 2);
+    std::memcpy(&shifted, answer.data() + 115, 2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(shifted, 13);
+    EXPECT_EQ(b, 13);
+    EXPECT_NE(Log().find("[muser] Your shot."), std::string::npos);
+    EXPECT_NE(Log().find("[muser] Great putt!"), std::string::npos);
+    testsupport::EndLocalSession(app, session);
+    CShellManager().SetAppShell(nullptr);
 }
 
 }  // namespace

@@ -314,6 +314,24 @@ situation BallAtRest 2
     return s;
 }
 
+// The players' own voices in network games: the user situations by number,
+// 0..11 things said to the others, 12..23 reactions to a shot.
+std::string UserVoiceScript(const char* name) {
+    static const char* const kLines[] = {
+        "Hello, everyone.",        "Good luck out there.",     "Your shot.",
+        "Take your time.",         "Hurry up, will you?",      "Nice weather for it.",
+        "I like this hole.",       "Watch this.",              "Beat that.",
+        "See you on the green.",   "Well played today.",       "Goodbye, and thanks.",
+        "Nice shot!",              "Great putt!",              "Get in the hole!",
+        "Oh, bad luck.",           "That's in the water.",     "Unlucky.",
+        "What a drive!",           "Close, so close.",         "Sit down, ball!",
+        "Fore!",                   "Right at the flag.",       "That'll play.",
+    };
+    std::string s = std::string("VOSCRIPT 1\nscript ") + name + " general\n";
+    for (const char* line : kLines) s += std::string("situation UserSituation 0\n  say 1 \"") + line + "\"\n";
+    return s;
+}
+
 bool MakeDir(const std::string& p) { return mkdir(p.c_str(), 0755) == 0 || errno == EEXIST; }
 
 bool Write(const std::string& path, const std::string& text) {
@@ -350,6 +368,8 @@ bool WriteDemoScripts(const std::string& root) {
                    {"basic", kBasic},         {"animation", kAnimation}, {"music", kMusic}};
     for (const auto& s : scripts)
         if (!Write(folder + "/" + s.name + ".scr", s.text)) return false;
+    for (const char* voice : {"muser", "fuser"})
+        if (!Write(folder + "/" + voice + ".scr", UserVoiceScript(voice))) return false;
     const struct {
         const char* model;
         const char* manner;

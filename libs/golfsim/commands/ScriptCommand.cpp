@@ -37,8 +37,9 @@ using golfsim::script::Trigger;
 namespace {
 
 // Names the commands asked for, so that the record names a script that did
-// not load too; a command keeps the name's id in its second word.
+// not load too; a command keeps the name's id in its seventh word.
 constexpr int kFirstNamedScript = 1000;
+constexpr int kNameWord = 6;
 std::map<std::string, int>& NamedScripts() {
     static std::map<std::string, int> names;
     return names;
@@ -140,17 +141,19 @@ void Script::ResetSituationIds(bool second) {
 ScriptCommand::ScriptCommand() : CGolfCommand(CGolfKernel::GetKernel()) {
     values[0] = -1;
     values[1] = -1;
+    values[kNameWord] = -1;
 }
 
 ScriptCommand::ScriptCommand(int script) : CGolfCommand(CGolfKernel::GetKernel()) {
     values[0] = script;
     values[1] = -1;
+    values[kNameWord] = -1;
 }
 
 ScriptCommand::~ScriptCommand() = default;
 
 std::string ScriptCommand::RecordName() const {
-    if (values[1] >= kFirstNamedScript) return NameOf(values[1]);
+    if (values[kNameWord] >= kFirstNamedScript) return NameOf(values[kNameWord]);
     ScriptTable* table = golfsim::script::CurrentTable();
     if (ScriptTable::Slot* s = table ? table->Get(values[0]) : nullptr) return s->def.name;
     return "#" + std::to_string(values[0]);
@@ -205,11 +208,15 @@ bool ScriptCommand::Raise(int trigger, int fact, int value, CPlayer* golfer, con
 }
 
 void ScriptCommand::Select(int script) { values[0] = script; }
-// The golfer script loaded for the model; none when it is not loaded.
+// The golfer script loaded for the model, else the script loaded by that
+// name; none when neither is loaded.
 void ScriptCommand::Select(char* name) {
     ScriptTable* table = golfsim::script::CurrentTable();
-    values[0] = table && name ? table->Find("golfer\\" + Lower(ModelOf(name))) : -1;
-    values[1] = -1;
+    values[0] = -1;
+    values[kNameWord] = -1;
+    if (!table || !name) return;
+    values[0] = table->Find("golfer\\" + Lower(ModelOf(name)));
+    if (values[0] < 0 && (values[0] = table->Find(Lower(name))) >= 0) values[kNameWord] = NameId(name);
 }
 void ScriptCommand::SelectGame(int game) { values[5] = game; }
 void ScriptCommand::SelectPlayer(int player) { values[4] = player; }
@@ -219,7 +226,7 @@ bool ScriptCommand::LoadFromFile(const char* name) { return LoadFromFile(name, n
 // Non-zero (the slot + 1) once the script is loaded and selected.
 int ScriptCommand::LoadFromFile(const char* name, const char* folder) {
     if (!name || !*name) return 0;
-    values[1] = NameId(name);
+    values[kNameWord] = NameId(name);
     Calls().push_back(std::string(name) + ".LoadFromFile");
     std::string sub;
     if (folder && *folder) {
@@ -235,7 +242,7 @@ int ScriptCommand::LoadFromFile(const char* name, const char* folder) {
 
 int ScriptCommand::LoadGolferScript(const char* name) {
     const std::string model = ModelOf(name);
-    values[1] = -1;
+    values[kNameWord] = -1;
     values[0] = model.empty() ? -1 : LoadScript("golfer\\" + Lower(model), "Golfer\\", model);
     return values[0] + 1;
 }
@@ -336,7 +343,24 @@ void ScriptCommand::CameraChange(APosition const* position) {
 }
 void ScriptCommand::ClubChosen() { Raise(static_cast<int>(Trigger::ClubChosen)); }
 void ScriptCommand::ClubSelection() { Raise(static_cast<int>(Trigger::ClubSelection)); }
-void ScriptCommand::UserSituationOccurs() { Raise(static_cast<int>(Trigger::UserSituation)); }
+// The selected user situation when there is one, else the one the facts choose.
+void ScriptCommand::UserSituationOccurs() {
+    ScriptTable* table = golfsim::script::CurrentTable();
+    if (!table || values[1] < 0) {
+        Raise(static_cast<int>(Trigger::UserSituation));
+        return;
+    }
+    Record("UserSituation");
+    ScriptTable::Slot* s = table->Get(values[0]);
+    if (!s) return;
+    SituationEvent event;
+    event.trigger = Trigger::UserSituation;
+    event.script = values[0];
+    event.game = GetGame();
+    event.player = GetPlayer();
+    event.facts = golfsim::script::GatherFacts(GetGame(), GetPlayer());
+    if (!table->RaiseNumbered(event, values[1])) s->lastResponse = -1;
+}
 void ScriptCommand::CommentatorBallInFlight() { Raise(static_cast<int>(Trigger::CommentatorBallInFlight)); }
 void ScriptCommand::GreensComment() { Raise(static_cast<int>(Trigger::GreensComment)); }
 void ScriptCommand::RoughComment() { Raise(static_cast<int>(Trigger::RoughComment)); }

@@ -300,8 +300,27 @@ int ScriptTable::SelectResponse(int slot, int situation) {
     return -1;
 }
 
+bool ScriptTable::RaiseNumbered(SituationEvent& event, int n) {
+    Slot* s = Get(event.script);
+    if (!s || n < 0) return false;
+    for (size_t i = 0; i < s->def.situations.size(); ++i) {
+        const SituationDef& sit = s->def.situations[i];
+        if (sit.trigger != event.trigger || n-- > 0) continue;
+        if (!GroupOn(*s, sit.group) || !std::all_of(sit.conditions.begin(), sit.conditions.end(),
+                                                     [&](const Condition& c) { return Holds(c, event.facts); }))
+            return false;
+        event.situation = static_cast<int>(i);
+        return Answer(event);
+    }
+    return false;
+}
+
 bool ScriptTable::Raise(SituationEvent& event) {
     event.situation = SelectSituation(event.script, event);
+    return Answer(event);
+}
+
+bool ScriptTable::Answer(SituationEvent& event) {
     if (event.situation < 0) return false;
     const int choice = SelectResponse(event.script, event.situation);
     Slot* s = Get(event.script);

@@ -123,6 +123,9 @@ public:
     int SelectResponse(int slot, int situation);
     // Chooses and invokes; true when a response answered.
     bool Raise(SituationEvent& event);
+    // The n-th situation of the event's trigger in the script answers, when
+    // its group is on and its conditions hold.
+    bool RaiseNumbered(SituationEvent& event, int n);
 
     void EnableGroup(int slot, int group, bool on);
     bool InProgress(int slot) const;
@@ -147,6 +150,8 @@ public:
     bool GetListener(float out[3]) const;
 
 private:
+    // The chosen situation of the event answers with one of its responses.
+    bool Answer(SituationEvent& event);
     int NewSlot();
     void Fill(int slot, const std::string& key, ScriptDef def);
 
