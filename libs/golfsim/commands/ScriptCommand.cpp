@@ -87,7 +87,9 @@ int ScriptCommand::LoadGolferScript(const char*) { return 0; }
 int ScriptCommand::LoadMotionScript(int, int) { return 0; }
 int ScriptCommand::Unload() { return 0; }
 bool ScriptCommand::InProgress() { return voicesSpeaking; }
-int ScriptCommand::ReplayShot() { return 0; }
+// The replay script chooses no automatic replay of its own (-1); the
+// engine's replay trigger marks the shots worth one.
+int ScriptCommand::ReplayShot() { return -1; }
 void ScriptCommand::EnableEvents(int) {}
 void ScriptCommand::DisableEvents(int) {}
 void ScriptCommand::DisableAll(int) {}

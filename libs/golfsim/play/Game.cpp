@@ -420,8 +420,10 @@ void EngineGame::UpdateScene() {
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         const play::Golfer* rg = round_->GetGolfer(i);
-        if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight)) continue;
-        scene.balls.push_back(f(ShownBall(i)));
+        // A replay shows the golfer's kept shot in place of the golfer as it stands.
+        const bool replay = ReplayGolfer() == i;
+        if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight && !replay)) continue;
+        scene.balls.push_back(f(replay ? playback_.BallAt(platform::Now()) : ShownBall(i)));
         const Position* body = g.player->GetBodyPosition();
         view::Golfer figure;
         figure.at = view::Vec3{body->x, body->y, body->z};
@@ -429,6 +431,20 @@ void EngineGame::UpdateScene() {
         // Facing the aim; at the ball on its turn, swinging with the meter,
         // held in the finish while its ball flies, upright otherwise.
         figure.facing = g.player->AimAngle();
+        if (replay) {
+            const KeptShot& shot = playback_.Shot();
+            const Vec3 at{shot.from.x - kStance * std::cos(shot.aim), shot.from.y,
+                          shot.from.z + kStance * std::sin(shot.aim)};
+            figure.at = f(at);
+            figure.at.y = cameras->TerrainHeight(figure.at.x, figure.at.z);
+            figure.facing = shot.aim;
+            figure.pose = view::GolferPose::Swing;
+            figure.swing = view::kSwingFinish;
+            scene.golfers.push_back(figure);
+            const size_t n = playback_.PointsShown(platform::Now());
+            for (size_t k = 0; k < n; ++k) scene.trail.push_back(f(shot.trail[k]));
+            continue;
+        }
         if (g.meterSwing >= 0.0f) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = g.meterSwing;

@@ -234,6 +234,7 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     g.flightMs = static_cast<DWORD>(g.trail.size()) * kTrailStepMs;
     g.phase = TurnPhase::InFlight;
     g.player->SetLastSwing(g.player->GetSwing());
+    KeepLastShot(i);  // for replays
     AwardShotTrophies(i);
     SyncPlayer(i);
     UpdateScene();

@@ -1,0 +1,115 @@
+// Replays of the shots an engine game keeps, and the practice retakes:
+// another go at the last shot, or playing on from where the ball lies.
+#include <cmath>
+#include <utility>
+
+#include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "libs/golfsim/play/EngineGame.h"
+#include "libs/golfsim/play/Round.h"
+#include "platform/platform.h"
+
+namespace golfsim::play {
+namespace {
+
+// A holed putt from this far is worth a replay (inches: 30 feet).
+constexpr double kMemorablePutt = 30.0 * 12.0;
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The shots worth an automatic replay: holed from off the green, or a long
+// holed putt.
+bool IsMemorable(const ShotRecord& shot) {
+    if (shot.outcome != ShotOutcome::Holed || shot.penalty != 0) return false;
+    return !(shot.fromLie & LIE_GREEN) || shot.fromPin >= kMemorablePutt;
+}
+
+}  // namespace
+
+bool Round::PlayOnFrom(int golfer, const Vec3& at) {
+    if (!holePlaying_ || golfer < 0 || golfer >= NumGolfers() || !Finite(at)) return false;
+    Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    if (g.Finished()) return false;
+    Vec3 p = at;
+    uint32_t lie = 0;
+    PlaceOnGround(&p, &lie);
+    if (lie & (LIE_OUT_OF_BOUNDS | LIE_WATER)) return false;
+    g.ball = p;
+    g.lie = lie;
+    g.mayRetake = false;
+    return true;
+}
+
+void EngineGame::KeepLastShot(int i) {
+    GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    const play::Golfer* rg = round_->GetGolfer(i);
+    if (!rg) return;
+    const ShotRecord& last = rg->lastShot;
+    KeptShot shot;
+    shot.hole = rg->current.hole;
+    shot.club = last.club;
+    shot.aim = g.player->AimAngle();
+    shot.from = last.from;
+    shot.to = last.to;
+    shot.toLie = last.toLie;
+    shot.trail = last.trail;
+    replays_.Keep(i, std::move(shot));
+    // The replay trigger the program reads when the ball has flown.
+    g.player->SetMMTriggered(last.outcome != ShotOutcome::Missed && IsMemorable(last));
+}
+
+bool EngineGame::KeepShot(int i, KeptShot shot) {
+    if (!Golfer(i)) return false;
+    return replays_.Keep(i, std::move(shot));
+}
+
+bool EngineGame::StartReplay(int i) {
+    const KeptShot* shot = Golfer(i) ? replays_.Last(i) : nullptr;
+    if (!shot || !playback_.Start(*shot, platform::Now())) return false;
+    replayGolfer_ = i;
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::IsReplaying(int i) const {
+    return playback_.Active() && replayGolfer_ == i && playback_.Flying(platform::Now());
+}
+
+bool EngineGame::FinishReplay(int i) {
+    if (!playback_.Active() || replayGolfer_ != i) return false;
+    playback_.Finish();
+    replayGolfer_ = -1;
+    SyncPlayer(i);
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::TakeAnotherShot(int i) {
+    GameGolfer* g = Golfer(i);
+    if (!g || !round_ || !settings_ || !settings_->IsPracticeTypeGame()) return false;
+    if (g->phase == TurnPhase::InFlight) LandBall(i);
+    if (g->phase != TurnPhase::Postshot && g->phase != TurnPhase::Finished) return false;
+    // The round takes the stroke back and puts the ball where it was struck;
+    // no mulligan is counted against the golfer.
+    if (!round_->TakeMulligan(i)) return false;
+    g->phase = TurnPhase::Waiting;
+    g->trail.clear();
+    g->flightMs = 0;
+    g->distanceHit = 0;
+    g->player->SetFinishedTurn(false);
+    SyncPlayer(i);
+    UpdateScene();
+    return true;
+}
+
+bool EngineGame::FollowLastShot(int i, const Vec3& at) {
+    GameGolfer* g = Golfer(i);
+    if (!g || !round_ || !settings_ || !settings_->IsPracticeTypeGame()) return false;
+    if (g->phase == TurnPhase::InFlight) LandBall(i);
+    if (!round_->PlayOnFrom(i, at)) return false;
+    SyncPlayer(i);
+    UpdateScene();
+    return true;
+}
+
+}  // namespace golfsim::play

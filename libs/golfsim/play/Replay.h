@@ -1,0 +1,79 @@
+// Replays: the shots a game keeps (each golfer's flights of the round), the
+// playback of one kept shot over the clock, and the kept shot's record in a
+// replay file. Lengths in inches, times in milliseconds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "libs/golfsim/play/Shot.h"
+#include "platform/win_types.h"
+
+namespace golfsim::play {
+
+// One shot as it was played: where it was struck, where it came to rest,
+// and its flight (trail points kStepMs apart, the last one at rest).
+struct KeptShot {
+    static constexpr DWORD kStepMs = 10;
+    int hole = 0;
+    int club = 0;
+    float aim = 0;      // radians from +z towards +x
+    Vec3 from;
+    Vec3 to;
+    uint32_t toLie = 0;
+    std::vector<Vec3> trail;
+
+    DWORD FlightMs() const { return static_cast<DWORD>(trail.size()) * kStepMs; }
+};
+
+// Each golfer's latest shots, oldest first; older ones are let go beyond
+// kPerGolfer.
+class ReplayStore {
+public:
+    static constexpr size_t kPerGolfer = 24;
+
+    // A shot without a flight (a missed ball) is not kept; false then.
+    bool Keep(int golfer, KeptShot shot);
+    // The golfer's latest kept shot; null when it has none.
+    const KeptShot* Last(int golfer) const;
+    int Count(int golfer) const;
+    void Clear() { shots_.clear(); }
+
+private:
+    std::vector<std::deque<KeptShot>> shots_;
+};
+
+// A kept shot played back from a start time: the ball along the trail,
+// then at rest at its end.
+class ReplayPlayback {
+public:
+    // False for a shot without a flight; nothing changes then.
+    bool Start(const KeptShot& shot, DWORD now);
+    // Started and not yet finished.
+    bool Active() const { return active_; }
+    // The ball is still on its way at the clock time.
+    bool Flying(DWORD now) const;
+    Vec3 BallAt(DWORD now) const;
+    // Trail points already flown at the clock time (at least one).
+    size_t PointsShown(DWORD now) const;
+    const KeptShot& Shot() const { return shot_; }
+    void Finish() { active_ = false; }
+
+private:
+    KeptShot shot_;
+    DWORD start_ = 0;
+    bool active_ = false;
+};
+
+// The kept shot inside a replay file: a section of its own. Encode gives
+// the section's payload; Decode reads one, refusing anything out of place
+// (a length or count that does not fit, a number that is not finite).
+namespace replayfile {
+constexpr uint32_t kMaxTrailPoints = 60000;  // ten minutes of flight
+std::vector<uint8_t> Encode(int replayPlayer, const KeptShot& shot);
+bool Decode(const uint8_t* data, size_t size, int* replayPlayer, KeptShot* shot);
+}  // namespace replayfile
+
+}  // namespace golfsim::play
