@@ -258,6 +258,7 @@ TEST_F(ReplayWorld, TheLastShotIsPlayedAgainAndPlayGoesOn) {
 
     pc.ReplayFinish();
     EXPECT_FALSE(pc.IsSwingInProgress());
+    EXPECT_TRUE(pc.IsTurnFinished()) << "the replay closed the post-shot phase";
     ASSERT_EQ(Scene().balls.size(), 1u);
     EXPECT_LT(Apart(Scene().balls[0], rest), 1.0);
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1) << "a replay changes no score";
@@ -310,15 +311,16 @@ TEST_F(ReplayWorld, TakeAnotherShotIsPracticeOnly) {
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1);
 }
 
-// Practice: playing on from the rest spot keeps the shot, ends the chance
-// to retake it and the next shot starts there; spots in water or off the
-// course are refused.
+// Practice: playing on from the rest spot keeps the shot and the next shot
+// starts there, though the golfer set up there may still take the last shot
+// again; spots off the course are refused.
 TEST_F(ReplayWorld, FollowLastShotPlaysOnFromTheSpot) {
     CPlayer* human = AddHuman();
     settings->GameType(PLAYGOLF_PRACTICE);
     CGameCommand game;
     PlayerCommand pc;
     Start(game, pc);
+    const APosition tee = Ball(pc);
     PlayShot(game, pc);
     ASSERT_FALSE(HasFatalFailure());
     const APosition rest = Ball(pc);
@@ -333,7 +335,6 @@ TEST_F(ReplayWorld, FollowLastShotPlaysOnFromTheSpot) {
     Position spot(rest.x, rest.y, rest.z);
     pc.FollowLastShot(spot);
     EXPECT_EQ(human->GetStrokesThisHole(), 1) << "the shot stands";
-    EXPECT_FALSE(pc.TakeAnotherShot()) << "going on ends the retake";
     pc.FinishTurn();
     pc.StartTurn();
     ASSERT_TRUE(pc.AtBallPosition());
@@ -347,6 +348,15 @@ TEST_F(ReplayWorld, FollowLastShotPlaysOnFromTheSpot) {
     APosition body;
     ASSERT_EQ(pc.GetBodyPosition(body), 1);
     EXPECT_LT(Apart(body, now), 3 * 36.0) << "the golfer stands at its ball";
+
+    // Set up at the new spot, the golfer still takes the last shot again.
+    ASSERT_TRUE(pc.TakeAnotherShot());
+    EXPECT_LT(Apart(Ball(pc), tee), 1.0);
+    EXPECT_EQ(human->GetStrokesThisHole(), 0);
+    EXPECT_TRUE(pc.AtBallPosition()) << "ready at the returned ball";
+    ASSERT_EQ(pc.GetBodyPosition(body), 1);
+    EXPECT_LT(Apart(body, tee), 3 * 36.0);
+    EXPECT_FALSE(pc.TakeAnotherShot()) << "once per shot";
 }
 
 TEST(AutoReplay, AllowedOnlyForGamesPlayedHere) {

@@ -197,10 +197,11 @@ public:
     int ReplayGolfer() const { return playback_.Active() ? replayGolfer_ : -1; }
     // The played-back ball is still on its way.
     bool IsReplaying(int i) const;
-    // Ends the playback; the scene shows the game as it stands again.
+    // Ends the playback; the scene shows the game as it stands again. A
+    // golfer whose ball is at rest has its turn finished.
     bool FinishReplay(int i);
     // Practice: the last shot is not counted and the ball goes back where it
-    // was struck; the golfer then plays it again.
+    // was struck; the golfer then plays it again (once per shot).
     bool TakeAnotherShot(int i);
     // Practice: the golfer plays on from the spot on the course (where its
     // ball came to rest, or where it is put); the last shot stands.

@@ -36,7 +36,6 @@ bool Round::PlayOnFrom(int golfer, const Vec3& at) {
     if (lie & (LIE_OUT_OF_BOUNDS | LIE_WATER)) return false;
     g.ball = p;
     g.lie = lie;
-    g.mayRetake = false;
     return true;
 }
 
@@ -79,6 +78,9 @@ bool EngineGame::FinishReplay(int i) {
     if (!playback_.Active() || replayGolfer_ != i) return false;
     playback_.Finish();
     replayGolfer_ = -1;
+    // A replay watched after the ball came to rest closes the post-shot
+    // phase: play goes on from where the ball lies.
+    if (golfers_[static_cast<size_t>(i)].phase == TurnPhase::Postshot) FinishTurn(i);
     SyncPlayer(i);
     UpdateScene();
     return true;
@@ -88,11 +90,12 @@ bool EngineGame::TakeAnotherShot(int i) {
     GameGolfer* g = Golfer(i);
     if (!g || !round_ || !settings_ || !settings_->IsPracticeTypeGame()) return false;
     if (g->phase == TurnPhase::InFlight) LandBall(i);
-    if (g->phase != TurnPhase::Postshot && g->phase != TurnPhase::Finished) return false;
+    if (g->phase == TurnPhase::Waiting) return false;
     // The round takes the stroke back and puts the ball where it was struck;
-    // no mulligan is counted against the golfer.
+    // no mulligan is counted against the golfer. A golfer already set up for
+    // its next shot stays at its (returned) ball, ready.
     if (!round_->TakeMulligan(i)) return false;
-    g->phase = TurnPhase::Waiting;
+    if (g->phase != TurnPhase::Preshot) g->phase = TurnPhase::Waiting;
     g->trail.clear();
     g->flightMs = 0;
     g->distanceHit = 0;

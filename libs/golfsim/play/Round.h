@@ -221,9 +221,9 @@ public:
     uint32_t LieAt(const Vec3& at) const;
 
     // Practice: the golfer plays on from a spot on the hole's ground (not
-    // water, not out of bounds); its strokes stand and the spot is its new
-    // start (no retake of the shot before). False for a golfer whose ball
-    // is holed or who plays no more.
+    // water, not out of bounds); its strokes stand, and its last shot may
+    // still be taken back. False for a golfer whose ball is holed or who
+    // plays no more.
     bool PlayOnFrom(int golfer, const Vec3& at);
 
 private:
