@@ -13,6 +13,7 @@
 #include "engine/CameraPath.h"
 #include "engine/CourseEffects.h"
 #include "engine/GameCommand.h"
+#include "engine/GameManager.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
@@ -25,6 +26,7 @@
 #include "platform/platform.h"
 #include "tests/support/ClickScript.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/TestSupport.h"
 
 using golfsim::play::KeptShot;
 using golfsim::play::ReplayPlayback;
@@ -357,6 +359,78 @@ TEST_F(ReplayWorld, FollowLastShotPlaysOnFromTheSpot) {
     ASSERT_EQ(pc.GetBodyPosition(body), 1);
     EXPECT_LT(Apart(body, tee), 3 * 36.0);
     EXPECT_FALSE(pc.TakeAnotherShot()) << "once per shot";
+}
+
+// A replay file keeps the replay golfer's last shot. Read back into the
+// engine's settings it is a loaded replay: the new game starts the shot's
+// hole with the ball where it was struck, nobody plays, and the Replay menu
+// plays the shot again. A saved game without a shot is no replay.
+TEST_F(ReplayWorld, AReplayFileKeepsTheShotAndPlaysItBackInANewGame) {
+    AddHuman();
+    CGameCommand game;
+    PlayerCommand pc;
+    Start(game, pc);
+    const APosition tee = Ball(pc);
+    PlayShot(game, pc);
+    ASSERT_FALSE(HasFatalFailure());
+    const APosition rest = Ball(pc);
+    settings->SetReplayPlayerID(0);
+    testing_support::TempDir dir;
+    const std::string replay = dir.File("Best Shot.rpl"), saved = dir.File("Morning.kvs");
+    ASSERT_TRUE(settings->SaveReplayFile(replay.c_str()));
+    ASSERT_TRUE(settings->SaveToFile(saved.c_str(), false));
+
+    CGameSettings plain;
+    ASSERT_TRUE(plain.LoadFromFile(saved.c_str(), false));
+    EXPECT_FALSE(plain.IsLoadedReplay());
+    CGameSettings scratch;
+    ASSERT_TRUE(scratch.LoadFromFile(replay.c_str(), false));
+    EXPECT_TRUE(scratch.IsLoadedReplay());
+    EXPECT_EQ(scratch.GetReplayPlayerID(), 0);
+
+    // The file read into the engine's settings, a new game made.
+    kernel.GameManager()->Clear();
+    settings->SetReplayPlayerID(-1);
+    ASSERT_TRUE(settings->LoadFromFile(replay.c_str(), false));
+    ASSERT_TRUE(settings->IsLoadedReplay());
+    const int id = game.Create(0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    PlayerCommand again;
+    ASSERT_TRUE(again.Select(id, 0));
+    ASSERT_EQ(again.SetupReplayShot(), again.GetPlayer());
+    EXPECT_LT(Apart(Ball(again), tee), 1.0) << "the ball where the shot was struck";
+    EXPECT_FALSE(again.IsGone()) << "a loaded replay is watched, not played";
+    again.ReplayShot();
+    EXPECT_TRUE(again.IsSwingInProgress());
+    double farthest = 0;
+    for (int i = 0; i < 3000 && again.IsSwingInProgress(); ++i) {
+        platform::AdvanceFrame();
+        game.PlayHole();
+        farthest = std::max(farthest, Apart(Scene().balls[0], tee));
+    }
+    EXPECT_NEAR(farthest, Apart(rest, tee), 36.0) << "the kept flight was played";
+    again.ReplayFinish();
+    EXPECT_LT(Apart(Ball(again), tee), 1.0);
+    EXPECT_FALSE(again.IsTurnFinished());
+
+    // A damaged shot section leaves a plain game.
+    std::vector<uint8_t> bytes;
+    {
+        FILE* f = std::fopen(replay.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        int c;
+        while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+        std::fclose(f);
+    }
+    bytes[bytes.size() - 5] = 0xFF;  // a trail point no longer a finite number
+    bytes[bytes.size() - 2] = 0xFF;
+    bytes[bytes.size() - 1] = 0x7F;
+    ASSERT_TRUE(testing_support::WriteFile(dir.File("Damaged.rpl"), std::string(bytes.begin(), bytes.end())));
+    CGameSettings damaged;
+    ASSERT_TRUE(damaged.LoadFromFile(dir.File("Damaged.rpl").c_str(), false)) << "the settings still read";
+    EXPECT_FALSE(damaged.IsLoadedReplay());
+    settings->SetIsLoadedReplay(false);
 }
 
 TEST(AutoReplay, AllowedOnlyForGamesPlayedHere) {

@@ -36,10 +36,12 @@ bool PlayerCommand::TakeAnotherShot() {
     return g->TakeAnotherShot(player);
 }
 
-// The golfer whose last shot a replay shows; null when it has none kept.
+// The golfer whose last shot a replay shows, set up for it (a loaded
+// replay's hole started, the ball where the shot was struck); null when it
+// has no shot kept.
 CPlayer* PlayerCommand::SetupReplayShot() {
     SELECTED(nullptr);
-    return g->Replays().Last(player) ? g->Golfer(player)->player : nullptr;
+    return g->SetupReplay(player) ? g->Golfer(player)->player : nullptr;
 }
 
 // Plays the golfer's last shot again in the course view, from the camera

@@ -190,6 +190,12 @@ public:
     const ReplayStore& Replays() const { return replays_; }
     // A shot read from a replay file becomes the golfer's latest kept shot.
     bool KeepShot(int i, KeptShot shot);
+    // Before a replay of the golfer's latest shot; false when it has none.
+    // In a loaded replay the shot comes from the file, and its hole is
+    // started with the golfer's ball where the shot was struck.
+    bool SetupReplay(int i);
+    // A loaded replay is watched, not played: nobody is next to play.
+    bool IsLoadedReplayGame() const;
     // Plays the golfer's latest kept shot back from now, in place of what
     // the scene shows of it; false when it has none.
     bool StartReplay(int i);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/GameManager.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/Round.h"
@@ -24,7 +26,81 @@ bool IsMemorable(const ShotRecord& shot) {
     return !(shot.fromLie & LIE_GREEN) || shot.fromPin >= kMemorablePutt;
 }
 
+// The shot of the replay file last read into the engine's settings.
+struct LoadedShot {
+    bool has = false;
+    int player = -1;
+    KeptShot shot;
+};
+
+LoadedShot& Loaded() {
+    static LoadedShot loaded;
+    return loaded;
+}
+
+bool IsEngineSettings(const CGameSettings* s) {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    return kernel && s && kernel->GameSettings() == s;
+}
+
 }  // namespace
+
+bool ReplayShotToSave(const CGameSettings& settings, int* replayPlayer, KeptShot* shot) {
+    CGameManager* games = CGameManager::OfKernel();
+    const int player = settings.GetReplayPlayerID();
+    for (int id = 0; games && player >= 0 && id < games->NumGames(); ++id) {
+        const EngineGame* g = games->Get(id);
+        if (!g || g->Pairing() != settings.WatchGroup()) continue;
+        const KeptShot* kept = g->Replays().Last(player);
+        if (!kept) return false;
+        *replayPlayer = player;
+        *shot = *kept;
+        return true;
+    }
+    return false;
+}
+
+void TakeReplayShot(CGameSettings& settings, const std::vector<uint8_t>& file) {
+    int player = -1;
+    KeptShot shot;
+    const bool found = replayfile::FindSection(file, &player, &shot);
+    if (found) {
+        settings.SetIsLoadedReplay(true);
+        settings.SetReplayPlayerID(player);
+    }
+    if (!IsEngineSettings(&settings)) return;
+    LoadedShot& loaded = Loaded();
+    loaded.has = found;
+    loaded.player = found ? player : -1;
+    loaded.shot = found ? std::move(shot) : KeptShot();
+}
+
+const KeptShot* LoadedReplayShot(int* replayPlayer) {
+    const LoadedShot& loaded = Loaded();
+    if (!loaded.has) return nullptr;
+    if (replayPlayer) *replayPlayer = loaded.player;
+    return &loaded.shot;
+}
+
+bool EngineGame::IsLoadedReplayGame() const { return settings_ && settings_->IsLoadedReplay(); }
+
+bool EngineGame::SetupReplay(int i) {
+    if (!Golfer(i) || !round_) return false;
+    if (!IsLoadedReplayGame()) return replays_.Last(i) != nullptr;
+    int who = -1;
+    const KeptShot* loaded = LoadedReplayShot(&who);
+    if (loaded && who == i && !replays_.Last(i)) replays_.Keep(i, *loaded);
+    const KeptShot* shot = replays_.Last(i);
+    if (!shot) return false;
+    // The shot's hole, the golfer's ball where the shot was struck.
+    if (!round_->IsHolePlaying() && (!SetHoleNumber(shot->hole) || !StartHole())) return false;
+    if (round_->HoleNumber() != shot->hole) return false;
+    round_->PlaceBall(i, shot->from);
+    golfers_[static_cast<size_t>(i)].player->AimAngle(shot->aim, 0);
+    SyncPlayer(i);
+    UpdateScene();
+    return true;
+}
 
 bool Round::PlayOnFrom(int golfer, const Vec3& at) {
     if (!holePlaying_ || golfer < 0 || golfer >= NumGolfers() || !Finite(at)) return false;

@@ -87,7 +87,9 @@ bool EngineGame::WaitTurn(int i) const {
 
 // The round's next golfer is next to play once no other golfer is in the
 // middle of its turn.
-bool EngineGame::IsNextToPlay(int i) const { return round_ && round_->IsNextToPlay(i) && MidTurn(i) < 0; }
+bool EngineGame::IsNextToPlay(int i) const {
+    return round_ && round_->IsNextToPlay(i) && MidTurn(i) < 0 && !IsLoadedReplayGame();  // a replay is watched
+}
 
 int EngineGame::MidTurn(int except) const {
     for (int j = 0; j < NumGolfers(); ++j) {

@@ -132,6 +132,52 @@ bool Decode(const uint8_t* data, size_t size, int* replayPlayer, KeptShot* shot)
     return true;
 }
 
+namespace {
+
+constexpr uint32_t kSettingsMagic = 0x53474F56;  // "VOGS"
+constexpr uint32_t kShotTag = 0x544F4853;        // "SHOT"
+constexpr size_t kFileHeader = 8;                // magic, version, section count
+constexpr size_t kCountAt = 6;
+
+}  // namespace
+
+bool AddSection(std::vector<uint8_t>* file, int replayPlayer, const KeptShot& shot) {
+    if (!file || file->size() < kFileHeader) return false;
+    ByteReader head(*file);
+    if (head.U32() != kSettingsMagic) return false;
+    head.U16();
+    const uint16_t count = head.U16();
+    if (count == 0xFFFF || shot.trail.empty()) return false;
+    ByteWriter w;
+    w.bytes = std::move(*file);
+    const size_t at = w.BeginSection(kShotTag);
+    const std::vector<uint8_t> payload = Encode(replayPlayer, shot);
+    w.Bytes(payload.data(), payload.size());
+    w.EndSection(at);
+    *file = std::move(w.bytes);
+    (*file)[kCountAt] = static_cast<uint8_t>((count + 1) & 0xFF);
+    (*file)[kCountAt + 1] = static_cast<uint8_t>((count + 1) >> 8);
+    return true;
+}
+
+bool FindSection(const std::vector<uint8_t>& file, int* replayPlayer, KeptShot* shot) {
+    ByteReader r(file);
+    if (!r.Has(kFileHeader) || r.U32() != kSettingsMagic) return false;
+    r.U16();
+    const uint16_t count = r.U16();
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint32_t tag = r.U32();
+        const uint32_t len = r.U32();
+        if (!r.Good() || !r.Has(len)) return false;
+        if (tag == kShotTag) {
+            const size_t at = file.size() - r.Left();
+            return Decode(file.data() + at, len, replayPlayer, shot);
+        }
+        r.Skip(len);
+    }
+    return false;
+}
+
 }  // namespace replayfile
 
 }  // namespace golfsim::play

@@ -11,6 +11,8 @@
 #include "libs/golfsim/play/Shot.h"
 #include "platform/win_types.h"
 
+class CGameSettings;
+
 namespace golfsim::play {
 
 // One shot as it was played: where it was struck, where it came to rest,
@@ -74,6 +76,24 @@ namespace replayfile {
 constexpr uint32_t kMaxTrailPoints = 60000;  // ten minutes of flight
 std::vector<uint8_t> Encode(int replayPlayer, const KeptShot& shot);
 bool Decode(const uint8_t* data, size_t size, int* replayPlayer, KeptShot* shot);
+// The section in a settings file's bytes ("SHOT"): AddSection appends it and
+// counts it in the file's header (false for bytes that are not a settings
+// file); FindSection reads the first one (false when there is none, or the
+// file's sections or the shot are out of place).
+bool AddSection(std::vector<uint8_t>* file, int replayPlayer, const KeptShot& shot);
+bool FindSection(const std::vector<uint8_t>& file, int* replayPlayer, KeptShot* shot);
 }  // namespace replayfile
+
+// Replay files of the engine's settings (GameReplay.cpp). The shot a replay
+// file keeps: the replay golfer's latest shot in the watched game.
+bool ReplayShotToSave(const CGameSettings& settings, int* replayPlayer, KeptShot* shot);
+// A replay file was read into settings: it becomes a loaded replay of its
+// golfer, and when the settings are the engine's own, its game takes the
+// shot (SetupReplayShot). A file without a shot leaves the engine's own
+// settings without one.
+void TakeReplayShot(CGameSettings& settings, const std::vector<uint8_t>& file);
+// The shot of the replay file last read into the engine's settings; null
+// when there is none.
+const KeptShot* LoadedReplayShot(int* replayPlayer);
 
 }  // namespace golfsim::play
