@@ -889,6 +889,7 @@ const StringEntry kStrings[] = {
     {28223, "Green View"},
     {28224, "Side View"},
     {28225, "Overhead"},
+    {28247, "Close Replay"},
     {29001, "Cancel"},
     {29004, "OK"},
     {29007, "Yes"},

@@ -6,6 +6,8 @@
 // is read from the synchronisation records in the debug log. Pictures are
 // kept in VO_KEEP_SCREENSHOTS when set.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,11 +19,13 @@
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
+#include "engine/BaseUtil.h"
 #include "engine/RenderSettings.h"
 #include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/RoundSettings.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -198,6 +202,91 @@ TEST(ReplayPracticeEndToEnd, RetakeGoOnAndReplayTheLastShot) {
     EXPECT_GT(TrailPixels(replay1), 20) << "the replayed ball is in flight";
     EXPECT_GT(TrailPixels(replay2), TrailPixels(replay1)) << "and flies on";
     EXPECT_EQ(TrailPixels(replayed), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The run's folder becomes its install folder (the best-shot replay is
+// written to the install's "Save" folder, which the replays page lists).
+void MakeInstallFolder(const ts::TempDir& dir) {
+    const std::string root = VO_INSTALL_ROOT;
+    ASSERT_EQ(0, symlink((root + "/Bin").c_str(), dir.File("Bin").c_str()));
+    ASSERT_EQ(0, symlink((root + "/Players").c_str(), dir.File("Players").c_str()));
+    ASSERT_EQ(0, mkdir(dir.File("Data").c_str(), 0755));
+    for (const char* sub : {"Ability", "CaddieBook", "Career", "Courses", "Seasons"})
+        ASSERT_EQ(0, symlink((root + "/Data/" + sub).c_str(), dir.File(std::string("Data/") + sub).c_str())) << sub;
+    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+    platform::ReloadRegistry();
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", dir.path()));
+    platform::ReloadRegistry();
+}
+
+// A person's first drive in practice is the best shot so far: the program
+// writes "Best Shot.rpl". Started again, the record book's replays page
+// lists it first and plays it: the course view with the golfer on the tee,
+// and the Replay menu flies the drive again.
+TEST(ReplayPracticeEndToEnd, BestShotReplayPlaysFromTheReplaysPage) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1,
+                           [](CGameSettings& s) { s.GameType(PLAYGOLF_PRACTICE); });
+    StoreRenderSettings(dir);
+    MakeInstallFolder(dir);
+    ASSERT_FALSE(HasFatalFailure());
+    std::string first = "0 wait ready Alex 1\n";
+    first += Line(1600, "key SPACE");
+    first += Line(1900, std::string("click ") + kMeter);
+    first += Line(2890, std::string("click ") + kMeter);
+    first += Line(3880, std::string("click ") + kMeter);
+    first += "0 wait state 162\n";
+    first += Line(1000, "quit");
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, first, ts::kHungRunMs);
+    ASSERT_TRUE(run.ended) << run.log;
+    const std::string best = dir.File("Save/Best Shot.rpl");
+    CGameSettings written;
+    ASSERT_TRUE(written.LoadFromFile(best.c_str(), false)) << "the best shot was written";
+    EXPECT_TRUE(written.IsLoadedReplay()) << "with its shot";
+
+    std::string second = "0 wait state 102\n"
+                         "1500 click 225 325\n"  // Record Book on the main menu
+                         "0 wait screen Record Book\n"
+                         "1000 click 285 208\n"  // the Replays tab
+                         "1500 click 150 269\n"; // the first line: the best shot
+    second += Line(2200, "screenshot " + dir.File("replays.png"));
+    second += Line(2400, "click 587 373");  // Play
+    second += "0 wait ready Alex 1\n";
+    second += Line(1500, "screenshot " + dir.File("loaded.png"));
+    // The loaded replay's Replay menu at 800 x 600, then "Behind Golfer".
+    second += Line(1700, "click 43 535");
+    second += Line(2100, "screenshot " + dir.File("menu.png"));
+    second += Line(2300, "click 149 515");
+    second += Line(3300, "screenshot " + dir.File("replay1.png"));
+    second += Line(4300, "screenshot " + dir.File("replay2.png"));
+    // (The loaded replay's first "finish" came as it was set up.)
+    second += "0 wait replay finished 2\n";
+    second += Line(1000, "screenshot " + dir.File("replayed.png"));
+    second += Line(1200, "quit");
+    run = ts::RunAndRead(dir, {"/NOINTRO"}, second, ts::kHungRunMs);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code) << run.log;
+    for (const char* p : {"replays", "loaded", "menu", "replay1", "replay2", "replayed"}) {
+        ts::Image img;
+        ASSERT_TRUE(ts::ReadPng(dir.File(std::string(p) + ".png"), &img)) << p << " was not taken: the script stopped";
+        Keep(dir.File(std::string(p) + ".png"), std::string("best-shot-") + p + ".png");
+    }
+    ts::Image loaded, replay1, replay2, replayed;
+    ASSERT_TRUE(ts::ReadPng(dir.File("loaded.png"), &loaded));
+    ASSERT_TRUE(ts::ReadPng(dir.File("replay1.png"), &replay1));
+    ASSERT_TRUE(ts::ReadPng(dir.File("replay2.png"), &replay2));
+    ASSERT_TRUE(ts::ReadPng(dir.File("replayed.png"), &replayed));
+    EXPECT_GT(ts::CountColours(loaded, 0, 0, loaded.width, loaded.height), 200) << "the course view";
+    EXPECT_EQ(TrailPixels(loaded), 0) << "the drive is not flown before it is asked for";
+    EXPECT_TRUE(TopRowsBlack(replay1, 5)) << "letterbox";
+    EXPECT_GT(TrailPixels(replay1), 20) << "the saved drive flies again";
+    EXPECT_GT(TrailPixels(replay2), TrailPixels(replay1));
+    EXPECT_EQ(TrailPixels(replayed), 0);
+    EXPECT_FALSE(TopRowsBlack(replayed, 5));
 }
 
 }  // namespace
