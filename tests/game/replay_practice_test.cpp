@@ -22,6 +22,7 @@
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/Replay.h"
+#include "libs/golfsim/play/Round.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 #include "tests/support/ClickScript.h"
@@ -431,6 +432,69 @@ TEST_F(ReplayWorld, AReplayFileKeepsTheShotAndPlaysItBackInANewGame) {
     ASSERT_TRUE(damaged.LoadFromFile(dir.File("Damaged.rpl").c_str(), false)) << "the settings still read";
     EXPECT_FALSE(damaged.IsLoadedReplay());
     settings->SetIsLoadedReplay(false);
+}
+
+// Practice goes to another hole mid-hole (the hole menu), the hole left
+// unscored; a standard game only moves between holes.
+TEST_F(ReplayWorld, PracticeGoesToAnotherHoleMidHole) {
+    struct Case {
+        int type;
+        bool moves;
+    };
+    for (const Case c : {Case{PLAYGOLF_PRACTICE, true}, Case{PLAYGOLF_STANDARD, false}}) {
+        SCOPED_TRACE(c.type);
+        kernel.GameManager()->Clear();
+        settings->FlushSelectedPlayers();
+        CPlayer* human = AddHuman();
+        settings->GameType(c.type);
+        CGameCommand game;
+        PlayerCommand pc;
+        Start(game, pc);
+        PlayShot(game, pc);
+        ASSERT_FALSE(HasFatalFailure());
+        game.SetHoleNumber(2 - 1, true);
+        EXPECT_EQ(game.StartHole(), c.moves ? 1 : 0);
+        EXPECT_EQ(game.GetHoleNumber(), c.moves ? 2 : 1);
+        EXPECT_EQ(human->GetStrokesThisHole(), c.moves ? 0 : 1);
+        if (!c.moves) continue;
+        EXPECT_TRUE(pc.IsGone()) << "the golfer plays the new hole";
+        pc.StartTurn();
+        EXPECT_TRUE(pc.AtBallPosition());
+        EXPECT_FALSE(pc.TakeAnotherShot()) << "nothing of the left hole to take back";
+        game.SetHoleNumber(1 - 1, true);
+        EXPECT_EQ(game.StartHole(), 1) << "and back, even before a shot";
+        EXPECT_EQ(game.GetHoleNumber(), 1);
+    }
+}
+
+TEST(AutoReplay, MemorableShotsAreTheHoledOnesFromAfarOrOffTheGreen) {
+    using golfsim::play::ShotOutcome;
+    struct Case {
+        const char* what;
+        ShotOutcome outcome;
+        uint32_t fromLie;
+        double fromPin;
+        int penalty;
+        bool memorable;
+    };
+    const Case cases[] = {
+        {"a chip-in", ShotOutcome::Holed, LIE_FRINGE, 20 * 12.0, 0, true},
+        {"a hole in one", ShotOutcome::Holed, LIE_TEE_BOX | LIE_FAIRWAY, 160 * 36.0, 0, true},
+        {"a putt holed from 30 feet", ShotOutcome::Holed, LIE_GREEN, 30 * 12.0, 0, true},
+        {"a putt holed from 29 feet", ShotOutcome::Holed, LIE_GREEN, 29 * 12.0, 0, false},
+        {"a long putt that stays out", ShotOutcome::Rest, LIE_GREEN, 60 * 12.0, 0, false},
+        {"a drive at rest", ShotOutcome::Rest, LIE_TEE_BOX, 400 * 36.0, 0, false},
+        {"into the water", ShotOutcome::Water, LIE_FAIRWAY, 150 * 36.0, 1, false},
+        {"a whiff", ShotOutcome::Missed, LIE_ROUGH, 50 * 36.0, 0, false},
+    };
+    for (const Case& c : cases) {
+        golfsim::play::ShotRecord shot;
+        shot.outcome = c.outcome;
+        shot.fromLie = c.fromLie;
+        shot.fromPin = c.fromPin;
+        shot.penalty = c.penalty;
+        EXPECT_EQ(golfsim::play::IsMemorableShot(shot), c.memorable) << c.what;
+    }
 }
 
 TEST(AutoReplay, AllowedOnlyForGamesPlayedHere) {

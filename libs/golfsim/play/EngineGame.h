@@ -212,6 +212,8 @@ public:
     // Practice: the golfer plays on from the spot on the course (where its
     // ball came to rest, or where it is put); the last shot stands.
     bool FollowLastShot(int i, const Vec3& at);
+    // Practice: the hole being played is left unscored (for another hole).
+    bool LeavePracticeHole();
 
 private:
     std::vector<std::vector<int>> MatchSides() const;

@@ -292,6 +292,7 @@ bool EngineGame::SetHoleNumber(int hole) {
     if (!round_) return false;
     const int h = CourseHole(hole, static_cast<int>(course_->holes.size()));
     if (h < round_->Settings().firstHole || h > round_->Settings().lastHole) return false;
+    LeavePracticeHole();  // practice goes to another hole at any time
     if (round_->IsHolePlaying() || round_->IsEndOfRound()) return false;
     if (started_ && !round_->SetHoleNumber(h)) return false;
     holeNumber_ = h;

@@ -14,17 +14,7 @@
 namespace golfsim::play {
 namespace {
 
-// A holed putt from this far is worth a replay (inches: 30 feet).
-constexpr double kMemorablePutt = 30.0 * 12.0;
-
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// The shots worth an automatic replay: holed from off the green, or a long
-// holed putt.
-bool IsMemorable(const ShotRecord& shot) {
-    if (shot.outcome != ShotOutcome::Holed || shot.penalty != 0) return false;
-    return !(shot.fromLie & LIE_GREEN) || shot.fromPin >= kMemorablePutt;
-}
 
 // The shot of the replay file last read into the engine's settings.
 struct LoadedShot {
@@ -44,6 +34,11 @@ bool IsEngineSettings(const CGameSettings* s) {
 }
 
 }  // namespace
+
+bool IsMemorableShot(const ShotRecord& shot) {
+    if (shot.outcome != ShotOutcome::Holed || shot.penalty != 0) return false;
+    return !(shot.fromLie & LIE_GREEN) || shot.fromPin >= kMemorablePutt;
+}
 
 bool ReplayShotToSave(const CGameSettings& settings, int* replayPlayer, KeptShot* shot) {
     CGameManager* games = CGameManager::OfKernel();
@@ -115,6 +110,29 @@ bool Round::PlayOnFrom(int golfer, const Vec3& at) {
     return true;
 }
 
+bool Round::LeaveHole() {
+    if (!holePlaying_) return false;
+    holePlaying_ = false;
+    playsAgain_ = -1;
+    for (Golfer& g : golfers_) {
+        g.current = HoleScore{};
+        g.mayRetake = false;
+    }
+    return true;
+}
+
+bool EngineGame::LeavePracticeHole() {
+    if (!round_ || !round_->IsHolePlaying() || !settings_ || !settings_->IsPracticeGame()) return false;
+    if (playback_.Active()) FinishReplay(replayGolfer_);
+    for (int i = 0; i < NumGolfers(); ++i) {
+        GameGolfer& g = golfers_[static_cast<size_t>(i)];
+        g.phase = TurnPhase::Waiting;
+        g.trail.clear();
+        g.flightMs = 0;
+    }
+    return round_->LeaveHole();
+}
+
 void EngineGame::KeepLastShot(int i) {
     GameGolfer& g = golfers_[static_cast<size_t>(i)];
     const play::Golfer* rg = round_->GetGolfer(i);
@@ -130,7 +148,7 @@ void EngineGame::KeepLastShot(int i) {
     shot.trail = last.trail;
     replays_.Keep(i, std::move(shot));
     // The replay trigger the program reads when the ball has flown.
-    g.player->SetMMTriggered(last.outcome != ShotOutcome::Missed && IsMemorable(last));
+    g.player->SetMMTriggered(IsMemorableShot(last));
 }
 
 bool EngineGame::KeepShot(int i, KeptShot shot) {

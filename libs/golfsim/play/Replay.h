@@ -84,6 +84,14 @@ bool AddSection(std::vector<uint8_t>* file, int replayPlayer, const KeptShot& sh
 bool FindSection(const std::vector<uint8_t>& file, int* replayPlayer, KeptShot* shot);
 }  // namespace replayfile
 
+struct ShotRecord;
+
+// The shots worth an automatic replay (GameReplay.cpp): holed from off the
+// green, or a putt holed from kMemorablePutt inches (30 feet) or more, with
+// no penalty.
+constexpr double kMemorablePutt = 30.0 * 12.0;
+bool IsMemorableShot(const ShotRecord& shot);
+
 // Replay files of the engine's settings (GameReplay.cpp). The shot a replay
 // file keeps: the replay golfer's latest shot in the watched game.
 bool ReplayShotToSave(const CGameSettings& settings, int* replayPlayer, KeptShot* shot);

@@ -225,6 +225,9 @@ public:
     // still be taken back. False for a golfer whose ball is holed or who
     // plays no more.
     bool PlayOnFrom(int golfer, const Vec3& at);
+    // Practice: the hole being played is left unscored, so that another (or
+    // the same one again) can be started; false when none is being played.
+    bool LeaveHole();
 
 private:
     Round(std::shared_ptr<const coursestore::CourseDef> course, const RoundSettings& settings);
