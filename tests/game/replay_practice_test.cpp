@@ -271,6 +271,48 @@ TEST_F(ReplayWorld, TheLastShotIsPlayedAgainAndPlayGoesOn) {
     EXPECT_LT(Apart(Ball(pc), rest), 1.0);
 }
 
+// The hole-end pause offers the Replay menu: the last shot of the hole just
+// finished flies again on that hole, the scene kept up by the replay itself
+// (no hole is being played), and the next hole starts as usual.
+TEST_F(ReplayWorld, TheHoleJustFinishedIsReplayedBetweenHoles) {
+    AddHuman();
+    settings->GameType(PLAYGOLF_PRACTICE);
+    settings->GimmieDistance(200);
+    CGameCommand game;
+    PlayerCommand pc;
+    const int id = Start(game, pc);
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    camera.SelectGame(id);
+    const APosition tee = Ball(pc);
+    PlayShot(game, pc);
+    ASSERT_FALSE(HasFatalFailure());
+    const APosition rest = Ball(pc);
+    // The ball put beside the pin (practice), where it is given.
+    const Vec3 pin = CGameManager::GameById(id)->GetRound()->Pin();
+    Position near(static_cast<float>(pin.x), static_cast<float>(pin.y), static_cast<float>(pin.z - 36.0));
+    pc.FollowLastShot(near);
+    ASSERT_TRUE(pc.TakeGimmie());
+    pc.FinishTurn();
+    EXPECT_EQ(game.PlayHole(), 0) << "the hole is over";
+    ASSERT_EQ(game.FinishHole(), 1);
+    ASSERT_EQ(game.GetHoleNumber(), 2);
+
+    pc.ReplayShot();
+    ASSERT_TRUE(pc.IsSwingInProgress());
+    EXPECT_EQ(Scene().hole, 1) << "the finished hole is shown";
+    ASSERT_EQ(Scene().balls.size(), 1u);
+    double farthest = 0;
+    for (int i = 0; i < 3000 && pc.IsSwingInProgress(); ++i) {
+        platform::AdvanceFrame();  // no PlayHole between holes
+        farthest = std::max(farthest, Apart(Scene().balls[0], tee));
+    }
+    EXPECT_NEAR(farthest, Apart(rest, tee), 36.0) << "the drive flew again";
+    pc.ReplayFinish();
+    EXPECT_EQ(game.StartHole(), 1);
+    EXPECT_EQ(Scene().hole, 2) << "then the next hole";
+}
+
 // Practice: "take another" puts the ball back where it was struck without
 // counting the shot or a mulligan, once per shot; a standard game has no
 // such retake.

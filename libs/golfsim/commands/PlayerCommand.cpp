@@ -260,7 +260,7 @@ bool PlayerCommand::IsSuspended() {
 // shot is being played back in a replay.
 bool PlayerCommand::IsSwingInProgress() {
     SELECTED(false);
-    return g->Golfer(player)->meterSwing >= 0 || g->IsReplaying(player);
+    return g->Golfer(player)->meterSwing >= 0 || g->ReplayFrame(player);
 }
 // A golfer of this machine whose control method is the mouse swing.
 bool PlayerCommand::IsOrvanePlayer() {

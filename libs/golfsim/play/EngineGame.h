@@ -203,6 +203,9 @@ public:
     int ReplayGolfer() const { return playback_.Active() ? replayGolfer_ : -1; }
     // The played-back ball is still on its way.
     bool IsReplaying(int i) const;
+    // Asked every frame while a replay plays: the scene follows the replayed
+    // ball when no hole is being played (the hole-end pause); IsReplaying.
+    bool ReplayFrame(int i);
     // Ends the playback; the scene shows the game as it stands again. A
     // golfer whose ball is at rest has its turn finished.
     bool FinishReplay(int i);

@@ -408,13 +408,15 @@ void StandAside(view::Scene& scene, const CCameraManager& cameras) {
 }  // namespace
 
 void EngineGame::UpdateScene() {
-    if (!IsViewed() || !round_ || !round_->IsHolePlaying()) return;
+    // Between holes only a replay is shown (of the hole just finished).
+    const bool between = round_ && !round_->IsHolePlaying();
+    if (!IsViewed() || !round_ || (between && ReplayGolfer() < 0)) return;
     CGolfKernel* kernel = CGolfKernel::GetKernel();
     CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
     if (!cameras) return;
     auto f = [](const Vec3& v) { return view::Vec3{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; };
     view::Scene scene;
-    scene.hole = round_->HoleNumber();
+    scene.hole = between ? playback_.Shot().hole : round_->HoleNumber();
     scene.hasPin = true;
     scene.pin = f(round_->Pin());
     scene.time = static_cast<float>(platform::Now()) / 1000.0f;
@@ -423,6 +425,7 @@ void EngineGame::UpdateScene() {
         const play::Golfer* rg = round_->GetGolfer(i);
         // A replay shows the golfer's kept shot in place of the golfer as it stands.
         const bool replay = ReplayGolfer() == i;
+        if (between && !replay) continue;
         if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight && !replay)) continue;
         scene.balls.push_back(f(replay ? playback_.BallAt(platform::Now()) : ShownBall(i)));
         const Position* body = g.player->GetBodyPosition();

@@ -168,6 +168,12 @@ bool EngineGame::IsReplaying(int i) const {
     return playback_.Active() && replayGolfer_ == i && playback_.Flying(platform::Now());
 }
 
+bool EngineGame::ReplayFrame(int i) {
+    if (!playback_.Active() || replayGolfer_ != i) return false;
+    if (round_ && !round_->IsHolePlaying()) UpdateScene();  // PlayHole does it while a hole is played
+    return playback_.Flying(platform::Now());
+}
+
 bool EngineGame::FinishReplay(int i) {
     if (!playback_.Active() || replayGolfer_ != i) return false;
     playback_.Finish();
