@@ -380,7 +380,7 @@ TEST_F(ReplayWorld, FollowLastShotPlaysOnFromTheSpot) {
     Position spot(rest.x, rest.y, rest.z);
     pc.FollowLastShot(spot);
     EXPECT_EQ(human->GetStrokesThisHole(), 1) << "the shot stands";
-    pc.FinishTurn();
+    EXPECT_TRUE(pc.IsTurnFinished()) << "the shot at rest is done with";
     pc.StartTurn();
     ASSERT_TRUE(pc.AtBallPosition());
     EXPECT_LT(Apart(Ball(pc), rest), 1.0);

@@ -213,7 +213,8 @@ public:
     // was struck; the golfer then plays it again (once per shot).
     bool TakeAnotherShot(int i);
     // Practice: the golfer plays on from the spot on the course (where its
-    // ball came to rest, or where it is put); the last shot stands.
+    // ball came to rest, or where it is put); the last shot stands and a
+    // turn whose ball was at rest is over.
     bool FollowLastShot(int i, const Vec3& at);
     // Practice: the hole being played is left unscored (for another hole).
     bool LeavePracticeHole();

@@ -210,6 +210,8 @@ bool EngineGame::FollowLastShot(int i, const Vec3& at) {
     if (!g || !round_ || !settings_ || !settings_->IsPracticeTypeGame()) return false;
     if (g->phase == TurnPhase::InFlight) LandBall(i);
     if (!round_->PlayOnFrom(i, at)) return false;
+    // The shot at rest is done with: the next turn starts from the spot.
+    if (g->phase == TurnPhase::Postshot) FinishTurn(i);
     SyncPlayer(i);
     UpdateScene();
     return true;
