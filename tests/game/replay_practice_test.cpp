@@ -243,6 +243,7 @@ TEST_F(ReplayWorld, TheLastShotIsPlayedAgainAndPlayGoesOn) {
 
     pc.ReplayShot();
     EXPECT_TRUE(pc.IsSwingInProgress());
+    EXPECT_FALSE(pc.IsGone()) << "nobody plays while a replay is shown";
     ASSERT_EQ(Scene().balls.size(), 1u);
     EXPECT_LT(Apart(Scene().balls[0], tee), 36.0) << "the replay starts where the shot was struck";
     double farthest = 0;
@@ -262,6 +263,7 @@ TEST_F(ReplayWorld, TheLastShotIsPlayedAgainAndPlayGoesOn) {
     pc.ReplayFinish();
     EXPECT_FALSE(pc.IsSwingInProgress());
     EXPECT_TRUE(pc.IsTurnFinished()) << "the replay closed the post-shot phase";
+    EXPECT_TRUE(pc.IsGone()) << "play goes on";
     ASSERT_EQ(Scene().balls.size(), 1u);
     EXPECT_LT(Apart(Scene().balls[0], rest), 1.0);
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1) << "a replay changes no score";

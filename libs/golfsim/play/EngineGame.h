@@ -194,8 +194,10 @@ public:
     // In a loaded replay the shot comes from the file, and its hole is
     // started with the golfer's ball where the shot was struck.
     bool SetupReplay(int i);
-    // A loaded replay is watched, not played: nobody is next to play.
+    // A loaded replay is watched, not played; and while a replay plays
+    // nobody is next to play.
     bool IsLoadedReplayGame() const;
+    bool IsWatchingReplay() const { return IsLoadedReplayGame() || playback_.Active(); }
     // Plays the golfer's latest kept shot back from now, in place of what
     // the scene shows of it; false when it has none.
     bool StartReplay(int i);

@@ -88,7 +88,7 @@ bool EngineGame::WaitTurn(int i) const {
 // The round's next golfer is next to play once no other golfer is in the
 // middle of its turn.
 bool EngineGame::IsNextToPlay(int i) const {
-    return round_ && round_->IsNextToPlay(i) && MidTurn(i) < 0 && !IsLoadedReplayGame();  // a replay is watched
+    return round_ && round_->IsNextToPlay(i) && MidTurn(i) < 0 && !IsWatchingReplay();  // nobody plays during a replay
 }
 
 int EngineGame::MidTurn(int except) const {
