@@ -224,19 +224,11 @@ situation BallAtRest 14
 
 constexpr const char* kReplay = R"(VOSCRIPT 1
 script Replay replay
-# Shots worth an automatic replay: a long holed ball, a long drive, an
-# approach stopped close.
+# Shots worth an automatic replay: a ball holed from afar.
 situation ReplayShot 2
   when holed = 1
   when hit > 15
   replay 1 1
-situation ReplayShot 2
-  when hit > 289
-  replay 1 2
-situation ReplayShot 2
-  when yards < 4
-  when hit > 99
-  replay 1 3
 )";
 
 constexpr const char* kBasic = R"(VOSCRIPT 1

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 
 #include "libs/golfsim/ByteRecord.h"
+#include "libs/golfsim/play/Replay.h"
 
 namespace {
 
@@ -208,6 +209,16 @@ struct SettingsFileAccess {
 
     static bool Save(const CGameSettings& s, const char* path) { return WriteWholeFile(path, Encode(s)); }
 
+    // A replay file: the settings and the replay golfer's last shot.
+    static bool SaveReplay(const CGameSettings& s, const char* path) {
+        std::vector<uint8_t> bytes = Encode(s);
+        int player = -1;
+        golfsim::play::KeptShot shot;
+        if (golfsim::play::ReplayShotToSave(s, &player, &shot))
+            golfsim::play::replayfile::AddSection(&bytes, player, shot);
+        return WriteWholeFile(path, bytes);
+    }
+
     static bool Load(CGameSettings& s, const char* path) {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(path, bytes)) return false;
@@ -216,6 +227,7 @@ struct SettingsFileAccess {
         std::vector<std::string> names;
         if (!Decode(bytes, base, game, names)) return false;
         Apply(s, base, game, std::move(names));
+        golfsim::play::TakeReplayShot(s, bytes);  // a replay file's shot
         return true;
     }
 
@@ -240,7 +252,8 @@ bool CGameSettings::SaveReplayFile(const char* path) {
         GameType(keptMode == USERMODE_CAREER_PRACTICE ? PLAYGOLF_PRACTICE : PLAYGOLF_STANDARD);
         UserMode(USERMODE_NORMAL);
     }
-    const bool saved = SaveToFile(nullptr, true);
+    const std::string name = SettingsFileAccess::FileName(*this, nullptr);
+    const bool saved = !name.empty() && SettingsFileAccess::SaveReplay(*this, name.c_str());
     if (changeType) {
         GameType(keptType);
         UserMode(keptMode);
