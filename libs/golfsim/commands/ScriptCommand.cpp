@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -255,7 +256,9 @@ int ScriptCommand::LoadMotionScript(int game, int player) {
     golfsim::play::GameGolfer* golfer = g ? g->Golfer(player) : nullptr;
     values[0] = -1;
     if (!golfer || !golfer->player) return 0;
-    const std::string model = ModelOf(golfer->player->GetModelName());
+    // The record's name field may fill its 32 bytes.
+    const char* recorded = golfer->player->GetModelName();
+    const std::string model = ModelOf(std::string(recorded, strnlen(recorded, sizeof(PlayerTraits::modelName))).c_str());
     if (golfsim::script::IsScriptName(model)) {
         ScriptTable* table = golfsim::script::CurrentTable();
         const std::string key = "golfer\\" + Lower(model);
