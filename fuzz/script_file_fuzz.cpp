@@ -63,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int f = 0; f < static_cast<int>(Fact::Count); ++f)
             event.facts.Set(static_cast<Fact>(f), size > 0 ? static_cast<int>(data[(t + f) % size]) - 64 : 0);
         table.Raise(event);
+        // By number too, as a voice is asked.
+        SituationEvent numbered = event;
+        table.RaiseNumbered(numbered, size > 0 ? data[t % size] % 40 - 2 : -1);
     }
     table.Unload(slot);
     golfsim::ClearSoundLog();
