@@ -5,11 +5,12 @@
 #include "engine/CourseManager.h"
 #include "engine/GameManager.h"
 #include "engine/GolferBody.h"
+#include "engine/ScriptManager.h"
 
 class CStatsManager {};      // placeholder
 class CSoundManager {};      // placeholder
 class CSeasonManager {};     // placeholder
-class CScriptManager {};     // placeholder
+// CScriptManager: engine/ScriptManager.h
 // CModelManager: engine/GolferBody.h
 class CVantrelManager {};    // placeholder
 class NetworkKernel {};      // placeholder

@@ -23,7 +23,11 @@ public:
     int GetGame() const { return values[5]; }
 
     void Select(int script);
+    // The golfer script of the model, else the loaded script of that name.
     void Select(char* name);
+    // The situation UserSituationOccurs raises: the n-th of the script's
+    // user situations (-1: the one the facts choose).
+    void SelectSituation(int situation) { values[1] = situation; }
     void SelectGame(int game);
     void SelectPlayer(int player);
 
@@ -77,16 +81,35 @@ public:
     void ViewTee();
 
 private:
-    // Thirteen words; the first is the script, the fifth the player, the sixth the game.
+    // Raises the trigger on the selected script (or on every script), with
+    // one fact set by the caller when fact >= 0; true when it answered.
+    bool Raise(int trigger, int fact = -1, int value = 0, CPlayer* golfer = nullptr, const char* label = nullptr,
+               bool everyScript = false);
+    void Record(const char* trigger) const;
+    std::string RecordName() const;
+
+    // Thirteen words, laid out as the situation command's: the script's
+    // slot (-1: none), the situation, the action, the response, the player,
+    // the game; then the id of the name the script was loaded by.
     int32_t values[13] = {};
 };
 
-// What the scripts were asked to do, read by tests and tools. No voices ship:
-// every trigger of a named voice script is recorded ("announcer.BeginHole")
-// and a commentary voice's line goes to the debug log's commentary category.
+// What the scripts were asked to do, read by tests and tools: every trigger
+// is recorded ("announcer.BeginHole"); a line a voice speaks goes to the
+// debug log's commentary category (VQX) as "[voice] line".
 namespace golfsim {
 const std::vector<std::string>& ScriptCalls();
 void ClearScriptCalls();
-// Tests: makes every script answer InProgress with this value.
+// Tests: makes every script answer InProgress with this value until
+// ReleaseVoices.
 void SetVoicesSpeaking(bool speaking);
+void ReleaseVoices();
+// The motion the scripts last asked of the golfer (by name), and how many
+// so far; "" and 0 for none.
+std::string LastGolferMotion(const char* golfer);
+int GolferMotionCount(const char* golfer);
+// The last line the script in the slot spoke.
+std::string LastSpokenLine(int script);
+// Where the camera last told the scripts it stands; false before any change.
+bool GetSoundListener(float position[3]);
 }  // namespace golfsim

@@ -6,6 +6,7 @@
 
 #include "controls/Buttons.h"
 #include "controls/ListBox.h"
+#include "engine/DebugLog.h"
 #include "engine/AIAbility.h"
 #include "engine/AnimFrame.h"
 #include "engine/Animate.h"
@@ -242,6 +243,7 @@ void CScoreShell::Start() {
         int p = static_cast<int>(played->GetEffectiveCoursePar() + 0.5f);
         CString format = FormatText("%s %s/%s%d", {GetString(kTextRating), "%.2f", p > 0 ? "+" : "", p});
         ratingLine = results::PrintFloat(format, played->GetCourseScoreVelocity());
+        TypedDebugStrings::GetInstance()->Log(DEBUG_SCORECARD, "Card rating line: %s\n", static_cast<const char*>(ratingLine));
     }
     text(ratingLine, panel.Rect(200, 86, 735, 104), 12, left, false);
 

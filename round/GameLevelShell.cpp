@@ -16,10 +16,12 @@
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
+#include "engine/GolferBody.h"
 #include "engine/MachineSettings.h"
 #include "engine/NetworkCommand.h"
 #include "engine/NetworkPacket.h"
 #include "engine/Player.h"
+#include "engine/PlayerCommand.h"
 #include "engine/PlayerReference.h"
 #include "engine/RemoteMessage.h"
 #include "engine/RenderSettings.h"
@@ -1041,14 +1043,33 @@ void GameLevelShell::OnVoicePacket(NetworkPacket* packet) {
     if (h->GetSubType() != peer::kSubVoiceRequest) return;
     unsigned char payload[peer::kVoiceSize];
     std::memcpy(payload, packet->GetData(), sizeof payload);
+    // The golfer's voice answers the situations asked for, by number.
+    PlayerCommand who;
+    CPlayer* golfer = who.Select(g, p) ? who.GetPlayer() : nullptr;
+    const bool female = golfer && (golfer->GetBodyTable()->flags & GOLFERBODY_FEMALE);
+    char voiceName[] = "muser";
+    if (female) voiceName[0] = 'f';
+    ScriptCommand voice;
+    const bool loaded = voice.LoadFromFile(voiceName);
+    voice.SelectGame(g);
+    voice.SelectPlayer(p);
+    auto speak = [&](int situation, int answerAt) {
+        voice.SelectSituation(situation);
+        voice.UserSituationOccurs();
+        const int16_t response = static_cast<int16_t>(voice.GetLastResponse());
+        std::memcpy(payload + answerAt, &response, sizeof response);
+    };
+    int16_t first = 0;
+    std::memcpy(&first, payload + 117, sizeof first);
+    if (first > 0) speak(first - 1, 121);
     int16_t second = 0;
     std::memcpy(&second, payload + 115, sizeof second);
     if (second > 0) {
         second = static_cast<int16_t>(second + 12);
         std::memcpy(payload + 115, &second, sizeof second);
+        speak(second, 119);
     }
-    // PLACEHOLDER: the engine's voice scripts ("muser", "fuser") take no
-    // situation number in the engine interface; the answers stay as sent.
+    if (loaded) voice.Unload();
     NetworkPacket* answer = peer::Make(peer::kVoiceExchange, peer::kFlagsNone, peer::kVoiceSize, payload,
                                        peer::kSubVoiceAnswer, g, p);
     if (CAppShell* app = CShellManager().GetAppShell())

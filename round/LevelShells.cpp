@@ -3,6 +3,7 @@
 #include "round/CommentaryShell.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/BaseUtil.h"
 #include "engine/DebugLog.h"
@@ -15,6 +16,7 @@
 #include "engine/ScriptCommand.h"
 #include "hud/CameraShell.h"
 #include "hud/InterfaceControlShell.h"
+#include "platform/platform.h"
 #include "platform/win_api.h"
 #include "round/GameShell.h"
 #include "round/PlayerControlShell.h"
@@ -101,9 +103,7 @@ bool PracticeLevelShell::OnMouse(const MouseInput* input) {
     if (input && (input->message == 513 || input->message == 515) && camera && shell) {
         POINT point{input->point.x, input->point.y};
         PlayerCommand player;
-        // PLACEHOLDER: the camera's ready question (IsViewedHumanReady) is
-        // not built; a viewed human golfer counts as ready.
-        const bool ready = player.Select(shell->GetGameId(), hud->GetPlayer()) && player.IsHuman();
+        const bool ready = player.Select(shell->GetGameId(), hud->GetPlayer()) && camera->IsViewedHumanReady();
         if (ready && (camera->IsPointOnGolfer(&point) || camera->IsPointOnBall(&point)) &&
             !player.AtBallPosition()) {
             player.TakeAnotherShot();
@@ -269,6 +269,7 @@ void PracticeLevelShell::UpdateControlState() {
             clock.Stamp(kAutoTurnEndClock);
             nextOffered = !lastBallPosition.IsThis(kAttrNoGoingOn);
             OnPostshotQueued();
+            platform::ReportScriptMark("practice rest " + std::to_string(++restMarks));
             if (CAppShell* app = CShellManager().GetAppShell()) {
                 MessageInput m{0, SHELLMSG_INTERFACE_SHOWN, 0, 600};
                 app->OnMessage(&m);
@@ -297,6 +298,7 @@ void PracticeLevelShell::UpdateControlState() {
             break;
         case PLAYERCTRL_REPLAY_FINISH:
             OnPostshotQueued();
+            platform::ReportScriptMark("replay finished " + std::to_string(++replayMarks));
             break;
         default:
             if (hud) UpdateChild(hud);

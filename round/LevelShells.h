@@ -80,6 +80,10 @@ protected:
     Position lastBallPosition;
     StampClock practiceClock;
     unsigned long aiChallengeInterval = 0;
+    // Balls come to rest and replays finished so far, for the marks a
+    // running input script can wait for ("practice rest N", "replay finished N").
+    int restMarks = 0;
+    int replayMarks = 0;
 };
 
 // A shot lesson.

@@ -9,10 +9,12 @@
 #include "engine/Course.h"
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
 #include "engine/GolfCommand.h"
 #include "engine/MachineSettings.h"
 #include "engine/RemoteMessage.h"
 #include "engine/RenderSettings.h"
+#include "engine/ScriptManager.h"
 #include "engine/TextRes.h"
 #include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
@@ -177,11 +179,15 @@ void PlayerControlShell::WaitForBall() {
     for (int i = 0; i < kFrameWaitCap && player.IsBallInFlight(); ++i) player.WaitForBall();
 }
 
+// Events of kind 2 on again on every loaded script, from the last down.
 void PlayerControlShell::EnableScriptEvents() {
-    // PLACEHOLDER: the engine does not say how many scripts are loaded; the
-    // control's own two scripts are the ones re-enabled.
-    motionScript.EnableEvents(2);
-    replayScript.EnableEvents(2);
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CScriptManager* scripts = kernel ? kernel->ScriptManager() : nullptr;
+    ScriptCommand script;
+    for (int i = scripts ? scripts->GetNumScripts() - 1 : -1; i >= 0; --i) {
+        script.Select(i);
+        script.EnableEvents(2);
+    }
 }
 
 void PlayerControlShell::ShowNameMessage(unsigned textId) {

@@ -39,6 +39,8 @@ bool WriteBrowserVersion(const std::string& root) {
 }
 bool WriteDemoSeasons(const std::string& root);
 bool WriteDemoCareer(const std::string& root);
+// Commentary, crowd, replay and golfer-motion scripts.
+bool WriteDemoScripts(const std::string& root);
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -66,5 +68,6 @@ int main(int argc, char** argv) {
     if (!WriteDemoPictures(root)) return 1;
     if (!WriteDemoSeasons(root)) return 1;
     if (!WriteDemoCareer(root)) return 1;
+    if (!WriteDemoScripts(root)) return 1;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/Player.h"
+#include "libs/golfsim/script/Facts.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/Formats.h"
 
@@ -168,7 +169,14 @@ int CGameCommand::GetNumLocalHumans() {
     }
     return n;
 }
-int CGameCommand::GetNumMalePlayers() { return 0; }
+// Men of the game: the golfers' gender as the editor sets it.
+int CGameCommand::GetNumMalePlayers() {
+    EngineGame* g = GameOf(gameId);
+    int n = 0;
+    for (int i = 0; g && i < g->NumGolfers(); ++i)
+        if (golfsim::script::IsMaleGolfer(g->Golfer(i)->player)) ++n;
+    return n;
+}
 int CGameCommand::GetNumPlayers() {
     EngineGame* g = GameOf(gameId);
     return g ? g->NumGolfers() : 0;

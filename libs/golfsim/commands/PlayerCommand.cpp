@@ -256,7 +256,12 @@ bool PlayerCommand::IsSuspended() {
     const golfsim::play::Golfer* rg = g->GetRound() ? g->GetRound()->GetGolfer(player) : nullptr;
     return rg && rg->suspended;
 }
-bool PlayerCommand::IsSwingInProgress() { return false; }
+// The swing runs while the meter swings the figure, and while the golfer's
+// shot is being played back in a replay.
+bool PlayerCommand::IsSwingInProgress() {
+    SELECTED(false);
+    return g->Golfer(player)->meterSwing >= 0 || g->ReplayFrame(player);
+}
 // A golfer of this machine whose control method is the mouse swing.
 bool PlayerCommand::IsOrvanePlayer() {
     SELECTED(false);

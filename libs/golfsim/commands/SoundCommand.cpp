@@ -4,6 +4,7 @@
 
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "libs/golfsim/script/ScriptTable.h"
 
 namespace {
 
@@ -76,15 +77,23 @@ void CSoundCommand::IncreaseLatency() { ++Sound().latency; }
 
 void CSoundCommand::SetDefaultLatency() { Sound().latency = 0; }
 
-// Placeholder bodies of the script responses the sound command carries.
-void ScriptResponse::Invoke(SituationEvent*) {}
+// A response answers: it takes back a stop asked of it and notes itself on
+// the event as the answer to its situation.
+void ScriptResponse::Invoke(SituationEvent* event) {
+    stop = false;
+    if (!event) return;
+    event->situation = situation;
+    event->response = id;
+}
 
 const char* ScriptResponse::GetDescription(CString& text) {
-    text = "";
+    text = ("response " + std::to_string(id)).c_str();
     return text;
 }
 
-void SoundResponse::Invoke(SituationEvent*) {
+void SoundResponse::Invoke(SituationEvent* event) {
+    ScriptResponse::Invoke(event);
+    if (!Sound().on) return;
     Sound().log.push_back((looping ? "loop " : "sound ") + std::string(static_cast<const char*>(name)));
 }
 

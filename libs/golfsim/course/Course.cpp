@@ -5,6 +5,7 @@
 
 #include "engine/LoadStatus.h"
 #include "libs/golfsim/course/Ground.h"
+#include "libs/golfsim/course/Rating.h"
 #include "libs/golfsim/course/Wind.h"
 
 CCourse::CCourse() = default;
@@ -88,15 +89,34 @@ void CCourse::PinPlacement() {
 bool CCourse::SaveStats() { return false; }
 bool CCourse::LoadCourseDifficulty() { return false; }
 
-// No scoring history to measure against: 0.
-float CCourse::GetCourseScoreVelocity() const { return 0.0f; }
+namespace {
+
+// The holes played: the settings' first to last, else the whole course.
+void PlayedHoles(const CGameSettings* settings, int count, int* first, int* last) {
+    *first = 1;
+    *last = count;
+    if (settings) {
+        if (settings->FirstHoleNumber() >= 1) *first = settings->FirstHoleNumber();
+        if (settings->LastHoleNumber() >= *first && settings->LastHoleNumber() <= *last) *last = settings->LastHoleNumber();
+    }
+}
+
+}  // namespace
+
+// The course rating of the holes played, from the back tees (see
+// course/Rating.h); 0 for a course with no holes.
+float CCourse::GetCourseScoreVelocity() const {
+    int first = 1, last = 0;
+    PlayedHoles(settings, static_cast<int>(holes.size()), &first, &last);
+    std::vector<const coursestore::HoleDef*> played;
+    for (const auto& h : holes)
+        if (h->GetHoleNumber() >= first && h->GetHoleNumber() <= last && h->Def()) played.push_back(h->Def());
+    return static_cast<float>(golfsim::course::RateHoles(played, coursestore::kTees - 1));
+}
 
 float CCourse::GetEffectiveCoursePar() const {
-    int first = 1, last = static_cast<int>(holes.size());
-    if (settings) {
-        if (settings->FirstHoleNumber() >= 1) first = settings->FirstHoleNumber();
-        if (settings->LastHoleNumber() >= first && settings->LastHoleNumber() <= last) last = settings->LastHoleNumber();
-    }
+    int first = 1, last = 0;
+    PlayedHoles(settings, static_cast<int>(holes.size()), &first, &last);
     float par = 0.0f;
     for (const auto& h : holes)
         if (h->GetHoleNumber() >= first && h->GetHoleNumber() <= last) par += static_cast<float>(h->Par());

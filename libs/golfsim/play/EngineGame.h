@@ -12,6 +12,7 @@
 #include "engine/SwingInfo.h"
 #include "libs/golfsim/career/CareerTrophies.h"
 #include "libs/golfsim/play/Formats.h"
+#include "libs/golfsim/play/Replay.h"
 #include "libs/golfsim/play/Round.h"
 #include "platform/win_types.h"
 
@@ -184,6 +185,42 @@ public:
     // Computer teams choose their ball at once.
     void SettleTeamChoices();
 
+    // ---- replays and practice retakes (GameReplay.cpp) ----
+    // Each golfer's shots as played, for replays.
+    const ReplayStore& Replays() const { return replays_; }
+    // A shot read from a replay file becomes the golfer's latest kept shot.
+    bool KeepShot(int i, KeptShot shot);
+    // Before a replay of the golfer's latest shot; false when it has none.
+    // In a loaded replay the shot comes from the file, and its hole is
+    // started with the golfer's ball where the shot was struck.
+    bool SetupReplay(int i);
+    // A loaded replay is watched, not played; and while a replay plays
+    // nobody is next to play.
+    bool IsLoadedReplayGame() const;
+    bool IsWatchingReplay() const { return IsLoadedReplayGame() || playback_.Active(); }
+    // Plays the golfer's latest kept shot back from now, in place of what
+    // the scene shows of it; false when it has none.
+    bool StartReplay(int i);
+    // The golfer whose shot is being played back (-1: none).
+    int ReplayGolfer() const { return playback_.Active() ? replayGolfer_ : -1; }
+    // The played-back ball is still on its way.
+    bool IsReplaying(int i) const;
+    // Asked every frame while a replay plays: the scene follows the replayed
+    // ball when no hole is being played (the hole-end pause); IsReplaying.
+    bool ReplayFrame(int i);
+    // Ends the playback; the scene shows the game as it stands again. A
+    // golfer whose ball is at rest has its turn finished.
+    bool FinishReplay(int i);
+    // Practice: the last shot is not counted and the ball goes back where it
+    // was struck; the golfer then plays it again (once per shot).
+    bool TakeAnotherShot(int i);
+    // Practice: the golfer plays on from the spot on the course (where its
+    // ball came to rest, or where it is put); the last shot stands and a
+    // turn whose ball was at rest is over.
+    bool FollowLastShot(int i, const Vec3& at);
+    // Practice: the hole being played is left unscored (for another hole).
+    bool LeavePracticeHole();
+
     // ---- saved games (SavedRound.cpp) ----
     // The round as it stands; false before StartGame or after EndGame.
     bool SaveState(SavedRound* out) const;
@@ -247,6 +284,11 @@ private:
     std::vector<bool> skillFinished_;
     std::vector<std::vector<int>> skillMoney_;  // [skill][golfer]
     std::vector<CTeam*> teams_;  // by team index
+    // Replays (GameReplay.cpp).
+    void KeepLastShot(int i);
+    ReplayStore replays_;
+    ReplayPlayback playback_;
+    int replayGolfer_ = -1;
 };
 
 }  // namespace golfsim::play

@@ -292,6 +292,7 @@ bool EngineGame::SetHoleNumber(int hole) {
     if (!round_) return false;
     const int h = CourseHole(hole, static_cast<int>(course_->holes.size()));
     if (h < round_->Settings().firstHole || h > round_->Settings().lastHole) return false;
+    LeavePracticeHole();  // practice goes to another hole at any time
     if (round_->IsHolePlaying() || round_->IsEndOfRound()) return false;
     if (started_ && !round_->SetHoleNumber(h)) return false;
     holeNumber_ = h;
@@ -407,21 +408,26 @@ void StandAside(view::Scene& scene, const CCameraManager& cameras) {
 }  // namespace
 
 void EngineGame::UpdateScene() {
-    if (!IsViewed() || !round_ || !round_->IsHolePlaying()) return;
+    // Between holes only a replay is shown (of the hole just finished).
+    const bool between = round_ && !round_->IsHolePlaying();
+    if (!IsViewed() || !round_ || (between && ReplayGolfer() < 0)) return;
     CGolfKernel* kernel = CGolfKernel::GetKernel();
     CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
     if (!cameras) return;
     auto f = [](const Vec3& v) { return view::Vec3{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; };
     view::Scene scene;
-    scene.hole = round_->HoleNumber();
+    scene.hole = between ? playback_.Shot().hole : round_->HoleNumber();
     scene.hasPin = true;
     scene.pin = f(round_->Pin());
     scene.time = static_cast<float>(platform::Now()) / 1000.0f;
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         const play::Golfer* rg = round_->GetGolfer(i);
-        if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight)) continue;
-        scene.balls.push_back(f(ShownBall(i)));
+        // A replay shows the golfer's kept shot in place of the golfer as it stands.
+        const bool replay = ReplayGolfer() == i;
+        if (between && !replay) continue;
+        if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight && !replay)) continue;
+        scene.balls.push_back(f(replay ? playback_.BallAt(platform::Now()) : ShownBall(i)));
         const Position* body = g.player->GetBodyPosition();
         view::Golfer figure;
         figure.at = view::Vec3{body->x, body->y, body->z};
@@ -429,6 +435,20 @@ void EngineGame::UpdateScene() {
         // Facing the aim; at the ball on its turn, swinging with the meter,
         // held in the finish while its ball flies, upright otherwise.
         figure.facing = g.player->AimAngle();
+        if (replay) {
+            const KeptShot& shot = playback_.Shot();
+            const Vec3 at{shot.from.x - kStance * std::cos(shot.aim), shot.from.y,
+                          shot.from.z + kStance * std::sin(shot.aim)};
+            figure.at = f(at);
+            figure.at.y = cameras->TerrainHeight(figure.at.x, figure.at.z);
+            figure.facing = shot.aim;
+            figure.pose = view::GolferPose::Swing;
+            figure.swing = view::kSwingFinish;
+            scene.golfers.push_back(figure);
+            const size_t n = playback_.PointsShown(platform::Now());
+            for (size_t k = 0; k < n; ++k) scene.trail.push_back(f(shot.trail[k]));
+            continue;
+        }
         if (g.meterSwing >= 0.0f) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = g.meterSwing;

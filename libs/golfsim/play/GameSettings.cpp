@@ -227,7 +227,13 @@ bool CGameSettings::SetSelectedPlayer(const char* name) {
     }
     return false;
 }
-bool CGameSettings::IsAutoReplayAllowed() const { return false; }
+// Automatic replays are recorded for the shots of a game played on this
+// machine: not a network game, not a loaded replay or one already running,
+// not a lesson and not a Play Now scenario.
+bool CGameSettings::IsAutoReplayAllowed() const {
+    return !IsRemoteGame() && !IsLoadedReplay() && !IsReplayRunning() && !IsShotLessonsGame() &&
+           GameType() != PLAYGOLF_PLAYNOW;
+}
 bool CGameSettings::WarnCalculatingHandicap() const { return false; }
 
 // ---- CPlayNowGameSettings ----

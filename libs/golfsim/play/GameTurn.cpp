@@ -87,7 +87,9 @@ bool EngineGame::WaitTurn(int i) const {
 
 // The round's next golfer is next to play once no other golfer is in the
 // middle of its turn.
-bool EngineGame::IsNextToPlay(int i) const { return round_ && round_->IsNextToPlay(i) && MidTurn(i) < 0; }
+bool EngineGame::IsNextToPlay(int i) const {
+    return round_ && round_->IsNextToPlay(i) && MidTurn(i) < 0 && !IsWatchingReplay();  // nobody plays during a replay
+}
 
 int EngineGame::MidTurn(int except) const {
     for (int j = 0; j < NumGolfers(); ++j) {
@@ -234,6 +236,7 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     g.flightMs = static_cast<DWORD>(g.trail.size()) * kTrailStepMs;
     g.phase = TurnPhase::InFlight;
     g.player->SetLastSwing(g.player->GetSwing());
+    KeepLastShot(i);  // for replays
     AwardShotTrophies(i);
     SyncPlayer(i);
     UpdateScene();

@@ -234,6 +234,15 @@ public:
     // The lie of the hole's ground at a point (out of bounds off the hole).
     uint32_t LieAt(const Vec3& at) const;
 
+    // Practice: the golfer plays on from a spot on the hole's ground (not
+    // water, not out of bounds); its strokes stand, and its last shot may
+    // still be taken back. False for a golfer whose ball is holed or who
+    // plays no more.
+    bool PlayOnFrom(int golfer, const Vec3& at);
+    // Practice: the hole being played is left unscored, so that another (or
+    // the same one again) can be started; false when none is being played.
+    bool LeaveHole();
+
 private:
     Round(std::shared_ptr<const coursestore::CourseDef> course, const RoundSettings& settings);
     double DistanceToPin(const Vec3& p) const;

@@ -21,6 +21,7 @@
 
 #include "libs/golfsim/ByteRecord.h"
 #include "libs/golfsim/play/SavedRound.h"
+#include "libs/golfsim/play/Replay.h"
 
 namespace {
 
@@ -242,6 +243,16 @@ struct SettingsFileAccess {
         return WriteWholeFile(path, Encode(s, round));
     }
 
+    // A replay file: the settings and the replay golfer's last shot.
+    static bool SaveReplay(const CGameSettings& s, const char* path) {
+        std::vector<uint8_t> bytes = Encode(s);
+        int player = -1;
+        golfsim::play::KeptShot shot;
+        if (golfsim::play::ReplayShotToSave(s, &player, &shot))
+            golfsim::play::replayfile::AddSection(&bytes, player, shot);
+        return WriteWholeFile(path, bytes);
+    }
+
     static bool Load(CGameSettings& s, const char* path) {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(path, bytes)) return false;
@@ -251,6 +262,7 @@ struct SettingsFileAccess {
         std::vector<uint8_t> round;
         if (!Decode(bytes, base, game, names, round)) return false;
         Apply(s, base, game, std::move(names), std::move(round));
+        golfsim::play::TakeReplayShot(s, bytes);  // a replay file's shot
         return true;
     }
 
@@ -275,7 +287,8 @@ bool CGameSettings::SaveReplayFile(const char* path) {
         GameType(keptMode == USERMODE_CAREER_PRACTICE ? PLAYGOLF_PRACTICE : PLAYGOLF_STANDARD);
         UserMode(USERMODE_NORMAL);
     }
-    const bool saved = SaveToFile(nullptr, true);
+    const std::string name = SettingsFileAccess::FileName(*this, nullptr);
+    const bool saved = !name.empty() && SettingsFileAccess::SaveReplay(*this, name.c_str());
     if (changeType) {
         GameType(keptType);
         UserMode(keptMode);

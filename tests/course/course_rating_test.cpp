@@ -1,0 +1,143 @@
+// Course rating: longer and harder holes rate higher; the demo course rates
+// near its par; the card's figure covers the holes played.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/Course.h"
+#include "engine/GameSettings.h"
+#include "engine/Position.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/course/Rating.h"
+
+namespace {
+
+using coursestore::AreaDef;
+using coursestore::HoleDef;
+using golfsim::course::RateHole;
+
+constexpr float kYard = 36.0f;
+
+AreaDef Ellipse(uint32_t lie, float x, float z, float rx, float rz) {
+    AreaDef a;
+    a.lie = lie;
+    a.shape = coursestore::AREA_ELLIPSE;
+    a.p[0] = x;
+    a.p[1] = z;
+    a.p[2] = rx;
+    a.p[3] = rz;
+    return a;
+}
+
+AreaDef Capsule(uint32_t lie, float x0, float z0, float x1, float z1, float r) {
+    AreaDef a;
+    a.lie = lie;
+    a.shape = coursestore::AREA_CAPSULE;
+    a.p[0] = x0;
+    a.p[1] = z0;
+    a.p[2] = x1;
+    a.p[3] = z1;
+    a.p[4] = r;
+    return a;
+}
+
+// A straight par 4 up +z: rough 45 yards either side, a fairway, a green of
+// standard size at the end.
+HoleDef Plain(int yards) {
+    HoleDef h;
+    h.number = 1;
+    h.par = 4;
+    const float length = static_cast<float>(yards) * kYard;
+    for (int t = 0; t < coursestore::kTees; ++t) {
+        h.yards[t] = static_cast<uint32_t>(yards);
+        h.tees[t] = APosition(0.0f, 0.0f, 0.0f);
+    }
+    h.pins = {APosition(0.0f, 0.0f, length)};
+    h.line = {APosition(0.0f, 0.0f, 0.0f), APosition(0.0f, 0.0f, length)};
+    h.areas = {Capsule(LIE_ROUGH, 0, -10 * kYard, 0, length + 15 * kYard, 45 * kYard),
+               Capsule(LIE_FAIRWAY, 0, 100 * kYard, 0, length - 25 * kYard, 16 * kYard),
+               Ellipse(LIE_GREEN, 0, length, 14 * kYard, 15 * kYard)};
+    h.green = {0.0f, length, 14 * kYard, 15 * kYard, 0.0f, 0.0f, 12 * kYard};
+    return h;
+}
+
+double Rating(const HoleDef& h) { return RateHole(h, 4).Total(); }
+
+TEST(CourseRating, LengthAndEachObstacleMakeAHoleHarder) {
+    const HoleDef plain = Plain(400);
+    const double base = Rating(plain);
+    EXPECT_NEAR(RateHole(plain, 4).yardage, 400.0 / 220.0 + 40.9 / 18.0, 1e-9);
+    EXPECT_GT(Rating(Plain(450)), base + 0.2) << "50 yards more is about a quarter of a stroke";
+
+    struct Case {
+        const char* name;
+        std::function<void(HoleDef&)> change;
+    };
+    const float length = 400 * kYard;
+    const Case harder[] = {
+        {"a bunker at the tee shot's landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_BUNKER, 20 * kYard, 250 * kYard, 6 * kYard, 8 * kYard)); }},
+        {"a greenside bunker", [&](HoleDef& h) { h.areas.push_back(Ellipse(LIE_BUNKER, 20 * kYard, length, 5 * kYard, 7 * kYard)); }},
+        {"water beside the landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_WATER, -38 * kYard, 250 * kYard, 12 * kYard, 30 * kYard)); }},
+        {"water to carry in front of the green", [&](HoleDef& h) { h.areas.push_back(Ellipse(LIE_WATER, 0, length - 40 * kYard, 25 * kYard, 10 * kYard)); }},
+        {"out of bounds beside the landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_OUT_OF_BOUNDS, 40 * kYard, 250 * kYard, 10 * kYard, 40 * kYard)); }},
+        {"a narrow hole", [&](HoleDef& h) { h.areas[0] = Capsule(LIE_ROUGH, 0, -10 * kYard, 0, length + 15 * kYard, 22 * kYard); }},
+        {"a small green", [&](HoleDef& h) { h.areas[2] = Ellipse(LIE_GREEN, 0, length, 8 * kYard, 9 * kYard); }},
+        {"a steep green", [](HoleDef& h) { h.green.slopeZ = 0.08f; }},
+        {"trees along the line", [](HoleDef& h) { for (int i = 1; i < 6; ++i) h.trees.push_back({30 * kYard, i * 60 * kYard, 300, 12 * kYard, 600}); }},
+    };
+    for (const Case& c : harder) {
+        SCOPED_TRACE(c.name);
+        HoleDef h = plain;
+        c.change(h);
+        EXPECT_GT(Rating(h), base);
+    }
+
+    HoleDef far = plain;
+    far.areas.push_back(Ellipse(LIE_BUNKER, 44 * kYard, 120 * kYard, 3 * kYard, 3 * kYard));
+    EXPECT_DOUBLE_EQ(Rating(far), base) << "a bunker no scratch golfer reaches is not in play";
+
+    HoleDef big = plain;
+    big.areas[2] = Ellipse(LIE_GREEN, 0, length, 20 * kYard, 22 * kYard);
+    EXPECT_LT(Rating(big), base) << "a large green is an easier target";
+}
+
+TEST(CourseRating, ObstaclesOfAHoleAreBounded) {
+    HoleDef h = Plain(400);
+    const float length = 400 * kYard;
+    for (int i = 0; i < 40; ++i) {
+        h.areas.push_back(Ellipse(LIE_BUNKER, (i % 2 ? 15.0f : -15.0f) * kYard, length - i * 5 * kYard, 3 * kYard, 3 * kYard));
+        h.areas.push_back(Ellipse(LIE_WATER, (i % 2 ? -30.0f : 30.0f) * kYard, 250 * kYard, 5 * kYard, 5 * kYard));
+    }
+    const golfsim::course::HoleRating r = RateHole(h, 4);
+    EXPECT_GT(r.obstacles, 0.2);
+    EXPECT_LT(r.obstacles, 0.6) << "a hole cannot add strokes without limit";
+    EXPECT_TRUE(std::isfinite(r.Total()));
+}
+
+TEST(CourseRating, DemoCourseRatesNearItsParAndTheCardCoversTheHolesPlayed) {
+    CGameSettings settings;
+    settings.FirstHoleNumber(1);
+    settings.LastHoleNumber(18);
+    CCourse course;
+    std::string error;
+    ASSERT_TRUE(course.Open((std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs").c_str(), &settings, &error))
+        << error;
+    const float par = course.GetEffectiveCoursePar();
+    const float rating = course.GetCourseScoreVelocity();
+    EXPECT_EQ(par, 72.0f);
+    // Near 7000 yards from the back: a little over par, as such courses rate.
+    EXPECT_GT(rating, par - 1.0f);
+    EXPECT_LT(rating, par + 3.0f);
+
+    settings.LastHoleNumber(9);
+    const float front = course.GetCourseScoreVelocity();
+    EXPECT_GT(front, 33.0f);
+    EXPECT_LT(front, rating - 33.0f) << "nine holes rate about half";
+
+    CCourse empty;
+    EXPECT_EQ(empty.GetCourseScoreVelocity(), 0.0f);
+}
+
+}  // namespace
