@@ -153,6 +153,9 @@ TEST(SeasonMidRoundEndToEnd, ARoundLeftHalfwayIsOfferedAndGoesOnWhereItWasLeft) 
     const int fromTee = ts::CountDifferent(tee, resumed, 0, 100, 640, 380);
     EXPECT_LT(fromLeft, fromTee) << "left " << fromLeft << ", tee " << fromTee;
     EXPECT_NE(two.debugLog.find("resumed on hole 3"), std::string::npos) << two.debugLog;
+    // The event's computer golfers in their own pairing went on too.
+    for (const char* game : {"Game 0 resumed on hole", "Game 1 resumed on hole"})
+        EXPECT_NE(two.debugLog.find(game), std::string::npos) << game;
     ts::Image stroke2;
     EXPECT_TRUE(ts::ReadPng(dir.File("second-stroke.png"), &stroke2)) << "the swing after the resume was stroke 2";
     ts::Image card;
