@@ -237,6 +237,58 @@ TEST_F(SavedRoundWorld, OlderFilesResumeFromTheTeeAndDamagedRoundsAreRefused) {
     EXPECT_TRUE(target.HeldRound().empty());
 }
 
+// Loading a saved game for play brings its golfers into the game in the
+// saved order and pairing, the others back among the offered golfers; a
+// golfer who is not here leaves the choice as it was.
+TEST_F(SavedRoundWorld, ALoadedGameBringsItsGolfersWhenTheyAreHere) {
+    AddGolfers();
+    int id = -1;
+    EngineGame* g = NewGame(&id);
+    ASSERT_TRUE(g->StartHole());
+    ASSERT_TRUE(PlayOneTurn(g));
+    const std::string file = Path("Field.kvs");
+    ASSERT_TRUE(settings->SaveToFile(file.c_str(), true));
+    ASSERT_TRUE(g->EndGame());
+
+    auto names = [](CGameSettings::PlayerArray* list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->GetSize(); ++i) out.push_back(list->GetAt(i)->GetPlayer()->GetName());
+        return out;
+    };
+    auto offer = [&](const char* name, int pairing) {
+        auto* ref = new PlayerReference();
+        ASSERT_TRUE(ref->LoadFile((std::string(VO_INSTALL_ROOT) + "/Players/" + name + ".plr").c_str()));
+        ref->GetPlayer()->Pairing(pairing);
+        settings->GetAvailablePlayers()->Add(ref);
+    };
+    // Another field chosen now: Okafor in the game, the saved golfers offered.
+    settings->FlushSelectedPlayers();
+    settings->FlushAvailablePlayers();
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Okafor", 3), nullptr);
+    offer("Hartley", 2);
+    offer("Moreau", 2);
+    ASSERT_TRUE(settings->LoadFromFile(file.c_str(), true));
+    EXPECT_EQ((std::vector<std::string>{"Moreau", "Hartley"}), names(settings->GetSelectedPlayers()));
+    EXPECT_EQ((std::vector<std::string>{"Okafor"}), names(settings->GetAvailablePlayers()));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(0, settings->GetSelectedPlayers()->GetAt(i)->GetPlayer()->Pairing(-1));
+    EngineGame* resumed = NewGame(&id);
+    ASSERT_EQ(1, CGameCommand(id).ResumeHole());
+    int strokes = 0;
+    for (int i = 0; i < resumed->NumGolfers(); ++i) strokes += resumed->GetRound()->GetGolfer(i)->current.strokes;
+    EXPECT_EQ(1, strokes) << "the hole goes on with the one shot played";
+    resumed->EndGame();
+
+    // Moreau is not here: the game keeps the golfers chosen.
+    settings->FlushSelectedPlayers();
+    settings->FlushAvailablePlayers();
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Hartley", 0), nullptr);
+    offer("Okafor", 0);
+    ASSERT_TRUE(settings->LoadFromFile(file.c_str(), true));
+    EXPECT_EQ((std::vector<std::string>{"Hartley"}), names(settings->GetSelectedPlayers()));
+    EXPECT_EQ((std::vector<std::string>{"Okafor"}), names(settings->GetAvailablePlayers()));
+    settings->FlushAvailablePlayers();
+}
+
 // The round record refuses what cannot be a round and keeps what it read.
 TEST(SavedRoundRecord, DamagedRecordsAreRefusedAndSoundOnesReadBackEqual) {
     SavedRound s;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
+#include "engine/PlayerReference.h"
 #include "engine/Position.h"
 #include "engine/Stats.h"
 #include "libs/golfsim/ByteRecord.h"
@@ -400,6 +402,63 @@ bool EngineGame::ResumeHole() {
     }
     TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Game %d resumed on hole %d\n", pairing_, holeNumber_);
     if (IsViewed()) platform::ReportScriptMark("resumed hole " + std::to_string(holeNumber_));
+    return true;
+}
+
+bool SelectRoundGolfers(CGameSettings& settings) {
+    std::vector<SavedRound> rounds;
+    const std::vector<uint8_t>& held = settings.HeldRound();
+    if (held.empty() || !DecodeRounds(held.data(), held.size(), &rounds)) return false;
+    std::sort(rounds.begin(), rounds.end(), [](const SavedRound& a, const SavedRound& b) { return a.pairing < b.pairing; });
+    CGameSettings::PlayerArray* selected = settings.GetSelectedPlayers();
+    CGameSettings::PlayerArray* offered = settings.GetAvailablePlayers();
+    auto nameOf = [](PlayerReference* ref) {
+        const CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+        return p ? std::string(p->GetName()) : std::string();
+    };
+    auto same = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; };
+    // Each golfer of the round, where it is now.
+    struct Wanted {
+        std::string name;
+        int pairing;
+    };
+    std::vector<Wanted> wanted;
+    for (const SavedRound& r : rounds)
+        for (const SavedGolfer& g : r.golfers) {
+            for (const Wanted& w : wanted)
+                if (same(w.name, g.name)) return false;  // the same golfer twice
+            bool found = false;
+            for (CGameSettings::PlayerArray* list : {selected, offered})
+                for (int i = 0; i < list->GetSize() && !found; ++i) found = same(nameOf(list->GetAt(i)), g.name);
+            if (!found) return false;
+            wanted.push_back({g.name, r.pairing});
+        }
+    // The golfers of the game not in the round are offered again.
+    for (int i = selected->GetSize() - 1; i >= 0; --i) {
+        PlayerReference* ref = selected->GetAt(i);
+        bool kept = false;
+        for (const Wanted& w : wanted) kept = kept || same(nameOf(ref), w.name);
+        if (kept) continue;
+        selected->RemoveAt(i);
+        offered->Add(ref);
+    }
+    // Then the round's golfers, in its order.
+    std::vector<PlayerReference*> order;
+    for (const Wanted& w : wanted) {
+        PlayerReference* ref = nullptr;
+        for (int i = 0; i < selected->GetSize() && !ref; ++i)
+            if (same(nameOf(selected->GetAt(i)), w.name)) ref = selected->GetAt(i);
+        for (int i = 0; i < offered->GetSize() && !ref; ++i)
+            if (same(nameOf(offered->GetAt(i)), w.name)) {
+                ref = offered->GetAt(i);
+                offered->RemoveAt(i);
+            }
+        if (!ref) continue;
+        ref->GetPlayer()->Pairing(w.pairing);
+        order.push_back(ref);
+    }
+    selected->RemoveAll();
+    for (PlayerReference* ref : order) selected->Add(ref);
     return true;
 }
 

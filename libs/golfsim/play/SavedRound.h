@@ -11,6 +11,8 @@
 
 #include "libs/golfsim/play/Round.h"
 
+class CGameSettings;
+
 namespace golfsim::play {
 
 struct SavedGolfer {
@@ -57,6 +59,12 @@ constexpr double kMaxSavedCoordinate = 1.0e7;  // inches: far beyond any course
 std::vector<uint8_t> EncodeRounds(const std::vector<SavedRound>& rounds);
 // False, with out untouched, for bytes that are not a whole, sound record.
 bool DecodeRounds(const uint8_t* data, size_t size, std::vector<SavedRound>* out);
+
+// A loaded game's golfers: those of the round the settings hold become the
+// game's, in the round's order, each in its pairing, and the others go back
+// to the offered golfers. Only when every one of them is offered or already
+// in the game; false, changing nothing, otherwise (or without a round).
+bool SelectRoundGolfers(CGameSettings& settings);
 
 // The rounds of the running kernel's live games (none over or ended),
 // encoded; empty when there are none. games tells whether the kernel has

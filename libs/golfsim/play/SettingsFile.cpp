@@ -299,7 +299,11 @@ bool CGameSettings::SaveReplayFile(const char* path) {
 
 bool CGameSettings::LoadFromFile(const char* path, bool) {
     std::string name = SettingsFileAccess::FileName(*this, path);
-    return !name.empty() && SettingsFileAccess::Load(*this, name.c_str());
+    if (name.empty() || !SettingsFileAccess::Load(*this, name.c_str())) return false;
+    // A saved game loaded for play brings its golfers, when they are here.
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    if (kernel && kernel->GameSettings() == this) golfsim::play::SelectRoundGolfers(*this);
+    return true;
 }
 
 bool CGameSettings::SaveDefaultSettings() { return SettingsFileAccess::Save(*this, kDefaultsFile); }
