@@ -18,6 +18,7 @@
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 
@@ -93,6 +94,7 @@ bool EngineGame::Build(std::string* error) {
         if (!p || p->Pairing(-1) != pairing_) continue;
         GameGolfer g;
         g.player = p;
+        p->MakeBody();  // the skeleton takes the shot setup and the hand
         if (p->IsAIGolfer() && !p->IsRemote()) {
             const AIAbilityVal& ability = static_cast<AIGolfer*>(p)->GetAIAbility()->values.base.values;
             g.decider = MakeComputerGolfer(ability);
@@ -359,7 +361,8 @@ void EngineGame::SyncPlayer(int i) {
     if (!flying && g->phase != TurnPhase::Postshot) {
         // The golfer stands to the side of the ball, square to the aim.
         const double aim = p->AimAngle();
-        Vec3 at{rg->ball.x - kStance * std::cos(aim), rg->ball.y, rg->ball.z + kStance * std::sin(aim)};
+        const double side = p->IsLefty() ? -kStance : kStance;  // a left-hander stands across the line
+        Vec3 at{rg->ball.x - side * std::cos(aim), rg->ball.y, rg->ball.z + side * std::sin(aim)};
         flight::GroundSample s;
         uint32_t lie = rg->lie;
         if (round_->IsHolePlaying() && round_->HoleGround().At(at.x, at.z, &s)) at.y = s.height, lie = s.lie;
@@ -422,6 +425,7 @@ void EngineGame::UpdateScene() {
         const play::Golfer* rg = round_->GetGolfer(i);
         if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight)) continue;
         scene.balls.push_back(f(ShownBall(i)));
+        if (golfersHidden_) continue;  // balls only
         const Position* body = g.player->GetBodyPosition();
         view::Golfer figure;
         figure.at = view::Vec3{body->x, body->y, body->z};
@@ -429,6 +433,7 @@ void EngineGame::UpdateScene() {
         // Facing the aim; at the ball on its turn, swinging with the meter,
         // held in the finish while its ball flies, upright otherwise.
         figure.facing = g.player->AimAngle();
+        figure.leftHanded = g.player->IsLefty();
         if (g.meterSwing >= 0.0f) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = g.meterSwing;
@@ -438,6 +443,10 @@ void EngineGame::UpdateScene() {
         } else if (g.phase == TurnPhase::Preshot && round_->IsNextToPlay(i)) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = view::kSwingAddress;
+        } else if (IsMotionPlaying(i)) {
+            // A motion (DoMotion) plays as a practice swing.
+            figure.pose = view::GolferPose::Swing;
+            figure.swing = static_cast<float>(platform::Now() - g.motionStart) / static_cast<float>(kMotionMs);
         }
         scene.golfers.push_back(figure);
         if (g.phase == TurnPhase::InFlight && !g.trail.empty()) {

@@ -14,6 +14,7 @@
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "platform/platform.h"
 
 namespace golfsim::play {
@@ -38,12 +39,13 @@ double ReadPuttSpeed(const SWINGINFO_MSG& rec) {
 // Passes the meter's message on, once the record also holds the putt speed.
 class Relay : public SwingMessageCallBackC {
 public:
-    Relay(CPlayer* player, SwingMessageCallBackC* inner, double fullPuttSpeed)
-        : player_(player), inner_(inner), fullPuttSpeed_(fullPuttSpeed) {}
+    Relay(CPlayer* player, SwingMessageCallBackC* inner, double fullPuttSpeed, const ShotSetup& setup)
+        : player_(player), inner_(inner), fullPuttSpeed_(fullPuttSpeed), setup_(setup) {}
     void OnSwingMessage() override {
         called = true;
         SWINGINFO_MSG* rec = player_->GetSwing();
         if (rec && (rec->flags & kSwingPutt)) StorePuttSpeed(rec, rec->power * fullPuttSpeed_);
+        StoreSetup(rec, setup_);  // the peers fly the shot as set up here
         if (inner_) inner_->OnSwingMessage();
     }
     bool called = false;
@@ -52,6 +54,7 @@ private:
     CPlayer* player_;
     SwingMessageCallBackC* inner_;
     double fullPuttSpeed_;
+    ShotSetup setup_;
 };
 
 // The program's frames, with the golfer's figure following the meter.
@@ -176,6 +179,7 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         result.errorDeg = std::isfinite(rec->accuracy) ? rec->accuracy : 0.0;
         result.puttSpeedMps = result.plan.puttSpeedMps = ReadPuttSpeed(*rec);
         result.missed = (rec->flags & kSwingMissedBall) != 0;
+        ReadSetup(*rec, &result.setup);
         if (cb) cb->OnSwingMessage();
     } else if (g->decider) {
         result = g->decider->Decide(c, rng_);
@@ -194,13 +198,18 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         if (cb) cb->OnSwingMessage();
     } else {
         // The local human's meter swing with the club in hand along the aim.
-        const ShotPlan plan = HumanPlan(c, g->club, p->AimAngle() * kDegPerRad, g->clubChosen);
-        Relay relay(p, cb, plan.puttSpeedMps);
+        // The planner's shot when one was suggested (SuggestSwing).
+        const ShotPlan plan = g->hasSuggestedPlan ? g->suggestedPlan
+                                                  : HumanPlan(c, g->club, p->AimAngle() * kDegPerRad, g->clubChosen);
+        g->hasSuggestedPlan = false;
+        const ShotSetup setup = SetupFor(i);
+        Relay relay(p, cb, plan.puttSpeedMps, setup);
         FigureSwingIO io([this, i](float phase) {
             if (GameGolfer* held = Golfer(i)) held->meterSwing = phase;
             UpdateScene();
         });
         HumanSwing(p, &relay, io, plan, &result, g->powerAttr);
+        result.setup = setup;
         g = Golfer(i);
         g->meterSwing = -1;
         if (!relay.called) {  // abandoned: the program is closing
