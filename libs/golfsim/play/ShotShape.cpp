@@ -30,7 +30,7 @@ TypeLaunch LaunchOf(int type) {
         case SHOT_BUMP_AND_RUN:
         case SHOT_CHIP: return {0.45, 0.35, 0.90};
         case SHOT_PUNCH: return {0.80, 0.80, 0.97};
-        case SHOT_FLOP: return {1.45, 1.10, 0.80};
+        case SHOT_FLOP: return {1.60, 1.30, 0.90};
         case SHOT_SAND:
         case SHOT_SAND_ALT: return {1.25, 1.20, 1.00};
         default: return {1.0, 1.0, 1.0};
