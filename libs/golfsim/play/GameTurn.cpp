@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/Caddy.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/Player.h"
@@ -80,6 +81,19 @@ void ToRecordPrecision(SwingResult* r, const SWINGINFO_MSG* rec) {
 }
 
 double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The shot as played, for the ball-flight log: where from, where the ball
+// ended (before any drop), the aim and the setup it was played with.
+void LogShot(const CPlayer& p, const ShotRecord& shot, const SwingResult& swing) {
+    const Vec3 end = shot.trail.empty() ? shot.to : shot.trail.back();
+    TypedDebugStrings::GetInstance()->Log(
+        DEBUG_BALLFLIGHT,
+        "Shot %s: club %d, type %d, face %.3f, %s, aim %.4f, from %.1f %.1f, rest %.1f %.1f\n", p.GetName(),
+        shot.club, swing.setup.shotType,
+        swing.setup.hasValues ? swing.setup.values[0] : DefaultSetup(swing.setup.shotType).values[0],
+        swing.setup.leftHanded ? "left-handed" : "right-handed", swing.plan.aimDeg / kDegPerRad, shot.from.x,
+        shot.from.z, end.x, end.z);
+}
 
 }  // namespace
 
@@ -243,6 +257,7 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     g.flightMs = static_cast<DWORD>(g.trail.size()) * kTrailStepMs;
     g.phase = TurnPhase::InFlight;
     g.player->SetLastSwing(g.player->GetSwing());
+    if (!played.missed) LogShot(*g.player, rg->lastShot, played);
     AwardShotTrophies(i);
     SyncPlayer(i);
     UpdateScene();
