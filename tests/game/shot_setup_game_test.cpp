@@ -259,3 +259,32 @@ TEST_F(ShotSetupWorld, TheTurnsSmallerOperationsAnswerWhatIsTrue) {
     ai.LeaveGame();
     EXPECT_TRUE(game.IsCanceled());
 }
+
+TEST_F(ShotSetupWorld, TheTracerKeepsTheLastFlightDrawnAndStopEndsTheMotions) {
+    AddHuman("Tracer");
+    const int id = Start();
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(id, 0));
+    pc.StartTurn();
+    testsupport::ClickScript script;
+    script.Arm({100, -1, 2100});
+    Callback cb;
+    ASSERT_TRUE(pc.Swing(&cb));
+    pc.WaitForBall();
+    CGameCommand game(id);
+    game.PlayHole();
+    const auto& scene = kernel.CameraManager()->GetScene();
+    EXPECT_TRUE(scene.trail.empty()) << "the tracer is off: no flight once the ball is down";
+    CSystemCommand().SetTrancerOn(true);
+    EXPECT_GT(scene.trail.size(), 10u) << "the tracer draws the whole last flight";
+    game.PlayHole();
+    EXPECT_GT(scene.trail.size(), 10u) << "and keeps it";
+    CSystemCommand().SetTrancerOn(false);
+    EXPECT_TRUE(scene.trail.empty());
+
+    golfsim::play::EngineGame* g = CGameManager::GameById(id);
+    pc.DoMotion(3);
+    EXPECT_TRUE(g->IsMotionPlaying(0));
+    EXPECT_TRUE(CAnimationCommand().Stop());
+    EXPECT_FALSE(g->IsMotionPlaying(0));
+}

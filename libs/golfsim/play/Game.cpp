@@ -455,6 +455,14 @@ void EngineGame::UpdateScene() {
             for (size_t k = 0; k < n; ++k) scene.trail.push_back(f(g.trail[k]));
         }
     }
+    // The tracer keeps the viewed golfer's last flight drawn once it is over.
+    if (Tracer() && scene.trail.empty()) {
+        const int v = ViewedPlayer();
+        const play::Golfer* rg = v >= 0 ? round_->GetGolfer(v) : nullptr;
+        if (rg && golfers_[static_cast<size_t>(v)].phase != TurnPhase::InFlight && rg->lastShot.trail.size() > 1 &&
+            rg->lastShot.outcome != ShotOutcome::Missed)
+            for (const Vec3& p : rg->lastShot.trail) scene.trail.push_back(f(p));
+    }
     StandAside(scene, *cameras);
     cameras->SetScene(scene);
 }

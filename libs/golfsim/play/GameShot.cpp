@@ -24,6 +24,8 @@ constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 // The follow-through after the ball has left the club.
 constexpr DWORD kFollowThroughMs = 500;
 
+bool tracerOn = false;
+
 // The planner with a tour player's steadiness: only its plan is used.
 ShotPlan PlannedShot(const ShotContext& c) {
     AIDecider planner{AIAbilityVal{}};
@@ -31,6 +33,9 @@ ShotPlan PlannedShot(const ShotContext& c) {
 }
 
 }  // namespace
+
+void SetTracer(bool on) { tracerOn = on; }
+bool Tracer() { return tracerOn; }
 
 ShotSetup EngineGame::SetupFor(int i) {
     GameGolfer* g = Golfer(i);

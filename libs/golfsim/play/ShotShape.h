@@ -40,4 +40,9 @@ void StoreSetup(SWINGINFO_MSG* record, const ShotSetup& setup);
 // the type's own, a type out of range as a normal shot.
 bool ReadSetup(const SWINGINFO_MSG& record, ShotSetup* setup);
 
+// The ball tracer (the window's tracer option): while on, the last shot's
+// whole flight stays drawn in the course view until the next one.
+void SetTracer(bool on);
+bool Tracer();
+
 }  // namespace golfsim::play
