@@ -146,6 +146,8 @@ bool EngineGame::StartTurn(int i) {
     // Aim at the pin (radians from +z towards +x).
     g->player->AimAngle(static_cast<float>(std::atan2(c.pin.x - c.ball.x, c.pin.z - c.ball.z)), 0);
     g->player->SetLastClub(static_cast<char>(g->club));
+    // Each shot starts with the shot type that suits the club, set up afresh.
+    CaddyConsultation(i);
     g->player->SetFinishedTurn(false);
     g->player->SetPreshot();
     SyncPlayer(i);
