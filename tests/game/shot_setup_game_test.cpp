@@ -288,3 +288,82 @@ TEST_F(ShotSetupWorld, TheTracerKeepsTheLastFlightDrawnAndStopEndsTheMotions) {
     EXPECT_TRUE(CAnimationCommand().Stop());
     EXPECT_FALSE(g->IsMotionPlaying(0));
 }
+
+// A peer replays a set-up swing from its record: a left-hander's punch
+// with the face shut lands exactly where the swinging machine's did.
+TEST_F(ShotSetupWorld, AReplayedSetUpSwingLandsWhereTheSwingDid) {
+    CPlayer* local = AddHuman("Local");
+    local->SetLefty(true);
+    auto* peerRef = new PlayerReference(PLAYERTYPE_HUMAN);
+    peerRef->GetPlayer()->SetName("Peer");
+    peerRef->GetPlayer()->SetRemote(true);
+    settings->GetSelectedPlayers()->Add(peerRef);
+    const int id = Start();
+    auto playOut = [&](PlayerCommand& pc, bool setUp, SwingMessageCallBackC* cb, APosition* rest) {
+        pc.StartTurn();
+        if (setUp) {
+            pc.SetShotType(static_cast<ShotType>(SHOT_PUNCH));
+            GolfShotC punch = Face(-0.5f);
+            pc.GetPlayer()->GetBody()->GetSkeleton()->SetShot(punch, pc.GetPlayer()->GetLastClub());
+        }
+        ASSERT_TRUE(pc.Swing(cb));
+        pc.WaitForBall();
+        EXPECT_EQ(pc.EndTurn(), 1);
+        pc.FinishTurn();
+        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
+    };
+    PlayerCommand mine, peer;
+    ASSERT_TRUE(mine.Select(id, 0));
+    ASSERT_TRUE(peer.Select(id, 1));
+    testsupport::ClickScript script;
+    script.Arm({100, 930, 1770});
+    Callback cb;
+    APosition swung{}, replayed{};
+    playOut(mine, true, &cb, &swung);
+    SWINGINFO_MSG record = *mine.GetPlayer()->GetSwing();
+    golfsim::play::ShotSetup carried;
+    ASSERT_TRUE(golfsim::play::ReadSetup(record, &carried));
+    EXPECT_EQ(carried.shotType, SHOT_PUNCH);
+    EXPECT_TRUE(carried.leftHanded);
+    peer.GetPlayer()->SetSwing(&record);
+    playOut(peer, false, nullptr, &replayed);
+    EXPECT_EQ(swung.x, replayed.x);
+    EXPECT_EQ(swung.z, replayed.z);
+}
+
+// The overall leader over two games: the best against par of every golfer.
+TEST_F(ShotSetupWorld, TheOverallLeaderIsTheBestAgainstParOfEveryGame) {
+    settings->LastHoleNumber(3);
+    settings->WatchGroup(-1);
+    const char* names[] = {"Moreau", "Hartley", "Lindqvist", "Okafor"};
+    for (int i = 0; i < 4; ++i) ASSERT_NE(testsupport::SelectDemoGolfer(settings, names[i], i / 2), nullptr);
+    CGameCommand games[2];
+    int ids[2];
+    for (int k = 0; k < 2; ++k) {
+        ids[k] = games[k].Create(k);
+        ASSERT_GE(ids[k], 0);
+        ASSERT_EQ(games[k].StartGame(nullptr), 1);
+    }
+    for (int hole = 0; hole < 3; ++hole)
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(games[k].StartHole(), 1);
+            ASSERT_EQ(games[k].FinishHole(), 1) << "an unwatched game plays its hole out";
+        }
+    int best = 1000;
+    int toPar[2][2];
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 2; ++i) {
+            toPar[k][i] = CGameManager::GameById(ids[k])->GetRound()->ScoreToPar(i);
+            best = std::min(best, toPar[k][i]);
+        }
+    int leaders = 0;
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 2; ++i) {
+            PlayerCommand pc;
+            ASSERT_TRUE(pc.Select(ids[k], i));
+            EXPECT_EQ(pc.IsOverallLeader(), toPar[k][i] == best) << names[k * 2 + i] << " " << toPar[k][i];
+            leaders += pc.IsOverallLeader() ? 1 : 0;
+        }
+    EXPECT_GE(leaders, 1);
+    EXPECT_LT(leaders, 4) << "the seeded rounds part the golfers";
+}
