@@ -420,6 +420,7 @@ void EngineGame::UpdateScene() {
     scene.hasPin = true;
     scene.pin = f(round_->Pin());
     scene.time = static_cast<float>(platform::Now()) / 1000.0f;
+    std::vector<std::pair<size_t, float>> moving;  // figures in a motion, and how far
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         const play::Golfer* rg = round_->GetGolfer(i);
@@ -444,9 +445,8 @@ void EngineGame::UpdateScene() {
             figure.pose = view::GolferPose::Swing;
             figure.swing = view::kSwingAddress;
         } else if (IsMotionPlaying(i)) {
-            // A motion (DoMotion) plays as a practice swing.
-            figure.pose = view::GolferPose::Swing;
-            figure.swing = static_cast<float>(platform::Now() - g.motionStart) / static_cast<float>(kMotionMs);
+            moving.emplace_back(scene.golfers.size(),
+                                static_cast<float>(platform::Now() - g.motionStart) / static_cast<float>(kMotionMs));
         }
         scene.golfers.push_back(figure);
         if (g.phase == TurnPhase::InFlight && !g.trail.empty()) {
@@ -464,6 +464,11 @@ void EngineGame::UpdateScene() {
             for (const Vec3& p : rg->lastShot.trail) scene.trail.push_back(f(p));
     }
     StandAside(scene, *cameras);
+    // A motion (DoMotion) plays as a practice swing where the golfer stands.
+    for (const auto& [k, progress] : moving) {
+        scene.golfers[k].pose = view::GolferPose::Swing;
+        scene.golfers[k].swing = progress;
+    }
     cameras->SetScene(scene);
 }
 
