@@ -199,6 +199,9 @@ public:
     bool RotateToFlag(int i);
     // The caddie takes the club for the lie and the shot type that suits it.
     bool CaddyConsultation(int i);
+    // The caddie takes the club and the golfer the shot type that suits it,
+    // its setup cleared for the HUD to set again.
+    void TakeShotTypeFor(int i, int club);
     static constexpr DWORD kMotionMs = 1500;
     bool DoMotion(int i, unsigned long motion);
     bool IsMotionPlaying(int i) const;

@@ -131,8 +131,14 @@ bool EngineGame::CaddyConsultation(int i) {
     GameGolfer* g = Golfer(i);
     const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
     if (!g || !rg || !round_->IsHolePlaying() || rg->Finished()) return false;
+    TakeShotTypeFor(i, SuggestClub(round_->ContextFor(i)));
+    return true;
+}
+
+void EngineGame::TakeShotTypeFor(int i, int club) {
+    GameGolfer* g = Golfer(i);
+    if (!g) return;
     CPlayer* p = g->player;
-    const int club = SuggestClub(round_->ContextFor(i));
     ShotTypeE type = Clubs::IsPutter(club) ? SHOT_PUTT : SHOT_NORMAL;
     if (ClubCaddie* caddie = p->GetCaddie()) {
         caddie->ChangeClub(club);
@@ -141,7 +147,6 @@ bool EngineGame::CaddyConsultation(int i) {
     p->SetShotType(type);
     // A new shot: the HUD's setup panel sets the shot up again.
     if (::Golfer* body = p->GetBody()) body->GetSkeleton()->ClearShot();
-    return true;
 }
 
 bool EngineGame::DoMotion(int i, unsigned long motion) {

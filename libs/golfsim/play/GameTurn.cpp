@@ -147,7 +147,7 @@ bool EngineGame::StartTurn(int i) {
     g->player->AimAngle(static_cast<float>(std::atan2(c.pin.x - c.ball.x, c.pin.z - c.ball.z)), 0);
     g->player->SetLastClub(static_cast<char>(g->club));
     // Each shot starts with the shot type that suits the club, set up afresh.
-    CaddyConsultation(i);
+    TakeShotTypeFor(i, g->club);
     g->player->SetFinishedTurn(false);
     g->player->SetPreshot();
     SyncPlayer(i);
