@@ -367,3 +367,23 @@ TEST_F(ShotSetupWorld, TheOverallLeaderIsTheBestAgainstParOfEveryGame) {
     EXPECT_GE(leaders, 1);
     EXPECT_LT(leaders, 4) << "the seeded rounds part the golfers";
 }
+
+// A shot lesson plays its own shot type whatever the golfer's, as the HUD's
+// panel shows it; outside a lesson the golfer's own type holds.
+TEST_F(ShotSetupWorld, AShotLessonPlaysItsOwnShotType) {
+    CPlayer* p = AddHuman("Pupil");
+    const struct {
+        int gameType, lesson, type;
+    } cases[] = {{PLAYGOLF_LESSONS, 7, SHOT_FLOP}, {PLAYGOLF_LESSONS, 5, SHOT_PUNCH}, {PLAYGOLF_LESSONS, 8, SHOT_SAND},
+                 {PLAYGOLF_LESSONS, 10, SHOT_POWER_TEE}, {PLAYGOLF_LESSONS, 0, SHOT_HIGH_SPIN},
+                 {PLAYGOLF_STANDARD, 7, SHOT_HIGH_SPIN}};
+    const int id = Start();
+    golfsim::play::EngineGame* g = CGameManager::GameById(id);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.gameType << " " << c.lesson);
+        settings->GameType(c.gameType);
+        settings->CareerLessonType(c.lesson);
+        p->SetShotType(SHOT_HIGH_SPIN);
+        EXPECT_EQ(g->SetupFor(0).shotType, c.type);
+    }
+}

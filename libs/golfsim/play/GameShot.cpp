@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/Caddy.h"
+#include "engine/GameSettings.h"
 #include "engine/GolferBody.h"
 #include "engine/Player.h"
 #include "engine/Position.h"
@@ -32,6 +33,15 @@ ShotPlan PlannedShot(const ShotContext& c) {
     return planner.Plan(c);
 }
 
+// The engine's shot type of a shot lesson (the panel's type of the lesson,
+// its sand type the engine's sand shot); -1 for a lesson of no one type.
+int LessonShotType(int lesson) {
+    static constexpr int kPanelTypes[13] = {-1, 1, 3, 6, 3, 4, 2, 5, 7, 7, 0, 1, 1};
+    if (lesson < 1 || lesson > 12) return -1;
+    const int panel = kPanelTypes[lesson];
+    return panel == 7 ? SHOT_SAND : panel;
+}
+
 }  // namespace
 
 void SetTracer(bool on) { tracerOn = on; }
@@ -41,7 +51,13 @@ ShotSetup EngineGame::SetupFor(int i) {
     GameGolfer* g = Golfer(i);
     if (!g) return {};
     CPlayer* p = g->player;
-    ShotSetup s = DefaultSetup(p->GetShotType(), p->IsLefty());
+    int type = p->GetShotType();
+    // A shot lesson plays its own shot type, as the HUD's setup panel shows it.
+    if (settings_ && settings_->GameType() == PLAYGOLF_LESSONS) {
+        const int lesson = LessonShotType(settings_->CareerLessonType());
+        if (lesson >= 0) type = lesson;
+    }
+    ShotSetup s = DefaultSetup(type, p->IsLefty());
     const ::Golfer* body = p->GetBody();
     if (body && body->GetSkeleton()->HasShot()) {
         for (int k = 0; k < GolfShotC::kKinds; ++k) s.values[k] = body->GetSkeleton()->GetShot().Get(k);
