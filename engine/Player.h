@@ -503,6 +503,9 @@ public:
     void SetClickMeter(TriClickMeter* m) { clickMeter = m; }
     Golfer* GetBody() const { return body; }
     void SetBody(Golfer* b) { body = b; }
+    // The golfer's body for a round, made on first use and kept with the
+    // golfer (its copies share it); its skeleton takes the golfer's hand.
+    Golfer* MakeBody();
     SWINGINFO_MSG* GetSwing() const { return swing; }
     SWINGINFO_MSG* GetLastSwing() const { return lastSwing; }
     // Copy the record into the golfer's own.

@@ -53,6 +53,14 @@ struct GameGolfer {
     OrvaneInfo orvane;                  // the last full meter swing's mouse-swing figures
     bool hasOrvane = false;
     career::TrophyWatch trophies;       // a career golfer's trophies won in this game
+
+    // Shot setup and the turn's other operations (GameShot.cpp).
+    std::vector<uint8_t> waitRecord;    // the synchronise record WaitChanged last answered for
+    bool ignoreShotTypeComment = false; // the shot type changed with the club unchanged
+    bool hasSuggestedPlan = false;      // the next human swing plays suggestedPlan
+    ShotPlan suggestedPlan;
+    unsigned long motion = 0;           // the motion the figure plays (0: none)
+    DWORD motionStart = 0;
 };
 
 // One pairing's game. Every turn operation takes the golfer's index and
@@ -177,6 +185,38 @@ public:
     int SkillWinner(int skill) const;
     int OverallSkillsWinner() const;
     bool OneSkillOnly() const;
+    // Shot setup and the turn's other operations (GameShot.cpp).
+    // The setup the golfer's next swing plays: its shot type, the setup its
+    // body's skeleton took from the HUD, its hand.
+    ShotSetup SetupFor(int i);
+    // The swing with the club, aim and strength the computer golfers'
+    // planner chooses for the golfer's ball, hit through the meter.
+    bool SuggestSwing(int i, SwingMessageCallBackC* cb);
+    // A tracked shot: the planner's shot struck as planned.
+    bool TrackedSwing(int i, SwingMessageCallBackC* cb);
+    // The golfer waits (WaitTurn) and its synchronise record changed since
+    // the last time this answered true.
+    bool WaitChanged(int i);
+    bool RotateToFlag(int i);
+    // The caddie takes the club for the lie and the shot type that suits it.
+    bool CaddyConsultation(int i);
+    // The caddie takes the club and the golfer the shot type that suits it,
+    // its setup cleared for the HUD to set again.
+    void TakeShotTypeFor(int i, int club);
+    static constexpr DWORD kMotionMs = 1500;
+    bool DoMotion(int i, unsigned long motion);
+    bool IsMotionPlaying(int i) const;
+    // The meter runs, or the ball has just left the club.
+    bool IsSwingInProgress(int i) const;
+    void SetIgnoreShotTypeComment(int i, bool ignore);
+    bool IgnoreShotTypeComment(int i) const;
+    void HideGolfers(bool hide);
+    bool GolfersHidden() const { return golfersHidden_; }
+    // Every golfer of the game left it (suspended).
+    bool IsCanceled() const;
+    // The hole is played and no golfer has struck a shot on it yet.
+    bool IsGroupOnTee() const;
+
     // Teams: a golfer's team (-1 alone); its choice of ball.
     int TeamOf(int i) const;
     bool IsTeamChoiceOpen(int i) const;
@@ -279,6 +319,7 @@ private:
     ReplayStore replays_;
     ReplayPlayback playback_;
     int replayGolfer_ = -1;
+    bool golfersHidden_ = false;  // HideGolfers
 };
 
 }  // namespace golfsim::play

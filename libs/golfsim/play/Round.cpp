@@ -7,6 +7,7 @@
 #include "engine/Position.h"
 #include "libs/golfsim/flight/Putting.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "libs/golfsim/play/Formats.h"
 
 namespace golfsim::play {
@@ -451,6 +452,7 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         flight::Launch launch;
         if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.powerAttr, &launch))
             return false;
+        ShapeLaunch(swing.setup, club, &launch);  // the shot type and setup
         launch.directionDeg += swing.plan.aimDeg;
         flight::FlightConfig config;
         config.stimp = settings_.stimp;

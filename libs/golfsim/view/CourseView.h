@@ -24,7 +24,8 @@ struct Camera {
     float nearPlane = 12.0f;
 };
 
-// A right-handed golfer stands to the left of its aim line, facing the ball.
+// A right-handed golfer stands to the left of its aim line, facing the ball;
+// a left-handed one to the right, its figure mirrored.
 enum class GolferPose {
     Standing,  // upright, the club grounded in front
     Swing,     // at the ball; Golfer::swing says where in the swing
@@ -48,6 +49,7 @@ struct Golfer {
     uint32_t trousers = 0;            // 0: the standard trousers
     uint32_t cap = 0;                 // 0: bare head
     uint32_t shoes = 0;               // 0: no shoes drawn
+    bool leftHanded = false;          // stands on the other side of its aim line, mirrored
 };
 
 // The joints of a golfer's figure in world space.
