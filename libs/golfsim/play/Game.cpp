@@ -443,8 +443,9 @@ void EngineGame::UpdateScene() {
         figure.leftHanded = g.player->IsLefty();
         if (replay) {
             const KeptShot& shot = playback_.Shot();
-            const Vec3 at{shot.from.x - kStance * std::cos(shot.aim), shot.from.y,
-                          shot.from.z + kStance * std::sin(shot.aim)};
+            const double side = figure.leftHanded ? -kStance : kStance;
+            const Vec3 at{shot.from.x - side * std::cos(shot.aim), shot.from.y,
+                          shot.from.z + side * std::sin(shot.aim)};
             figure.at = f(at);
             figure.at.y = cameras->TerrainHeight(figure.at.x, figure.at.z);
             figure.facing = shot.aim;
