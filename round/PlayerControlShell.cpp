@@ -788,7 +788,7 @@ void PlayerControlShell::CheckTurnProgress() {
 void PlayerControlShell::ReHit() {
     RemoveQueued(PLAYERCTRL_READY);
     RemoveQueued(PLAYERCTRL_FINISH_DROP);
-    // PLACEHOLDER: the re-hit (CPlayer::UseReHit) is not in the engine interface.
+    if (CPlayer* p = Golfer()) p->UseReHit();
     EnableScriptEvents();
     player.SetShotZone();
     PushState(PLAYERCTRL_SYNC_WAIT);

@@ -14,6 +14,7 @@
 #include "engine/Position.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 
 using golfsim::play::Clubs;
@@ -379,3 +380,11 @@ float ProCaddie::GetMaxClubPower(int c) { return Caddy::GetMaxClubPower(c); }
 int ProCaddie::GetMaxClubDistance(int c) { return Caddy::GetMaxClubDistance(c); }
 
 float ProCaddie::GetMaxProDistance() { return Caddy::GetMaxProDistance(); }
+
+// ---- relief ----
+
+bool CPlayer::UseReHit() {
+    int index = -1;
+    golfsim::play::EngineGame* game = golfsim::play::EngineGame::OfPlayer(this, &index);
+    return game && game->ReHit(index);
+}
