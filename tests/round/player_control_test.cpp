@@ -726,6 +726,7 @@ TEST_F(PlayerControlWorld, MulliganAtRestStartsTheTurnAgainFromTheStrikingSpot) 
     auto* h = AddControl<CountingHuman>(0);
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.GetPlayer()->SetMulligansLeft(3);  // the game allows three
     pc.StartTurn();
     pc.SetPreshot();
     APosition tee;

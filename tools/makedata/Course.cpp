@@ -189,6 +189,10 @@ CourseDef Heathfield() {
         else if (i == 4 || i == 13)
             h.areas.push_back(Ellipse(LIE_WATER, corner - side * (sideSign * 32 * kYard), 12 * kYard, 30 * kYard));
 
+        if (i == 8)
+            h.areas.push_back(Capsule(LIE_OUT_OF_BOUNDS, back + side * (-40 * kYard) + d0 * (60 * kYard),
+                                      corner + side * (-40 * kYard), 6 * kYard));
+
         // Stands of trees in the rough beside the fairways, sides taking turns, and behind some greens.
         const float beside = 31 * kYard;
         uint32_t stand = static_cast<uint32_t>(i) * 16u;
@@ -208,6 +212,17 @@ CourseDef Heathfield() {
             alongside(corner, green, 0.4f, first);
         }
         if (i % 3 != 1) PlantStand(h, green + d1 * (40 * kYard), stand++);
+
+        // Ground the rules meet (painted over the rest, after the trees):
+        // the water beside the corner of 5 and 14 is lateral water; 6 has
+        // ground under repair on the fairway and a cart path down the rough;
+        // 9 has an out-of-bounds fence along its left side (before the trees).
+        if (i == 4 || i == 13) h.areas.back().lie = LIE_WATER | LIE_HAZARD;
+        if (i == 5) {
+            h.areas.push_back(Ellipse(LIE_FAIRWAY | LIE_FREE_DROP, back + d0 * (235 * kYard), 8 * kYard, 6 * kYard));
+            h.areas.push_back(Capsule(LIE_ROUGH | LIE_FREE_DROP, back + side * (-20 * kYard) + d0 * (5 * kYard),
+                                      back + side * (-20 * kYard) + d0 * (45 * kYard), 1.5f * kYard));
+        }
         c.holes.push_back(std::move(h));
     }
     return c;

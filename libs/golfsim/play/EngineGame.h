@@ -165,6 +165,8 @@ public:
     int MatchWinnerScore() const;
     std::string MatchWinnerName() const;
     bool IsMatchWinnerHuman() const;
+    // A match whose planned holes are over with the sides all square.
+    bool IsMatchTiedAtEnd() const;
     // Skills: the skill of the hole, each golfer's measure per skill (< 0:
     // none), the skill's winner.
     int Skill() const { return skill_; }
