@@ -129,12 +129,14 @@ bool AreaFor(Relief kind, const Vec3& ball, const Vec3& lastStroke, const Vec3& 
 bool MayRestAt(const ReliefArea& a, const flight::Ground& ground, const Vec3& spot, const Vec3& p) {
     if (a.kind == Relief::None || !DroppableAt(ground, p)) return false;
     // Stroke and distance: within a club length of the last stroke's spot, no nearer the hole.
-    if (a.strokeAndDistance && Horizontal(spot, a.lastStroke) <= kClubLength)
-        return Horizontal(p, a.lastStroke) <= kClubLength &&
-               Horizontal(p, a.pin) >= Horizontal(a.lastStroke, a.pin) - kNoNearer;
+    if (a.strokeAndDistance && Horizontal(spot, a.lastStroke) <= kClubLength &&
+        Horizontal(p, a.lastStroke) <= kClubLength &&
+        Horizontal(p, a.pin) >= Horizontal(a.lastStroke, a.pin) - kNoNearer)
+        return true;
     if (Horizontal(p, a.pin) < Horizontal(a.reference, a.pin) - kNoNearer) return false;
-    if (a.radius > 0 && Horizontal(spot, a.reference) <= a.radius + kNoNearer)
-        return Horizontal(p, a.reference) <= a.radius + kNoNearer;
+    if (a.radius > 0 && Horizontal(spot, a.reference) <= a.radius + kNoNearer &&
+        Horizontal(p, a.reference) <= a.radius + kNoNearer)
+        return true;
     if (a.backOnLine) {
         const Vec3 dir = LineDir(a);
         const double dx = spot.x - a.reference.x, dz = spot.z - a.reference.z;
