@@ -632,6 +632,9 @@ void PlayerControlShell::TakeFreeRelief() {
     if (player.IsFreeRelief() && player.IsHuman()) ShowNameMessage(24277);
     LiftBallForDrop();
     PushState(PLAYERCTRL_READY);
+    // The golfer waits to be placed for a drop: a script can wait for it ("relief NAME STROKES").
+    if (const CPlayer* p = Golfer())
+        platform::ReportScriptMark("relief " + std::string(p->GetName()) + " " + std::to_string(p->GetStrokesThisHole()));
 }
 
 void PlayerControlShell::BallAtRest() {

@@ -3,6 +3,7 @@
 // and computer golfers who drop before their next swing.
 #include <cmath>
 
+#include "engine/DebugLog.h"
 #include "engine/GameManager.h"
 #include "engine/Player.h"
 #include "engine/Position.h"
@@ -134,6 +135,9 @@ void EngineGame::AfterRelief(int i) {
     GameGolfer* g = Golfer(i);
     if (!g) return;
     if (!round_->IsDropPending(i)) {
+        const play::Golfer* rg = round_->GetGolfer(i);
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Rules: %s in play after relief, %d strokes on hole %d\n",
+                                              g->player->GetName(), rg->current.strokes, rg->current.hole);
         // The golfer starts its turn again from the ball in play.
         if (g->phase == TurnPhase::Preshot) g->phase = TurnPhase::Waiting;
         if (g->player->IsAIGolfer()) static_cast<AIGolfer*>(g->player)->MustDropNextSwing(false);

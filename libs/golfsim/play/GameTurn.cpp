@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/Caddy.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/Player.h"
@@ -236,6 +237,10 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     const play::Golfer* rg = round_->GetGolfer(i);
     // A computer golfer drops before its next swing (its control asks).
     if (g.player->IsAIGolfer() && round_->IsDropPending(i)) static_cast<AIGolfer*>(g.player)->MustDropNextSwing(true);
+    if (rg->lastShot.penalty > 0 || round_->IsDropPending(i))
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Rules: %s %s, %d strokes on hole %d\n", g.player->GetName(),
+                                              round_->IsDropPending(i) ? "takes relief" : "plays again",
+                                              rg->current.strokes, rg->current.hole);
     g.trail = rg->lastShot.trail;
     g.distanceHit = played.missed ? 0.0 : Horizontal(rg->lastShot.from, rg->lastShot.to);
     g.flightStart = platform::Now();
