@@ -37,7 +37,7 @@ std::string Script(const ts::TempDir& dir, int waterPowerMs) {
     std::string s;
     s += "0 wait ready Alex 1\n" + ts::Shot(dir, 1500, "tee.png");
     s += Swing(1600, waterPowerMs);
-    s += ts::Shot(dir, 1600 + 300 + 2 * waterPowerMs + 1200, "water.png");
+    s += ts::Shot(dir, 1600 + 300 + 2 * waterPowerMs + 4000, "water.png");
     // The next turn starts with the drop: the drop menu is up.
     s += "0 wait relief Alex 2\n" + ts::Shot(dir, 1000, "relief.png") + Line(1200, "key RETURN");
     for (int n = 2; n <= kMaxShots; ++n) {
