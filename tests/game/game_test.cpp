@@ -830,6 +830,46 @@ TEST_F(GameWorld, MulliganPutsTheBallBackWhereItWasStruck) {
     EXPECT_EQ(game.PlayHole(), 1) << "the hole goes on";
 }
 
+// Mulligans are held to what the game allows: none, one, or no limit (255).
+TEST_F(GameWorld, MulligansAreHeldToTheAllowance) {
+    LoadCourse();
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    const struct {
+        int allowed;
+        int taken;  // of three asked for, one after each shot
+    } cases[] = {{0, 0}, {1, 1}, {255, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        settings->FlushSelectedPlayers();
+        CGameManager::OfKernel()->Clear();
+        CPlayer* human = AddHuman();
+        ASSERT_NE(human, nullptr);
+        human->SetMulligansLeft(c.allowed);
+        CGameCommand game;
+        const int id = StartPairingZero(game);
+        PlayerCommand pc;
+        ASSERT_TRUE(pc.Select(id, 0));
+        ClickScript script;
+        CountingCallback cb;
+        int taken = 0;
+        for (int ask = 0; ask < 3; ++ask) {
+            pc.StartTurn();
+            script.Arm({100, -1, 2100});
+            ASSERT_TRUE(pc.Swing(&cb));
+            pc.WaitForBall();
+            pc.EndTurn();
+            pc.SetPostshot();
+            pc.FinishTurn();
+            if (pc.TakeMulligan()) ++taken;
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(human->GetMulligansUsed(), c.taken);
+        // Each refused mulligan leaves its stroke on the card.
+        EXPECT_EQ(human->GetStrokesThisHole(), 3 - c.taken);
+    }
+}
+
 // A career golfer's hole earns the trophies of its score only in a career
 // event: the prize is paid and the holing shot's replay is kept in the
 // golfer's career folder. The same hole in a normal game or in career
