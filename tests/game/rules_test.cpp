@@ -314,6 +314,16 @@ TEST_F(RulesHole, ReliefTakenAtOnceWithoutTheDropFlow) {
     EXPECT_EQ(G().current.strokes, 2);
 }
 
+// A relief still pending when the golfer picks up, or at the next hole, is gone.
+TEST_F(RulesHole, PickingUpEndsAPendingRelief) {
+    Start(3, 140);
+    ASSERT_EQ(Roll(8, 12), ShotOutcome::Water);
+    ASSERT_TRUE(round->IsDropPending(0));
+    ASSERT_TRUE(round->PickUp(0));
+    EXPECT_FALSE(round->IsDropPending(0));
+    EXPECT_EQ(round->Drop(0), nullptr);
+}
+
 // A hand-dropping golfer whose swing comes before the drop never plays
 // from the water: the relief is settled by the rule first.
 TEST_F(RulesHole, NoStrokeFromWhereReliefIsDue) {

@@ -123,6 +123,7 @@ bool Round::StartHole() {
         PlaceOnGround(&g.ball, &g.lie);
         g.lie |= LIE_ON_TEE;
         g.lastShot = ShotRecord{};
+        g.drop = PendingDrop{};
         g.mayRetake = false;
         g.holeDone = false;
         g.playedStroke = false;
@@ -761,6 +762,7 @@ bool Round::PickUp(int golfer) {
     const Golfer* g = GetGolfer(golfer);
     if (!g || !holePlaying_ || g->Finished()) return false;
     golfers_[golfer].current.pickedUp = true;
+    golfers_[golfer].drop = PendingDrop{};
     return true;
 }
 
