@@ -442,6 +442,9 @@ public:
         usedMulliganThisHole = false;
     }
     void AddStroke();
+    // Stroke and distance: the ball back where the last shot was played
+    // (golfsim: the relief rules); false when there is no shot to replay.
+    bool UseReHit();
     int TotalScore() const { return totalScore; }
     void AddToTotalScore(int n) { totalScore += n; }
     // Strokes against par of the front nine (Out) and the back nine (In) of

@@ -174,6 +174,8 @@ public:
     int MatchWinnerScore() const;
     std::string MatchWinnerName() const;
     bool IsMatchWinnerHuman() const;
+    // A match whose planned holes are over with the sides all square.
+    bool IsMatchTiedAtEnd() const;
     // Skills: the skill of the hole, each golfer's measure per skill (< 0:
     // none), the skill's winner.
     int Skill() const { return skill_; }
@@ -260,6 +262,30 @@ public:
     bool FollowLastShot(int i, const Vec3& at);
     // Practice: the hole being played is left unscored (for another hole).
     bool LeavePracticeHole();
+    // ---- relief and drops (GameRelief.cpp) ----
+    // A relief is due before the golfer plays on (not one it declared).
+    bool IsDropRequired(int i) const;
+    bool IsFreeRelief(int i) const;
+    // The dropped ball came to rest outside the relief's area.
+    bool IsBallUnplayable(int i) const;
+    // Radians from +z towards +x: from the hole back through the relief's reference.
+    float DropZoneDir(int i) const;
+    bool AllowsBackDrop(int i, float distance) const;
+    // A pending relief starts; without one a person declares the ball unplayable.
+    bool BeginDrop(int i);
+    bool PickupBall(int i);
+    // Drops where the golfer stands (a computer: at the rule's spot).
+    bool DropBall(int i);
+    bool FinishDrop(int i);
+    bool CancelDrop(int i);
+    bool Redrop(int i);
+    bool PlaceDrop(int i);
+    // The relief taken at once at the rule's spot.
+    bool MoveToFairwayRelief(int i);
+    // Stroke and distance (CPlayer::UseReHit).
+    bool ReHit(int i);
+    // The engine game that plays this golfer, and its index there.
+    static EngineGame* OfPlayer(const CPlayer* player, int* index);
 
 private:
     std::vector<std::vector<int>> MatchSides() const;
@@ -277,6 +303,8 @@ private:
     void FormatsAtFinishHole();  // before the round records the hole
     void FormatsAfterFinishHole();
     void UpdateTeams();
+    // After a relief step: the golfer plays on from the ball in play.
+    void AfterRelief(int i);
     // The first golfer other than except whose turn is under way; -1 when none.
     int MidTurn(int except) const;
     bool Hit(int i, const SwingResult& swing);

@@ -147,6 +147,8 @@ bool EngineGame::Build(std::string* error) {
             if (g.player->ClubExists(c)) bag |= 1u << c;
         if (bag && !(bag & (1u << Clubs::kPutter))) bag = Clubs::StandardBag();
         const int index = round_->AddGolfer(g.player->GetName(), human, g.powerAttr, nullptr, bag);
+        // Relief is taken through the program's drop flow (GameRelief.cpp).
+        round_->SetHandDrops(index, true);
         // The golfer's side, numbered in the order the teams first appear.
         if (CTeam* team = g.player->GetTeam()) {
             auto at = std::find(teams_.begin(), teams_.end(), team);

@@ -184,6 +184,12 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
     GameGolfer* g = Golfer(i);
     if (!g || g->phase != TurnPhase::Preshot || !IsNextToPlay(i)) return false;
     CPlayer* p = g->player;
+    // A relief still due is taken at the rule's spot before the ball is struck.
+    if (round_->IsDropPending(i)) {
+        round_->SettleDrop(i);
+        if (p->IsAIGolfer()) static_cast<AIGolfer*>(p)->MustDropNextSwing(false);
+        SyncPlayer(i);
+    }
     const ShotContext c = round_->ContextFor(i);
     SwingResult result;
     if (p->IsRemote()) {
@@ -255,6 +261,12 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
         if (!round_->PlayShot(i, played)) return false;
     }
     const play::Golfer* rg = round_->GetGolfer(i);
+    // A computer golfer drops before its next swing (its control asks).
+    if (g.player->IsAIGolfer() && round_->IsDropPending(i)) static_cast<AIGolfer*>(g.player)->MustDropNextSwing(true);
+    if (rg->lastShot.penalty > 0 || round_->IsDropPending(i))
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Rules: %s %s, %d strokes on hole %d\n", g.player->GetName(),
+                                              round_->IsDropPending(i) ? "takes relief" : "plays again",
+                                              rg->current.strokes, rg->current.hole);
     g.trail = rg->lastShot.trail;
     g.distanceHit = played.missed ? 0.0 : Horizontal(rg->lastShot.from, rg->lastShot.to);
     g.flightStart = platform::Now();
@@ -384,7 +396,10 @@ bool EngineGame::TakeMulligan(int i) {
     if (!g || !round_) return false;
     if (g->phase == TurnPhase::InFlight) LandBall(i);
     if (g->phase != TurnPhase::Postshot && g->phase != TurnPhase::Finished) return false;
+    // No more mulligans than the game allows (255: no limit).
+    if (g->player->GetMulligansLeft() == 0) return false;
     if (!round_->TakeMulligan(i)) return false;
+    if (g->player->IsAIGolfer()) static_cast<AIGolfer*>(g->player)->MustDropNextSwing(false);
     g->phase = TurnPhase::Waiting;
     g->trail.clear();
     g->flightMs = 0;

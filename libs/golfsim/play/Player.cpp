@@ -14,6 +14,7 @@
 #include "engine/Position.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 
 using golfsim::play::Clubs;
@@ -391,4 +392,12 @@ Golfer* CPlayer::MakeBody() {
     parts->body->GetSkeleton()->SetLefty(IsLefty());
     SetBody(parts->body.get());
     return GetBody();
+}
+
+// ---- relief ----
+
+bool CPlayer::UseReHit() {
+    int index = -1;
+    golfsim::play::EngineGame* game = golfsim::play::EngineGame::OfPlayer(this, &index);
+    return game && game->ReHit(index);
 }

@@ -90,6 +90,7 @@ uint32_t LieColor(uint32_t lie) {
     if (lie & LIE_WATER) return colors::kWater;
     if (lie & LIE_OUT_OF_BOUNDS) return colors::kOutOfBounds;
     if (lie & LIE_BUNKER) return colors::kBunker;
+    if (lie & LIE_FREE_DROP) return colors::kFreeRelief;
     if (lie & LIE_GREEN) return colors::kGreen;
     if (lie & LIE_FRINGE) return colors::kFringe;
     if (lie & LIE_TEE_BOX) return colors::kTee;

@@ -83,6 +83,7 @@ constexpr uint32_t kTee = 0xFF5AB84Au;
 constexpr uint32_t kBunker = 0xFFE0D09Au;
 constexpr uint32_t kWater = 0xFF2E6FC0u;
 constexpr uint32_t kOutOfBounds = 0xFF1E4A1Cu;
+constexpr uint32_t kFreeRelief = 0xFFB8AC90u;  // cart paths, ground under repair
 constexpr uint32_t kPole = 0xFFFFFFFFu;
 constexpr uint32_t kFlag = 0xFFE8201Cu;
 constexpr uint32_t kBall = 0xFFFAFAFAu;
