@@ -82,7 +82,7 @@ public:
     // The golfer the animations follow.
     void SelectGame(int game, int player);
 
-    // Not available yet: false.
+    // The golfers' motions in the course view stop; false without an animator.
     bool Stop();
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/Animate.h"
+#include "engine/GolfShot.h"
 #include "platform/d3d8_types.h"
 
 class BodyUpdate;
@@ -65,10 +66,36 @@ public:
     bool IsLefty() const { return lefty; }
     void SetLefty(bool on) { lefty = on; }
 
+    // The shot setup the golfer takes for the club (the HUD's shot setup
+    // panel); the next swing plays it.
+    void SetShot(const GolfShotC& setup, int club) {
+        shot = setup;
+        shotClub = club;
+        hasShot = true;
+    }
+    bool HasShot() const { return hasShot; }
+    const GolfShotC& GetShot() const { return shot; }
+    int GetShotClub() const { return shotClub; }
+    void ClearShot() { hasShot = false; }
+
 private:
     D3DXVECTOR3 offset{0.0f, 0.0f, 0.0f};
     float scale = 1.0f;
     bool lefty = false;
+    GolfShotC shot;
+    int shotClub = 0;
+    bool hasShot = false;
+};
+
+// A golfer's body in a round (CPlayer::GetBody): its skeleton takes the
+// hand it swings with and the shot setup. The engine game owns it.
+class Golfer {
+public:
+    SkeletonC* GetSkeleton() { return &skeleton; }
+    const SkeletonC* GetSkeleton() const { return &skeleton; }
+
+private:
+    SkeletonC skeleton;
 };
 
 class MeshC {

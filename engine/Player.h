@@ -442,6 +442,9 @@ public:
         usedMulliganThisHole = false;
     }
     void AddStroke();
+    // Stroke and distance: the ball back where the last shot was played
+    // (golfsim: the relief rules); false when there is no shot to replay.
+    bool UseReHit();
     int TotalScore() const { return totalScore; }
     void AddToTotalScore(int n) { totalScore += n; }
     // Strokes against par of the front nine (Out) and the back nine (In) of
@@ -503,6 +506,9 @@ public:
     void SetClickMeter(TriClickMeter* m) { clickMeter = m; }
     Golfer* GetBody() const { return body; }
     void SetBody(Golfer* b) { body = b; }
+    // The golfer's body for a round, made on first use and kept with the
+    // golfer (its copies share it); its skeleton takes the golfer's hand.
+    Golfer* MakeBody();
     SWINGINFO_MSG* GetSwing() const { return swing; }
     SWINGINFO_MSG* GetLastSwing() const { return lastSwing; }
     // Copy the record into the golfer's own.

@@ -53,6 +53,12 @@ public:
     static void SortByName(Array* players);
     static void SortByAlias(Array* players);
 
+    // A game's golfer list from the players' machines: each computer group
+    // entry gives way to its members, and each computer golfer's link to a
+    // group of another machine is closed, so every golfer stands as one
+    // golfer of the game. Answers the golfers whose link was closed.
+    static int CloseGroupReferences(Array* players);
+
 protected:
     CPlayer* player = nullptr;
 };

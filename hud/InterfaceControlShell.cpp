@@ -11,6 +11,7 @@
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
+#include "engine/GolferBody.h"
 #include "engine/ImageRes.h"
 #include "engine/MachineSettings.h"
 #include "engine/NetworkPacket.h"
@@ -430,11 +431,11 @@ int InterfaceControlShell::NextShotType(CPlayer* p, bool forward, int code) {
 }
 
 void InterfaceControlShell::ShotTypeChanged() {
-    // The golfer's skeleton takes the shot setup in the engine; the stand-in
-    // golfer has none, so only the peers are told.
+    CPlayer* p = HudPlayer();
+    // The golfer's skeleton takes the shot setup for the club in hand.
+    if (p && p->GetBody()) p->GetBody()->GetSkeleton()->SetShot(shotSetup->GetShotSetup(), p->GetLastClub());
     const int t = shotSetup->GetShotType();
     CGameSettings* s = Settings();
-    CPlayer* p = HudPlayer();
     if (!s || !s->IsRemoteGame() || !p || p->IsRemote()) return;
     if (t == lastShotTypeSent && player == lastShotPlayerSent) return;
     lastShotTypeSent = t;

@@ -394,8 +394,12 @@ void GameShell::AskToExtendGame() {
         if (gameCommand.IsGameExtended()) return;
         const int score = gameCommand.GetMatchWinnerScore();
         if (score == 0) {
-            box.Show(24266ul, 24265ul, MB_OK);
-            gameCommand.SetGameExtended(true);
+            // The extra hole is announced only when the course has one to
+            // play; otherwise the match is halved.
+            if (gameCommand.SetGameExtended(true))
+                box.Show(24266ul, 24265ul, MB_OK);
+            else if (gameCommand.IsEndOfRound())
+                box.Show(24252ul, 24255ul, MB_OK);
             return;
         }
         if (!gameCommand.IsEndOfRound()) return;

@@ -875,9 +875,14 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
     }
 
     CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
-    // PLACEHOLDER: on the host the new list's group references are closed
-    // (PlayerReference::CloseGroupReferences), which the engine interface
-    // does not offer; a computer group arrives as one golfer.
+    if (host) {
+        // The host closes the new list's computer-group references.
+        PlayerReference::Array list;
+        for (PlayerReference* r : fresh) list.Add(r);
+        PlayerReference::CloseGroupReferences(&list);
+        fresh.clear();
+        for (int i = 0; i < list.GetSize(); ++i) fresh.push_back(list.GetAt(i));
+    }
     if (!host) {
         // This machine's golfers come back in the host's list: the local
         // golfer takes the entry's place and the host's numbering.

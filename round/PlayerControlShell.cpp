@@ -638,6 +638,9 @@ void PlayerControlShell::TakeFreeRelief() {
     if (player.IsFreeRelief() && player.IsHuman()) ShowNameMessage(24277);
     LiftBallForDrop();
     PushState(PLAYERCTRL_READY);
+    // The golfer waits to be placed for a drop: a script can wait for it ("relief NAME STROKES").
+    if (const CPlayer* p = Golfer())
+        platform::ReportScriptMark("relief " + std::string(p->GetName()) + " " + std::to_string(p->GetStrokesThisHole()));
 }
 
 void PlayerControlShell::BallAtRest() {
@@ -794,7 +797,7 @@ void PlayerControlShell::CheckTurnProgress() {
 void PlayerControlShell::ReHit() {
     RemoveQueued(PLAYERCTRL_READY);
     RemoveQueued(PLAYERCTRL_FINISH_DROP);
-    // PLACEHOLDER: the re-hit (CPlayer::UseReHit) is not in the engine interface.
+    if (CPlayer* p = Golfer()) p->UseReHit();
     EnableScriptEvents();
     player.SetShotZone();
     PushState(PLAYERCTRL_SYNC_WAIT);

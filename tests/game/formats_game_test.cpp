@@ -265,6 +265,45 @@ TEST_F(FormatGame, MatchPlayKeepsTheHolesWon) {
     EXPECT_TRUE(game.IsEndOfRound());
 }
 
+// A match all square after its last hole plays extra holes, one at a time,
+// until a side wins one; never past the course's last hole (then it is
+// halved). A match already decided is not extended.
+TEST_F(FormatGame, AllSquareMatchPlaysExtraHolesUntilASideWinsOne) {
+    struct Case {
+        int first, last;
+        std::vector<std::vector<int>> holes;  // who holes out, per planned hole
+        std::vector<std::vector<int>> extra;  // per extra hole
+        bool extends;
+        int endHole;        // the hole the match ends on
+        const char* winner;
+    } cases[] = {
+        {1, 2, {{0}, {1}}, {{}, {0, 1}, {1}}, true, 5, "Okafor"},
+        {1, 2, {{0}, {1}}, {{0}}, true, 3, "Moreau"},
+        {1, 2, {{0}, {0}}, {}, false, 2, "Moreau"},
+        {17, 18, {{0}, {1}}, {}, false, 18, ""},  // no 19th hole: halved
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.holes) + " then " + ::testing::PrintToString(c.extra));
+        settings->FlushSelectedPlayers();
+        golfers.clear();
+        CGameManager::OfKernel()->Clear();
+        settings->GimmieDistance(36);
+        Start(2, {"Moreau", "Okafor"}, c.first, c.last);
+        for (const std::vector<int>& holers : c.holes) PlayFixedHole(holers);
+        ASSERT_TRUE(game.IsEndOfRound());
+        ASSERT_EQ(game.SetGameExtended(true), c.extends ? 1 : 0);
+        for (const std::vector<int>& holers : c.extra) {
+            ASSERT_FALSE(game.IsEndOfRound()) << "one more hole";
+            ASSERT_EQ(game.GetHoleNumber(), Game()->GetRound()->HoleNumber());
+            PlayFixedHole(holers);
+        }
+        EXPECT_TRUE(game.IsEndOfRound());
+        EXPECT_EQ(Game()->GetRound()->HoleNumber(), c.endHole);
+        EXPECT_EQ(game.GetMatchWinnerName(), c.winner);
+        EXPECT_EQ(game.GetMatchWinnerScore(), std::string(c.winner).empty() ? 0 : c.extends ? 1 : 2);
+    }
+}
+
 TEST_F(FormatGame, ScrambleTeamsShareTheirBallAndScore) {
     CTeam blue(1), red(2);
     Start(11, {"Moreau", "Hartley", "Lindqvist", "Okafor"}, 1, 2);

@@ -830,6 +830,116 @@ TEST_F(GameWorld, MulliganPutsTheBallBackWhereItWasStruck) {
     EXPECT_EQ(game.PlayHole(), 1) << "the hole goes on";
 }
 
+// The drop flow through the player command, as the HUD drives it: a ball in
+// the pond of hole 3 asks for a drop behind it; the ball is lifted and
+// dropped where the golfer stands, brought onto the line from the hole; the
+// golfer then starts its turn from it. A declared unplayable lie may be
+// taken back before the drop, and costs a stroke once dropped.
+TEST_F(GameWorld, DropFlowThroughThePlayerCommand) {
+    LoadCourse();
+    CPlayer* human = AddHuman();
+    settings->FirstHoleNumber(3);
+    settings->LastHoleNumber(3);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
+    ASSERT_TRUE(round->PlaceBall(0, {0, 0, 128 * 36.0}));
+    golfsim::play::SwingResult roll;
+    roll.plan.club = Clubs::kPutter;
+    roll.puttSpeedMps = roll.plan.puttSpeedMps = 12;
+    ASSERT_TRUE(round->PlayShot(0, roll));
+    ASSERT_EQ(round->GetGolfer(0)->lastShot.outcome, golfsim::play::ShotOutcome::Water);
+    const golfsim::play::Vec3 entry = round->GetGolfer(0)->lastShot.entry;
+    const golfsim::play::Vec3 pin = round->Pin();
+
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(id, 0));
+    EXPECT_TRUE(pc.IsDropRequired());
+    EXPECT_FALSE(pc.IsFreeRelief());
+    EXPECT_FALSE(pc.IsBallUnplayable());
+    // The drop zone lies from the hole back through where the ball went in.
+    const double dir = std::atan2(entry.x - pin.x, entry.z - pin.z);
+    EXPECT_NEAR(std::remainder(pc.GetDropZoneDir() - dir, 2 * M_PI), 0.0, 1e-3);
+    EXPECT_TRUE(pc.AllowsBackDrop(36.0f));
+    EXPECT_FALSE(pc.AllowsBackDrop(2000 * 36.0f)) << "past the course";
+    EXPECT_EQ(pc.CancelDrop(), 0) << "the water's drop is not the golfer's to take back";
+
+    pc.StartTurn();
+    ASSERT_EQ(pc.BeginDrop(), 1);
+    EXPECT_EQ(pc.PickupBall(), 1);
+    APosition ball;
+    ASSERT_EQ(pc.GetBallPosition(ball), 1);
+    Position side(ball.x + 5 * 36.0f, ball.y, ball.z);
+    human->UpdatePosition(&side);  // the golfer stands five yards off the line
+    pc.DropBall();
+    EXPECT_EQ(pc.FinishDrop(), 1);
+    EXPECT_FALSE(pc.IsDropRequired());
+    EXPECT_FALSE(pc.IsBallUnplayable());
+    EXPECT_EQ(pc.PickupBall(), 0) << "nothing to lift";
+    ASSERT_EQ(pc.GetBallPosition(ball), 1);
+    EXPECT_GT(std::hypot(ball.x - pin.x, ball.z - pin.z), std::hypot(entry.x - pin.x, entry.z - pin.z));
+    EXPECT_EQ(human->GetStrokesThisHole(), 2);
+    EXPECT_TRUE(pc.IsGone()) << "the golfer plays on from the drop";
+    pc.StartTurn();
+    EXPECT_TRUE(pc.AtBallPosition());
+
+    // An unplayable lie: declared, taken back, declared again and dropped.
+    ASSERT_EQ(pc.BeginDrop(), 1);
+    EXPECT_FALSE(pc.IsDropRequired()) << "declared, not required";
+    ASSERT_EQ(pc.CancelDrop(), 1);
+    EXPECT_EQ(human->GetStrokesThisHole(), 2);
+    ASSERT_EQ(pc.BeginDrop(), 1);
+    pc.DropBall();
+    if (pc.IsBallUnplayable()) {
+        ASSERT_EQ(pc.Redrop(&ball), 1);
+        pc.DropBall();
+        if (pc.IsBallUnplayable()) EXPECT_EQ(pc.PlaceDrop(), 1);
+    }
+    EXPECT_FALSE(pc.IsBallUnplayable());
+    EXPECT_EQ(human->GetStrokesThisHole(), 3);
+    EXPECT_EQ(pc.MoveToFairwayRelief(), 0) << "no relief due";
+}
+
+// Mulligans are held to what the game allows: none, one, or no limit (255).
+TEST_F(GameWorld, MulligansAreHeldToTheAllowance) {
+    LoadCourse();
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    const struct {
+        int allowed;
+        int taken;  // of three asked for, one after each shot
+    } cases[] = {{0, 0}, {1, 1}, {255, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        settings->FlushSelectedPlayers();
+        CGameManager::OfKernel()->Clear();
+        CPlayer* human = AddHuman();
+        ASSERT_NE(human, nullptr);
+        human->SetMulligansLeft(c.allowed);
+        CGameCommand game;
+        const int id = StartPairingZero(game);
+        PlayerCommand pc;
+        ASSERT_TRUE(pc.Select(id, 0));
+        ClickScript script;
+        CountingCallback cb;
+        int taken = 0;
+        for (int ask = 0; ask < 3; ++ask) {
+            pc.StartTurn();
+            script.Arm({100, -1, 2100});
+            ASSERT_TRUE(pc.Swing(&cb));
+            pc.WaitForBall();
+            pc.EndTurn();
+            pc.SetPostshot();
+            pc.FinishTurn();
+            if (pc.TakeMulligan()) ++taken;
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(human->GetMulligansUsed(), c.taken);
+        // Each refused mulligan leaves its stroke on the card.
+        EXPECT_EQ(human->GetStrokesThisHole(), 3 - c.taken);
+    }
+}
+
 // A career golfer's hole earns the trophies of its score only in a career
 // event: the prize is paid and the holing shot's replay is kept in the
 // golfer's career folder. The same hole in a normal game or in career

@@ -20,6 +20,8 @@
 #include "engine/Player.h"
 #include "engine/PlayerCommand.h"
 #include "engine/PlayerReference.h"
+#include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/MeterSwing.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
@@ -341,6 +343,42 @@ TEST_F(PlayerControlWorld, ComputerPlaysItsTurnToTheEnd) {
     ASSERT_TRUE(pc.Select(gameId, 0));
     EXPECT_TRUE(pc.IsTurnFinished());
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1);
+}
+
+// A computer golfer whose ball went into the pond drops by itself before its
+// next swing: the start of its turn takes the drop (no swing), the drop goes
+// to the peers, and the turn after it is played from the dropped ball.
+TEST_F(PlayerControlWorld, ComputerInWaterDropsBeforeItsNextSwing) {
+    settings->FirstHoleNumber(3);
+    settings->LastHoleNumber(3);
+    CPlayer* p = AddGolfer("Moreau");
+    ASSERT_TRUE(p && p->IsAIGolfer());
+    StartRound();
+    auto* engine = CGameManager::GameById(gameId);
+    golfsim::play::Round* round = engine->GetRound();
+    // Hole 3's pond lies 133 to 153 yards out: a ball rolled in from short of it.
+    ASSERT_TRUE(round->PlaceBall(0, {0, 0, 128 * 36.0}));
+    golfsim::play::SwingResult roll;
+    roll.plan.club = golfsim::play::Clubs::kPutter;
+    roll.puttSpeedMps = roll.plan.puttSpeedMps = 12;
+    ASSERT_TRUE(round->PlayShot(0, roll));
+    ASSERT_EQ(round->GetGolfer(0)->lastShot.outcome, golfsim::play::ShotOutcome::Water);
+    ASSERT_TRUE(round->IsDropPending(0));
+    engine->Golfer(0)->phase = golfsim::play::TurnPhase::Finished;
+    auto* ai = static_cast<AIGolfer*>(p);
+    ai->MustDropNextSwing(true);
+    engine->SyncPlayer(0);
+
+    auto* c = AddControl<ShownComputer>(0);
+    c->PushState(PLAYERCTRL_CHECK_NEXT_TO_PLAY);
+    for (int frame = 0; frame < 6000 && session->Of(10).empty(); ++frame) Frame();
+    EXPECT_GE(c->ranStates[PLAYERCTRL_DROP_BALL], 1) << "the start of the turn began the drop";
+    EXPECT_EQ(session->Of(44).size(), 1u + c->ranStates[PLAYERCTRL_FREE_RELIEF]) << "each drop to the peers";
+    EXPECT_FALSE(ai->MustDropNextSwing());
+    ASSERT_EQ(session->Of(10).size(), 1u) << "then it swings";
+    const auto& shot = round->GetGolfer(0)->lastShot;
+    EXPECT_EQ(round->LieAt(shot.from) & LIE_WATER, 0u) << "from the dropped ball";
+    EXPECT_EQ(p->GetStrokesThisHole(), 3) << "the roll, its penalty and the swing";
 }
 
 // Accelerated computer play: the address plays no motion and the turn's end
@@ -726,6 +764,7 @@ TEST_F(PlayerControlWorld, MulliganAtRestStartsTheTurnAgainFromTheStrikingSpot) 
     auto* h = AddControl<CountingHuman>(0);
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.GetPlayer()->SetMulligansLeft(3);  // the game allows three
     pc.StartTurn();
     pc.SetPreshot();
     APosition tee;

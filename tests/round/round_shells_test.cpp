@@ -19,6 +19,7 @@
 #include "engine/SituationCommand.h"
 #include "engine/TextRes.h"
 #include "hud/InterfaceControlShell.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "results/ResultsScreens.h"
@@ -573,6 +574,36 @@ TEST_F(ShellsWorld, SkillsHoleShowsDetailThenHandsOverTheWinnerLine) {
         << "the engine names no winner";
     EXPECT_GE(shell->FindState(GAMESHELL_BETWEEN_HOLES, false), 0);
 }
+
+// A match all square after its last hole: the box announces the extra hole
+// when the course has one, and the match goes on; on the course's last hole
+// the match is halved and the box says so.
+class AllSquareMatch : public ShellsWorld {
+protected:
+    void PlayHalvedHole(int hole, unsigned text, bool ends) {
+        settings->TypeOfPlay(2);
+        settings->FirstHoleNumber(hole);
+        settings->LastHoleNumber(hole);
+        ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+        ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Okafor", 0), nullptr);
+        auto* level = Load(new RecreationalLevelShell(session));
+        GameShell* shell = level->GetGameShell(0);
+        ASSERT_NE(shell, nullptr);
+        shell->ClearStates();
+        shell->StartHole();
+        golfsim::play::Round* round = CGameManager::GameById(shell->Game().GetGameID())->GetRound();
+        ASSERT_TRUE(round->PickUp(0));
+        ASSERT_TRUE(round->PickUp(1));
+        boxes.clear();
+        shell->FinishHole();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], std::string(GetString(text)));
+        EXPECT_EQ(shell->Game().IsEndOfRound(), ends);
+    }
+};
+
+TEST_F(AllSquareMatch, AnExtraHoleIsAnnouncedAndPlayed) { PlayHalvedHole(1, 24266, false); }
+TEST_F(AllSquareMatch, OnTheCoursesLastHoleTheMatchIsHalved) { PlayHalvedHole(18, 24252, true); }
 
 TEST_F(ShellsWorld, ShootoutEliminationMessageOnlyForTheViewedPairing) {
     settings->TypeOfPlay(13);

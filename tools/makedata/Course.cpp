@@ -186,8 +186,13 @@ CourseDef Heathfield() {
             h.areas.push_back(Ellipse(LIE_BUNKER, corner + side * (sideSign * 22 * kYard), 5 * kYard, 8 * kYard));
         if (pars[i] == 3)
             h.areas.push_back(Ellipse(LIE_WATER, green - d0 * (33 * kYard), 25 * kYard, 10 * kYard));
-        else if (i == 4 || i == 13)
-            h.areas.push_back(Ellipse(LIE_WATER, corner - side * (sideSign * 32 * kYard), 12 * kYard, 30 * kYard));
+        else if (i == 4 || i == 13)  // lateral water beside the corner
+            h.areas.push_back(Ellipse(LIE_WATER | LIE_HAZARD, corner - side * (sideSign * 32 * kYard), 12 * kYard, 30 * kYard));
+
+        // 9's out-of-bounds fence down the left; no tree stands past it.
+        if (i == 8)
+            h.areas.push_back(Capsule(LIE_OUT_OF_BOUNDS, back + side * (-40 * kYard) + d0 * (60 * kYard),
+                                      corner + side * (-40 * kYard), 6 * kYard));
 
         // Stands of trees in the rough beside the fairways, sides taking turns, and behind some greens.
         const float beside = 31 * kYard;
@@ -208,6 +213,14 @@ CourseDef Heathfield() {
             alongside(corner, green, 0.4f, first);
         }
         if (i % 3 != 1) PlantStand(h, green + d1 * (40 * kYard), stand++);
+
+        // Free relief on 6, painted over the rest after the trees: ground
+        // under repair on the fairway and a cart path beside the tee.
+        if (i == 5) {
+            h.areas.push_back(Ellipse(LIE_FAIRWAY | LIE_FREE_DROP, back + d0 * (235 * kYard), 8 * kYard, 6 * kYard));
+            h.areas.push_back(Capsule(LIE_ROUGH | LIE_FREE_DROP, back + side * (-20 * kYard) + d0 * (5 * kYard),
+                                      back + side * (-20 * kYard) + d0 * (45 * kYard), 1.5f * kYard));
+        }
         c.holes.push_back(std::move(h));
     }
     return c;

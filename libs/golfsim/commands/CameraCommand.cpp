@@ -151,8 +151,14 @@ void CCameraCommand::ViewFlagSoftware() {
     WithRig(kernel, value, [](CameraRig& rig) { rig.ViewFlag(false, Now()); });
 }
 
-// Golfers are drawn as plain figures that never hide the view: nothing to adjust.
-void CCameraCommand::AdjustGolfers(int) {}
+// The game's golfers are placed again after the render settings changed:
+// each where the play has put it, the figures redrawn.
+void CCameraCommand::AdjustGolfers(int game) {
+    golfsim::play::EngineGame* g = kernel && kernel->GameManager() ? kernel->GameManager()->Get(game) : nullptr;
+    if (!g) return;
+    for (int i = 0; i < g->NumGolfers(); ++i) g->SyncPlayer(i);
+    g->UpdateScene();
+}
 
 void CCameraCommand::FlyOverHole(float speed) {
     WithRig(kernel, value, [&](CameraRig& rig) { rig.FlyOverHole(speed, Now()); });

@@ -73,7 +73,16 @@ int CGameCommand::EndGame() {
     EngineGame* g = GameOf(gameId);
     return g && g->EndGame() ? 1 : 0;
 }
-int CGameCommand::PlayerMovement() { return 0; }
+// The golfers go where the play has put them (each to its ball, the
+// waiting ones aside) and the view shows it; the golfer whose go it is, or
+// -1 when nobody is to play.
+int CGameCommand::PlayerMovement() {
+    EngineGame* g = GameOf(gameId);
+    if (!g || !g->GetRound() || !g->GetRound()->IsHolePlaying()) return -1;
+    for (int i = 0; i < g->NumGolfers(); ++i) g->SyncPlayer(i);
+    g->UpdateScene();
+    return g->CurrentPlayer();
+}
 // The shootout's tied golfers each chip once from a spot off the green.
 int CGameCommand::SetupChipOff() {
     EngineGame* g = GameOf(gameId);
@@ -89,9 +98,22 @@ int CGameCommand::SetGameExtended(bool extended) {
 void CGameCommand::SetHoleNumber(int hole, bool restart) {
     if (EngineGame* g = GameOf(gameId)) g->SetHoleNumber(restart ? hole + 1 : hole);
 }
-void CGameCommand::ClearNextToPlay() {}
-void CGameCommand::HidePlayers(bool, bool) {}
-unsigned long CGameCommand::ClearOutGallery(int) { return 0; }
+// The camera's choice of golfer is dropped: the view follows the golfer
+// whose go it is.
+void CGameCommand::ClearNextToPlay() {
+    if (EngineGame* g = GameOf(gameId)) g->SetViewedPlayer(-1);
+}
+// The golfers' figures leave the view (their balls stay) or come back.
+void CGameCommand::HidePlayers(bool hide, bool) {
+    if (EngineGame* g = GameOf(gameId)) g->HideGolfers(hide);
+}
+// No gallery stands on this engine's courses, and the waiting golfers
+// already stand back from the line of play: nobody is moved (0).
+unsigned long CGameCommand::ClearOutGallery(int player) {
+    EngineGame* g = GameOf(gameId);
+    if (g && g->Golfer(player)) g->UpdateScene();
+    return 0;
+}
 
 // No game: the position is not a valid place to move to.
 void CGameCommand::ValidMovePosition(int, Position&, bool& valid, bool& changed) {
@@ -110,7 +132,11 @@ bool CGameCommand::AllPlayersOnGreen() {
     }
     return true;
 }
-bool CGameCommand::IsCanceled() { return false; }
+// Every golfer of the game left it.
+bool CGameCommand::IsCanceled() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->IsCanceled();
+}
 bool CGameCommand::IsChipOffRequired() {
     EngineGame* g = GameOf(gameId);
     return g && g->IsChipOffRequired();
@@ -123,7 +149,10 @@ bool CGameCommand::IsGameExtended() {
     EngineGame* g = GameOf(gameId);
     return g && g->IsExtended();
 }
-bool CGameCommand::IsGroupOnTee() { return false; }
+bool CGameCommand::IsGroupOnTee() {
+    EngineGame* g = GameOf(gameId);
+    return g && g->IsGroupOnTee();
+}
 bool CGameCommand::IsLastHole() {
     EngineGame* g = GameOf(gameId);
     return g && g->GetRound() && g->GetRound()->IsLastHole();

@@ -13,6 +13,8 @@
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/Round.h"
 
+#include <cmath>
+
 using golfsim::play::Clubs;
 using golfsim::play::EngineGame;
 using golfsim::play::GameGolfer;
@@ -102,9 +104,11 @@ void PlayerCommand::StartTurn() {
     g->StartTurn(player);
 }
 
+// True once per change of what the golfer's synchronise record carries
+// while it waits, so the peers get one record per change.
 bool PlayerCommand::WaitTurn() {
     SELECTED(false);
-    return g->WaitTurn(player);
+    return g->WaitChanged(player);
 }
 
 int PlayerCommand::EndTurn() {
@@ -129,8 +133,28 @@ int PlayerCommand::SetPostshot() {
 
 
 
-int PlayerCommand::SetShotType(ShotType) { return 0; }
-int PlayerCommand::SetShotZone() { return 0; }
+// Sets the golfer's shot type (both of its fields); the next swing plays it.
+int PlayerCommand::SetShotType(ShotType type) {
+    SELECTED(0);
+    const int t = static_cast<int>(type);
+    if (t < SHOT_POWER_TEE || t > SHOT_SAND) return 0;
+    g->Golfer(player)->player->SetShotType(static_cast<ShotTypeE>(t));
+    return 1;
+}
+// The shot is played from where the ball lies now: the ball's lie is taken
+// again from the course there. 0 when the ball is off the course's holes.
+int PlayerCommand::SetShotZone() {
+    SELECTED(0);
+    golfsim::play::Round* r = g->GetRound();
+    CPlayer* p = g->Golfer(player)->player;
+    if (!r || !r->IsHolePlaying()) return 0;
+    const Position* at = p->GetBallPosition();
+    if (!std::isfinite(at->x) || !std::isfinite(at->z)) return 0;
+    Position ball(*at);
+    ball.SetAttribute(r->LieAt(golfsim::play::Vec3{at->x, at->y, at->z}));
+    p->UpdateBallPosition(&ball);
+    return 1;
+}
 // The golfer's team goes on from this golfer's ball.
 void PlayerCommand::SelectShot(int golfer) {
     SELECTED();
@@ -141,11 +165,32 @@ void PlayerCommand::ChangeClub(unsigned long club) {
     // Variants (21..44) are played with the club they stand for.
     if (club <= static_cast<unsigned long>(kLastVariantClub)) g->ChangeClub(player, static_cast<int>(club));
 }
-void PlayerCommand::DoMotion(unsigned long) {}
-void PlayerCommand::CaddyConsultation() {}
-void PlayerCommand::RotateToFlag() {}
-void PlayerCommand::PlacePin() {}
-void PlayerCommand::ViewPlayer(unsigned long) {}
+// The golfer's figure plays the motion (as a practice swing).
+void PlayerCommand::DoMotion(unsigned long motion) {
+    SELECTED();
+    g->DoMotion(player, motion);
+}
+// The caddie takes the club for the lie and the shot type that suits it.
+void PlayerCommand::CaddyConsultation() {
+    SELECTED();
+    g->CaddyConsultation(player);
+}
+// The golfer aims straight at the flag.
+void PlayerCommand::RotateToFlag() {
+    SELECTED();
+    g->RotateToFlag(player);
+}
+// The flag stands in the cup of the hole being played (the view shows it).
+void PlayerCommand::PlacePin() {
+    SELECTED();
+    g->UpdateScene();
+}
+// The camera follows this golfer in its game.
+void PlayerCommand::ViewPlayer(unsigned long) {
+    SELECTED();
+    g->SetViewedPlayer(player);
+    g->UpdateScene();
+}
 // The golfer's player left the game: the golfers of its machine play no more.
 void PlayerCommand::LeaveGame() {
     SELECTED();
@@ -159,7 +204,11 @@ void PlayerCommand::MissedBall() {
     SELECTED();
     g->MissedBall(player);
 }
-void PlayerCommand::SetIgnoreSetShotTypeForCommentary(bool) {}
+// The commentary passes over the shot type that changed with the club.
+void PlayerCommand::SetIgnoreSetShotTypeForCommentary(bool ignore) {
+    SELECTED();
+    g->SetIgnoreShotTypeComment(player, ignore);
+}
 int PlayerCommand::WaitForBall() {
     SELECTED(0);
     return g->WaitForBall(player) ? 1 : 0;
@@ -174,8 +223,17 @@ bool PlayerCommand::Swing(SwingMessageCallBackC* callback) {
     SELECTED(false);
     return g->Swing(player, callback);
 }
-bool PlayerCommand::SuggestSwing(SwingMessageCallBackC*) { return false; }
-bool PlayerCommand::VantrelSwing(SwingMessageCallBackC*) { return false; }
+// The swing with the club, aim and strength the computer golfers' planner
+// chooses, hit by the player through the meter.
+bool PlayerCommand::SuggestSwing(SwingMessageCallBackC* callback) {
+    SELECTED(false);
+    return g->SuggestSwing(player, callback);
+}
+// No shot-tracking data ships: the planner's shot struck as planned.
+bool PlayerCommand::VantrelSwing(SwingMessageCallBackC* callback) {
+    SELECTED(false);
+    return g->TrackedSwing(player, callback);
+}
 bool PlayerCommand::TakeGimmie() {
     SELECTED(false);
     return g->TakeGimmie(player);
@@ -231,8 +289,17 @@ bool PlayerCommand::IsHuman() {
     const unsigned char kind = g->Golfer(player)->player->GetPlayerType();
     return kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER || kind == PLAYERTYPE_REMOTE_HUMAN;
 }
-bool PlayerCommand::IsHumanTeam() { return false; }
-bool PlayerCommand::IsLeftHanded() { return false; }
+// The golfer's side has a human: its team has one, or it plays alone and is one.
+bool PlayerCommand::IsHumanTeam() {
+    SELECTED(false);
+    const int team = g->TeamOf(player);
+    if (team >= 0) return g->HasHumanMember(team, false);
+    return IsHuman();
+}
+bool PlayerCommand::IsLeftHanded() {
+    SELECTED(false);
+    return g->Golfer(player)->player->IsLefty();
+}
 bool PlayerCommand::IsLocalHuman() {
     SELECTED(false);
     CPlayer* p = g->Golfer(player)->player;
@@ -242,7 +309,22 @@ bool PlayerCommand::IsNextToPlay() {
     SELECTED(false);
     return g->IsNextToPlay(player);
 }
-bool PlayerCommand::IsOverallLeader() { return false; }
+// No golfer of any game of the round stands better against par over the
+// finished holes (ties lead together); golfers who left are not counted.
+bool PlayerCommand::IsOverallLeader() {
+    SELECTED(false);
+    CGameManager* manager = CGameManager::OfKernel();
+    const golfsim::play::Round* own = g->GetRound();
+    if (!manager || !own || own->GetGolfer(player)->suspended) return false;
+    const int mine = own->ScoreToPar(player);
+    for (int id = 0; id < manager->NumGames(); ++id) {
+        EngineGame* other = manager->Get(id);
+        const golfsim::play::Round* r = other ? other->GetRound() : nullptr;
+        for (int i = 0; r && i < r->NumGolfers(); ++i)
+            if (!r->GetGolfer(i)->suspended && r->ScoreToPar(i) < mine) return false;
+    }
+    return true;
+}
 bool PlayerCommand::IsPickupSuggested() {
     SELECTED(false);
     return g->IsPickupSuggested(player);
@@ -256,11 +338,11 @@ bool PlayerCommand::IsSuspended() {
     const golfsim::play::Golfer* rg = g->GetRound() ? g->GetRound()->GetGolfer(player) : nullptr;
     return rg && rg->suspended;
 }
-// The swing runs while the meter swings the figure, and while the golfer's
-// shot is being played back in a replay.
+// The swing runs while the meter swings the figure, through the follow-through,
+// and while the golfer's shot is being played back in a replay.
 bool PlayerCommand::IsSwingInProgress() {
     SELECTED(false);
-    return g->Golfer(player)->meterSwing >= 0 || g->ReplayFrame(player);
+    return g->IsSwingInProgress(player) || g->ReplayFrame(player);
 }
 // A golfer of this machine whose control method is the mouse swing.
 bool PlayerCommand::IsOrvanePlayer() {

@@ -4,6 +4,7 @@
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "libs/golfsim/play/EngineGame.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "engine/Player.h"
 
 namespace {
@@ -45,7 +46,14 @@ CMachineSettings* CSystemCommand::GetMachineSettings() const { return kernel ? k
 
 CRenderSettings* CSystemCommand::GetRenderSettings() const { return kernel ? kernel->RenderSettings() : nullptr; }
 
-void CSystemCommand::SetTrancerOn(bool on) { systemState.tracerOn = on; }
+// The ball tracer of the course view.
+void CSystemCommand::SetTrancerOn(bool on) {
+    systemState.tracerOn = on;
+    golfsim::play::SetTracer(on);
+    if (CGameManager* manager = CGameManager::OfKernel())
+        for (int id = 0; id < manager->NumGames(); ++id)
+            if (golfsim::play::EngineGame* game = manager->Get(id); game && !game->IsEnded()) game->UpdateScene();
+}
 
 // Every golfer the client owned plays no more turns (its player left).
 bool CSystemCommand::SuspendRemotePlayer(int client) {
@@ -87,7 +95,19 @@ bool CAnimationCommand::Play() {
     return true;
 }
 
-bool CAnimationCommand::Stop() { return false; }
+// The golfers' motions in the course view stop where they are (the view
+// that showed them is going); false without an animator.
+bool CAnimationCommand::Stop() {
+    if (!GetAnimator()) return false;
+    if (CGameManager* manager = CGameManager::OfKernel())
+        for (int id = 0; id < manager->NumGames(); ++id) {
+            golfsim::play::EngineGame* game = manager->Get(id);
+            if (!game || game->IsEnded()) continue;
+            for (int i = 0; i < game->NumGolfers(); ++i) game->Golfer(i)->motion = 0;
+            game->UpdateScene();
+        }
+    return true;
+}
 
 void CAnimationCommand::AddAnimation(Animate* animation) {
     if (Animator* a = GetAnimator(); a && animation) a->AddAnimation(animation);

@@ -25,6 +25,7 @@ constexpr double kRollNormalSpeed = 0.6;     // m/s; below this a bounce becomes
 constexpr double kAirClearance = 0.01;       // m kept between a long step and the highest ground
 constexpr double kSampleMargin = 0.001;      // m over the slope's bound before a sample is skipped
 constexpr double kObstacleKeep = 0.15;       // share of its speed a ball keeps flying into a canopy
+constexpr double kMaxSpinAxisDeg = 60.0;
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -134,7 +135,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
                       const Ground& ground, const FlightConfig& config) {
     FlightResult r;
     if (!std::isfinite(launch.ballSpeedMph) || !std::isfinite(launch.launchDeg) ||
-        !std::isfinite(launch.spinRpm) || !std::isfinite(launch.directionDeg) || !Finite(startIn) ||
+        !std::isfinite(launch.spinRpm) || !std::isfinite(launch.directionDeg) ||
+        !std::isfinite(launch.spinAxisDeg) || !Finite(startIn) ||
         !Finite(windMph) || !std::isfinite(config.airDensity) || !std::isfinite(config.dt) ||
         !std::isfinite(config.stimp) || !std::isfinite(config.airStep) || !std::isfinite(config.rollStep) ||
         !std::isfinite(config.rollSpacing)) {
@@ -142,7 +144,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         return r;
     }
     if (launch.ballSpeedMph < 0 || launch.ballSpeedMph > 250 || launch.launchDeg < -10 || launch.launchDeg > 89 ||
-        std::fabs(launch.spinRpm) > 15000 || std::fabs(launch.directionDeg) > 180) {
+        std::fabs(launch.spinRpm) > 15000 || std::fabs(launch.directionDeg) > 180 ||
+        std::fabs(launch.spinAxisDeg) > kMaxSpinAxisDeg) {
         r.error = "launch out of range";
         return r;
     }
@@ -160,7 +163,10 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     const double up = launch.launchDeg * kPi / 180.0;
     const double v0 = launch.ballSpeedMph * kMpsPerMph;
     const Vec3 wind{windMph.x * kMpsPerMph, 0, windMph.z * kMpsPerMph};
-    const Vec3 axis{-std::cos(dir), 0, std::sin(dir)};  // backspin axis
+    // The backspin axis, tipped by the tilt: its upward part turns the lift
+    // sideways.
+    const double tilt = launch.spinAxisDeg * kPi / 180.0;
+    const Vec3 axis{-std::cos(dir) * std::cos(tilt), std::sin(tilt), std::sin(dir) * std::cos(tilt)};
     const double area = kPi * kBallRadius * kBallRadius;
     const double k = 0.5 * config.airDensity * area / kBallMass;
 

@@ -74,6 +74,9 @@ struct Launch {
     double launchDeg = 0;     // above the horizontal
     double spinRpm = 0;       // backspin
     double directionDeg = 0;  // left/right of +z, positive to the right (+x)
+    // Tilt of the spin axis seen from behind the ball: positive tips the
+    // lift to the right, so the ball curves right (a right-hander's fade).
+    double spinAxisDeg = 0;
 };
 
 struct FlightConfig {

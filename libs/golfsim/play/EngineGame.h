@@ -53,6 +53,14 @@ struct GameGolfer {
     OrvaneInfo orvane;                  // the last full meter swing's mouse-swing figures
     bool hasOrvane = false;
     career::TrophyWatch trophies;       // a career golfer's trophies won in this game
+
+    // Shot setup and the turn's other operations (GameShot.cpp).
+    std::vector<uint8_t> waitRecord;    // the synchronise record WaitChanged last answered for
+    bool ignoreShotTypeComment = false; // the shot type changed with the club unchanged
+    bool hasSuggestedPlan = false;      // the next human swing plays suggestedPlan
+    ShotPlan suggestedPlan;
+    unsigned long motion = 0;           // the motion the figure plays (0: none)
+    DWORD motionStart = 0;
 };
 
 // One pairing's game. Every turn operation takes the golfer's index and
@@ -166,6 +174,8 @@ public:
     int MatchWinnerScore() const;
     std::string MatchWinnerName() const;
     bool IsMatchWinnerHuman() const;
+    // A match whose planned holes are over with the sides all square.
+    bool IsMatchTiedAtEnd() const;
     // Skills: the skill of the hole, each golfer's measure per skill (< 0:
     // none), the skill's winner.
     int Skill() const { return skill_; }
@@ -177,6 +187,38 @@ public:
     int SkillWinner(int skill) const;
     int OverallSkillsWinner() const;
     bool OneSkillOnly() const;
+    // Shot setup and the turn's other operations (GameShot.cpp).
+    // The setup the golfer's next swing plays: its shot type, the setup its
+    // body's skeleton took from the HUD, its hand.
+    ShotSetup SetupFor(int i);
+    // The swing with the club, aim and strength the computer golfers'
+    // planner chooses for the golfer's ball, hit through the meter.
+    bool SuggestSwing(int i, SwingMessageCallBackC* cb);
+    // A tracked shot: the planner's shot struck as planned.
+    bool TrackedSwing(int i, SwingMessageCallBackC* cb);
+    // The golfer waits (WaitTurn) and its synchronise record changed since
+    // the last time this answered true.
+    bool WaitChanged(int i);
+    bool RotateToFlag(int i);
+    // The caddie takes the club for the lie and the shot type that suits it.
+    bool CaddyConsultation(int i);
+    // The caddie takes the club and the golfer the shot type that suits it,
+    // its setup cleared for the HUD to set again.
+    void TakeShotTypeFor(int i, int club);
+    static constexpr DWORD kMotionMs = 1500;
+    bool DoMotion(int i, unsigned long motion);
+    bool IsMotionPlaying(int i) const;
+    // The meter runs, or the ball has just left the club.
+    bool IsSwingInProgress(int i) const;
+    void SetIgnoreShotTypeComment(int i, bool ignore);
+    bool IgnoreShotTypeComment(int i) const;
+    void HideGolfers(bool hide);
+    bool GolfersHidden() const { return golfersHidden_; }
+    // Every golfer of the game left it (suspended).
+    bool IsCanceled() const;
+    // The hole is played and no golfer has struck a shot on it yet.
+    bool IsGroupOnTee() const;
+
     // Teams: a golfer's team (-1 alone); its choice of ball.
     int TeamOf(int i) const;
     bool IsTeamChoiceOpen(int i) const;
@@ -220,6 +262,30 @@ public:
     bool FollowLastShot(int i, const Vec3& at);
     // Practice: the hole being played is left unscored (for another hole).
     bool LeavePracticeHole();
+    // ---- relief and drops (GameRelief.cpp) ----
+    // A relief is due before the golfer plays on (not one it declared).
+    bool IsDropRequired(int i) const;
+    bool IsFreeRelief(int i) const;
+    // The dropped ball came to rest outside the relief's area.
+    bool IsBallUnplayable(int i) const;
+    // Radians from +z towards +x: from the hole back through the relief's reference.
+    float DropZoneDir(int i) const;
+    bool AllowsBackDrop(int i, float distance) const;
+    // A pending relief starts; without one a person declares the ball unplayable.
+    bool BeginDrop(int i);
+    bool PickupBall(int i);
+    // Drops where the golfer stands (a computer: at the rule's spot).
+    bool DropBall(int i);
+    bool FinishDrop(int i);
+    bool CancelDrop(int i);
+    bool Redrop(int i);
+    bool PlaceDrop(int i);
+    // The relief taken at once at the rule's spot.
+    bool MoveToFairwayRelief(int i);
+    // Stroke and distance (CPlayer::UseReHit).
+    bool ReHit(int i);
+    // The engine game that plays this golfer, and its index there.
+    static EngineGame* OfPlayer(const CPlayer* player, int* index);
 
     // ---- saved games (SavedRound.cpp) ----
     // The round as it stands; false before StartGame or after EndGame.
@@ -247,6 +313,8 @@ private:
     void FormatsAtFinishHole();  // before the round records the hole
     void FormatsAfterFinishHole();
     void UpdateTeams();
+    // After a relief step: the golfer plays on from the ball in play.
+    void AfterRelief(int i);
     // The first golfer other than except whose turn is under way; -1 when none.
     int MidTurn(int except) const;
     bool Hit(int i, const SwingResult& swing);
@@ -289,6 +357,7 @@ private:
     ReplayStore replays_;
     ReplayPlayback playback_;
     int replayGolfer_ = -1;
+    bool golfersHidden_ = false;  // HideGolfers
 };
 
 }  // namespace golfsim::play

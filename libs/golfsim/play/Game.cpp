@@ -18,6 +18,7 @@
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 
@@ -93,6 +94,7 @@ bool EngineGame::Build(std::string* error) {
         if (!p || p->Pairing(-1) != pairing_) continue;
         GameGolfer g;
         g.player = p;
+        p->MakeBody();  // the skeleton takes the shot setup and the hand
         if (p->IsAIGolfer() && !p->IsRemote()) {
             const AIAbilityVal& ability = static_cast<AIGolfer*>(p)->GetAIAbility()->values.base.values;
             g.decider = MakeComputerGolfer(ability);
@@ -145,6 +147,8 @@ bool EngineGame::Build(std::string* error) {
             if (g.player->ClubExists(c)) bag |= 1u << c;
         if (bag && !(bag & (1u << Clubs::kPutter))) bag = Clubs::StandardBag();
         const int index = round_->AddGolfer(g.player->GetName(), human, g.powerAttr, nullptr, bag);
+        // Relief is taken through the program's drop flow (GameRelief.cpp).
+        round_->SetHandDrops(index, true);
         // The golfer's side, numbered in the order the teams first appear.
         if (CTeam* team = g.player->GetTeam()) {
             auto at = std::find(teams_.begin(), teams_.end(), team);
@@ -360,7 +364,8 @@ void EngineGame::SyncPlayer(int i) {
     if (!flying && g->phase != TurnPhase::Postshot) {
         // The golfer stands to the side of the ball, square to the aim.
         const double aim = p->AimAngle();
-        Vec3 at{rg->ball.x - kStance * std::cos(aim), rg->ball.y, rg->ball.z + kStance * std::sin(aim)};
+        const double side = p->IsLefty() ? -kStance : kStance;  // a left-hander stands across the line
+        Vec3 at{rg->ball.x - side * std::cos(aim), rg->ball.y, rg->ball.z + side * std::sin(aim)};
         flight::GroundSample s;
         uint32_t lie = rg->lie;
         if (round_->IsHolePlaying() && round_->HoleGround().At(at.x, at.z, &s)) at.y = s.height, lie = s.lie;
@@ -420,6 +425,7 @@ void EngineGame::UpdateScene() {
     scene.hasPin = true;
     scene.pin = f(round_->Pin());
     scene.time = static_cast<float>(platform::Now()) / 1000.0f;
+    std::vector<std::pair<size_t, float>> moving;  // figures in a motion, and how far
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         const play::Golfer* rg = round_->GetGolfer(i);
@@ -428,6 +434,7 @@ void EngineGame::UpdateScene() {
         if (between && !replay) continue;
         if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight && !replay)) continue;
         scene.balls.push_back(f(replay ? playback_.BallAt(platform::Now()) : ShownBall(i)));
+        if (golfersHidden_) continue;  // balls only
         const Position* body = g.player->GetBodyPosition();
         view::Golfer figure;
         figure.at = view::Vec3{body->x, body->y, body->z};
@@ -435,10 +442,12 @@ void EngineGame::UpdateScene() {
         // Facing the aim; at the ball on its turn, swinging with the meter,
         // held in the finish while its ball flies, upright otherwise.
         figure.facing = g.player->AimAngle();
+        figure.leftHanded = g.player->IsLefty();
         if (replay) {
             const KeptShot& shot = playback_.Shot();
-            const Vec3 at{shot.from.x - kStance * std::cos(shot.aim), shot.from.y,
-                          shot.from.z + kStance * std::sin(shot.aim)};
+            const double side = figure.leftHanded ? -kStance : kStance;
+            const Vec3 at{shot.from.x - side * std::cos(shot.aim), shot.from.y,
+                          shot.from.z + side * std::sin(shot.aim)};
             figure.at = f(at);
             figure.at.y = cameras->TerrainHeight(figure.at.x, figure.at.z);
             figure.facing = shot.aim;
@@ -458,6 +467,9 @@ void EngineGame::UpdateScene() {
         } else if (g.phase == TurnPhase::Preshot && round_->IsNextToPlay(i)) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = view::kSwingAddress;
+        } else if (IsMotionPlaying(i)) {
+            moving.emplace_back(scene.golfers.size(),
+                                static_cast<float>(platform::Now() - g.motionStart) / static_cast<float>(kMotionMs));
         }
         scene.golfers.push_back(figure);
         if (g.phase == TurnPhase::InFlight && !g.trail.empty()) {
@@ -466,7 +478,20 @@ void EngineGame::UpdateScene() {
             for (size_t k = 0; k < n; ++k) scene.trail.push_back(f(g.trail[k]));
         }
     }
+    // The tracer keeps the viewed golfer's last flight drawn once it is over.
+    if (Tracer() && scene.trail.empty()) {
+        const int v = ViewedPlayer();
+        const play::Golfer* rg = v >= 0 ? round_->GetGolfer(v) : nullptr;
+        if (rg && golfers_[static_cast<size_t>(v)].phase != TurnPhase::InFlight && rg->lastShot.trail.size() > 1 &&
+            rg->lastShot.outcome != ShotOutcome::Missed)
+            for (const Vec3& p : rg->lastShot.trail) scene.trail.push_back(f(p));
+    }
     StandAside(scene, *cameras);
+    // A motion (DoMotion) plays as a practice swing where the golfer stands.
+    for (const auto& [k, progress] : moving) {
+        scene.golfers[k].pose = view::GolferPose::Swing;
+        scene.golfers[k].swing = progress;
+    }
     cameras->SetScene(scene);
 }
 

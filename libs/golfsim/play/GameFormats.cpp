@@ -175,7 +175,17 @@ void EngineGame::FormatsAtFinishHole() {
              winner >= 0 ? golfers_[static_cast<size_t>(winner)].player->GetName() : "nobody");
 }
 
+bool EngineGame::IsMatchTiedAtEnd() const {
+    return IsMatchFormat() && round_ && round_->IsEndOfRound() && MatchSides().size() >= 2 && Match(nullptr).margin == 0;
+}
+
 void EngineGame::FormatsAfterFinishHole() {
+    // An extended match still all square plays on until a side wins a hole
+    // (while the course has holes).
+    if (extended_ && IsMatchTiedAtEnd() && round_->ExtendRound()) {
+        holeNumber_ = round_->HoleNumber();
+        for (GameGolfer& g : golfers_) g.player->SetEndOfRound(false);
+    }
     if (typeOfPlay_ == kShootout && pendingLoser_ >= 0) {
         TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shootout: %s is eliminated after hole %d\n",
                                               golfers_[static_cast<size_t>(pendingLoser_)].player->GetName(),
@@ -286,7 +296,8 @@ int EngineGame::SkinsWon(int i) const {
 
 bool EngineGame::SetExtended(bool on) {
     if (!on) return extended_ = false, true;
-    if (!lastCarry_ || !round_ || !round_->ExtendRound()) return false;
+    // Skins carried past the last hole, or a match all square after it.
+    if ((!lastCarry_ && !IsMatchTiedAtEnd()) || !round_ || !round_->ExtendRound()) return false;
     extended_ = true;
     lastCarry_ = false;
     holeNumber_ = round_->HoleNumber();

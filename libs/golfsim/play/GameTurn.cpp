@@ -8,12 +8,14 @@
 #include <numbers>
 
 #include "engine/Caddy.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "platform/platform.h"
 
 namespace golfsim::play {
@@ -38,12 +40,13 @@ double ReadPuttSpeed(const SWINGINFO_MSG& rec) {
 // Passes the meter's message on, once the record also holds the putt speed.
 class Relay : public SwingMessageCallBackC {
 public:
-    Relay(CPlayer* player, SwingMessageCallBackC* inner, double fullPuttSpeed)
-        : player_(player), inner_(inner), fullPuttSpeed_(fullPuttSpeed) {}
+    Relay(CPlayer* player, SwingMessageCallBackC* inner, double fullPuttSpeed, const ShotSetup& setup)
+        : player_(player), inner_(inner), fullPuttSpeed_(fullPuttSpeed), setup_(setup) {}
     void OnSwingMessage() override {
         called = true;
         SWINGINFO_MSG* rec = player_->GetSwing();
         if (rec && (rec->flags & kSwingPutt)) StorePuttSpeed(rec, rec->power * fullPuttSpeed_);
+        StoreSetup(rec, setup_);  // the peers fly the shot as set up here
         if (inner_) inner_->OnSwingMessage();
     }
     bool called = false;
@@ -52,6 +55,7 @@ private:
     CPlayer* player_;
     SwingMessageCallBackC* inner_;
     double fullPuttSpeed_;
+    ShotSetup setup_;
 };
 
 // The program's frames, with the golfer's figure following the meter.
@@ -77,6 +81,19 @@ void ToRecordPrecision(SwingResult* r, const SWINGINFO_MSG* rec) {
 }
 
 double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The shot as played, for the ball-flight log: where from, where the ball
+// ended (before any drop), the aim and the setup it was played with.
+void LogShot(const CPlayer& p, const ShotRecord& shot, const SwingResult& swing) {
+    const Vec3 end = shot.trail.empty() ? shot.to : shot.trail.back();
+    TypedDebugStrings::GetInstance()->Log(
+        DEBUG_BALLFLIGHT,
+        "Shot %s: club %d, type %d, face %.3f, %s, aim %.4f, from %.1f %.1f, rest %.1f %.1f\n", p.GetName(),
+        shot.club, swing.setup.shotType,
+        swing.setup.hasValues ? swing.setup.values[0] : DefaultSetup(swing.setup.shotType).values[0],
+        swing.setup.leftHanded ? "left-handed" : "right-handed", swing.plan.aimDeg / kDegPerRad, shot.from.x,
+        shot.from.z, end.x, end.z);
+}
 
 }  // namespace
 
@@ -131,6 +148,8 @@ bool EngineGame::StartTurn(int i) {
     // Aim at the pin (radians from +z towards +x).
     g->player->AimAngle(static_cast<float>(std::atan2(c.pin.x - c.ball.x, c.pin.z - c.ball.z)), 0);
     g->player->SetLastClub(static_cast<char>(g->club));
+    // Each shot starts with the shot type that suits the club, set up afresh.
+    TakeShotTypeFor(i, g->club);
     g->player->SetFinishedTurn(false);
     g->player->SetPreshot();
     SyncPlayer(i);
@@ -165,6 +184,12 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
     GameGolfer* g = Golfer(i);
     if (!g || g->phase != TurnPhase::Preshot || !IsNextToPlay(i)) return false;
     CPlayer* p = g->player;
+    // A relief still due is taken at the rule's spot before the ball is struck.
+    if (round_->IsDropPending(i)) {
+        round_->SettleDrop(i);
+        if (p->IsAIGolfer()) static_cast<AIGolfer*>(p)->MustDropNextSwing(false);
+        SyncPlayer(i);
+    }
     const ShotContext c = round_->ContextFor(i);
     SwingResult result;
     if (p->IsRemote()) {
@@ -178,6 +203,7 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         result.errorDeg = std::isfinite(rec->accuracy) ? rec->accuracy : 0.0;
         result.puttSpeedMps = result.plan.puttSpeedMps = ReadPuttSpeed(*rec);
         result.missed = (rec->flags & kSwingMissedBall) != 0;
+        ReadSetup(*rec, &result.setup);
         if (cb) cb->OnSwingMessage();
     } else if (g->decider) {
         result = g->decider->Decide(c, rng_);
@@ -196,13 +222,18 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         if (cb) cb->OnSwingMessage();
     } else {
         // The local human's meter swing with the club in hand along the aim.
-        const ShotPlan plan = HumanPlan(c, g->club, p->AimAngle() * kDegPerRad, g->clubChosen);
-        Relay relay(p, cb, plan.puttSpeedMps);
+        // The planner's shot when one was suggested (SuggestSwing).
+        const ShotPlan plan = g->hasSuggestedPlan ? g->suggestedPlan
+                                                  : HumanPlan(c, g->club, p->AimAngle() * kDegPerRad, g->clubChosen);
+        g->hasSuggestedPlan = false;
+        const ShotSetup setup = SetupFor(i);
+        Relay relay(p, cb, plan.puttSpeedMps, setup);
         FigureSwingIO io([this, i](float phase) {
             if (GameGolfer* held = Golfer(i)) held->meterSwing = phase;
             UpdateScene();
         });
         HumanSwing(p, &relay, io, plan, &result, g->powerAttr);
+        result.setup = setup;
         g = Golfer(i);
         g->meterSwing = -1;
         if (!relay.called) {  // abandoned: the program is closing
@@ -230,6 +261,12 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
         if (!round_->PlayShot(i, played)) return false;
     }
     const play::Golfer* rg = round_->GetGolfer(i);
+    // A computer golfer drops before its next swing (its control asks).
+    if (g.player->IsAIGolfer() && round_->IsDropPending(i)) static_cast<AIGolfer*>(g.player)->MustDropNextSwing(true);
+    if (rg->lastShot.penalty > 0 || round_->IsDropPending(i))
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Rules: %s %s, %d strokes on hole %d\n", g.player->GetName(),
+                                              round_->IsDropPending(i) ? "takes relief" : "plays again",
+                                              rg->current.strokes, rg->current.hole);
     g.trail = rg->lastShot.trail;
     g.distanceHit = played.missed ? 0.0 : Horizontal(rg->lastShot.from, rg->lastShot.to);
     g.flightStart = platform::Now();
@@ -237,6 +274,7 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     g.phase = TurnPhase::InFlight;
     g.player->SetLastSwing(g.player->GetSwing());
     KeepLastShot(i);  // for replays
+    if (!played.missed) LogShot(*g.player, rg->lastShot, played);
     AwardShotTrophies(i);
     SyncPlayer(i);
     UpdateScene();
@@ -358,7 +396,10 @@ bool EngineGame::TakeMulligan(int i) {
     if (!g || !round_) return false;
     if (g->phase == TurnPhase::InFlight) LandBall(i);
     if (g->phase != TurnPhase::Postshot && g->phase != TurnPhase::Finished) return false;
+    // No more mulligans than the game allows (255: no limit).
+    if (g->player->GetMulligansLeft() == 0) return false;
     if (!round_->TakeMulligan(i)) return false;
+    if (g->player->IsAIGolfer()) static_cast<AIGolfer*>(g->player)->MustDropNextSwing(false);
     g->phase = TurnPhase::Waiting;
     g->trail.clear();
     g->flightMs = 0;

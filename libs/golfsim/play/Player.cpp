@@ -14,6 +14,7 @@
 #include "engine/Position.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 
 using golfsim::play::Clubs;
@@ -28,6 +29,9 @@ struct PlayerParts {
     std::vector<std::unique_ptr<ClubCaddie>> replaced;
     SWINGINFO_MSG swing;
     SWINGINFO_MSG lastSwing;
+    // The golfer's body in a round (shot setup, handedness), made by the
+    // engine game; shared with the golfer's copies like the rest.
+    std::unique_ptr<Golfer> body;
 };
 
 namespace {
@@ -379,3 +383,21 @@ float ProCaddie::GetMaxClubPower(int c) { return Caddy::GetMaxClubPower(c); }
 int ProCaddie::GetMaxClubDistance(int c) { return Caddy::GetMaxClubDistance(c); }
 
 float ProCaddie::GetMaxProDistance() { return Caddy::GetMaxProDistance(); }
+
+// ---- the golfer's body in a round ----
+
+Golfer* CPlayer::MakeBody() {
+    if (!parts) return nullptr;
+    if (!parts->body) parts->body = std::make_unique<Golfer>();
+    parts->body->GetSkeleton()->SetLefty(IsLefty());
+    SetBody(parts->body.get());
+    return GetBody();
+}
+
+// ---- relief ----
+
+bool CPlayer::UseReHit() {
+    int index = -1;
+    golfsim::play::EngineGame* game = golfsim::play::EngineGame::OfPlayer(this, &index);
+    return game && game->ReHit(index);
+}

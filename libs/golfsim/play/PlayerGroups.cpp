@@ -65,3 +65,29 @@ int AddGroupEntries(CGameSettings::PlayerArray& players, const CGameSettings::Pl
 }
 
 }  // namespace golfsim
+
+int PlayerReference::CloseGroupReferences(Array* players) {
+    if (!players) return 0;
+    int closed = 0;
+    for (int i = 0; i < players->GetSize();) {
+        PlayerReference* ref = players->GetAt(i);
+        CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+        if (p && p->IsAIGroup()) {
+            // The members take the group's place, in order.
+            AIGroup::Members* members = static_cast<AIGroup*>(p)->GetMembers();
+            players->RemoveAt(i);
+            int at = i;
+            for (int m = 0; m < members->GetSize(); ++m)
+                if (PlayerReference* member = members->GetAt(m)) players->InsertAt(at++, member);
+            members->RemoveAll();
+            delete ref;
+            continue;  // the members are looked at next
+        }
+        if (p && p->IsAIGolfer() && static_cast<AIGolfer*>(p)->GetGroup()[0] != '\0') {
+            static_cast<AIGolfer*>(p)->SetGroup("");
+            ++closed;
+        }
+        ++i;
+    }
+    return closed;
+}

@@ -7,6 +7,7 @@
 #include "engine/Position.h"
 #include "libs/golfsim/flight/Putting.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "libs/golfsim/play/Formats.h"
 
 namespace golfsim::play {
@@ -14,15 +15,8 @@ namespace {
 
 constexpr double kYard = 36.0;
 constexpr double kCupRadius = 2.125;
-constexpr double kDropStep = 12.0;          // rings of the drop search, inches
-constexpr double kDropReach = 100 * kYard;  // farthest drop from the entry
-constexpr int kDropAngles = 24;
 constexpr double kSandNearGreen = 40 * kYard;
 constexpr int kMaxStrokesCap = 99;
-
-constexpr uint32_t kDropLies = LIE_FAIRWAY | LIE_ROUGH | LIE_WEED_ROUGH | LIE_FRINGE | LIE_GREEN | LIE_TEE_BOX;
-constexpr uint32_t kNoDropLies =
-    LIE_WATER | LIE_OUT_OF_BOUNDS | LIE_UNPLAYABLE | LIE_BUNKER | LIE_HAZARD | LIE_LOST;
 
 double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -130,6 +124,7 @@ bool Round::StartHole() {
         PlaceOnGround(&g.ball, &g.lie);
         g.lie |= LIE_ON_TEE;
         g.lastShot = ShotRecord{};
+        g.drop = PendingDrop{};
         g.mayRetake = false;
         g.holeDone = false;
         g.playedStroke = false;
@@ -380,6 +375,7 @@ bool Round::PlayNextShot() {
         return pick >= 0 && ChooseTeamShot(t, m[static_cast<size_t>(pick)]);
     }
     if (next < 0 || !golfers_[next].decider) return false;
+    if (IsDropPending(next)) SettleDrop(next);
     SwingResult swing = golfers_[next].decider->Decide(ContextFor(next), rng_);
     if (PlayShot(next, swing)) return true;
     // A swing that cannot be hit counts as a miss, so the hole still ends.
@@ -389,31 +385,11 @@ bool Round::PlayNextShot() {
     return PlayShot(next, miss);
 }
 
-bool Round::FindDrop(const Vec3& entry, Vec3* drop, uint32_t* lie) const {
-    const double limit = DistanceToPin(entry) - 1e-6;
-    // Rings outwards from the entry; on each, the point farthest from the hole first.
-    const double away = std::atan2(entry.x - pin_.x, entry.z - pin_.z);
-    for (double r = 0; r <= kDropReach; r += kDropStep) {
-        const int n = r == 0 ? 1 : kDropAngles;
-        for (int k = 0; k < n; ++k) {
-            // 0, +1, -1, +2, -2 ... steps from the direction away from the hole.
-            int step = (k + 1) / 2 * (k % 2 ? 1 : -1);
-            double a = away + step * (2 * std::numbers::pi / kDropAngles);
-            Vec3 p{entry.x + r * std::sin(a), 0, entry.z + r * std::cos(a)};
-            if (DistanceToPin(p) < limit) continue;
-            flight::GroundSample s;
-            if (!ground_->At(p.x, p.z, &s) || !(s.lie & kDropLies) || (s.lie & kNoDropLies)) continue;
-            p.y = s.height;
-            *drop = p;
-            *lie = s.lie;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool Round::PlayShot(int golfer, const SwingResult& swing) {
     if (!holePlaying_ || golfer != NextToPlay()) return false;
+    // A ball is never played from where relief is due.
+    if (IsDropPending(golfer)) SettleDrop(golfer);
+    if (golfer != NextToPlay()) return false;
     Golfer& g = golfers_[golfer];
     const int club = swing.plan.club;
     if (!swing.missed && (club < 0 || club >= Clubs::kCount || !(g.bag & (1u << club)))) return false;
@@ -451,6 +427,7 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         flight::Launch launch;
         if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.powerAttr, &launch))
             return false;
+        ShapeLaunch(swing.setup, club, &launch);  // the shot type and setup
         launch.directionDeg += swing.plan.aimDeg;
         flight::FlightConfig config;
         config.stimp = settings_.stimp;
@@ -481,7 +458,7 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
 
     switch (rec.outcome) {
     case ShotOutcome::Water: {
-        // The last dry point before the water, then a drop near it no nearer the hole.
+        // The last dry point before the water: where the ball crossed the margin.
         rec.entry = rec.from;
         for (auto it = rec.trail.rbegin(); it != rec.trail.rend(); ++it) {
             flight::GroundSample s;
@@ -491,11 +468,6 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
             }
         }
         rec.penalty = 1;
-        if (!FindDrop(rec.entry, &rec.to, &rec.toLie)) {
-            // Nowhere to drop: back where it was played.
-            rec.to = rec.from;
-            rec.toLie = rec.fromLie;
-        }
         break;
     }
     case ShotOutcome::OutOfBounds:
@@ -532,8 +504,197 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
     g.lie = rec.outcome == ShotOutcome::Missed || rec.outcome == ShotOutcome::OutOfBounds ? rec.fromLie : rec.toLie;
     // A golfer whose club missed the ball plays again.
     playsAgain_ = rec.outcome == ShotOutcome::Missed ? golfer : -1;
+    g.drop = PendingDrop{};
+    if (rec.outcome == ShotOutcome::Water) {
+        // The water's penalty counts now; the ball waits at the drop's spot.
+        const rules::Relief kind = (rec.toLie & LIE_HAZARD) ? rules::Relief::LateralWater : rules::Relief::Water;
+        if (!StartRelief(g, kind, rec.entry, rec.from, 0)) {
+            // Nowhere to drop: played again from where it was struck.
+            g.ball = rec.from;
+            g.lie = rec.fromLie;
+        }
+        rec.to = g.ball;
+        rec.toLie = g.lie;
+    } else if (rec.outcome == ShotOutcome::Rest) {
+        const rules::Relief kind = rules::ReliefForLie(g.lie);
+        if (kind != rules::Relief::None) StartRelief(g, kind, g.ball, rec.from, rules::PenaltyOf(kind));
+    }
     g.lastShot = std::move(rec);
     AfterShot(g);
+    if (g.drop.Pending()) {
+        const bool waits = g.handDrops && (g.team < 0 || teamPlay_ == TeamPlay::OwnBall);
+        if (g.Finished()) g.drop = PendingDrop{};
+        else if (!waits) SettleDrop(golfer);
+    }
+    return true;
+}
+
+bool Round::StartRelief(Golfer& g, rules::Relief kind, const Vec3& reference, const Vec3& lastStroke, int penalty) {
+    PendingDrop d;
+    if (!rules::AreaFor(kind, reference, lastStroke, pin_, *ground_, &d.area)) return false;
+    Vec3 spot;
+    uint32_t lie = 0;
+    if (!rules::DefaultSpot(d.area, *ground_, &spot, &lie)) return false;
+    d.kind = kind;
+    d.penalty = penalty;
+    d.before = g.ball;
+    d.beforeLie = g.lie;
+    d.spot = spot;
+    // Out of water the ball is shown at its drop's spot; out of a lie it stays where it lies.
+    if (kind == rules::Relief::Water || kind == rules::Relief::LateralWater) {
+        g.ball = spot;
+        g.lie = lie;
+    }
+    g.drop = d;
+    return true;
+}
+
+bool Round::SetHandDrops(int golfer, bool on) {
+    if (golfer < 0 || golfer >= NumGolfers()) return false;
+    golfers_[static_cast<size_t>(golfer)].handDrops = on;
+    return true;
+}
+
+bool Round::IsDropPending(int golfer) const {
+    const Golfer* g = GetGolfer(golfer);
+    return g && holePlaying_ && g->drop.Pending();
+}
+
+const PendingDrop* Round::Drop(int golfer) const {
+    const Golfer* g = GetGolfer(golfer);
+    return g && holePlaying_ && g->drop.Pending() ? &g->drop : nullptr;
+}
+
+bool Round::DeclareUnplayable(int golfer) {
+    if (!holePlaying_ || chipOff_ || golfer < 0 || golfer >= NumGolfers()) return false;
+    Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    if (g.Finished() || g.drop.Pending() || g.current.strokes == 0 || (g.lie & (LIE_GREEN | LIE_IN_HOLE)) ||
+        (g.team >= 0 && teamPlay_ != TeamPlay::OwnBall))
+        return false;
+    if (!StartRelief(g, rules::Relief::Unplayable, g.ball, g.lastShot.from, 1)) return false;
+    g.drop.declared = true;
+    return true;
+}
+
+bool Round::CancelDrop(int golfer) {
+    if (!IsDropPending(golfer)) return false;
+    Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    if (!g.drop.declared || g.drop.drops > 0) return false;
+    g.ball = g.drop.before;
+    g.lie = g.drop.beforeLie;
+    g.drop = PendingDrop{};
+    return true;
+}
+
+bool Round::LiftBall(int golfer) {
+    if (!IsDropPending(golfer)) return false;
+    golfers_[static_cast<size_t>(golfer)].drop.lifted = true;
+    return true;
+}
+
+bool Round::DropBall(int golfer, const Vec3& want) {
+    if (!IsDropPending(golfer)) return false;
+    Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    PendingDrop& d = g.drop;
+    if (d.drops >= 2 || (d.rolledOut && d.drops >= 1 && !d.lifted)) return false;
+    if (d.drops == 0) {
+        Vec3 spot;
+        uint32_t lie = 0;
+        if (!rules::SpotFor(d.area, *ground_, want, &spot, &lie)) {
+            // No spot in the area at all: stroke and distance.
+            g.ball = g.lastShot.from;
+            g.lie = g.lastShot.fromLie;
+            ResolveDrop(g, true);
+            return true;
+        }
+        d.spot = spot;
+    }
+    ++d.drops;
+    Vec3 rest = dropRoll_ ? dropRoll_(d.spot, d.drops) : rules::RollOfDrop(d.spot, d.drops);
+    uint32_t lie = 0;
+    PlaceOnGround(&rest, &lie);
+    g.ball = rest;
+    g.lie = lie;
+    d.lifted = false;
+    d.rolledOut = !rules::MayRestAt(d.area, *ground_, d.spot, rest);
+    if (!d.rolledOut) ResolveDrop(g, true);
+    return true;
+}
+
+bool Round::IsDropOutside(int golfer) const {
+    const PendingDrop* d = Drop(golfer);
+    return d && d->rolledOut;
+}
+
+bool Round::Redrop(int golfer) {
+    if (!IsDropOutside(golfer)) return false;
+    PendingDrop& d = golfers_[static_cast<size_t>(golfer)].drop;
+    if (d.drops != 1) return false;
+    d.rolledOut = false;
+    d.lifted = true;
+    return true;
+}
+
+bool Round::PlaceDrop(int golfer) {
+    if (!IsDropOutside(golfer)) return false;
+    Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    Vec3 at = g.drop.spot;
+    uint32_t lie = 0;
+    PlaceOnGround(&at, &lie);
+    g.ball = at;
+    g.lie = lie;
+    ResolveDrop(g, true);
+    return true;
+}
+
+bool Round::SettleDrop(int golfer) {
+    if (!IsDropPending(golfer)) return false;
+    const Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    const bool byHand = g.handDrops;
+    for (int step = 0; step < 4 && IsDropPending(golfer); ++step) {
+        const PendingDrop& d = golfers_[static_cast<size_t>(golfer)].drop;
+        if (!d.rolledOut)
+            DropBall(golfer, d.spot);
+        else if (d.drops == 1)
+            Redrop(golfer);
+        else
+            PlaceDrop(golfer);
+    }
+    // A relief taken at once keeps the order of play as it was.
+    if (!byHand && playsAgain_ == golfer) playsAgain_ = -1;
+    return !IsDropPending(golfer);
+}
+
+void Round::ResolveDrop(Golfer& g, bool byHand) {
+    HoleScore& h = g.current;
+    h.strokes += g.drop.penalty;
+    h.penalties += g.drop.penalty;
+    g.lastShot.penalty += g.drop.penalty;
+    g.lastShot.to = g.ball;
+    g.lastShot.toLie = g.lie;
+    g.drop = PendingDrop{};
+    // The golfer who took relief plays next.
+    if (byHand) playsAgain_ = static_cast<int>(&g - golfers_.data());
+    if (!g.Finished() && h.strokes >= settings_.maxStrokes) {
+        h.pickedUp = true;
+        g.lastShot.pickedUp = true;
+    }
+}
+
+bool Round::ReHit(int golfer) {
+    if (!holePlaying_ || chipOff_ || golfer < 0 || golfer >= NumGolfers()) return false;
+    Golfer& g = golfers_[static_cast<size_t>(golfer)];
+    if (g.Finished() || g.current.strokes == 0 || g.lastShot.outcome == ShotOutcome::Missed ||
+        (g.team >= 0 && teamPlay_ != TeamPlay::OwnBall))
+        return false;
+    const bool waterCounted =
+        g.drop.kind == rules::Relief::Water || g.drop.kind == rules::Relief::LateralWater;
+    g.drop = PendingDrop{};
+    g.drop.penalty = waterCounted ? 0 : 1;
+    g.ball = g.lastShot.from;
+    g.lie = g.lastShot.fromLie;
+    g.mayRetake = false;
+    ResolveDrop(g, true);
     return true;
 }
 
@@ -564,7 +725,7 @@ void Round::AfterShot(Golfer& g) {
 
 bool Round::IsGimmeAvailable(int golfer) const {
     const Golfer* g = GetGolfer(golfer);
-    if (!g || !holePlaying_ || g->Finished() || settings_.gimmeInches <= 0) return false;
+    if (!g || !holePlaying_ || g->Finished() || g->drop.Pending() || settings_.gimmeInches <= 0) return false;
     return (g->lie & LIE_GREEN) && DistanceToPin(g->ball) <= settings_.gimmeInches;
 }
 
@@ -573,6 +734,7 @@ bool Round::TakeMulligan(int golfer) {
     Golfer& g = golfers_[golfer];
     if (!g.mayRetake || g.suspended || g.eliminated) return false;
     if (g.team >= 0 && teamPlay_ != TeamPlay::OwnBall) return false;
+    g.drop = PendingDrop{};
     g.ball = g.lastShot.from;
     g.lie = g.lastShot.fromLie;
     g.current = g.beforeLastShot;
@@ -602,6 +764,7 @@ bool Round::PickUp(int golfer) {
     const Golfer* g = GetGolfer(golfer);
     if (!g || !holePlaying_ || g->Finished()) return false;
     golfers_[golfer].current.pickedUp = true;
+    golfers_[golfer].drop = PendingDrop{};
     return true;
 }
 

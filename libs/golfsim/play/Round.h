@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/play/PlanningGround.h"
+#include "libs/golfsim/play/Rules.h"
 #include "libs/golfsim/play/Shot.h"
 
 namespace golfsim::play {
@@ -74,6 +76,22 @@ struct HoleScore {
     int Score(int maxStrokes) const { return pickedUp && strokes < maxStrokes ? maxStrokes : strokes; }
 };
 
+// A relief the golfer is to take before it plays on (Rules.h).
+struct PendingDrop {
+    rules::Relief kind = rules::Relief::None;  // None: nothing pending
+    rules::ReliefArea area;
+    int penalty = 0;         // strokes still to count when the ball is back in play
+    bool declared = false;   // an unplayable the golfer declared: it may take it back
+    Vec3 before;             // the ball before the relief
+    uint32_t beforeLie = 0;
+    Vec3 spot;               // where the last drop struck the ground
+    int drops = 0;           // drops made at the spot (a second one re-drops)
+    bool lifted = false;
+    bool rolledOut = false;  // the last drop came to rest outside the area
+
+    bool Pending() const { return kind != rules::Relief::None; }
+};
+
 struct Golfer {
     std::string name;
     bool human = false;
@@ -101,6 +119,10 @@ struct Golfer {
     HoleScore beforeLastShot;
     bool holeDoneBeforeLastShot = false;
     bool mayRetake = false;  // a shot of this hole was played and not retaken
+    // Relief: the drop the golfer is to take; a golfer who drops by hand
+    // waits for the program's drop flow, others take the relief at once.
+    PendingDrop drop;
+    bool handDrops = false;
 
     bool Finished() const { return current.holed || current.pickedUp || eliminated || holeDone || suspended; }
     int TotalStrokes(int maxStrokes) const;
@@ -188,6 +210,35 @@ public:
     // golfer left); false while a hole is played.
     bool EndRound();
 
+    // Relief (the rules of Rules.h). A golfer who drops by hand keeps its
+    // relief pending until DropBall / ReHit; a shared team ball never waits.
+    bool SetHandDrops(int golfer, bool on);
+    bool IsDropPending(int golfer) const;
+    const PendingDrop* Drop(int golfer) const;
+    // The golfer declares its ball unplayable (one stroke once it is back
+    // in play); false on the tee before a stroke, on the green, in the
+    // hole, or while another relief is pending.
+    bool DeclareUnplayable(int golfer);
+    // Takes back a declared unplayable before its ball was dropped.
+    bool CancelDrop(int golfer);
+    bool LiftBall(int golfer);
+    // Drops the ball at the spot the golfer asks for, brought into the
+    // relief's area (a re-drop drops at the first drop's spot). The ball
+    // rolls; inside the area it is in play, else IsDropOutside holds.
+    bool DropBall(int golfer, const Vec3& want);
+    bool IsDropOutside(int golfer) const;
+    // After a first drop that rolled out: the ball is lifted to be dropped again.
+    bool Redrop(int golfer);
+    // After a drop that rolled out: the ball is placed where it struck the ground.
+    bool PlaceDrop(int golfer);
+    // The pending relief taken by the rule: drop, re-drop, then place.
+    bool SettleDrop(int golfer);
+    // Stroke and distance: the ball back where the last shot was played, one
+    // stroke unless a water penalty already counted it.
+    bool ReHit(int golfer);
+    // Replaces the roll of a dropped ball (tests); null restores the rule's.
+    void SetDropRoll(std::function<Vec3(const Vec3& spot, int drop)> roll) { dropRoll_ = std::move(roll); }
+
     // ---- saved games (SavedRound.cpp) ----
     // The round as it stands now.
     void SaveState(SavedRound* out) const;
@@ -247,7 +298,9 @@ private:
     Round(std::shared_ptr<const coursestore::CourseDef> course, const RoundSettings& settings);
     double DistanceToPin(const Vec3& p) const;
     void PlaceOnGround(Vec3* p, uint32_t* lie) const;
-    bool FindDrop(const Vec3& entry, Vec3* drop, uint32_t* lie) const;
+    // Starts the relief a shot's rest calls for; false when none applies.
+    bool StartRelief(Golfer& g, rules::Relief kind, const Vec3& reference, const Vec3& lastStroke, int penalty);
+    void ResolveDrop(Golfer& g, bool byHand);
     void AfterShot(Golfer& g);
     void AfterTeamShot(int golfer);
     void CopyTeamBall(int team, int from);
@@ -275,6 +328,7 @@ private:
     TeamPlay teamPlay_ = TeamPlay::OwnBall;
     std::vector<int> choiceOpen_;   // teams whose ball is to be chosen
     std::vector<int> designated_;   // per team: the member to play, -1: all
+    std::function<Vec3(const Vec3&, int)> dropRoll_;
 };
 
 }  // namespace golfsim::play

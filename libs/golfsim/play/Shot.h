@@ -37,6 +37,16 @@ struct ShotPlan {
     double puttSpeedMps = 0;    // putter only
 };
 
+// How the golfer set up for the shot: the shot type (ShotTypeE), the HUD's
+// setup values by kind (GolfShotC), and the hand it swings with.
+// ShapeLaunch (ShotShape.h) turns it into the launch.
+struct ShotSetup {
+    int shotType = 1;          // SHOT_NORMAL
+    bool hasValues = false;    // false: the shot type's own values
+    float values[7] = {};
+    bool leftHanded = false;
+};
+
 // The swing as hit: the plan with the golfer's errors applied.
 struct SwingResult {
     ShotPlan plan;
@@ -44,6 +54,7 @@ struct SwingResult {
     double errorDeg = 0;        // direction error, positive to the right
     double puttSpeedMps = 0;    // the putt speed actually hit
     bool missed = false;        // the club missed the ball (a whiff)
+    ShotSetup setup;            // the default plays a plain shot
 };
 
 // Small deterministic random source (xorshift); a seed replays a round.

@@ -90,6 +90,7 @@ uint32_t LieColor(uint32_t lie) {
     if (lie & LIE_WATER) return colors::kWater;
     if (lie & LIE_OUT_OF_BOUNDS) return colors::kOutOfBounds;
     if (lie & LIE_BUNKER) return colors::kBunker;
+    if (lie & LIE_FREE_DROP) return colors::kFreeRelief;
     if (lie & LIE_GREEN) return colors::kGreen;
     if (lie & LIE_FRINGE) return colors::kFringe;
     if (lie & LIE_TEE_BOX) return colors::kTee;
@@ -560,6 +561,22 @@ void CourseView::DrawOverheadCanopies() {
 }
 
 GolferJoints PoseGolfer(const Golfer& g) {
+    if (g.leftHanded) {
+        // The right-hander's pose mirrored in the vertical plane of the aim
+        // line through the feet.
+        Golfer right = g;
+        right.leftHanded = false;
+        GolferJoints j = PoseGolfer(right);
+        const float facing = std::isfinite(g.facing) ? g.facing : 0.0f;
+        const Vec3 n{std::cos(facing), 0.0f, -std::sin(facing)};  // across the aim line
+        auto mirror = [&](Vec3& p) { p = Sub(p, Scale(n, 2.0f * Dot(Sub(p, g.at), n))); };
+        auto mirrorDir = [&](Vec3& d) { d = Sub(d, Scale(n, 2.0f * Dot(d, n))); };
+        for (Vec3* p : {&j.leftFoot, &j.rightFoot, &j.leftKnee, &j.rightKnee, &j.hips, &j.neck, &j.head,
+                        &j.leftShoulder, &j.rightShoulder, &j.hands, &j.clubHead})
+            mirror(*p);
+        mirrorDir(j.toe);
+        return j;
+    }
     const float facing = std::isfinite(g.facing) ? g.facing : 0.0f;
     const Vec3 t{std::sin(facing), 0.0f, std::cos(facing)};  // along the aim
     const Vec3 s{t.z, 0.0f, -t.x};                           // towards the ball

@@ -24,7 +24,8 @@ struct Camera {
     float nearPlane = 12.0f;
 };
 
-// A right-handed golfer stands to the left of its aim line, facing the ball.
+// A right-handed golfer stands to the left of its aim line, facing the ball;
+// a left-handed one to the right, its figure mirrored.
 enum class GolferPose {
     Standing,  // upright, the club grounded in front
     Swing,     // at the ball; Golfer::swing says where in the swing
@@ -48,6 +49,7 @@ struct Golfer {
     uint32_t trousers = 0;            // 0: the standard trousers
     uint32_t cap = 0;                 // 0: bare head
     uint32_t shoes = 0;               // 0: no shoes drawn
+    bool leftHanded = false;          // stands on the other side of its aim line, mirrored
 };
 
 // The joints of a golfer's figure in world space.
@@ -81,6 +83,7 @@ constexpr uint32_t kTee = 0xFF5AB84Au;
 constexpr uint32_t kBunker = 0xFFE0D09Au;
 constexpr uint32_t kWater = 0xFF2E6FC0u;
 constexpr uint32_t kOutOfBounds = 0xFF1E4A1Cu;
+constexpr uint32_t kFreeRelief = 0xFFB8AC90u;  // cart paths, ground under repair
 constexpr uint32_t kPole = 0xFFFFFFFFu;
 constexpr uint32_t kFlag = 0xFFE8201Cu;
 constexpr uint32_t kBall = 0xFFFAFAFAu;
