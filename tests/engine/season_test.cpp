@@ -561,6 +561,26 @@ TEST_F(SeasonMidRound, OnlyARoundAPersonPlaysHereIsKeptAndOnlyItsOwnGameLoads) {
     EXPECT_EQ(-1, season::Current()->midRoundTournament);
 }
 
+// The round saved halfway follows its tournament when the schedule is
+// edited, and goes when its tournament is removed.
+TEST_F(SeasonMidRound, TheSavedRoundFollowsItsTournamentThroughTheSchedule) {
+    SeasonCommand s;
+    Begin(s);  // "Open", 1 May
+    ASSERT_EQ(1, s.SaveMidRound());
+    ASSERT_EQ(1, AddTournament(s, "Earlier", 1, 1, 3));
+    SeasonRecord* r = season::Current().get();
+    ASSERT_STREQ("Earlier", r->tournaments[0].name.c_str()) << "placed by date";
+    EXPECT_EQ(1, r->midRoundTournament) << "the Open moved down";
+    s.SelectTournament(0);
+    ASSERT_EQ(1, s.TournamentRemove());
+    EXPECT_EQ(0, r->midRoundTournament) << "and back up";
+    EXPECT_TRUE(SaveExists());
+    s.SelectTournament(0);
+    ASSERT_EQ(1, s.TournamentRemove());
+    EXPECT_EQ(-1, r->midRoundTournament);
+    EXPECT_FALSE(SaveExists()) << "the save went with its tournament";
+}
+
 TEST(SeasonDates, TheEngineAcceptsDaysOfTheMonthAndTwoDigitYears) {
     EXPECT_TRUE(season::IsValidDate(28, 2, 3));
     EXPECT_FALSE(season::IsValidDate(29, 2, 4));

@@ -412,8 +412,9 @@ int SeasonCommand::TournamentRemove() {
     Rec::Tournament* t = Tour();
     if (!r || !t) return 0;
     for (int32_t id : t->rounds) r->rounds[static_cast<size_t>(id)].removed = true;
-    // The tournaments after it move up: a round saved halfway goes.
-    if (r->midRoundTournament >= tournamentId) DropMidRound();
+    // A round saved halfway goes with its tournament, or moves up with it.
+    if (r->midRoundTournament == tournamentId) DropMidRound();
+    else if (r->midRoundTournament > tournamentId) --r->midRoundTournament;
     r->tournaments.erase(r->tournaments.begin() + tournamentId);
     Select(seasonId);
     return 1;
