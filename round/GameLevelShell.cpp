@@ -663,6 +663,15 @@ bool GameLevelShell::SenderMayAct(const NetworkPacket* packet, const CPlayer* go
     return own >= 0 && sender == own;
 }
 
+bool GameLevelShell::SenderMayChooseTeamShot(const NetworkPacket* packet, int game, const CPlayer* chosen) {
+    GameShell* shell = ShellForGame(game);
+    CGameCommand command;
+    if (!shell || !command.Select(shell->GetGameId())) return false;
+    std::vector<const CPlayer*> golfers;
+    for (int i = 0; i < command.GetNumPlayers(); ++i) golfers.push_back(command.GetPlayer(i));
+    return peer::SenderMayChooseTeamShot(packet, chosen, golfers, NetworkCommand().GetClientId(-1));
+}
+
 bool GameLevelShell::IsViewedLocalHuman(int game, int player) {
     if (!hud || hud->GetGame() != game || hud->GetPlayer() != player) return false;
     PlayerControlShell* c = ControlOf(game, player);
@@ -895,7 +904,9 @@ void GameLevelShell::HandlePlayerInput(NetworkPacket* packet) {
     PlayerCommand pc;
     if (!SelectPlayer(pc, g, p)) return;
     CPlayer* golfer = pc.GetPlayer();
-    if (!SenderMayAct(packet, golfer)) {
+    // A team's ball may be chosen by any person on the team.
+    const bool teamShot = h->GetSubType() == peer::kSubTeamShot;
+    if (teamShot ? !SenderMayChooseTeamShot(packet, g, golfer) : !SenderMayAct(packet, golfer)) {
         TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused input subtype %lu from client %d: not its golfer\n",
                                               h->GetSubType(), h->GetSender());
         return;

@@ -4,8 +4,10 @@
 
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/CameraCommand.h"
 #include "engine/Course.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
@@ -137,9 +139,8 @@ bool HumanPlayerControl::IsPointOnGolfer(const POINT& point) {
     PointFromParent(&pt);
     CPlayer* p = Golfer();
     if (!p || !p->IsViewed()) return false;
-    // PLACEHOLDER: the body's dirty rectangle is not in the engine interface;
-    // the golfer is taken to have none, so the box grows from the screen centre.
     RECT r{0, 0, 0, 0};
+    BodyScreenRect(&r);
     const CDisplay* display = GetDisplay();
     const int half = display ? display->FullScreenRect().Width() / 2 : 0;
     if (r.right < half + 10)
@@ -161,6 +162,33 @@ bool HumanPlayerControl::IsPointOnGolfer(const POINT& point) {
         r.bottom = r.top + 30;
     }
     return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
+
+// The golfer's figure on screen: a golfer-sized box over its feet seen
+// through the course camera (empty when the camera does not see it).
+bool HumanPlayerControl::BodyScreenRect(RECT* out) {
+    *out = RECT{0, 0, 0, 0};
+    APosition feet;
+    const CDisplay* display = GetDisplay();
+    if (!display || !player.GetBodyPosition(feet)) return false;
+    const int w = display->FullScreenRect().Width(), h = display->FullScreenRect().Height();
+    CCameraCommand camera;
+    if (!camera.Select(0)) return false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const APosition p(feet.x + ((corner & 1) ? kBodyHalfWidth : -kBodyHalfWidth),
+                          feet.y + ((corner & 2) ? kBodyHeight : 0.0f),
+                          feet.z + ((corner & 4) ? kBodyHalfWidth : -kBodyHalfWidth));
+        float sx, sy;
+        if (!camera.ProjectPoint(p, w, h, sx, sy)) return false;
+        x0 = corner ? std::min(x0, sx) : sx;
+        x1 = corner ? std::max(x1, sx) : sx;
+        y0 = corner ? std::min(y0, sy) : sy;
+        y1 = corner ? std::max(y1, sy) : sy;
+    }
+    auto pixel = [](float v) { return static_cast<LONG>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    *out = RECT{pixel(std::floor(x0)), pixel(std::floor(y0)), pixel(std::ceil(x1)), pixel(std::ceil(y1))};
+    return true;
 }
 
 bool HumanPlayerControl::OnLButtonDown(const MouseInput* input) {

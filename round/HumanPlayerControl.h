@@ -30,6 +30,11 @@ public:
     virtual bool OnLButtonUp(const MouseInput* input);
     // The point (parent coordinates) lies on the golfer on screen.
     virtual bool IsPointOnGolfer(const POINT& point);
+    // The golfer's figure on the full screen; false (and empty) when unseen.
+    virtual bool BodyScreenRect(RECT* out);
+    // The figure's box in course inches.
+    static constexpr float kBodyHalfWidth = 24.0f;
+    static constexpr float kBodyHeight = 74.0f;
 
     POINT GetReturnPoint() const { return returnPoint; }
     POINT GetDragOffset() const { return dragOffset; }

@@ -24,6 +24,9 @@ class LoadStatus;
 class SwingMessageCallBackC;
 
 class CTeam;
+class CGolfBall;
+class Tee1Manager;
+class Divot1Manager;
 
 namespace golfsim::play {
 
@@ -52,6 +55,22 @@ struct GameGolfer {
     OrvaneInfo orvane;                  // the last full meter swing's mouse-swing figures
     bool hasOrvane = false;
     career::TrophyWatch trophies;       // a career golfer's trophies won in this game
+
+    // ---- the golfer's body and ball (GameBody.cpp) ----
+    // Where the figure stands: at rest at `at`, or walking from `at` to
+    // `to` over [walkStart, walkStart + walkMs).
+    struct Body {
+        bool placed = false;    // false: not yet put anywhere on this hole
+        Vec3 at;
+        Vec3 to;
+        bool walking = false;
+        DWORD walkStart = 0;
+        DWORD walkMs = 0;
+        bool byHand = false;    // put somewhere by the person: kept until the ball moves
+        Vec3 byHandBall;        // the ball it was put there for
+        bool moveToBall = false;  // the next MoveToPosition goes to the ball
+    } body;
+    std::shared_ptr<CGolfBall> ball;    // the golfer's ball on screen
 };
 
 // One pairing's game. Every turn operation takes the golfer's index and
@@ -184,6 +203,49 @@ public:
     // Computer teams choose their ball at once.
     void SettleTeamChoices();
 
+    // ---- moving the golfer and its ball (GameBody.cpp) ----
+    // Walking pace, and the longest walk shown: a golfer farther away
+    // starts that far from where it goes.
+    static constexpr double kWalkInchesPerSecond = 66.0;  // 3.75 mph
+    static constexpr DWORD kMaxWalkMs = 4000;
+    // A body sent this close to its ball addresses the ball.
+    static constexpr double kAtBallReach = 60.0;
+    // How far from its ball the person may put the golfer.
+    static constexpr double kHandReach = 30.0 * 36.0;
+    // Where the golfer stands to address a ball at `ball` with its aim.
+    Vec3 AddressSpot(int i, const Vec3& ball) const;
+    Vec3 AddressSpot(int i) const;
+    // The figure's feet now (a walk in progress moves on with the clock).
+    Vec3 BodyNow(int i);
+    bool IsBodyWalking(int i);
+    // Puts the body at a point at once, or walks it there (at once when
+    // the game is not on screen). byHand: the person put it there.
+    void PlaceBody(int i, const Vec3& at, bool byHand);
+    void WalkBody(int i, const Vec3& to, bool byHand);
+    // Ends a walk where it was going.
+    void FinishWalk(int i);
+    // A walk to address a ball at the point (refused off the course); the
+    // move-to-ball allowance sends it to the golfer's own ball.
+    bool MoveToPosition(int i, const Vec3& ballPoint);
+    bool MoveBodyBy(int i, double forward, double right, double aim);
+    // The tee box of the golfer's hole holds the point and the golfer has
+    // not played from the tee yet.
+    bool IsInTeeZone(int i, double x, double z) const;
+    // Tees the ball elsewhere in the tee box; false anywhere else.
+    bool MoveBallTo(int i, const Vec3& at);
+    // Between shots: the golfer sets off for its ball, aimed at the pin.
+    void WalkToBall(int i);
+    // The tee struck away, or a divot cut, by the shot just played.
+    void LeaveDebris(int i);
+    // The team goes on from this golfer's ball (its choice made).
+    bool IsShotSelected(int i) const;
+    // Every golfer's ball and figure brought up to date; once a frame.
+    void StepBodies();
+    // The golfer's ball on screen (null when it has none).
+    CGolfBall* BallOf(int i);
+    Tee1Manager* Tees() const { return tees_.get(); }
+    Divot1Manager* Divots() const { return divots_.get(); }
+
 private:
     std::vector<std::vector<int>> MatchSides() const;
     // The match over the finished holes, and the golfers of its leader.
@@ -237,6 +299,15 @@ private:
     std::vector<bool> skillFinished_;
     std::vector<std::vector<int>> skillMoney_;  // [skill][golfer]
     std::vector<CTeam*> teams_;  // by team index
+
+    // ---- balls, tees and divots (GameBody.cpp) ----
+    void MakeBalls();
+    void ReleaseBalls();
+    // The ball object follows the round: where it lies, flying, teed, holed.
+    void SyncBall(int i);
+    void SyncBody(int i);
+    std::shared_ptr<Tee1Manager> tees_;
+    std::shared_ptr<Divot1Manager> divots_;
 };
 
 }  // namespace golfsim::play

@@ -9,6 +9,7 @@
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/DebugLog.h"
+#include "engine/GolfBall.h"
 #include "engine/Stats.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
@@ -78,7 +79,7 @@ void EngineGame::RecordCourseStats(const std::vector<HoleResult>& holes, const s
 EngineGame::EngineGame(int pairing, CGameSettings* settings, std::shared_ptr<const coursestore::CourseDef> course)
     : pairing_(pairing), settings_(settings), course_(std::move(course)), rng_(kBaseSeed + static_cast<uint64_t>(pairing)) {}
 
-EngineGame::~EngineGame() = default;
+EngineGame::~EngineGame() { ReleaseBalls(); }
 
 bool EngineGame::Build(std::string* error) {
     auto fail = [&](const char* why) {
@@ -154,6 +155,7 @@ bool EngineGame::Build(std::string* error) {
         }
     }
     holeNumber_ = rs.firstHole;
+    MakeBalls();
     return true;
 }
 
@@ -190,9 +192,14 @@ bool EngineGame::StartHole() {
     holeNumber_ = round_->HoleNumber();
     FormatsAtStartHole();
     if (CCourse* c = LoadedCourse()) c->LoadHole(holeNumber_);
+    if (tees_) tees_->Clear();
+    if (divots_) divots_->Clear();
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         g.phase = TurnPhase::Waiting;
+        // Each golfer starts the hole at its ball on the tee.
+        g.body = GameGolfer::Body{};
+        if (g.ball) g.ball->PlaceBall();
         g.trail.clear();
         g.flightMs = 0;
         g.distanceHit = 0;
@@ -202,6 +209,10 @@ bool EngineGame::StartHole() {
         g.player->SetFinishedTurn(false);
         g.player->SetPostshot();
         SyncPlayer(i);
+        const play::Golfer* rg = round_->GetGolfer(i);
+        if (tees_ && rg && (rg->lie & LIE_TEE_BOX))
+            tees_->Move(APosition(static_cast<float>(rg->ball.x), static_cast<float>(rg->ball.y),
+                                  static_cast<float>(rg->ball.z)));
     }
     UpdateScene();
     return true;
@@ -215,6 +226,7 @@ bool EngineGame::PlayHole() {
         const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
         if (p == TurnPhase::InFlight || p == TurnPhase::Postshot) turnOpen = true;
     }
+    StepBodies();
     UpdateScene();
     return turnOpen || !round_->IsHoleOver();
 }
@@ -356,17 +368,8 @@ void EngineGame::SyncPlayer(int i) {
     p->UpdateBallPosition(&ball);
     // Until its turn is over the golfer stays where it played from (the
     // shot's length is measured from there); then it goes to its ball.
-    if (!flying && g->phase != TurnPhase::Postshot) {
-        // The golfer stands to the side of the ball, square to the aim.
-        const double aim = p->AimAngle();
-        Vec3 at{rg->ball.x - kStance * std::cos(aim), rg->ball.y, rg->ball.z + kStance * std::sin(aim)};
-        flight::GroundSample s;
-        uint32_t lie = rg->lie;
-        if (round_->IsHolePlaying() && round_->HoleGround().At(at.x, at.z, &s)) at.y = s.height, lie = s.lie;
-        Position body(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z));
-        body.SetAttribute(lie);
-        p->UpdatePosition(&body);
-    }
+    SyncBody(i);
+    SyncBall(i);
     p->hole = rg->current.hole;
     p->SetStrokesThisHole(rg->current.strokes);
     p->SetPuttsThisHole(rg->current.putts);
@@ -421,21 +424,25 @@ void EngineGame::UpdateScene() {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         const play::Golfer* rg = round_->GetGolfer(i);
         if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight)) continue;
-        scene.balls.push_back(f(ShownBall(i)));
-        const Position* body = g.player->GetBodyPosition();
+        // A ball lifted or marked is not drawn (a team's other balls).
+        if (!g.ball || g.ball->BallShown()) scene.balls.push_back(f(ShownBall(i)));
+        if (g.ball && g.ball->BallInPlay() && g.ball->IsMarked()) scene.markers.push_back(f(rg->ball));
+        const Vec3 feet = BodyNow(i);
         view::Golfer figure;
-        figure.at = view::Vec3{body->x, body->y, body->z};
+        figure.at = f(feet);
         figure.shirt = 0xFF000000u | static_cast<uint32_t>(g.player->GetBallMarkColor() & 0xFFFFFFu);
         // Facing the aim; at the ball on its turn, swinging with the meter,
         // held in the finish while its ball flies, upright otherwise.
         figure.facing = g.player->AimAngle();
+        if (g.body.walking)  // facing the way it walks
+            figure.facing = static_cast<float>(std::atan2(g.body.to.x - g.body.at.x, g.body.to.z - g.body.at.z));
         if (g.meterSwing >= 0.0f) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = g.meterSwing;
         } else if (g.phase == TurnPhase::InFlight) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = view::kSwingFinish;
-        } else if (g.phase == TurnPhase::Preshot && round_->IsNextToPlay(i)) {
+        } else if (g.phase == TurnPhase::Preshot && round_->IsNextToPlay(i) && !g.body.walking) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = view::kSwingAddress;
         }
@@ -445,6 +452,11 @@ void EngineGame::UpdateScene() {
             const size_t n = std::min<size_t>(elapsed / kTrailStepMs + 1, g.trail.size());
             for (size_t k = 0; k < n; ++k) scene.trail.push_back(f(g.trail[k]));
         }
+    }
+    for (const DebrisManager* debris : {static_cast<DebrisManager*>(tees_.get()), static_cast<DebrisManager*>(divots_.get())}) {
+        if (!debris) continue;
+        std::vector<view::Vec3>& out = debris == tees_.get() ? scene.tees : scene.divots;
+        for (const DebrisManager::Piece& piece : debris->Pieces()) out.push_back(view::Vec3{piece.at.x, piece.at.y, piece.at.z});
     }
     StandAside(scene, *cameras);
     cameras->SetScene(scene);

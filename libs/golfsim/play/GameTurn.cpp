@@ -99,8 +99,10 @@ int EngineGame::MidTurn(int except) const {
 
 bool EngineGame::AtBallPosition(int i) const {
     if (i < 0 || i >= NumGolfers()) return false;
-    const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
-    return p == TurnPhase::Preshot;
+    const GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    // Not while it is still walking up to the ball.
+    const bool walking = g.body.walking && platform::Now() - g.body.walkStart < g.body.walkMs;
+    return g.phase == TurnPhase::Preshot && !walking;
 }
 
 bool EngineGame::PlayUnseenTurn(int i) {
@@ -162,6 +164,9 @@ bool EngineGame::IsPostshot(int i) const {
 bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
     GameGolfer* g = Golfer(i);
     if (!g || g->phase != TurnPhase::Preshot || !IsNextToPlay(i)) return false;
+    // A golfer still on its way is at its ball when it swings.
+    FinishWalk(i);
+    SyncPlayer(i);
     CPlayer* p = g->player;
     const ShotContext c = round_->ContextFor(i);
     SwingResult result;
@@ -228,6 +233,7 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
         if (!round_->PlayShot(i, played)) return false;
     }
     const play::Golfer* rg = round_->GetGolfer(i);
+    LeaveDebris(i);
     g.trail = rg->lastShot.trail;
     g.distanceHit = played.missed ? 0.0 : Horizontal(rg->lastShot.from, rg->lastShot.to);
     g.flightStart = platform::Now();
@@ -309,6 +315,7 @@ bool EngineGame::FinishTurn(int i) {
     g->phase = TurnPhase::Finished;
     g->player->SetFinishedTurn(true);
     g->player->SetPostshot();
+    WalkToBall(i);
     SettleTeamChoices();
     UpdateScene();
     return true;
