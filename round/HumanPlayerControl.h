@@ -32,8 +32,9 @@ public:
     virtual bool IsPointOnGolfer(const POINT& point);
     // The golfer's figure on the full screen; false (and empty) when unseen.
     virtual bool BodyScreenRect(RECT* out);
-    // The figure's box in course inches.
-    static constexpr float kBodyHalfWidth = 24.0f;
+    // The figure's box in course inches, around the golfer's position (the
+    // spot it plays from, the figure standing beside it).
+    static constexpr float kBodyHalfWidth = 54.0f;
     static constexpr float kBodyHeight = 74.0f;
 
     POINT GetReturnPoint() const { return returnPoint; }

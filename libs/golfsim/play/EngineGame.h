@@ -212,10 +212,13 @@ public:
     static constexpr double kAtBallReach = 60.0;
     // How far from its ball the person may put the golfer.
     static constexpr double kHandReach = 30.0 * 36.0;
-    // Where the golfer stands to address a ball at `ball` with its aim.
+    // The golfer's position is the spot it plays from (its ball's point at
+    // address, on the ground); its figure's feet stand beside it, square to
+    // the aim.
     Vec3 AddressSpot(int i, const Vec3& ball) const;
     Vec3 AddressSpot(int i) const;
-    // The figure's feet now (a walk in progress moves on with the clock).
+    Vec3 Feet(int i, const Vec3& spot) const;
+    // The golfer's position now (a walk in progress moves on with the clock).
     Vec3 BodyNow(int i);
     bool IsBodyWalking(int i);
     // Puts the body at a point at once, or walks it there (at once when

@@ -26,8 +26,6 @@ namespace golfsim::play {
 namespace {
 
 constexpr double kStimp = 10.0;
-// The golfer stands this far to the side of its ball (inches).
-constexpr double kStance = view::kAddressStance;
 
 // Hole numbers of four rounds (1..72) fold onto the course's holes.
 int CourseHole(int hole, int holes) {
@@ -427,7 +425,7 @@ void EngineGame::UpdateScene() {
         // A ball lifted or marked is not drawn (a team's other balls).
         if (!g.ball || g.ball->BallShown()) scene.balls.push_back(f(ShownBall(i)));
         if (g.ball && g.ball->BallInPlay() && g.ball->IsMarked()) scene.markers.push_back(f(rg->ball));
-        const Vec3 feet = BodyNow(i);
+        const Vec3 feet = Feet(i, BodyNow(i));
         view::Golfer figure;
         figure.at = f(feet);
         figure.shirt = 0xFF000000u | static_cast<uint32_t>(g.player->GetBallMarkColor() & 0xFFFFFFu);

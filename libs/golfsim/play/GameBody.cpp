@@ -34,9 +34,18 @@ Position ToPosition(const Vec3& v, uint32_t lie) {
 
 // ---- where the golfer stands ----
 
-Vec3 EngineGame::AddressSpot(int i, const Vec3& ball) const {
+// The golfer's position is the spot it plays from: its ball's point when
+// it addresses the ball. The figure stands beside it (Feet).
+Vec3 EngineGame::AddressSpot(int, const Vec3& ball) const {
+    Vec3 at = ball;
+    flight::GroundSample s;
+    if (round_ && round_->IsHolePlaying() && round_->HoleGround().At(at.x, at.z, &s)) at.y = s.height;
+    return at;
+}
+
+Vec3 EngineGame::Feet(int i, const Vec3& spot) const {
     const double aim = golfers_[static_cast<size_t>(i)].player->AimAngle();
-    Vec3 at{ball.x - kStance * std::cos(aim), ball.y, ball.z + kStance * std::sin(aim)};
+    Vec3 at{spot.x - kStance * std::cos(aim), spot.y, spot.z + kStance * std::sin(aim)};
     flight::GroundSample s;
     if (round_ && round_->IsHolePlaying() && round_->HoleGround().At(at.x, at.z, &s)) at.y = s.height;
     return at;

@@ -364,6 +364,7 @@ bool EngineGame::TakeMulligan(int i) {
     if (g->phase != TurnPhase::Postshot && g->phase != TurnPhase::Finished) return false;
     if (!round_->TakeMulligan(i)) return false;
     g->phase = TurnPhase::Waiting;
+    g->body = GameGolfer::Body{};  // back at the ball where it was struck
     g->trail.clear();
     g->flightMs = 0;
     g->distanceHit = 0;
