@@ -88,12 +88,9 @@ bool SenderMayChooseTeamShot(const NetworkPacket* packet, const CPlayer* chosen,
     const bool fromHere = sender == 0 || (ownClient >= 0 && sender == ownClient);
     for (const CPlayer* p : golfers) {
         if (!p || p->GetTeam() != chosen->GetTeam()) continue;
-        const unsigned char kind = p->GetPlayerType();
-        if (p->IsRemote()) {
-            if (kind == PLAYERTYPE_REMOTE_HUMAN && !fromHere && sender == p->remoteId) return true;
-        } else if (fromHere && (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER)) {
-            return true;
-        }
+        const bool human = !p->IsAIGolfer() && !p->IsRemoteAIGolfer() && !p->IsAIGroup();
+        if (!human) continue;
+        if (p->IsRemote() ? (!fromHere && sender == p->remoteId) : fromHere) return true;
     }
     return false;
 }
