@@ -33,6 +33,7 @@
 #include "platform/win_api.h"
 #include "round/CaddieShells.h"
 #include "round/GameShell.h"
+#include "round/HumanPlayerControl.h"
 #include "round/ShootoutShells.h"
 #include "round/ShotClockShell.h"
 #include "round/TeamShotShells.h"
@@ -560,6 +561,13 @@ bool GameLevelShell::OnKey(const KeyInput* input) {
     GolfToolBar* bar = ToolBar();
     const bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
     CGameSettings* s = Settings();
+    // Move mode: M toggles it, the arrows tee elsewhere in the tee box.
+    auto* mover = localHuman ? dynamic_cast<HumanPlayerControl*>(ControlOf(hud->GetGame(), hud->GetPlayer())) : nullptr;
+    if (mover && input->key == 'M' && !ctrl) {
+        mover->SetMoveMode(!mover->IsMoveMode());
+        return true;
+    }
+    if (mover && mover->IsMoveMode() && mover->MoveModeKey(static_cast<int>(input->key))) return true;
     switch (input->key) {
         case VK_RETURN:
             if (localHuman && bar && bar->FindButton(TOOLBAR_DROP_BALL)) return SendCommand(TOOLBAR_DROP_BALL);

@@ -58,6 +58,7 @@ void HumanPlayerControl::DiscardMouseMessages() {
 }
 
 void HumanPlayerControl::Swing() {
+    SetMoveMode(false);
     if (player.Swing(this))
         PlayerControlShell::Swing();
     else
@@ -191,10 +192,49 @@ bool HumanPlayerControl::BodyScreenRect(RECT* out) {
     return true;
 }
 
+bool HumanPlayerControl::MayMoveOnTee() {
+    APosition ball;
+    const bool waiting = GetState() == PLAYERCTRL_PRESHOT || IsQueued(PLAYERCTRL_PRESHOT);
+    return waiting && player.IsLocalHuman() && player.GetBallPosition(ball) && player.MoveInTeeZone(ball.x, ball.z);
+}
+
+bool HumanPlayerControl::SetMoveMode(bool on) {
+    if (on && !MayMoveOnTee()) return false;
+    if (on != moveMode) platform::ReportScriptMark(on ? "move mode on" : "move mode off");
+    moveMode = on;
+    return true;
+}
+
+bool HumanPlayerControl::MoveModeKey(int key) {
+    if (!moveMode) return false;
+    if (!MayMoveOnTee()) {
+        SetMoveMode(false);
+        return false;
+    }
+    float forward = 0.0f, right = 0.0f;
+    switch (key) {
+        case VK_LEFT: right = -kMoveModeStep; break;
+        case VK_RIGHT: right = kMoveModeStep; break;
+        case VK_UP: forward = kMoveModeStep; break;
+        case VK_DOWN: forward = -kMoveModeStep; break;
+        default: return false;
+    }
+    APosition ball;
+    CPlayer* golfer = Golfer();
+    if (!golfer || !player.GetBallPosition(ball)) return false;
+    const float a = golfer->AimAngle();
+    const Position to(ball.x + forward * std::sin(a) + right * std::cos(a), ball.y,
+                      ball.z + forward * std::cos(a) - right * std::sin(a));
+    MoveToClickedPosition(to, true, false);
+    return true;
+}
+
 bool HumanPlayerControl::OnLButtonDown(const MouseInput* input) {
-    if (GetState() != PLAYERCTRL_READY && !IsQueued(PLAYERCTRL_READY)) return false;
+    const bool ready = GetState() == PLAYERCTRL_READY || IsQueued(PLAYERCTRL_READY);
+    if (!ready && !(moveMode && MayMoveOnTee())) return false;
     const POINT pt = input->point;
     if (!IsPointOnGolfer(pt)) return true;
+    moveModeDrag = !ready;
     dragOffset = POINT{0, 0};
     GetCursorPos(&returnPoint);
     flags.SetFlag(kCtrlDragging, true);
@@ -243,6 +283,11 @@ bool HumanPlayerControl::OnLButtonUp(const MouseInput*) {
     const bool atEdge = returnPoint.x == 0 || returnPoint.y == 0;
     if (!atEdge) SetCursorPos(returnPoint.x, returnPoint.y);
     for (; dragHides > 0; --dragHides) ShowCursor(TRUE);
+    // A move-mode drag ends where it is: the golfer waits for its swing there.
+    if (moveModeDrag) {
+        moveModeDrag = false;
+        return true;
+    }
     if (atEdge) return true;
     PushState(PLAYERCTRL_READY);
     PushState(PLAYERCTRL_DRAG_END);

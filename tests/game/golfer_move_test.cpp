@@ -265,6 +265,15 @@ TEST_F(GolferWorld, TheBallIsTeedElsewhereOnlyInsideTheTeeBox) {
         EXPECT_EQ(pc.MoveBallPosition(&at), c.inBox ? 1 : 0);
         if (!c.inBox) EXPECT_LT(Apart(Ball(pc), before), 1e-3) << "refused: the ball stays";
     }
+    // Dragged on the tee the golfer takes its ball along, inside the box only.
+    {
+        const APosition before = Ball(pc);
+        ASSERT_TRUE(pc.MoveBodyRight(18.0f, pc.GetPlayer()->AimAngle()));
+        EXPECT_NEAR(Apart(Ball(pc), before), 18.0, 0.05);
+        EXPECT_LT(Apart(Body(pc), Ball(pc)), 1e-3) << "still at its ball";
+        EXPECT_FALSE(pc.MoveBodyRight(30 * 36.0f, pc.GetPlayer()->AimAngle())) << "out of the tee box";
+        EXPECT_LT(Apart(Ball(pc), before), 18.1);
+    }
     // Teed a yard to the left: the golfer walks there and plays from there.
     APosition spot = along(0, -36);
     ASSERT_EQ(pc.MoveBallPosition(&spot), 1);
@@ -289,9 +298,12 @@ TEST_F(GolferWorld, TheBallIsTeedElsewhereOnlyInsideTheTeeBox) {
 }
 
 TEST_F(GolferWorld, DragStepsMoveTheGolferByHandWithinReach) {
-    AddHuman("Tester");
+    AddComputer("Moreau");
     ASSERT_NO_FATAL_FAILURE(Start(true));
     PlayerCommand pc = Select(0);
+    // Off the tee: the golfer is moved without its ball.
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(0));
+    WalkFrames(pc);
     pc.StartTurn();
     const APosition ball = Ball(pc);
     const float aim = pc.GetPlayer()->AimAngle();

@@ -178,9 +178,20 @@ bool EngineGame::MoveBodyBy(int i, double forward, double right, double aim) {
     if (!g || !rg || !round_->IsHolePlaying() || g->phase == TurnPhase::InFlight) return false;
     if (!std::isfinite(forward) || !std::isfinite(right) || !std::isfinite(aim)) return false;
     if (forward == 0.0 && right == 0.0) return false;
-    const Vec3 from = BodyNow(i);
+    // At its ball on the tee before the hole's first stroke the golfer takes
+    // the ball along: it tees elsewhere in the tee box, never outside it.
+    const bool teeing = rg->current.strokes == 0 && !g->body.byHand && (rg->lie & LIE_TEE_BOX);
+    if (teeing) FinishWalk(i);
+    const Vec3 from = teeing ? rg->ball : BodyNow(i);
     Vec3 to{from.x + forward * std::sin(aim) + right * std::cos(aim), from.y,
             from.z + forward * std::cos(aim) - right * std::sin(aim)};
+    if (teeing) {
+        if (!MoveBallTo(i, to)) return false;
+        FinishWalk(i);
+        SyncPlayer(i);
+        UpdateScene();
+        return true;
+    }
     if (Horizontal(to, rg->ball) > kHandReach) return false;
     flight::GroundSample s;
     if (!round_->HoleGround().At(to.x, to.z, &s) || (s.lie & kNoStandLies)) return false;

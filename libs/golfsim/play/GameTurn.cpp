@@ -168,6 +168,15 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
     FinishWalk(i);
     SyncPlayer(i);
     CPlayer* p = g->player;
+    // A peer who teed elsewhere in the tee box plays from where its record says.
+    if (p->IsRemote() && p->GetSwing()) {
+        const SWINGINFO_MSG* rec = p->GetSwing();
+        const Vec3 at{rec->x, rec->y, rec->z};
+        const Vec3 ball = round_->GetGolfer(i)->ball;
+        if (std::isfinite(at.x) && std::isfinite(at.z) && std::hypot(at.x - ball.x, at.z - ball.z) > 0.5 &&
+            IsInTeeZone(i, at.x, at.z))
+            MoveBallTo(i, at), FinishWalk(i);
+    }
     const ShotContext c = round_->ContextFor(i);
     SwingResult result;
     if (p->IsRemote()) {
