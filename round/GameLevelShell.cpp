@@ -536,7 +536,8 @@ bool GameLevelShell::UpdateCameras() {
 bool GameLevelShell::OnMouse(const MouseInput* input) {
     GameShell* viewed = GetGameShell(GetViewedGame());
     if (!viewed) return false;
-    viewed->OnMouse(input);
+    // A golfer dragged in move mode takes the mouse (the swing must not start).
+    if (viewed->OnMouse(input)) return true;
     return CGolfShell::OnMouse(input);
 }
 

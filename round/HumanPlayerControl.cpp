@@ -9,6 +9,7 @@
 
 #include "engine/CameraCommand.h"
 #include "engine/Course.h"
+#include "engine/DebugLog.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "platform/win_api.h"
@@ -37,13 +38,17 @@ bool HumanPlayerControl::OnSetCursor(const MouseInput* input) {
 }
 
 bool HumanPlayerControl::OnMouse(const MouseInput* input) {
+    // In move mode the drag of the golfer is the mouse's only use: it is
+    // taken from the swing's shells.
+    const bool moving = moveMode && (moveModeDrag || flags.GetFlag(kCtrlDragging));
     switch (input->message) {
         case 512: OnMouseMove(input); break;
         case 513: OnLButtonDown(input); break;
         case 514: OnLButtonUp(input); break;
         default: break;
     }
-    return CGolfShell::OnMouse(input);
+    const bool took = moving || (moveModeDrag && flags.GetFlag(kCtrlDragging));
+    return CGolfShell::OnMouse(input) || took;
 }
 
 void HumanPlayerControl::PrepareTurn() {
@@ -200,6 +205,14 @@ bool HumanPlayerControl::MayMoveOnTee() {
 
 bool HumanPlayerControl::SetMoveMode(bool on) {
     if (on && !MayMoveOnTee()) return false;
+    if (on && !moveMode) {
+        RECT box;
+        BodyScreenRect(&box);
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Move mode: %s on screen at (%ld, %ld)-(%ld, %ld)\n",
+                                              player.GetName(), static_cast<long>(box.left),
+                                              static_cast<long>(box.top), static_cast<long>(box.right),
+                                              static_cast<long>(box.bottom));
+    }
     if (on != moveMode) platform::ReportScriptMark(on ? "move mode on" : "move mode off");
     moveMode = on;
     return true;

@@ -7,6 +7,7 @@
 
 #include "engine/AIAbility.h"
 #include "engine/Course.h"
+#include "engine/DebugLog.h"
 #include "engine/GolfBall.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
@@ -220,10 +221,10 @@ bool EngineGame::MoveBallTo(int i, const Vec3& at) {
         const Vec3 pin = round_->Pin(), ball = round_->GetGolfer(i)->ball;
         g.player->AimAngle(static_cast<float>(std::atan2(pin.x - ball.x, pin.z - ball.z)), 0);
     }
-    if (tees_) {
-        const Vec3 b = round_->GetGolfer(i)->ball;
-        tees_->Move(APosition(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)));
-    }
+    const Vec3 b = round_->GetGolfer(i)->ball;
+    if (tees_) tees_->Move(APosition(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)));
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Tee: %s tees the ball at (%.1f, %.1f)\n", g.player->GetName(),
+                                          b.x, b.z);
     // The golfer walks over to its ball.
     WalkBody(i, AddressSpot(i), false);
     SyncPlayer(i);

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/Caddy.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/Player.h"
@@ -242,6 +243,12 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
         if (!round_->PlayShot(i, played)) return false;
     }
     const play::Golfer* rg = round_->GetGolfer(i);
+    {
+        const Vec3 body = BodyNow(i);
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shot: %s plays from (%.1f, %.1f), standing at (%.1f, %.1f)\n",
+                                              g.player->GetName(), rg->lastShot.from.x, rg->lastShot.from.z, body.x,
+                                              body.z);
+    }
     LeaveDebris(i);
     g.trail = rg->lastShot.trail;
     g.distanceHit = played.missed ? 0.0 : Horizontal(rg->lastShot.from, rg->lastShot.to);
