@@ -10,6 +10,7 @@
 #include "engine/AnimatedText.h"
 #include "engine/ButtonInfo.h"
 #include "engine/Course.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfBall.h"
 #include "engine/ImageRes.h"
@@ -159,6 +160,7 @@ void ShotShell::FillList() {
         CGolfBall* golfBall = p->GetGolfBall();
         if (!golfBall) continue;
         golfBall->MarkBall(true);
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team shot: %s's ball marked\n", p->GetName());
         float inches = 0.0f;
         CHole* hole = gameCommand.GetHole(p->CurrentHoleNumber());
         const APosition* pin = hole ? hole->PinPosition() : nullptr;
@@ -261,6 +263,8 @@ void ShotShell::PreviewShot(int line) {
         if (!ball) continue;
         ball->PickupBall();
         if (static_cast<int>(i) == golfer) ball->PlaceBall();
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team shot: %s's ball %s\n", p->GetName(),
+                                              static_cast<int>(i) == golfer ? "previewed" : "lifted");
     }
     cameraCommand.Select(0);
     cameraCommand.SelectGame(game);

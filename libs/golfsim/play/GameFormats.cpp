@@ -440,10 +440,13 @@ bool EngineGame::ChooseTeamShot(int i) {
     // golfers play from the chosen spot.
     for (int m : members)
         if (CGolfBall* ball = BallOf(m)) {
-            if (m == i)
+            if (m == i) {
                 ball->PlaceBall();
-            else
+            } else {
                 ball->PickupBall();
+                TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team %d: %s's ball lifted\n", t,
+                                                      golfers_[static_cast<size_t>(m)].player->GetName());
+            }
         }
     for (int m : members) SyncPlayer(m);
     UpdateScene();
