@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerCommand.h"
 #include "engine/PlayerReference.h"
+#include "engine/SkinnedMesh.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/view/CourseView.h"
@@ -188,6 +191,65 @@ TEST_F(GolferWorld, EachGolferHasABallThatFollowsTheRound) {
     // The game gone, the golfer keeps no pointer to its ball.
     CGameManager::OfKernel()->Clear();
     EXPECT_EQ(golfers[0]->GetGolfBall(), nullptr);
+}
+
+// ---- tees, divots and mesh objects ----
+
+TEST(Debris, AStruckPieceFliesAndComesToRest) {
+    Tee1Manager tees;
+    EXPECT_TRUE(tees.Done()) << "nothing flies";
+    EXPECT_FALSE(tees.Move(APosition(NAN, 0.0f, 0.0f)));
+    ASSERT_TRUE(tees.Move(APosition(10.0f, 5.0f, 20.0f)));
+    tees.Strike(APosition(500.0f, 0.0f, 500.0f), 0.0f, 120.0f);
+    EXPECT_TRUE(tees.Done()) << "struck too far away: untouched";
+    tees.Strike(APosition(11.0f, 5.0f, 21.0f), 0.0f, 120.0f);
+    EXPECT_FALSE(tees.Done()) << "knocked away";
+    tees.Advance(0.1f);
+    EXPECT_GT(tees.Pieces()[0].at.y, 5.0f) << "in the air";
+    tees.Advance(5.0f);
+    EXPECT_TRUE(tees.Done());
+    EXPECT_FLOAT_EQ(tees.Pieces()[0].at.y, 5.0f) << "back on the ground";
+    EXPECT_GT(tees.Pieces()[0].at.z, 20.0f) << "ahead along the aim";
+    for (size_t i = 0; i < DebrisManager::kMaxPieces + 5; ++i) tees.Move(APosition(0.0f, 0.0f, static_cast<float>(i)));
+    EXPECT_EQ(tees.Pieces().size(), DebrisManager::kMaxPieces) << "the oldest go";
+}
+
+TEST_F(GolferWorld, AnIronFromTheFairwayCutsADivot) {
+    AddComputer("Moreau");
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(0));  // the tee shot: its tee is knocked away
+    EXPECT_FALSE(Game()->Tees()->Done() && Game()->Tees()->Pieces().empty());
+    EXPECT_TRUE(Game()->Divots()->Pieces().empty()) << "a wood from a tee cuts none";
+    PlayerCommand pc = Select(0);
+    WalkFrames(pc);
+    pc.StartTurn();
+    const golfsim::play::Golfer* rg = Game()->GetRound()->GetGolfer(0);
+    golfsim::play::SwingResult swing;
+    swing.plan.club = 10;  // an iron
+    swing.plan.power = swing.power = 0.5;
+    swing.plan.aimDeg = pc.GetPlayer()->AimAngle() * 180.0 / 3.14159265358979;
+    const Vec3 from = rg->ball;
+    const bool turf = (rg->lie & (LIE_FAIRWAY | LIE_ROUGH)) != 0;
+    ASSERT_TRUE(Game()->GetRound()->PlayShot(0, swing));
+    Game()->LeaveDebris(0);
+    ASSERT_EQ(Game()->Divots()->Pieces().size(), turf ? 1u : 0u);
+    if (turf) EXPECT_LT(std::hypot(Game()->Divots()->Pieces()[0].at.x - from.x, Game()->Divots()->Pieces()[0].at.z - from.z), 48.0);
+}
+
+TEST(MeshFileObject, NameIsCutToFitAndRecordsKeepTheirValues) {
+    auto o = std::make_unique<CD3DFileObject>();
+    o->SetName("Frame_Root");
+    EXPECT_STREQ(o->GetName(), "Frame_Root");
+    const std::string longName(200, 'x');
+    o->SetName(longName.c_str());
+    EXPECT_EQ(std::strlen(o->GetName()), sizeof o->name - 1);
+    o->SetName(nullptr);
+    EXPECT_STREQ(o->GetName(), "");
+    D3DXMATRIX m = D3DXMATRIX::Identity();
+    m.m[3][0] = 12.5f;
+    o->SetMatrix(m);
+    EXPECT_EQ(std::memcmp(o->GetMatrix(), &m, sizeof m), 0);
+    EXPECT_EQ(o->GetMaterialList(), &o->materials[0]);
 }
 
 // ---- walking ----
