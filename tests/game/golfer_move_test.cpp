@@ -405,6 +405,10 @@ TEST_F(GolferWorld, DragStepsMoveTheGolferByHandWithinReach) {
     pc.MoveBodyDirect(&near);
     EXPECT_LT(Apart(Body(pc), ball), 1e-3);
     EXPECT_EQ(pc.AllowMoveToBall(), 1);
+    // Put aside by hand, the golfer steps back to its ball to swing.
+    ASSERT_TRUE(pc.MoveBodyRight(50.0f, aim));
+    ASSERT_TRUE(pc.Swing(nullptr));
+    EXPECT_LT(Apart(Body(pc), ball), 1e-3);
 }
 
 TEST_F(GolferWorld, RemoteSwingWaitsWhileTheGolferIsOnItsWayThere) {

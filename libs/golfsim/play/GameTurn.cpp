@@ -165,8 +165,10 @@ bool EngineGame::IsPostshot(int i) const {
 bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
     GameGolfer* g = Golfer(i);
     if (!g || g->phase != TurnPhase::Preshot || !IsNextToPlay(i)) return false;
-    // A golfer still on its way is at its ball when it swings.
+    // A golfer still on its way, or put aside by hand, addresses its ball
+    // when it swings.
     FinishWalk(i);
+    if (g->body.byHand) PlaceBody(i, AddressSpot(i), false);
     SyncPlayer(i);
     CPlayer* p = g->player;
     // A peer who teed elsewhere in the tee box plays from where its record says.
