@@ -432,8 +432,11 @@ void EngineGame::UpdateScene() {
         // Facing the aim; at the ball on its turn, swinging with the meter,
         // held in the finish while its ball flies, upright otherwise.
         figure.facing = g.player->AimAngle();
-        if (g.body.walking)  // facing the way it walks
-            figure.facing = static_cast<float>(std::atan2(g.body.to.x - g.body.at.x, g.body.to.z - g.body.at.z));
+        // Walking, it faces the way it goes (a figure faces a quarter turn
+        // right of its aim line).
+        if (g.body.walking)
+            figure.facing = static_cast<float>(std::atan2(g.body.to.x - g.body.at.x, g.body.to.z - g.body.at.z) -
+                                               std::numbers::pi / 2);
         if (g.meterSwing >= 0.0f) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = g.meterSwing;
