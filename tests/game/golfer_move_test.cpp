@@ -188,6 +188,18 @@ TEST_F(GolferWorld, EachGolferHasABallThatFollowsTheRound) {
     EXPECT_FALSE(ball->BallInFlight());
     EXPECT_LT(Apart(ball->GetPosition(), Ball(played)), 1e-3);
     EXPECT_GT(played.GetPlayer()->GetDistanceFromHole(false), 0.0f);
+    // Lifted during a turn (a drop), the ball stays off the course until the
+    // golfer's next turn puts it back.
+    const int next = Game()->GetRound()->NextToPlay();
+    ASSERT_GE(next, 0);
+    PlayerCommand mover = Select(next);
+    mover.StartTurn();
+    CGolfBall* nextBall = mover.GetPlayer()->GetGolfBall();
+    nextBall->PickupBall();
+    Game()->SyncPlayer(next);
+    platform::AdvanceFrame();
+    game.PlayHole();
+    EXPECT_FALSE(nextBall->BallInPlay());
     // The game gone, the golfer keeps no pointer to its ball.
     CGameManager::OfKernel()->Clear();
     EXPECT_EQ(golfers[0]->GetGolfBall(), nullptr);

@@ -279,9 +279,10 @@ void EngineGame::SyncBall(int i) {
         if (ball->BallInPlay() && !flying) ball->PickupBall();
         return;
     }
-    // A ball out of play comes back when the golfer plays it (a team's
-    // other balls stay lifted until then).
-    if (!ball->BallInPlay() && (g.phase == TurnPhase::Preshot || flying)) ball->PlaceBall();
+    // A ball struck is in play; a lifted one comes back at its golfer's
+    // turn (StartTurn), so a team's other balls and a ball lifted for a
+    // drop stay off the course until then.
+    if (!ball->BallInPlay() && flying) ball->PlaceBall();
     // On the tee box before the golfer's first stroke the ball sits on a tee.
     const bool teed = rg->current.strokes == 0 && (rg->lie & LIE_TEE_BOX) != 0;
     if (ball->BallIsOnTee() != teed && !flying) ball->SetOnTee(teed);

@@ -10,6 +10,7 @@
 #include "engine/Caddy.h"
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfBall.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
@@ -134,6 +135,8 @@ bool EngineGame::StartTurn(int i) {
     g->player->SetLastClub(static_cast<char>(g->club));
     g->player->SetFinishedTurn(false);
     g->player->SetPreshot();
+    // The golfer plays its ball: back on the course, unmarked.
+    if (g->ball && (!g->ball->BallInPlay() || g->ball->IsMarked())) g->ball->PlaceBall();
     SyncPlayer(i);
     UpdateScene();
     return true;
