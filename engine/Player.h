@@ -283,6 +283,9 @@ struct CPlayerState {
 
     // Keeps the shared objects alive while any copy lives.
     std::shared_ptr<PlayerParts> parts;
+    // The golfer's ball object, kept alive while the golfer or its game
+    // holds it (GetGolfBall points at it unless the program cleared that).
+    std::shared_ptr<CGolfBall> heldBall;
 
 };
 
@@ -548,6 +551,11 @@ public:
     CHole* GetCurrentHole();
     // The stored game state (not the traits) into another record.
     void CopyGameBase(BasePlayer* to) const;
+    // The engine hands the golfer its ball object (shared with its game).
+    void HoldGolfBall(std::shared_ptr<CGolfBall> b) {
+        heldBall = std::move(b);
+        ball = heldBall.get();
+    }
 
 };
 

@@ -200,9 +200,16 @@ TEST_F(GolferWorld, EachGolferHasABallThatFollowsTheRound) {
     platform::AdvanceFrame();
     game.PlayHole();
     EXPECT_FALSE(nextBall->BallInPlay());
-    // The game gone, the golfer keeps no pointer to its ball.
+    // The game gone, the golfer's ball is still there to ask; a new game
+    // gives the golfer a new ball.
+    CGolfBall* old = golfers[0]->GetGolfBall();
     CGameManager::OfKernel()->Clear();
-    EXPECT_EQ(golfers[0]->GetGolfBall(), nullptr);
+    ASSERT_EQ(golfers[0]->GetGolfBall(), old);
+    EXPECT_FALSE(old->BallInFlight());
+    const int again = game.Create(0);
+    ASSERT_GE(again, 0);
+    EngineGame* made = CGameManager::GameById(again);
+    EXPECT_EQ(golfers[0]->GetGolfBall(), made->BallOf(made->IndexOf(golfers[0])));
 }
 
 // ---- tees, divots and mesh objects ----

@@ -304,8 +304,8 @@ private:
     std::vector<CTeam*> teams_;  // by team index
 
     // ---- balls, tees and divots (GameBody.cpp) ----
+    // Each golfer gets a new ball, which it holds with the game.
     void MakeBalls();
-    void ReleaseBalls();
     // The ball object follows the round: where it lies, flying, teed, holed.
     void SyncBall(int i);
     void SyncBody(int i);

@@ -77,7 +77,7 @@ void EngineGame::RecordCourseStats(const std::vector<HoleResult>& holes, const s
 EngineGame::EngineGame(int pairing, CGameSettings* settings, std::shared_ptr<const coursestore::CourseDef> course)
     : pairing_(pairing), settings_(settings), course_(std::move(course)), rng_(kBaseSeed + static_cast<uint64_t>(pairing)) {}
 
-EngineGame::~EngineGame() { ReleaseBalls(); }
+EngineGame::~EngineGame() = default;
 
 bool EngineGame::Build(std::string* error) {
     auto fail = [&](const char* why) {

@@ -249,13 +249,8 @@ void EngineGame::MakeBalls() {
     divots_ = std::make_shared<Divot1Manager>();
     for (GameGolfer& g : golfers_) {
         g.ball = std::make_shared<CGolfBall>(g.player, false);
-        g.player->SetGolfBall(g.ball.get());
+        g.player->HoldGolfBall(g.ball);
     }
-}
-
-void EngineGame::ReleaseBalls() {
-    for (GameGolfer& g : golfers_)
-        if (g.player && g.ball && g.player->GetGolfBall() == g.ball.get()) g.player->SetGolfBall(nullptr);
 }
 
 CGolfBall* EngineGame::BallOf(int i) {
