@@ -38,17 +38,16 @@ bool HumanPlayerControl::OnSetCursor(const MouseInput* input) {
 }
 
 bool HumanPlayerControl::OnMouse(const MouseInput* input) {
-    // In move mode the drag of the golfer is the mouse's only use: it is
-    // taken from the swing's shells.
-    const bool moving = moveMode && (moveModeDrag || flags.GetFlag(kCtrlDragging));
+    const bool dragging = moveModeDrag;
     switch (input->message) {
         case 512: OnMouseMove(input); break;
         case 513: OnLButtonDown(input); break;
         case 514: OnLButtonUp(input); break;
         default: break;
     }
-    const bool took = moving || (moveModeDrag && flags.GetFlag(kCtrlDragging));
-    return CGolfShell::OnMouse(input) || took;
+    // A move-mode drag, from its button-down to its button-up, keeps the
+    // mouse from the swing's shells.
+    return CGolfShell::OnMouse(input) || dragging || moveModeDrag;
 }
 
 void HumanPlayerControl::PrepareTurn() {
@@ -170,21 +169,22 @@ bool HumanPlayerControl::IsPointOnGolfer(const POINT& point) {
     return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
 }
 
-// The golfer's figure on screen: a golfer-sized box over its feet seen
-// through the course camera (empty when the camera does not see it).
+// The golfer on screen: a box around its position (the spot it plays from,
+// its figure beside it) seen through the course camera; empty when the
+// camera does not see it.
 bool HumanPlayerControl::BodyScreenRect(RECT* out) {
     *out = RECT{0, 0, 0, 0};
-    APosition feet;
+    APosition at;
     const CDisplay* display = GetDisplay();
-    if (!display || !player.GetBodyPosition(feet)) return false;
+    if (!display || !player.GetBodyPosition(at)) return false;
     const int w = display->FullScreenRect().Width(), h = display->FullScreenRect().Height();
     CCameraCommand camera;
     if (!camera.Select(0)) return false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (int corner = 0; corner < 8; ++corner) {
-        const APosition p(feet.x + ((corner & 1) ? kBodyHalfWidth : -kBodyHalfWidth),
-                          feet.y + ((corner & 2) ? kBodyHeight : 0.0f),
-                          feet.z + ((corner & 4) ? kBodyHalfWidth : -kBodyHalfWidth));
+        const APosition p(at.x + ((corner & 1) ? kBodyHalfWidth : -kBodyHalfWidth),
+                          at.y + ((corner & 2) ? kBodyHeight : 0.0f),
+                          at.z + ((corner & 4) ? kBodyHalfWidth : -kBodyHalfWidth));
         float sx, sy;
         if (!camera.ProjectPoint(p, w, h, sx, sy)) return false;
         x0 = corner ? std::min(x0, sx) : sx;
