@@ -458,6 +458,29 @@ TEST_F(GolferWorld, IdealPositionLiesOnTheGroundAndRefusesWater) {
     EXPECT_EQ(pc.CalculateIdealPosition(nullptr), 0);
 }
 
+TEST_F(GolferWorld, UpdateBodyPositionMovesOnlyTheGolfer) {
+    AddHuman("Tester");
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    PlayerCommand pc = Select(0);
+    CPlayer* golfer = pc.GetPlayer();
+    const APosition ball = Ball(pc);
+    // A relief sets the ball in the record first; the golfer goes there.
+    Position relief(ball.x + 300.0f, ball.y, ball.z + 900.0f);
+    golfer->UpdateBallPosition(&relief);
+    golfer->UpdateBodyPosition(&relief, false, true, true);
+    EXPECT_LT(Apart(*golfer->GetBodyPosition(), relief), 1e-3);
+    EXPECT_LT(Apart(*golfer->GetBallPosition(), relief), 1e-3) << "the record's ball is left as set";
+    EXPECT_LT(Apart(golfer->waitPosition, relief), 1e-3);
+    // A point beside the golfer's ball in its game: it addresses the ball.
+    Position beside(ball.x + 20.0f, ball.y, ball.z);
+    golfer->UpdateBodyPosition(&beside, false, false, true);
+    EXPECT_LT(Apart(*golfer->GetBodyPosition(), ball), 1e-3);
+    Position bad(NAN, 0.0f, 0.0f);
+    golfer->UpdateBodyPosition(&bad, false, false, true);
+    golfer->UpdateBodyPosition(nullptr, false, false, true);
+    EXPECT_LT(Apart(*golfer->GetBodyPosition(), ball), 1e-3) << "refused";
+}
+
 // ---- a team's balls ----
 
 TEST_F(GolferWorld, TheTeamsChoiceLiftsItsOtherBallsAndMarksTheChosenOne) {

@@ -36,7 +36,12 @@ void CPlayer::UpdateBodyPosition(const Position* p, bool walk, bool alsoWait, bo
         game->WalkBody(i, to, !toBall);
     else
         game->PlaceBody(i, to, !toBall);
-    game->SyncPlayer(i);
+    // Only the golfer's own position changes here (a relief may have set
+    // the ball's position in the record ahead of the game).
+    const golfsim::play::Vec3 now = game->BodyNow(i);
+    Position body(static_cast<float>(now.x), static_cast<float>(now.y), static_cast<float>(now.z));
+    body.SetAttribute(p->attributes);
+    UpdatePosition(&body);
 }
 
 bool CPlayer::IsBallOnTee() {
