@@ -37,6 +37,8 @@ using golfsim::play::Vec3;
 constexpr DWORD kStep = 20;
 
 double Apart(const APosition& a, const APosition& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// The point of a record's position (records are packed: read field by field).
+APosition PointOf(const Position* p) { return APosition(p->x, p->y, p->z); }
 
 class GolferWorld : public ::testing::Test {
 protected:
@@ -176,7 +178,8 @@ TEST_F(GolferWorld, EachGolferHasABallThatFollowsTheRound) {
         EXPECT_EQ(ball->GetPlayer(), pc.GetPlayer());
         EXPECT_TRUE(ball->BallShown());
         EXPECT_TRUE(pc.GetPlayer()->IsBallOnTee()) << "teed up on the tee box";
-        EXPECT_LT(Apart(ball->GetPosition(), Ball(pc)), 1e-3);
+        const Position at = ball->GetPosition();
+        EXPECT_LT(Apart(PointOf(&at), Ball(pc)), 1e-3);
     }
     ASSERT_EQ(Game()->Tees()->Pieces().size(), 2u) << "a tee under each ball";
     const int first = Game()->GetRound()->NextToPlay();
@@ -186,7 +189,8 @@ TEST_F(GolferWorld, EachGolferHasABallThatFollowsTheRound) {
     CGolfBall* ball = played.GetPlayer()->GetGolfBall();
     EXPECT_FALSE(played.GetPlayer()->IsBallOnTee()) << "played off the tee";
     EXPECT_FALSE(ball->BallInFlight());
-    EXPECT_LT(Apart(ball->GetPosition(), Ball(played)), 1e-3);
+    const Position rest = ball->GetPosition();
+    EXPECT_LT(Apart(PointOf(&rest), Ball(played)), 1e-3);
     EXPECT_GT(played.GetPlayer()->GetDistanceFromHole(false), 0.0f);
     // Lifted during a turn (a drop), the ball stays off the course until the
     // golfer's next turn puts it back.
@@ -308,7 +312,8 @@ TEST_F(GolferWorld, BetweenShotsTheGolferWalksToItsBallOnScreenAndIsPutThereOffS
         EXPECT_LE(frames * kStep, EngineGame::kMaxWalkMs);
         EXPECT_LT(Apart(Body(pc), ball), 1.0) << "arrived";
         EXPECT_TRUE(pc.AtBallPosition());
-        EXPECT_EQ(pc.GetPlayer()->GetBodyPosition()->x, pc.GetPlayer()->GetBallPosition()->x);
+        const float bodyX = pc.GetPlayer()->GetBodyPosition()->x, ballX = pc.GetPlayer()->GetBallPosition()->x;
+        EXPECT_EQ(bodyX, ballX);
     }
 }
 
@@ -468,17 +473,18 @@ TEST_F(GolferWorld, UpdateBodyPositionMovesOnlyTheGolfer) {
     Position relief(ball.x + 300.0f, ball.y, ball.z + 900.0f);
     golfer->UpdateBallPosition(&relief);
     golfer->UpdateBodyPosition(&relief, false, true, true);
-    EXPECT_LT(Apart(*golfer->GetBodyPosition(), relief), 1e-3);
-    EXPECT_LT(Apart(*golfer->GetBallPosition(), relief), 1e-3) << "the record's ball is left as set";
-    EXPECT_LT(Apart(golfer->waitPosition, relief), 1e-3);
+    const APosition there = PointOf(&relief);
+    EXPECT_LT(Apart(PointOf(golfer->GetBodyPosition()), there), 1e-3);
+    EXPECT_LT(Apart(PointOf(golfer->GetBallPosition()), there), 1e-3) << "the record's ball is left as set";
+    EXPECT_LT(Apart(PointOf(&golfer->waitPosition), there), 1e-3);
     // A point beside the golfer's ball in its game: it addresses the ball.
     Position beside(ball.x + 20.0f, ball.y, ball.z);
     golfer->UpdateBodyPosition(&beside, false, false, true);
-    EXPECT_LT(Apart(*golfer->GetBodyPosition(), ball), 1e-3);
+    EXPECT_LT(Apart(PointOf(golfer->GetBodyPosition()), ball), 1e-3);
     Position bad(NAN, 0.0f, 0.0f);
     golfer->UpdateBodyPosition(&bad, false, false, true);
     golfer->UpdateBodyPosition(nullptr, false, false, true);
-    EXPECT_LT(Apart(*golfer->GetBodyPosition(), ball), 1e-3) << "refused";
+    EXPECT_LT(Apart(PointOf(golfer->GetBodyPosition()), ball), 1e-3) << "refused";
 }
 
 // ---- a team's balls ----
@@ -526,7 +532,8 @@ TEST_F(GolferWorld, TheTeamsChoiceLiftsItsOtherBallsAndMarksTheChosenOne) {
     if (next == 0) {
         pc.StartTurn();
         EXPECT_TRUE(mine->BallShown());
-        EXPECT_LT(Apart(mine->GetPosition(), mate->GetPosition()), 1e-3);
+        const Position a = mine->GetPosition(), b = mate->GetPosition();
+        EXPECT_LT(Apart(PointOf(&a), PointOf(&b)), 1e-3);
     }
 }
 
