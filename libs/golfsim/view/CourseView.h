@@ -102,7 +102,7 @@ constexpr uint32_t kSkyHorizon = 0xFFBFD8F0u;
 constexpr uint32_t kFarGround = 0xFF3E6A40u;
 constexpr uint32_t kTrunk = 0xFF6A4A30u;
 constexpr uint32_t kCanopy = 0xFF2A6E48u;  // bluer than any grass, so a tree stands out
-constexpr uint32_t kTeePeg = 0xFFF2E6C8u;
+constexpr uint32_t kTeePeg = 0xFFF8F8F4u;  // white, apart from the cream of the ball trail
 constexpr uint32_t kDivot = 0xFF6B5030u;
 constexpr uint32_t kMarker = 0xFFE0C020u;
 }  // namespace colors
