@@ -17,6 +17,7 @@
 #include "platform/mfc_string.h"
 
 class CCourse;
+class CHole;
 class CTeam;
 class CGolfBall;
 class Golfer;
@@ -282,6 +283,9 @@ struct CPlayerState {
 
     // Keeps the shared objects alive while any copy lives.
     std::shared_ptr<PlayerParts> parts;
+    // The golfer's ball object, kept alive while the golfer or its game
+    // holds it (GetGolfBall points at it unless the program cleared that).
+    std::shared_ptr<CGolfBall> heldBall;
 
 };
 
@@ -538,6 +542,26 @@ public:
     CCourse* CurrentCourse(CCourse* course);
     CTeam* GetTeam() const { return team; }
     void SetTeam(CTeam* t) { team = t; }
+
+    // ---- where the golfer and its ball are (library) ----
+    // Moves the golfer's figure: walking there (walk) or at once; alsoWait
+    // makes it the waiting position too; addressBall: a point beside the
+    // golfer's ball means addressing it.
+    void UpdateBodyPosition(const Position* p, bool walk, bool alsoWait, bool addressBall);
+    // The ball sits on a tee: on the tee box before the hole's first stroke.
+    bool IsBallOnTee();
+    // Inches from the ball to the hole's pin; across the ground (false) or
+    // straight (true, the height counted). 0 without a hole.
+    float GetDistanceFromHole(bool straight);
+    // The hole being played on the golfer's course; null without one.
+    CHole* GetCurrentHole();
+    // The stored game state (not the traits) into another record.
+    void CopyGameBase(BasePlayer* to) const;
+    // The engine hands the golfer its ball object (shared with its game).
+    void HoldGolfBall(std::shared_ptr<CGolfBall> b) {
+        heldBall = std::move(b);
+        ball = heldBall.get();
+    }
 
 };
 

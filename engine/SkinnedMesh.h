@@ -6,6 +6,8 @@
 // alignment (nothing reads them as bytes). The motion file header is packed.
 #pragma once
 
+#include <cstring>
+
 #include <cstdint>
 
 #include "engine/DXObjects.h"
@@ -110,10 +112,36 @@ struct AnimFrameS {
 };
 static_assert(sizeof(AnimFrameS) == 20);
 
+// A material of a mesh file object: its colours and texture file.
+struct MeshMaterialData {
+    float diffuse[4];
+    float ambient[4];
+    float specular[4];
+    float emissive[4];
+    float power;
+    char texture[64];
+};
+
 // An object of the graphics file format; its name comes first.
 struct CD3DFileObject {
+    static constexpr int kMaxMaterials = 16;
+
     char* GetName() { return name; }
+    // The name is cut to fit (the last byte stays the terminator).
+    void SetName(const char* text) {
+        size_t n = 0;
+        for (; text && n + 1 < sizeof name && text[n]; ++n) name[n] = text[n];
+        name[n] = '\0';
+    }
+    void SetMatrix(const D3DXMATRIX& m) { std::memcpy(&matrix, &m, sizeof matrix); }
+    D3DXMATRIX* GetMatrix() { return &matrix; }
+    MeshMaterialData* GetMaterialList() { return materials; }
+
     char name[64];
+    D3DXMATRIX matrix;
+    uint32_t numMaterials;
+    MeshMaterialData materials[kMaxMaterials];
+    int32_t hasAlpha;
 };
 
 // One skinned mesh with its own vertex and index buffers.

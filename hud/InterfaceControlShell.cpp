@@ -486,7 +486,9 @@ bool InterfaceControlShell::CanRotate() {
     PlayerCommand pc;
     if (player < 0 || !pc.Select(EngineGame(), player) || !pc.IsLocalHuman()) return false;
     CPlayer* p = pc.GetPlayer();
-    if (!p || !p->GetBody() || !p->GetGolfBall()) return false;
+    // The body position is a record of the golfer (always there); the ball
+    // is its ball object.
+    if (!p || !p->GetBodyPosition() || !p->GetGolfBall()) return false;
     const unsigned long flags = p->GetBaseFlags();
     if (!(flags & PF_PRESHOT) || (flags & PF_MUST_DROP)) return false;
     return Distance2D(*p->GetBodyPosition(), *p->GetBallPosition()) < 1.0f;

@@ -56,6 +56,7 @@ void ComputerPlayerControl::MoveToFairwayRelief() {
     at.SetElevation();
     p->UpdateBallPosition(&at);
     p->UpdatePosition(&at);
+    p->UpdateBodyPosition(&at, false, true, true);
     p->UpdateWaitPosition(&at);
     reliefCount = 0;
 }

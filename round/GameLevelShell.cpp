@@ -35,6 +35,7 @@
 #include "platform/win_api.h"
 #include "round/CaddieShells.h"
 #include "round/GameShell.h"
+#include "round/HumanPlayerControl.h"
 #include "round/ShootoutShells.h"
 #include "round/ShotClockShell.h"
 #include "round/TeamShotShells.h"
@@ -537,7 +538,8 @@ bool GameLevelShell::UpdateCameras() {
 bool GameLevelShell::OnMouse(const MouseInput* input) {
     GameShell* viewed = GetGameShell(GetViewedGame());
     if (!viewed) return false;
-    viewed->OnMouse(input);
+    // A golfer dragged in move mode takes the mouse (the swing must not start).
+    if (viewed->OnMouse(input)) return true;
     return CGolfShell::OnMouse(input);
 }
 
@@ -562,6 +564,13 @@ bool GameLevelShell::OnKey(const KeyInput* input) {
     GolfToolBar* bar = ToolBar();
     const bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
     CGameSettings* s = Settings();
+    // Move mode: M toggles it, the arrows tee elsewhere in the tee box.
+    auto* mover = localHuman ? dynamic_cast<HumanPlayerControl*>(ControlOf(hud->GetGame(), hud->GetPlayer())) : nullptr;
+    if (mover && input->key == 'M' && !ctrl) {
+        mover->SetMoveMode(!mover->IsMoveMode());
+        return true;
+    }
+    if (mover && mover->IsMoveMode() && mover->MoveModeKey(static_cast<int>(input->key))) return true;
     switch (input->key) {
         case VK_RETURN:
             if (localHuman && bar && bar->FindButton(TOOLBAR_DROP_BALL)) return SendCommand(TOOLBAR_DROP_BALL);
@@ -663,6 +672,15 @@ bool GameLevelShell::SenderMayAct(const NetworkPacket* packet, const CPlayer* go
     if (sender == 0) return true;
     const int own = NetworkCommand().GetClientId(-1);
     return own >= 0 && sender == own;
+}
+
+bool GameLevelShell::SenderMayChooseTeamShot(const NetworkPacket* packet, int game, const CPlayer* chosen) {
+    GameShell* shell = ShellForGame(game);
+    CGameCommand command;
+    if (!shell || !command.Select(shell->GetGameId())) return false;
+    std::vector<const CPlayer*> golfers;
+    for (int i = 0; i < command.GetNumPlayers(); ++i) golfers.push_back(command.GetPlayer(i));
+    return peer::SenderMayChooseTeamShot(packet, chosen, golfers, NetworkCommand().GetClientId(-1));
 }
 
 bool GameLevelShell::IsViewedLocalHuman(int game, int player) {
@@ -897,7 +915,9 @@ void GameLevelShell::HandlePlayerInput(NetworkPacket* packet) {
     PlayerCommand pc;
     if (!SelectPlayer(pc, g, p)) return;
     CPlayer* golfer = pc.GetPlayer();
-    if (!SenderMayAct(packet, golfer)) {
+    // A team's ball may be chosen by any person on the team.
+    const bool teamShot = h->GetSubType() == peer::kSubTeamShot;
+    if (teamShot ? !SenderMayChooseTeamShot(packet, g, golfer) : !SenderMayAct(packet, golfer)) {
         TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused input subtype %lu from client %d: not its golfer\n",
                                               h->GetSubType(), h->GetSender());
         return;

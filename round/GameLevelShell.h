@@ -160,6 +160,9 @@ protected:
     // machine only takes packets made here, a remote one only its own
     // client's.
     static bool SenderMayAct(const NetworkPacket* packet, const CPlayer* golfer);
+    // The team-shot choice: from a sender who owns a human of the chosen
+    // golfer's team in the game.
+    bool SenderMayChooseTeamShot(const NetworkPacket* packet, int game, const CPlayer* chosen);
     // A command from a key: to the session for the HUD's game and player.
     bool SendCommand(int id);
     void RunCommandAction(int id, int game, int player);

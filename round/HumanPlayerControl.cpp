@@ -4,9 +4,12 @@
 
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/CameraCommand.h"
 #include "engine/Course.h"
+#include "engine/DebugLog.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "platform/win_api.h"
@@ -35,13 +38,16 @@ bool HumanPlayerControl::OnSetCursor(const MouseInput* input) {
 }
 
 bool HumanPlayerControl::OnMouse(const MouseInput* input) {
+    const bool dragging = moveModeDrag;
     switch (input->message) {
         case 512: OnMouseMove(input); break;
         case 513: OnLButtonDown(input); break;
         case 514: OnLButtonUp(input); break;
         default: break;
     }
-    return CGolfShell::OnMouse(input);
+    // A move-mode drag, from its button-down to its button-up, keeps the
+    // mouse from the swing's shells.
+    return CGolfShell::OnMouse(input) || dragging || moveModeDrag;
 }
 
 void HumanPlayerControl::PrepareTurn() {
@@ -56,6 +62,7 @@ void HumanPlayerControl::DiscardMouseMessages() {
 }
 
 void HumanPlayerControl::Swing() {
+    SetMoveMode(false);
     if (player.Swing(this))
         PlayerControlShell::Swing();
     else
@@ -137,9 +144,8 @@ bool HumanPlayerControl::IsPointOnGolfer(const POINT& point) {
     PointFromParent(&pt);
     CPlayer* p = Golfer();
     if (!p || !p->IsViewed()) return false;
-    // PLACEHOLDER: the body's dirty rectangle is not in the engine interface;
-    // the golfer is taken to have none, so the box grows from the screen centre.
     RECT r{0, 0, 0, 0};
+    BodyScreenRect(&r);
     const CDisplay* display = GetDisplay();
     const int half = display ? display->FullScreenRect().Width() / 2 : 0;
     if (r.right < half + 10)
@@ -163,10 +169,85 @@ bool HumanPlayerControl::IsPointOnGolfer(const POINT& point) {
     return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
 }
 
+// The golfer on screen: a box around its position (the spot it plays from,
+// its figure beside it) seen through the course camera; empty when the
+// camera does not see it.
+bool HumanPlayerControl::BodyScreenRect(RECT* out) {
+    *out = RECT{0, 0, 0, 0};
+    APosition at;
+    const CDisplay* display = GetDisplay();
+    if (!display || !player.GetBodyPosition(at)) return false;
+    const int w = display->FullScreenRect().Width(), h = display->FullScreenRect().Height();
+    CCameraCommand camera;
+    if (!camera.Select(0)) return false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const APosition p(at.x + ((corner & 1) ? kBodyHalfWidth : -kBodyHalfWidth),
+                          at.y + ((corner & 2) ? kBodyHeight : 0.0f),
+                          at.z + ((corner & 4) ? kBodyHalfWidth : -kBodyHalfWidth));
+        float sx, sy;
+        if (!camera.ProjectPoint(p, w, h, sx, sy)) return false;
+        x0 = corner ? std::min(x0, sx) : sx;
+        x1 = corner ? std::max(x1, sx) : sx;
+        y0 = corner ? std::min(y0, sy) : sy;
+        y1 = corner ? std::max(y1, sy) : sy;
+    }
+    auto pixel = [](float v) { return static_cast<LONG>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    *out = RECT{pixel(std::floor(x0)), pixel(std::floor(y0)), pixel(std::ceil(x1)), pixel(std::ceil(y1))};
+    return true;
+}
+
+bool HumanPlayerControl::MayMoveOnTee() {
+    APosition ball;
+    const bool waiting = GetState() == PLAYERCTRL_PRESHOT || IsQueued(PLAYERCTRL_PRESHOT);
+    return waiting && player.IsLocalHuman() && player.GetBallPosition(ball) && player.MoveInTeeZone(ball.x, ball.z);
+}
+
+bool HumanPlayerControl::SetMoveMode(bool on) {
+    if (on && !MayMoveOnTee()) return false;
+    if (on && !moveMode) {
+        RECT box;
+        BodyScreenRect(&box);
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Move mode: %s on screen at (%ld, %ld)-(%ld, %ld)\n",
+                                              player.GetName(), static_cast<long>(box.left),
+                                              static_cast<long>(box.top), static_cast<long>(box.right),
+                                              static_cast<long>(box.bottom));
+    }
+    if (on != moveMode) platform::ReportScriptMark(on ? "move mode on" : "move mode off");
+    moveMode = on;
+    return true;
+}
+
+bool HumanPlayerControl::MoveModeKey(int key) {
+    if (!moveMode) return false;
+    if (!MayMoveOnTee()) {
+        SetMoveMode(false);
+        return false;
+    }
+    float forward = 0.0f, right = 0.0f;
+    switch (key) {
+        case VK_LEFT: right = -kMoveModeStep; break;
+        case VK_RIGHT: right = kMoveModeStep; break;
+        case VK_UP: forward = kMoveModeStep; break;
+        case VK_DOWN: forward = -kMoveModeStep; break;
+        default: return false;
+    }
+    APosition ball;
+    CPlayer* golfer = Golfer();
+    if (!golfer || !player.GetBallPosition(ball)) return false;
+    const float a = golfer->AimAngle();
+    const Position to(ball.x + forward * std::sin(a) + right * std::cos(a), ball.y,
+                      ball.z + forward * std::cos(a) - right * std::sin(a));
+    MoveToClickedPosition(to, true, false);
+    return true;
+}
+
 bool HumanPlayerControl::OnLButtonDown(const MouseInput* input) {
-    if (GetState() != PLAYERCTRL_READY && !IsQueued(PLAYERCTRL_READY)) return false;
+    const bool ready = GetState() == PLAYERCTRL_READY || IsQueued(PLAYERCTRL_READY);
+    if (!ready && !(moveMode && MayMoveOnTee())) return false;
     const POINT pt = input->point;
     if (!IsPointOnGolfer(pt)) return true;
+    moveModeDrag = !ready;
     dragOffset = POINT{0, 0};
     GetCursorPos(&returnPoint);
     flags.SetFlag(kCtrlDragging, true);
@@ -215,6 +296,11 @@ bool HumanPlayerControl::OnLButtonUp(const MouseInput*) {
     const bool atEdge = returnPoint.x == 0 || returnPoint.y == 0;
     if (!atEdge) SetCursorPos(returnPoint.x, returnPoint.y);
     for (; dragHides > 0; --dragHides) ShowCursor(TRUE);
+    // A move-mode drag ends where it is: the golfer waits for its swing there.
+    if (moveModeDrag) {
+        moveModeDrag = false;
+        return true;
+    }
     if (atEdge) return true;
     PushState(PLAYERCTRL_READY);
     PushState(PLAYERCTRL_DRAG_END);

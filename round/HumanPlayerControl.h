@@ -30,6 +30,24 @@ public:
     virtual bool OnLButtonUp(const MouseInput* input);
     // The point (parent coordinates) lies on the golfer on screen.
     virtual bool IsPointOnGolfer(const POINT& point);
+    // The golfer's figure on the full screen; false (and empty) when unseen.
+    virtual bool BodyScreenRect(RECT* out);
+    // The figure's box in course inches, around the golfer's position (the
+    // spot it plays from, the figure standing beside it).
+    static constexpr float kBodyHalfWidth = 54.0f;
+    static constexpr float kBodyHeight = 74.0f;
+
+    // ---- move mode ----
+    // On the tee before the hole's first stroke, while the golfer waits for
+    // its swing, the person may tee elsewhere in the tee box: the arrow keys
+    // step the ball (and the golfer with it) a foot at a time, and the
+    // golfer can be dragged. False when move mode may not be entered.
+    bool SetMoveMode(bool on);
+    bool IsMoveMode() const { return moveMode; }
+    bool MayMoveOnTee();
+    // An arrow key in move mode: left, right, up (towards the aim), down.
+    bool MoveModeKey(int key);
+    static constexpr float kMoveModeStep = 12.0f;  // inches per key press
 
     POINT GetReturnPoint() const { return returnPoint; }
     POINT GetDragOffset() const { return dragOffset; }
@@ -43,5 +61,7 @@ protected:
     POINT returnPoint{0, 0};
     POINT dragOffset{0, 0};
     int dragHides = 0;  // cursor hides made by the drag in progress
+    bool moveMode = false;
+    bool moveModeDrag = false;  // the drag in progress began in move mode
     int readyHole = -1, readyStrokes = -1, readyCount = 0;
 };

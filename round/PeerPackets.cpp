@@ -81,6 +81,20 @@ bool SenderOwnsGolfer(const NetworkPacket* packet, const CPlayer* golfer) {
     return packet->GetHeader()->GetSender() == golfer->remoteId;
 }
 
+bool SenderMayChooseTeamShot(const NetworkPacket* packet, const CPlayer* chosen,
+                             const std::vector<const CPlayer*>& golfers, int ownClient) {
+    if (!packet || !packet->GetHeader() || !chosen || !chosen->GetTeam()) return false;
+    const int sender = packet->GetHeader()->GetSender();
+    const bool fromHere = sender == 0 || (ownClient >= 0 && sender == ownClient);
+    for (const CPlayer* p : golfers) {
+        if (!p || p->GetTeam() != chosen->GetTeam()) continue;
+        const bool human = !p->IsAIGolfer() && !p->IsRemoteAIGolfer() && !p->IsAIGroup();
+        if (!human) continue;
+        if (p->IsRemote() ? (!fromHere && sender == p->remoteId) : fromHere) return true;
+    }
+    return false;
+}
+
 NetworkPacket* Make(unsigned long type, unsigned long flags, unsigned long size, const void* data,
                     unsigned long subType, int game, int player) {
     auto* packet = new NetworkPacket(type, flags, size, static_cast<unsigned char*>(const_cast<void*>(data)));

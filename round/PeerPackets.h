@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/NetworkPacket.h"
 
@@ -91,6 +92,13 @@ bool HasRecordSize(NetworkPacket* packet);
 // on this machine is owned by no peer; a remote golfer by the client whose id
 // the engine keeps for it.
 bool SenderOwnsGolfer(const NetworkPacket* packet, const CPlayer* golfer);
+
+// The team's ball choice names the chosen golfer, who may be a teammate of
+// the person choosing: the sender may choose when it owns a human member of
+// the chosen golfer's team among the game's golfers. A sender of this
+// machine (0 or ownClient) owns the members played here.
+bool SenderMayChooseTeamShot(const NetworkPacket* packet, const CPlayer* chosen,
+                             const std::vector<const CPlayer*>& golfers, int ownClient);
 
 // A new packet: data copied, then subtype, game and player ids in the header.
 NetworkPacket* Make(unsigned long type, unsigned long flags, unsigned long size, const void* data,

@@ -1,5 +1,7 @@
 #include "round/RemotePlayerControl.h"
 
+#include "engine/Course.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -209,8 +211,10 @@ void RemotePlayerControl::Swing() {
         PostState(PLAYERCTRL_SWING);
         return;
     }
-    if (CPlayer* golfer = Golfer()) golfer->AimAngle(f[0], 0);
-    player.MoveBodyDirect(&p);
+    if (CPlayer* golfer = Golfer()) {
+        golfer->AimAngle(f[0], 0);
+        golfer->UpdateBodyPosition(&p, false, false, true);
+    }
     if (ReplaySwing())
         PlayerControlShell::Swing();
     else
@@ -255,8 +259,8 @@ void RemotePlayerControl::ExchangeTurnStart() {
     if (golfer && peer::InfoHole(record) == golfer->RunningHoleNumber(-1)) {
         golfer->SetBaseFlags(peer::InfoFlags(record));
         golfer->SetCurrentInformation(&record, kTurnStartInformation);
-        // PLACEHOLDER: the team operation on the golfer's team (engine CTeam)
-        // is not in the engine interface.
+        // The side's turn is over, as the computer control marks it.
+        if (CTeam* team = golfer->GetTeam()) team->SetTurnOver(true);
     }
     turnStartQueue.pop_front();
     PlayerControlShell::ExchangeTurnStart();

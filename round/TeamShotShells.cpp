@@ -10,7 +10,9 @@
 #include "engine/AnimatedText.h"
 #include "engine/ButtonInfo.h"
 #include "engine/Course.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfBall.h"
 #include "engine/ImageRes.h"
 #include "engine/ListBoxInfo.h"
 #include "engine/NetworkPacket.h"
@@ -154,12 +156,11 @@ void ShotShell::FillList() {
     if (!team || !list) return;
     for (int i = 0; i < gameCommand.GetNumPlayers(); ++i) {
         CPlayer* p = gameCommand.GetPlayer(i);
-        // The engine keeps the golfers' balls itself (no ball object): a
-        // member whose ball is on the course has one.
         if (!p || p->GetTeam() != team || (p->GetBaseFlags() & kSuspended)) continue;
-        if (!p->GetGolfBall() && !p->GetBallPosition()) continue;
-        // PLACEHOLDER: the golfer's ball object is opaque in the engine, so
-        // the listed balls are not marked (BallAnimate::MarkBall).
+        CGolfBall* golfBall = p->GetGolfBall();
+        if (!golfBall) continue;
+        golfBall->MarkBall(true);
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team shot: %s's ball marked\n", p->GetName());
         float inches = 0.0f;
         CHole* hole = gameCommand.GetHole(p->CurrentHoleNumber());
         const APosition* pin = hole ? hole->PinPosition() : nullptr;
@@ -252,10 +253,19 @@ void ShotShell::ChooseShot(int line) {
 }
 
 void ShotShell::PreviewShot(int line) {
-    const int golfer = teamshot::GolferForLine(line, TeamMembers());
-    // PLACEHOLDER: the golfer's ball object is opaque in the engine, so the
-    // other team balls are not picked up (BallAnimate::PickupBall/PlaceBall).
+    const std::vector<bool> members = TeamMembers();
+    const int golfer = teamshot::GolferForLine(line, members);
     if (golfer < 0) return;
+    // Only the previewed ball stays on the course.
+    for (size_t i = 0; i < members.size(); ++i) {
+        CPlayer* p = members[i] ? gameCommand.GetPlayer(static_cast<int>(i)) : nullptr;
+        CGolfBall* ball = p ? p->GetGolfBall() : nullptr;
+        if (!ball) continue;
+        ball->PickupBall();
+        if (static_cast<int>(i) == golfer) ball->PlaceBall();
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team shot: %s's ball %s\n", p->GetName(),
+                                              static_cast<int>(i) == golfer ? "previewed" : "lifted");
+    }
     cameraCommand.Select(0);
     cameraCommand.SelectGame(game);
     cameraCommand.SelectPlayer(golfer);

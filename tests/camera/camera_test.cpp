@@ -28,6 +28,7 @@
 #include "platform/win_messages.h"
 #include "round/GameLevelShell.h"
 #include "round/GameShell.h"
+#include "round/HumanPlayerControl.h"
 #include "round/PlayerControlShell.h"
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
@@ -590,6 +591,56 @@ TEST_P(CameraKinds, HitTestsOnTheViewedGolferAndBall) {
     EXPECT_FALSE(camera->IsViewedHumanReady()) << "a loaded replay";
     settings->SetIsLoadedReplay(false);
     EXPECT_TRUE(camera->IsViewedHumanReady());
+}
+
+// The person's drag of the golfer (HumanPlayerControl): its hit box is the
+// golfer's figure as the course camera shows it; a drag step moves the golfer.
+TEST_P(CameraKinds, TheDragHitsTheGolferOnScreenAndMovesIt) {
+    Start(GetParam());
+    ToPreshot();
+    Settle();
+    Frame();
+    auto* human = dynamic_cast<HumanPlayerControl*>(Control());
+    ASSERT_NE(human, nullptr);
+    RECT full{0, 0, 1024, 768};
+    human->SetRect(&full);
+    RECT box;
+    ASSERT_TRUE(human->BodyScreenRect(&box)) << "the camera sees the golfer";
+    ASSERT_LT(box.left, box.right);
+    ASSERT_LT(box.top, box.bottom);
+    const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    EXPECT_TRUE(human->IsPointOnGolfer(centre));
+    EXPECT_FALSE(human->IsPointOnGolfer(POINT{1, 1})) << "a far corner";
+    EXPECT_FALSE(human->IsPointOnGolfer(POINT{1020, 760}));
+
+    // A drag from the golfer: 40 pixels right steps it 18 inches to its right.
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(level->GetGameShell(0)->GetGameId(), 0));
+    human->ClearStates();
+    human->PushState(PLAYERCTRL_READY);
+    human->PopState();
+    ASSERT_EQ(human->GetState(), PLAYERCTRL_READY);
+    APosition before;
+    ASSERT_EQ(pc.GetBodyPosition(before), 1);
+    MouseInput down{513, 0, 0, {centre.x, centre.y}};
+    ASSERT_TRUE(human->OnLButtonDown(&down));
+    MouseInput move{512, 0, 0, {512 + 40, 384}};
+    EXPECT_TRUE(human->OnMouseMove(&move));
+    APosition after;
+    ASSERT_EQ(pc.GetBodyPosition(after), 1);
+    const float aim = pc.GetPlayer()->AimAngle();
+    const double dx = after.x - before.x, dz = after.z - before.z;
+    EXPECT_NEAR(dx * std::cos(aim) - dz * std::sin(aim), 40 * HumanPlayerControl::kDragScale, 0.05);
+    EXPECT_NEAR(dx * std::sin(aim) + dz * std::cos(aim), 0.0, 0.05);
+    MouseInput up{514, 0, 0, {0, 0}};
+    EXPECT_TRUE(human->OnLButtonUp(&up));
+    // The box follows the golfer on screen.
+    RECT moved;
+    ASSERT_TRUE(human->BodyScreenRect(&moved));
+    EXPECT_NE(moved.left, box.left);
+    // Not on screen: no hit at all.
+    pc.GetPlayer()->SetViewedCount(0);
+    EXPECT_FALSE(human->IsPointOnGolfer(centre));
 }
 
 // ---- the click meter and the click swing ----

@@ -218,6 +218,15 @@ protected:
 double Apart(const APosition& a, const APosition& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 double Apart(const golfsim::view::Vec3& a, const APosition& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// A golfer on screen walks to its ball at the start of its turn.
+bool WalkToBall(PlayerCommand& pc, CGameCommand& game) {
+    for (int frame = 0; frame < 1000 && !pc.AtBallPosition(); ++frame) {
+        platform::AdvanceFrame();
+        game.PlayHole();
+    }
+    return pc.AtBallPosition();
+}
+
 // The last shot is played again in the course view: the ball flies along
 // the kept flight from where it was struck while the swing counts as in
 // progress, then the view shows the game as it stands and play goes on.
@@ -269,7 +278,7 @@ TEST_F(ReplayWorld, TheLastShotIsPlayedAgainAndPlayGoesOn) {
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1) << "a replay changes no score";
     pc.FinishTurn();
     pc.StartTurn();
-    EXPECT_TRUE(pc.AtBallPosition()) << "the next shot is played from where the ball lies";
+    EXPECT_TRUE(WalkToBall(pc, game)) << "the next shot is played from where the ball lies";
     EXPECT_LT(Apart(Ball(pc), rest), 1.0);
 }
 
@@ -384,7 +393,7 @@ TEST_F(ReplayWorld, FollowLastShotPlaysOnFromTheSpot) {
     EXPECT_EQ(human->GetStrokesThisHole(), 1) << "the shot stands";
     EXPECT_TRUE(pc.IsTurnFinished()) << "the shot at rest is done with";
     pc.StartTurn();
-    ASSERT_TRUE(pc.AtBallPosition());
+    ASSERT_TRUE(WalkToBall(pc, game));
     EXPECT_LT(Apart(Ball(pc), rest), 1.0);
 
     // A spot moved to before the shot (the overhead map in practice).

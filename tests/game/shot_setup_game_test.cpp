@@ -142,12 +142,12 @@ TEST_F(ShotSetupWorld, ALeftHandedFigureStandsAcrossTheLineMirrored) {
     const auto& figures = kernel.CameraManager()->GetScene().golfers;
     ASSERT_EQ(figures.size(), 1u);
     EXPECT_TRUE(figures[0].leftHanded);
-    // The ball lies to the golfer's left as it faces it: right of the aim line.
-    APosition ball, body;
+    // The ball lies to the figure's left as it faces it: right of the aim line.
+    APosition ball;
     pc.GetBallPosition(ball);
-    pc.GetBodyPosition(body);
+    const auto& feet = kernel.CameraManager()->GetScene().golfers[0].at;
     const double aim = p->AimAngle();
-    EXPECT_LT((ball.x - body.x) * std::cos(aim) - (ball.z - body.z) * std::sin(aim), -20.0);
+    EXPECT_LT((ball.x - feet.x) * std::cos(aim) - (ball.z - feet.z) * std::sin(aim), -20.0);
 }
 
 TEST_F(ShotSetupWorld, WaitTurnAnswersOncePerChangeOfTheGolfersRecord) {

@@ -2,6 +2,7 @@
 // a computer golfer): its HUD codes, the packets of keys, toolbar commands
 // and rotate drags, the queued code of a panel driving the HUD from inside
 // its own step, and a picture of the HUD over the course view.
+#include "engine/PlayerCommand.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -233,6 +234,11 @@ TEST_F(HudRound, AimKeysSendAimPacketsForTheHumanOnly) {
 // A rotate drag turns the aim locally while the button is held and sends
 // one aim packet on release, its subtype by the angle's sign.
 TEST_F(HudRound, RotateDragAimsLocallyAndSendsOnePacketOnRelease) {
+    // The golfer is at its ball for its shot, so the HUD keeps the button on.
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(0, 0));
+    pc.StartTurn();
+    ASSERT_TRUE(pc.AtBallPosition());
     RotateBtnShell* rotate = hud->GetRotateButton();
     rotate->SetEnabled(true);
     Golfer(0)->AimAngle(0.25f, 0);

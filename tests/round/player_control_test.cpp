@@ -30,6 +30,7 @@
 #include "round/GameLevelShell.h"
 #include "round/HumanPlayerControl.h"
 #include "round/PeerPackets.h"
+#include "engine/Course.h"
 #include "round/RemotePlayerControl.h"
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
@@ -798,4 +799,35 @@ TEST_F(PlayerControlWorld, MulliganAtRestStartsTheTurnAgainFromTheStrikingSpot) 
         EXPECT_TRUE(pc.AtBallPosition()) << "the golfer addresses the ball again";
         h->ClearStates();
     }
+}
+
+// A remote golfer's turn-start record of its hole is applied and turns its
+// side over, as the computer control does for its own golfer; a record of
+// another hole is thrown away without touching the side.
+TEST_F(PlayerControlWorld, ARemoteTurnStartTurnsTheSideOver) {
+    CTeam side(1);
+    CPlayer* visitor = AddHuman("Visitor");
+    visitor->SetTeam(&side);
+    StartRound();
+    visitor->SetRemote(true);
+    visitor->remoteId = 4;
+    auto* control = AddControl<RemotePlayerControl>(0);
+    PlayerInformation info;
+    visitor->GetCurrentInformation(&info);
+    struct Row {
+        int hole;
+        bool turnedOver;
+    };
+    for (const Row r : {Row{visitor->RunningHoleNumber(-1) + 1, false}, Row{visitor->RunningHoleNumber(-1), true}}) {
+        SCOPED_TRACE(r.hole);
+        side.SetTurnOver(false);
+        PlayerInformation record = info;
+        const int16_t hole = static_cast<int16_t>(r.hole);
+        std::memcpy(reinterpret_cast<unsigned char*>(&record) + 12, &hole, sizeof hole);
+        control->ReceiveTurnStart(&record);
+        control->ClearStates();
+        control->ExchangeTurnStart();
+        EXPECT_EQ(side.IsTurnOver(), r.turnedOver);
+    }
+    visitor->SetTeam(nullptr);
 }

@@ -25,6 +25,9 @@ class LoadStatus;
 class SwingMessageCallBackC;
 
 class CTeam;
+class CGolfBall;
+class Tee1Manager;
+class Divot1Manager;
 
 namespace golfsim::play {
 
@@ -61,6 +64,21 @@ struct GameGolfer {
     ShotPlan suggestedPlan;
     unsigned long motion = 0;           // the motion the figure plays (0: none)
     DWORD motionStart = 0;
+    // ---- the golfer's body and ball (GameBody.cpp) ----
+    // Where the figure stands: at rest at `at`, or walking from `at` to
+    // `to` over [walkStart, walkStart + walkMs).
+    struct Body {
+        bool placed = false;    // false: not yet put anywhere on this hole
+        Vec3 at;
+        Vec3 to;
+        bool walking = false;
+        DWORD walkStart = 0;
+        DWORD walkMs = 0;
+        bool byHand = false;    // put somewhere by the person: kept until the ball moves
+        Vec3 byHandBall;        // the ball it was put there for
+        bool moveToBall = false;  // the next MoveToPosition goes to the ball
+    } body;
+    std::shared_ptr<CGolfBall> ball;    // the golfer's ball on screen
 };
 
 // One pairing's game. Every turn operation takes the golfer's index and
@@ -286,6 +304,51 @@ public:
     bool ReHit(int i);
     // The engine game that plays this golfer, and its index there.
     static EngineGame* OfPlayer(const CPlayer* player, int* index);
+    // ---- moving the golfer and its ball (GameBody.cpp) ----
+    // Walking pace, and the longest walk shown: a golfer farther away
+    // starts that far from where it goes.
+    static constexpr double kWalkInchesPerSecond = 66.0;  // 3.75 mph
+    static constexpr DWORD kMaxWalkMs = 4000;
+    // A body sent this close to its ball addresses the ball.
+    static constexpr double kAtBallReach = 60.0;
+    // How far from its ball the person may put the golfer.
+    static constexpr double kHandReach = 30.0 * 36.0;
+    // The golfer's position is the spot it plays from (its ball's point at
+    // address, on the ground); its figure's feet stand beside it, square to
+    // the aim.
+    Vec3 AddressSpot(int i, const Vec3& ball) const;
+    Vec3 AddressSpot(int i) const;
+    Vec3 Feet(int i, const Vec3& spot) const;
+    // The golfer's position now (a walk in progress moves on with the clock).
+    Vec3 BodyNow(int i);
+    bool IsBodyWalking(int i);
+    // Puts the body at a point at once, or walks it there (at once when
+    // the game is not on screen). byHand: the person put it there.
+    void PlaceBody(int i, const Vec3& at, bool byHand);
+    void WalkBody(int i, const Vec3& to, bool byHand);
+    // Ends a walk where it was going.
+    void FinishWalk(int i);
+    // A walk to address a ball at the point (refused off the course); the
+    // move-to-ball allowance sends it to the golfer's own ball.
+    bool MoveToPosition(int i, const Vec3& ballPoint);
+    bool MoveBodyBy(int i, double forward, double right, double aim);
+    // The tee box of the golfer's hole holds the point and the golfer has
+    // not played from the tee yet.
+    bool IsInTeeZone(int i, double x, double z) const;
+    // Tees the ball elsewhere in the tee box; false anywhere else.
+    bool MoveBallTo(int i, const Vec3& at);
+    // Between shots: the golfer sets off for its ball, aimed at the pin.
+    void WalkToBall(int i);
+    // The tee struck away, or a divot cut, by the shot just played.
+    void LeaveDebris(int i);
+    // The team goes on from this golfer's ball (its choice made).
+    bool IsShotSelected(int i) const;
+    // Every golfer's ball and figure brought up to date; once a frame.
+    void StepBodies();
+    // The golfer's ball on screen (null when it has none).
+    CGolfBall* BallOf(int i);
+    Tee1Manager* Tees() const { return tees_.get(); }
+    Divot1Manager* Divots() const { return divots_.get(); }
 
     // ---- saved games (SavedRound.cpp) ----
     // The round as it stands; false before StartGame or after EndGame.
@@ -358,6 +421,15 @@ private:
     ReplayPlayback playback_;
     int replayGolfer_ = -1;
     bool golfersHidden_ = false;  // HideGolfers
+
+    // ---- balls, tees and divots (GameBody.cpp) ----
+    // Each golfer gets a new ball, which it holds with the game.
+    void MakeBalls();
+    // The ball object follows the round: where it lies, flying, teed, holed.
+    void SyncBall(int i);
+    void SyncBody(int i);
+    std::shared_ptr<Tee1Manager> tees_;
+    std::shared_ptr<Divot1Manager> divots_;
 };
 
 }  // namespace golfsim::play

@@ -9,6 +9,7 @@
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/DebugLog.h"
+#include "engine/GolfBall.h"
 #include "engine/Stats.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
@@ -26,8 +27,6 @@ namespace golfsim::play {
 namespace {
 
 constexpr double kStimp = 10.0;
-// The golfer stands this far to the side of its ball (inches).
-constexpr double kStance = view::kAddressStance;
 
 // Hole numbers of four rounds (1..72) fold onto the course's holes.
 int CourseHole(int hole, int holes) {
@@ -158,6 +157,7 @@ bool EngineGame::Build(std::string* error) {
         }
     }
     holeNumber_ = rs.firstHole;
+    MakeBalls();
     return true;
 }
 
@@ -194,9 +194,14 @@ bool EngineGame::StartHole() {
     holeNumber_ = round_->HoleNumber();
     FormatsAtStartHole();
     if (CCourse* c = LoadedCourse()) c->LoadHole(holeNumber_);
+    if (tees_) tees_->Clear();
+    if (divots_) divots_->Clear();
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         g.phase = TurnPhase::Waiting;
+        // Each golfer starts the hole at its ball on the tee.
+        g.body = GameGolfer::Body{};
+        if (g.ball) g.ball->PlaceBall();
         g.trail.clear();
         g.flightMs = 0;
         g.distanceHit = 0;
@@ -206,6 +211,10 @@ bool EngineGame::StartHole() {
         g.player->SetFinishedTurn(false);
         g.player->SetPostshot();
         SyncPlayer(i);
+        const play::Golfer* rg = round_->GetGolfer(i);
+        if (tees_ && rg && (rg->lie & LIE_TEE_BOX))
+            tees_->Move(APosition(static_cast<float>(rg->ball.x), static_cast<float>(rg->ball.y),
+                                  static_cast<float>(rg->ball.z)));
     }
     UpdateScene();
     return true;
@@ -219,6 +228,7 @@ bool EngineGame::PlayHole() {
         const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
         if (p == TurnPhase::InFlight || p == TurnPhase::Postshot) turnOpen = true;
     }
+    StepBodies();
     UpdateScene();
     return turnOpen || !round_->IsHoleOver();
 }
@@ -361,18 +371,8 @@ void EngineGame::SyncPlayer(int i) {
     p->UpdateBallPosition(&ball);
     // Until its turn is over the golfer stays where it played from (the
     // shot's length is measured from there); then it goes to its ball.
-    if (!flying && g->phase != TurnPhase::Postshot) {
-        // The golfer stands to the side of the ball, square to the aim.
-        const double aim = p->AimAngle();
-        const double side = p->IsLefty() ? -kStance : kStance;  // a left-hander stands across the line
-        Vec3 at{rg->ball.x - side * std::cos(aim), rg->ball.y, rg->ball.z + side * std::sin(aim)};
-        flight::GroundSample s;
-        uint32_t lie = rg->lie;
-        if (round_->IsHolePlaying() && round_->HoleGround().At(at.x, at.z, &s)) at.y = s.height, lie = s.lie;
-        Position body(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z));
-        body.SetAttribute(lie);
-        p->UpdatePosition(&body);
-    }
+    SyncBody(i);
+    SyncBall(i);
     p->hole = rg->current.hole;
     p->SetStrokesThisHole(rg->current.strokes);
     p->SetPuttsThisHole(rg->current.putts);
@@ -433,11 +433,17 @@ void EngineGame::UpdateScene() {
         const bool replay = ReplayGolfer() == i;
         if (between && !replay) continue;
         if (!rg || (rg->Finished() && g.phase != TurnPhase::InFlight && !replay)) continue;
-        scene.balls.push_back(f(replay ? playback_.BallAt(platform::Now()) : ShownBall(i)));
+        if (replay) {
+            scene.balls.push_back(f(playback_.BallAt(platform::Now())));
+        } else {
+            // A ball lifted or marked is not drawn (a team's other balls).
+            if (!g.ball || g.ball->BallShown()) scene.balls.push_back(f(ShownBall(i)));
+            if (g.ball && g.ball->BallInPlay() && g.ball->IsMarked()) scene.markers.push_back(f(rg->ball));
+        }
         if (golfersHidden_) continue;  // balls only
-        const Position* body = g.player->GetBodyPosition();
+        const Vec3 feet = Feet(i, BodyNow(i));
         view::Golfer figure;
-        figure.at = view::Vec3{body->x, body->y, body->z};
+        figure.at = f(feet);
         figure.shirt = 0xFF000000u | static_cast<uint32_t>(g.player->GetBallMarkColor() & 0xFFFFFFu);
         // Facing the aim; at the ball on its turn, swinging with the meter,
         // held in the finish while its ball flies, upright otherwise.
@@ -445,7 +451,7 @@ void EngineGame::UpdateScene() {
         figure.leftHanded = g.player->IsLefty();
         if (replay) {
             const KeptShot& shot = playback_.Shot();
-            const double side = figure.leftHanded ? -kStance : kStance;
+            const double side = figure.leftHanded ? -view::kAddressStance : view::kAddressStance;
             const Vec3 at{shot.from.x - side * std::cos(shot.aim), shot.from.y,
                           shot.from.z + side * std::sin(shot.aim)};
             figure.at = f(at);
@@ -458,13 +464,18 @@ void EngineGame::UpdateScene() {
             for (size_t k = 0; k < n; ++k) scene.trail.push_back(f(shot.trail[k]));
             continue;
         }
+        // Walking, it faces the way it goes (a figure faces a quarter turn
+        // right of its aim line).
+        if (g.body.walking)
+            figure.facing = static_cast<float>(std::atan2(g.body.to.x - g.body.at.x, g.body.to.z - g.body.at.z) -
+                                               std::numbers::pi / 2);
         if (g.meterSwing >= 0.0f) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = g.meterSwing;
         } else if (g.phase == TurnPhase::InFlight) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = view::kSwingFinish;
-        } else if (g.phase == TurnPhase::Preshot && round_->IsNextToPlay(i)) {
+        } else if (g.phase == TurnPhase::Preshot && round_->IsNextToPlay(i) && !g.body.walking) {
             figure.pose = view::GolferPose::Swing;
             figure.swing = view::kSwingAddress;
         } else if (IsMotionPlaying(i)) {
@@ -485,6 +496,11 @@ void EngineGame::UpdateScene() {
         if (rg && golfers_[static_cast<size_t>(v)].phase != TurnPhase::InFlight && rg->lastShot.trail.size() > 1 &&
             rg->lastShot.outcome != ShotOutcome::Missed)
             for (const Vec3& p : rg->lastShot.trail) scene.trail.push_back(f(p));
+    }
+    for (const DebrisManager* debris : {static_cast<DebrisManager*>(tees_.get()), static_cast<DebrisManager*>(divots_.get())}) {
+        if (!debris) continue;
+        std::vector<view::Vec3>& out = debris == tees_.get() ? scene.tees : scene.divots;
+        for (const DebrisManager::Piece& piece : debris->Pieces()) out.push_back(view::Vec3{piece.at.x, piece.at.y, piece.at.z});
     }
     StandAside(scene, *cameras);
     // A motion (DoMotion) plays as a practice swing where the golfer stands.

@@ -8,6 +8,7 @@
 
 #include "engine/Course.h"
 #include "engine/DebugLog.h"
+#include "engine/GolfBall.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
@@ -446,6 +447,18 @@ bool EngineGame::ChooseTeamShot(int i) {
         team->SetShotChoice(false, line);
         team->SetTurnOver(false);  // the side goes on from the chosen ball
     }
+    // The chosen ball is played on; the others are lifted until their
+    // golfers play from the chosen spot.
+    for (int m : members)
+        if (CGolfBall* ball = BallOf(m)) {
+            if (m == i) {
+                ball->PlaceBall();
+            } else {
+                ball->PickupBall();
+                TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team %d: %s's ball lifted\n", t,
+                                                      golfers_[static_cast<size_t>(m)].player->GetName());
+            }
+        }
     for (int m : members) SyncPlayer(m);
     UpdateScene();
     return true;

@@ -10,6 +10,7 @@
 #include "engine/Caddy.h"
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfBall.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
@@ -118,8 +119,10 @@ int EngineGame::MidTurn(int except) const {
 
 bool EngineGame::AtBallPosition(int i) const {
     if (i < 0 || i >= NumGolfers()) return false;
-    const TurnPhase p = golfers_[static_cast<size_t>(i)].phase;
-    return p == TurnPhase::Preshot;
+    const GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    // Not while it is still walking up to the ball.
+    const bool walking = g.body.walking && platform::Now() - g.body.walkStart < g.body.walkMs;
+    return g.phase == TurnPhase::Preshot && !walking;
 }
 
 bool EngineGame::PlayUnseenTurn(int i) {
@@ -152,6 +155,8 @@ bool EngineGame::StartTurn(int i) {
     TakeShotTypeFor(i, g->club);
     g->player->SetFinishedTurn(false);
     g->player->SetPreshot();
+    // The golfer plays its ball: back on the course, unmarked.
+    if (g->ball && (!g->ball->BallInPlay() || g->ball->IsMarked())) g->ball->PlaceBall();
     SyncPlayer(i);
     UpdateScene();
     return true;
@@ -183,12 +188,26 @@ bool EngineGame::IsPostshot(int i) const {
 bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
     GameGolfer* g = Golfer(i);
     if (!g || g->phase != TurnPhase::Preshot || !IsNextToPlay(i)) return false;
+    // A golfer still on its way, or put aside by hand, addresses its ball
+    // when it swings.
+    FinishWalk(i);
+    if (g->body.byHand) PlaceBody(i, AddressSpot(i), false);
+    SyncPlayer(i);
     CPlayer* p = g->player;
     // A relief still due is taken at the rule's spot before the ball is struck.
     if (round_->IsDropPending(i)) {
         round_->SettleDrop(i);
         if (p->IsAIGolfer()) static_cast<AIGolfer*>(p)->MustDropNextSwing(false);
         SyncPlayer(i);
+    }
+    // A peer who teed elsewhere in the tee box plays from where its record says.
+    if (p->IsRemote() && p->GetSwing()) {
+        const SWINGINFO_MSG* rec = p->GetSwing();
+        const Vec3 at{rec->x, rec->y, rec->z};
+        const Vec3 ball = round_->GetGolfer(i)->ball;
+        if (std::isfinite(at.x) && std::isfinite(at.z) && std::hypot(at.x - ball.x, at.z - ball.z) > 0.5 &&
+            IsInTeeZone(i, at.x, at.z))
+            MoveBallTo(i, at), FinishWalk(i);
     }
     const ShotContext c = round_->ContextFor(i);
     SwingResult result;
@@ -267,6 +286,13 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
         TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Rules: %s %s, %d strokes on hole %d\n", g.player->GetName(),
                                               round_->IsDropPending(i) ? "takes relief" : "plays again",
                                               rg->current.strokes, rg->current.hole);
+    {
+        const Vec3 body = BodyNow(i);
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Shot: %s plays from (%.1f, %.1f), standing at (%.1f, %.1f)\n",
+                                              g.player->GetName(), rg->lastShot.from.x, rg->lastShot.from.z, body.x,
+                                              body.z);
+    }
+    LeaveDebris(i);
     g.trail = rg->lastShot.trail;
     g.distanceHit = played.missed ? 0.0 : Horizontal(rg->lastShot.from, rg->lastShot.to);
     g.flightStart = platform::Now();
@@ -350,6 +376,7 @@ bool EngineGame::FinishTurn(int i) {
     g->phase = TurnPhase::Finished;
     g->player->SetFinishedTurn(true);
     g->player->SetPostshot();
+    WalkToBall(i);
     SettleTeamChoices();
     UpdateScene();
     return true;
@@ -401,6 +428,7 @@ bool EngineGame::TakeMulligan(int i) {
     if (!round_->TakeMulligan(i)) return false;
     if (g->player->IsAIGolfer()) static_cast<AIGolfer*>(g->player)->MustDropNextSwing(false);
     g->phase = TurnPhase::Waiting;
+    g->body = GameGolfer::Body{};  // back at the ball where it was struck
     g->trail.clear();
     g->flightMs = 0;
     g->distanceHit = 0;

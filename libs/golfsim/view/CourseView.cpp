@@ -765,6 +765,23 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
     for (size_t i = 1; i < scene.trail.size(); ++i)
         DrawSegment(v, scene.trail[i - 1], scene.trail[i], 0.0f, colors::kTrail, fb);
 
+    // Divots and ball markers lie flat; a tee stands up out of the ground.
+    for (const Vec3& d : scene.divots) {
+        Vec3 q = v.ToView(d);
+        if (q.z < v.nearPlane) continue;
+        float sx, sy;
+        v.ToScreen(q, &sx, &sy);
+        DrawDisc(sx, sy, std::max(1.5f, 2.5f * v.focal / q.z), 1.0f / q.z, colors::kDivot, fb);
+    }
+    for (const Vec3& m : scene.markers) {
+        Vec3 q = v.ToView(m);
+        if (q.z < v.nearPlane) continue;
+        float sx, sy;
+        v.ToScreen(q, &sx, &sy);
+        DrawDisc(sx, sy, std::max(2.0f, 0.8f * v.focal / q.z), 1.0f / q.z, colors::kMarker, fb);
+    }
+    for (const Vec3& t : scene.tees) DrawSegment(v, t, {t.x, t.y + 0.75f, t.z}, 0.25f, colors::kTeePeg, fb);
+
     for (const Vec3& ball : scene.balls) {
         float ground = hasHole_ ? course::HeightAt(terrain_, hole_, ball.x, ball.z, nullptr) : ball.y - kBallRadius;
         float sx, sy;

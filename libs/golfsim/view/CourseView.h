@@ -71,6 +71,11 @@ struct Scene {
     std::vector<Golfer> golfers;
     std::vector<Vec3> trail;    // flight trail, oldest first
     float treeDistance = 0.0f;  // trees farther than this from the eye are not drawn (0: all)
+    // Debris and markers on the ground: tees (their heads), divots, and the
+    // coins that mark lifted balls.
+    std::vector<Vec3> tees;
+    std::vector<Vec3> divots;
+    std::vector<Vec3> markers;
 };
 
 // Colours used by both views (0xAARRGGBB).
@@ -97,6 +102,9 @@ constexpr uint32_t kSkyHorizon = 0xFFBFD8F0u;
 constexpr uint32_t kFarGround = 0xFF3E6A40u;
 constexpr uint32_t kTrunk = 0xFF6A4A30u;
 constexpr uint32_t kCanopy = 0xFF2A6E48u;  // bluer than any grass, so a tree stands out
+constexpr uint32_t kTeePeg = 0xFFF8F8F4u;  // white, apart from the cream of the ball trail
+constexpr uint32_t kDivot = 0xFF6B5030u;
+constexpr uint32_t kMarker = 0xFFE0C020u;
 }  // namespace colors
 
 // The unshaded colour of a lie.
