@@ -10,15 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/BaseUtil.h"
 #include "engine/Course.h"
+#include "engine/CourseData.h"
+#include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
+#include "engine/Stats.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -330,6 +336,94 @@ TEST_F(FormatGame, ScrambleTeamsShareTheirBallAndScore) {
         ASSERT_EQ(game.FinishHole(), 1);
     }
     for (CPlayer* p : golfers) p->SetTeam(nullptr);
+}
+
+// Statistics of rounds that play on past their last hole: the golfers'
+// lifetime figures and the course's file count the round once, and every
+// hole (the extra ones too) once. The course file goes to an install folder
+// of the test's own.
+class RoundStats : public FormatGame {
+protected:
+    RoundStats()
+        : machine("VO_REGISTRY_MACHINE", dir.File("machine.txt")), user("VO_REGISTRY_USER", dir.File("user.txt")) {}
+    void SetUp() override {
+        FormatGame::SetUp();
+        platform::ReloadRegistry();
+        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", dir.path()));
+        ASSERT_TRUE(SetInstallDir());
+    }
+    void TearDown() override {
+        FormatGame::TearDown();
+        platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", "");
+        SetInstallDir();
+    }
+    // The course's statistics file as it stands (empty when there is none).
+    StatsCounts CourseCounts() {
+        CourseStatsData data{};
+        CourseStats stats(&data);
+        CourseInfoC* info = kernel.CourseManager()->FindCourse(settings->CourseGuid());
+        char name[64] = {};
+        const char* file = info ? info->GetGUIDFile(name, "sta") : nullptr;
+        EXPECT_TRUE(file && *file);
+        if (file) stats.Load(file);
+        return data.counts;
+    }
+
+    testing_support::TempDir dir;
+    testing_support::ScopedEnv machine;
+    testing_support::ScopedEnv user;
+};
+
+TEST_F(RoundStats, AnExtendedRoundCountsOnceWithEveryHoleOnce) {
+    struct Case {
+        const char* what;
+        int typeOfPlay;
+        std::vector<std::vector<int>> holes;  // who holes out, per planned hole (1, 2)
+        std::vector<std::vector<int>> extra;  // per extra hole
+    } cases[] = {
+        {"stroke play", 1, {{0}, {1}}, {}},
+        // All square: a halved 3rd hole extends it again, the 4th is won.
+        {"match all square", 2, {{0}, {1}}, {{}, {0}}},
+        {"skins carried past the last hole", 7, {{0}, {}}, {{1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->FlushSelectedPlayers();
+        golfers.clear();
+        CGameManager::OfKernel()->Clear();
+        settings->GimmieDistance(36);
+        settings->SetTotalSkinPurse(600);
+        Start(c.typeOfPlay, {"Moreau", "Okafor"}, 1, 2);
+        settings->CourseGuid(kernel.CourseManager()->GetCourseInfo(0)->GetGuid());
+        std::vector<StatsCounts> before;
+        for (CPlayer* p : golfers) before.push_back(p->GetStats()->Counts());
+        const StatsCounts courseBefore = CourseCounts();
+        for (const std::vector<int>& holers : c.holes) PlayFixedHole(holers);
+        ASSERT_TRUE(game.IsEndOfRound());
+        if (!c.extra.empty()) ASSERT_EQ(game.SetGameExtended(true), 1);
+        for (const std::vector<int>& holers : c.extra) {
+            ASSERT_FALSE(game.IsEndOfRound()) << "one more hole";
+            PlayFixedHole(holers);
+        }
+        ASSERT_TRUE(game.IsEndOfRound());
+        const int holes = static_cast<int>(c.holes.size() + c.extra.size());
+        int strokes = 0;
+        for (size_t i = 0; i < golfers.size(); ++i) {
+            SCOPED_TRACE(golfers[i]->GetName());
+            const golfsim::play::Golfer* rg = Game()->GetRound()->GetGolfer(static_cast<int>(i));
+            ASSERT_EQ(static_cast<int>(rg->holes.size()), holes);
+            const StatsCounts& after = golfers[i]->GetStats()->Counts();
+            EXPECT_EQ(after.rounds - before[i].rounds, 1);
+            EXPECT_EQ(after.holes - before[i].holes, holes);
+            EXPECT_EQ(after.strokes - before[i].strokes, rg->TotalStrokes(10));
+            strokes += rg->TotalStrokes(10);
+        }
+        const StatsCounts course = CourseCounts();
+        EXPECT_EQ(course.rounds - courseBefore.rounds, 2) << "one round of each golfer";
+        EXPECT_EQ(course.holes - courseBefore.holes, 2 * holes);
+        EXPECT_EQ(course.strokes - courseBefore.strokes, strokes);
+        ASSERT_EQ(game.EndGame(), 1);
+    }
 }
 
 }  // namespace

@@ -408,6 +408,7 @@ private:
     int carried_ = 0;
     bool lastCarry_ = false;
     bool extended_ = false;
+    bool roundCounted_ = false;  // the round is in the golfers' and the course's statistics
     std::vector<int> skins_;
     int skill_ = 0;
     int skillHole_ = 0;  // holes of the competition played

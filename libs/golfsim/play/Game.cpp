@@ -250,6 +250,9 @@ bool EngineGame::FinishHole() {
     FormatsAtFinishHole();
     if (!round_->FinishHole()) return false;
     const int max = round_->Settings().maxStrokes;
+    // A round is counted once: the extra holes of an extended round end it
+    // again, their holes count but the round does not.
+    const bool countRound = round_->IsEndOfRound() && !roundCounted_;
     std::vector<HoleResult> courseHoles;
     std::vector<int> courseRounds;
     for (int i = 0; i < NumGolfers(); ++i) {
@@ -278,12 +281,13 @@ bool EngineGame::FinishHole() {
         if (HoleStats* rs = p->GetHoleStats(0)) rs->AddHole(r);
         if (PlayerStats* life = p->GetStats()) {
             life->AddHole(r);
-            if (round_->IsEndOfRound()) life->AddRound(rg->TotalStrokes(max));
+            if (countRound) life->AddRound(rg->TotalStrokes(max));
         }
         courseHoles.push_back(r);
-        if (round_->IsEndOfRound()) courseRounds.push_back(rg->TotalStrokes(max));
+        if (countRound) courseRounds.push_back(rg->TotalStrokes(max));
         g.phase = TurnPhase::Waiting;
     }
+    if (countRound) roundCounted_ = true;
     RecordCourseStats(courseHoles, courseRounds);
     FormatsAfterFinishHole();
     if (round_->IsEndOfRound())
