@@ -128,7 +128,8 @@ bool BackgroundFrame::CoversOpaque(const platform::FrameBuffer& target) {
     // Drawn at full strength only when the opacity rounds to 255.
     if (!(fade >= 254.5f / 255.0f)) return false;
     const platform::FrameBuffer* image = picture->Image();
-    if (!image || image->IsEmpty()) return true;  // the sky and ground fill everything
+    // Without a picture the sky and ground fill everything; over a game nothing is drawn.
+    if (!image || image->IsEmpty()) return !(flags & kFlagInGame);
     if (flags & kFlagCentred) return false;
     if (opaquePicture < 0) {
         const uint32_t* p = image->Pixels();
@@ -198,7 +199,8 @@ void BackgroundFrame::Paint(platform::FrameBuffer* target, const CRect& into) {
         } else {
             target->StretchBlit(drawn, *image, nullptr, fade);
         }
-    } else if (!owner || !owner->PaintView(target, into)) {
+    } else if ((!owner || !owner->PaintView(target, into)) && !(flags & kFlagInGame)) {
+        // A screen over a game without a picture of its own lets the game show.
         int horizon = into.top + into.Height() * 45 / 100;
         RECT sky{into.left, into.top, into.right, horizon};
         RECT ground{into.left, horizon, into.right, into.bottom};

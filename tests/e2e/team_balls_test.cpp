@@ -1,7 +1,7 @@
 // A scramble side's balls in the built program, headless on the fixed step:
 // the team-shot screen marks every listed ball, a preview lifts all but the
-// previewed one, and the choice lifts the others until their golfers play
-// from the chosen spot.
+// previewed one, whose ball the camera shows from just behind, and the
+// choice lifts the others until their golfers play from the chosen spot.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -71,6 +71,18 @@ TEST(TeamBalls, TheChoiceMarksAndLiftsTheSidesOtherBalls) {
     ASSERT_TRUE(ts::ReadPng(dir.File("preview.png"), &preview));
     ASSERT_TRUE(ts::ReadPng(dir.File("chosen.png"), &chosenShot));
     EXPECT_GT(ts::CountDifferent(marked, preview, 0, 0, marked.width, marked.height), 200) << "the camera went to the ball";
+    // The course shows through the screen: the list's marked balls lie on it
+    // as coins, and the preview has its ball in the middle below the panel,
+    // seen from just behind.
+    auto count = [](const ts::Image& img, uint32_t colour, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += img.At(x, y) == colour;
+        return n;
+    };
+    constexpr uint32_t kCoin = 0xE0C020, kBall = 0xFAFAFA;
+    EXPECT_GE(count(marked, kCoin, 0, 130, 540, 450), 8) << "the marked balls";
+    EXPECT_GE(count(preview, kBall, 260, 200, 380, 400), 4) << "the previewed ball";
 }
 
 }  // namespace

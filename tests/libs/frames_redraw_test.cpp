@@ -170,6 +170,35 @@ TEST_F(Redraw, NothingChangedPaintsNothingAndOneChangePaintsItsArea) {
     animator.FlushAll();
 }
 
+// A screen's background without a picture paints sky over ground, except
+// over a game, where what lies under it (the game's view) stays in sight.
+TEST_F(Redraw, AScreenOverAGameWithoutAPictureLetsTheGameShow) {
+    AnimatedBackground game(new BackgroundFrame);
+    game.SwapAnim(41200, GetBmpInstance(), 0);
+    animator.AddAnimation(&game);
+    ASSERT_TRUE(animator.UpdateAnimations());
+    const platform::FrameBuffer alone = Picture();
+    for (unsigned long flags : {0ul, BackgroundFrame::kFlagInGame}) {
+        SCOPED_TRACE(flags);
+        auto* frame = new BackgroundFrame;
+        AnimatedBackground screen(frame);
+        frame->SetFlags(flags);
+        EXPECT_EQ(frame->CoversOpaque(Picture()), flags == 0);
+        animator.AddAnimation(&screen);
+        animator.RefreshRect(static_cast<CRect*>(nullptr));
+        ASSERT_TRUE(animator.Draw());
+        int differing = 0;
+        for (int y = 0; y < alone.Height(); ++y)
+            for (int x = 0; x < alone.Width(); ++x) differing += alone.GetPixel(x, y) != Picture().GetPixel(x, y);
+        if (flags == 0)
+            EXPECT_GT(differing, alone.Width() * alone.Height() / 2) << "sky and ground over the game";
+        else
+            EXPECT_EQ(differing, 0);
+        animator.RemoveAnimation(&screen);
+    }
+    animator.FlushAll();
+}
+
 TEST_F(Redraw, AFrameThatCannotTellItsChangesIsDrawnEachTime) {
     auto* frame = new PaintedFrame(CRect(10, 10, 40, 40));
     StillAnimate painted(frame, 11, 1, 0);

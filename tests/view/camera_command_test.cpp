@@ -219,6 +219,54 @@ TEST_F(CameraWorld, TheViewedPlayersBallAnchorsTheViews) {
     EXPECT_GT(Distance(*eye, scene.pin), Distance(APosition(second.x, second.y, second.z), scene.pin));
 }
 
+// The team-shot preview: attached to the golfer's ball object (type 5) the
+// eye rides behind that golfer's ball (drawn or not, the camera knows each
+// golfer's ball), and the ball stays in the picture through the preview's
+// aim at the landing area and its tilt.
+TEST_F(CameraWorld, TheGolfersBallObjectTakesTheCameraAndStaysInThePicture) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    Scene scene;
+    scene.hole = 1;
+    scene.hasPin = true;
+    scene.pin = {Pin().x, Pin().y, Pin().z};
+    Vec3 first{Tee().x, Tee().y, Tee().z};
+    Vec3 second{(Tee().x + Pin().x) / 2, (Tee().y + Pin().y) / 2, (Tee().z + Pin().z) / 2};
+    // The first golfer's ball is lifted: only the second is drawn.
+    scene.balls = {second};
+    scene.viewBalls = {first, second};
+    cameras->SetScene(scene);
+    camera.SelectGame(0);
+    camera.SelectPlayer(1);
+    const APosition ball(second.x, second.y, second.z);
+    const auto none = static_cast<TransitionStartType>(0);
+    ASSERT_EQ(camera.Attach(static_cast<ObjectType>(5), 0.0f, APosition(0.0f, 50.0f, -280.0f), PathType(0), none, 0), 1);
+    const APosition eye = *camera.GetPosition();
+    EXPECT_NEAR(Distance(eye, ball), std::hypot(50.0f, 280.0f), 1.0f);
+    EXPECT_GT(Distance(eye, scene.pin), Distance(ball, scene.pin)) << "behind the ball";
+    ObjectType target{}, attach{};
+    APosition position, secondPosition;
+    float pan = 0.0f, pitch = 0.0f;
+    camera.GetLastCameraData(target, attach, position, secondPosition, pan, pitch);
+    EXPECT_EQ(static_cast<int>(attach), 5);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(camera.ProjectPoint(ball, 1024, 768, x, y)) << "the ball is looked at";
+    ASSERT_EQ(camera.Target(static_cast<ObjectType>(2), 0.0f, PathType(0), none), 1);
+    ASSERT_EQ(camera.Pitch(0.13962635f, 0.0f, none), 1);
+    EXPECT_LT(Distance(*camera.GetPosition(), eye), 0.1f) << "the eye stays on the ball";
+    camera.GetLastCameraData(target, attach, position, secondPosition, pan, pitch);
+    EXPECT_NEAR(pitch, 0.13962635f, 1e-5f) << "the tilt comes back as it was set";
+    ASSERT_TRUE(camera.ProjectPoint(ball, 1024, 768, x, y));
+    EXPECT_GT(x, 1024 * 0.25f);
+    EXPECT_LT(x, 1024 * 0.75f);
+    // Below the selection panel at the top of the screen, above the bottom edge.
+    EXPECT_GT(y, 768 * 0.3f);
+    EXPECT_LT(y, 768 * 0.85f);
+    // Unknown object types are still refused.
+    for (int refused : {3, 4, 6, -1})
+        EXPECT_EQ(camera.Attach(static_cast<ObjectType>(refused), 0.0f, APosition(), PathType(0), none, 0), 0) << refused;
+}
+
 TEST_F(CameraWorld, TheCameraDrawsTheCourseAsTheAnimatorsBackground) {
     CCameraCommand camera;
     ASSERT_TRUE(camera.Create(new BackgroundFrame));

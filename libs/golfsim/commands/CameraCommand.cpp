@@ -178,7 +178,7 @@ void CCameraCommand::ShotTarget(float time, TransitionStartType) {
 // ---- targets and attachments ------------------------------------------------------------
 
 int CCameraCommand::Target(ObjectType object, float time, APosition offset, PathType, TransitionStartType) {
-    if (static_cast<int>(object) < golfsim::view::kAnchorBall || static_cast<int>(object) > golfsim::view::kAnchorLanding) return 0;
+    if (!golfsim::view::IsKnownAnchor(object)) return 0;
     return WithRig(kernel, value, [&](CameraRig& rig) { rig.Target(object, V(offset), time, Now()); }) ? 1 : 0;
 }
 
@@ -188,7 +188,7 @@ int CCameraCommand::Target(ObjectType object, float time, PathType path, Transit
 
 int CCameraCommand::Attach(ObjectType object, float time, APosition offset, PathType, TransitionStartType,
                            unsigned long) {
-    if (static_cast<int>(object) < golfsim::view::kAnchorBall || static_cast<int>(object) > golfsim::view::kAnchorLanding) return 0;
+    if (!golfsim::view::IsKnownAnchor(object)) return 0;
     return WithRig(kernel, value, [&](CameraRig& rig) { rig.Attach(object, V(offset), time, Now()); }) ? 1 : 0;
 }
 

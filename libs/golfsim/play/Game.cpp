@@ -429,6 +429,10 @@ void EngineGame::UpdateScene() {
     scene.hasPin = true;
     scene.pin = f(round_->Pin());
     scene.time = static_cast<float>(platform::Now()) / 1000.0f;
+    // The cameras follow a golfer's ball even when it is not drawn (holed,
+    // lifted or marked).
+    for (int i = 0; i < NumGolfers(); ++i)
+        scene.viewBalls.push_back(f(ReplayGolfer() == i ? playback_.BallAt(platform::Now()) : ShownBall(i)));
     std::vector<std::pair<size_t, float>> moving;  // figures in a motion, and how far
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];

@@ -207,8 +207,8 @@ void CCameraManager::UpdateFrame(Entry& e) {
     }
     if (hasScene) {
         if (scene->hasPin) frame.pin = scene->pin;
-        if (e.player >= 0 && static_cast<size_t>(e.player) < scene->balls.size())
-            frame.ball = scene->balls[static_cast<size_t>(e.player)];
+        const std::vector<Vec3>& balls = scene->viewBalls.empty() ? scene->balls : scene->viewBalls;
+        if (e.player >= 0 && static_cast<size_t>(e.player) < balls.size()) frame.ball = balls[static_cast<size_t>(e.player)];
     }
     e.rig.SetFrame(frame);
 }

@@ -111,8 +111,8 @@ bool IsUsableView(const ViewSettings& v) {
     float lens = v.firstListValue, pitch = v.cameraParam1, pan = v.cameraParam2;
     int16_t target = v.engineShort28, attach = v.engineShort30;
     return std::isfinite(lens) && std::isfinite(pitch) && std::isfinite(pan) && std::fabs(pan) <= 64.0f &&
-           inReach(FromAPos(v.position)) && inReach(FromAPos(v.secondPosition)) && target >= kAnchorBall &&
-           target <= kAnchorLanding && attach >= kAnchorBall && attach <= kAnchorLanding;
+           inReach(FromAPos(v.position)) && inReach(FromAPos(v.secondPosition)) && IsKnownAnchor(target) &&
+           IsKnownAnchor(attach);
 }
 
 // ---- CameraRig -------------------------------------------------------------------------------
@@ -144,7 +144,7 @@ Vec3 CameraRig::AnchorAt(int anchor) const {
         p.y = ground_ ? ground_(p.x, p.z) : frame_.ball.y + d.y * f;
         return p;
     }
-    default:
+    default:  // the viewed ball; the golfer's ball object is the same ball
         return frame_.ball;
     }
 }
@@ -220,7 +220,8 @@ void CameraRig::MoveToView(const ViewSettings& record, int64_t now) {
     targetOffset_ = FromAPos(v.secondPosition);
     State goal;
     goal.eye = Add(AnchorAt(attach_), ToWorld(FromAPos(v.position), Heading()));
-    goal.pitch = v.cameraParam1;
+    KeepBallPitch(goal.eye);
+    goal.pitch = v.cameraParam1 + PitchBase();
     goal.pan = v.cameraParam2;
     goal.fovY = 30.0f + 36.0f * std::clamp(v.firstListValue, 0.0f, 5.0f / 6.0f);
     int flight = std::clamp<int>(v.secondListSelection, 0, 3);
@@ -233,7 +234,7 @@ void CameraRig::MoveToView(const ViewSettings& record, int64_t now) {
 void CameraRig::CalculateParams(Vec3* position, float* pitch, float* pan, int64_t now) const {
     State s = At(now);
     if (position) *position = FromWorld(Sub(s.eye, AnchorAt(attach_)), Heading());
-    if (pitch) *pitch = s.pitch;
+    if (pitch) *pitch = s.pitch - PitchBase();
     if (pan) *pan = s.pan;
 }
 
@@ -257,7 +258,7 @@ void CameraRig::SetPan(float angle, float time, int64_t now) {
 void CameraRig::SetPitch(float angle, float time, int64_t now) {
     if (!std::isfinite(angle)) return;
     State goal = At(now);
-    goal.pitch = angle;
+    goal.pitch = angle + PitchBase();
     Begin(goal, FlightMs(time), now);
 }
 
@@ -287,7 +288,7 @@ void CameraRig::RotateY(float angle, float time, int64_t now) {
 }
 
 void CameraRig::Target(int anchor, Vec3 offset, float time, int64_t now) {
-    if (anchor < kAnchorBall || anchor > kAnchorLanding || !Finite(offset)) return;
+    if (!IsKnownAnchor(anchor) || !Finite(offset)) return;
     target_ = static_cast<int16_t>(anchor);
     targetOffset_ = offset;
     State goal = At(now);
@@ -297,13 +298,21 @@ void CameraRig::Target(int anchor, Vec3 offset, float time, int64_t now) {
 }
 
 void CameraRig::Attach(int anchor, Vec3 offset, float time, int64_t now) {
-    if (anchor < kAnchorBall || anchor > kAnchorLanding || !Finite(offset)) return;
+    if (!IsKnownAnchor(anchor) || !Finite(offset)) return;
     attach_ = static_cast<int16_t>(anchor);
     State goal = At(now);
     goal.eye = Add(AnchorAt(attach_), ToWorld(offset, Heading()));
+    KeepBallPitch(goal.eye);
     Aim(goal.eye, Focus(), Heading(), &goal.pan, &goal.pitch);
     Begin(goal, FlightMs(time), now);
     Rebase(now);
+}
+
+void CameraRig::KeepBallPitch(const Vec3& eye) {
+    if (attach_ != kAnchorGolferBall) return;
+    float pan = 0.0f, pitch = 0.0f;
+    Aim(eye, AnchorAt(kAnchorGolferBall), Heading(), &pan, &pitch);
+    ballPitch_ = pitch;
 }
 
 void CameraRig::LookAtPoint(const Vec3& point, int64_t now) {

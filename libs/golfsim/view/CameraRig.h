@@ -35,7 +35,13 @@ enum ViewAnchor : int16_t {
     kAnchorBall = 0,     // the viewed golfer's ball
     kAnchorPin = 1,      // the cup
     kAnchorLanding = 2,  // on the line to the pin, at most kLandingReach from the ball
+    // The selected golfer's ball object, seen close up (the team-shot preview):
+    // a camera attached to it measures its pitch from the look at the ball.
+    kAnchorGolferBall = 5,
 };
+constexpr bool IsKnownAnchor(int anchor) {
+    return (anchor >= kAnchorBall && anchor <= kAnchorLanding) || anchor == kAnchorGolferBall;
+}
 constexpr float kLandingReach = 240.0f * 36.0f;
 
 // The shot being viewed.
@@ -92,7 +98,7 @@ public:
 
     // Flight: distances along the level view direction, its right and up.
     void Move(float forward, float right, float up, float time, int64_t now);
-    // Absolute aim about the heading.
+    // Absolute aim about the heading; pitch from PitchBase (level, mostly).
     void SetPan(float angle, float time, int64_t now);
     void SetPitch(float angle, float time, int64_t now);
     // Absolute orbit angles about the point the view looks at: about the
@@ -119,6 +125,9 @@ private:
     Vec3 Focus() const;
     State Clamped(State s) const;
     void ApplyOrbit(float time, int64_t now);
+    // What pitch 0 means: level, or on the golfer's ball object the look at it.
+    float PitchBase() const { return attach_ == kAnchorGolferBall ? ballPitch_ : 0.0f; }
+    void KeepBallPitch(const Vec3& eye);
 
     ViewFrame frame_;
     std::function<float(float, float)> ground_;
@@ -126,6 +135,7 @@ private:
     int64_t start_ = 0, duration_ = 0;
     int16_t target_ = kAnchorBall, attach_ = kAnchorBall;
     Vec3 targetOffset_;
+    float ballPitch_ = 0.0f;  // the look at the golfer's ball when attached to it
     // Orbit: eye offset from the focus when it began, and the angles since.
     Vec3 orbitBase_;
     float orbitX_ = 0.0f, orbitY_ = 0.0f, baseX_ = 0.0f, baseY_ = 0.0f;

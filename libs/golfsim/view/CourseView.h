@@ -68,6 +68,9 @@ struct Scene {
     Vec3 pin;                   // the cup
     float time = 0.0f;          // seconds, waves the flag
     std::vector<Vec3> balls;    // ball centres
+    // Each golfer's ball by golfer index, drawn or not: what the cameras
+    // follow (empty: the drawn balls are by golfer).
+    std::vector<Vec3> viewBalls;
     std::vector<Golfer> golfers;
     std::vector<Vec3> trail;    // flight trail, oldest first
     float treeDistance = 0.0f;  // trees farther than this from the eye are not drawn (0: all)
