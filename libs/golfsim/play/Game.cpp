@@ -266,17 +266,7 @@ bool EngineGame::FinishHole() {
         p->SetPuttsThisHole(h.putts);
         p->SetStrokesEntry(h.hole - 1, static_cast<unsigned>(score));
         p->AddToTotalScore(score - h.par);  // the round against par
-        HoleResult r;
-        r.par = h.par;
-        r.strokes = score;
-        r.putts = h.putts;
-        r.drive = h.par >= 4;
-        r.fairwayHit = h.fairwayHit;
-        r.driveDistance = static_cast<int>(std::lround(h.driveInches));
-        r.driveYards = static_cast<int>(std::lround(h.driveInches / 36.0));
-        r.greenInRegulation = h.greenInRegulation;
-        r.chipIn = h.chipIn;
-        r.fromSand = h.fromSand;
+        const HoleResult r = h.Result(max);
         if (HoleStats* hs = p->GetHoleStats(h.hole)) hs->AddHole(r);
         if (HoleStats* rs = p->GetHoleStats(0)) rs->AddHole(r);
         if (PlayerStats* life = p->GetStats()) {

@@ -101,13 +101,7 @@ bool Round::PlayOnFrom(int golfer, const Vec3& at) {
     if (!holePlaying_ || golfer < 0 || golfer >= NumGolfers() || !Finite(at)) return false;
     Golfer& g = golfers_[static_cast<size_t>(golfer)];
     if (g.Finished()) return false;
-    Vec3 p = at;
-    uint32_t lie = 0;
-    PlaceOnGround(&p, &lie);
-    if (lie & (LIE_OUT_OF_BOUNDS | LIE_WATER)) return false;
-    g.ball = p;
-    g.lie = lie;
-    return true;
+    return PutBallOnGround(g, at);
 }
 
 bool Round::LeaveHole() {

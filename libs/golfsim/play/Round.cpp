@@ -24,6 +24,21 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 }  // namespace
 
+HoleResult HoleScore::Result(int maxStrokes) const {
+    HoleResult r;
+    r.par = par;
+    r.strokes = Score(maxStrokes);
+    r.putts = putts;
+    r.drive = par >= 4;
+    r.fairwayHit = fairwayHit;
+    r.driveDistance = static_cast<int>(std::lround(driveInches));
+    r.driveYards = static_cast<int>(std::lround(driveInches / kYard));
+    r.greenInRegulation = greenInRegulation;
+    r.chipIn = chipIn;
+    r.fromSand = fromSand;
+    return r;
+}
+
 int Golfer::TotalStrokes(int maxStrokes) const {
     int n = 0;
     for (const HoleScore& h : holes) n += h.Score(maxStrokes);
@@ -152,6 +167,10 @@ bool Round::PlaceBall(int golfer, const Vec3& at) {
     if (!holePlaying_ || golfer < 0 || golfer >= NumGolfers() || !Finite(at)) return false;
     Golfer& g = golfers_[static_cast<size_t>(golfer)];
     if (g.current.strokes != 0) return false;
+    return PutBallOnGround(g, at);
+}
+
+bool Round::PutBallOnGround(Golfer& g, const Vec3& at) const {
     Vec3 p = at;
     uint32_t lie = 0;
     PlaceOnGround(&p, &lie);
@@ -774,17 +793,7 @@ bool Round::FinishHole() {
     for (Golfer& g : golfers_) {
         if (g.eliminated) continue;
         const HoleScore& h = g.current;
-        HoleResult r;
-        r.par = h.par;
-        r.strokes = h.Score(max);
-        r.putts = h.putts;
-        r.drive = h.par >= 4;
-        r.fairwayHit = h.fairwayHit;
-        r.driveDistance = static_cast<int>(std::lround(h.driveInches));
-        r.driveYards = static_cast<int>(std::lround(h.driveInches / kYard));
-        r.greenInRegulation = h.greenInRegulation;
-        r.chipIn = h.chipIn;
-        r.fromSand = h.fromSand;
+        const HoleResult r = h.Result(max);
         g.stats.AddHole(r);
         g.holes.push_back(h);
     }

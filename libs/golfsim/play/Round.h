@@ -74,6 +74,8 @@ struct HoleScore {
 
     // The strokes the hole counts for; a picked-up hole counts the maximum.
     int Score(int maxStrokes) const { return pickedUp && strokes < maxStrokes ? maxStrokes : strokes; }
+    // The hole as the statistics count it.
+    HoleResult Result(int maxStrokes) const;
 };
 
 // A relief the golfer is to take before it plays on (Rules.h).
@@ -298,6 +300,8 @@ private:
     Round(std::shared_ptr<const coursestore::CourseDef> course, const RoundSettings& settings);
     double DistanceToPin(const Vec3& p) const;
     void PlaceOnGround(Vec3* p, uint32_t* lie) const;
+    // The ball to a point on the ground; false in water or out of bounds.
+    bool PutBallOnGround(Golfer& g, const Vec3& at) const;
     // Starts the relief a shot's rest calls for; false when none applies.
     bool StartRelief(Golfer& g, rules::Relief kind, const Vec3& reference, const Vec3& lastStroke, int penalty);
     void ResolveDrop(Golfer& g, bool byHand);

@@ -95,21 +95,6 @@ bool ReadInts(ByteReader& r, size_t limit, int lo, int hi, std::vector<int>* out
     return r.Good();
 }
 
-HoleResult ResultOf(const HoleScore& h, int maxStrokes) {
-    HoleResult r;
-    r.par = h.par;
-    r.strokes = h.Score(maxStrokes);
-    r.putts = h.putts;
-    r.drive = h.par >= 4;
-    r.fairwayHit = h.fairwayHit;
-    r.driveDistance = static_cast<int>(std::lround(h.driveInches));
-    r.driveYards = static_cast<int>(std::lround(h.driveInches / 36.0));
-    r.greenInRegulation = h.greenInRegulation;
-    r.chipIn = h.chipIn;
-    r.fromSand = h.fromSand;
-    return r;
-}
-
 bool SameName(const std::string& a, const std::string& b) { return a.substr(0, kMaxSavedName) == b.substr(0, kMaxSavedName); }
 
 }  // namespace
@@ -278,7 +263,7 @@ bool Round::RestoreHistory(const SavedRound& s) {
         g.holes.clear();
         for (HoleScore h : from.holes) {
             h.par = course_->holes[static_cast<size_t>(h.hole - 1)].par;
-            g.stats.AddHole(ResultOf(h, settings_.maxStrokes));
+            g.stats.AddHole(h.Result(settings_.maxStrokes));
             g.holes.push_back(h);
         }
         g.shots = from.shots;
@@ -384,7 +369,7 @@ bool EngineGame::ResumeHole() {
             const int score = h.Score(max);
             p->SetStrokesEntry(h.hole - 1, static_cast<unsigned>(score));
             p->AddToTotalScore(score - h.par);
-            const HoleResult r = ResultOf(h, max);
+            const HoleResult r = h.Result(max);
             if (HoleStats* hs = p->GetHoleStats(h.hole)) hs->AddHole(r);
             if (HoleStats* rs = p->GetHoleStats(0)) rs->AddHole(r);
             if (PlayerStats* life = p->GetStats()) life->AddHole(r);
