@@ -35,6 +35,7 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         h.driveInches = 9100;
         g.holes.push_back(h);
         g.shots = 7;
+        g.mulligansLeft = g.name == "Alex" ? 1 : -1;  // kept for one golfer only
         s.golfers.push_back(g);
     }
     seeds.Add("one game", golfsim::play::EncodeRounds({s}));

@@ -117,6 +117,8 @@ TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
     ASSERT_EQ(2, g->HoleNumber());
     const std::vector<Seen> before = Look(g);
     const int nextBefore = g->GetRound()->NextToPlay();
+    g->Golfer(0)->player->SetMulligansLeft(1);    // one of two taken
+    g->Golfer(1)->player->SetMulligansLeft(255);  // no limit
     const std::string file = Path("Round.kvs");
     ASSERT_TRUE(settings->SaveToFile(file.c_str(), true));
     ASSERT_TRUE(g->EndGame());
@@ -128,9 +130,12 @@ TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
     ASSERT_FALSE(settings->HeldRound().empty());
     EngineGame* resumed = NewGame(&id);
     ASSERT_NE(resumed, nullptr);
+    for (int i = 0; i < resumed->NumGolfers(); ++i) resumed->Golfer(i)->player->SetMulligansLeft(2);  // the game's allowance
     CGameCommand game(id);
     ASSERT_EQ(1, game.ResumeHole());
     EXPECT_EQ(2, game.GetHoleNumber());
+    EXPECT_EQ(1, resumed->Golfer(0)->player->GetMulligansLeft()) << "a mulligan taken stays taken";
+    EXPECT_EQ(255, resumed->Golfer(1)->player->GetMulligansLeft());
     EXPECT_EQ(nextBefore, resumed->GetRound()->NextToPlay()) << "the same golfer's turn";
     const std::vector<Seen> after = Look(resumed);
     ASSERT_EQ(before.size(), after.size());

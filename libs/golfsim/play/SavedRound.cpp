@@ -132,7 +132,9 @@ std::vector<uint8_t> EncodeRounds(const std::vector<SavedRound>& rounds) {
             for (const HoleScore& h : g.holes) WriteScore(w, h);
             I32(w, g.shots);
             w.U8(static_cast<uint8_t>((g.suspended ? 1 : 0) | (g.eliminated ? 2 : 0) | (g.holeDone ? 4 : 0) |
-                                      (g.playedStroke ? 8 : 0)));
+                                      (g.playedStroke ? 8 : 0) | (g.mulligansLeft >= 0 ? 16 : 0)));
+            // The mulligans left follow when they were kept.
+            if (g.mulligansLeft >= 0) w.U8(static_cast<uint8_t>(std::min(g.mulligansLeft, 255)));
         }
     }
     return w.bytes;
@@ -185,11 +187,12 @@ bool DecodeRounds(const uint8_t* data, size_t size, std::vector<SavedRound>* out
             for (size_t h = 0; h < holes && r.Good(); ++h) g.holes.push_back(ReadScore(r));
             g.shots = I32(r, 0, 100000);
             const uint8_t flags = r.U8();
-            if (flags > 15) return false;
+            if (flags > 31) return false;
             g.suspended = flags & 1;
             g.eliminated = flags & 2;
             g.holeDone = flags & 4;
             g.playedStroke = flags & 8;
+            if (flags & 16) g.mulligansLeft = r.U8();
             s.golfers.push_back(std::move(g));
         }
         if (!r.Good()) return false;
@@ -345,6 +348,8 @@ bool EngineGame::SaveState(SavedRound* out) const {
     out->extended = extended_;
     out->skins = skins_;
     if (out->skins.size() != golfers_.size()) out->skins.clear();
+    for (size_t i = 0; i < out->golfers.size() && i < golfers_.size(); ++i)
+        out->golfers[i].mulligansLeft = golfers_[i].player->GetMulligansLeft();
     return true;
 }
 
@@ -359,6 +364,9 @@ bool EngineGame::ResumeHole() {
     carried_ = saved.carried;
     lastCarry_ = saved.lastCarry;
     extended_ = saved.extended;
+    // The mulligans already taken stay taken.
+    for (size_t i = 0; i < saved.golfers.size() && i < golfers_.size(); ++i)
+        if (saved.golfers[i].mulligansLeft >= 0) golfers_[i].player->SetMulligansLeft(saved.golfers[i].mulligansLeft);
     // The finished holes go back on each golfer's card and into its
     // statistics (a round left halfway kept none of them).
     const int max = round_->Settings().maxStrokes;

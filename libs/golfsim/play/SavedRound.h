@@ -26,6 +26,7 @@ struct SavedGolfer {
     bool eliminated = false;
     bool holeDone = false;
     bool playedStroke = false;
+    int mulligansLeft = -1;  // 0..255 (255: no limit); -1: not kept (an older record)
 };
 
 struct SavedRound {
