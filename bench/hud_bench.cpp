@@ -124,7 +124,7 @@ public:
         const int64_t now = GetGlobalClock();
         turn = -turn;
         for (int i = 0; cameras && i < cameras->GetNumCameras(); ++i)
-            if (golfsim::view::CameraRig* rig = cameras->GetRig(i)) rig->SetPan(rig->At(now).pan + turn, 0.0f, now);
+            if (golfsim::view::CameraRig* rig = cameras->GetRig(i)) rig->SetPan(turn - rig->At(now).pan, 0.0f, now);
     }
 
     bool ready = false;

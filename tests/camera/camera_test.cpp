@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/CameraCommand.h"
+#include "engine/CourseEffects.h"
 #include "engine/Display.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
@@ -22,6 +23,7 @@
 #include "hud/CameraShell.h"
 #include "hud/ClickMeterShell.h"
 #include "hud/InterfaceControlShell.h"
+#include "libs/golfsim/view/CameraRig.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
@@ -535,7 +537,7 @@ TEST_F(CameraLevel, MouseLookClampsItsAnglesAndHidesTheHudUnlessSwinging) {
         EXPECT_EQ(cursor.x, centre.x) << "the cursor goes back to the centre";
         EXPECT_EQ(cursor.y, centre.y);
     }
-    EXPECT_LT(cam->GetPan(), 0.0f) << "moving right turns the view left";
+    EXPECT_LT(cam->GetPan(), 0.0f) << "moving right takes from the pan";
     MouseInput up = Mouse(WM_RBUTTONUP, centre);
     EXPECT_FALSE(cam->OnMouse(&up));
     EXPECT_EQ(log->Count(SHELLMSG_INTERFACE_SHOWN, 600), 1);
@@ -547,6 +549,58 @@ TEST_F(CameraLevel, MouseLookClampsItsAnglesAndHidesTheHudUnlessSwinging) {
     MessageInput modal{0, SHELLMSG_MODAL_OPENED, 0, 0};
     cam->OnMessage(&modal);
     EXPECT_EQ(cam->GetFlags(CAMFLAG_MOVE_MASK), 0u);
+}
+
+// Where a far point straight ahead goes on screen when the mouse moves: a
+// move right turns the view right (the scene slides left), in flight and in
+// the orbit; a move down in the orbit looks down (the scene slides up).
+TEST_F(CameraLevel, MouseLookTurnsTheViewTheWayTheMouseGoes) {
+    Start(true);
+    auto* cam = static_cast<DynamicSwingCameraShell*>(camera);
+    CCameraCommand& command = cam->GetCameraCommand();
+    CCameraManager* cameras = kernel.CameraManager();
+    ASSERT_NE(cameras, nullptr);
+    const int index = cameras->IndexOf(command.GetCamera());
+    ASSERT_GE(index, 0);
+    const POINT centre{512, 384};
+    struct Row {
+        const char* name;
+        uint32_t flags;
+        int dx, dy;
+        int slideX, slideY;  // sign of the far point's move on screen
+    };
+    const Row rows[] = {
+        {"flight, right", MK_SHIFT | MK_RBUTTON, 20, 0, -1, 0},
+        {"orbit, right", MK_RBUTTON, 20, 0, -1, 0},
+        {"orbit, down", MK_RBUTTON, 0, 10, 0, -1},
+    };
+    for (const Row& r : rows) {
+        MouseInput down = Mouse(WM_RBUTTONDOWN, centre, r.flags);
+        ASSERT_TRUE(cam->OnMouse(&down));
+        // A still mouse puts the camera at the angles mouse look holds.
+        MouseInput still = Mouse(WM_MOUSEMOVE, centre, r.flags);
+        cam->OnMouse(&still);
+        Settle();
+        const golfsim::view::Camera view = cameras->GetRig(index)->ViewCamera(GetGlobalClock());
+        const float dx = view.target.x - view.eye.x, dy = view.target.y - view.eye.y, dz = view.target.z - view.eye.z;
+        const float far = 1.0e5f / std::sqrt(dx * dx + dy * dy + dz * dz);
+        const APosition ahead(view.eye.x + dx * far, view.eye.y + dy * far, view.eye.z + dz * far);
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(command.ProjectPoint(ahead, 1024, 768, x0, y0)) << r.name;
+        MouseInput move = Mouse(WM_MOUSEMOVE, POINT{centre.x + r.dx, centre.y + r.dy}, r.flags);
+        cam->OnMouse(&move);
+        Settle();
+        ASSERT_TRUE(command.ProjectPoint(ahead, 1024, 768, x1, y1)) << r.name;
+        const float sx = x1 - x0, sy = y1 - y0;
+        if (r.slideX != 0) {
+            EXPECT_GT(sx * static_cast<float>(r.slideX), 5.0f) << r.name << ": " << sx;
+        }
+        if (r.slideY != 0) {
+            EXPECT_GT(sy * static_cast<float>(r.slideY), 5.0f) << r.name << ": " << sy;
+        }
+        MouseInput up = Mouse(WM_RBUTTONUP, centre, r.flags);
+        cam->OnMouse(&up);
+    }
 }
 
 // ---- hit tests ----

@@ -37,6 +37,13 @@ Vec3 LookDirection(const CameraRig& rig, int64_t now) {
     return {d.x / n, d.y / n, d.z / n};
 }
 
+// The pan as the camera's callers see it.
+float Pan(const CameraRig& rig) {
+    float pan = 0.0f;
+    rig.CalculateParams(nullptr, nullptr, &pan, 0);
+    return pan;
+}
+
 class Rig : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -141,7 +148,7 @@ TEST_F(Rig, MovesFollowTheLevelViewDirection) {
     }
     // Turned a quarter to the left, forward goes north (+z).
     rig.MoveToView(CutView(0), 0);
-    rig.SetPan(-kPi / 2, 0.0f, 0);
+    rig.SetPan(kPi / 2, 0.0f, 0);  // pans count to the left
     Vec3 before = rig.At(0).eye;
     rig.Move(100.0f, 0.0f, 0.0f, 0.0f, 0);
     ExpectNear({rig.At(0).eye.x - before.x, 0, rig.At(0).eye.z - before.z}, {0, 0, 100}, 0.05f);
@@ -162,11 +169,11 @@ TEST_F(Rig, TheEyeStaysAboveTheGround) {
 TEST_F(Rig, AnglesAreAbsolute) {
     rig.SetPan(0.3f, 0.0f, 0);
     rig.SetPan(0.3f, 0.0f, 0);
-    EXPECT_NEAR(rig.At(0).pan, 0.3f, 1e-6f);
+    EXPECT_NEAR(Pan(rig), 0.3f, 1e-6f);
     rig.SetPitch(-0.25f, 0.0f, 0);
     rig.SetPitch(-0.25f, 0.0f, 0);
     EXPECT_NEAR(rig.At(0).pitch, -0.25f, 1e-6f);
-    EXPECT_NEAR(rig.At(0).pan, 0.3f, 1e-6f);
+    EXPECT_NEAR(Pan(rig), 0.3f, 1e-6f);
 
     // Orbits keep the distance to what the view looks at; the same angle twice is one turn.
     rig.MoveToView(CutView(7), 0);  // above the pin, looking at it
@@ -217,4 +224,39 @@ TEST_F(Rig, AFlightRunsOverTheClock) {
     rig.Move(100.0f, 0.0f, 0.0f, 0.5f, 20000);
     EXPECT_TRUE(rig.IsTransition(20499));
     EXPECT_FALSE(rig.IsTransition(20500));
+}
+
+// What the angles handed to the camera mean on screen, seen through a far
+// point straight ahead: a growing pan or orbit about y turns the view left
+// (the scene slides right), the editor's left pad; a growing pitch looks up
+// (the scene slides down), its pitch-up pad.
+TEST_F(Rig, GrowingAnglesTurnLeftAndLookUp) {
+    struct Case {
+        const char* name;
+        void (CameraRig::*turn)(float, float, int64_t);
+        int slideX, slideY;  // sign of the far point's move on screen
+    };
+    const Case cases[] = {
+        {"pan", &CameraRig::SetPan, 1, 0},
+        {"pitch", &CameraRig::SetPitch, 0, 1},
+        {"orbit about y", &CameraRig::RotateY, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.MoveToView(CutView(1), 0);
+        (rig.*c.turn)(0.0f, 0.0f, 0);
+        const Camera view = rig.ViewCamera(0);
+        const Vec3 d = LookDirection(rig, 0);
+        const Vec3 ahead{view.eye.x + d.x * 1.0e5f, view.eye.y + d.y * 1.0e5f, view.eye.z + d.z * 1.0e5f};
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(CourseView::Project(view, 1024, 768, ahead, &x0, &y0));
+        (rig.*c.turn)(0.1f, 0.0f, 0);
+        ASSERT_TRUE(CourseView::Project(rig.ViewCamera(0), 1024, 768, ahead, &x1, &y1));
+        if (c.slideX != 0) {
+            EXPECT_GT((x1 - x0) * static_cast<float>(c.slideX), 20.0f) << x1 - x0;
+        }
+        if (c.slideY != 0) {
+            EXPECT_GT((y1 - y0) * static_cast<float>(c.slideY), 20.0f) << y1 - y0;
+        }
+    }
 }

@@ -93,7 +93,7 @@ bool DefaultViewSettings(int view, ViewSettings* out) {
     ViewSettings v;
     v.firstListValue = static_cast<float>(d.lens) / 6.0f;
     v.cameraParam1 = pitch;
-    v.cameraParam2 = pan;
+    v.cameraParam2 = -pan;  // records count pan to the left
     v.engineWord12 = view;
     v.engineWord16 = 1;
     v.secondListSelection = d.flight;
@@ -222,7 +222,7 @@ void CameraRig::MoveToView(const ViewSettings& record, int64_t now) {
     goal.eye = Add(AnchorAt(attach_), ToWorld(FromAPos(v.position), Heading()));
     KeepBallPitch(goal.eye);
     goal.pitch = v.cameraParam1 + PitchBase();
-    goal.pan = v.cameraParam2;
+    goal.pan = -v.cameraParam2;
     goal.fovY = 30.0f + 36.0f * std::clamp(v.firstListValue, 0.0f, 5.0f / 6.0f);
     int flight = std::clamp<int>(v.secondListSelection, 0, 3);
     int speed = std::clamp<int32_t>(v.sliderValue, 0, 300);
@@ -235,7 +235,7 @@ void CameraRig::CalculateParams(Vec3* position, float* pitch, float* pan, int64_
     State s = At(now);
     if (position) *position = FromWorld(Sub(s.eye, AnchorAt(attach_)), Heading());
     if (pitch) *pitch = s.pitch - PitchBase();
-    if (pan) *pan = s.pan;
+    if (pan) *pan = -s.pan;
 }
 
 void CameraRig::Move(float forward, float right, float up, float time, int64_t now) {
@@ -251,7 +251,7 @@ void CameraRig::Move(float forward, float right, float up, float time, int64_t n
 void CameraRig::SetPan(float angle, float time, int64_t now) {
     if (!std::isfinite(angle)) return;
     State goal = At(now);
-    goal.pan = angle;
+    goal.pan = -angle;
     Begin(goal, FlightMs(time), now);
 }
 
@@ -283,7 +283,7 @@ void CameraRig::RotateX(float angle, float time, int64_t now) {
 
 void CameraRig::RotateY(float angle, float time, int64_t now) {
     if (!std::isfinite(angle)) return;
-    orbitY_ = angle;
+    orbitY_ = -angle;
     ApplyOrbit(time, now);
 }
 

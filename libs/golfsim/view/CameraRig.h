@@ -6,11 +6,15 @@
 // Every view is laid out in the frame of the shot being viewed: origin at an
 // anchor (the viewed ball, the pin or the landing area), +z along the heading
 // from the ball to the pin, +y up, +x to the right. Pan 0 looks along the
-// heading, positive pan turns right; pitch 0 is level, positive looks up.
+// heading; pitch 0 is level, positive looks up. The model turns right with a
+// growing pan, but every pan handed in or out (SetPan, CalculateParams, the
+// stored records) and the orbit about y count positive to the left, as the
+// camera's callers do: the editor's left pad adds to the pan, mouse look
+// subtracts a move to the right.
 //
 // The stored view record (ViewSettings, 58 bytes) as this engine reads it:
 //   0  lens: field of view = 30 + 36 x value degrees (value 0 .. 5/6)
-//   4  pitch, 8 pan (radians, about the heading)
+//   4  pitch, 8 pan (radians, about the heading; pan positive to the left)
 //   12 the view number the default was made for, 16 record version (1)
 //   20 flight: 0 cuts to the view, 1..3 fly there, taking 1..3 times the base time
 //   24 speed 0..300: base flight time = 250 + (300 - speed) x 5 ms
