@@ -311,9 +311,9 @@ bool RenderSettingsShell::OnMessage(const MessageInput* input) {
                     overlayOpen = input->message == SHELLMSG_OVERLAY_OPENED;
                     CGameCommand game;
                     if (game.Select(viewedGame)) {
-                        // PLACEHOLDER: the engine's players carry no body or ball
-                        // objects, and the course no flag or slope animation, to
-                        // hide here; the golfer budget hides the bodies it knows.
+                        // PLACEHOLDER: the golfers' bodies and balls have no
+                        // visibility of their own, and the course no flag or slope
+                        // animation, to hide here.
                     }
                 }
                 break;
@@ -378,8 +378,9 @@ void RenderSettingsShell::BudgetVisibleGolfers() {
         e.hasBody = p && p->GetBody();
         entries.push_back(e);
     }
-    // PLACEHOLDER: no player of the engine has a body object yet (the course
-    // view draws golfers as figures), so no decision has a body to apply to.
+    // PLACEHOLDER: the golfers' body objects hold only their skeleton (the
+    // course view draws the figures), with no visibility of their own, so no
+    // decision is applied to them yet.
     lastBudget = BudgetGolfers(std::move(entries), renderSettings->WorkingNumVisibleGolfers(),
                                renderSettings->NumberMovingGolfers(), overlayOpen);
 }

@@ -15,6 +15,7 @@
 #include "engine/DeviceResource.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfBall.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolferBody.h"
 #include "engine/MachineSettings.h"
@@ -1243,9 +1244,9 @@ void GameLevelShell::ShowGameMenu() {
     PlayerCommand pc;
     if (SelectPlayer(pc, hud->GetGame(), hud->GetPlayer())) {
         const Position* where = pc.GetPlayer()->GetPosition();
-        // PLACEHOLDER: the ball object's own query is not in the engine
-        // interface; a ball in flight stands for it.
-        const bool ballBusy = pc.IsBallInFlight();
+        // The player's ball object answers whether it is busy (flying).
+        CGolfBall* ball = pc.GetPlayer()->GetGolfBall();
+        const bool ballBusy = ball ? ball->BallInFlight() : pc.IsBallInFlight();
         if (!where->IsThis(0x8000) && !where->IsThis(4) && !ballBusy && s->TypeOfPlay() != TOP_SKILLS)
             bar->AddButton(TOOLBAR_DROP, 1, -1);
     }

@@ -123,11 +123,11 @@ PlayerStats::PlayerStats(CPlayer* p) : player(p) { std::memset(&games, 0, sizeof
 
 float PlayerStats::AverageScore() const { return Ratio(counts.strokes, counts.holes) * 18.0f; }
 
-// Placeholder until turns are played by the engine: the round's counts come
-// from AddHole, so a stroke alone is not recorded here.
+// The round's counts come from AddHole when a hole is finished, so a stroke
+// alone records nothing here.
 bool PlayerStats::AfterStrokeStats(bool putt) { return false; }
 
-// Placeholder until turns are played by the engine (see AfterStrokeStats).
+// The hole's result is recorded by AddHole (see AfterStrokeStats).
 bool PlayerStats::InHoleStats(bool holed) { return false; }
 
 void PlayerStats::SaveWinnings(int amount) { games.winnings += amount; }
@@ -184,8 +184,7 @@ bool HoleStats::AfterStrokeStats(bool putt) {
     return true;
 }
 
-// Placeholder until turns are played by the engine: the hole's result is
-// recorded with AddHole.
+// The hole's result is recorded with AddHole.
 bool HoleStats::InHoleStats(bool holed) { return false; }
 
 // ---- CourseStats
