@@ -87,6 +87,8 @@ private:
                bool everyScript = false);
     void Record(const char* trigger) const;
     std::string RecordName() const;
+    // Event group on or off on the selected script, or on every loaded one.
+    void SetEvents(int group, bool on, bool everyScript);
 
     // Thirteen words, laid out as the situation command's: the script's
     // slot (-1: none), the situation, the action, the response, the player,

@@ -11,6 +11,8 @@
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "tools/makedata/Players.h"
 
+bool MakeDir(const std::string& p);  // main.cpp
+
 namespace {
 
 namespace career = golfsim::career;
@@ -42,8 +44,6 @@ const DemoEvent kSchedule[] = {
 // Entrance fee range by level (the new-level popup's range line).
 const int kFeeLow[] = {50, 100, 200, 500, 750};
 const int kFeeHigh[] = {100, 200, 500, 750, 1000};
-
-bool MakeDir(const std::string& p) { return mkdir(p.c_str(), 0755) == 0 || errno == EEXIST; }
 
 career::Career LevelEvents(int level) {
     career::Career c;

@@ -10,6 +10,8 @@
 
 #include "libs/golfsim/script/ScriptFile.h"
 
+bool MakeDir(const std::string& p);  // main.cpp
+
 namespace {
 
 // Event groups: 0 commentary and the club indicator, 2 the golfer's motions
@@ -323,8 +325,6 @@ std::string UserVoiceScript(const char* name) {
     for (const char* line : kLines) s += std::string("situation UserSituation 0\n  say 1 \"") + line + "\"\n";
     return s;
 }
-
-bool MakeDir(const std::string& p) { return mkdir(p.c_str(), 0755) == 0 || errno == EEXIST; }
 
 bool Write(const std::string& path, const std::string& text) {
     golfsim::script::ScriptDef def;

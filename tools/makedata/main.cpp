@@ -10,9 +10,11 @@
 
 #include "tools/makedata/Players.h"
 
+// A folder made, or already there (the data writers share it).
+bool MakeDir(const std::string& p) { return mkdir(p.c_str(), 0755) == 0 || errno == EEXIST; }
+
 namespace {
 
-bool MakeDir(const std::string& p) { return mkdir(p.c_str(), 0755) == 0 || errno == EEXIST; }
 
 bool WriteText(const std::string& path, const std::string& text) {
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -13,18 +13,11 @@ namespace {
 bool Finite(const APosition* p) { return p && std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z); }
 Vec3 ToVec(const APosition* p) { return Vec3{p->x, p->y, p->z}; }
 
-// The body goes to a point: a point beside its ball means "address the
-// ball"; anywhere else the golfer stands where it is put.
+// The body goes to a point (EngineGame::SendBody) while a hole is played.
 void SendBody(EngineGame* g, int i, const Position* p, bool walk) {
     const golfsim::play::Golfer* rg = g->GetRound() ? g->GetRound()->GetGolfer(i) : nullptr;
     if (!rg || !Finite(p) || !g->GetRound()->IsHolePlaying()) return;
-    const Vec3 at = ToVec(p);
-    const bool toBall = std::hypot(at.x - rg->ball.x, at.z - rg->ball.z) <= EngineGame::kAtBallReach;
-    const Vec3 to = toBall ? g->AddressSpot(i) : at;
-    if (walk)
-        g->WalkBody(i, to, !toBall);
-    else
-        g->PlaceBody(i, to, !toBall);
+    g->SendBody(i, ToVec(p), walk);
     g->SyncPlayer(i);
     g->UpdateScene();
 }

@@ -78,7 +78,7 @@ std::string ModelOf(const char* name) {
 
 // Loads the script file under the install folder (folder\name.scr), or takes
 // the slot that already holds it. -1 when it is missing or refused.
-int LoadScript(const std::string& key, const std::string& folder, const std::string& name) {
+int LoadScript(const std::string& key, const std::string& folder, const std::string& name, bool logMissing = true) {
     ScriptTable* table = golfsim::script::CurrentTable();
     if (!table) return -1;
     if (!golfsim::script::IsScriptName(name)) {
@@ -90,7 +90,7 @@ int LoadScript(const std::string& key, const std::string& folder, const std::str
     const std::string path = std::string(GetInstallDir()) + "Data\\Scripts\\" + folder + name + ".scr";
     FILE* probe = platform::OpenFile(path.c_str(), "rb");
     if (!probe) {
-        TypedDebugStrings::GetInstance()->Log(DEBUG_SCRIPTING, "No script %s\n", name.c_str());
+        if (logMissing) TypedDebugStrings::GetInstance()->Log(DEBUG_SCRIPTING, "No script %s\n", name.c_str());
         return -1;
     }
     std::fclose(probe);
@@ -260,11 +260,8 @@ int ScriptCommand::LoadMotionScript(int game, int player) {
     const char* recorded = golfer->player->GetModelName();
     const std::string model = ModelOf(std::string(recorded, strnlen(recorded, sizeof(PlayerTraits::modelName))).c_str());
     if (golfsim::script::IsScriptName(model)) {
-        ScriptTable* table = golfsim::script::CurrentTable();
-        const std::string key = "golfer\\" + Lower(model);
-        FILE* probe = platform::OpenFile((std::string(GetInstallDir()) + "Data\\Scripts\\Golfer\\" + model + ".scr").c_str(), "rb");
-        if (probe) std::fclose(probe);
-        if ((table && table->Find(key) >= 0) || probe) values[0] = LoadScript(key, "Golfer\\", model);
+        // A model without a script of its own is no fault: the generic one plays.
+        values[0] = LoadScript("golfer\\" + Lower(model), "Golfer\\", model, false);
     }
     if (values[0] < 0) {
         const std::string generic = golfsim::script::IsMaleGolfer(golfer->player) ? "GenericMale" : "GenericFemale";
@@ -293,29 +290,20 @@ int ScriptCommand::ReplayShot() {
     return table->LastReplay(values[0]);
 }
 
-void ScriptCommand::EnableEvents(int group) {
+// The group on or off on the selected script, or on every loaded one.
+void ScriptCommand::SetEvents(int group, bool on, bool everyScript) {
     ScriptTable* table = golfsim::script::CurrentTable();
     if (!table) return;
-    if (values[0] >= 0) {
-        table->EnableGroup(values[0], group, true);
+    if (!everyScript) {
+        table->EnableGroup(values[0], group, on);
         return;
     }
-    for (int i = 0; i < table->Count(); ++i) table->EnableGroup(i, group, true);
+    for (int i = 0; i < table->Count(); ++i) table->EnableGroup(i, group, on);
 }
-void ScriptCommand::DisableEvents(int group) {
-    ScriptTable* table = golfsim::script::CurrentTable();
-    if (!table) return;
-    if (values[0] >= 0) {
-        table->EnableGroup(values[0], group, false);
-        return;
-    }
-    for (int i = 0; i < table->Count(); ++i) table->EnableGroup(i, group, false);
-}
+void ScriptCommand::EnableEvents(int group) { SetEvents(group, true, values[0] < 0); }
+void ScriptCommand::DisableEvents(int group) { SetEvents(group, false, values[0] < 0); }
 // The group goes off on every loaded script.
-void ScriptCommand::DisableAll(int group) {
-    ScriptTable* table = golfsim::script::CurrentTable();
-    for (int i = 0; table && i < table->Count(); ++i) table->EnableGroup(i, group, false);
-}
+void ScriptCommand::DisableAll(int group) { SetEvents(group, false, true); }
 int ScriptCommand::GetLastResponse() {
     Record("GetLastResponse");
     ScriptTable* table = golfsim::script::CurrentTable();

@@ -326,6 +326,10 @@ public:
     // the game is not on screen). byHand: the person put it there.
     void PlaceBody(int i, const Vec3& at, bool byHand);
     void WalkBody(int i, const Vec3& to, bool byHand);
+    // The body sent to a point, walking or at once: a point beside its ball
+    // (when addressBall) means "address the ball"; anywhere else the golfer
+    // stands where it is put.
+    void SendBody(int i, const Vec3& at, bool walk, bool addressBall = true);
     // Ends a walk where it was going.
     void FinishWalk(int i);
     // A walk to address a ball at the point (refused off the course); the

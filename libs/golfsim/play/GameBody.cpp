@@ -131,6 +131,17 @@ void EngineGame::FinishWalk(int i) {
     b.at = b.to;
 }
 
+void EngineGame::SendBody(int i, const Vec3& at, bool walk, bool addressBall) {
+    const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
+    if (!rg) return;
+    const bool toBall = addressBall && Horizontal(at, rg->ball) <= kAtBallReach;
+    const Vec3 to = toBall ? AddressSpot(i) : at;
+    if (walk)
+        WalkBody(i, to, !toBall);
+    else
+        PlaceBody(i, to, !toBall);
+}
+
 // The figure: where it walks or stands by hand, else at its ball (square to
 // the aim) except while its shot is under way (it stays where it played).
 void EngineGame::SyncBody(int i) {
@@ -138,8 +149,11 @@ void EngineGame::SyncBody(int i) {
     const play::Golfer* rg = round_->GetGolfer(i);
     const bool shotUnderWay = g.phase == TurnPhase::InFlight || g.phase == TurnPhase::Postshot;
     if (g.body.byHand && Horizontal(g.body.byHandBall, rg->ball) > 0.5) g.body.byHand = false;
-    if (!g.body.placed || (!shotUnderWay && !g.body.byHand && !IsBodyWalking(i))) PlaceBody(i, AddressSpot(i), false);
-    const Vec3 at = BodyNow(i);
+    Vec3 at = BodyNow(i);  // also ends a walk that is over
+    if (!g.body.placed || (!shotUnderWay && !g.body.byHand && !g.body.walking)) {
+        PlaceBody(i, AddressSpot(i), false);
+        at = g.body.at;
+    }
     uint32_t lie = rg->lie;
     flight::GroundSample s;
     if (round_->IsHolePlaying() && round_->HoleGround().At(at.x, at.z, &s)) lie = s.lie;

@@ -18,38 +18,31 @@ bool IsComputer(const CPlayer* p) { return p->IsAIGolfer() || p->IsRemoteAIGolfe
 
 EngineGame* EngineGame::OfPlayer(const CPlayer* player, int* index) {
     CGameManager* manager = CGameManager::OfKernel();
-    for (int id = 0; manager && player && id < manager->NumGames(); ++id) {
-        EngineGame* g = manager->Get(id);
-        const int i = g && !g->IsEnded() ? g->IndexOf(player) : -1;
-        if (i >= 0) {
-            if (index) *index = i;
-            return g;
-        }
-    }
-    return nullptr;
+    EngineGame* g = manager && player ? manager->FindGolfer(player, index) : nullptr;
+    return g && !g->IsEnded() ? g : nullptr;
 }
 
 bool EngineGame::IsDropRequired(int i) const {
-    const PendingDrop* d = round_ && i >= 0 && i < NumGolfers() ? round_->Drop(i) : nullptr;
+    const PendingDrop* d = round_ ? round_->Drop(i) : nullptr;
     return d && !d->declared;
 }
 
 bool EngineGame::IsFreeRelief(int i) const {
-    const PendingDrop* d = round_ && i >= 0 && i < NumGolfers() ? round_->Drop(i) : nullptr;
+    const PendingDrop* d = round_ ? round_->Drop(i) : nullptr;
     return d && d->kind == rules::Relief::Free;
 }
 
 bool EngineGame::IsBallUnplayable(int i) const {
-    return round_ && i >= 0 && i < NumGolfers() && round_->IsDropOutside(i);
+    return round_ && round_->IsDropOutside(i);
 }
 
 float EngineGame::DropZoneDir(int i) const {
-    const PendingDrop* d = round_ && i >= 0 && i < NumGolfers() ? round_->Drop(i) : nullptr;
+    const PendingDrop* d = round_ ? round_->Drop(i) : nullptr;
     return d ? static_cast<float>(rules::LineDirection(d->area)) : 0.0f;
 }
 
 bool EngineGame::AllowsBackDrop(int i, float distance) const {
-    const PendingDrop* d = round_ && i >= 0 && i < NumGolfers() ? round_->Drop(i) : nullptr;
+    const PendingDrop* d = round_ ? round_->Drop(i) : nullptr;
     return d && rules::BackOnLineAt(d->area, round_->HoleGround(), distance);
 }
 

@@ -107,11 +107,8 @@ bool EngineGame::TrackedSwing(int i, SwingMessageCallBackC* cb) {
     p->AimAngle(static_cast<float>(result.plan.aimDeg / kDegPerRad), 0);
     p->SetLastClub(static_cast<char>(result.plan.club));
     FillSwingRecord(p->GetSwing(), result, launch, c.ball, static_cast<int>(p->GetShotType()));
-    if (Clubs::IsPutter(result.plan.club)) {
-        // The putt's speed travels in the record, as every swing's does.
-        const float v = static_cast<float>(result.puttSpeedMps);
-        std::memcpy(p->GetSwing()->data, &v, sizeof v);
-    }
+    // The putt's speed travels in the record, as every swing's does.
+    if (Clubs::IsPutter(result.plan.club)) StorePuttSpeed(p->GetSwing(), result.puttSpeedMps);
     if (cb) cb->OnSwingMessage();
     return Hit(i, result);
 }

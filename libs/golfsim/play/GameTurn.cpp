@@ -23,20 +23,6 @@ namespace golfsim::play {
 namespace {
 
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
-// The swing record keeps a putt's speed (m/s, float) in its first data bytes.
-constexpr size_t kPuttSpeedAt = 0;
-
-void StorePuttSpeed(SWINGINFO_MSG* rec, double mps) {
-    if (!rec) return;
-    const float v = static_cast<float>(mps);
-    std::memcpy(rec->data + kPuttSpeedAt, &v, sizeof v);
-}
-
-double ReadPuttSpeed(const SWINGINFO_MSG& rec) {
-    float v = 0;
-    std::memcpy(&v, rec.data + kPuttSpeedAt, sizeof v);
-    return std::isfinite(v) && v > 0 ? v : 0.0;
-}
 
 // Passes the meter's message on, once the record also holds the putt speed.
 class Relay : public SwingMessageCallBackC {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/CourseFrames.h"
@@ -136,6 +137,21 @@ bool RunMeterSwing(SwingIO& io, TriClickMeter& meter, CPlayer* player, long maxP
     if (meter.IsFinished()) return true;
     meter.FinishMeter();
     return false;
+}
+
+// The swing record keeps a putt's speed (m/s, float) in its first data bytes.
+constexpr size_t kPuttSpeedAt = 0;
+
+void StorePuttSpeed(SWINGINFO_MSG* rec, double mps) {
+    if (!rec) return;
+    const float v = static_cast<float>(mps);
+    std::memcpy(rec->data + kPuttSpeedAt, &v, sizeof v);
+}
+
+double ReadPuttSpeed(const SWINGINFO_MSG& rec) {
+    float v = 0;
+    std::memcpy(&v, rec.data + kPuttSpeedAt, sizeof v);
+    return std::isfinite(v) && v > 0 ? v : 0.0;
 }
 
 void FillSwingRecord(SWINGINFO_MSG* record, const SwingResult& swing, const flight::Launch& launch,

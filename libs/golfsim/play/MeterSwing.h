@@ -74,6 +74,11 @@ bool RunMeterSwing(SwingIO& io, TriClickMeter& meter, CPlayer* player = nullptr,
 constexpr uint32_t kSwingMissedBall = 0x1;
 constexpr uint32_t kSwingPutt = 0x2;
 
+// A putt's speed (m/s) in the swing record's data bytes; 0 when the record
+// holds none that is finite and positive.
+void StorePuttSpeed(SWINGINFO_MSG* rec, double mps);
+double ReadPuttSpeed(const SWINGINFO_MSG& rec);
+
 // Fills the record from the swing: club, shot type, power (share of a full
 // swing), accuracy (the direction error in degrees, positive right), aim
 // (degrees, as the plan), spin (rpm) and loft (degrees) of the launch, the

@@ -28,14 +28,7 @@ void CPlayer::UpdateBodyPosition(const Position* p, bool walk, bool alsoWait, bo
         UpdatePosition(p);
         return;
     }
-    const golfsim::play::Vec3 at{p->x, p->y, p->z};
-    const bool toBall =
-        addressBall && std::hypot(at.x - rg->ball.x, at.z - rg->ball.z) <= golfsim::play::EngineGame::kAtBallReach;
-    const golfsim::play::Vec3 to = toBall ? game->AddressSpot(i) : at;
-    if (walk)
-        game->WalkBody(i, to, !toBall);
-    else
-        game->PlaceBody(i, to, !toBall);
+    game->SendBody(i, golfsim::play::Vec3{p->x, p->y, p->z}, walk, addressBall);
     // Only the golfer's own position changes here (a relief may have set
     // the ball's position in the record ahead of the game).
     const golfsim::play::Vec3 now = game->BodyNow(i);

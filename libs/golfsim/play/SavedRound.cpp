@@ -290,12 +290,11 @@ bool Round::RestoreBalls(const SavedRound& s) {
         const SavedGolfer& from = s.golfers[i];
         // The ball lies on the ground where it came to rest; its lie is the
         // ground's (a ball still on its tee keeps the tee).
-        Vec3 ball{from.ball.x, 0, from.ball.z};
-        uint32_t lie = 0;
-        PlaceOnGround(&ball, &lie);
-        if (from.current.strokes == 0) {
-            // Not yet played: it stays on the tee where StartHole put it.
-        } else {
+        // A ball not yet played stays on the tee where StartHole put it.
+        if (from.current.strokes != 0) {
+            Vec3 ball{from.ball.x, 0, from.ball.z};
+            uint32_t lie = 0;
+            PlaceOnGround(&ball, &lie);
             g.ball = ball;
             g.lie = lie;
         }
