@@ -35,6 +35,13 @@ public:
         return drawn;
     }
 
+    // A picture made to its record's rectangle is already in screen pixels:
+    // a screen scale asked of it later keeps that size.
+    bool Scale(float s) override {
+        if (size.cx > 0 && size.cy > 0) return std::isfinite(s) && s > 0.0f;
+        return ButtonFrame::Scale(s);
+    }
+
     bool DrawKey(uint64_t* key) override {
         if (label && typeid(*label) != typeid(TextInfo)) return false;
         uint64_t k = MixDrawKey(SurfaceKey(), static_cast<uint64_t>(dimmed));

@@ -127,6 +127,9 @@ TEST_F(ToolBarTest, SizesFollowTheScreenWidth) {
         EXPECT_EQ(shots.GetButtonHeight(), c.height) << c.mode;
         ASSERT_TRUE(bar.AddButton(28201, 0, -1));
         EXPECT_EQ(bar.FindButton(28201)->GetLabel()->GetFont().height, c.font) << c.mode;
+        // The picture fills the button once: its label is centred on it.
+        EXPECT_EQ(bar.FindButton(28201)->GetFrame()->rect.Width(), c.width) << c.mode;
+        EXPECT_EQ(bar.FindButton(28201)->GetFrame()->rect.Height(), c.height) << c.mode;
     }
 }
 
