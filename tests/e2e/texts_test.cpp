@@ -2,11 +2,13 @@
 // and the pick-up question a golfer near the hole's stroke limit is asked.
 // Every run of the harness also fails on a text the program asked for and
 // does not have.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,12 +119,39 @@ TEST(TextsEndToEnd, ThePickUpQuestionIsWrittenOut) {
                                "1200 click 150 269\n"  // the saved game
                                "2200 click 587 373\n"  // Resume
                                "0 wait box Alex\n" +
-                               ts::Shot(dir, 800, "pickup.png") + "1000 quit\n";
+                               ts::Shot(dir, 800, "pickup.png") +
+                               "1000 click 462 373\n"  // Yes
+                               "0 wait screen Scorecard\n" +
+                               ts::Shot(dir, 500, "card.png") + "1000 quit\n";
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     ts::Keep(dir.File("pickup.png"), "texts-pickup.png");
-    ts::Image box;
+    ts::Keep(dir.File("card.png"), "texts-pickup-card.png");
+    ts::Image box, card;
     ASSERT_TRUE(ts::ReadPng(dir.File("pickup.png"), &box)) << "the question was shown";
+    ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "Yes gave the hole up and the card followed";
+}
+
+// The harness itself: a started program with a debug log logs the Text
+// category besides its own, and a "missing text" line in its log fails the
+// test when the program is reaped, whether it ended or was killed.
+TEST(TextsEndToEnd, AMissingTextInARunsLogFailsTheTest) {
+    ts::TempDir dir;
+    const std::string log = dir.File("debug.log");
+    const std::map<std::string, std::string> env = {{"VO_DEBUG_LOG", log}, {"VO_DEBUG_CATEGORIES", "Game"}};
+    const std::string writeCategories = "echo \"$VO_DEBUG_CATEGORIES\" > categories.txt";
+    pid_t clean = ts::StartProcess("/bin/sh", {"-c", writeCategories}, env, dir.path());
+    ASSERT_TRUE(ts::WaitProcess(clean, ts::kHungRunMs).has_value());
+    EXPECT_EQ(ts::ReadFile(dir.File("categories.txt")), "Game,Text\n");
+
+    pid_t missing = ts::StartProcess("/bin/sh", {"-c", "echo '[0 Text] missing text 4242' >> \"$VO_DEBUG_LOG\""}, env,
+                                     dir.path());
+    EXPECT_NONFATAL_FAILURE(ts::WaitProcess(missing, ts::kHungRunMs), "missing text 4242");
+
+    pid_t hung = ts::StartProcess(
+        "/bin/sh", {"-c", "echo '[0 Text] missing text 77' >> \"$VO_DEBUG_LOG\"; exec sleep 600"}, env, dir.path());
+    ASSERT_TRUE(ts::PollUntil([&] { return ts::ReadFile(log).find("77") != std::string::npos; }, hung));
+    EXPECT_NONFATAL_FAILURE(ts::KillProcess(hung), "missing text 77");
 }
 
 }  // namespace
