@@ -233,8 +233,7 @@ bool IsNetworkGameType(int type) {
 
 // The text behind an id, or a fallback when the text library has none.
 CString TextOr(UINT id, const char* fallback) {
-    CString text = GetString(id);
-    return text.IsEmpty() ? CString(fallback) : text;
+    return HasString(id) ? GetString(id) : CString(fallback);
 }
 
 // A text that becomes part of a file name: no folders, no drive, no "..".

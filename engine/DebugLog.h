@@ -30,7 +30,9 @@ enum DebugCategory : int {
     DEBUG_ALWAYS = 21,
     DEBUG_ALL = 22,
     DEBUG_FILE = 23,
-    DEBUG_CATEGORY_COUNT = 24,
+    // The text library's own: ids asked for that have no text.
+    DEBUG_TEXT = 24,
+    DEBUG_CATEGORY_COUNT = 25,
 };
 
 class TypedDebugStrings {

@@ -21,7 +21,7 @@ public:
         kEditMarker = 0x80,  // the edit marker is drawn after the text
     };
 
-    // textId: a string id of the text library.
+    // textId: a string id of the text library; 0 for an empty text.
     TextInfo(UINT textId, CRect rect, int fontHeight, UINT format, DWORD color, DWORD shadowColor);
     TextInfo(const char* text, CRect rect, int fontHeight, UINT format, DWORD color, DWORD shadowColor);
     virtual ~TextInfo();

@@ -1,8 +1,8 @@
 // The typed debug log. Lines go to the file named by VO_DEBUG_LOG ("-" or
 // unset: standard error); VO_DEBUG_CATEGORIES lists the categories that are
 // on (names separated by commas, or "All"). "Asserts" and "Always" are on by
-// default. Categories 0..20 have a flag each, "All" is the flag byte and
-// "File" a bit of the first word; "Always" is always on. The logged text is
+// default. Categories 0..20 have a flag each, "All" is the flag byte,
+// "File" and "Text" bits of the first word; "Always" is always on. The logged text is
 // only ever an argument, never a format.
 #include "engine/DebugLog.h"
 
@@ -21,12 +21,13 @@ namespace {
 const char* const kNames[DEBUG_CATEGORY_COUNT] = {
     "Unspecified", "Asserts",       "Scripting", "Audio",     "Timing",    "Animator", "Camera", "BallFlight",
     "Swing",       "VQX",           "Game",      "Network",   "Render",    "Scorecard", "GUI",   "Profiler",
-    "IdealPosition", "AI",          "AIGolfer",  "AIAbility", "SpeedTest", "Always",   "All",    "File"};
+    "IdealPosition", "AI",          "AIGolfer",  "AIAbility", "SpeedTest", "Always",   "All",    "File",   "Text"};
 
 constexpr int kFlagCount = 21;
-// Bits of the first word: the log was started; "File" is on.
+// Bits of the first word: the log was started; "File" is on; "Text" is on.
 constexpr int32_t kStarted = 0x1;
 constexpr int32_t kFileOn = 0x2;
+constexpr int32_t kTextOn = 0x4;
 TypedDebugStrings* instance = nullptr;
 
 }  // namespace
@@ -82,6 +83,8 @@ void TypedDebugStrings::Enable(int category, bool on) {
         flag = on ? 1 : 0;
     } else if (category == DEBUG_FILE) {
         firstWord = on ? (firstWord | kFileOn) : (firstWord & ~kFileOn);
+    } else if (category == DEBUG_TEXT) {
+        firstWord = on ? (firstWord | kTextOn) : (firstWord & ~kTextOn);
     } else if (category >= 0 && category < kFlagCount) {
         flags[category] = on ? 1 : 0;
     }
@@ -92,6 +95,7 @@ bool TypedDebugStrings::IsEnabled(int category) const {
     if (category == DEBUG_ALWAYS) return true;
     if (flag) return true;
     if (category == DEBUG_FILE) return (firstWord & kFileOn) != 0;
+    if (category == DEBUG_TEXT) return (firstWord & kTextOn) != 0;
     return category < kFlagCount && flags[category] != 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DebugLog.h"
 #include "libs/textres/StringTable.h"
 #include "platform/win_api.h"
 
@@ -29,6 +30,7 @@ const char* Lookup(UINT id) {
 
 CString GetString(UINT id) {
     const char* s = Lookup(id);
+    if (!s) TypedDebugStrings::GetInstance()->Log(DEBUG_TEXT, "missing text %u", id);
     return CString(s ? s : "");
 }
 

@@ -21,8 +21,9 @@ bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 
 }  // namespace
 
+// Id 0 is no text: an empty field filled later.
 TextInfo::TextInfo(UINT textId, CRect r, int fontHeight, UINT fmt, DWORD c, DWORD shadow)
-    : TextInfo(static_cast<const char*>(GetString(textId)), r, fontHeight, fmt, c, shadow) {}
+    : TextInfo(textId ? static_cast<const char*>(GetString(textId)) : "", r, fontHeight, fmt, c, shadow) {}
 
 TextInfo::TextInfo(const char* t, CRect r, int fontHeight, UINT fmt, DWORD c, DWORD shadow)
     : shadowOffset(1, 1),

@@ -6,19 +6,68 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
 
 namespace testing_support {
 
+namespace {
+
+// The debug log of each started program that names one, checked when the
+// program is reaped.
+std::mutex logsLock;
+std::map<pid_t, std::string> debugLogs;
+
+// The categories a run logs: its own, with "Text" added.
+std::string WithTextCategory(const std::map<std::string, std::string>& env) {
+    std::string list;
+    if (auto it = env.find("VO_DEBUG_CATEGORIES"); it != env.end()) {
+        list = it->second;
+    } else if (const char* own = std::getenv("VO_DEBUG_CATEGORIES")) {
+        list = own;
+    }
+    if (("," + list + ",").find(",Text,") != std::string::npos) return list;
+    return list.empty() ? "Text" : list + ",Text";
+}
+
+// A run fails on every text it asked for that the program does not have.
+void CheckTexts(pid_t pid) {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> hold(logsLock);
+        auto it = debugLogs.find(pid);
+        if (it == debugLogs.end()) return;
+        path = it->second;
+        debugLogs.erase(it);
+    }
+    std::ifstream in(path);
+    std::string missing;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("missing text") != std::string::npos) missing += line + "\n";
+    }
+    if (!missing.empty()) ADD_FAILURE() << "the program asked for texts it does not have:\n" << missing;
+}
+
+}  // namespace
+
 pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env, const std::string& workDir,
                    const std::string& logPath) {
     const pid_t parent = getpid();
+    const auto debugLog = env.find("VO_DEBUG_LOG");
+    const std::string categories = WithTextCategory(env);
     pid_t pid = fork();
+    if (pid > 0 && debugLog != env.end()) {
+        std::lock_guard<std::mutex> hold(logsLock);
+        debugLogs[pid] = debugLog->second;
+    }
     if (pid != 0) return pid;
     // The program dies with the test, however the test ends.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -33,6 +82,7 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
         }
     }
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    if (debugLog != env.end()) setenv("VO_DEBUG_CATEGORIES", categories.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -50,6 +100,7 @@ std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs) {
             ChildResult res;
             res.exited = WIFEXITED(status);
             res.code = res.exited ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
+            CheckTexts(pid);
             return res;
         }
         if (r < 0 || std::chrono::steady_clock::now() > end) return std::nullopt;
@@ -74,6 +125,7 @@ void KillProcess(pid_t pid) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    CheckTexts(pid);
 }
 
 std::map<std::string, std::string> ProgramEnv(const std::string& dir) {

@@ -24,7 +24,9 @@ struct ChildResult {
 
 // Starts a program with the current environment plus `env` (values replace
 // existing ones); stdout and stderr go to `logPath` when given. The program
-// is killed when the test process ends, however it ends.
+// is killed when the test process ends, however it ends. A program given a
+// debug log (VO_DEBUG_LOG) logs the category Text too, and the test fails
+// when it is reaped (WaitProcess, KillProcess) with "missing text" lines in it.
 pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env, const std::string& workDir,
                    const std::string& logPath = "");
