@@ -388,8 +388,11 @@ void AIChallengeDisplayShell::Start() {
         putts = v.puttsPerHole;
         score = v.averageScore;
     }
-    const CString line = FormatString(25934, {static_cast<const char*>(opponentName), static_cast<int>(distance),
-                                              static_cast<double>(putts), static_cast<double>(score)});
+    // The driving distance carries its unit, yards or metres as the options set.
+    const CString line =
+        FormatString(25934, {static_cast<const char*>(opponentName), static_cast<int>(distance),
+                             static_cast<const char*>(GetString(InMetric() ? 23007 : 23009)),
+                             static_cast<double>(putts), static_cast<double>(score)});
     const int top = 61 + 26 * 6;
     description = MakeText(line, 10, top, 410, top + 22 + 33, 14, DT_LEFT | DT_TOP | DT_WORDBREAK, kBlack);
     PlayAnimations();

@@ -91,7 +91,7 @@ TEST_F(HudScreen, DefaultPointsFollowTheScreenTruncated) {
     };
     const Row rows[] = {
         {"name", 677, 3, 528, 2},           {"overhead", 620, 195, 484, 152}, {"menu", 6, 729, 4, 569},
-        {"distance", 574, 729, 448, 569},   {"lie", 907, 729, 708, 569},      {"wind", 797, 729, 622, 569},
+        {"distance", 569, 729, 444, 569},   {"lie", 911, 729, 711, 569},      {"wind", 797, 729, 622, 569},
         {"club", 45, 729, 35, 569},         {"shot setup", 135, 729, 105, 569}, {"mini score", 700, 116, 546, 90},
         {"feedback hw", 560, 560, 437, 437}, {"feedback sw", 560, 520, 437, 406},
     };
@@ -101,6 +101,35 @@ TEST_F(HudScreen, DefaultPointsFollowTheScreenTruncated) {
         POINT small = InterfaceControlShell::LayoutPoint(r.x, r.y, SIZE{800, 600});
         EXPECT_EQ(small.x, r.x800) << r.panel;
         EXPECT_EQ(small.y, r.y800) << r.panel;
+    }
+}
+
+// The panels of the bottom row at their default points lie side by side on
+// the screen, none over another, at every screen size.
+TEST_F(HudScreen, BottomRowPanelsDoNotOverlapAtTheirDefaultPoints) {
+    for (ScreenModeE mode : {SCREENMODE_800x600, SCREENMODE_1024x768, SCREENMODE_1280x1024}) {
+        Use(mode, true);
+        InterfaceControlShell hud(&owner);
+        const struct {
+            const char* name;
+            CShell* panel;
+        } panels[] = {{"menu", hud.GetMenu()},         {"club", hud.GetClub()}, {"shot setup", hud.GetShotSetup()},
+                      {"distance", hud.GetDistance()}, {"wind", hud.GetWind()}, {"lie", hud.GetLie()}};
+        const RECT screen = *owner.GetRect();
+        for (size_t i = 0; i < std::size(panels); ++i) {
+            ASSERT_NE(panels[i].panel, nullptr) << panels[i].name;
+            const RECT a = *panels[i].panel->GetRect();
+            EXPECT_GT(a.right, a.left) << panels[i].name;
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= screen.right && a.bottom <= screen.bottom)
+                << panels[i].name << " at " << screen.right << " wide: " << a.left << ".." << a.right;
+            for (size_t j = i + 1; j < std::size(panels); ++j) {
+                const RECT b = *panels[j].panel->GetRect();
+                RECT both{};
+                EXPECT_FALSE(IntersectRect(&both, &a, &b))
+                    << panels[i].name << " and " << panels[j].name << " at " << screen.right << " wide overlap by "
+                    << both.right - both.left << " px";
+            }
+        }
     }
 }
 
@@ -153,13 +182,13 @@ TEST_F(HudScreen, NewScreenResetsThePanelsSameScreenKeepsThem) {
         InterfaceControlShell hud(&owner);
         EXPECT_POINT(TopLeft(hud.GetName()), 528, 2);
         EXPECT_POINT(TopLeft(hud.GetMenu()), 4, 569);
-        EXPECT_POINT(TopLeft(hud.GetDistance()), 448, 569);
+        EXPECT_POINT(TopLeft(hud.GetDistance()), 444, 569);
         EXPECT_POINT(TopLeft(hud.GetLie()), 708, 569);
         EXPECT_POINT(TopLeft(hud.GetWind()), 622, 569);
         EXPECT_POINT(TopLeft(hud.GetOverheadView()), 484, 152);
         EXPECT_EQ(Saved("ScreenWidth"), (std::vector<uint8_t>{0x20, 0x03, 0, 0}));
         EXPECT_EQ(Saved("ScreenHeight"), (std::vector<uint8_t>{0x58, 0x02, 0, 0}));
-        EXPECT_EQ(Saved("IndicatorPos1"), Pos(448, 569));
+        EXPECT_EQ(Saved("IndicatorPos1"), Pos(444, 569));
         // The user drags the lie panel.
         POINT at{300, 200};
         hud.GetLie()->Move(&at, nullptr);
@@ -167,12 +196,12 @@ TEST_F(HudScreen, NewScreenResetsThePanelsSameScreenKeepsThem) {
     {
         InterfaceControlShell hud(&owner);
         EXPECT_POINT(TopLeft(hud.GetLie()), 300, 200) << "same screen: the saved position";
-        EXPECT_POINT(TopLeft(hud.GetDistance()), 448, 569);
+        EXPECT_POINT(TopLeft(hud.GetDistance()), 444, 569);
     }
     Use(SCREENMODE_1024x768, true);
     InterfaceControlShell hud(&owner);
-    EXPECT_POINT(TopLeft(hud.GetLie()), 907, 729) << "a new screen: the default point";
-    EXPECT_EQ(Saved("IndicatorPos2"), Pos(907, 729));
+    EXPECT_POINT(TopLeft(hud.GetLie()), 911, 729) << "a new screen: the default point";
+    EXPECT_EQ(Saved("IndicatorPos2"), Pos(911, 729));
 }
 
 // Saved positions are read on a hardware display only; a value of another
