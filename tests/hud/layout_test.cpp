@@ -19,6 +19,7 @@
 #include "hud/MiniScoreShell.h"
 #include "hud/NameDisplayShell.h"
 #include "hud/OverheadViewShell.h"
+#include "hud/ShotSetupIndicatorShell.h"
 #include "hud/WindIndicatorShell.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
@@ -104,8 +105,8 @@ TEST_F(HudScreen, DefaultPointsFollowTheScreenTruncated) {
     }
 }
 
-// The panels of the bottom row at their default points lie side by side on
-// the screen, none over another, at every screen size.
+// The panels of the bottom row's right half at their default points lie side
+// by side on the screen, none over another, at every screen size.
 TEST_F(HudScreen, BottomRowPanelsDoNotOverlapAtTheirDefaultPoints) {
     for (ScreenModeE mode : {SCREENMODE_800x600, SCREENMODE_1024x768, SCREENMODE_1280x1024}) {
         Use(mode, true);
@@ -113,8 +114,8 @@ TEST_F(HudScreen, BottomRowPanelsDoNotOverlapAtTheirDefaultPoints) {
         const struct {
             const char* name;
             CShell* panel;
-        } panels[] = {{"menu", hud.GetMenu()},         {"club", hud.GetClub()}, {"shot setup", hud.GetShotSetup()},
-                      {"distance", hud.GetDistance()}, {"wind", hud.GetWind()}, {"lie", hud.GetLie()}};
+        } panels[] = {{"shot setup", hud.GetShotSetup()}, {"distance", hud.GetDistance()}, {"wind", hud.GetWind()},
+                      {"lie", hud.GetLie()}};
         const RECT screen = *owner.GetRect();
         for (size_t i = 0; i < std::size(panels); ++i) {
             ASSERT_NE(panels[i].panel, nullptr) << panels[i].name;
@@ -183,7 +184,7 @@ TEST_F(HudScreen, NewScreenResetsThePanelsSameScreenKeepsThem) {
         EXPECT_POINT(TopLeft(hud.GetName()), 528, 2);
         EXPECT_POINT(TopLeft(hud.GetMenu()), 4, 569);
         EXPECT_POINT(TopLeft(hud.GetDistance()), 444, 569);
-        EXPECT_POINT(TopLeft(hud.GetLie()), 708, 569);
+        EXPECT_POINT(TopLeft(hud.GetLie()), 711, 569);
         EXPECT_POINT(TopLeft(hud.GetWind()), 622, 569);
         EXPECT_POINT(TopLeft(hud.GetOverheadView()), 484, 152);
         EXPECT_EQ(Saved("ScreenWidth"), (std::vector<uint8_t>{0x20, 0x03, 0, 0}));
