@@ -10,7 +10,10 @@
 #include "engine/Display.h"
 #include "engine/GolfCommand.h"
 #include "engine/ImageRes.h"
+#include "engine/TextInfo.h"
+#include "engine/TextRes.h"
 #include "hud/ClickMeterShell.h"
+#include "hud/ClubIndicatorShell.h"
 #include "hud/DistanceIndicatorShell.h"
 #include "hud/IndicatorShell.h"
 #include "hud/InterfaceControlShell.h"
@@ -130,6 +133,30 @@ TEST_F(HudScreen, BottomRowPanelsDoNotOverlapAtTheirDefaultPoints) {
                     << panels[i].name << " and " << panels[j].name << " at " << screen.right << " wide overlap by "
                     << both.right - both.left << " px";
             }
+        }
+    }
+}
+
+// Every club's name fits the club panel's name box, which lies on the panel,
+// at every screen size ("3 Wood" lost its last letter in a box 39 wide).
+TEST_F(HudScreen, ClubNamesFitTheClubPanel) {
+    for (ScreenModeE mode : {SCREENMODE_800x600, SCREENMODE_1024x768, SCREENMODE_1280x1024}) {
+        Use(mode, true);
+        InterfaceControlShell hud(&owner);
+        ClubIndicatorShell* club = hud.GetClub();
+        ASSERT_NE(club, nullptr);
+        const TextInfo* name = club->GetNameInfo();
+        ASSERT_NE(name, nullptr);
+        const CRect box = const_cast<TextInfo*>(name)->GetRect();
+        const RECT panel = *club->GetRect();
+        EXPECT_TRUE(box.left >= panel.left && box.right <= panel.right && box.top >= panel.top &&
+                    box.bottom <= panel.bottom)
+            << "name box " << box.left << ".." << box.right << " on the panel " << panel.left << ".." << panel.right;
+        for (int i = 0; i <= 20; ++i) {
+            const std::string text = static_cast<const char*>(GetString(ClubIndicatorShell::NameTextId(i)));
+            int w = 0, h = 0;
+            ASSERT_TRUE(platform::MeasureText(text.c_str(), static_cast<int>(text.size()), name->GetFont(), &w, &h));
+            EXPECT_LE(w, box.Width()) << text << " at " << owner.GetRect()->right << " wide";
         }
     }
 }
