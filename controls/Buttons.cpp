@@ -1,5 +1,6 @@
 #include "controls/Buttons.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/AnimFrame.h"
@@ -17,6 +18,15 @@ ButtonInfo* MakeRecord(int id, const CRect* rect, unsigned short down, unsigned 
     CRect r = rect ? *rect : CRect(0, 0, 0, 0);
     return new ButtonInfo(GetBmpInstance(), id & 0xFFFF, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()), down, up,
                           0, initial);
+}
+
+// A check box's record: the picture is the box alone at the left, the label
+// lies beside it, both inside the button.
+ButtonInfo* MakeBoxRecord(int id, const CRect* rect, int side, unsigned short down, unsigned short up,
+                          ButtonState initial) {
+    ButtonInfo* info = MakeRecord(id, rect, down, up, initial);
+    info->pictureSize = CSize(std::min(side, info->rect.Width()), std::min(side, info->rect.Height()));
+    return info;
 }
 
 }  // namespace
@@ -151,16 +161,21 @@ CRadioButtonShell::CRadioButtonShell(CAnimatedDisplayShell* o, ButtonInfo* info,
 }
 
 void CRadioButtonShell::PlaceBesideLabel(const POINT* topLeft, int pictureWidth, int pictureOffset) {
-    if (textInfo) textInfo->Move(topLeft->x + pictureWidth + 2, topLeft->y);
+    // The label fills the rest of the control, never past its right edge.
+    if (textInfo) {
+        textInfo->GetRect() = CRect(std::min(topLeft->x + pictureWidth + 2, static_cast<int>(bounds.right)),
+                                    topLeft->y, bounds.right, bounds.bottom);
+    }
     MoveAnim(topLeft->x, pictureOffset > 0 ? topLeft->y + pictureOffset : topLeft->y, 0);
     Touch(true);
 }
 
 CheckBoxShell::CheckBoxShell(CAnimatedDisplayShell* o, int id, CRect* rect, ButtonState initial, CButtonShell** g,
                              TextInfo* l, unsigned short downBitmap, unsigned short upBitmap, float s)
-    : CRadioButtonShell(o, MakeRecord(id, rect, downBitmap, upBitmap, initial), g, l, s), label(l) {
+    : CRadioButtonShell(o, MakeBoxRecord(id, rect, 17, downBitmap, upBitmap, initial), g, l, s), label(l) {
     toggle = true;
-    boxOffset = (bounds.bottom - bounds.top - boxWidth) / 2;
+    // The picture is centred up and down within the button's own frame.
+    boxOffset = 0;
     if (label) label->SetFormat(36);
     POINT at{bounds.left, bounds.top};
     SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};

@@ -50,6 +50,8 @@ void ComboBoxShell::Expand(bool open) {
         if (owner) {
             owner->RestartAnimation(frame, 0);
             frame->Show();
+            // To the front: never under pictures drawn at the list's own order.
+            if (frame->GetSortOrder() < GetSortOrder()) frame->SetSortOrder(GetSortOrder());
             owner->SortAnimation(frame);
             owner->SortAnimation(this);
         } else {

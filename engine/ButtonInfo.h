@@ -33,11 +33,13 @@ public:
     // Bitmap ids in the order down, up, disabled.
     ButtonInfo(HINSTANCE module, int id, CPoint position, CRect rect, uint16_t downBitmap, uint16_t upBitmap,
                uint16_t disabledBitmap, ButtonState state);
-    ButtonInfo(const ButtonInfo& o) : BaseButtonInfo(o), id(o.id), instance(o.instance) {}
+    ButtonInfo(const ButtonInfo& o)
+        : BaseButtonInfo(o), id(o.id), instance(o.instance), pictureSize(o.pictureSize) {}
     ButtonInfo& operator=(const ButtonInfo& o) {
         BaseButtonInfo::operator=(o);
         id = o.id;
         instance = o.instance;
+        pictureSize = o.pictureSize;
         return *this;
     }
     virtual ~ButtonInfo() {}
@@ -51,4 +53,7 @@ public:
 
     uint32_t id;         // command code notified on a click
     HINSTANCE instance;  // module holding the bitmaps
+    // A picture smaller than the button (a check box's box): drawn at the
+    // left, centred up and down, the rest clear. Empty: the whole rect.
+    CSize pictureSize{0, 0};
 };

@@ -51,8 +51,8 @@ void SendToTree(int message) {
 
 // A drop-down list at (x, y) with `rows` entries.
 ComboBoxInfo* ListRecord(const CString& lines, int x, int y, int width, int rows) {
-    return setupui::ComboRecord(lines, CRect(x, y, x + width, y + 24),
-                                CRect(x + 5, y + 26, x + width - 5, y + 30 + 15 * std::max(rows, 1)));
+    return setupui::ComboRecord(lines, OptionShell::Place(CRect(x, y, x + width, y + 24)),
+                                OptionShell::Place(CRect(x + 5, y + 26, x + width - 5, y + 30 + 15 * std::max(rows, 1))));
 }
 
 ComboBoxShell* MakeList(OptionShell* owner, ComboBoxInfo* record, int code, unsigned short firstBitmap) {
@@ -95,9 +95,9 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
     render = CSystemCommand().GetRenderSettings();
     const bool fe = OptionShell::AppInFrontEnd();
 
-    CRect r(130, 205, 330, 222);
+    CRect r = OptionShell::Place(CRect(130, 205, 330, 222));
     auto makeMode = [&](int code, int y, bool down, int status) {
-        CRect box(130, y, 330, y + 18);
+        CRect box = OptionShell::Place(CRect(130, y, 330, y + 18));
         TextInfo* label = setupui::Text(static_cast<UINT>(code), box, 12, kLeft, kWhite);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), code, &box, Down(down), &modeGroup, label, kModeDown, kModeUp, 1.0f);
@@ -122,7 +122,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
         sliderLabels[i][0] = AddLabel(row.name, CRect(120, row.y - 8, 268, row.y + 10), 12, kRight);
         if (row.low) sliderLabels[i][1] = AddLabel(row.low, CRect(272, row.y - 8, 318, row.y + 10), 11, kRight);
         sliderLabels[i][2] = AddLabel(row.high, CRect(470, row.y - 8, 536, row.y + 10), 11, kLeft);
-        CRect track(324, row.y - 3, 464, row.y + 3);
+        CRect track = OptionShell::Place(CRect(324, row.y - 3, 464, row.y + 3));
         auto* s = new CScrollBarShell(Screen(o), this, &track, 1, kTrack, sliders, 4, 1.0f);
         if (fe && row.status) s->SetStatusTextId(row.status);
         sliders[i] = Keep(s);
@@ -139,7 +139,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
     } kBoxes[7] = {{29499, 20099}, {29505, 20098}, {29508, 20097}, {29526, 20112},
                    {29509, 20100}, {29562, 20377}, {29561, 20378}};
     for (int i = 0; i < 7; ++i) {
-        CRect box(540, 205 + 24 * i, 690, 223 + 24 * i);
+        CRect box = OptionShell::Place(CRect(540, 205 + 24 * i, 690, 223 + 24 * i));
         TextInfo* label = setupui::Text(static_cast<UINT>(kBoxes[i].code), box, 12, kLeft, kWhite);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), kBoxes[i].code, &box, BUTTONSTATE_UP, nullptr, label, kBoxDown, kBoxUp,
@@ -466,7 +466,7 @@ GameOptions::GameOptions(OptionShell* o, CMachineSettings* m, const RECT& bounds
         int status;
     } kBoxes[6] = {{29515, 20108}, {29516, 20109}, {29519, 20110}, {29510, 20116}, {29527, 20113}, {29528, 20114}};
     for (int i = 0; i < 6; ++i) {
-        CRect box(500, 210 + 24 * i, 690, 228 + 24 * i);
+        CRect box = OptionShell::Place(CRect(500, 210 + 24 * i, 690, 228 + 24 * i));
         TextInfo* label = setupui::Text(static_cast<UINT>(kBoxes[i].code), box, 12, kLeft, kWhite);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), kBoxes[i].code, &box, BUTTONSTATE_UP, nullptr, label, kBoxDown, kBoxUp,
@@ -651,7 +651,7 @@ SoundOptions::SoundOptions(OptionShell* o, CMachineSettings* m, const RECT& boun
         AddLabel(static_cast<UINT>(29531 + row), CRect(120, y - 9, 288, y + 9), 12, kRight);
         AddLabel(29535u, CRect(292, y - 9, 340, y + 9), 11, kRight);
         AddLabel(29486u, CRect(494, y - 9, 560, y + 9), 11, kLeft);
-        CRect track(346, y - 3, 486, y + 3);
+        CRect track = OptionShell::Place(CRect(346, y - 3, 486, y + 3));
         auto* s = new CScrollBarShell(Screen(o), this, &track, 1, kTrack, sliders, 4, 1.0f);
         if (fe) s->SetStatusTextId(status[row]);
         sliders[row] = Keep(s);

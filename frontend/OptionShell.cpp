@@ -6,6 +6,7 @@
 #include "engine/AnimatedText.h"
 #include "engine/ButtonInfo.h"
 #include "engine/CameraCommand.h"
+#include "engine/Display.h"
 #include "engine/GameManager.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
@@ -82,7 +83,7 @@ AnimatedText* PropertyTab::AddLabel(unsigned textId, const CRect& rect, int size
 }
 
 AnimatedText* PropertyTab::AddLabel(const char* text, const CRect& rect, int size, unsigned format) {
-    TextInfo* info = setupui::Text(text, rect, size, format, kWhite);
+    TextInfo* info = setupui::Text(text, OptionShell::Place(rect), size, format, kWhite);
     info->SetTextColorOff(0x808080, TextInfo::kNoColor);
     records.emplace_back(info);
     AnimatedText* label = setupui::Label(info);
@@ -91,7 +92,8 @@ AnimatedText* PropertyTab::AddLabel(const char* text, const CRect& rect, int siz
 }
 
 ShowAnimate* PropertyTab::AddPicture(unsigned short bitmap, int x, int y) {
-    ShowAnimate* p = setupui::Picture(bitmap, x, y);
+    const CRect at = OptionShell::Place(CRect(x, y, x, y));
+    ShowAnimate* p = setupui::Picture(bitmap, at.left, at.top);
     pictures.push_back(p);
     return p;
 }
@@ -113,8 +115,27 @@ void PropertyTab::SetHeader(ShowAnimate* header, unsigned short bitmap) {
 
 // ---- OptionShell -----------------------------------------------------------------------
 
+POINT OptionShell::layoutOrigin{0, 0};
+
+CRect OptionShell::Place(const CRect& r) {
+    CRect placed = r;
+    placed.OffsetRect(layoutOrigin.x, layoutOrigin.y);
+    return placed;
+}
+
 OptionShell::OptionShell(bool fe)
     : CFwdBkScreenAnim(CShellManager().GetAppShell(), 1129, 1134, 1066, 29480, kFullScreen), frontEnd(fe) {
+    // In a round on a window under 800 x 600 (640 x 480) the frame, from
+    // (100, 124) to (700, 516), is moved to the window's middle.
+    layoutOrigin = POINT{0, 0};
+    if (CDisplay* display = GetDisplay(); display && !frontEnd) {
+        const CRect screen = display->FullScreenRect();
+        const CRect frame(100, 124, 700, 516);
+        if (screen.Width() > 0 && screen.Width() < kFullScreen.right)
+            layoutOrigin.x = screen.Width() / 2 - frame.CenterPoint().x;
+        if (screen.Height() > 0 && screen.Height() < kFullScreen.bottom)
+            layoutOrigin.y = screen.Height() / 2 - frame.CenterPoint().y;
+    }
     machine = CSystemCommand().GetMachineSettings();
     if (machine) machineBefore = std::make_unique<CMachineSettings>(*machine);
     if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) renderBefore = std::make_unique<CRenderSettings>(*rs);
@@ -155,7 +176,7 @@ void OptionShell::ReleasePages() {
 }
 
 CRadioButtonShell* OptionShell::MakeTab(int code, int x, int statusText) {
-    const CRect rect(x, 166, x + 110, 188);
+    const CRect rect = Place(CRect(x, 166, x + 110, 188));
     auto* label = new TextInfo(static_cast<UINT>(code), rect, 14, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite,
                                kTabColour);
     label->SetFont(14, "Arial", false, true, -1);
@@ -173,7 +194,7 @@ CRadioButtonShell* OptionShell::MakeTab(int code, int x, int statusText) {
 
 CPushButtonShell* OptionShell::MakePush(unsigned textId, int code, int x, int y, unsigned short down,
                                         unsigned short up) {
-    const CRect rect(x, y, x + 75, y + 22);
+    const CRect rect = Place(CRect(x, y, x + 75, y + 22));
     auto* label = new TextInfo(textId, rect, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0x000000,
                                TextInfo::kNoColor);
     label->SetFont(12, "Arial", false, false, -1);
@@ -187,7 +208,8 @@ CPushButtonShell* OptionShell::MakePush(unsigned textId, int code, int x, int y,
 }
 
 void OptionShell::BuildTabButtons() {
-    header = setupui::Picture(2101, 112, 162);
+    const CRect headerAt = Place(CRect(112, 162, 112, 162));
+    header = setupui::Picture(2101, headerAt.left, headerAt.top);
     header->SetSortOrder(kPictureOrder);
     StartAnimation(header);
 
@@ -208,13 +230,14 @@ void OptionShell::BuildTabButtons() {
 }
 
 void OptionShell::Start() {
-    frameLeft = setupui::Picture(2099, 100, 150);
-    frameRight = setupui::Picture(2100, 612, 150);
+    const CRect left = Place(CRect(100, 150, 612, 150));
+    frameLeft = setupui::Picture(2099, left.left, left.top);
+    frameRight = setupui::Picture(2100, left.right, left.top);
     for (ShowAnimate* a : {frameLeft, frameRight}) {
         a->SetSortOrder(kPictureOrder - 1);
         StartAnimation(a);
     }
-    auto* titleInfo = new TextInfo(static_cast<UINT>(24044), CRect(120, 124, 680, 150), 20,
+    auto* titleInfo = new TextInfo(static_cast<UINT>(24044), Place(CRect(120, 124, 680, 150)), 20,
                                    DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite, 0x202020);
     titleInfo->SetFont(20, "Arial", false, true, -1);
     texts.emplace_back(titleInfo);
@@ -226,7 +249,7 @@ void OptionShell::Start() {
     BuildTabButtons();
 
     {
-        const CRect rect(120, 494, 227, 516);
+        const CRect rect = Place(CRect(120, 494, 227, 516));
         auto* label = new TextInfo(static_cast<UINT>(29481), rect, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                                    0x000000, TextInfo::kNoColor);
         label->SetFont(12, "Arial", false, false, -1);

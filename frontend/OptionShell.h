@@ -122,7 +122,13 @@ public:
     // The video page of the open options screen (null when none is open).
     static VideoOptions* CurrentVideoPage();
 
+    // The screen is laid out on 800 x 600; in a round on a smaller window the
+    // layout is centred on the window. Place moves a layout rectangle there.
+    static CRect Place(const CRect& r);
+    static POINT LayoutOrigin() { return layoutOrigin; }
+
 private:
+    static POINT layoutOrigin;
     void BuildTabButtons();
     CRadioButtonShell* MakeTab(int code, int x, int statusText);
     CPushButtonShell* MakePush(unsigned textId, int code, int x, int y, unsigned short down, unsigned short up);

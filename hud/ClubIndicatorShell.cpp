@@ -107,7 +107,9 @@ ClubIndicatorShell::ClubIndicatorShell(CAnimatedDisplayShell* owner, POINT at)
     if (owner) owner->RestartAnimation(picture, 0);
     closedRect = RECT{position.x, position.y, position.x + ScaleX(95), position.y + ScaleX(40)};
 
-    CRect r(0, 0, ScaleX(39), ScaleY(16));
+    // The name runs to the panel's right edge (2 short of 95): 39 wide cut
+    // "3 Wood" and the irons.
+    CRect r(0, 0, ScaleX(51), ScaleY(16));
     nameInfo = new TextInfo("", r, ScaleX(12), kFormatCentred, 0xFFFFFF, TextInfo::kNoColor);
     nameInfo->SetFont(std::max(7, ScaleX(10)), "Arial", false, true, -1);
     nameInfo->SetTextColorOn(0, TextInfo::kNoColor);

@@ -57,6 +57,7 @@ public:
     bool IsChipping() const { return chipping; }
     int GetHighlightedClub() const;
     std::string GetNameText() const;
+    const TextInfo* GetNameInfo() const { return nameInfo; }
     unsigned short GetPictureId() const { return pictureId; }
     POINT GetSlot(int i) const { return i >= 0 && i < kBagSize ? slots[i] : POINT{0, 0}; }
     Animate* GetIcon(int club) const { return club >= 0 && club < kIcons ? icons[club] : nullptr; }

@@ -277,9 +277,11 @@ void CourseNotesShell::ShowHole(int hole) {
     holePicture->SwapAnim(static_cast<unsigned short>(kFirstHolePicture + hole - 1));
     if (hole == gameHole) {
         if (active) overhead->ShowMap();
+        ShowBallInfo();
         if (flyOver) flyOver->EnableWithState(BUTTONSTATE_UP);
     } else {
         overhead->HideMap();
+        ClearPointInfo();
         if (flyOver) flyOver->DisableWithState(BUTTONSTATE_UP);
     }
     SetCard(hole);
@@ -428,6 +430,14 @@ void CourseNotesShell::ShowPointInfo(APosition point) {
 
 void CourseNotesShell::ClearPointInfo() {
     for (int c : {kDistanceFrom, kDistancePin, kHeightFrom, kHeightPin, kLie}) cells[c]->SetText("");
+    if (shownHole == gameHole) ShowBallInfo();
+}
+
+void CourseNotesShell::ShowBallInfo() {
+    CGameCommand g;
+    g.Select(game);
+    CPlayer* player = g.GetPlayer();
+    if (const Position* ball = player ? player->GetPosition() : nullptr) ShowPointInfo(*ball);
 }
 
 std::string CourseNotesShell::GetCellText(int cell) const {

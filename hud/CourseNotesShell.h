@@ -66,7 +66,10 @@ public:
     bool IsNotesChanged() const { return notesChanged; }
 
     void ShowPointInfo(APosition point);
+    // Empties the value cells; on the game's hole they then show the ball's
+    // own place (its lie and its distance to the pin).
     void ClearPointInfo();
+    void ShowBallInfo();
     void PlayHoleAudio();
 
     int GetShownHole() const { return shownHole; }

@@ -97,9 +97,11 @@ InterfaceControlShell::InterfaceControlShell(CShell* o) : CAnimatedDisplayShell(
     menuPoint = LayoutPoint(6, 729, screen);
     menu = new MenuIndicatorShell(this, menuPoint);
     menu->Open();
-    distancePoint = LayoutPoint(574, 729, screen);
+    // The bottom row's panels side by side: distance 228 wide, wind 114, lie
+    // 109 (the points 574 and 907 left them overlapping by 5 and 4).
+    distancePoint = LayoutPoint(569, 729, screen);
     distance = new DistanceIndicatorShell(this, distancePoint);
-    liePoint = LayoutPoint(907, 729, screen);
+    liePoint = LayoutPoint(911, 729, screen);
     lie = new LieIndicatorShell(this, liePoint);
     windPoint = LayoutPoint(797, 729, screen);
     wind = new WindIndicatorShell(this, windPoint);

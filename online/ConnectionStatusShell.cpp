@@ -62,7 +62,9 @@ void ConnectionStatusShell::Start() {
     StartAnimation(backdrop);
     panel = MakePicture(kPanelBitmap, 285, 286, 11);
     StartAnimation(panel);
-    statusInfo = new TextInfo(kStatusText, CRect(285, 286, 520, 316), 18, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+    // The text stands under the bar (20 high before the scale), not over it.
+    const int top = 286 + static_cast<int>(20 * kScale) + 4;
+    statusInfo = new TextInfo(kStatusText, CRect(285, top, 520, top + 30), 18, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                               kWhite, kWhite);
     statusInfo->SetFont(18, "Arial", false, false, -1);
     statusText = new AnimatedText(statusInfo);

@@ -29,6 +29,9 @@ public:
 
     const StampClock& WaitClock() const { return waitClock; }
     StampClock& WaitClock() { return waitClock; }
+    // The bar picture and the status text, for a look at the layout.
+    ShowAnimate* GetPanel() const { return panel; }
+    TextInfo* GetStatusInfo() const { return statusInfo; }
 
 private:
     void CheckTimeout();

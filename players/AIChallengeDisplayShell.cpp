@@ -381,18 +381,24 @@ void AIChallengeDisplayShell::Start() {
     row(6, GetString(25927), Money(2 * wager));
 
     // The opponent in a line.
-    float distance = 0.0f, putts = 0.0f, score = 0.0f;
+    float inches = 0.0f, putts = 0.0f, score = 0.0f;
     if (auto* ai = dynamic_cast<AIGolfer*>(opponent->GetPlayer())) {
         const AIAbilityVal& v = ai->GetAIAbility()->values.base.values;
-        distance = StandardizeDistance(v.drivingDistance, InMetric());
+        inches = v.drivingDistance;
         putts = v.puttsPerHole;
         score = v.averageScore;
     }
-    const CString line = FormatString(25934, {static_cast<const char*>(opponentName), static_cast<int>(distance),
-                                              static_cast<double>(putts), static_cast<double>(score)});
+    const CString line = DescriptionLine(opponentName, inches, putts, score);
     const int top = 61 + 26 * 6;
     description = MakeText(line, 10, top, 410, top + 22 + 33, 14, DT_LEFT | DT_TOP | DT_WORDBREAK, kBlack);
     PlayAnimations();
+}
+
+CString AIChallengeDisplayShell::DescriptionLine(const char* name, float drivingInches, float putts, float score) {
+    // The driving distance carries its unit, yards or metres as the options set.
+    const float distance = StandardizeDistance(drivingInches, InMetric());
+    return FormatString(25934, {name, static_cast<int>(distance), GetString(InMetric() ? 23007 : 23009),
+                                static_cast<double>(putts), static_cast<double>(score)});
 }
 
 void AIChallengeDisplayShell::SetWagerText(unsigned amount) {

@@ -62,6 +62,9 @@ public:
     static void GetGameKindSettings(int kind, int* typeOfPlay, int* skillKind);
     static unsigned GetGameKindText(int kind);
     static unsigned GetPinDifficultyText(int difficulty);
+    // The line under the offer: the opponent's driving distance (inches) in
+    // the display unit with the unit's name, putts a hole, average score.
+    static CString DescriptionLine(const char* name, float drivingInches, float putts, float score);
     // Writes the challenge game into the settings (the opponent is appended
     // to the selected golfers, which then own it).
     static void SetUpChallengeGame(CGameSettings* settings, unsigned wager, const GUID& course, int typeOfPlay,

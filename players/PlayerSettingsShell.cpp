@@ -208,6 +208,8 @@ CHighlightBtnShell* CPlayerSettingsShell::CreateBackButton(unsigned short) {
 
 void CPlayerSettingsShell::Start() {
     ShowStandard(1017);
+    // The status line ends left of OK and Cancel, as on the options screen.
+    SetStatusRect(CRect(0, 580, 600, 600));
     const DWORD started = GetAccurateTickCount();
     const struct {
         int bitmap, x, y;

@@ -101,7 +101,9 @@ void SideBetDisplayShell::Start() {
                                  static_cast<SortOrder>(kSortOrder), 1, 0);
     RestartAnimation(background, 0);
 
-    CRect buttonRect = Scaled(636, 537, 636 + 75, 537 + 19);
+    // Every part inside the panel's right edge (700): the close button from
+    // 636 stuck out by 11, the title to 730 and the list to 704.
+    CRect buttonRect = Scaled(614, 537, 614 + 75, 537 + 19);
     labelInfo = std::make_unique<TextInfo>(GetString(kClose), buttonRect, static_cast<int>(12 * scale),
                                            DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(160, 0, 0), TextInfo::kNoColor);
     labelInfo->SetTextColorOn(RGB(160, 0, 0), TextInfo::kNoColor);
@@ -113,7 +115,7 @@ void SideBetDisplayShell::Start() {
     closeButton->SetSortOrder(static_cast<SortOrder>(kSortOrder));
     AddButton(closeButton);
 
-    titleInfo = std::make_unique<TextInfo>(GetString(kTextTitle), Scaled(338, 159, 730, 180),
+    titleInfo = std::make_unique<TextInfo>(GetString(kTextTitle), Scaled(338, 159, 696, 180),
                                            static_cast<int>(18 * scale), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
                                            RGB(0, 0, 0), TextInfo::kNoColor);
     titleInfo->SetFont(static_cast<int>(18 * scale), "Arial", false, false, 0);
@@ -121,7 +123,7 @@ void SideBetDisplayShell::Start() {
     title->SetSortOrder(static_cast<SortOrder>(kSortOrder));
     RestartAnimation(title, 0);
 
-    listInfo = std::make_unique<ListBoxInfo>("", Scaled(326, 305, 704, 526), static_cast<int>(14 * scale), 0,
+    listInfo = std::make_unique<ListBoxInfo>("", Scaled(326, 305, 696, 526), static_cast<int>(14 * scale), 0,
                                              RGB(160, 0, 0), TextInfo::kNoColor);
     listInfo->SetTextColorOn(RGB(160, 0, 0), TextInfo::kNoColor);
     listInfo->SetTextColorOff(RGB(0, 0, 0), TextInfo::kNoColor);

@@ -39,6 +39,9 @@ public:
     void FillList();
 
     CListBoxShell* GetList() const { return list; }
+    ShowAnimate* GetBackground() const { return background; }
+    CPushButtonShell* GetCloseButton() const { return closeButton; }
+    TextInfo* GetTitleInfo() const { return titleInfo.get(); }
 
 private:
     CRect Scaled(int l, int t, int r, int b) const;

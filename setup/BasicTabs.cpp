@@ -259,8 +259,9 @@ void CStandardSettingsTab::Start() {
     }
 
     CRect box(479, 245, 650, 264);
-    auto* boxLabel = new TextInfo(static_cast<UINT>(kAmbience), box, kLabelFont, DT_LEFT, kWhite, kUnselectedColour);
-    boxLabel->SetFont(kLabelFont, "Arial", false, false, -1);
+    // The label at the lists' size fits beside the box.
+    auto* boxLabel = new TextInfo(static_cast<UINT>(kAmbience), box, kListFont, DT_LEFT, kWhite, kUnselectedColour);
+    boxLabel->SetFont(kListFont, "Arial", false, false, -1);
     boxLabel->SetTextColorOn(kLitText, kSelectedColour);
     boxLabel->SetTextColorOff(kWhite, kUnselectedColour);
     infos.push_back(boxLabel);
@@ -273,6 +274,8 @@ void CStandardSettingsTab::Start() {
     MakeList(kHolesList, CRect(479, 311, 589, 338), CRect(484, 315, 581, 440), 1499, 1498, 1261, 20014);
     MakeList(kMulligansList, CRect(479, 344, 589, 371), CRect(484, 348, 581, 473), 1499, 1498, 1261, 20015);
     MakeList(kGimmesList, CRect(479, 377, 589, 404), CRect(484, 380, 581, 506), 1499, 1498, 1261, 20016);
+    // The lists go bottom up so an open list is drawn over the rows below it.
+    for (int i = 0; i < kLists; ++i) lists[i]->SetSortOrder(40 - i);
     // Lists, then the check box, in the showing order.
     for (ComboBoxShell* l : lists) controls.push_back(l);
     controls.push_back(ambience);

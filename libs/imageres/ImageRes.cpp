@@ -230,8 +230,9 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(1109 + i)] = {256, 6, Look::Bar, ""};
         t[static_cast<unsigned short>(1114 + i)] = {256, 6, Look::Bar, ""};
     }
-    t[12149] = {160, 40, Look::Panel, ""};
-    t[12150] = {160, 40, Look::Panel, ""};
+    // The header band behind the title: left part from x 40, right part from x 600.
+    t[12149] = {560, 40, Look::Background, ""};
+    t[12150] = {160, 40, Look::Background, ""};
     for (unsigned short id : {12152, 12153, 12154, 12155, 12156}) t[id] = {616, 34, Look::Panel, ""};
     t[12159] = {107, 36, Look::ButtonUp, "Done"};
     t[12160] = {107, 36, Look::ButtonDown, "Done"};
@@ -408,6 +409,14 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
     }
     t[2130] = {140, 6, Look::Bar, ""};
+    // Player editor: the panel (left and right parts, from (100, 151)) and
+    // the page behind each tab (left and right parts, from (111, 190)).
+    t[1623] = {512, 380, Look::Background, ""};
+    t[1624] = {96, 380, Look::Background, ""};
+    for (unsigned short i = 0; i < 4; ++i) {
+        t[static_cast<unsigned short>(1628 + i)] = {501, 330, Look::Background, ""};
+        t[static_cast<unsigned short>(1632 + i)] = {74, 330, Look::Background, ""};
+    }
     // Player editor tabs: equipment lists (drop down, up, frame), the buy
     // and suggest buttons, the chip-club list, the purchase popup (picture,
     // offer list, close and buy) and the randomise button.

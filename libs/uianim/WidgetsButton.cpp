@@ -18,8 +18,9 @@ constexpr uint32_t kDimVeil = 0x90202020u;  // laid over a disabled button's pic
 // button has none), dimmed for disabled states, with the label drawn over it.
 class ButtonPicture : public ButtonFrame {
 public:
-    ButtonPicture(unsigned short bitmapId, const CPoint& point, float sc, HINSTANCE m, CSize size, TextInfo* label)
-        : ButtonFrame(bitmapId, point, sc, m, nullptr), size(size), label(label) {
+    ButtonPicture(unsigned short bitmapId, const CPoint& point, float sc, HINSTANCE m, CSize size, TextInfo* label,
+                  CSize part = CSize())
+        : ButtonFrame(bitmapId, point, sc, m, nullptr), size(size), label(label), part(part) {
         if (size.cx > 0 && size.cy > 0 && bitmapId && LoadFrame(bitmapId)) currentFrame = bitmapId;
     }
 
@@ -52,15 +53,19 @@ public:
 
     CSize size;
     TextInfo* label;
+    CSize part;
     bool dimmed = false;
 
 protected:
     bool LoadFrame(unsigned short id) override {
         if (size.cx <= 0 || size.cy <= 0) return SurfaceFrame::LoadFrame(id);
+        const bool inPart = part.cx > 0 && part.cy > 0 && part.cx <= size.cx && part.cy <= size.cy;
+        const CSize drawn = inPart ? part : size;
         platform::FrameBuffer picture;
-        if (!imageres::LoadBitmap(module, id, &picture, size.cx, size.cy)) return false;
-        if (!ownTexture->Create(picture.Width(), picture.Height())) return false;
-        ownTexture->Image()->Blit(0, 0, picture);
+        if (!imageres::LoadBitmap(module, id, &picture, drawn.cx, drawn.cy)) return false;
+        if (!ownTexture->Create(size.cx, size.cy)) return false;
+        if (inPart) ownTexture->Image()->Fill(nullptr, 0x00000000u);
+        ownTexture->Image()->Blit(0, inPart ? (size.cy - part.cy) / 2 : 0, picture);
         surface = ownTexture;
         partSet = false;
         GetImageData();
@@ -101,7 +106,8 @@ AnimatedButton::AnimatedButton(ButtonInfo* info, TextInfo* label, bool f, float 
     CSize size = info->rect.IsRectEmpty() ? CSize() : info->rect.Size();
     // A rectangle given by the record is already in screen pixels.
     float frameScale = size.cx > 0 ? 1.0f : scale;
-    SetFirstFrame(new ButtonPicture(first, screen.TopLeft(), frameScale, info->instance, size, label), first);
+    SetFirstFrame(new ButtonPicture(first, screen.TopLeft(), frameScale, info->instance, size, label, info->pictureSize),
+                  first);
     ShowState(0.0f);
 }
 

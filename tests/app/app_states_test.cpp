@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimFrame.h"
+#include "engine/Animate.h"
 #include "engine/BaseUtil.h"
 #include "engine/ButtonInfo.h"
 #include "engine/Display.h"
@@ -23,8 +25,10 @@
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "controls/Buttons.h"
+#include "controls/ListBox.h"
 #include "frontend/MainMenuShell.h"
 #include "frontend/FrontEndScreens.h"
 #include "frontend/TitleShell.h"
@@ -727,7 +731,23 @@ TEST_F(AppStatesTest, CleanUpKeepsTheBoxForTheCallerAndNoneWhilePaused) {
 TEST_F(AppStatesTest, SideBetsOpenTheSummaryOnce) {
     app->PostState(APPSHELL_SIDE_BETS);
     Run(APPSHELL_SIDE_BETS);
-    EXPECT_EQ(1u, ChildrenOf<SideBetDisplayShell>(*app).size());
+    ASSERT_EQ(1u, ChildrenOf<SideBetDisplayShell>(*app).size());
+    // The summary's parts lie on its panel.
+    SideBetDisplayShell* bets = ChildrenOf<SideBetDisplayShell>(*app)[0];
+    ASSERT_NE(bets->GetBackground(), nullptr);
+    const CRect panel = bets->GetBackground()->GetFrame()->GetRect();
+    const struct {
+        const char* name;
+        CRect rect;
+    } parts[] = {{"close", CRect(*bets->GetCloseButton()->GetRect())},
+                 {"title", bets->GetTitleInfo()->GetRect()},
+                 {"list", CRect(*bets->GetList()->GetRect())}};
+    for (const auto& p : parts) {
+        CRect inside;
+        inside.IntersectRect(&p.rect, &panel);
+        EXPECT_EQ(inside, p.rect) << p.name << " " << p.rect.left << ".." << p.rect.right << " on the panel "
+                                  << panel.left << ".." << panel.right;
+    }
 }
 
 TEST_F(AppStatesTest, FinishGameRoutes) {

@@ -199,6 +199,13 @@ TEST_F(CaddieBook, PointInfoFromTheMap) {
     CHole* hole = g.GetHole(g.GetHoleNumber());
     ASSERT_NE(hole, nullptr);
     APosition pin = *hole->PinPosition();
+    // Before the pointer reaches the map the cells describe the ball itself:
+    // no way from it, its way to the pin, its lie.
+    const std::string ballToPin = notes->GetCellText(4);
+    EXPECT_FALSE(notes->GetCellText(3).empty());
+    EXPECT_FALSE(ballToPin.empty());
+    EXPECT_NE(ballToPin, "---");
+    EXPECT_FALSE(notes->GetCellText(9).empty());
     notes->ShowPointInfo(APosition(pin.x + 36 * 10, pin.y, pin.z));
     EXPECT_EQ(notes->GetCellText(4), "30 ft");
     EXPECT_NE(notes->GetCellText(3), "---");
@@ -207,9 +214,15 @@ TEST_F(CaddieBook, PointInfoFromTheMap) {
     notes->ShowPointInfo(APosition(pin.x, pin.y, pin.z + 36 * 1100));
     EXPECT_EQ(notes->GetCellText(3), "---");
     EXPECT_EQ(notes->GetCellText(4), "---");
+    // Off the map the ball's own place is back.
     notes->ClearPointInfo();
-    EXPECT_EQ(notes->GetCellText(4), "");
+    EXPECT_EQ(notes->GetCellText(4), ballToPin);
     EXPECT_EQ(notes->GetCellText(0), "Ball") << "headers stay";
+    // Another hole has no ball on it: empty cells.
+    ASSERT_GT(notes->GetLastHole(), 1);
+    notes->ShowHole(notes->GetShownHole() % notes->GetLastHole() + 1);
+    EXPECT_EQ(notes->GetCellText(4), "");
+    EXPECT_EQ(notes->GetCellText(9), "");
 }
 
 TEST_F(CaddieBook, DoubleRequestQueuesOneBook) {

@@ -170,8 +170,11 @@ TEST_F(ButtonsTest, CheckBoxFlipsOnEveryPressWithoutAGroup) {
     EXPECT_EQ(*box->GetRect(), (RECT{100, 100, 300, 121}));
     EXPECT_EQ(box->GetId(), 0x2345u) << "the id is kept to 16 bits";
     EXPECT_EQ(label->format, 36u);
-    EXPECT_EQ(label->GetRect().TopLeft(), CPoint(119, 100)) << "the label sits right of the box";
-    EXPECT_EQ(box->GetFrame()->CPos().y, 102.0f) << "the box is centred: (21 - 17) / 2";
+    EXPECT_EQ(label->GetRect(), CRect(119, 100, 300, 121)) << "the label sits right of the box, inside the control";
+    // The picture covers the control and holds the box alone at its left,
+    // centred up and down: nothing of it under the label.
+    EXPECT_EQ(box->GetFrame()->CPos().x, 100.0f);
+    EXPECT_EQ(box->GetFrame()->CPos().y, 100.0f);
 
     for (int i = 1; i <= 4; ++i) {
         Press(box);
@@ -183,9 +186,9 @@ TEST_F(ButtonsTest, CheckBoxFlipsOnEveryPressWithoutAGroup) {
     POINT at{200, 300};
     SIZE size{200, 21};
     box->Move(&at, &size);
-    EXPECT_EQ(label->GetRect().TopLeft(), CPoint(219, 300));
+    EXPECT_EQ(label->GetRect(), CRect(219, 300, 400, 321));
     EXPECT_EQ(box->GetFrame()->CPos().x, 200.0f);
-    EXPECT_EQ(box->GetFrame()->CPos().y, 302.0f);
+    EXPECT_EQ(box->GetFrame()->CPos().y, 300.0f);
 }
 
 TEST_F(ButtonsTest, CheckBoxesInAGroupBehaveAsRadioButtons) {
@@ -367,6 +370,30 @@ TEST_F(ButtonsTest, SetLabelTextChangesTheLabel) {
 }
 
 // ---- drawing ------------------------------------------------------------------------------
+
+// A check box draws its box at its left and its label beside it, both inside
+// the control: no picture under the label, no text past the right edge.
+TEST_F(ButtonsTest, ACheckBoxDrawsItsBoxBesideItsLabelInsideTheControl) {
+    for (ButtonState state : {BUTTONSTATE_UP, BUTTONSTATE_DOWN}) {
+        CRect rect(100, 300, 220, 321);
+        TextInfo* label = Label("Tournament ambience and more", 0, 0, 120, 21);
+        label->SetTextColorOn(0x00FF00, TextInfo::kNoColor);
+        label->SetTextColorOff(0x00FF00, TextInfo::kNoColor);
+        auto* box = Attach(new CheckBoxShell(screen, 7, &rect, state, nullptr, label, 11201, 11200, 1.0f));
+        ASSERT_TRUE(screen->PlayAnimations());
+        ASSERT_TRUE(animator->UpdateAnimations());
+        platform::FrameBuffer& picture = display.GetFrameBuffer();
+        EXPECT_GT(CountGreen(picture, RECT{119, 300, 220, 321}), 10) << "the label beside the box";
+        EXPECT_EQ(CountGreen(picture, RECT{100, 300, 119, 321}), 0) << "no label over the box";
+        EXPECT_EQ(CountGreen(picture, RECT{220, 290, 400, 331}), 0) << "no label past the control";
+        // Right of the control, on the same rows, is the screen's own ground.
+        EXPECT_NE(picture.GetPixel(108, 310), picture.GetPixel(230, 310)) << "the box is drawn";
+        EXPECT_EQ(picture.GetPixel(215, 300), picture.GetPixel(230, 300)) << "no picture under the label";
+        EXPECT_EQ(picture.GetPixel(215, 320), picture.GetPixel(230, 320)) << "no picture under the label";
+        screen->HideControl(box);
+        ASSERT_TRUE(animator->UpdateAnimations());
+    }
+}
 
 TEST_F(ButtonsTest, AScreenOfButtonsDrawsItsLabels) {
     const char* names[] = {"OK", "Cancel", "Back"};

@@ -200,8 +200,10 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
     std::string play = Shot(dir, "first", 1) + "0 wait ready Alex 2\n" +
                        "1500 key F10\n" + shot(2300, "menu.png") + MenuClick(2500, kMenuOptionsY) +
                        "0 wait state 118\n" + shot(800, "options.png") +
-                       "1000 click 419 177\n"  // the Game page
-                       "1400 click 510 267\n"  // the mini score box
+                       // The options frame is centred on the 640 x 480 window: its
+                       // 800 x 600 layout moved by (-80, -80).
+                       "1000 click 339 97\n"  // the Game page
+                       "1400 click 430 187\n"  // the mini score box
                        + shot(1900, "options-game.png") +
                        "2100 key RETURN\n" + shot(3600, "applied.png") +
                        "4100 key F10\n" + MenuClick(4900, kMenuSaveY) + shot(6100, "save.png") +

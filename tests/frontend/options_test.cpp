@@ -17,6 +17,7 @@
 #include "shell/AppStates.h"
 #include "shell/ShellMessages.h"
 #include "tests/frontend/screen_fixture.h"
+#include "tests/support/ShellQuery.h"
 
 namespace golfsim {
 void ClearSoundLog();
@@ -356,6 +357,49 @@ TEST_F(OptionsTest, InGameAcceptTellsTheGameAndHasNoVideoTab) {
     EXPECT_EQ(heard, expected);
     EXPECT_FALSE(o->HasGolferChangeMark());
     EXPECT_TRUE(Queue(*app).empty()) << "in game the result stays 0";
+}
+
+// Every control the options screen shows lies on the window: in a round on
+// a 640 x 480 window the 800 x 600 layout is centred on it; an 800 x 600
+// window and the front end keep the layout where it is.
+TEST_F(OptionsTest, EveryShownControlLiesOnTheWindow) {
+    const struct {
+        ScreenModeE mode;
+        bool frontEnd;
+        int okLeft;  // where OK's left edge lands (523 in the layout)
+    } cases[] = {{SCREENMODE_640x480, false, 443}, {SCREENMODE_800x600, false, 523}, {SCREENMODE_800x600, true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.frontEnd ? " front end" : " in a round"));
+        ASSERT_EQ(display.SetMode(c.mode, BITDEPTH_32, true, c.frontEnd), S_OK);
+        const CRect window = display.FullScreenRect();
+        OptionShell* o = OpenOptions(c.frontEnd);
+        ASSERT_NE(o, nullptr);
+        for (int tab : {OptionShell::kCourseTab, OptionShell::kGameTab, OptionShell::kSoundTab}) {
+            o->SwitchPage(tab == OptionShell::kCourseTab ? 1 : tab == OptionShell::kGameTab ? 2 : 4);
+            int shown = 0;
+            for (CAnimatedControlShell* control : ts::ChildrenOf<CAnimatedControlShell>(*o)) {
+                if (!control->IsShown()) continue;
+                // The front end's standard OK and Cancel keep their place, 3 below the edge.
+                if (auto* b = dynamic_cast<CButtonShell*>(control); b && (b->GetId() == 29005 || b->GetId() == 29001))
+                    continue;
+                ++shown;
+                const CRect r(*control->GetRect());
+                CRect on;
+                on.IntersectRect(&r, &window);
+                EXPECT_EQ(on, r) << "control at " << r.left << "," << r.top << ".." << r.right << "," << r.bottom;
+            }
+            EXPECT_GT(shown, 5) << tab;
+        }
+        if (c.okLeft >= 0) {
+            CButtonShell* ok = nullptr;
+            for (CButtonShell* b : ts::ChildrenOf<CButtonShell>(*o))
+                if (static_cast<int>(b->GetId()) == OptionShell::kOkCode) ok = b;
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->GetRect()->left, c.okLeft);
+        }
+        app->RemoveAllChildren();
+        if (c.frontEnd) app->LeaveFrontEnd();
+    }
 }
 
 TEST_F(OptionsTest, TheSamePageTabDoesNothing) {

@@ -275,7 +275,7 @@ TEST_F(HudRound, PictureOfTheHudOverTheCourseView) {
     const uint32_t c = fb.GetPixel(677 + 5, 3 + 100);
     EXPECT_GT((c >> 16) & 0xFF, 0xA0u) << std::hex << c;
     // The distance panel at the bottom.
-    const uint32_t d = fb.GetPixel(574 + 3, 729 + 35);
+    const uint32_t d = fb.GetPixel(569 + 3, 729 + 35);
     EXPECT_GT((d >> 8) & 0xFF, 0xA0u) << std::hex << d;
 }
 

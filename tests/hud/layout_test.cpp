@@ -10,7 +10,10 @@
 #include "engine/Display.h"
 #include "engine/GolfCommand.h"
 #include "engine/ImageRes.h"
+#include "engine/TextInfo.h"
+#include "engine/TextRes.h"
 #include "hud/ClickMeterShell.h"
+#include "hud/ClubIndicatorShell.h"
 #include "hud/DistanceIndicatorShell.h"
 #include "hud/IndicatorShell.h"
 #include "hud/InterfaceControlShell.h"
@@ -19,6 +22,7 @@
 #include "hud/MiniScoreShell.h"
 #include "hud/NameDisplayShell.h"
 #include "hud/OverheadViewShell.h"
+#include "hud/ShotSetupIndicatorShell.h"
 #include "hud/WindIndicatorShell.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
@@ -91,7 +95,7 @@ TEST_F(HudScreen, DefaultPointsFollowTheScreenTruncated) {
     };
     const Row rows[] = {
         {"name", 677, 3, 528, 2},           {"overhead", 620, 195, 484, 152}, {"menu", 6, 729, 4, 569},
-        {"distance", 574, 729, 448, 569},   {"lie", 907, 729, 708, 569},      {"wind", 797, 729, 622, 569},
+        {"distance", 569, 729, 444, 569},   {"lie", 911, 729, 711, 569},      {"wind", 797, 729, 622, 569},
         {"club", 45, 729, 35, 569},         {"shot setup", 135, 729, 105, 569}, {"mini score", 700, 116, 546, 90},
         {"feedback hw", 560, 560, 437, 437}, {"feedback sw", 560, 520, 437, 406},
     };
@@ -101,6 +105,59 @@ TEST_F(HudScreen, DefaultPointsFollowTheScreenTruncated) {
         POINT small = InterfaceControlShell::LayoutPoint(r.x, r.y, SIZE{800, 600});
         EXPECT_EQ(small.x, r.x800) << r.panel;
         EXPECT_EQ(small.y, r.y800) << r.panel;
+    }
+}
+
+// The panels of the bottom row's right half at their default points lie side
+// by side on the screen, none over another, at every screen size.
+TEST_F(HudScreen, BottomRowPanelsDoNotOverlapAtTheirDefaultPoints) {
+    for (ScreenModeE mode : {SCREENMODE_800x600, SCREENMODE_1024x768, SCREENMODE_1280x1024}) {
+        Use(mode, true);
+        InterfaceControlShell hud(&owner);
+        const struct {
+            const char* name;
+            CShell* panel;
+        } panels[] = {{"shot setup", hud.GetShotSetup()}, {"distance", hud.GetDistance()}, {"wind", hud.GetWind()},
+                      {"lie", hud.GetLie()}};
+        const RECT screen = *owner.GetRect();
+        for (size_t i = 0; i < std::size(panels); ++i) {
+            ASSERT_NE(panels[i].panel, nullptr) << panels[i].name;
+            const RECT a = *panels[i].panel->GetRect();
+            EXPECT_GT(a.right, a.left) << panels[i].name;
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= screen.right && a.bottom <= screen.bottom)
+                << panels[i].name << " at " << screen.right << " wide: " << a.left << ".." << a.right;
+            for (size_t j = i + 1; j < std::size(panels); ++j) {
+                const RECT b = *panels[j].panel->GetRect();
+                RECT both{};
+                EXPECT_FALSE(IntersectRect(&both, &a, &b))
+                    << panels[i].name << " and " << panels[j].name << " at " << screen.right << " wide overlap by "
+                    << both.right - both.left << " px";
+            }
+        }
+    }
+}
+
+// Every club's name fits the club panel's name box, which lies on the panel,
+// at every screen size ("3 Wood" lost its last letter in a box 39 wide).
+TEST_F(HudScreen, ClubNamesFitTheClubPanel) {
+    for (ScreenModeE mode : {SCREENMODE_800x600, SCREENMODE_1024x768, SCREENMODE_1280x1024}) {
+        Use(mode, true);
+        InterfaceControlShell hud(&owner);
+        ClubIndicatorShell* club = hud.GetClub();
+        ASSERT_NE(club, nullptr);
+        const TextInfo* name = club->GetNameInfo();
+        ASSERT_NE(name, nullptr);
+        const CRect box = const_cast<TextInfo*>(name)->GetRect();
+        const RECT panel = *club->GetRect();
+        EXPECT_TRUE(box.left >= panel.left && box.right <= panel.right && box.top >= panel.top &&
+                    box.bottom <= panel.bottom)
+            << "name box " << box.left << ".." << box.right << " on the panel " << panel.left << ".." << panel.right;
+        for (int i = 0; i <= 20; ++i) {
+            const std::string text = static_cast<const char*>(GetString(ClubIndicatorShell::NameTextId(i)));
+            int w = 0, h = 0;
+            ASSERT_TRUE(platform::MeasureText(text.c_str(), static_cast<int>(text.size()), name->GetFont(), &w, &h));
+            EXPECT_LE(w, box.Width()) << text << " at " << owner.GetRect()->right << " wide";
+        }
     }
 }
 
@@ -153,13 +210,13 @@ TEST_F(HudScreen, NewScreenResetsThePanelsSameScreenKeepsThem) {
         InterfaceControlShell hud(&owner);
         EXPECT_POINT(TopLeft(hud.GetName()), 528, 2);
         EXPECT_POINT(TopLeft(hud.GetMenu()), 4, 569);
-        EXPECT_POINT(TopLeft(hud.GetDistance()), 448, 569);
-        EXPECT_POINT(TopLeft(hud.GetLie()), 708, 569);
+        EXPECT_POINT(TopLeft(hud.GetDistance()), 444, 569);
+        EXPECT_POINT(TopLeft(hud.GetLie()), 711, 569);
         EXPECT_POINT(TopLeft(hud.GetWind()), 622, 569);
         EXPECT_POINT(TopLeft(hud.GetOverheadView()), 484, 152);
         EXPECT_EQ(Saved("ScreenWidth"), (std::vector<uint8_t>{0x20, 0x03, 0, 0}));
         EXPECT_EQ(Saved("ScreenHeight"), (std::vector<uint8_t>{0x58, 0x02, 0, 0}));
-        EXPECT_EQ(Saved("IndicatorPos1"), Pos(448, 569));
+        EXPECT_EQ(Saved("IndicatorPos1"), Pos(444, 569));
         // The user drags the lie panel.
         POINT at{300, 200};
         hud.GetLie()->Move(&at, nullptr);
@@ -167,12 +224,12 @@ TEST_F(HudScreen, NewScreenResetsThePanelsSameScreenKeepsThem) {
     {
         InterfaceControlShell hud(&owner);
         EXPECT_POINT(TopLeft(hud.GetLie()), 300, 200) << "same screen: the saved position";
-        EXPECT_POINT(TopLeft(hud.GetDistance()), 448, 569);
+        EXPECT_POINT(TopLeft(hud.GetDistance()), 444, 569);
     }
     Use(SCREENMODE_1024x768, true);
     InterfaceControlShell hud(&owner);
-    EXPECT_POINT(TopLeft(hud.GetLie()), 907, 729) << "a new screen: the default point";
-    EXPECT_EQ(Saved("IndicatorPos2"), Pos(907, 729));
+    EXPECT_POINT(TopLeft(hud.GetLie()), 911, 729) << "a new screen: the default point";
+    EXPECT_EQ(Saved("IndicatorPos2"), Pos(911, 729));
 }
 
 // Saved positions are read on a hardware display only; a value of another

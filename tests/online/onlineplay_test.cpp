@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimFrame.h"
+#include "engine/Animate.h"
 #include "engine/BaseUtil.h"
 #include "engine/CourseManager.h"
 #include "engine/GameSettings.h"
@@ -13,6 +15,7 @@
 #include "engine/OnlineModule.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/TextInfo.h"
 #include "online/Automation.h"
 #include "online/ConnectionStatusShell.h"
 #include "online/OnlineParts.h"
@@ -480,6 +483,20 @@ TEST_F(StatusTest, TimeOutIsStrictlyAfterFortySecondsAndFiresOnce) {
     EXPECT_FALSE(Running(s));
     Frames(3);
     EXPECT_EQ(1u, boxes.texts.size()) << "once only";
+}
+
+// "Connecting..." stands beside its bar, not over it, and its words fit.
+TEST_F(StatusTest, StatusTextStandsClearOfTheBar) {
+    ConnectionStatusShell* s = OpenStatus();
+    ASSERT_NE(s->GetPanel(), nullptr);
+    ASSERT_NE(s->GetPanel()->GetFrame(), nullptr);
+    const CRect bar = s->GetPanel()->GetFrame()->GetRect();
+    const CRect text = s->GetStatusInfo()->GetRect();
+    EXPECT_GT(bar.Height(), 0);
+    CRect both;
+    EXPECT_FALSE(both.IntersectRect(&bar, &text)) << "text " << text.top << ".." << text.bottom << ", bar "
+                                                  << bar.top << ".." << bar.bottom;
+    EXPECT_TRUE(text.top >= 0 && text.bottom <= 600 && text.left >= 0 && text.right <= 800);
 }
 
 TEST_F(StatusTest, TimeOutOnlyWithExactlyOneStamp) {

@@ -16,12 +16,14 @@
 #include "controls/TextControls.h"
 #include "engine/Animate.h"
 #include "engine/AnimFrame.h"
+#include "engine/AnimatedText.h"
 #include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
 #include "engine/GolferBody.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "platform/registry.h"
 #include "players/AppearanceTab.h"
@@ -101,6 +103,39 @@ TEST_F(EditorTest, TabCodesSwitchPagePicturesAndPreview) {
     // No career golfer: no attributes page; the computer tab is off for a human.
     EXPECT_EQ(s->GetAttributesPage(), nullptr);
     EXPECT_TRUE(s->GetTabButton(2)->IsDisabled());
+}
+
+// The panel's two parts adjoin and hold the page's two parts on every tab;
+// the heading lies on the panel clear of the page, the tab buttons on the
+// page, and the status line ends left of OK (x 609).
+TEST_F(EditorTest, PanelPicturesFrameTheScreen) {
+    CPlayerSettingsShell* s = Edit("Alex");
+    for (int code : {29321, 29322, 29323}) {
+        SCOPED_TRACE(code);
+        s->GotoState(code);
+        CRect r[4];
+        for (int i = 0; i < 4; ++i) r[i] = s->GetPicture(i)->GetFrame()->GetRect();
+        EXPECT_EQ(r[0].right, r[1].left) << "the panel's parts adjoin";
+        EXPECT_EQ(r[0].top, r[1].top);
+        EXPECT_EQ(r[0].bottom, r[1].bottom);
+        CRect panel;
+        panel.UnionRect(&r[0], &r[1]);
+        for (int i : {2, 3}) {
+            CRect on;
+            on.IntersectRect(&r[i], &panel);
+            EXPECT_EQ(on, r[i]) << "page part " << i << " on the panel";
+        }
+        const CRect heading(137, 157, 482, 183);
+        CRect inside, cut;
+        inside.IntersectRect(&heading, &r[0]);
+        EXPECT_EQ(inside, heading) << "the heading on the panel";
+        EXPECT_FALSE(cut.IntersectRect(&heading, &r[2])) << "no page edge through the heading";
+        const CRect tabs(138, 192, 446, 213);
+        inside.IntersectRect(&tabs, &r[2]);
+        EXPECT_EQ(inside, tabs) << "the tab buttons on the page";
+    }
+    ASSERT_NE(s->GetStatusText(), nullptr);
+    EXPECT_LE(s->GetStatusText()->GetTextInfo()->GetRect().right, 609);
 }
 
 TEST_F(EditorTest, ModelStepsWrapClearTheBodyTableAndNameTheRole) {

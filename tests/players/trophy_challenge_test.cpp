@@ -93,6 +93,20 @@ TEST(ChallengeRules, TypedWagerIsReadWithoutOverflow) {
     EXPECT_EQ(AIChallengeDisplayShell::ParseWager(nullptr), 0u);
 }
 
+// The offer's description gives the driving distance with its unit.
+TEST(ChallengeRules, DescriptionGivesTheDrivingDistanceWithItsUnit) {
+    const struct {
+        bool metric;
+        const char* shown;
+    } rows[] = {{false, "Okafor drives the ball 280 yards on average, takes 1.85 putts a hole and scores 72.5 a round."},
+                {true, "Okafor drives the ball 256 metres on average, takes 1.85 putts a hole and scores 72.5 a round."}};
+    for (const auto& r : rows) {
+        textres::SetMetric(r.metric);
+        EXPECT_STREQ(AIChallengeDisplayShell::DescriptionLine("Okafor", 280.0f * 36.0f, 1.85f, 72.5f), r.shown);
+    }
+    textres::SetMetric(false);
+}
+
 TEST(ChallengeRules, GameKindsAndPins) {
     const struct {
         int kind, top, skill;

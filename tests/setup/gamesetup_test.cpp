@@ -95,6 +95,57 @@ struct StartCase {
     int row;
 };
 
+// The standard page's controls keep apart on the page, the ambience label
+// fits beside its box, and an open list is drawn over the rows below it.
+TEST_F(GameSetupTest, StandardPageControlsKeepApartAndAnOpenListCoversTheRowsBelow) {
+    GameSetupShell* s = Open();
+    Choose(s, 3);
+    CStandardSettingsTab* p = s->GetStandardPage();
+    ASSERT_EQ(s->GetCurrentPage(), p);
+    const CRect page(356, 225, 700, 540);
+    const struct {
+        const char* name;
+        CShell* control;
+    } controls[] = {{"ambience", p->GetAmbienceBox()},
+                    {"opponents", p->GetList(List::kOpponentsList)},
+                    {"holes", p->GetList(List::kHolesList)},
+                    {"mulligans", p->GetList(List::kMulligansList)},
+                    {"gimmes", p->GetList(List::kGimmesList)}};
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        const CRect a(*controls[i].control->GetRect());
+        CRect on;
+        on.IntersectRect(&a, &page);
+        EXPECT_EQ(on, a) << controls[i].name << " lies on the page";
+        for (size_t j = i + 1; j < std::size(controls); ++j) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&a, controls[j].control->GetRect()))
+                << controls[i].name << " and " << controls[j].name;
+        }
+    }
+    // "Tournament ambience" inside its control, whole.
+    TextInfo* label = p->GetAmbienceBox()->GetLabel();
+    ASSERT_NE(label, nullptr);
+    const CRect box(*p->GetAmbienceBox()->GetRect());
+    CRect inside;
+    inside.IntersectRect(&label->GetRect(), &box);
+    EXPECT_EQ(inside, label->GetRect()) << "the label stays in its control";
+    CString words;
+    label->GetText(words);
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::MeasureText(words, -1, label->GetFont(), &w, &h));
+    EXPECT_LE(w, label->GetRect().Width()) << static_cast<const char*>(words);
+
+    // Open, the holes list's frame covers the mulligans box below it.
+    ComboBoxShell* holes = p->GetList(List::kHolesList);
+    Draw();
+    platform::FrameBuffer& fb = frame.GetDisplayObject().GetFrameBuffer();
+    const uint32_t closed = fb.GetPixel(573, 366);
+    holes->Expand(true);
+    Draw();
+    EXPECT_NE(fb.GetPixel(573, 366), closed) << "the open list's frame is over the mulligans box";
+    holes->Expand(false);
+}
+
 TEST_F(GameSetupTest, TheStartingRowFollowsTheSettings) {
     const StartCase cases[] = {
         {2, 5, 2},  {3, 5, 0},  {7, 5, 1},  {1, 1, 3},  {1, 2, 4},   {1, 3, 8},   {1, 4, 14},  {1, 5, 15},
