@@ -11,6 +11,8 @@
 #include "app/MainFrame.h"
 #include "controls/Buttons.h"
 #include "controls/ListBox.h"
+#include "controls/ListBox.h"
+#include "controls/ScrollBar.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/ListBoxInfo.h"
@@ -19,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "results/ResultsLayout.h"
 #include "results/SkillsResults.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
@@ -326,6 +329,9 @@ TEST_F(SkillsCards, GameOverCardWaitsForOkAndLeadsOnByGameKind) {
     auto* card = new CSkillsDisplayShell(1, Script());
     app.AddChildAndStart(card);
     EXPECT_TRUE(card->GetOkButton()->IsShown());
+    // The list's scroll bar stays on the 450-wide card.
+    const float scale = results::ScreenScale();
+    EXPECT_LE(card->GetList()->GetScrollBar()->GetRect()->right, static_cast<LONG>((175 + 450) * scale));
     for (int i = 0; i < 300; ++i) Frame(card);
     EXPECT_NE(-1, card->PeekState()) << "no auto-close";
     KeyInput up{WM_KEYDOWN, 0, VK_UP};
