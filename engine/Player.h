@@ -451,12 +451,10 @@ public:
     bool UseReHit();
     int TotalScore() const { return totalScore; }
     void AddToTotalScore(int n) { totalScore += n; }
-    // The score against par every screen shows: the finished holes' total,
-    // and a hole already holed but not yet finished by the game counted too.
-    int ScoreToPar();
-    // Stableford points of the same holes: 2 for a par, one more for each
-    // stroke under it, one less for each over, never below 0.
-    int StablefordPoints();
+    // The score every screen shows: the finished holes' total (strokes
+    // against par; Stableford points in Stableford), a hole already holed
+    // but not yet finished by the game counted too.
+    int RunningScore();
     // Strokes against par of the front nine (Out) and the back nine (In) of
     // the round being played; holes without strokes count nothing.
     int OutScore() const;

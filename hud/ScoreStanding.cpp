@@ -16,7 +16,6 @@ enum : unsigned {
     kTextUp = 24250,
     kTextDown = 24251,
     kTextAllSquare = 24252,
-    kTextPoints = 25314,
     kTextSkins = 25315,
 };
 
@@ -85,7 +84,6 @@ std::string ScoreText(CPlayer* golfer) {
     const int top = TypeOfPlay();
     // A skills competition has no score against par (nor a par).
     if (top == TOP_SKILLS) return hudtext::Text(kTextNoScore);
-    if (top == TOP_FORMAT_3) return Formatted(kTextPoints, golfer->StablefordPoints());
     if (IsMatchFormat(top)) {
         const std::string match = MatchText(golfer);
         if (!match.empty()) return match;
@@ -96,7 +94,7 @@ std::string ScoreText(CPlayer* golfer) {
         if (SelectGameOf(game, golfer, &index)) return Formatted(kTextSkins, game.GetSkinsWon(index));
     }
     CString text;
-    if (CGameSettings* s = Settings()) s->GetScoreText(text, golfer->ScoreToPar(), false);
+    if (CGameSettings* s = Settings()) s->GetScoreText(text, golfer->RunningScore(), false);
     return static_cast<const char*>(text);
 }
 

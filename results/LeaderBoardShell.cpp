@@ -157,17 +157,17 @@ void CLeaderBoardShell::SettleLeadTie() {
         if (tie.empty()) {
             tie.push_back(g);
             watchedInTie = g->Pairing(-1) == watch;
-            leading = g->ScoreToPar();
+            leading = g->RunningScore();
             leadingTeam = g->GetTeam();
             continue;
         }
-        int d = g->ScoreToPar() - leading;
+        int d = g->RunningScore() - leading;
         if (!lowToHigh) d = -d;
         if (d < 0) {
             tied = false;
             tie.assign(1, g);
             watchedInTie = g->Pairing(-1) == watch;
-            leading = g->ScoreToPar();
+            leading = g->RunningScore();
             leadingTeam = g->GetTeam();
         } else if (d == 0 && (g->GetTeam() != leadingTeam || !leadingTeam)) {
             tied = true;
@@ -280,7 +280,7 @@ void CLeaderBoardShell::BuildRows() {
                 row->holeOrMoney = hole;
             }
             row->roundScore = p->InScore() + p->OutScore();
-            row->totalScore = p->ScoreToPar();
+            row->totalScore = p->RunningScore();
             AddRow(row.release());
         }
     }

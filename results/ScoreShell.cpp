@@ -178,15 +178,15 @@ void CScoreShell::FindLeadTie() {
         if (!g) continue;
         if (!haveLeader) {
             haveLeader = true;
-            leadingScore = g->ScoreToPar();
+            leadingScore = g->RunningScore();
             leadingTeam = g->GetTeam();
             continue;
         }
-        int d = g->ScoreToPar() - leadingScore;
+        int d = g->RunningScore() - leadingScore;
         if (!lowFirst) d = -d;
         if (d < 0) {
             leadTie = false;
-            leadingScore = g->ScoreToPar();
+            leadingScore = g->RunningScore();
             leadingTeam = g->GetTeam();
         } else if (d == 0 && (g->GetTeam() != leadingTeam || !leadingTeam)) {
             leadTie = true;
@@ -490,7 +490,7 @@ void CScoreShell::BuildRows() {
             row->winnings = g->GetWinnings();
             row->handicap = static_cast<uint8_t>(g->GetLocalHandicap());
         }
-        row->totalScore = g->ScoreToPar();
+        row->totalScore = g->RunningScore();
         if (top == TOP_SKINS) {
             row->total = static_cast<uint16_t>(row->nines[0][0] + row->nines[0][1]);
         } else {
@@ -650,7 +650,7 @@ void CScoreShell::StartSuddenDeath() {
     for (int i = selected->GetSize() - 1; i >= 0; --i) {
         PlayerReference* ref = selected->GetAt(i);
         CPlayer* p = GolferOf(ref);
-        if (!p || p->ScoreToPar() != leadingScore) {
+        if (!p || p->RunningScore() != leadingScore) {
             selected->RemoveAt(i);
             delete ref;
             continue;
