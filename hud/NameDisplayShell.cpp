@@ -145,7 +145,9 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     CCourse* course = player->CurrentCourse(nullptr);
     CHole* current = course ? course->CurrentHole() : nullptr;
     const int par = current ? static_cast<int>(current->Par()) : 0;
-    if (par < 3) {
+    CGameSettings* gs = Settings();
+    // A skills competition plays no par.
+    if (par < 3 || (gs && gs->TypeOfPlay() == TOP_SKILLS)) {
         text[kPar]->SetText("-");
     } else {
         std::snprintf(buf, sizeof buf, "%s %d", hudtext::Text(24047).c_str(), par);

@@ -93,6 +93,16 @@ TEST_F(HudRound, TurnStartShowsTheGolfersShot) {
     EXPECT_NE(hud->GetWind()->GetSpeedText().find("mph"), std::string::npos);
 }
 
+// A skills competition has neither par nor score against it.
+TEST_F(HudRound, SkillsShowNoParAndNoScore) {
+    settings->TypeOfPlay(TOP_SKILLS);
+    hud->GotoState(HUDCODE_TURN_START);
+    NameDisplayShell* name = hud->GetName();
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kPar), "-");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "--");
+    settings->TypeOfPlay(TOP_DEFAULT);
+}
+
 // The codes of the table that act on panels and the rotate button; with no
 // HUD player a code does nothing.
 TEST_F(HudRound, CodesActOnThePanels) {
