@@ -133,7 +133,9 @@ CLeaderBoardShell::CLeaderBoardShell(bool game)
     if (CourseInfoC* info = settings->GetCourseInfo()) courseName = info->GetName();
 }
 
-CLeaderBoardShell::~CLeaderBoardShell() = default;
+CLeaderBoardShell::~CLeaderBoardShell() {
+    if (overlayTold) results::TellOverlay(false);
+}
 
 bool CLeaderBoardShell::IsHumanName(const char* name) const {
     for (const CString& h : humanNames)
@@ -213,6 +215,8 @@ void CLeaderBoardShell::Start() {
         CErrorCommand().Show(FormatString(id, {playoffWinner}), kTextCaption, MB_OK);
     }
     ShowStandard(autoCloseMs < 0, 0);
+    results::TellOverlay(true);
+    overlayTold = true;
 
     panel.ShowBitmap(kPanelBitmap);
 
