@@ -81,6 +81,9 @@ public:
     bool IsMatchWinnerTeamHuman();
     const char* GetEliminatedPlayerName();
     int PlayerWinBetAmount(int player, BET_TYPES bet);
+    // Skins won by a golfer of the game so far; skins carried into this hole.
+    int GetSkinsWon(int player);
+    int GetSkinsCarried();
 
     // Skills games.
     SKILLTYPE GetSkillType();
@@ -94,6 +97,8 @@ public:
     CString GetSkillStatPlayerName(SKILLTYPE skill, int player);
     int GetskillStatPlayerMoney(SKILLTYPE skill, int player);
     const char* GetSingleSkillWinnerName();
+    // The golfer (index) who won a finished skill; -1 for a tie or none.
+    int GetSkillWinner(SKILLTYPE skill);
     bool IsSingleSkillWinnerHuman();
     bool IsOverallSkillsWinnerHuman();
     bool OverallSkillsWinnerExists();

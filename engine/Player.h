@@ -451,6 +451,10 @@ public:
     bool UseReHit();
     int TotalScore() const { return totalScore; }
     void AddToTotalScore(int n) { totalScore += n; }
+    // The score every screen shows: the finished holes' total (strokes
+    // against par; Stableford points in Stableford), a hole already holed
+    // but not yet finished by the game counted too.
+    int RunningScore();
     // Strokes against par of the front nine (Out) and the back nine (In) of
     // the round being played; holes without strokes count nothing.
     int OutScore() const;

@@ -36,7 +36,8 @@ void TellApp(int message) {
 CaddieBookShell::CaddieBookShell(CAppShell* owner)
     : CGameScreen(owner, FullScreen()), scale(static_cast<float>(FullScreenSize().cx) / 1024.0f) {
     software = !IsHardwareDisplay();
-    if (software) TellApp(SHELLMSG_OVERLAY_OPENED);
+    // On either display the book covers the HUD's name and mini score.
+    TellApp(SHELLMSG_OVERLAY_OPENED);
 }
 
 CaddieBookShell::~CaddieBookShell() {
@@ -45,7 +46,7 @@ CaddieBookShell::~CaddieBookShell() {
         DropAnimation(background);
         delete background;
     }
-    if (software) TellApp(SHELLMSG_OVERLAY_CLOSED);
+    TellApp(SHELLMSG_OVERLAY_CLOSED);
 }
 
 // The pages take their controls back from the screen before the screen's

@@ -346,6 +346,10 @@ void InterfaceControlShell::RunCode(int code) {
             break;
         case HUDCODE_BALL_STOPPED:
             name->ShowShotDistance(HudPlayer());
+            // The stroke just played counts at once: the name panel and the
+            // mini score agree with the card even after the hole's last putt.
+            RefreshName();
+            if (miniScore) miniScore->ShowPage();
             RefreshDistance();
             RefreshLie();
             if (overhead) overhead->PostState(141);
@@ -565,14 +569,19 @@ void InterfaceControlShell::SetDefaultAdjustment() {
 void InterfaceControlShell::FadeInIndicators(int ms) {
     CGameSettings* s = Settings();
     if (!IsHardwareDisplay() || (s && s->IsReplayStarted())) return;
+    indicatorsShown = true;
+    // The panels an open overlay hides stay hidden until it closes.
+    const bool covered = overlays > 0;
     for (IndicatorShell* p : {static_cast<IndicatorShell*>(name), static_cast<IndicatorShell*>(menu),
                               static_cast<IndicatorShell*>(distance), static_cast<IndicatorShell*>(lie),
                               static_cast<IndicatorShell*>(wind), static_cast<IndicatorShell*>(club),
                               static_cast<IndicatorShell*>(shotSetup), static_cast<IndicatorShell*>(overhead),
-                              static_cast<IndicatorShell*>(miniScore)})
-        if (p) p->FadeIn(ms);
+                              static_cast<IndicatorShell*>(miniScore)}) {
+        const bool hidden = p == name || p == overhead || p == miniScore;
+        if (p && !(covered && hidden)) p->FadeIn(ms);
+    }
     feedback->HideFeedback(ms);
-    if (swingToggle) swingToggle->FadeIn(ms);
+    if (swingToggle && !covered) swingToggle->FadeIn(ms);
     ForEachIndicator([this](IndicatorShell* p) {
         if (p != feedback) p->Enable();
     });
@@ -581,6 +590,7 @@ void InterfaceControlShell::FadeInIndicators(int ms) {
 
 void InterfaceControlShell::FadeOutIndicators(int ms, bool gridOff) {
     if (!IsHardwareDisplay()) return;
+    indicatorsShown = false;
     for (IndicatorShell* p : {static_cast<IndicatorShell*>(name), static_cast<IndicatorShell*>(menu),
                               static_cast<IndicatorShell*>(distance), static_cast<IndicatorShell*>(lie),
                               static_cast<IndicatorShell*>(wind), static_cast<IndicatorShell*>(club),
@@ -708,6 +718,7 @@ bool InterfaceControlShell::OnMessage(const MessageInput* input) {
             FadeOutIndicators(ms, true);
             break;
         case SHELLMSG_OVERLAY_OPENED:
+            ++overlays;
             for (IndicatorShell* p : {static_cast<IndicatorShell*>(name), static_cast<IndicatorShell*>(overhead),
                                       static_cast<IndicatorShell*>(miniScore),
                                       static_cast<IndicatorShell*>(swingToggle)})
@@ -715,6 +726,9 @@ bool InterfaceControlShell::OnMessage(const MessageInput* input) {
             rotate->SetEnabled(false);
             break;
         case SHELLMSG_OVERLAY_CLOSED:
+            if (overlays > 0) --overlays;
+            // Back only when no other overlay is up and the HUD was showing.
+            if (overlays > 0 || !indicatorsShown) break;
             for (IndicatorShell* p : {static_cast<IndicatorShell*>(name), static_cast<IndicatorShell*>(miniScore),
                                       static_cast<IndicatorShell*>(overhead),
                                       static_cast<IndicatorShell*>(swingToggle)})

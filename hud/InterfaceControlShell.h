@@ -146,5 +146,9 @@ private:
     int viewedPlayer = -1;
     bool commandEnable = false;
     bool inUpdate = false;
+    // Screens covering the game (caddie book, cards) still open, and whether
+    // the indicators are faded in underneath them.
+    int overlays = 0;
+    bool indicatorsShown = true;
     bool started = false;
 };

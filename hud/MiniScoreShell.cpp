@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/AnimatedText.h"
+#include "engine/DebugLog.h"
 #include "engine/Animate.h"
 #include "engine/Course.h"
 #include "engine/GameCommand.h"
@@ -16,6 +17,7 @@
 #include "engine/Stats.h"
 #include "engine/TextInfo.h"
 #include "hud/HudText.h"
+#include "hud/ScoreStanding.h"
 #include "platform/win_messages.h"
 #include "shell/DisplayableShell.h"
 #include "engine/ShellInput.h"
@@ -27,6 +29,8 @@ constexpr unsigned long kRowColour = 9908992;
 constexpr unsigned long kTitleColour = 160;
 constexpr unsigned kRowFormat = 36;
 constexpr unsigned kTitleFormat = 37;
+constexpr unsigned kTextSkinsAtStake = 25316;
+constexpr unsigned kTextToPlay = 25317;
 constexpr unsigned kTitles[10] = {25302, 25303, 25304, 25305, 25306, 25307, 25308, 25309, 25310, 25311};
 
 CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
@@ -225,7 +229,6 @@ std::string MiniScoreShell::PrintAmericanMoney(long long amount) {
 }
 
 bool MiniScoreShell::FillScore() {
-    CGameSettings* s = Settings();
     const int top = TypeOfPlay();
     for (int i = 0; i < FilledRows(); ++i) {
         CPlayer* p = ListedPlayer(i);
@@ -247,13 +250,19 @@ bool MiniScoreShell::FillScore() {
                 shown = hudtext::PrintLongDistance(d, false);
             std::snprintf(buf, sizeof buf, "%s\t", shown.c_str());
         } else {
-            CString score;
-            if (s) s->GetScoreText(score, p->TotalScore(), top != TOP_SKINS);
-            std::snprintf(buf, sizeof buf, "%d\t%s", p->GetStrokesThisHole(), static_cast<const char*>(score));
+            std::snprintf(buf, sizeof buf, "%d\t%s", p->GetStrokesThisHole(), standing::ScoreText(p).c_str());
         }
         SetValue(i, buf);
     }
-    SetTitle(top == TOP_SKILLS ? 25313 : 25302);
+    if (top == TOP_SKINS) {
+        // What the hole is worth, carried skins included.
+        char buf[96];
+        std::snprintf(buf, sizeof buf, hudtext::Text(kTextSkinsAtStake).c_str(),
+                      standing::SkinsAtStake(FilledRows() > 0 ? ListedPlayer(0) : nullptr));
+        title->SetText(buf);
+    } else {
+        SetTitle(top == TOP_SKILLS ? 25313 : 25302);
+    }
     return true;
 }
 
@@ -301,23 +310,19 @@ void MiniScoreShell::FillCount(int which) {
 }
 
 bool MiniScoreShell::FillMatch() {
-    if (TypeOfPlay() != TOP_FORMAT_2) return false;
-    CGameCommand game;
-    const int rows = std::min({game.GetNumPlayers(), GetListedCount(), kRows});
-    const int margin = game.GetMatchWinnerScore();
-    const std::string winner = game.GetMatchWinnerName();
-    for (int i = 0; i < rows; ++i) {
+    if (!standing::IsMatchFormat(TypeOfPlay())) return false;
+    // Each row: the side's status and the holes left to play (one text: a
+    // status of two words runs past the tab stop).
+    for (int i = 0; i < FilledRows(); ++i) {
         CPlayer* p = ListedPlayer(i);
-        if (margin == 0 || !p) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "%s\t%s", hudtext::Text(24252).c_str(), "");
-            SetValue(i, p ? buf : "");
-        } else {
-            const unsigned standing = winner == p->GetName() ? 24250 : 24251;
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "%d %s\t%s", margin, hudtext::Text(standing).c_str(), "");
-            SetValue(i, buf);
+        const std::string status = standing::MatchText(p);
+        if (!p || status.empty()) {
+            SetValue(i, "");
+            continue;
         }
+        char left[64];
+        std::snprintf(left, sizeof left, hudtext::Text(kTextToPlay).c_str(), standing::HolesToPlay(p));
+        SetValue(i, status + ", " + left);
     }
     SetTitle(25310);
     return true;
@@ -354,6 +359,20 @@ void MiniScoreShell::ShowPage() {
         case MSPAGE_MONEY: FillCount(page); break;
         default: break;
     }
+    LogRows();
+}
+
+// One line per change of the shown rows, for whoever reads the log.
+void MiniScoreShell::LogRows() {
+    std::string line = "Mini score: " + GetTitleText();
+    for (int i = 0; i < FilledRows(); ++i) {
+        std::string value = GetValueText(i);
+        std::replace(value.begin(), value.end(), '\t', ' ');
+        line += " | " + GetNameText(i) + ": " + value;
+    }
+    if (line == lastLogged) return;
+    lastLogged = line;
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GUI, "%s\n", line.c_str());
 }
 
 // ---- input ----

@@ -83,6 +83,8 @@ private:
     void SetTitle(unsigned id);
     void FillCount(int which);
     bool FillScore();
+    void LogRows();
+    std::string lastLogged;
     bool FillMatch();
     bool FillSideBets();
     void SkipPage();

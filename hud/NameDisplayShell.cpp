@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/AnimatedText.h"
+#include "engine/DebugLog.h"
 #include "engine/Animate.h"
 #include "engine/Course.h"
 #include "engine/GameSettings.h"
@@ -12,6 +13,7 @@
 #include "engine/Player.h"
 #include "engine/Position.h"
 #include "hud/HudText.h"
+#include "hud/ScoreStanding.h"
 #include "platform/win_messages.h"
 #include "shell/DisplayableShell.h"
 
@@ -41,6 +43,9 @@ NameDisplayShell::NameDisplayShell(CAnimatedDisplayShell* owner, POINT at) : Ind
     // Any score text with a space needs the smaller font.
     int scoreFont = static_cast<int>(16 * ws);
     if (CGameSettings* s = Settings()) {
+        // Points, match status and skins are two words.
+        const int top = s->TypeOfPlay();
+        if (top == TOP_FORMAT_3 || top == TOP_SKINS || standing::IsMatchFormat(top)) scoreFont = static_cast<int>(11 * ws);
         for (int v : {-1, 0, 1, 2}) {
             CString t;
             s->GetScoreText(t, v, false);
@@ -118,9 +123,7 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     ShowPicture(picturePath.c_str());
     text[kName]->SetText(player->GetName());
 
-    CString score;
-    if (CGameSettings* s = Settings()) s->GetScoreText(score, player->TotalScore(), false);
-    std::string scoreText = static_cast<const char*>(score);
+    std::string scoreText = standing::ScoreText(player);
     const size_t space = scoreText.find(' ');
     if (space != std::string::npos && space >= 1) {
         scoreText[space] = '\n';
@@ -142,7 +145,9 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     CCourse* course = player->CurrentCourse(nullptr);
     CHole* current = course ? course->CurrentHole() : nullptr;
     const int par = current ? static_cast<int>(current->Par()) : 0;
-    if (par < 3) {
+    CGameSettings* gs = Settings();
+    // A skills competition plays no par.
+    if (par < 3 || (gs && gs->TypeOfPlay() == TOP_SKILLS)) {
         text[kPar]->SetText("-");
     } else {
         std::snprintf(buf, sizeof buf, "%s %d", hudtext::Text(24047).c_str(), par);
@@ -160,6 +165,15 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
         text[kStrokes]->SetText(buf);
     } else {
         text[kStrokes]->SetText("");
+    }
+    std::string shown = scoreText;
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    char line[200];
+    std::snprintf(line, sizeof line, "Name panel: %s, %s, hole %d, %d strokes", player->GetName(), shown.c_str(), hole,
+                  strokes);
+    if (lastLogged != line) {
+        lastLogged = line;
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GUI, "%s\n", line);
     }
 }
 

@@ -37,6 +37,7 @@ public:
     enum PartIndex { kBackground, kName, kScore, kHole, kPar, kStrokes, kShotDistance, kSecondName };
 
 private:
+    std::string lastLogged;  // the last line written to the log
     void ShowSecondLine(bool show);
     void FadeInPendingDistance();
 

@@ -133,7 +133,9 @@ CLeaderBoardShell::CLeaderBoardShell(bool game)
     if (CourseInfoC* info = settings->GetCourseInfo()) courseName = info->GetName();
 }
 
-CLeaderBoardShell::~CLeaderBoardShell() = default;
+CLeaderBoardShell::~CLeaderBoardShell() {
+    if (overlayTold) results::TellOverlay(false);
+}
 
 bool CLeaderBoardShell::IsHumanName(const char* name) const {
     for (const CString& h : humanNames)
@@ -157,17 +159,17 @@ void CLeaderBoardShell::SettleLeadTie() {
         if (tie.empty()) {
             tie.push_back(g);
             watchedInTie = g->Pairing(-1) == watch;
-            leading = g->TotalScore();
+            leading = g->RunningScore();
             leadingTeam = g->GetTeam();
             continue;
         }
-        int d = g->TotalScore() - leading;
+        int d = g->RunningScore() - leading;
         if (!lowToHigh) d = -d;
         if (d < 0) {
             tied = false;
             tie.assign(1, g);
             watchedInTie = g->Pairing(-1) == watch;
-            leading = g->TotalScore();
+            leading = g->RunningScore();
             leadingTeam = g->GetTeam();
         } else if (d == 0 && (g->GetTeam() != leadingTeam || !leadingTeam)) {
             tied = true;
@@ -213,6 +215,8 @@ void CLeaderBoardShell::Start() {
         CErrorCommand().Show(FormatString(id, {playoffWinner}), kTextCaption, MB_OK);
     }
     ShowStandard(autoCloseMs < 0, 0);
+    results::TellOverlay(true);
+    overlayTold = true;
 
     panel.ShowBitmap(kPanelBitmap);
 
@@ -280,7 +284,7 @@ void CLeaderBoardShell::BuildRows() {
                 row->holeOrMoney = hole;
             }
             row->roundScore = p->InScore() + p->OutScore();
-            row->totalScore = p->TotalScore();
+            row->totalScore = p->RunningScore();
             AddRow(row.release());
         }
     }

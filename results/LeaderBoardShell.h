@@ -109,6 +109,7 @@ private:
     bool endOfRound = false;
     bool betweenHoles = false;
     int autoCloseMs = -1;
+    bool overlayTold = false;  // the HUD was told this screen covers it
     StampClock clock;
     bool lowFirst = true;
     bool showMoney = false;

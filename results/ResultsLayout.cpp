@@ -19,6 +19,7 @@
 #include "shell/AppShell.h"
 #include "shell/DialogScreen.h"
 #include "shell/ShellManager.h"
+#include "shell/ShellMessages.h"
 
 namespace results {
 
@@ -186,6 +187,13 @@ CListBoxShell* Panel::AddList(ListBoxInfo* info, int code, unsigned short trackB
 CPushButtonShell* Panel::AddButton(CRect r, unsigned labelText, int code, std::unique_ptr<TextInfo>& label,
                                    std::unique_ptr<ButtonInfo>& info) {
     return AddLabelledButton(screen, r, labelText, code, scale, sortOrder, label, info);
+}
+
+void TellOverlay(bool opened) {
+    if (CAppShell* app = CShellManager().GetAppShell()) {
+        MessageInput m{0, opened ? SHELLMSG_OVERLAY_OPENED : SHELLMSG_OVERLAY_CLOSED, 0, 0};
+        app->OnMessage(&m);
+    }
 }
 
 }  // namespace results

@@ -67,6 +67,10 @@ bool OnListKey(CDialogScreen& screen, const KeyInput* input, CListBoxShell* list
 // top, else the screen's own.
 unsigned ResultLayer(unsigned own);
 
+// Tells the shells of a round that a results screen covers the game (true)
+// or has gone (false): the HUD hides its name and mini-score panels meanwhile.
+void TellOverlay(bool opened);
+
 // A result screen's panel: rectangles from its origin at the screen's
 // scale, and the pictures and texts it shows at one sort order, taken off
 // the screen and deleted with the panel.

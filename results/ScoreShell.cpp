@@ -153,6 +153,7 @@ CScoreShell::CScoreShell(CCourse* c, CPlayer* v)
 }
 
 CScoreShell::~CScoreShell() {
+    if (overlayTold) results::TellOverlay(false);
     if (current == this) current = nullptr;
     rows.Clear();
 }
@@ -177,15 +178,15 @@ void CScoreShell::FindLeadTie() {
         if (!g) continue;
         if (!haveLeader) {
             haveLeader = true;
-            leadingScore = g->TotalScore();
+            leadingScore = g->RunningScore();
             leadingTeam = g->GetTeam();
             continue;
         }
-        int d = g->TotalScore() - leadingScore;
+        int d = g->RunningScore() - leadingScore;
         if (!lowFirst) d = -d;
         if (d < 0) {
             leadTie = false;
-            leadingScore = g->TotalScore();
+            leadingScore = g->RunningScore();
             leadingTeam = g->GetTeam();
         } else if (d == 0 && (g->GetTeam() != leadingTeam || !leadingTeam)) {
             leadTie = true;
@@ -211,6 +212,8 @@ void CScoreShell::Start() {
         return;
     }
     ShowStandard(autoCloseMs < 0, 0);
+    results::TellOverlay(true);
+    overlayTold = true;
 
     panel.ShowBitmap(kCardBitmap);
 
@@ -487,7 +490,7 @@ void CScoreShell::BuildRows() {
             row->winnings = g->GetWinnings();
             row->handicap = static_cast<uint8_t>(g->GetLocalHandicap());
         }
-        row->totalScore = g->TotalScore();
+        row->totalScore = g->RunningScore();
         if (top == TOP_SKINS) {
             row->total = static_cast<uint16_t>(row->nines[0][0] + row->nines[0][1]);
         } else {
@@ -647,7 +650,7 @@ void CScoreShell::StartSuddenDeath() {
     for (int i = selected->GetSize() - 1; i >= 0; --i) {
         PlayerReference* ref = selected->GetAt(i);
         CPlayer* p = GolferOf(ref);
-        if (!p || p->TotalScore() != leadingScore) {
+        if (!p || p->RunningScore() != leadingScore) {
             selected->RemoveAt(i);
             delete ref;
             continue;

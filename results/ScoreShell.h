@@ -120,6 +120,7 @@ private:
     unsigned char page = 0;
     int roundCount = 1;
     bool endOfRound = false;
+    bool overlayTold = false;  // the HUD was told this screen covers it
     int autoCloseMs = -1;
     StampClock clock;
     bool leadTie = false;

@@ -91,6 +91,7 @@ public:
     int StatMoney(int skill, int golfer) override {
         return game.GetskillStatPlayerMoney(static_cast<SKILLTYPE>(skill), golfer);
     }
+    int SkillWinner(int skill) override { return game.GetSkillWinner(static_cast<SKILLTYPE>(skill)); }
 
 private:
     CGameCommand game;
@@ -168,12 +169,16 @@ Winner FindWinner(Source& source) {
     int ties = 0;
     bool haveFirst = false;
     Source::Golfer first, winner;
+    // Skills won per golfer, every game's golfers in turn.
+    std::vector<std::pair<Source::Golfer, int>> won;
     const int games = source.GameCount();
     for (int g = 0; g < games; ++g) {
         if (!source.SelectGame(g)) continue;
         const int golfers = source.GolferCount();
+        const size_t base = won.size();
         for (int i = 0; i < golfers; ++i) {
             Source::Golfer golfer = source.GetGolfer(i);
+            won.emplace_back(golfer, 0);
             if (!haveFirst) {
                 haveFirst = true;
                 first = golfer;
@@ -187,12 +192,35 @@ Winner FindWinner(Source& source) {
                 ties = 0;
             }
         }
+        for (int skill = 0; skill < kSkills; ++skill) {
+            if (!source.IsFinished(skill)) continue;
+            const int w = source.SkillWinner(skill);
+            if (w >= 0 && w < golfers) ++won[base + static_cast<size_t>(w)].second;
+        }
     }
     Winner w;
     CString money;
     if (best == 0) {
-        w.name = "None";
-        PrintAmericanMoney(money, static_cast<unsigned>(std::max(first.winnings, 0)));
+        // No money changed hands: the most skills won decides.
+        int most = 0;
+        int tiedSkills = 0;
+        const Source::Golfer* leader = nullptr;
+        for (const auto& [golfer, count] : won) {
+            if (count > most) {
+                most = count;
+                leader = &golfer;
+                tiedSkills = 0;
+            } else if (count == most && most > 0) {
+                ++tiedSkills;
+            }
+        }
+        if (!leader) {
+            w.name = "None";
+            PrintAmericanMoney(money, static_cast<unsigned>(std::max(first.winnings, 0)));
+        } else {
+            w.name = tiedSkills > 0 ? GetString(kTextTie) : leader->name;
+            PrintAmericanMoney(money, static_cast<unsigned>(std::max(leader->winnings, 0)));
+        }
     } else {
         w.name = ties > 0 ? GetString(kTextTie) : winner.name;
         PrintAmericanMoney(money, static_cast<unsigned>(winner.winnings));
@@ -226,7 +254,9 @@ CSkillsDisplayShell::CSkillsDisplayShell(int over, std::unique_ptr<skills::Sourc
     scale = panel.Scale();
 }
 
-CSkillsDisplayShell::~CSkillsDisplayShell() = default;
+CSkillsDisplayShell::~CSkillsDisplayShell() {
+    if (overlayTold) results::TellOverlay(false);
+}
 
 AnimatedText* CSkillsDisplayShell::AddText(const char* text, CRect r, int font, UINT format) {
     return panel.AddText(text, r, font, format | DT_VCENTER | DT_SINGLELINE, "Arial");
@@ -241,6 +271,8 @@ void CSkillsDisplayShell::Start() {
         return;
     }
     ShowStandard(!competitionOver, 0);
+    results::TellOverlay(true);
+    overlayTold = true;
 
     panel.ShowBitmap(kCardBitmap);
 
@@ -262,7 +294,9 @@ void CSkillsDisplayShell::Start() {
     winnerValue = AddText("", panel.Rect(126, 392, 320, 414), 14, DT_LEFT);
     winningsValue = AddText("", panel.Rect(126, 416, 320, 438), 14, DT_LEFT);
 
-    listInfo = results::MakeListInfo(panel.Rect(10, 210, 430, 210 + 8 * results::kLineSpacing), scale, kTabStops);
+    // The scroll bar sits 20 right of the list and is 12 wide: it ends inside
+    // the 450-wide card.
+    listInfo = results::MakeListInfo(panel.Rect(10, 210, 410, 210 + 8 * results::kLineSpacing), scale, kTabStops);
     list = panel.AddList(listInfo.get(), kListSelect, kTrackBitmap);
 
     button = panel.AddButton(panel.Rect(335, 414, 435, 438), kContinue, kContinue, labelInfo, buttonInfo);

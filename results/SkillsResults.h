@@ -45,6 +45,8 @@ public:
     virtual CString StatName(int skill, int golfer) = 0;
     virtual float StatDistance(int skill, int golfer) = 0;
     virtual int StatMoney(int skill, int golfer) = 0;
+    // The golfer who won a finished skill; -1 for a tie or none.
+    virtual int SkillWinner(int) { return -1; }
 };
 
 // The engine's skills games through CGameCommand.
@@ -66,7 +68,8 @@ struct Winner {
     CString name;      // "None", the tie text or the winner's name
     CString winnings;  // money text
 };
-// The golfer with the most winnings over every game.
+// The golfer with the most winnings over every game; with no money won
+// (a competition without a purse), the golfer who won the most skills.
 Winner FindWinner(Source& source);
 
 // The condition value texts (out-of-table values show the default).
@@ -129,6 +132,7 @@ private:
     bool gameOver;
     float scale = 1.0f;
     int autoCloseMs = -1;
+    bool overlayTold = false;  // the HUD was told this screen covers it
     StampClock clock;
     bool closed = false;
     CString winnerText, winningsText, shownTitle, pictureFile;

@@ -198,6 +198,8 @@ int GameLevelShell::Load(LoadStatus* status, bool resume) {
     hud->SelectGame(game);
     hud->SelectPlayer(player);
     AddChildAndStart(hud);
+    // The mini score is filled before the first turn, a resumed game's too.
+    hud->PostState(HUDCODE_REFRESH_MINI_SCORE);
     UpdateCameras();
     ambientSound = new AmbientSoundShell(game);
     AddChildAndStart(ambientSound);

@@ -97,11 +97,14 @@ void SkillsCompetitionShell::FinishSkillsRound() {
         PostState(-1);
         return;
     }
+    const CString line = shootout::SkillWinnerLine(gameCommand.GetSingleSkillWinnerName());
     if (gameCommand.IsEndOfRound()) {
+        // The final card's headline names the last skill's winner too, not
+        // the one of the skill before.
+        CSkillsDisplayShell::SetTitleText(line);
         PostState(GAMESHELL_ROUND_OVER);
         return;
     }
-    const CString line = shootout::SkillWinnerLine(gameCommand.GetSingleSkillWinnerName());
     CSkillsDisplayShell::SetCompetitionOver(true);
     CSkillsDisplayShell::SetTitleText(line);
     if (CGameSettings* s = Settings()) s->SetReplayPlayerID(-1);

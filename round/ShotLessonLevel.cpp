@@ -361,6 +361,7 @@ void ShotLessonLevelShell::UpdateControlState() {
         ctl->SetRect(&full);
         switch (ctl->GetState()) {
             case PLAYERCTRL_START_TURN:
+                hud->PostState(HUDCODE_REFRESH_MINI_SCORE);
                 RunHud(hud, HUDCODE_SHOT_STARTED);
                 BuildToolbar();
                 break;

@@ -79,6 +79,17 @@ TEST(SavedGameEndToEnd, RecordBookResumesASavedGameAndTheHoleIsFinished) {
         game.FlushSelectedPlayers();
         ASSERT_TRUE(saved);
     }
+    {
+        // The mini score shown: the resumed game's first shot finds it filled.
+        ts::ScopedEnv m{"VO_REGISTRY_MACHINE", dir.File("machine-registry.txt")};
+        ts::ScopedEnv u{"VO_REGISTRY_USER", dir.File("user-registry.txt")};
+        platform::ReloadRegistry();
+        CMachineSettings machine;
+        machine.LoadFromRegistry();
+        machine.ShowMiniScore(true);
+        EXPECT_TRUE(machine.SaveToRegistry());
+        platform::ReloadRegistry();
+    }
     std::string script = "0 wait state 102\n"
                          "1500 click 225 325\n"  // Record Book on the main menu
                          "0 wait screen Record Book\n"
@@ -91,8 +102,12 @@ TEST(SavedGameEndToEnd, RecordBookResumesASavedGameAndTheHoleIsFinished) {
               "0 wait screen Scorecard\n"
               "500 screenshot " + dir.File("card.png") + "\n" +
               "1000 quit\n";
-    auto r = ts::RunScripted(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
+    auto r = ts::RunScripted(dir, {"/NOINTRO"}, script, ts::kHungRunMs, {{"VO_DEBUG_CATEGORIES", "GUI"}});
     ASSERT_TRUE(r.has_value() && r->exited) << ts::ReadFile(dir.File("out.log"));
+    const std::string log = ts::ReadFile(dir.File("debug.log"));
+    const size_t filled = log.find("Mini score: ");
+    ASSERT_NE(filled, std::string::npos) << log;
+    EXPECT_EQ(log.compare(filled, 24, "Mini score: Score | Alex"), 0) << log.substr(filled, 80);
     for (const char* shot : {"book.png", "chosen.png", "resumed-address1.png", "card.png"})
         ts::Keep(dir.File(shot), std::string("saved-") + shot);
     ts::Image book, chosen, card;

@@ -344,6 +344,33 @@ TEST(GameSettingsFlags, SideGamesArePlainBits) {
     }
 }
 
+// Side bets are settled only when the tab allowed them and a side game was
+// ticked: an allowed tab with nothing chosen shows no "$0" balances.
+TEST(GameSettingsFlags, SideBetsNeedAChosenSideGame) {
+    struct Case {
+        const char* what;
+        bool allow;
+        unsigned long sideGames;
+        int gameType;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"tab off", false, 0x10, PLAYGOLF_STANDARD, false},
+        {"tab on, nothing chosen", true, 0, PLAYGOLF_STANDARD, false},
+        {"tab on, birdies", true, 0x10, PLAYGOLF_STANDARD, true},
+        {"tab on, full round only", true, 0x1000, PLAYGOLF_STANDARD, true},
+        {"practice", true, 0x10, PLAYGOLF_PRACTICE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGameSettings s;
+        s.GameType(c.gameType);
+        s.AllowSideBets(c.allow);
+        s.SideGameFlags().Set(c.sideGames);
+        EXPECT_EQ(c.expected, s.SideBets());
+    }
+}
+
 TEST(FlagHandlerTest, SetFlagSetsAndClearsOneBit) {
     FlagHandler f(0x5);
     EXPECT_TRUE(f.GetFlag(0x4));

@@ -426,4 +426,41 @@ TEST_F(RoundStats, AnExtendedRoundCountsOnceWithEveryHoleOnce) {
     }
 }
 
+// The score every screen shows (name panel, mini score, card, leaderboard)
+// is one function of the round: a hole counts from the moment the ball is
+// holed, once, and stays counted after the game finishes it. In Stableford
+// the score is points.
+class RunningScore : public FormatGame {
+protected:
+    // Golfer 0 holes in one on holes 1 and 2 (the last); the other picks up.
+    void PlayTwoHoles(int typeOfPlay) {
+        settings->GimmieDistance(36);
+        Start(typeOfPlay, {"Moreau", "Hartley"}, 1, 2);
+        CPlayer* p = golfers[0];
+        auto* round = Game()->GetRound();
+        int expected = 0;
+        for (int hole = 1; hole <= 2; ++hole) {
+            SCOPED_TRACE(hole);
+            ASSERT_EQ(game.StartHole(), 1);
+            const int par = round->GetGolfer(0)->current.par;
+            EXPECT_EQ(expected, p->RunningScore()) << "mid-hole: the finished holes only";
+            const auto pin = round->Pin();
+            ASSERT_TRUE(round->PlaceBall(0, {pin.x + 6, pin.y, pin.z}));
+            ASSERT_TRUE(round->TakeGimme(0));  // holed in one
+            Game()->SyncPlayer(0);
+            expected += typeOfPlay == TOP_FORMAT_3 ? 2 + par - 1 : 1 - par;
+            EXPECT_EQ(expected, p->RunningScore()) << "holed, the hole not yet finished";
+            ASSERT_TRUE(round->PickUp(1));
+            ASSERT_EQ(game.FinishHole(), 1);
+            EXPECT_EQ(expected, p->RunningScore()) << "finished: counted once";
+            EXPECT_EQ(expected, p->TotalScore());
+        }
+        EXPECT_TRUE(game.IsEndOfRound());
+        EXPECT_EQ(expected, p->RunningScore()) << "after the last hole";
+    }
+};
+
+TEST_F(RunningScore, StrokePlayCountsAHoleOnceFromItsHoling) { PlayTwoHoles(TOP_DEFAULT); }
+TEST_F(RunningScore, StablefordCountsPoints) { PlayTwoHoles(TOP_FORMAT_3); }
+
 }  // namespace

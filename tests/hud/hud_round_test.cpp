@@ -12,13 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animate.h"
 #include "engine/Animator.h"
+#include "engine/Course.h"
 #include "engine/Display.h"
 #include "engine/GameCommand.h"
 #include "engine/GolfCommand.h"
+#include "engine/MachineSettings.h"
 #include "engine/NetworkPacket.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/Position.h"
 #include "hud/CameraShell.h"
 #include "hud/DistanceIndicatorShell.h"
 #include "hud/HudCodes.h"
@@ -89,6 +93,16 @@ TEST_F(HudRound, TurnStartShowsTheGolfersShot) {
     EXPECT_NE(hud->GetWind()->GetSpeedText().find("mph"), std::string::npos);
 }
 
+// A skills competition has neither par nor score against it.
+TEST_F(HudRound, SkillsShowNoParAndNoScore) {
+    settings->TypeOfPlay(TOP_SKILLS);
+    hud->GotoState(HUDCODE_TURN_START);
+    NameDisplayShell* name = hud->GetName();
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kPar), "-");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "--");
+    settings->TypeOfPlay(TOP_DEFAULT);
+}
+
 // The codes of the table that act on panels and the rotate button; with no
 // HUD player a code does nothing.
 TEST_F(HudRound, CodesActOnThePanels) {
@@ -122,6 +136,62 @@ TEST_F(HudRound, CodesActOnThePanels) {
     idle.GotoState(HUDCODE_REFRESH_MINI_SCORE);
     ASSERT_NE(idle.GetMiniScore(), nullptr);
     EXPECT_EQ(idle.GetMiniScore()->GetPagesShown(), 0) << "no player selected";
+}
+
+// The stroke that holes the ball shows at once when the ball stops: the
+// name panel and the mini score give the hole's strokes and count the hole
+// in the score, as the card does once the hole is finished.
+TEST_F(HudRound, HoledBallCountsAtOnceOnNameAndMiniScore) {
+    CPlayer* p = Golfer(0);
+    ASSERT_NE(p->GetCurrentHole(), nullptr);
+    const int par = static_cast<int>(p->GetCurrentHole()->Par());
+    p->SetStrokesThisHole(par + 1);
+    Position ball = *p->GetBallPosition();
+    ball.SetAttribute(LIE_IN_HOLE | LIE_GREEN);
+    p->UpdateBallPosition(&ball);
+    hud->GotoState(HUDCODE_BALL_STOPPED);
+    NameDisplayShell* name = hud->GetName();
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kStrokes), "Strokes " + std::to_string(par + 1));
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "+1");
+    ASSERT_NE(hud->GetMiniScore(), nullptr);
+    EXPECT_EQ(hud->GetMiniScore()->GetValueText(0), std::to_string(par + 1) + "\t+1");
+}
+
+// Screens over the game (caddie book, cards) hide the name panel and the
+// mini score until the last of them closes; a turn starting meanwhile
+// leaves them hidden, and a HUD hidden between holes stays hidden.
+TEST_F(HudRound, OverlaysHideNameAndMiniScoreUntilTheLastCloses) {
+    CSystemCommand().GetMachineSettings()->ShowMiniScore(true);
+    auto faded = [](IndicatorShell* panel) {
+        const FadeState f = panel->GetParts().front().anim->GetFadeState();
+        return f == FADE_OUT || f == FADE_GONE;
+    };
+    auto send = [this](int message) {
+        MessageInput m{0, message, 0, 0};
+        hud->OnMessage(&m);
+    };
+    IndicatorShell* name = hud->GetName();
+    IndicatorShell* mini = hud->GetMiniScore();
+    ASSERT_NE(mini, nullptr);
+    send(SHELLMSG_INTERFACE_SHOWN);
+    EXPECT_FALSE(faded(name));
+    send(SHELLMSG_OVERLAY_OPENED);  // the card
+    send(SHELLMSG_OVERLAY_OPENED);  // its side-bet summary
+    EXPECT_TRUE(faded(name));
+    EXPECT_TRUE(faded(mini));
+    send(SHELLMSG_INTERFACE_SHOWN);  // a turn starts under the card
+    EXPECT_TRUE(faded(name));
+    EXPECT_TRUE(faded(mini));
+    EXPECT_FALSE(faded(hud->GetDistance())) << "the bottom row is not covered";
+    send(SHELLMSG_OVERLAY_CLOSED);
+    EXPECT_TRUE(faded(name)) << "one still open";
+    send(SHELLMSG_OVERLAY_CLOSED);
+    EXPECT_FALSE(faded(name));
+    EXPECT_FALSE(faded(mini));
+    send(SHELLMSG_INTERFACE_HIDDEN);
+    send(SHELLMSG_OVERLAY_OPENED);
+    send(SHELLMSG_OVERLAY_CLOSED);
+    EXPECT_TRUE(faded(name)) << "hidden between holes";
 }
 
 // Toolbar commands become command packets with the HUD's game and player;

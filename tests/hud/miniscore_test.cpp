@@ -49,8 +49,9 @@ TEST(MiniScorePages, StepOrders) {
 
 class MiniScore : public ::testing::Test, public hudtest::HudWorld {
 protected:
-    void Boot(ScreenModeE mode) {
+    void Boot(ScreenModeE mode, int typeOfPlay = -1) {
         BootCourse(mode);
+        if (typeOfPlay >= 0) settings->TypeOfPlay(typeOfPlay);
         for (const char* name : {"Robin Tester", "Sam Other", "Kim Third"}) AddHuman(name, 0);
         AddHuman("Watcher Elsewhere", 1);
         StartRound();
@@ -108,6 +109,43 @@ TEST_F(MiniScore, RowsOfTheWatchedPairing) {
         EXPECT_EQ(panel->GetValueText(3), "") << panel->GetPage();
     }
 }
+
+// Each format shows its own standing: the score page gives points,
+// skins and the match status, the skins title what the hole is worth, and
+// the match page is filled in every match format with the holes to play.
+struct FormatCase {
+    const char* what;
+    int top;
+    std::string score, title, match;  // match "": the page is skipped
+};
+
+class MiniScoreFormat : public MiniScore, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(MiniScoreFormat, ShowsItsStanding) {
+    const FormatCase& c = GetParam();
+    Boot(SCREENMODE_1024x768, c.top);
+    panel->ShowPage();
+    EXPECT_EQ(c.score, panel->GetValueText(0));
+    EXPECT_EQ(c.title, panel->GetTitleText());
+    panel->SetPage(MSPAGE_SCORE);
+    panel->PreviousPage();  // back from the score page: the match page first
+    if (c.match.empty()) {
+        EXPECT_NE(MSPAGE_MATCH, panel->GetPage());
+    } else {
+        EXPECT_EQ(MSPAGE_MATCH, panel->GetPage());
+        EXPECT_EQ(c.match, panel->GetValueText(0));
+        EXPECT_EQ(c.match, panel->GetValueText(2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MiniScoreFormat,
+    ::testing::Values(FormatCase{"stroke", TOP_DEFAULT, "0\tE", "Score", ""},
+                      FormatCase{"match", TOP_FORMAT_2, "0\tAll Square", "Score", "All Square, 18 to play"},
+                      FormatCase{"scramble", TOP_FORMAT_11, "0\tAll Square", "Score", "All Square, 18 to play"},
+                      FormatCase{"stableford", TOP_FORMAT_3, "0\t0 pts", "Score", ""},
+                      FormatCase{"skins", TOP_SKINS, "0\tSkins 0", "Skins at stake: 1", ""}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.what); });
 
 // The selection is rebuilt while the panel is shown: the panel looks its
 // golfers up again (a deleted reference is never read), and a golfer no

@@ -11,6 +11,8 @@
 #include "app/MainFrame.h"
 #include "controls/Buttons.h"
 #include "controls/ListBox.h"
+#include "controls/ListBox.h"
+#include "controls/ScrollBar.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/ListBoxInfo.h"
@@ -19,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "results/ResultsLayout.h"
 #include "results/SkillsResults.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
@@ -38,6 +41,7 @@ struct ScriptedSkills : skills::Source {
         bool endOfRound = false;
         std::vector<int> played;  // place 1.. : skill
         std::map<int, std::vector<std::pair<float, int>>> stats;  // skill: per golfer distance, money
+        std::map<int, int> winners;                                 // skill: golfer
     };
     std::vector<Game> games;
     bool oneSkill = false;
@@ -66,6 +70,10 @@ struct ScriptedSkills : skills::Source {
     CString StatName(int, int golfer) override { return G().golfers.at(static_cast<size_t>(golfer)).name; }
     float StatDistance(int skill, int golfer) override { return Stat(skill, golfer).first; }
     int StatMoney(int skill, int golfer) override { return Stat(skill, golfer).second; }
+    int SkillWinner(int skill) override {
+        auto it = G().winners.find(skill);
+        return it == G().winners.end() ? -1 : it->second;
+    }
     std::pair<float, int> Stat(int skill, int golfer) {
         auto it = G().stats.find(skill);
         if (it == G().stats.end() || golfer >= static_cast<int>(it->second.size())) return {0.0f, 0};
@@ -119,6 +127,37 @@ TEST(SkillsWinner, MostWinningsOverEveryGolferOfEveryGame) {
         skills::Winner w = skills::FindWinner(s);
         EXPECT_EQ(c.name, w.name.str()) << c.what;
         EXPECT_EQ(c.money, w.winnings.str()) << c.what;
+    }
+}
+
+// A competition without a purse pays nobody: the golfer who won the most
+// skills is the winner, not "None".
+TEST(SkillsWinner, WithoutMoneyTheMostSkillsWon) {
+    struct Case {
+        const char* what;
+        std::map<int, int> winners;  // finished skill: golfer (-1 tied)
+        std::string name;
+    } cases[] = {
+        {"two skills of three", {{0, 1}, {1, 1}, {2, 0}}, "P1"},
+        {"three of four", {{0, 0}, {1, 0}, {2, 1}, {3, 0}}, "P0"},
+        {"one each", {{0, 0}, {1, 1}}, GetString(25141).str()},
+        {"every skill tied", {{0, -1}, {1, -1}}, "None"},
+        {"no skill finished", {}, "None"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedSkills s;
+        ScriptedSkills::Game g;
+        g.golfers = {G("P0", 0), G("P1", 0)};
+        for (const auto& [skill, golfer] : c.winners) {
+            g.played.push_back(skill);
+            g.stats[skill] = {{100.0f, 0}, {90.0f, 0}};
+            g.winners[skill] = golfer;
+        }
+        s.games.push_back(g);
+        skills::Winner w = skills::FindWinner(s);
+        EXPECT_EQ(c.name, w.name.str());
+        EXPECT_EQ(Money(0), w.winnings.str());
     }
 }
 
@@ -290,6 +329,9 @@ TEST_F(SkillsCards, GameOverCardWaitsForOkAndLeadsOnByGameKind) {
     auto* card = new CSkillsDisplayShell(1, Script());
     app.AddChildAndStart(card);
     EXPECT_TRUE(card->GetOkButton()->IsShown());
+    // The list's scroll bar stays on the 450-wide card.
+    const float scale = results::ScreenScale();
+    EXPECT_LE(card->GetList()->GetScrollBar()->GetRect()->right, static_cast<LONG>((175 + 450) * scale));
     for (int i = 0; i < 300; ++i) Frame(card);
     EXPECT_NE(-1, card->PeekState()) << "no auto-close";
     KeyInput up{WM_KEYDOWN, 0, VK_UP};

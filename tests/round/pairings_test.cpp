@@ -270,6 +270,7 @@ protected:
         gs->LastHoleNumber(18);
         gs->MulligansAllowed(2);
         gs->AllowSideBets(false);
+        gs->SideGameFlags().Set(0);
         gs->WatchGroup(7);
     }
     void TearDown() override {
@@ -372,7 +373,13 @@ TEST_F(PairingScreen, GolfersAreReadiedForTheRound) {
         {"back nine", [](CGameSettings* g) { g->FirstHoleNumber(10); }, 9, 2, -1},
         {"skins play for money", [](CGameSettings* g) { g->TypeOfPlay(TOP_SKINS); }, 0, 2, 0},
         {"skills play for money", [](CGameSettings* g) { g->TypeOfPlay(TOP_SKILLS); }, 0, 2, 0},
-        {"side bets play for money", [](CGameSettings* g) { g->AllowSideBets(true); }, 0, 2, 0},
+        {"side bets play for money",
+         [](CGameSettings* g) {
+             g->AllowSideBets(true);
+             g->UseBirdies(true);
+         },
+         0, 2, 0},
+        {"side-bet tab with no side game: no money", [](CGameSettings* g) { g->AllowSideBets(true); }, 0, 2, -1},
         {"practice: no mulligan count", [](CGameSettings* g) { g->GameType(PLAYGOLF_PRACTICE); }, 0, 255, -1},
         {"first round of four", [](CGameSettings* g) { g->FourRounds(true); }, 0, 2, -1},
         {"second round of four: left alone",

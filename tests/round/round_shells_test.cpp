@@ -575,6 +575,33 @@ TEST_F(ShellsWorld, SkillsHoleShowsDetailThenHandsOverTheWinnerLine) {
     EXPECT_GE(shell->FindState(GAMESHELL_BETWEEN_HOLES, false), 0);
 }
 
+// The last skill of the round: its winner line still goes to the results
+// screen (the final card's headline), without the competition-over flag.
+TEST_F(ShellsWorld, LastSkillHandsOverItsWinnerLineToo) {
+    settings->TypeOfPlay(14);
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);
+    auto* level = Load(new RecreationalLevelShell(session));
+    auto* shell = dynamic_cast<SkillsCompetitionShell*>(level->GetGameShell(0));
+    ASSERT_NE(shell, nullptr);
+    shell->ClearStates();
+    shell->StartHole();
+    ASSERT_TRUE(CGameManager::GameById(shell->Game().GetGameID())->GetRound()->PickUp(0));
+    shell->ClearStates();
+    shell->PostState(GAMESHELL_FINISH_HOLE);
+    shell->FinishHole();
+    ASSERT_EQ(shell->PeekState(), GAMESHELL_SKILL_FINISH);
+    CSkillsDisplayShell::SetCompetitionOver(false);
+    CSkillsDisplayShell::SetTitleText("A skill before");
+    shell->PopState();
+    shell->Update();
+    EXPECT_FALSE(CSkillsDisplayShell::IsCompetitionOver());
+    EXPECT_EQ(std::string(CSkillsDisplayShell::GetTitleText()), std::string(GetString(25140)));
+    EXPECT_GE(shell->FindState(GAMESHELL_ROUND_OVER, false), 0);
+    CSkillsDisplayShell::SetTitleText(GetString(30045));
+}
+
 // A match all square after its last hole: the box announces the extra hole
 // when the course has one, and the match goes on; on the course's last hole
 // the match is halved and the box says so.

@@ -21,7 +21,9 @@
 #include "engine/PlayerReference.h"
 #include "engine/Position.h"
 #include "engine/TextRes.h"
+#include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
+#include "hud/MiniScoreShell.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
@@ -270,6 +272,25 @@ TEST_F(LessonWorld, RetakeComesAfterFiveSecondsAndNotAfterAMoveToAnotherHole) {
     level->Clock().SetTime(ShotLessonLevelShell::kRetakeClock, 9000);
     Follow(level, 0);
     EXPECT_LT(ctl->FindState(PLAYERCTRL_TAKE_MULLIGAN, false), 0);
+}
+
+// A lesson asks for the mini score as a round does: once loaded and at each
+// turn, so it never keeps its placeholder title.
+TEST_F(LessonWorld, MiniScoreIsFilledAtLoadAndEachTurn) {
+    ShotLessonLevelShell* level = LoadLesson(5);
+    InterfaceControlShell* hud = level->GetInterface();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetMiniScore(), nullptr);
+    EXPECT_EQ(hud->GetMiniScore()->GetTitleText(), "TITLE") << "not filled before the HUD runs";
+    EXPECT_GE(hud->FindState(HUDCODE_REFRESH_MINI_SCORE, false), 0) << "asked for at load";
+    hud->ClearStates();
+    Follow(level, PLAYERCTRL_START_TURN);
+    EXPECT_GE(hud->FindState(HUDCODE_REFRESH_MINI_SCORE, true), 0) << "asked for at the turn";
+    hud->PushState(HUDCODE_REFRESH_MINI_SCORE);
+    hud->PopState();
+    hud->Update();
+    EXPECT_EQ(hud->GetMiniScore()->GetTitleText(), static_cast<const char*>(GetString(25302)));
+    EXPECT_EQ(hud->GetMiniScore()->GetValueText(0), "0\tE");
 }
 
 TEST_F(LessonWorld, PassedShotLessonIsLearnedSavedAndLeftOnOk) {

@@ -277,6 +277,14 @@ int CGameCommand::GetMatchWinnerScore() {
     const EngineGame* g = GameOf(gameId);
     return g ? g->MatchWinnerScore() : 0;
 }
+int CGameCommand::GetSkinsWon(int player) {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->SkinsWon(player) : 0;
+}
+int CGameCommand::GetSkinsCarried() {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->SkinsCarried() : 0;
+}
 bool CGameCommand::IsMatchWinnerTeamHuman() {
     const EngineGame* g = GameOf(gameId);
     return g && g->IsMatchWinnerHuman();
@@ -354,6 +362,10 @@ const char* CGameCommand::GetSingleSkillWinnerName() {
     EngineGame* g = GameOf(gameId);
     CPlayer* p = g ? GetPlayer(g->SkillWinner(g->Skill())) : nullptr;
     return p ? p->GetName() : "";
+}
+int CGameCommand::GetSkillWinner(SKILLTYPE skill) {
+    EngineGame* g = GameOf(gameId);
+    return g ? g->SkillWinner(static_cast<int>(skill)) : -1;
 }
 bool CGameCommand::IsSingleSkillWinnerHuman() {
     EngineGame* g = GameOf(gameId);

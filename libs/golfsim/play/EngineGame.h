@@ -184,6 +184,8 @@ public:
     bool SetExtended(bool on);
     bool IsExtended() const { return extended_; }
     int SkinsWon(int i) const;
+    // Skins carried into the hole being played (tied holes before it).
+    int SkinsCarried() const { return carried_; }
     // Match formats (2, 5, 10, 11, 12): sides are teams, or golfers who
     // play alone; a side's hole score is its best golfer's. The leading
     // side's margin in holes (0: all square), its golfers' names joined by

@@ -1,7 +1,6 @@
 #include "libs/golfsim/play/Formats.h"
 
 #include <algorithm>
-
 #include <cstddef>
 
 namespace golfsim::play {
@@ -104,6 +103,12 @@ int ChooseTeamBall(const std::vector<double>& distance, const std::vector<bool>&
         if (best < 0 || distance[i] < distance[static_cast<size_t>(best)]) best = static_cast<int>(i);
     }
     return best;
+}
+
+int HoleScoreValue(int typeOfPlay, int strokes, int par) {
+    constexpr int kStableford = 3;
+    if (typeOfPlay == kStableford) return std::max(0, 2 + par - strokes);
+    return strokes - par;
 }
 
 }  // namespace golfsim::play

@@ -42,6 +42,11 @@ int ChipOffLoser(const std::vector<int>& tied, const std::vector<double>& distan
 // count. -1 when nobody counts or the best is tied.
 int SkillWinner(int skill, const std::vector<double>& measure);
 constexpr int kSkillCount = 9;
+
+// What a finished hole adds to a golfer's running score: Stableford points
+// (type of play 3: 2 for a par, one more for each stroke under it, one less
+// for each over, never below 0), else the strokes against par.
+int HoleScoreValue(int typeOfPlay, int strokes, int par);
 // The skill played on a competition's n-th hole (0-based): the one chosen,
 // or all nine in turn when single is -2 (or out of range).
 int SkillForHole(int single, int n);

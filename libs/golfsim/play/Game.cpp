@@ -265,7 +265,7 @@ bool EngineGame::FinishHole() {
         p->SetStrokesThisHole(score);
         p->SetPuttsThisHole(h.putts);
         p->SetStrokesEntry(h.hole - 1, static_cast<unsigned>(score));
-        p->AddToTotalScore(score - h.par);  // the round against par
+        p->AddToTotalScore(HoleScoreValue(typeOfPlay_, score, h.par));  // the round so far
         const HoleResult r = h.Result(max);
         if (HoleStats* hs = p->GetHoleStats(h.hole)) hs->AddHole(r);
         if (HoleStats* rs = p->GetHoleStats(0)) rs->AddHole(r);

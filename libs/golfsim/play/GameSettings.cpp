@@ -13,6 +13,7 @@
 #include "engine/PlayNowGameSettings.h"
 #include "engine/BaseUtil.h"
 #include "engine/Player.h"
+#include "engine/TextRes.h"
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/play/PlayerGroups.h"
 #include "platform/files.h"
@@ -298,7 +299,16 @@ void CGameSettings::RandomizeTheDefaults() {
 }
 
 // A score against par: "E", "+2", "-1" (the same with either flag here).
+namespace {
+constexpr unsigned kPointsText = 25314;  // "%d pts"
+}  // namespace
+
 void CGameSettings::GetScoreText(CString& text, int score, bool) const {
+    // Stableford scores are points.
+    if (TypeOfPlay() == TOP_FORMAT_3) {
+        text.Format(static_cast<const char*>(GetString(kPointsText)), score);
+        return;
+    }
     if (score == 0) {
         text = "E";
     } else {

@@ -72,7 +72,12 @@ int CGameSettings::TypeOfPlayTeamSize() const { return kTeamSize; }
 int CGameSettings::TypeOfPlayMinGroupSize() const { return kMinGroupSize; }
 int CGameSettings::TypeOfPlayMaxGroupSize() const { return kMaxGroupSize; }
 
-bool CGameSettings::SideBets() const { return AllowSideBets() && !IsPracticeTypeGame(); }
+// Side bets are played when the tab allowed them and at least one side game
+// was chosen; an allowed tab with nothing ticked has no bets to settle.
+bool CGameSettings::SideBets() const {
+    constexpr unsigned long kAnySideGame = 0x1FFF;
+    return AllowSideBets() && !IsPracticeTypeGame() && sideGameFlags.GetMask(kAnySideGame) != 0;
+}
 
 void CGameSettings::ExpandGroupReferences() {
     for (int i = 0; i < selectedPlayers.GetSize();) {

@@ -9,12 +9,15 @@
 #include "engine/Caddy.h"
 #include "engine/Course.h"
 #include "engine/Player.h"
+#include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
 #include "engine/GolferBody.h"
 #include "engine/Stats.h"
 #include "engine/Position.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/EngineGame.h"
+#include "libs/golfsim/play/Formats.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 
 using golfsim::play::Clubs;
@@ -175,6 +178,18 @@ bool CPlayer::IsShippedPlayer() const {
 bool CPlayer::IsTourChallengePlayer() const { return IsShippedPlayer(); }
 
 void CPlayer::SetAlias(const char* alias) { CopyName(traits->alias, sizeof traits->alias, alias); }
+
+int CPlayer::RunningScore() {
+    int score = totalScore;
+    // A hole enters the total when the game finishes it (its stroke entry is
+    // written then); a holed ball counts at once.
+    if (ballPosition.InTheHole() && strokesThisHole > 0 && hole >= 1 && GetStrokesEntry(hole - 1) == 0) {
+        CGolfKernel* kernel = CGolfKernel::GetKernel();
+        const int top = kernel && kernel->GameSettings() ? kernel->GameSettings()->TypeOfPlay() : 0;
+        if (CHole* h = GetCurrentHole()) score += golfsim::play::HoleScoreValue(top, strokesThisHole, static_cast<int>(h->Par()));
+    }
+    return score;
+}
 
 void CPlayer::AddStroke() {
     strokesThisHole = static_cast<int16_t>(strokesThisHole + 1);

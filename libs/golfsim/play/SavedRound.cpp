@@ -375,7 +375,7 @@ bool EngineGame::ResumeHole() {
         for (const HoleScore& h : rg->holes) {
             const int score = h.Score(max);
             p->SetStrokesEntry(h.hole - 1, static_cast<unsigned>(score));
-            p->AddToTotalScore(score - h.par);
+            p->AddToTotalScore(HoleScoreValue(typeOfPlay_, score, h.par));
             const HoleResult r = h.Result(max);
             if (HoleStats* hs = p->GetHoleStats(h.hole)) hs->AddHole(r);
             if (HoleStats* rs = p->GetHoleStats(0)) rs->AddHole(r);

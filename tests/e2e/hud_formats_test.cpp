@@ -1,0 +1,154 @@
+// The HUD of a match, a skins and a Stableford game in the built program:
+// two computer golfers play hole 1 and the tee of hole 2 shows each
+// format's standing on the mini score and the name panel.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/GameSettings.h"
+#include "engine/MachineSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "engine/RenderSettings.h"
+#include "platform/registry.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+const char* const kGolfers[2] = {"Hartley", "Okafor"};
+
+// The last log line starting with prefix, without the prefix; "" when none.
+std::string LastLine(const std::string& log, const std::string& prefix) {
+    std::string found;
+    size_t at = 0;
+    while ((at = log.find(prefix, at)) != std::string::npos) {
+        const size_t end = log.find('\n', at);
+        found = log.substr(at + prefix.size(), end == std::string::npos ? std::string::npos : end - at - prefix.size());
+        at += prefix.size();
+    }
+    return found;
+}
+
+// The golfer's strokes on hole 1 as the name panel showed them once holed.
+int HoleOneStrokes(const std::string& log, const std::string& golfer) {
+    // The last line of hole 1 is the one of the holing stroke.
+    std::string found;
+    size_t at = 0;
+    const std::string prefix = "Name panel: " + golfer + ", ";
+    while ((at = log.find(prefix, at)) != std::string::npos) {
+        const size_t end = log.find('\n', at);
+        const std::string l = log.substr(at, end - at);
+        if (l.find(", hole 1, ") != std::string::npos) found = l;
+        at = end;
+    }
+    const size_t hole = found.find(", hole 1, ");
+    if (hole == std::string::npos) return -1;
+    return std::stoi(found.substr(hole + 10));
+}
+
+// The value the mini score gives a golfer in a "Mini score: ..." line.
+std::string RowValue(const std::string& line, const std::string& golfer) {
+    const size_t at = line.find("| " + golfer + ": ");
+    if (at == std::string::npos) return "";
+    const size_t from = at + golfer.size() + 4;
+    const size_t end = line.find(" |", from);
+    return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+struct FormatCase {
+    const char* name;
+    int typeOfPlay;
+};
+
+// The accelerated display at 800 x 600 with the mini score shown.
+void StoreMachine(const ts::TempDir& dir) {
+    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+    ts::ScopedEnv user("VO_REGISTRY_USER", dir.File("user-registry.txt"));
+    platform::ReloadRegistry();
+    CRenderSettings render;
+    render.SetSoftware(false);
+    render.SetVideoMode(SCREENMODE_800x600);
+    EXPECT_TRUE(render.SaveToRegistry());
+    CMachineSettings settings;
+    settings.LoadFromRegistry();
+    settings.ShowMiniScore(true);
+    EXPECT_TRUE(settings.SaveToRegistry());
+    platform::ReloadRegistry();
+}
+
+ts::ProgramRun PlayHoleOne(const ts::TempDir& dir, int typeOfPlay, const std::string& shot) {
+    ts::WriteRoundSettings(dir, {{kGolfers[0], PLAYERTYPE_COMPUTER}, {kGolfers[1], PLAYERTYPE_COMPUTER}}, 1, 3,
+                           [&](CGameSettings& s) { s.TypeOfPlay(typeOfPlay); });
+    StoreMachine(dir);
+    // On hole 2's tee the mini score's left arrow (at (700, 116) + (14, 6)
+    // of the 1024-wide layout) steps back from the score page: to the match
+    // page in a match.
+    std::string script = "0 wait turn Hartley hole 2 | turn Okafor hole 2\n"
+                         "300 screenshot " + dir.File("score.png") + "\n" +
+                         "400 click 559 97\n"
+                         "900 screenshot " + dir.File(shot) + "\n" +
+                         "1000 quit\n";
+    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs,
+                          {{"VO_DEBUG_CATEGORIES", "Game,GUI"}});
+}
+
+TEST(HudFormats, HoleTwoTeeShowsEachFormatsStanding) {
+    const FormatCase cases[] = {{"match", TOP_FORMAT_2}, {"skins", TOP_SKINS}, {"stableford", TOP_FORMAT_3}};
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts::TempDir dir;
+        const std::string shot = std::string("hud-") + c.name + "-hole2.png";
+        ts::ProgramRun run = PlayHoleOne(dir, c.typeOfPlay, shot);
+        ASSERT_TRUE(run.ended) << run.log;
+        ts::Image image;
+        ASSERT_TRUE(ts::ReadPng(dir.File(shot), &image));
+        ts::Keep(dir.File(shot), shot);
+        ts::Keep(dir.File("score.png"), std::string("hud-") + c.name + "-score.png");
+
+        const int strokes[2] = {HoleOneStrokes(run.debugLog, kGolfers[0]), HoleOneStrokes(run.debugLog, kGolfers[1])};
+        ASSERT_GT(strokes[0], 0) << run.debugLog;
+        ASSERT_GT(strokes[1], 0) << run.debugLog;
+        const int better = strokes[0] < strokes[1] ? 0 : strokes[1] < strokes[0] ? 1 : -1;
+        // The score page as the tee shot came (its title: what the hole
+        // is worth in skins).
+        const std::string score =
+            LastLine(run.debugLog, c.typeOfPlay == TOP_SKINS ? "Mini score: Skins at stake" : "Mini score: Score");
+        ASSERT_FALSE(score.empty()) << run.debugLog;
+        if (c.typeOfPlay == TOP_FORMAT_2) {
+            // The match page, shown by the arrow: each side's status and the
+            // two holes left.
+            const std::string match = LastLine(run.debugLog, "Mini score: Match");
+            ASSERT_FALSE(match.empty()) << run.debugLog;
+            for (int i = 0; i < 2; ++i) {
+                std::string want = better < 0 ? "All Square" : better == i ? "1 Up" : "1 Down";
+                EXPECT_EQ(want + ", 2 to play", RowValue(match, kGolfers[i])) << match;
+            }
+        } else if (c.typeOfPlay == TOP_SKINS) {
+            // The winner of hole 1 holds its skin; a tie carries it.
+            EXPECT_EQ(score.substr(0, 3), better < 0 ? ": 2" : ": 1") << score;
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(std::string("0 Skins ") + (better == i ? "1" : "0"), RowValue(score, kGolfers[i])) << score;
+        } else {
+            // Points: 2 for a par, one more per stroke under it.
+            int points[2] = {0, 0};
+            for (int i = 0; i < 2; ++i) {
+                const std::string v = RowValue(score, kGolfers[i]);
+                ASSERT_EQ(v.substr(v.size() - 4), " pts") << score;
+                points[i] = std::stoi(v.substr(2));
+            }
+            if (points[0] > 0 && points[1] > 0) EXPECT_EQ(points[0] - points[1], strokes[1] - strokes[0]) << score;
+            EXPECT_EQ(points[0] >= points[1], strokes[0] <= strokes[1]) << score;
+        }
+    }
+}
+
+}  // namespace
