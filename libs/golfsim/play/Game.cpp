@@ -251,9 +251,10 @@ bool EngineGame::FinishHole() {
     if (!round_->FinishHole()) return false;
     const int max = round_->Settings().maxStrokes;
     // A round is counted once: the extra holes of an extended round end it
-    // again, their holes count but the round does not.
+    // again, their holes count but the round does not. The course's record
+    // takes a round's holes with the round, so its per-round figures hold
+    // only finished rounds; extra holes stay out of it.
     const bool countRound = round_->IsEndOfRound() && !roundCounted_;
-    std::vector<HoleResult> courseHoles;
     std::vector<int> courseRounds;
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
@@ -273,12 +274,15 @@ bool EngineGame::FinishHole() {
             life->AddHole(r);
             if (countRound) life->AddRound(rg->TotalStrokes(max));
         }
-        courseHoles.push_back(r);
+        if (!roundCounted_) roundHoles_.push_back(r);
         if (countRound) courseRounds.push_back(rg->TotalStrokes(max));
         g.phase = TurnPhase::Waiting;
     }
-    if (countRound) roundCounted_ = true;
-    RecordCourseStats(courseHoles, courseRounds);
+    if (countRound) {
+        roundCounted_ = true;
+        RecordCourseStats(roundHoles_, courseRounds);
+        roundHoles_.clear();
+    }
     FormatsAfterFinishHole();
     if (round_->IsEndOfRound())
         for (GameGolfer& g : golfers_) g.player->SetEndOfRound(true);
