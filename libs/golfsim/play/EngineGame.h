@@ -412,6 +412,7 @@ private:
     int carried_ = 0;
     bool lastCarry_ = false;
     bool extended_ = false;
+    int practiceStart_ = 0;      // practice: the hole it starts on (the round spans the course); else 0
     bool roundCounted_ = false;  // the round is in the golfers' and the course's statistics
     std::vector<HoleResult> roundHoles_;  // the round's finished holes, for the course's record at its end
     std::vector<int> skins_;
