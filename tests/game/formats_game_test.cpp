@@ -289,6 +289,7 @@ TEST_F(FormatGame, AllSquareMatchPlaysExtraHolesUntilASideWinsOne) {
         {1, 2, {{0}, {1}}, {{0}}, true, 3, "Moreau"},
         {1, 2, {{0}, {0}}, {}, false, 2, "Moreau"},
         {17, 18, {{0}, {1}}, {}, false, 18, ""},  // no 19th hole: halved
+        {5, 5, {{}}, {{1}}, true, 6, "Okafor"},    // a one-hole match halved
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.holes) + " then " + ::testing::PrintToString(c.extra));
