@@ -126,7 +126,7 @@ public:
     PlayerStats(const PlayerStats&) = default;
     PlayerStats& operator=(const PlayerStats&) = default;
 
-    float AverageScore() const override;  // strokes per 18 holes
+    float AverageScore() const override;  // strokes per 18 holes; 0 before 18 holes
 
     // Engine hooks after a stroke and when the ball is holed.
     virtual bool AfterStrokeStats(bool putt);
@@ -235,7 +235,7 @@ public:
     CourseStats(const CourseStats&) = default;
     CourseStats& operator=(const CourseStats&) = default;
 
-    float AverageScore() const override;  // strokes per round
+    float AverageScore() const override;  // strokes per finished round
 
     // The file is an absolute program path or a bare file name in the install
     // folder; any other relative name is refused.
@@ -248,7 +248,8 @@ public:
     // Writes the record to a course statistics file (named as for Load); false
     // when there is no record or the file cannot be written.
     bool Save(const char* file) const;
-    // Add a finished hole or round to the record.
+    // Add a finished hole or round to the record. The game adds a round's
+    // holes together with the round, so an unfinished round leaves none.
     void RecordHole(const HoleResult& hole);
     void RecordRound(int strokes);
 
@@ -261,10 +262,12 @@ public:
     float TotalGreensInReg() const;
     float TotalPuttsPerHole() const;
     float TotalDriveAccuracy() const;
-    float TotalBirdies() const;  // birdies and better per hole
+    // Per finished round, divided by 18 (x 18 gives the figure per round);
+    // 0 before the first round.
+    float TotalBirdies() const;  // birdies and better
     float TotalPars() const;
     float TotalBogeys() const;
-    float TotalOther() const;  // double bogeys and worse per hole
+    float TotalOther() const;  // double bogeys and worse
 
     // File layout: magic, version, field count, then the int32 fields of
     // CourseStatsData in order, all little-endian.

@@ -141,6 +141,11 @@ bool TopRowsBlack(const ts::Image& img, int rows) {
     return true;
 }
 
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
 void Keep(const std::string& from, const std::string& name) {
     if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
         std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
@@ -202,6 +207,57 @@ TEST(ReplayPracticeEndToEnd, RetakeGoOnAndReplayTheLastShot) {
     EXPECT_GT(TrailPixels(replay1), 20) << "the replayed ball is in flight";
     EXPECT_GT(TrailPixels(replay2), TrailPixels(replay1)) << "and flies on";
     EXPECT_EQ(TrailPixels(replayed), 0);
+}
+
+// A person plays hole 1 of the course out in practice: after every shot
+// "Next Shot" plays on from where the ball came to rest, until the ball is
+// holed; "Next Shot" then goes to hole 2.
+TEST(ReplayPracticeEndToEnd, AHoleIsPlayedOutWithNextShot) {
+    constexpr int kMaxShots = 12;
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1,
+                           [](CGameSettings& s) { s.GameType(PLAYGOLF_PRACTICE); });
+    StoreRenderSettings(dir);
+    std::string script;
+    for (int n = 1; n <= kMaxShots; ++n) {
+        const std::string shot = std::to_string(n);
+        script += "0 wait ready Alex " + shot + " | hole 2\n0 skipif hole 2\n";
+        script += Line(1600, "key SPACE");
+        script += Line(1900, std::string("click ") + kMeter);
+        script += Line(2890, std::string("click ") + kMeter);
+        script += Line(3880, std::string("click ") + kMeter);
+        script += "0 wait practice rest " + shot + " | hole 2\n0 skipif hole 2\n";
+        script += Line(500, "screenshot " + dir.File("rest" + shot + ".png"));
+        script += Line(1000, std::string("click ") + kNextShot);
+    }
+    script += "0 wait hole 2\n";
+    script += Line(1500, "screenshot " + dir.File("hole2.png"));
+    script += Line(1600, "quit");
+    ts::WriteFile(dir.File("script.txt"), script);
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    env["VO_DEBUG_CATEGORIES"] = "Game";
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/QUICKSTART", "/NOINTRO"}, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
+    if (!r) ts::KillProcess(pid);
+    const std::string out = ts::ReadFile(dir.File("out.log"));
+    ASSERT_TRUE(r.has_value() && r->exited) << out;
+    EXPECT_EQ(0, r->code) << out;
+
+    int shots = 0;
+    while (shots < kMaxShots && FileExists(dir.File("rest" + std::to_string(shots + 1) + ".png"))) ++shots;
+    EXPECT_GE(shots, 2) << "a par 4 takes more than one shot";
+    for (int n = 1; n <= shots; ++n) Keep(dir.File("rest" + std::to_string(n) + ".png"), "practice-out-rest" + std::to_string(n) + ".png");
+    ASSERT_TRUE(FileExists(dir.File("hole2.png"))) << "the ball was holed and Next Shot went on to hole 2";
+    Keep(dir.File("hole2.png"), "practice-out-hole2.png");
+
+    // Every turn after the first started where the ball before it came to rest.
+    const std::vector<Sync> all = SyncRecords(ts::ReadFile(dir.File("debug.log")));
+    const std::vector<Sync> starts = OfState(all, 169), rests = OfState(all, 167);
+    ASSERT_GE(rests.size(), static_cast<size_t>(shots));
+    for (int n = 1; n < shots && static_cast<size_t>(n) < starts.size(); ++n)
+        EXPECT_LT(Apart(starts[static_cast<size_t>(n)], rests[static_cast<size_t>(n - 1)]), 2.0) << "shot " << n + 1;
 }
 
 }  // namespace

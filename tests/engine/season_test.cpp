@@ -419,6 +419,74 @@ TEST_F(SeasonEngine, AGolferWhoLeftTheRoundCompletesItWithoutAScore) {
     gs->FlushSelectedPlayers();
 }
 
+// A later round's running total is the tournament's: the finished rounds'
+// score against par plus what the golfer has on its card now (nothing on a
+// fresh card, the holes played on a resumed one). The leaderboard lists and
+// orders by it.
+TEST_F(SeasonEngine, ARoundAfterTheFirstCarriesTheEventTotal) {
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* gs = testsupport::BootEngine(kernel, messages, 20, 1, 2);
+    ASSERT_NE(gs, nullptr);
+    gs->GameType(PLAYGOLF_SEASON);
+    CPlayer* lindqvist = testsupport::SelectDemoGolfer(gs, "Lindqvist", 0);
+    CPlayer* hartley = testsupport::SelectDemoGolfer(gs, "Hartley", 0);
+    ASSERT_TRUE(lindqvist && hartley);
+    testsupport::LoadDemoCourse(kernel, gs);
+    SeasonCommand s;
+    s.Create();
+    s.Name("Totals");
+    AddTournament(s, "Open", 3, 1, 5);
+    s.SelectTournament(0);
+    // A round as the game plays it: each hole's strokes on the card and its
+    // score against par added to the running total.
+    auto play = [&](CPlayer* p, std::vector<unsigned> strokes) {
+        for (size_t h = 0; h < strokes.size(); ++h) {
+            const int before = p->OutScore() + p->InScore();
+            p->SetStrokesEntry(static_cast<int>(h), strokes[h]);
+            p->AddToTotalScore(p->OutScore() + p->InScore() - before);
+        }
+    };
+    // Each round starts on golfers read afresh: empty cards, totals 0.
+    auto freshCards = [&] {
+        for (CPlayer* p : {lindqvist, hartley}) {
+            p->SetStrokesEntry(0, 0);
+            p->SetStrokesEntry(1, 0);
+            p->AddToTotalScore(-p->TotalScore());
+        }
+    };
+    ASSERT_EQ(1, s.TournamentSetPlayerScores());
+    EXPECT_EQ(0, lindqvist->TotalScore()) << "nothing carried into the first round";
+    ASSERT_EQ(1, s.TournamentBegin());
+    play(lindqvist, {9, 8});
+    play(hartley, {4, 4});
+    const int lindqvist1 = lindqvist->TotalScore(), hartley1 = hartley->TotalScore();
+    ASSERT_GT(lindqvist1, hartley1 + 4);
+    ASSERT_EQ(1, s.RoundFinish());
+
+    freshCards();
+    ASSERT_EQ(1, s.TournamentSetPlayerScores());
+    EXPECT_EQ(lindqvist1, lindqvist->TotalScore());
+    EXPECT_EQ(hartley1, hartley->TotalScore());
+    ASSERT_EQ(1, s.TournamentBegin());
+    play(lindqvist, {3, 3});
+    play(hartley, {6, 6});
+    const int lindqvist2 = lindqvist->OutScore() + lindqvist->InScore();
+    const int hartley2 = hartley->OutScore() + hartley->InScore();
+    EXPECT_EQ(lindqvist1 + lindqvist2, lindqvist->TotalScore()) << "the round's score is not the total";
+    EXPECT_EQ(hartley1 + hartley2, hartley->TotalScore());
+    // Calling it again mid-round (a resumed round) keeps the card's holes.
+    ASSERT_EQ(1, s.TournamentSetPlayerScores());
+    EXPECT_EQ(lindqvist1 + lindqvist2, lindqvist->TotalScore());
+    ASSERT_EQ(1, s.RoundFinish());
+
+    freshCards();
+    ASSERT_EQ(1, s.TournamentSetPlayerScores());
+    EXPECT_EQ(lindqvist1 + lindqvist2, lindqvist->TotalScore()) << "two rounds carried";
+    EXPECT_EQ(hartley1 + hartley2, hartley->TotalScore());
+    gs->FlushSelectedPlayers();
+}
+
 // Files of the version before the round saved halfway still load, with no
 // round saved.
 TEST_F(SeasonEngine, AFileWithoutTheMidRoundSaveStillLoads) {

@@ -73,7 +73,7 @@ TEST(CommonStats, RatesOverTheHolesPlayed) {
     EXPECT_FLOAT_EQ(s.DriveAccuracy(), 0.5f);
     EXPECT_FLOAT_EQ(s.GreensInReg(), 0.5f);
     EXPECT_FLOAT_EQ(s.PuttsPerHole(), 1.0f);
-    EXPECT_FLOAT_EQ(s.AverageScore(), 14.0f / 4 * 18);
+    EXPECT_EQ(s.AverageScore(), 0.0f);  // four holes are not projected to a round
     EXPECT_FLOAT_EQ(s.AverageDistance(), 9900.0f);
     EXPECT_EQ(s.NumYards(), 300);
     EXPECT_FLOAT_EQ(s.Par3(), 1.0f);
@@ -88,6 +88,9 @@ TEST(PlayerStats, HandicapAfterEighteenHoles) {
     for (int i = 0; i < 18; ++i) s.AddHole(Hole(4, 5));
     EXPECT_EQ(s.CalHandicap(), 17);  // 18 over x 0.96 = 17.28
     EXPECT_EQ(s.GetHandicap(), 17);
+    EXPECT_FLOAT_EQ(s.AverageScore(), 90.0f);
+    s.AddHole(Hole(4, 4));  // a hole of the next round counts per hole
+    EXPECT_FLOAT_EQ(s.AverageScore(), 94.0f / 19 * 18);
     PlayerStats good;
     for (int i = 0; i < 18; ++i) good.AddHole(Hole(4, 3));
     EXPECT_EQ(good.GetHandicap(), 0);
@@ -189,14 +192,15 @@ TEST_F(CourseStatsFile, LoadFillsTheRecord) {
 TEST_F(CourseStatsFile, RatesOfHugeCountsDoNotWrap) {
     CourseStatsData d{};
     d.counts.holes = 1;
+    d.counts.rounds = 0x7FFFFFFF;
     d.counts.doubleEagles = d.counts.eagles = d.counts.birdies = 0x7FFFFFFF;
     d.counts.doubleBogeys = d.counts.other = 0x7FFFFFFF;
     CourseStatsData record{};
     CourseStats stats(&record);
     ASSERT_TRUE(stats.Load(Write(d).c_str()));
-    EXPECT_FLOAT_EQ(stats.TotalBirdies(), 3.0f * 0x7FFFFFFF);
+    EXPECT_FLOAT_EQ(stats.TotalBirdies(), 3.0f / 18);  // per round, in eighteenths
     EXPECT_FLOAT_EQ(stats.Eagles(), 2.0f * 0x7FFFFFFF);
-    EXPECT_FLOAT_EQ(stats.TotalOther(), 2.0f * 0x7FFFFFFF);
+    EXPECT_FLOAT_EQ(stats.TotalOther(), 2.0f / 18);
 }
 
 TEST_F(CourseStatsFile, MalformedFilesAreRefusedAndTheRecordKept) {

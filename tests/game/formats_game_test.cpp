@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@
 #include "engine/Stats.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "results/StatsPages.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/TestSupport.h"
 
@@ -287,6 +289,7 @@ TEST_F(FormatGame, AllSquareMatchPlaysExtraHolesUntilASideWinsOne) {
         {1, 2, {{0}, {1}}, {{0}}, true, 3, "Moreau"},
         {1, 2, {{0}, {0}}, {}, false, 2, "Moreau"},
         {17, 18, {{0}, {1}}, {}, false, 18, ""},  // no 19th hole: halved
+        {5, 5, {{}}, {{1}}, true, 6, "Okafor"},    // a one-hole match halved
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.holes) + " then " + ::testing::PrintToString(c.extra));
@@ -418,10 +421,18 @@ TEST_F(RoundStats, AnExtendedRoundCountsOnceWithEveryHoleOnce) {
             EXPECT_EQ(after.strokes - before[i].strokes, rg->TotalStrokes(10));
             strokes += rg->TotalStrokes(10);
         }
+        // The course's record takes the round's own holes: its figures are per
+        // round, and the extra holes are no round of the course.
+        int planned = 0;
+        for (int i = 0; i < static_cast<int>(golfers.size()); ++i) {
+            const golfsim::play::Golfer* rg = Game()->GetRound()->GetGolfer(i);
+            for (size_t h = 0; h < c.holes.size(); ++h) planned += rg->holes[h].Score(10);
+        }
         const StatsCounts course = CourseCounts();
         EXPECT_EQ(course.rounds - courseBefore.rounds, 2) << "one round of each golfer";
-        EXPECT_EQ(course.holes - courseBefore.holes, 2 * holes);
-        EXPECT_EQ(course.strokes - courseBefore.strokes, strokes);
+        EXPECT_EQ(course.holes - courseBefore.holes, 2 * static_cast<int>(c.holes.size()));
+        EXPECT_EQ(course.strokes - courseBefore.strokes, planned);
+        EXPECT_LE(planned, strokes);
         ASSERT_EQ(game.EndGame(), 1);
     }
 }
@@ -462,5 +473,62 @@ protected:
 
 TEST_F(RunningScore, StrokePlayCountsAHoleOnceFromItsHoling) { PlayTwoHoles(TOP_DEFAULT); }
 TEST_F(RunningScore, StablefordCountsPoints) { PlayTwoHoles(TOP_FORMAT_3); }
+
+// The course statistics page over rounds as the game records them: figures
+// per finished round, nothing from a round left unfinished, nothing at all
+// before the first round. A golfer holing out in one scores 1 (a birdie or
+// better), one who picks up scores 10 (an "other").
+TEST_F(RoundStats, CoursePageCountsFinishedRoundsOnly) {
+    struct Round {
+        int last;                             // the round plays holes 1..last
+        std::vector<std::vector<int>> holes;  // who holes out, per hole played
+    };
+    struct Case {
+        const char* what;
+        std::vector<Round> rounds;
+        // Greens, average, birdies per round, others per round, rounds, best.
+        std::vector<std::string> expect;
+    } cases[] = {
+        {"no rounds", {}, {"0.0%", "0.0", "0.0", "0.0", "0", "0"}},
+        // Two golfers left it after one hole: no round, no figure.
+        {"an unfinished round", {{2, {{0}}}}, {"0.0%", "0.0", "0.0", "0.0", "0", "0"}},
+        {"a one-hole round", {{1, {{0}}}}, {"50.0%", "5.5", "0.5", "0.5", "2", "1"}},
+        {"one full round", {{2, {{0}, {}}}}, {"25.0%", "15.5", "0.5", "1.5", "2", "11"}},
+        {"a full round and an unfinished one", {{2, {{0}, {}}}, {2, {{0, 1}}}},
+         {"25.0%", "15.5", "0.5", "1.5", "2", "11"}},
+        // Rounds of 11 and 20 (and 2 and 11): the average is 11.0, whatever the
+        // third round played before it was left.
+        {"two full rounds and an unfinished one", {{2, {{0}, {}}}, {2, {{0, 1}, {0}}}, {2, {{}}}},
+         {"50.0%", "11.0", "1.0", "1.0", "4", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::LoadDemoCourse(kernel, settings);
+        CourseInfoC* info = kernel.CourseManager()->GetCourseInfo(0);
+        ASSERT_NE(info, nullptr);
+        char name[64] = {};
+        std::remove((dir.path() + "/" + info->GetGUIDFile(name, "sta")).c_str());
+        for (const Round& r : c.rounds) {
+            settings->FlushSelectedPlayers();
+            golfers.clear();
+            CGameManager::OfKernel()->Clear();
+            settings->GimmieDistance(36);
+            Start(1, {"Moreau", "Okafor"}, 1, r.last);
+            settings->CourseGuid(info->GetGuid());
+            for (const std::vector<int>& holers : r.holes) PlayFixedHole(holers);
+            EXPECT_EQ(game.IsEndOfRound(), static_cast<int>(r.holes.size()) == r.last);
+            ASSERT_EQ(game.EndGame(), 1);
+        }
+        CourseStatsData data{};
+        CourseStats stats(&data);
+        char file[64] = {};
+        if (!stats.Load(info->GetGUIDFile(file, "sta"))) stats.Clear();
+        const std::vector<CString> v = statspages::CourseValues(stats);
+        ASSERT_EQ(v.size(), 13u);
+        const std::vector<std::string> shown = {v[5].str(), v[6].str(), v[7].str(), v[12].str(), v[10].str(),
+                                                v[11].str()};
+        EXPECT_EQ(shown, c.expect);
+    }
+}
 
 }  // namespace

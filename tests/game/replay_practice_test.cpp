@@ -305,7 +305,8 @@ TEST_F(ReplayWorld, TheHoleJustFinishedIsReplayedBetweenHoles) {
     pc.FollowLastShot(near);
     ASSERT_TRUE(pc.TakeGimmie());
     pc.FinishTurn();
-    EXPECT_EQ(game.PlayHole(), 0) << "the hole is over";
+    EXPECT_EQ(game.PlayHole(), 1) << "practice: a holed ball waits for the person to go on";
+    // The hole finished as a round's hole is.
     ASSERT_EQ(game.FinishHole(), 1);
     ASSERT_EQ(game.GetHoleNumber(), 2);
 
@@ -322,6 +323,34 @@ TEST_F(ReplayWorld, TheHoleJustFinishedIsReplayedBetweenHoles) {
     pc.ReplayFinish();
     EXPECT_EQ(game.StartHole(), 1);
     EXPECT_EQ(Scene().hole, 2) << "then the next hole";
+}
+
+// Practice goes to any hole of the course, whatever the settings' holes
+// (the practice toolbar offers all 18): it starts on the settings' first
+// hole, and a holed ball keeps the hole in play until the person goes on.
+TEST_F(ReplayWorld, PracticeStartsOnTheFirstHoleAndGoesToAnyHole) {
+    AddHuman();
+    settings->GameType(PLAYGOLF_PRACTICE);
+    settings->FirstHoleNumber(3);
+    settings->LastHoleNumber(3);
+    settings->GimmieDistance(200);
+    CGameCommand game;
+    PlayerCommand pc;
+    const int id = Start(game, pc);
+    EXPECT_EQ(game.GetHoleNumber(), 3);
+    const Vec3 pin = CGameManager::GameById(id)->GetRound()->Pin();
+    Position near(static_cast<float>(pin.x), static_cast<float>(pin.y), static_cast<float>(pin.z - 36.0));
+    pc.FollowLastShot(near);
+    ASSERT_TRUE(pc.TakeGimmie());
+    pc.FinishTurn();
+    EXPECT_EQ(game.PlayHole(), 1) << "the holed ball waits";
+    EXPECT_FALSE(game.IsEndOfRound());
+    for (int hole : {4, 1, 18}) {
+        game.SetHoleNumber(hole - 1, true);
+        EXPECT_EQ(game.GetHoleNumber(), hole);
+        EXPECT_EQ(game.StartHole(), 1) << hole;
+        EXPECT_EQ(Scene().hole, hole);
+    }
 }
 
 // Practice: "take another" puts the ball back where it was struck without

@@ -384,6 +384,37 @@ TEST_F(TrophyScreens, CaseShowsEarnedTrophiesAndThePanel) {
     EXPECT_EQ(tc->GetSelectedTrophy(), 8);
 }
 
+// The panel's average score is over 18 holes and waits for 18 holes, as
+// the handicap does: one hole is no round to project.
+TEST_F(TrophyScreens, PanelAverageWaitsForEighteenHoles) {
+    struct Case {
+        const char* what;
+        int holes, strokes;  // holes played on par 4, strokes on each
+        const char* average;
+        const char* handicap;
+    } cases[] = {
+        {"no holes", 0, 0, "-", "-"},
+        {"one hole of 6", 1, 6, "-", "-"},
+        {"seventeen holes", 17, 5, "-", "-"},
+        {"eighteen holes of 5", 18, 5, "90", "17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->FlushSelectedPlayers();
+        CareerPlayer* cara = SelectCara({});
+        for (int h = 0; h < c.holes; ++h) {
+            HoleResult r;
+            r.par = 4;
+            r.strokes = c.strokes;
+            cara->GetStats()->AddHole(r);
+        }
+        TrophyCaseShell* tc = OpenCase();
+        EXPECT_EQ(Text(tc->GetPanelValue(3)), c.average);
+        EXPECT_EQ(Text(tc->GetPanelValue(4)), c.handicap);
+        app.RemoveChild(tc);
+    }
+}
+
 TEST_F(TrophyScreens, MissingReplayIsReportedAndTheCaseStays) {
     SelectCara({8});
     TrophyCaseShell* tc = OpenCase();

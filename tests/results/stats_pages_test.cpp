@@ -90,7 +90,9 @@ TEST(StatsRows, CareerGolferShowsCareerWinnings) {
     EXPECT_EQ("$0", v[9]) << "the career total, not the side-bet winnings";
 }
 
-TEST(StatsRows, CourseRowsScaleRatesAndPerHoleCounts) {
+// Counts per round are the round's own (a round of ten holes is not
+// projected to eighteen).
+TEST(StatsRows, CourseRowsScaleRatesAndCountPerRound) {
     CourseStatsData d{};
     d.yards = 6500;
     d.par = 72;
@@ -105,7 +107,7 @@ TEST(StatsRows, CourseRowsScaleRatesAndPerHoleCounts) {
     stats.RecordRound(45);
     auto v = Strings(statspages::CourseValues(stats));
     ASSERT_EQ(13u, v.size());
-    const char* expect[13] = {"6500", "72", "0", "0.0%", "2.0", "50.0%", "45.0", "1.8", "9.0", "3.6", "1", "45", "3.6"};
+    const char* expect[13] = {"6500", "72", "0", "0.0%", "2.0", "50.0%", "45.0", "1.0", "5.0", "2.0", "1", "45", "2.0"};
     for (int i = 0; i < 13; ++i) EXPECT_EQ(expect[i], v[static_cast<size_t>(i)]) << "row " << i + 1;
 
     // Cleared statistics print zeros and dashes, never garbage.

@@ -38,41 +38,53 @@ struct GameScore {
     bool complete = false;
 };
 
-void AddScore(std::vector<GameScore>& out, CPlayer* p, int first, int last) {
+// The golfers of a group are its members.
+void AddGolfer(std::vector<CPlayer*>& out, CPlayer* p) {
     if (!p) return;
     if (p->IsAIGroup()) {
         AIGroup::Members* members = static_cast<AIGroup*>(p)->GetMembers();
         for (int i = 0; i < members->GetSize(); ++i)
-            if (PlayerReference* m = members->GetAt(i)) AddScore(out, m->GetPlayer(), first, last);
+            if (PlayerReference* m = members->GetAt(i)) AddGolfer(out, m->GetPlayer());
         return;
     }
+    out.push_back(p);
+}
+
+// The golfers of the season game being played; none outside a season game.
+std::vector<CPlayer*> GameGolfers() {
+    std::vector<CPlayer*> out;
+    CGolfKernel* k = CGolfKernel::GetKernel();
+    CGameSettings* gs = k ? k->GameSettings() : nullptr;
+    if (!gs || !gs->IsSeasonGame()) return out;
+    CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
+    for (int i = 0; i < selected->GetSize(); ++i)
+        if (PlayerReference* ref = selected->GetAt(i)) AddGolfer(out, ref->GetPlayer());
+    return out;
+}
+
+GameScore ScoreOf(CPlayer* p, int first, int last) {
     GameScore g;
     g.name = p->GetName();
     g.complete = true;
     // A golfer who left the round has played it out, with no score for it.
-    if (p->IsQuitter()) {
-        out.push_back(g);
-        return;
-    }
+    if (p->IsQuitter()) return g;
     for (int h = first; h <= last; ++h) {
         const unsigned s = p->GetAdjustedStrokes(h, false);
         if (s == 0) g.complete = false;
         g.strokes += static_cast<int>(s);
     }
     g.score = p->OutScore() + p->InScore();
-    out.push_back(g);
+    return g;
 }
 
 std::vector<GameScore> GameScores() {
     std::vector<GameScore> out;
-    CGolfKernel* k = CGolfKernel::GetKernel();
-    CGameSettings* gs = k ? k->GameSettings() : nullptr;
-    if (!gs || !gs->IsSeasonGame()) return out;
+    const std::vector<CPlayer*> golfers = GameGolfers();
+    if (golfers.empty()) return out;
+    CGameSettings* gs = CGolfKernel::GetKernel()->GameSettings();
     const int first = std::max(1, gs->FirstHoleNumber());
     const int last = std::clamp(gs->LastHoleNumber(), first, 72);
-    CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
-    for (int i = 0; i < selected->GetSize(); ++i)
-        if (PlayerReference* ref = selected->GetAt(i)) AddScore(out, ref->GetPlayer(), first, last);
+    for (CPlayer* p : golfers) out.push_back(ScoreOf(p, first, last));
     return out;
 }
 
@@ -432,12 +444,20 @@ int SeasonCommand::TournamentBegin() {
     return SaveToFile();
 }
 
-// Every golfer of the game is entered in the tournament's results.
+// Every golfer of the game is entered in the tournament's results, and its
+// running total becomes its score in the tournament's finished rounds plus
+// the holes of this round it has on its card (a resumed round's): the
+// leaderboard's total is the event's, not the round's.
 int SeasonCommand::TournamentSetPlayerScores() {
     SeasonRecord* r = Season();
     if (!r || !Tour()) return 0;
-    for (const GameScore& g : GameScores())
-        if (season::EnsureGolfer(*r, g.name) < 0) return 0;
+    for (CPlayer* p : GameGolfers()) {
+        const int who = season::EnsureGolfer(*r, p->GetName());
+        if (who < 0) return 0;
+        const Rec::Tournament* t = Tour();
+        const int carried = static_cast<size_t>(who) < t->results.size() ? t->results[static_cast<size_t>(who)].score : 0;
+        p->AddToTotalScore(carried + p->OutScore() + p->InScore() - p->TotalScore());
+    }
     return 1;
 }
 

@@ -393,7 +393,7 @@ private:
     // A career golfer in a career event or challenge wins the trophies its
     // last shot earns.
     void AwardShotTrophies(int i);
-    // Adds finished holes and rounds to the course's statistics file.
+    // Adds the holes of finished rounds and the rounds to the course's statistics file.
     void RecordCourseStats(const std::vector<HoleResult>& holes, const std::vector<int>& rounds);
 
     int pairing_;
@@ -414,7 +414,9 @@ private:
     int carried_ = 0;
     bool lastCarry_ = false;
     bool extended_ = false;
+    int practiceStart_ = 0;      // practice: the hole it starts on (the round spans the course); else 0
     bool roundCounted_ = false;  // the round is in the golfers' and the course's statistics
+    std::vector<HoleResult> roundHoles_;  // the round's finished holes, for the course's record at its end
     std::vector<int> skins_;
     int skill_ = 0;
     int skillHole_ = 0;  // holes of the competition played

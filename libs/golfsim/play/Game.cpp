@@ -109,6 +109,14 @@ bool EngineGame::Build(std::string* error) {
     rs.lastHole = CourseHole(settings_->LastHoleNumber(), holes);
     if (rs.firstHole < 1) rs.firstHole = 1;
     if (rs.lastHole < rs.firstHole) rs.lastHole = holes;
+    // Practice goes to any of the course's holes; it starts on the first
+    // hole of the settings (StartGame).
+    practiceStart_ = 0;
+    if (settings_->IsPracticeGame()) {
+        practiceStart_ = rs.firstHole;
+        rs.firstHole = 1;
+        rs.lastHole = holes;
+    }
     // Tournament tees (the back tees) when the settings say so for all,
     // else the pairing plays the tees of its first golfer.
     const int tee = settings_->AllTournTee() ? coursestore::kTees - 1 : golfers_.front().player->GetTee(false);
@@ -156,7 +164,7 @@ bool EngineGame::Build(std::string* error) {
             team->SetShotChoice(false, 0);
         }
     }
-    holeNumber_ = rs.firstHole;
+    holeNumber_ = practiceStart_ > 0 ? practiceStart_ : rs.firstHole;
     MakeBalls();
     return true;
 }
@@ -173,12 +181,14 @@ int EngineGame::IndexOf(const CPlayer* player) const {
 
 bool EngineGame::StartGame(LoadStatus* status) {
     if (!round_ || started_) return false;
+    const int first = practiceStart_ > 0 ? practiceStart_ : round_->Settings().firstHole;
     if (CCourse* c = LoadedCourse()) {
-        if (!c->PreloadData(round_->Settings().firstHole, status)) return false;
+        if (!c->PreloadData(first, status)) return false;
     } else if (status && (!status->SetProgress(1.0f) || status->IsCancelled())) {
         return false;
     }
     if (!round_->StartGame()) return false;
+    if (practiceStart_ > 0 && !round_->SetHoleNumber(practiceStart_)) return false;
     started_ = true;
     holeNumber_ = round_->HoleNumber();
     for (GameGolfer& g : golfers_) {
@@ -230,7 +240,9 @@ bool EngineGame::PlayHole() {
     }
     StepBodies();
     UpdateScene();
-    return turnOpen || !round_->IsHoleOver();
+    // A practice hole is left only for another hole (SetHoleNumber): a holed
+    // ball waits for the person to go on or to try again.
+    return turnOpen || !round_->IsHoleOver() || practiceStart_ > 0;
 }
 
 bool EngineGame::FinishHole() {
@@ -251,9 +263,10 @@ bool EngineGame::FinishHole() {
     if (!round_->FinishHole()) return false;
     const int max = round_->Settings().maxStrokes;
     // A round is counted once: the extra holes of an extended round end it
-    // again, their holes count but the round does not.
+    // again, their holes count but the round does not. The course's record
+    // takes a round's holes with the round, so its per-round figures hold
+    // only finished rounds; extra holes stay out of it.
     const bool countRound = round_->IsEndOfRound() && !roundCounted_;
-    std::vector<HoleResult> courseHoles;
     std::vector<int> courseRounds;
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
@@ -273,12 +286,15 @@ bool EngineGame::FinishHole() {
             life->AddHole(r);
             if (countRound) life->AddRound(rg->TotalStrokes(max));
         }
-        courseHoles.push_back(r);
+        if (!roundCounted_) roundHoles_.push_back(r);
         if (countRound) courseRounds.push_back(rg->TotalStrokes(max));
         g.phase = TurnPhase::Waiting;
     }
-    if (countRound) roundCounted_ = true;
-    RecordCourseStats(courseHoles, courseRounds);
+    if (countRound) {
+        roundCounted_ = true;
+        RecordCourseStats(roundHoles_, courseRounds);
+        roundHoles_.clear();
+    }
     FormatsAfterFinishHole();
     if (round_->IsEndOfRound())
         for (GameGolfer& g : golfers_) g.player->SetEndOfRound(true);

@@ -380,6 +380,7 @@ bool EngineGame::ResumeHole() {
             if (HoleStats* hs = p->GetHoleStats(h.hole)) hs->AddHole(r);
             if (HoleStats* rs = p->GetHoleStats(0)) rs->AddHole(r);
             if (PlayerStats* life = p->GetStats()) life->AddHole(r);
+            if (!round_->IsEndOfRound()) roundHoles_.push_back(r);
         }
     }
     if (round_->IsEndOfRound()) {

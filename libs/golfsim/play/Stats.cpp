@@ -121,7 +121,11 @@ void CommonStats::AddRound(int strokes) {
 
 PlayerStats::PlayerStats(CPlayer* p) : player(p) { std::memset(&games, 0, sizeof(games)); }
 
-float PlayerStats::AverageScore() const { return Ratio(counts.strokes, counts.holes) * 18.0f; }
+// Like the handicap, the average over 18 holes waits for 18 holes played: one
+// hole is no round to average.
+float PlayerStats::AverageScore() const {
+    return counts.holes >= 18 ? Ratio(counts.strokes, counts.holes) * 18.0f : 0.0f;
+}
 
 // The round's counts come from AddHole when a hole is finished, so a stroke
 // alone records nothing here.
@@ -251,11 +255,18 @@ int CourseStats::TotalNumRounds() const { return counts.rounds; }
 int CourseStats::TotalPar() const { return data ? data->par : 0; }
 int CourseStats::TotalYards() const { return data ? data->yards : 0; }
 int CourseStats::TotalNumHolesInOne() const { return counts.holesInOne; }
+// The course's figures are per finished round: a course without a round shows
+// none. Rates per round come in eighteenths, so the page's x 18 prints them per
+// round also for rounds shorter than 18 holes.
 float CourseStats::TotalAverageScore() const { return AverageScore(); }
-float CourseStats::TotalGreensInReg() const { return GreensInReg(); }
-float CourseStats::TotalPuttsPerHole() const { return PuttsPerHole(); }
-float CourseStats::TotalDriveAccuracy() const { return DriveAccuracy(); }
-float CourseStats::TotalBirdies() const { return ParBreakers(); }
-float CourseStats::TotalPars() const { return Pars(); }
-float CourseStats::TotalBogeys() const { return Bogeys(); }
-float CourseStats::TotalOther() const { return Other(); }
+float CourseStats::TotalGreensInReg() const { return counts.rounds > 0 ? GreensInReg() : 0.0f; }
+float CourseStats::TotalPuttsPerHole() const { return counts.rounds > 0 ? PuttsPerHole() : 0.0f; }
+float CourseStats::TotalDriveAccuracy() const { return counts.rounds > 0 ? DriveAccuracy() : 0.0f; }
+float CourseStats::TotalBirdies() const {
+    return Ratio(int64_t{counts.doubleEagles} + counts.eagles + counts.birdies, int64_t{counts.rounds} * 18);
+}
+float CourseStats::TotalPars() const { return Ratio(counts.pars, int64_t{counts.rounds} * 18); }
+float CourseStats::TotalBogeys() const { return Ratio(counts.bogeys, int64_t{counts.rounds} * 18); }
+float CourseStats::TotalOther() const {
+    return Ratio(int64_t{counts.doubleBogeys} + counts.other, int64_t{counts.rounds} * 18);
+}
