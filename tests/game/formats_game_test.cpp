@@ -310,6 +310,11 @@ TEST_F(FormatGame, AllSquareMatchPlaysExtraHolesUntilASideWinsOne) {
         EXPECT_EQ(Game()->GetRound()->HoleNumber(), c.endHole);
         EXPECT_EQ(game.GetMatchWinnerName(), c.winner);
         EXPECT_EQ(game.GetMatchWinnerScore(), std::string(c.winner).empty() ? 0 : c.extends ? 1 : 2);
+        // An event placed by the golfers' totals agrees with the match.
+        if (c.extends) {
+            const bool first = std::string(c.winner) == golfers[0]->GetName();
+            EXPECT_LT(golfers[first ? 0 : 1]->TotalScore(), golfers[first ? 1 : 0]->TotalScore());
+        }
     }
 }
 
