@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/text_check.h"
 
 namespace platform {
 
@@ -343,6 +344,51 @@ void FrameBuffer::TileBlit(const RECT& dst, const FrameBuffer& src, float opacit
     clip_ = saved;
 }
 
+namespace {
+
+// The text check's note of one line about to be drawn: the box of its
+// glyphs (coverage of a quarter or more), whether they leave the
+// rectangle, and the pixels under them before they are drawn.
+void NoteRun(const FrameBuffer& fb, const SDL_Surface* glyphs, int x, int y, const std::string& line,
+             const RECT& given, UINT format, const RECT& clip, const RECT& drawn, uint32_t argb, unsigned alpha,
+             long call) {
+    RECT ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int row = 0; row < glyphs->h; ++row) {
+        const uint32_t* from =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) + static_cast<size_t>(row) * glyphs->pitch);
+        for (int px = 0; px < glyphs->w; ++px) {
+            if ((from[px] >> 24) < 64) continue;
+            ink.left = std::min<LONG>(ink.left, x + px);
+            ink.right = std::max<LONG>(ink.right, x + px + 1);
+            ink.top = std::min<LONG>(ink.top, y + row);
+            ink.bottom = std::max<LONG>(ink.bottom, y + row + 1);
+        }
+    }
+    if (ink.left >= ink.right) return;
+    RECT shown = Intersect(ink, drawn);
+    // Nothing of it shows inside the picture's clip (a frame stepped but not painted).
+    RECT inClip = Intersect(ink, clip);
+    if (IsRectEmpty(&inClip)) return;
+    RECT allowed = (format & DT_NOCLIP) ? fb.Bounds() : Intersect(given, fb.Bounds());
+    TextRun run;
+    run.text = line;
+    run.given = given;
+    run.ink = ink;
+    run.shown = shown;
+    run.call = call;
+    run.argb = (argb & 0x00FFFFFFu) | (alpha << 24);
+    run.clipped = ink.left < allowed.left || ink.top < allowed.top || ink.right > allowed.right ||
+                  ink.bottom > allowed.bottom;
+    std::vector<uint32_t> under;
+    RECT box = Intersect(ink, fb.Bounds());
+    for (int row = box.top; row < box.bottom; ++row)
+        for (int px = box.left; px < box.right; ++px) under.push_back(fb.GetPixel(px, row));
+    run.contrast = TextContrast(run.argb, std::move(under));
+    NoteTextRun(fb, std::move(run));
+}
+
+}  // namespace
+
 int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format, const FontSpec& fontSpec,
                           uint32_t argb, float opacity) {
     if (!text || !rect) return 0;
@@ -375,6 +421,8 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
 
     RECT saved = clip_;
     if (!(format & DT_NOCLIP)) clip_ = Intersect(*rect, saved);
+    static long calls = 0;
+    const long call = ++calls;
     unsigned op = static_cast<unsigned>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
     unsigned colourAlpha = (argb >> 24) * op / 255;
     SDL_Color white{255, 255, 255, 255};
@@ -392,6 +440,8 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
                     else if (format & DT_RIGHT) x = toInt(static_cast<int64_t>(rect->right) - conv->w);
                     RECT d = Placed(x, y, conv->w, conv->h);
                     RECT c = Intersect(d, clip_);
+                    if (TextCheckOn()) [[unlikely]]
+                        NoteRun(*this, conv, x, y, l, *rect, format, saved, c, argb, colourAlpha, call);
                     for (int row = c.top; row < c.bottom; ++row) {
                         const uint32_t* from = reinterpret_cast<const uint32_t*>(
                             static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(row - y) * conv->pitch);
