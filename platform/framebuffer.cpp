@@ -209,8 +209,34 @@ std::string FontFileFor(const FontSpec& font) {
     return std::string(kFontDir) + (font.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
 }
 
+namespace {
+
+// The text check's note of a copy: runs painted over go, the source's runs
+// come along (from: the source rectangle, to: where it lands, drawn: the
+// part inside the clip).
+void NoteCopy(FrameBuffer& dst, const FrameBuffer& src, const RECT& from, const RECT& to, const RECT& drawn,
+              float opacity) {
+    if (IsRectEmpty(&drawn)) return;
+    const int64_t fw = from.right - from.left, fh = from.bottom - from.top;
+    const int64_t tw = to.right - to.left, th = to.bottom - to.top;
+    // What lands on a run's middle hides it when it is (nearly) opaque.
+    auto opaqueAt = [&](const RECT& r) {
+        if (opacity < 0.9f || tw <= 0 || th <= 0) return false;
+        const int64_t mx = (static_cast<int64_t>(r.left) + r.right) / 2, my = (static_cast<int64_t>(r.top) + r.bottom) / 2;
+        const int sx = static_cast<int>(from.left + (mx - to.left) * fw / tw);
+        const int sy = static_cast<int>(from.top + (my - to.top) * fh / th);
+        return (src.GetPixel(sx, sy) >> 24) >= 230;
+    };
+    NoteTextCovered(dst, drawn, opaqueAt);
+    NoteTextCopied(dst, src, from, to);
+}
+
+}  // namespace
+
 bool FrameBuffer::Resize(int width, int height, uint32_t fill) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (TextCheckOn()) [[unlikely]]
+        NoteTextCleared(*this);
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
@@ -236,6 +262,8 @@ void FrameBuffer::SetClip(const RECT* clip) {
 
 void FrameBuffer::Fill(const RECT* rect, uint32_t argb) {
     RECT r = rect ? Intersect(*rect, clip_) : clip_;
+    if (TextCheckOn() && !IsRectEmpty(&r)) [[unlikely]]
+        NoteTextCovered(*this, r, nullptr);
     for (int y = r.top; y < r.bottom; ++y) std::fill_n(&pixels_[static_cast<size_t>(y) * width_ + r.left], r.right - r.left, argb);
 }
 
@@ -266,6 +294,8 @@ void FrameBuffer::FillGradient(const RECT& rect, uint32_t top, uint32_t bottom) 
     if (h <= 0) return;
     // Only the rows inside the clip; the step is worked out in 64 bits for tall rectangles.
     int first = std::max(rect.top, clip_.top), last = std::min(rect.bottom, clip_.bottom);
+    if (TextCheckOn()) [[unlikely]]
+        NoteTextCovered(*this, Intersect(rect, clip_), nullptr);
     for (int y = first; y < last; ++y) {
         unsigned t = static_cast<unsigned>((static_cast<int64_t>(y) - rect.top) * 255 / std::max<int64_t>(1, h - 1));
         uint32_t c = BlendPixel(top | 0xFF000000u, bottom, t);
@@ -279,6 +309,8 @@ void FrameBuffer::Blit(int x, int y, const FrameBuffer& src, const RECT* srcRect
     if (IsRectEmpty(&s)) return;
     RECT d = Placed(x, y, s.right - s.left, s.bottom - s.top);
     RECT c = Intersect(d, clip_);
+    if (TextCheckOn()) [[unlikely]]
+        NoteCopy(*this, src, s, d, c, 1.0f);
     for (int row = c.top; row < c.bottom; ++row) {
         const uint32_t* from = src.Pixels() + static_cast<size_t>(s.top + row - y) * src.Pitch() + s.left + (c.left - x);
         std::copy_n(from, c.right - c.left, &pixels_[static_cast<size_t>(row) * width_ + c.left]);
@@ -291,6 +323,8 @@ void FrameBuffer::BlitBlend(int x, int y, const FrameBuffer& src, const RECT* sr
     unsigned op = static_cast<unsigned>(std::lround(std::min(opacity, 1.0f) * 255.0f));
     RECT d = Placed(x, y, s.right - s.left, s.bottom - s.top);
     RECT c = Intersect(d, clip_);
+    if (TextCheckOn()) [[unlikely]]
+        NoteCopy(*this, src, s, d, c, opacity);
     for (int row = c.top; row < c.bottom; ++row) {
         const uint32_t* from = src.Pixels() + static_cast<size_t>(s.top + row - y) * src.Pitch() + s.left + (c.left - x);
         uint32_t* to = &pixels_[static_cast<size_t>(row) * width_ + c.left];
@@ -307,6 +341,8 @@ void FrameBuffer::StretchBlit(const RECT& dst, const FrameBuffer& src, const REC
     unsigned op = static_cast<unsigned>(std::lround(std::min(opacity, 1.0f) * 255.0f));
     RECT c = Intersect(dst, clip_);
     if (IsRectEmpty(&c)) return;
+    if (TextCheckOn()) [[unlikely]]
+        NoteCopy(*this, src, s, dst, c, opacity);
     int cw = c.right - c.left;
     // Source columns of the clipped span, stepped exactly (quotient and
     // remainder) instead of dividing per pixel; unscaled spans need none.

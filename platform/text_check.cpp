@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -15,15 +16,11 @@
 namespace platform {
 namespace {
 
-struct Pending {
-    const uint32_t* pixels = nullptr;
-    std::vector<TextRun> runs;
-};
-
 struct CheckState {
     std::mutex lock;
     std::string path;
-    std::map<const FrameBuffer*, Pending> pending;
+    // By the pixels drawn into: a picture moved into another keeps its runs.
+    std::map<const uint32_t*, std::vector<TextRun>> pending;
     std::vector<TextRun> presented;
 };
 
@@ -114,39 +111,95 @@ double TextContrast(uint32_t argb, std::vector<uint32_t> background) {
     return worst;
 }
 
-void NoteTextRun(const FrameBuffer& target, TextRun run) {
-    CheckState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    Pending& p = s.pending[&target];
-    if (p.pixels != target.Pixels()) {
-        p.pixels = target.Pixels();
-        p.runs.clear();
-    }
+namespace {
+
+// Adds a run to a picture's list.
+void Add(std::vector<TextRun>& runs, TextRun run) {
     // The same text drawn again in the same place paints over the first;
     // drawn again a few pixels off in another colour, the first was its shadow.
-    for (auto it = p.runs.begin(); it != p.runs.end();) {
+    for (auto it = runs.begin(); it != runs.end();) {
         if (it->text == run.text && SameRect(it->given, run.given)) {
-            it = p.runs.erase(it);
+            it = runs.erase(it);
             continue;
         }
         if (it->text == run.text && it->argb != run.argb && Near(it->given, run.given, 3)) it->shadow = true;
         ++it;
     }
-    if (p.runs.size() >= kMaxRuns) p.runs.erase(p.runs.begin(), p.runs.begin() + kMaxRuns / 2);
-    p.runs.push_back(std::move(run));
+    if (runs.size() >= kMaxRuns) runs.erase(runs.begin(), runs.begin() + kMaxRuns / 2);
+    runs.push_back(std::move(run));
+}
+
+}  // namespace
+
+void NoteTextRun(const FrameBuffer& target, TextRun run) {
+    CheckState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Add(s.pending[target.Pixels()], std::move(run));
+}
+
+void NoteTextCleared(const FrameBuffer& target) {
+    CheckState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.pending.erase(target.Pixels());
+}
+
+void NoteTextCovered(const FrameBuffer& dst, const RECT& area, const std::function<bool(const RECT&)>& opaqueAt) {
+    CheckState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = s.pending.find(dst.Pixels());
+    if (it == s.pending.end()) return;
+    auto& runs = it->second;
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [&](const TextRun& r) {
+                                  RECT both;
+                                  return IntersectRect(&both, &r.shown, &area) && SameRect(both, r.shown) &&
+                                         (!opaqueAt || opaqueAt(r.shown));
+                              }),
+               runs.end());
+}
+
+void NoteTextCopied(const FrameBuffer& dst, const FrameBuffer& src, const RECT& from, const RECT& to) {
+    CheckState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = s.pending.find(src.Pixels());
+    if (it == s.pending.end() || it->second.empty() || &src == &dst) return;
+    const int64_t fw = from.right - from.left, fh = from.bottom - from.top;
+    if (fw <= 0 || fh <= 0) return;
+    const int64_t tw = to.right - to.left, th = to.bottom - to.top;
+    auto map = [&](const RECT& r) {
+        return RECT{static_cast<LONG>(to.left + (r.left - from.left) * tw / fw),
+                    static_cast<LONG>(to.top + (r.top - from.top) * th / fh),
+                    static_cast<LONG>(to.left + (r.right - from.left) * tw / fw),
+                    static_cast<LONG>(to.top + (r.bottom - from.top) * th / fh)};
+    };
+    const RECT clip = dst.GetClip();
+    std::vector<TextRun> copied;
+    for (const TextRun& r : it->second) {
+        RECT part;
+        if (!IntersectRect(&part, &r.shown, &from)) continue;
+        TextRun c = r;
+        c.given = map(r.given);
+        c.ink = map(r.ink);
+        c.shown = map(part);
+        RECT onScreen;
+        if (!IntersectRect(&onScreen, &c.shown, &to) || !IntersectRect(&c.shown, &onScreen, &clip)) continue;
+        copied.push_back(std::move(c));
+    }
+    std::vector<TextRun>& runs = s.pending[dst.Pixels()];
+    for (TextRun& c : copied) Add(runs, std::move(c));
 }
 
 void NoteTextFramePresented(const uint32_t* pixels) {
     CheckState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
-    for (auto& [buffer, p] : s.pending) {
-        if (p.pixels != pixels) continue;
-        s.presented = std::move(p.runs);
-        p.runs.clear();
+    auto it = s.pending.find(pixels);
+    if (it == s.pending.end()) {
+        // A picture with no text on it.
+        s.presented.clear();
         return;
     }
-    // A picture with no text on it.
-    s.presented.clear();
+    s.presented = std::move(it->second);
+    s.pending.erase(it);
 }
 
 const std::vector<TextRun>& PresentedTextRuns() { return State().presented; }

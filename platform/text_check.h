@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ double TextContrast(uint32_t argb, std::vector<uint32_t> background);
 
 // Called by FrameBuffer::DrawText for each line it draws.
 void NoteTextRun(const FrameBuffer& target, TextRun run);
+// A picture resized or painted over whole: its runs are gone.
+void NoteTextCleared(const FrameBuffer& target);
+// Runs wholly inside area are painted over (when opaqueAt, given a run's
+// box, says what was painted there hides it).
+void NoteTextCovered(const FrameBuffer& dst, const RECT& area, const std::function<bool(const RECT&)>& opaqueAt);
+// A picture (or part of it, from) copied into another at to, scaled to its
+// size: the runs in it are now in the other too.
+void NoteTextCopied(const FrameBuffer& dst, const FrameBuffer& src, const RECT& from, const RECT& to);
 // Called when a picture is presented to the main window: its runs become
 // the runs of the frame on screen.
 void NoteTextFramePresented(const uint32_t* pixels);

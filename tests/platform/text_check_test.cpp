@@ -150,3 +150,37 @@ TEST_F(TextCheckTest, OffNothingIsNoted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextCheckTest, RunsOfAPictureComeAlongWhenItIsDrawnAndGoWhenPaintedOver) {
+    // A button picture with its label, moved into place as pictures are.
+    platform::FrameBuffer made(100, 30, 0xFF244C80u);
+    Draw(made, "Options", RECT{0, 0, 100, 30}, 0xFFFFFFFFu, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    platform::FrameBuffer button = std::move(made);
+    platform::FrameBuffer screen(400, 300, 0xFF000000u);
+    screen.Blit(50, 100, button);
+    screen.StretchBlit(RECT{200, 200, 400, 260}, button);
+    const auto& runs = Shown(screen);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "Options");
+    EXPECT_EQ(runs[0].given.left, 50);
+    EXPECT_EQ(runs[0].given.top, 100);
+    EXPECT_GE(runs[0].ink.left, 50);
+    EXPECT_LE(runs[0].ink.right, 150);
+    EXPECT_EQ(runs[1].given.left, 200);
+    EXPECT_EQ(runs[1].given.bottom, 260);
+    EXPECT_GT(runs[0].contrast, 4.5);
+
+    // Painted over by an opaque panel: gone; under a see-through one: kept.
+    platform::FrameBuffer glass(400, 300, 0x40FFFFFFu), panel(200, 100, 0xFFEEEEEEu);
+    screen.Blit(50, 100, button);
+    screen.BlitBlend(0, 0, glass);
+    screen.Blit(0, 200, button);
+    screen.Blit(0, 180, panel);
+    const auto& after = Shown(screen);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].given.top, 100);
+}
+
+}  // namespace
