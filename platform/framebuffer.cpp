@@ -240,6 +240,9 @@ bool FrameBuffer::Resize(int width, int height, uint32_t fill) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    // Fresh pixels may sit where a freed picture's were.
+    if (TextCheckOn()) [[unlikely]]
+        NoteTextCleared(*this);
     clip_ = Bounds();
     return true;
 }
