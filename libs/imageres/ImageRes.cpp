@@ -400,14 +400,15 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2099] = {512, 370, Look::Panel, ""};
     t[2100] = {88, 370, Look::Panel, ""};
     for (unsigned short id : {2101, 2102, 2103, 2104}) t[id] = {576, 30, Look::Strip, ""};
-    t[2108] = {107, 22, Look::ButtonUp, ""};
+    // The Defaults button and the closed drop lists carry dark labels: light faces.
+    t[2108] = {107, 22, Look::Panel, ""};
     t[2109] = {107, 22, Look::ButtonDown, ""};
     t[2111] = {43, 36, Look::ButtonUp, "OK"};
     t[2112] = {43, 36, Look::ButtonDown, "OK"};
     t[2113] = {108, 36, Look::ButtonUp, "Cancel"};
     t[2114] = {108, 36, Look::ButtonDown, "Cancel"};
     for (unsigned short base : {2120, 2140}) {
-        t[base] = {150, 24, Look::ButtonUp, ""};
+        t[base] = {150, 24, Look::Panel, ""};
         t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::ButtonDown, ""};
         t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
     }
