@@ -149,11 +149,26 @@ void NoteTextCovered(const FrameBuffer& dst, const RECT& area, const std::functi
     auto it = s.pending.find(dst.Pixels());
     if (it == s.pending.end()) return;
     auto& runs = it->second;
+    // A run under the paint goes; one whose side is under it keeps the part
+    // that still shows.
     runs.erase(std::remove_if(runs.begin(), runs.end(),
-                              [&](const TextRun& r) {
+                              [&](TextRun& r) {
                                   RECT both;
-                                  return IntersectRect(&both, &r.shown, &area) && SameRect(both, r.shown) &&
-                                         (!opaqueAt || opaqueAt(r.shown));
+                                  if (!IntersectRect(&both, &r.shown, &area)) return false;
+                                  if (opaqueAt && !opaqueAt(both)) return false;
+                                  if (SameRect(both, r.shown)) return true;
+                                  RECT& v = r.shown;
+                                  // Over most of its height (or width), the paint hides that side.
+                                  const bool tall = (both.bottom - both.top) * 2 >= v.bottom - v.top;
+                                  const bool wide = (both.right - both.left) * 2 >= v.right - v.left;
+                                  if (tall && (area.left <= v.left || area.right >= v.right)) {
+                                      if (area.left <= v.left) v.left = area.right;
+                                      else v.right = area.left;
+                                  } else if (wide && (area.top <= v.top || area.bottom >= v.bottom)) {
+                                      if (area.top <= v.top) v.top = area.bottom;
+                                      else if (area.bottom >= v.bottom) v.bottom = area.top;
+                                  }
+                                  return IsRectEmpty(&v) != 0;
                               }),
                runs.end());
 }

@@ -48,8 +48,9 @@ double TextContrast(uint32_t argb, std::vector<uint32_t> background);
 void NoteTextRun(const FrameBuffer& target, TextRun run);
 // A picture resized or painted over whole: its runs are gone.
 void NoteTextCleared(const FrameBuffer& target);
-// Runs wholly inside area are painted over (when opaqueAt, given a run's
-// box, says what was painted there hides it).
+// Runs wholly inside area are painted over, and the sides of runs under it
+// are hidden (when opaqueAt, given the part of a run under it, says what was
+// painted there hides it).
 void NoteTextCovered(const FrameBuffer& dst, const RECT& area, const std::function<bool(const RECT&)>& opaqueAt);
 // A picture (or part of it, from) copied into another at to, scaled to its
 // size: the runs in it are now in the other too.

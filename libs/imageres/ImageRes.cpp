@@ -34,7 +34,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     for (unsigned short id : {1002, 1017, 11131, 11135}) t[id] = {1024, 768, Look::Background, ""};
     t[11144] = {380, 180, Look::Panel, ""};  // message box picture
     t[11147] = {380, 180, Look::Panel, ""};  // message box background
-    t[11145] = {75, 19, Look::ButtonUp, ""};
+    // Message box buttons: a light face under their dark-blue labels.
+    t[11145] = {75, 19, Look::Panel, ""};
     t[11146] = {75, 19, Look::ButtonDown, ""};
     t[11134] = {296, 20, Look::Bar, ""};  // load progress bar
     t[12960] = {123, 40, Look::Panel, ""};  // tooltip frame

@@ -184,3 +184,20 @@ TEST_F(TextCheckTest, RunsOfAPictureComeAlongWhenItIsDrawnAndGoWhenPaintedOver) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextCheckTest, ABoxOverTheSideOfARunHidesThatSideOnly) {
+    platform::FrameBuffer screen(400, 200, 0xFF000000u), box(200, 100, 0xFFEEEEEEu);
+    Draw(screen, "Automatic detail", RECT{10, 20, 200, 40}, 0xFFFFFFFFu);
+    Draw(screen, "Tree distance", RECT{150, 60, 300, 80}, 0xFFFFFFFFu);
+    screen.Blit(100, 10, box);
+    Draw(screen, "Options", RECT{105, 20, 300, 40}, 0xFF000000u);
+    const auto& runs = Shown(screen);
+    ASSERT_EQ(runs.size(), 2u) << "the run mostly under the box is gone";
+    EXPECT_EQ(runs[0].text, "Automatic detail");
+    EXPECT_LE(runs[0].shown.right, 100);
+    EXPECT_TRUE(platform::TextRunOverlaps(runs).empty());
+}
+
+}  // namespace

@@ -234,12 +234,17 @@ TEST(Tour, RecordBookOptionsAndPromotions) {
     Tour(options)
         .Do("0 wait state 102\n500 click 189 370\n0 wait state 118\n")
         .Look(800, "options-course")
-        .Do("900 click 301 177\n")
-        .Look(1300, "options-video")
-        .Do("1400 click 419 177\n")
-        .Look(1800, "options-game")
-        .Do("1900 click 537 177\n")
-        .Look(2300, "options-sound")
+        // Custom detail asks first: a message box over the page; No keeps it.
+        .Do("850 click 140 236\n")
+        .Look(1150, "options-question")
+        .Do("1250 click 545 373\n")
+        .Look(1500, "options-course-again")
+        .Do("1600 click 301 177\n")
+        .Look(2000, "options-video")
+        .Do("2100 click 419 177\n")
+        .Look(2500, "options-game")
+        .Do("2600 click 537 177\n")
+        .Look(3000, "options-sound")
         .Run({"/NOINTRO"});
     ts::TempDir promo;
     ts::LinkInstall(promo);
