@@ -268,7 +268,15 @@ TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
         .Run({"/NOINTRO"});
     ts::TempDir sign;
     ts::LinkInstall(sign);
-    Tour(sign).Do("0 wait state 102\n600 click 265 416\n").Look(1800, "sign-in").Run({"/NOINTRO"});
+    // Sign in: a name typed, then the LAN finder (no peer: no games).
+    Tour(sign)
+        .Do("0 wait state 102\n600 click 265 416\n")
+        .Look(1800, "sign-in")
+        .Do("1900 click 465 331\n2000 type Sam\n")
+        .Look(2400, "sign-in-typed")
+        .Do("2500 click 731 582\n")
+        .Look(4000, "lan-games")
+        .Run({"/NOINTRO"});
 }
 
 // ---- a round, at both sizes ----------------------------------------------------
