@@ -608,8 +608,8 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             Label(fb, e.label, 0xFF000000);
             break;
         case Look::ButtonUp:
-            // Dark enough at the top for white labels.
-            fb.FillGradient(all, 0xFF4A76B0, 0xFF244C80);
+            // Dark enough at the top for white and yellow labels.
+            fb.FillGradient(all, 0xFF33609A, 0xFF1C3E6C);
             Bevel(fb, all, 0xFFB8D0F0, 0xFF10243C);
             Label(fb, e.label, 0xFFFFFFFF);
             break;
