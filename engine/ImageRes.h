@@ -23,6 +23,7 @@ enum class Look {
     Icon,        // a small square sign
     Ring,        // a round outline on a clear ground
     Dot,         // a round marker with a dark rim
+    Strip,       // a dark strip under light tab labels
 };
 
 struct BitmapLook {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/text_check.h"
 
 namespace platform {
 
@@ -208,11 +209,40 @@ std::string FontFileFor(const FontSpec& font) {
     return std::string(kFontDir) + (font.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
 }
 
+namespace {
+
+// The text check's note of a copy: runs painted over go, the source's runs
+// come along (from: the source rectangle, to: where it lands, drawn: the
+// part inside the clip).
+void NoteCopy(FrameBuffer& dst, const FrameBuffer& src, const RECT& from, const RECT& to, const RECT& drawn,
+              float opacity) {
+    if (IsRectEmpty(&drawn)) return;
+    const int64_t fw = from.right - from.left, fh = from.bottom - from.top;
+    const int64_t tw = to.right - to.left, th = to.bottom - to.top;
+    // What lands on a run's middle hides it when it is (nearly) opaque.
+    auto opaqueAt = [&](const RECT& r) {
+        if (opacity < 0.9f || tw <= 0 || th <= 0) return false;
+        const int64_t mx = (static_cast<int64_t>(r.left) + r.right) / 2, my = (static_cast<int64_t>(r.top) + r.bottom) / 2;
+        const int sx = static_cast<int>(from.left + (mx - to.left) * fw / tw);
+        const int sy = static_cast<int>(from.top + (my - to.top) * fh / th);
+        return (src.GetPixel(sx, sy) >> 24) >= 230;
+    };
+    NoteTextCovered(dst, drawn, opaqueAt);
+    NoteTextCopied(dst, src, from, to);
+}
+
+}  // namespace
+
 bool FrameBuffer::Resize(int width, int height, uint32_t fill) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (TextCheckOn()) [[unlikely]]
+        NoteTextCleared(*this);
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    // Fresh pixels may sit where a freed picture's were.
+    if (TextCheckOn()) [[unlikely]]
+        NoteTextCleared(*this);
     clip_ = Bounds();
     return true;
 }
@@ -235,6 +265,8 @@ void FrameBuffer::SetClip(const RECT* clip) {
 
 void FrameBuffer::Fill(const RECT* rect, uint32_t argb) {
     RECT r = rect ? Intersect(*rect, clip_) : clip_;
+    if (TextCheckOn() && !IsRectEmpty(&r)) [[unlikely]]
+        NoteTextCovered(*this, r, nullptr);
     for (int y = r.top; y < r.bottom; ++y) std::fill_n(&pixels_[static_cast<size_t>(y) * width_ + r.left], r.right - r.left, argb);
 }
 
@@ -265,6 +297,8 @@ void FrameBuffer::FillGradient(const RECT& rect, uint32_t top, uint32_t bottom) 
     if (h <= 0) return;
     // Only the rows inside the clip; the step is worked out in 64 bits for tall rectangles.
     int first = std::max(rect.top, clip_.top), last = std::min(rect.bottom, clip_.bottom);
+    if (TextCheckOn()) [[unlikely]]
+        NoteTextCovered(*this, Intersect(rect, clip_), nullptr);
     for (int y = first; y < last; ++y) {
         unsigned t = static_cast<unsigned>((static_cast<int64_t>(y) - rect.top) * 255 / std::max<int64_t>(1, h - 1));
         uint32_t c = BlendPixel(top | 0xFF000000u, bottom, t);
@@ -278,6 +312,8 @@ void FrameBuffer::Blit(int x, int y, const FrameBuffer& src, const RECT* srcRect
     if (IsRectEmpty(&s)) return;
     RECT d = Placed(x, y, s.right - s.left, s.bottom - s.top);
     RECT c = Intersect(d, clip_);
+    if (TextCheckOn()) [[unlikely]]
+        NoteCopy(*this, src, s, d, c, 1.0f);
     for (int row = c.top; row < c.bottom; ++row) {
         const uint32_t* from = src.Pixels() + static_cast<size_t>(s.top + row - y) * src.Pitch() + s.left + (c.left - x);
         std::copy_n(from, c.right - c.left, &pixels_[static_cast<size_t>(row) * width_ + c.left]);
@@ -290,6 +326,8 @@ void FrameBuffer::BlitBlend(int x, int y, const FrameBuffer& src, const RECT* sr
     unsigned op = static_cast<unsigned>(std::lround(std::min(opacity, 1.0f) * 255.0f));
     RECT d = Placed(x, y, s.right - s.left, s.bottom - s.top);
     RECT c = Intersect(d, clip_);
+    if (TextCheckOn()) [[unlikely]]
+        NoteCopy(*this, src, s, d, c, opacity);
     for (int row = c.top; row < c.bottom; ++row) {
         const uint32_t* from = src.Pixels() + static_cast<size_t>(s.top + row - y) * src.Pitch() + s.left + (c.left - x);
         uint32_t* to = &pixels_[static_cast<size_t>(row) * width_ + c.left];
@@ -306,6 +344,8 @@ void FrameBuffer::StretchBlit(const RECT& dst, const FrameBuffer& src, const REC
     unsigned op = static_cast<unsigned>(std::lround(std::min(opacity, 1.0f) * 255.0f));
     RECT c = Intersect(dst, clip_);
     if (IsRectEmpty(&c)) return;
+    if (TextCheckOn()) [[unlikely]]
+        NoteCopy(*this, src, s, dst, c, opacity);
     int cw = c.right - c.left;
     // Source columns of the clipped span, stepped exactly (quotient and
     // remainder) instead of dividing per pixel; unscaled spans need none.
@@ -343,6 +383,51 @@ void FrameBuffer::TileBlit(const RECT& dst, const FrameBuffer& src, float opacit
     clip_ = saved;
 }
 
+namespace {
+
+// The text check's note of one line about to be drawn: the box of its
+// glyphs (coverage of a quarter or more), whether they leave the
+// rectangle, and the pixels under them before they are drawn.
+void NoteRun(const FrameBuffer& fb, const SDL_Surface* glyphs, int x, int y, const std::string& line,
+             const RECT& given, UINT format, const RECT& clip, const RECT& drawn, uint32_t argb, unsigned alpha,
+             long call) {
+    RECT ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int row = 0; row < glyphs->h; ++row) {
+        const uint32_t* from =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) + static_cast<size_t>(row) * glyphs->pitch);
+        for (int px = 0; px < glyphs->w; ++px) {
+            if ((from[px] >> 24) < 64) continue;
+            ink.left = std::min<LONG>(ink.left, x + px);
+            ink.right = std::max<LONG>(ink.right, x + px + 1);
+            ink.top = std::min<LONG>(ink.top, y + row);
+            ink.bottom = std::max<LONG>(ink.bottom, y + row + 1);
+        }
+    }
+    if (ink.left >= ink.right) return;
+    RECT shown = Intersect(ink, drawn);
+    // Nothing of it shows inside the picture's clip (a frame stepped but not painted).
+    RECT inClip = Intersect(ink, clip);
+    if (IsRectEmpty(&inClip)) return;
+    RECT allowed = (format & DT_NOCLIP) ? fb.Bounds() : Intersect(given, fb.Bounds());
+    TextRun run;
+    run.text = line;
+    run.given = given;
+    run.ink = ink;
+    run.shown = shown;
+    run.call = call;
+    run.argb = (argb & 0x00FFFFFFu) | (alpha << 24);
+    run.clipped = ink.left < allowed.left || ink.top < allowed.top || ink.right > allowed.right ||
+                  ink.bottom > allowed.bottom;
+    std::vector<uint32_t> under;
+    RECT box = Intersect(ink, fb.Bounds());
+    for (int row = box.top; row < box.bottom; ++row)
+        for (int px = box.left; px < box.right; ++px) under.push_back(fb.GetPixel(px, row));
+    run.contrast = TextContrast(run.argb, std::move(under));
+    NoteTextRun(fb, std::move(run));
+}
+
+}  // namespace
+
 int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format, const FontSpec& fontSpec,
                           uint32_t argb, float opacity) {
     if (!text || !rect) return 0;
@@ -375,6 +460,8 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
 
     RECT saved = clip_;
     if (!(format & DT_NOCLIP)) clip_ = Intersect(*rect, saved);
+    static long calls = 0;
+    const long call = ++calls;
     unsigned op = static_cast<unsigned>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
     unsigned colourAlpha = (argb >> 24) * op / 255;
     SDL_Color white{255, 255, 255, 255};
@@ -392,6 +479,8 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
                     else if (format & DT_RIGHT) x = toInt(static_cast<int64_t>(rect->right) - conv->w);
                     RECT d = Placed(x, y, conv->w, conv->h);
                     RECT c = Intersect(d, clip_);
+                    if (TextCheckOn()) [[unlikely]]
+                        NoteRun(*this, conv, x, y, l, *rect, format, saved, c, argb, colourAlpha, call);
                     for (int row = c.top; row < c.bottom; ++row) {
                         const uint32_t* from = reinterpret_cast<const uint32_t*>(
                             static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(row - y) * conv->pitch);

@@ -18,6 +18,7 @@
 #include "platform/internal.h"
 #include "platform/mfc_app.h"
 #include "platform/platform.h"
+#include "platform/text_check.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ bool SaveScreenshot(const std::string& path) {
     detail::DrawNowIfStale();
     HWND__* w = detail::MainWindow();
     if (!w || w->lastFrame.empty()) return false;
-    return SavePng(path, w->lastFrame.data(), w->frameWidth, w->frameHeight, w->frameWidth);
+    if (!SavePng(path, w->lastFrame.data(), w->frameWidth, w->frameHeight, w->frameWidth)) return false;
+    if (TextCheckOn()) WriteTextCheck(path);
+    return true;
 }
 
 void SetWindowActive(HWND hwnd, bool active) {

@@ -12,6 +12,7 @@
 #include "engine/Texture.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "platform/text_check.h"
 
 namespace {
 
@@ -394,6 +395,7 @@ HRESULT CDirect3DDevice8::EndSceneBase() {
 HRESULT CDirect3DDevice8::Present(const RECT*, const RECT*, HWND w, const void*) {
     if (!target || target->IsEmpty()) return E_FAIL;
     HWND to = w ? w : (display ? display->GetWindow() : nullptr);
+    if (platform::TextCheckOn()) platform::NoteTextFramePresented(target->Pixels());
     if (to) platform::PresentFrame(to, target->Pixels(), target->Width(), target->Height(), target->Pitch());
     ++presents;
     return S_OK;

@@ -34,7 +34,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     for (unsigned short id : {1002, 1017, 11131, 11135}) t[id] = {1024, 768, Look::Background, ""};
     t[11144] = {380, 180, Look::Panel, ""};  // message box picture
     t[11147] = {380, 180, Look::Panel, ""};  // message box background
-    t[11145] = {75, 19, Look::ButtonUp, ""};
+    // Message box buttons: a light face under their dark-blue labels.
+    t[11145] = {75, 19, Look::Panel, ""};
     t[11146] = {75, 19, Look::ButtonDown, ""};
     t[11134] = {296, 20, Look::Bar, ""};  // load progress bar
     t[12960] = {123, 40, Look::Panel, ""};  // tooltip frame
@@ -42,7 +43,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12100] = {750, 490, Look::Panel, ""};
     t[12101] = {8, 20, Look::ButtonUp, ""};
     t[12131] = {8, 20, Look::ButtonUp, ""};
-    t[12132] = {100, 24, Look::ButtonUp, ""};
+    // The results cards' buttons: a light face under their dark-blue labels.
+    t[12132] = {100, 24, Look::Panel, ""};
     t[12133] = {100, 24, Look::ButtonDown, ""};
     t[13210] = {400, 436, Look::Panel, ""};
     t[12130] = {400, 400, Look::Panel, ""};  // leaderboard
@@ -154,9 +156,12 @@ std::map<unsigned short, Entry> BuiltIn() {
     // right parts), the tab strips, the page frame and the page picture.
     t[1481] = {512, 400, Look::Background, ""};
     t[1482] = {106, 400, Look::Background, ""};
-    t[1485] = {340, 26, Look::Panel, ""};
-    t[1486] = {340, 26, Look::Panel, ""};
-    t[1487] = {340, 26, Look::Panel, ""};
+    t[1485] = {340, 26, Look::Strip, ""};
+    // The event editor's tab strips (first, second tab open).
+    t[2652] = {220, 32, Look::Strip, ""};
+    t[2653] = {220, 32, Look::Strip, ""};
+    t[1486] = {340, 26, Look::Strip, ""};
+    t[1487] = {340, 26, Look::Strip, ""};
     t[1488] = {340, 315, Look::Background, ""};
     t[1492] = {336, 105, Look::Background, ""};
     // Drop-down lists (drop button down, up; frame of the open list) and
@@ -233,7 +238,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     // The header band behind the title: left part from x 40, right part from x 600.
     t[12149] = {560, 40, Look::Background, ""};
     t[12150] = {160, 40, Look::Background, ""};
-    for (unsigned short id : {12152, 12153, 12154, 12155, 12156}) t[id] = {616, 34, Look::Panel, ""};
+    for (unsigned short id : {12152, 12153, 12154, 12155, 12156}) t[id] = {616, 34, Look::Strip, ""};
     t[12159] = {107, 36, Look::ButtonUp, "Done"};
     t[12160] = {107, 36, Look::ButtonDown, "Done"};
     t[12161] = {12, 230, Look::Bar, ""};
@@ -396,15 +401,16 @@ std::map<unsigned short, Entry> BuiltIn() {
     }
     t[2099] = {512, 370, Look::Panel, ""};
     t[2100] = {88, 370, Look::Panel, ""};
-    for (unsigned short id : {2101, 2102, 2103, 2104}) t[id] = {576, 30, Look::Panel, ""};
-    t[2108] = {107, 22, Look::ButtonUp, ""};
+    for (unsigned short id : {2101, 2102, 2103, 2104}) t[id] = {576, 30, Look::Strip, ""};
+    // The Defaults button and the closed drop lists carry dark labels: light faces.
+    t[2108] = {107, 22, Look::Panel, ""};
     t[2109] = {107, 22, Look::ButtonDown, ""};
     t[2111] = {43, 36, Look::ButtonUp, "OK"};
     t[2112] = {43, 36, Look::ButtonDown, "OK"};
     t[2113] = {108, 36, Look::ButtonUp, "Cancel"};
     t[2114] = {108, 36, Look::ButtonDown, "Cancel"};
     for (unsigned short base : {2120, 2140}) {
-        t[base] = {150, 24, Look::ButtonUp, ""};
+        t[base] = {150, 24, Look::Panel, ""};
         t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::ButtonDown, ""};
         t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
     }
@@ -587,6 +593,15 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             fb.FillGradient(all, Shade(0xFF2E6B3C, tone), Shade(0xFF0C2A16, tone));
             RECT band{0, fb.Height() * 2 / 3, fb.Width(), fb.Height() * 2 / 3 + std::max(1, fb.Height() / 96)};
             fb.FillBlend(band, 0x40FFFFFF);
+            // Full-screen backdrops and the bottom band of the forward and
+            // back screens (1063-1065, 512 to 600) have a light strip along
+            // the bottom: the screens put their status line and the version
+            // there in dark text.
+            const bool bottomBand = id >= 1063 && id <= 1065;
+            if (bottomBand || (fb.Width() >= 800 && fb.Height() >= 600)) {
+                RECT foot{0, bottomBand ? 60 : fb.Height() * 23 / 25, fb.Width(), fb.Height()};
+                fb.FillGradient(foot, 0xFFE4ECDE, 0xFFC4D4BE);
+            }
             Label(fb, e.label, 0xFFE8F0E8);
             break;
         }
@@ -602,7 +617,8 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             Label(fb, e.label, 0xFF000000);
             break;
         case Look::ButtonUp:
-            fb.FillGradient(all, 0xFF5A86C0, 0xFF244C80);
+            // Dark enough at the top for white and yellow labels.
+            fb.FillGradient(all, 0xFF33609A, 0xFF1C3E6C);
             Bevel(fb, all, 0xFFB8D0F0, 0xFF10243C);
             Label(fb, e.label, 0xFFFFFFFF);
             break;
@@ -610,6 +626,10 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             fb.FillGradient(all, 0xFFF0B848, 0xFFB87818);
             Bevel(fb, all, 0xFF603808, 0xFFFFE0A0);
             Label(fb, e.label, 0xFF000000);
+            break;
+        case Look::Strip:
+            fb.FillGradient(all, 0xFF1A241E, 0xFF0A100C);
+            fb.FrameRect(all, 0xFF24452D);
             break;
         case Look::Bar:
             fb.FillGradient(all, 0xFFFFD860, 0xFFD08A10);

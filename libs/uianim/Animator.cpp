@@ -10,6 +10,7 @@
 #include "engine/Render3D.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "platform/text_check.h"
 
 namespace {
 
@@ -266,7 +267,8 @@ bool Animator::Draw() {
     painted.SetRectEmpty();
     if (!target || target->IsEmpty()) return false;
     CRect bounds(0, 0, target->Width(), target->Height());
-    bool whole = fullRedraw || target != lastTarget || target->Width() != lastWidth || target->Height() != lastHeight;
+    // The text check notes the runs of whole frames.
+    bool whole = fullRedraw || platform::TextCheckOn() || target != lastTarget || target->Width() != lastWidth || target->Height() != lastHeight;
     std::vector<Animate*> snapshot = list;
     PrepFrames(snapshot);
 

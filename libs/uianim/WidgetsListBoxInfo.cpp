@@ -180,8 +180,12 @@ void ListBoxInfo::DrawRows(int first, int end, int top, bool marks) {
             platform::FrameBuffer* target = Target();
             RECT bar;
             if (target && IntersectRect(&bar, &row, &rect)) {
-                unsigned alpha = static_cast<unsigned>(std::lround(0x50 * DrawOpacity()));
-                target->FillBlend(bar, (alpha << 24) | (platform::ColorFromColorRef(color) & 0x00FFFFFFu));
+                // The bar sets the selected row off from what is behind and
+                // from its own text: light under dark text, dark under light.
+                const unsigned luma = (54u * GetRValue(color) + 183u * GetGValue(color) + 19u * GetBValue(color)) / 256u;
+                const bool darkText = luma < 110;
+                unsigned alpha = static_cast<unsigned>(std::lround((darkText ? 0xC8 : 0xC0) * DrawOpacity()));
+                target->FillBlend(bar, (alpha << 24) | (darkText ? 0x00D8E4F4u : 0x00283C58u));
             }
         }
         drawLine = i;

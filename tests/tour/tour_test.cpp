@@ -1,0 +1,351 @@
+// A tour of the screens a player meets in single-player, in the built
+// program with the text check on: each screen is screenshotted, and every
+// text drawn on a screenshotted frame must stand out from what is behind it
+// (contrast 4.5:1 or more), fit its rectangle, and keep clear of the other
+// texts; no text the program asks for may be missing. The menus are laid
+// out for 800 x 600; a round is toured at 800 x 600 and at 1024 x 768.
+// Screenshots are kept in VO_KEEP_SCREENSHOTS (as tour-NAME.png) when set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Player.h"
+#include "engine/RenderSettings.h"
+#include "platform/registry.h"
+#include "tests/support/RoundSettings.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+constexpr double kMinContrast = 4.5;
+
+// Faults the tour finds that are not mended on this branch: the layout
+// faults another change mends (the layout of those screens), and the texts
+// listed in the closing notes. Screen "" matches every screen; kind is
+// "contrast", "cut" or "overlap". Remove an entry once its fault is mended.
+struct Known {
+    const char* screen;
+    const char* text;
+    const char* kind;
+};
+const Known kKnown[] = {
+#include "tests/tour/known_faults.inc"
+};
+
+bool IsKnown(const std::string& screen, const std::string& text, const std::string& kind) {
+    for (const Known& k : kKnown) {
+        if (*k.screen && screen != k.screen) continue;
+        if (text == k.text && kind == k.kind) return true;
+    }
+    return false;
+}
+
+struct Run {
+    double contrast = 0;
+    bool clipped = false;
+    std::string colour, given, ink, text;
+};
+
+struct Shot {
+    std::vector<Run> runs;
+    std::vector<std::pair<size_t, size_t>> overlaps;
+};
+
+// The check file's blocks by screenshot name (the file name without .png).
+std::map<std::string, Shot> ReadCheck(const std::string& path) {
+    std::map<std::string, Shot> shots;
+    std::istringstream in(ts::ReadFile(path));
+    Shot* current = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("screenshot ", 0) == 0) {
+            std::string file = line.substr(11);
+            size_t slash = file.rfind('/');
+            std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+            if (name.size() > 4) name.resize(name.size() - 4);
+            current = &(shots[name] = Shot{});
+        } else if (current && line.rfind("run ", 0) == 0) {
+            Run r;
+            std::istringstream fields(line);
+            std::string word, index, clipped;
+            fields >> word >> index >> word >> r.contrast >> word >> clipped >> word >> r.colour >> word >> r.given >>
+                word >> r.ink >> word;
+            r.clipped = clipped == "1";
+            size_t at = line.find(" text ");
+            r.text = at == std::string::npos ? "" : line.substr(at + 6);
+            current->runs.push_back(r);
+        } else if (current && line.rfind("overlap ", 0) == 0) {
+            size_t a = 0, b = 0;
+            if (std::sscanf(line.c_str(), "overlap %zu %zu", &a, &b) == 2) current->overlaps.emplace_back(a, b);
+        }
+    }
+    return shots;
+}
+
+// A program run through some screens: each Look screenshots one.
+class Tour {
+public:
+    explicit Tour(const ts::TempDir& dir) : dir_(dir) {}
+    Tour& Do(const std::string& lines) {
+        script_ += lines;
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            int at = 0;
+            std::string verb;
+            fields >> at >> verb;
+            // The times after a wait count from it.
+            last_ = verb == "wait" ? 0 : std::max(last_, at);
+        }
+        return *this;
+    }
+    // A screenshot named after the screen, ms after the last wait.
+    Tour& Look(int ms, const std::string& screen) {
+        screens_.push_back(screen);
+        last_ = std::max(last_, ms);
+        script_ += ts::Shot(dir_, ms, screen + ".png");
+        return *this;
+    }
+    // Runs the program and checks every screen it was asked to look at.
+    void Run(const std::vector<std::string>& args) {
+        script_ += std::to_string(last_ + 500) + " quit\n";
+        // A run that is stuck (a click that missed) ends at the bound.
+        auto run = ts::RunAndRead(dir_, args, script_, 120000,
+                                  {{"VO_TEXT_CHECK", dir_.File("text-check.txt")}, {"VO_DEBUG_CATEGORIES", "Text"}});
+        EXPECT_TRUE(run.ended) << run.log;
+        std::istringstream debug(run.debugLog);
+        for (std::string line; std::getline(debug, line);)
+            if (line.find("missing text") != std::string::npos) ADD_FAILURE() << line;
+        auto shots = ReadCheck(dir_.File("text-check.txt"));
+        for (const std::string& screen : screens_) {
+            ts::Keep(dir_.File(screen + ".png"), "tour-" + screen + ".png");
+            auto it = shots.find(screen);
+            if (it == shots.end()) {
+                ADD_FAILURE() << screen << ": not reached\n" << run.log;
+                continue;
+            }
+            Check(screen, it->second);
+        }
+    }
+
+private:
+    static void Check(const std::string& screen, const Shot& shot) {
+        EXPECT_FALSE(shot.runs.empty()) << screen << ": no text at all";
+        for (const auto& r : shot.runs) {
+            // Dimmed to half or less: a control that is off, which needs no contrast.
+            const bool inactive = r.colour.size() == 9 && std::stoul(r.colour.substr(1, 2), nullptr, 16) <= 0x80;
+            if (!inactive && !IsKnown(screen, r.text, "contrast"))
+                EXPECT_GE(r.contrast, kMinContrast) << screen << ": \"" << r.text << "\" has contrast " << r.contrast
+                                                << " (colour " << r.colour << ", ink " << r.ink << ")";
+            if (r.clipped && !IsKnown(screen, r.text, "cut"))
+                ADD_FAILURE() << screen << ": \"" << r.text << "\" is cut by its box " << r.given << " (glyphs "
+                              << r.ink << ")";
+        }
+        for (const auto& [a, b] : shot.overlaps) {
+            if (a >= shot.runs.size() || b >= shot.runs.size()) continue;
+            const auto &x = shot.runs[a], &y = shot.runs[b];
+            if (IsKnown(screen, x.text, "overlap") || IsKnown(screen, y.text, "overlap")) continue;
+            ADD_FAILURE() << screen << ": \"" << x.text << "\" (glyphs " << x.ink << ") overlaps \"" << y.text
+                          << "\" (glyphs " << y.ink << ")";
+        }
+    }
+
+    const ts::TempDir& dir_;
+    std::string script_;
+    std::vector<std::string> screens_;
+    int last_ = 0;
+};
+
+// ---- the menus (800 x 600) ----------------------------------------------------
+
+TEST(Tour, TitleAndMainMenu) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    Tour(dir).Do("0 wait state 153\n").Look(800, "title").Run({});
+    ts::TempDir menu;
+    ts::LinkInstall(menu);
+    Tour(menu).Do("0 wait state 102\n").Look(800, "main-menu").Run({"/NOINTRO"});
+}
+
+TEST(Tour, GameSetupWhosPlayingAndCourse) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    Tour(dir)
+        .Do("0 wait state 102\n1600 click 219 233\n0 wait state 156\n")
+        .Look(1000, "setup")
+        .Do("1100 click 200 251\n")
+        .Look(1500, "setup-season")
+        .Do("1600 click 200 288\n")
+        .Look(2000, "setup-stroke")
+        .Do("2100 click 531 204\n")
+        .Look(2500, "setup-rules")
+        .Do("2600 click 639 204\n")
+        .Look(3000, "setup-side-games")
+        .Do("3100 click 736 582\n0 wait state 106\n")
+        .Look(1000, "whos-playing")
+        .Do("1100 click 736 582\n0 wait state 155\n")
+        .Look(1500, "course")
+        .Run({"/NOINTRO"});
+}
+
+TEST(Tour, GolferEditorAndCareer) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    Tour(dir)
+        .Do("0 wait state 102\n1600 click 219 233\n0 wait state 156\n1000 click 200 288\n"
+            "2000 click 736 582\n0 wait state 106\n1000 click 160 251\n1300 click 600 407\n0 wait state 108\n")
+        .Look(1500, "editor")
+        .Do("1600 click 294 202\n")
+        .Look(2000, "editor-equipment")
+        .Do("2100 click 185 202\n")
+        .Look(2500, "editor-appearance")
+        .Run({"/NOINTRO"});
+    ts::TempDir career;
+    ts::LinkInstall(career);
+    Tour(career).Do("0 wait state 102\n1600 click 276 184\n0 wait state 188\n").Look(1800, "career").Run({"/NOINTRO"});
+}
+
+TEST(Tour, RecordBookOptionsAndPromotions) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    Tour(dir)
+        .Do("0 wait state 102\n1500 click 225 325\n0 wait screen Record Book\n")
+        .Look(1000, "records")
+        .Do("1100 click 401 208\n")
+        .Look(1500, "records-overall")
+        .Do("1600 click 519 208\n")
+        .Look(2000, "records-courses")
+        .Do("2100 click 637 208\n")
+        .Look(2500, "records-seasons")
+        .Do("2600 click 180 325\n")
+        .Look(3000, "records-money")
+        .Run({"/NOINTRO"});
+    ts::TempDir options;
+    ts::LinkInstall(options);
+    Tour(options)
+        .Do("0 wait state 102\n500 click 189 370\n0 wait state 118\n")
+        .Look(800, "options-course")
+        // Custom detail asks first: a message box over the page; No keeps it.
+        .Do("850 click 140 236\n")
+        .Look(1150, "options-question")
+        .Do("1250 click 545 373\n")
+        .Look(1500, "options-course-again")
+        .Do("1600 click 301 177\n")
+        .Look(2000, "options-video")
+        .Do("2100 click 419 177\n")
+        .Look(2500, "options-game")
+        .Do("2600 click 537 177\n")
+        .Look(3000, "options-sound")
+        .Run({"/NOINTRO"});
+    ts::TempDir promo;
+    ts::LinkInstall(promo);
+    Tour(promo)
+        .Do("0 wait state 102\n600 click 334 460\n")
+        .Look(1100, "promotions")
+        .Do("1200 click 560 300\n")
+        .Look(2200, "credits")
+        .Run({"/NOINTRO"});
+}
+
+TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    Tour(dir)
+        .Do("0 wait state 102\n1600 click 219 233\n0 wait state 156\n1000 click 200 251\n"
+            "2500 click 409 389\n0 wait state 140\n1500 type Tour\n1700 key RETURN\n")
+        .Look(2200, "season-schedule")
+        .Do("2500 click 190 482\n0 wait state 145\n")
+        .Look(1500, "event-editor")
+        .Run({"/NOINTRO"});
+    ts::TempDir sign;
+    ts::LinkInstall(sign);
+    // Sign in: a name typed, then the LAN finder (no peer: no games).
+    Tour(sign)
+        .Do("0 wait state 102\n600 click 265 416\n")
+        .Look(1800, "sign-in")
+        .Do("1900 click 465 331\n2000 type Sam\n")
+        .Look(2400, "sign-in-typed")
+        .Do("2500 click 731 582\n")
+        .Look(4000, "lan-games")
+        .Run({"/NOINTRO"});
+}
+
+// ---- a round, at both sizes ----------------------------------------------------
+
+struct Size {
+    const char* name;
+    ScreenModeE mode;
+};
+
+class RoundTour : public ::testing::TestWithParam<Size> {
+protected:
+    void Store(const ts::TempDir& dir) {
+        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+        platform::ReloadRegistry();
+        CRenderSettings settings;
+        settings.SetVideoMode(GetParam().mode);
+        EXPECT_TRUE(settings.SaveToRegistry());
+        platform::ReloadRegistry();
+    }
+    std::string Name(const std::string& screen) { return std::string(GetParam().name) + "-" + screen; }
+};
+
+// A person on the tee: the HUD, the overhead map and the game menu (F10);
+// in a second round, the caddie book.
+TEST_P(RoundTour, PersonOnTheTee) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
+    Store(dir);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n")
+        .Look(1500, Name("hud"))
+        .Do("1600 key O\n")
+        .Look(2000, Name("overhead"))
+        .Do("2100 key O\n2300 key F10\n")
+        .Look(2800, Name("game-menu"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+    ts::TempDir book;
+    ts::WriteRoundSettings(book, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    Store(book);
+    Tour(book)
+        .Do("0 wait ready Alex 1\n800 keydown CTRL\n850 key B\n900 keyup CTRL\n0 wait screen Caddie Book\n")
+        .Look(1000, Name("caddie-book"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// Computer golfers play the hole: the board at the end of the round and the card.
+TEST_P(RoundTour, EndOfRound) {
+    ts::TempDir dir;
+    // A tournament of one hole: the board, then the card.
+    ts::WriteRoundSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
+                           [](CGameSettings& settings) {
+                               settings.TypeOfPlay(1);
+                               settings.ShotClockTime(0);
+                               settings.Tournament(true);
+                               settings.SuddenDeath(false);
+                           });
+    Store(dir);
+    Tour(dir)
+        .Do("0 wait hole 1\n")
+        .Look(1500, Name("hud-computer"))
+        .Do("2100 wait state 132\n0 wait screen Leaderboard\n")
+        .Look(600, Name("end-board"))
+        .Do("800 key TAB\n900 wait screen Scorecard\n")
+        .Look(600, Name("card"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundTour,
+                         ::testing::Values(Size{"800", SCREENMODE_800x600}, Size{"1024", SCREENMODE_1024x768}),
+                         [](const auto& info) { return std::string("At") + info.param.name; });
+
+}  // namespace
