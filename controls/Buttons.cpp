@@ -163,7 +163,7 @@ CRadioButtonShell::CRadioButtonShell(CAnimatedDisplayShell* o, ButtonInfo* info,
 void CRadioButtonShell::PlaceBesideLabel(const POINT* topLeft, int pictureWidth, int pictureOffset) {
     // The label fills the rest of the control, never past its right edge.
     if (textInfo) {
-        textInfo->GetRect() = CRect(std::min(topLeft->x + pictureWidth + 2, static_cast<int>(bounds.right)),
+        textInfo->GetRect() = CRect(std::min(topLeft->x + pictureWidth + 1, static_cast<int>(bounds.right)),
                                     topLeft->y, bounds.right, bounds.bottom);
     }
     MoveAnim(topLeft->x, pictureOffset > 0 ? topLeft->y + pictureOffset : topLeft->y, 0);

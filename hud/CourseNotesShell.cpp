@@ -117,7 +117,9 @@ CourseNotesShell::CourseNotesShell(CaddieBookShell* owner, const RECT& bounds)
     for (int i = 0; i < kInfoCells; ++i) {
         const CellPlace& c = kCells[i];
         CString label = c.text ? GetString(c.text) : CString("");
-        cells[i] = MakeText(static_cast<const char*>(label), CRect(c.x, c.y, c.x + c.w, c.y + c.h), 14, 37, 0);
+        // Values ("329 yds") are a size smaller than the labels so that they fit their cells.
+        cells[i] = MakeText(static_cast<const char*>(label), CRect(c.x, c.y, c.x + c.w, c.y + c.h), c.text ? 14 : 12,
+                            37, 0);
     }
 
     // The notes editor: one run of text, at most 295 characters.

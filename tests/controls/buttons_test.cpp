@@ -170,7 +170,7 @@ TEST_F(ButtonsTest, CheckBoxFlipsOnEveryPressWithoutAGroup) {
     EXPECT_EQ(*box->GetRect(), (RECT{100, 100, 300, 121}));
     EXPECT_EQ(box->GetId(), 0x2345u) << "the id is kept to 16 bits";
     EXPECT_EQ(label->format, 36u);
-    EXPECT_EQ(label->GetRect(), CRect(119, 100, 300, 121)) << "the label sits right of the box, inside the control";
+    EXPECT_EQ(label->GetRect(), CRect(118, 100, 300, 121)) << "the label sits right of the box, inside the control";
     // The picture covers the control and holds the box alone at its left,
     // centred up and down: nothing of it under the label.
     EXPECT_EQ(box->GetFrame()->CPos().x, 100.0f);
@@ -186,7 +186,7 @@ TEST_F(ButtonsTest, CheckBoxFlipsOnEveryPressWithoutAGroup) {
     POINT at{200, 300};
     SIZE size{200, 21};
     box->Move(&at, &size);
-    EXPECT_EQ(label->GetRect(), CRect(219, 300, 400, 321));
+    EXPECT_EQ(label->GetRect(), CRect(218, 300, 400, 321));
     EXPECT_EQ(box->GetFrame()->CPos().x, 200.0f);
     EXPECT_EQ(box->GetFrame()->CPos().y, 300.0f);
 }
