@@ -17,6 +17,7 @@
 #include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
 #include "libs/golfsim/play/EngineGame.h"
+#include "libs/golfsim/play/Formats.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
@@ -464,7 +465,7 @@ protected:
             ASSERT_TRUE(round->PlaceBall(0, {pin.x + 6, pin.y, pin.z}));
             ASSERT_TRUE(round->TakeGimme(0));  // holed in one
             Game()->SyncPlayer(0);
-            expected += typeOfPlay == TOP_FORMAT_3 ? 2 + par - 1 : 1 - par;
+            expected += typeOfPlay == TOP_FORMAT_3 ? 2 + par - 1 : typeOfPlay == TOP_FORMAT_6 ? 1 : 1 - par;
             EXPECT_EQ(expected, p->RunningScore()) << "holed, the hole not yet finished";
             ASSERT_TRUE(round->PickUp(1));
             ASSERT_EQ(game.FinishHole(), 1);
@@ -478,6 +479,22 @@ protected:
 
 TEST_F(RunningScore, StrokePlayCountsAHoleOnceFromItsHoling) { PlayTwoHoles(TOP_DEFAULT); }
 TEST_F(RunningScore, StablefordCountsPoints) { PlayTwoHoles(TOP_FORMAT_3); }
+TEST_F(RunningScore, ParCompetitionCountsHolesWonAgainstPar) { PlayTwoHoles(TOP_FORMAT_6); }
+
+// What one hole adds to the running score, by format: in Stableford and a
+// par competition the higher score leads, so a worse hole never adds more.
+TEST(HoleScoreValue, EachFormatScoresAHoleItsOwnWay) {
+    struct Case {
+        int typeOfPlay, strokes, par, value;
+    } cases[] = {
+        {TOP_DEFAULT, 3, 4, -1}, {TOP_DEFAULT, 4, 4, 0},  {TOP_DEFAULT, 7, 4, 3},
+        {TOP_FORMAT_3, 3, 4, 3}, {TOP_FORMAT_3, 4, 4, 2}, {TOP_FORMAT_3, 5, 4, 1}, {TOP_FORMAT_3, 7, 4, 0},
+        {TOP_FORMAT_6, 3, 4, 1}, {TOP_FORMAT_6, 4, 4, 0}, {TOP_FORMAT_6, 5, 4, -1}, {TOP_FORMAT_6, 9, 4, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(golfsim::play::HoleScoreValue(c.typeOfPlay, c.strokes, c.par), c.value)
+            << c.typeOfPlay << ": " << c.strokes << " on a par " << c.par;
+}
 
 // The course statistics page over rounds as the game records them: figures
 // per finished round, nothing from a round left unfinished, nothing at all

@@ -106,8 +106,9 @@ int ChooseTeamBall(const std::vector<double>& distance, const std::vector<bool>&
 }
 
 int HoleScoreValue(int typeOfPlay, int strokes, int par) {
-    constexpr int kStableford = 3;
+    constexpr int kStableford = 3, kParCompetition = 6;
     if (typeOfPlay == kStableford) return std::max(0, 2 + par - strokes);
+    if (typeOfPlay == kParCompetition) return strokes < par ? 1 : strokes > par ? -1 : 0;
     return strokes - par;
 }
 

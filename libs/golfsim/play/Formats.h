@@ -45,7 +45,8 @@ constexpr int kSkillCount = 9;
 
 // What a finished hole adds to a golfer's running score: Stableford points
 // (type of play 3: 2 for a par, one more for each stroke under it, one less
-// for each over, never below 0), else the strokes against par.
+// for each over, never below 0), a par competition's hole against par (type
+// of play 6: 1 won, 0 halved, -1 lost), else the strokes against par.
 int HoleScoreValue(int typeOfPlay, int strokes, int par);
 // The skill played on a competition's n-th hole (0-based): the one chosen,
 // or all nine in turn when single is -2 (or out of range).
