@@ -481,6 +481,27 @@ TEST_F(RunningScore, StrokePlayCountsAHoleOnceFromItsHoling) { PlayTwoHoles(TOP_
 TEST_F(RunningScore, StablefordCountsPoints) { PlayTwoHoles(TOP_FORMAT_3); }
 TEST_F(RunningScore, ParCompetitionCountsHolesWonAgainstPar) { PlayTwoHoles(TOP_FORMAT_6); }
 
+// A penalty stroke given to a golfer in play (the shot clock's) is counted
+// on the hole's card and in the running score, not lost when the hole ends.
+TEST_F(FormatGame, APenaltyStrokeCountsOnTheCard) {
+    settings->GimmieDistance(36);
+    Start(TOP_DEFAULT, {"Moreau", "Okafor"}, 1, 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    auto* round = Game()->GetRound();
+    const int par = round->GetGolfer(0)->current.par;
+    const auto pin = round->Pin();
+    ASSERT_TRUE(round->PlaceBall(0, {pin.x + 6, pin.y, pin.z}));
+    golfers[0]->AddStroke();
+    EXPECT_EQ(golfers[0]->GetStrokesThisHole(), 1);
+    ASSERT_TRUE(round->TakeGimme(0));
+    ASSERT_TRUE(round->PickUp(1));
+    ASSERT_EQ(game.FinishHole(), 1);
+    EXPECT_EQ(golfers[0]->GetStrokesEntry(0), 2u) << "the holed stroke and the penalty";
+    EXPECT_EQ(golfers[0]->TotalScore(), 2 - par);
+    golfers[0]->AddStroke();  // between holes: nothing to add it to
+    EXPECT_EQ(golfers[0]->TotalScore(), 2 - par);
+}
+
 // What one hole adds to the running score, by format: in Stableford and a
 // par competition the higher score leads, so a worse hole never adds more.
 TEST(HoleScoreValue, EachFormatScoresAHoleItsOwnWay) {

@@ -380,6 +380,8 @@ protected:
         ASSERT_TRUE(game.Select(level->GetGameShell(0)->GetGameId()));
         golfer = game.GetPlayer(0);
         ASSERT_NE(dynamic_cast<HumanPlayer*>(golfer), nullptr);
+        // A penalty stroke counts on the hole in play.
+        ASSERT_EQ(game.StartHole(), 1);
         clock = std::make_unique<CShotClockShell>(level->GetInterface(), 30, level->GetInterface()->GetName());
         boxes.clear();
     }

@@ -9,6 +9,7 @@
 #include "engine/Caddy.h"
 #include "engine/Course.h"
 #include "engine/Player.h"
+#include "engine/GameManager.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/GolferBody.h"
@@ -19,6 +20,7 @@
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/Formats.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "libs/golfsim/play/Round.h"
 
 using golfsim::play::Clubs;
 
@@ -192,6 +194,14 @@ int CPlayer::RunningScore() {
 }
 
 void CPlayer::AddStroke() {
+    // In an engine game the hole's count is the round's: the stroke goes there.
+    int i = -1;
+    CGameManager* games = CGameManager::OfKernel();
+    if (golfsim::play::EngineGame* game = games ? games->FindGolfer(this, &i) : nullptr) {
+        golfsim::play::Round* round = game->GetRound();
+        if (round && round->AddPenaltyStroke(i)) game->SyncPlayer(i);
+        return;
+    }
     strokesThisHole = static_cast<int16_t>(strokesThisHole + 1);
     ++totalScore;
     if (hole >= 1 && hole <= kNumHoles) strokeEntries[hole - 1] = static_cast<uint16_t>(strokeEntries[hole - 1] + 1);

@@ -787,6 +787,14 @@ bool Round::PickUp(int golfer) {
     return true;
 }
 
+bool Round::AddPenaltyStroke(int golfer) {
+    const Golfer* g = GetGolfer(golfer);
+    if (!g || !holePlaying_ || g->Finished()) return false;
+    ++golfers_[golfer].current.strokes;
+    ++golfers_[golfer].current.penalties;
+    return true;
+}
+
 bool Round::FinishHole() {
     if (!IsHoleOver()) return false;
     const int max = settings_.maxStrokes;

@@ -170,6 +170,8 @@ public:
     // chip-off or for a team that shares its ball.
     bool TakeMulligan(int golfer);
     bool PickUp(int golfer);
+    // One penalty stroke on the hole in play (a shot clock's), counted on the card.
+    bool AddPenaltyStroke(int golfer);
     // Records the finished hole and moves on; false while the hole goes on.
     bool FinishHole();
     bool IsLastHole() const { return started_ && holeNumber_ == settings_.lastHole; }
