@@ -331,6 +331,13 @@ TEST_F(CareerFileTest, EventScoresCarryFromRoundToRound) {
         EXPECT_EQ(golfers[0]->TotalScore(), c.ann);
         EXPECT_EQ(golfers[1]->TotalScore(), c.bot);
         EXPECT_EQ(golfers[2]->TotalScore(), c.cy);
+        // A round resumed after its first hole: the hole on the card stays
+        // counted (no course here, so strokes count against a par of 0).
+        golfers[0]->SetStrokesEntry(0, 3);
+        EXPECT_EQ(run.EventSetPlayerScores(), c.answer);
+        EXPECT_EQ(golfers[0]->TotalScore(), c.ann + 3);
+        golfers[0]->SetStrokesEntry(0, 0);
+        EXPECT_EQ(run.EventSetPlayerScores(), c.answer);
         for (CPlayer* p : golfers) p->AddToTotalScore(2);  // the round: two over each
         ASSERT_EQ(run.RoundFinish(), 1);
         const std::pair<const char*, int> expected[] = {{"Ann", c.ann + 2}, {"Bot", c.bot + 2}, {"Cy", c.cy + 2}};

@@ -330,7 +330,8 @@ int CareerCommand::EventFinish() {
 }
 
 // Each selected golfer's running total becomes its score so far in the
-// event (0 before its first round): the round adds to it, RoundFinish keeps
+// event (0 before its first round) plus the holes on its card (a resumed
+// round): the round adds to it, RoundFinish keeps
 // it, and later rounds pair by the standing. Non-zero once there is a
 // standing to pair by (a round after the first).
 int CareerCommand::EventSetPlayerScores() {
@@ -340,7 +341,8 @@ int CareerCommand::EventSetPlayerScores() {
         int carried = 0;
         for (const career::Result& r : e->results)
             if (strcasecmp(r.name.c_str(), p->GetName()) == 0) carried = r.score;
-        p->AddToTotalScore(carried - p->TotalScore());
+        // A resumed round keeps the holes already on its card.
+        p->AddToTotalScore(carried + p->OutScore() + p->InScore() - p->TotalScore());
     });
     return e->currentRound > 1 ? 1 : 0;
 }
