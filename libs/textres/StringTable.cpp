@@ -1120,6 +1120,7 @@ const StringEntry kStrings[] = {
     {29540, "Video"},
     {29541, "Software"},
     {29542, "Hardware (dynamic)"},
+    {29543, "640 x 480"},
     {29544, "800 x 600"},
     {29546, "1024 x 768"},
     {29548, "1280 x 1024"},
