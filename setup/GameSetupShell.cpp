@@ -292,6 +292,8 @@ void GameSetupShell::UpdatePagesForRow() {
     standardPage->EnableGimmes(gimmes);
     if (row == 5 || row == 6) SetTabButton(sideGamesButton, false, false);
     standardPage->EnableHoles(row != 6 && row != 7);
+    // A shootout plays nine holes of its own choosing.
+    if (row == 7) standardPage->ShowFixedHoles(29185);
 }
 
 bool GameSetupShell::OpponentsAllowed() const {

@@ -915,6 +915,7 @@ const StringEntry kStrings[] = {
     {29182, "Random Hole"},
     {29183, "3 Random Holes"},
     {29184, "6 Random Holes"},
+    {29185, "9 Random Holes"},
     {29200, "The bag can hold only one of the two drivers."},
     {29204, "Menu Stance"},
     {29217, "Create"},

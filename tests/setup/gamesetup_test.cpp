@@ -230,6 +230,28 @@ TEST_F(GameSetupTest, AShootoutPlaysNineHolesFromARandomFirstHole) {
     EXPECT_EQ(firsts.size(), 10u) << "every first hole from 1 to 10 is drawn";
 }
 
+// The greyed Holes box agrees with the shootout's description (nine holes);
+// another game type gets the five rows back with its own choice.
+TEST_F(GameSetupTest, AShootoutsGreyedHolesBoxSaysNine) {
+    GameSetupShell* s = Open();
+    auto* p = s->GetStandardPage();
+    ComboBoxShell* holes = p->GetList(List::kHolesList);
+    Choose(s, 3);
+    holes->SetSelection(1, true);  // front nine
+    Choose(s, 7);
+    EXPECT_TRUE(holes->CAnimatedControlShell::IsDisabled());
+    ASSERT_EQ(holes->GetListInfo()->LineCount(), 6);
+    EXPECT_EQ(holes->GetSelection(0), 5);
+    EXPECT_EQ(std::string(holes->GetListInfo()->Line(5)), std::string(GetString(29185)));
+    Choose(s, 6);  // skills: greyed, no holes of its own
+    EXPECT_EQ(holes->GetListInfo()->LineCount(), 5);
+    Choose(s, 7);
+    Choose(s, 3);
+    EXPECT_FALSE(holes->CAnimatedControlShell::IsDisabled());
+    EXPECT_EQ(holes->GetListInfo()->LineCount(), 5);
+    EXPECT_EQ(holes->GetSelection(0), 1) << "the earlier choice is back";
+}
+
 TEST_F(GameSetupTest, ANetworkGameRefusesPlayNowSeasonAndPractice) {
     const std::pair<int, int> refusals[] = {{0, 30093}, {1, 30091}, {2, 30090}};
     for (int network : {9, 10, 14}) {
