@@ -230,6 +230,44 @@ TEST_F(GameSetupTest, AShootoutPlaysNineHolesFromARandomFirstHole) {
     EXPECT_EQ(firsts.size(), 10u) << "every first hole from 1 to 10 is drawn";
 }
 
+// The keyboard: Up and Down choose game-type rows as clicks do, Left and
+// Right move to the next enabled tab.
+TEST_F(GameSetupTest, ArrowKeysChooseRowsAndTabs) {
+    GameSetupShell* s = Open();
+    Choose(s, 3);  // stroke play: every tab enabled
+    auto press = [&](int key) {
+        KeyInput k{WM_KEYDOWN, 0, static_cast<uint32_t>(key)};
+        EXPECT_TRUE(s->OnKey(&k)) << key;
+        Frames(s, 2);
+    };
+    press(VK_DOWN);
+    EXPECT_EQ(s->GetSelectedRow(), 4);
+    EXPECT_EQ(settings->TypeOfPlay(), 2) << "the row is applied";
+    press(VK_UP);
+    press(VK_UP);
+    EXPECT_EQ(s->GetSelectedRow(), 2);
+    press(VK_DOWN);
+    EXPECT_EQ(s->GetSelectedRow(), 3);
+    EXPECT_EQ(settings->TypeOfPlay(), 1);
+
+    press(VK_RIGHT);
+    EXPECT_TRUE(s->GetTabButton(GameSetupShell::kRulesTab)->IsChecked());
+    EXPECT_EQ(s->GetCurrentPage(), s->GetStandardRulesPage());
+    press(VK_RIGHT);
+    EXPECT_EQ(s->GetCurrentPage(), s->GetSideGamesPage());
+    press(VK_RIGHT);
+    EXPECT_EQ(s->GetCurrentPage(), s->GetSideGamesPage()) << "no tab further right";
+    press(VK_LEFT);
+    press(VK_LEFT);
+    EXPECT_EQ(s->GetCurrentPage(), s->GetStandardPage());
+
+    // Skills: the side-games tab is disabled and skipped.
+    Choose(s, 6);
+    press(VK_RIGHT);
+    press(VK_RIGHT);
+    EXPECT_EQ(s->GetCurrentPage(), s->GetSkillsRulesPage());
+}
+
 // The greyed Holes box agrees with the shootout's description (nine holes);
 // another game type gets the five rows back with its own choice.
 TEST_F(GameSetupTest, AShootoutsGreyedHolesBoxSaysNine) {
