@@ -166,7 +166,8 @@ int CGolfApp::RunGameLoop() {
 
 BOOL CGolfApp::PumpMessage() {
     BOOL result = CWinApp::PumpMessage();
-    if (mainFrame && !mainFrame->IsActive()) WaitWhileInactive();
+    // After the quit message the program ends, active or not.
+    if (result && mainFrame && !mainFrame->IsActive()) WaitWhileInactive();
     return result;
 }
 
@@ -202,13 +203,21 @@ bool CGolfApp::WaitForKeyOrClick() {
 bool CGolfApp::WaitWhileInactive() {
     appShell->Pause(true);
     CSoundCommand().TurnOff();
-    while (!mainFrame->IsActive()) {
+    bool quit = false;
+    while (!quit && !mainFrame->IsActive()) {
         MSG msg;
-        // A quit message taken here is dropped.
-        if (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+        if (GetMessageA(&msg, nullptr, 0, 0)) {
+            DispatchMessageA(&msg);
+        } else {
+            // A quit message (a stop signal) ends the wait and goes back to
+            // the queue for the loop, which then ends the program.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            quit = true;
+        }
     }
     appShell->Pause(false);
     CSoundCommand().TurnOn();
+    if (quit) return true;
     CDisplay* display = GetDisplay();
     if (display && !display->IsHardware()) {
         if (Animator* animator = CAnimationCommand().GetAnimator()) animator->RefreshRect(nullptr);

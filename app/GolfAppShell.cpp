@@ -466,7 +466,9 @@ void CGolfAppShell::AfterGame() {
         gs->SetLoadedGame(false);
         gs->SetGameJustLoaded(false);
     }
-    if (gs && gs->IsCareerGameType()) {
+    // A shot lesson is bought and played from the career (its user mode is
+    // the normal one): it goes back to the career menu like a career game.
+    if (gs && (gs->IsCareerGameType() || gs->GameType() == PLAYGOLF_LESSONS)) {
         CString file;
         // The full career file path: TourName keeps only 31 characters.
         const CString careerPath = CareerFilePathOf(gs);

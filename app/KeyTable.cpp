@@ -56,7 +56,7 @@ const AccelEntry kAccelerators[] = {
     {ACCEL_CONTROL, Ctrl('L'), 7108},         // leaderboard
     {0, VK_F10, 7061},                        // the game menu
     {ACCEL_CONTROL, Ctrl('T'), 7142},         // tooltips
-    {ACCEL_CONTROL, Ctrl('K'), 7144},         // toolbar auto-collapse
+    {ACCEL_CONTROL, Ctrl('P'), 7144},         // toolbar auto-collapse (pin); Ctrl+K is the round's scorecard
     {ACCEL_CONTROL, Ctrl('W'), 7140},         // views on top
     {ACCEL_CONTROL, Ctrl('S'), 7141},         // window position saving
     {ACCEL_CONTROL, Ctrl('R'), 735},          // trancer

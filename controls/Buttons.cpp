@@ -198,7 +198,10 @@ LeftIconBtnShell::LeftIconBtnShell(CAnimatedDisplayShell* o, int id, CRect* rect
     toggle = true;
     alwaysPress = true;
     iconOffset = (bounds.bottom - bounds.top - iconH) / 2;
-    if (label) label->SetFormat(36);
+    if (label) {
+        label->SetFormat(36);
+        label->Highlight(IsDown(initial));
+    }
     POINT at{bounds.left, bounds.top};
     SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};
     Move(&at, &size);
@@ -207,6 +210,11 @@ LeftIconBtnShell::LeftIconBtnShell(CAnimatedDisplayShell* o, int id, CRect* rect
 LeftIconBtnShell::~LeftIconBtnShell() {
     delete buttonInfo;
     buttonInfo = nullptr;
+}
+
+void LeftIconBtnShell::SetState(ButtonState s) {
+    CRadioButtonShell::SetState(s);
+    if (label) label->Highlight(IsDown(state));
 }
 
 void LeftIconBtnShell::Move(const POINT* topLeft, const SIZE* size) {

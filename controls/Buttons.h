@@ -91,6 +91,9 @@ public:
                      int iconHeight, ButtonState initial, TextInfo* label, CButtonShell** group, float scale);
     ~LeftIconBtnShell() override;
     void Move(const POINT* topLeft, const SIZE* size) override;
+    // The icon is the same picture up and down: the chosen button's label
+    // is shown highlighted.
+    void SetState(ButtonState newState) override;
 
 protected:
     TextInfo* label;

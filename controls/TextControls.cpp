@@ -92,14 +92,14 @@ void CEditTextShell::HidePointer() {
 
 bool CEditTextShell::SetEditMode(bool on) {
     if (on == editing) return false;
-    if (on) {
-        // A disabled field is not opened (and was not open: nothing ends).
-        if (CAnimatedControlShell::disabled) return false;
+    if (on && !CAnimatedControlShell::disabled) {
         editing = true;
         caret->TurnOn(true);
         if (owner) owner->SetFocus(this);
         return true;
     }
+    // Leaving, or asked to open while disabled: the field stays closed and
+    // the screen hears that editing ended.
     editing = false;
     ShowPointer();
     caret->TurnOn(false);

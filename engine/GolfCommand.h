@@ -91,6 +91,8 @@ public:
 // Win32 button ids.
 class CErrorCommand : public CGolfCommand {
 public:
+    // Questions CheckFile asks at most while a file stays missing.
+    static constexpr int kCheckFileAsks = 5;
     CErrorCommand();
     CErrorCommand(const CErrorCommand&) = default;
     CErrorCommand& operator=(const CErrorCommand&) = default;

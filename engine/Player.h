@@ -605,7 +605,7 @@ public:
     HumanPlayer& operator=(const HumanPlayer&) = default;
 
     unsigned char GetPlayerType() const override { return PLAYERTYPE_HUMAN; }
-    bool IsLocalHuman() const override { return true; }
+    bool IsLocalHuman() const override { return !IsRemote(); }  // a golfer on another machine is not
     bool WritePlayer(TBFile& file) override;
     bool ReadPlayer(TBFile& file, int version) override;
 

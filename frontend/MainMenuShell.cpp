@@ -297,8 +297,7 @@ bool CMainMenuShell::OnOK() {
 }
 
 bool CMainMenuShell::OnCancel() {
-    // Quit asks first; No keeps the menu.
-    if (!CErrorCommand().ReallyQuit(false, false, false)) return true;
+    // Quit closes at once: nothing is at stake in the menu.
     SetResult(APPSHELL_QUIT);
     return CDialogScreen::OnCancel();
 }

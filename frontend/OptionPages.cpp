@@ -753,6 +753,8 @@ int SoundOptions::GetHelpId(const POINT* pt, int) { return CGolfShell::GetHelpId
 namespace {
 constexpr UINT kRendererEntries[3] = {29541, 29542, 29552};
 constexpr unsigned kHardwareTnL = 65536;
+// Mode texts follow the mode numbers: 29543 + mode (800 x 600 is 29544).
+constexpr UINT kFirstModeText = 29543;
 }  // namespace
 
 VideoOptions::VideoOptions(OptionShell* o, CMachineSettings* m, const RECT& bounds) : PropertyTab(o, m, bounds) {
@@ -809,16 +811,29 @@ void VideoOptions::FillLists() {
     };
     hardwareAvailable = available(1, 0, false);
     const bool highDepth = available(1, 1, true);
-    const UINT modeTexts[3] = {29544, 29546, 29548};
     const int modeValues[3] = {1, 3, 5};
-    CString modeLines;
     modeCount = 0;
     allModes = hardwareAvailable || highDepth;
     for (int i = 0; i < 3; ++i) {
         if (!allModes && !available(modeValues[i], 0, true)) continue;
-        if (modeCount) modeLines += "\n";
-        modeLines += GetString(modeTexts[i]);
         modes[modeCount++] = static_cast<ScreenModeE>(modeValues[i]);
+    }
+    // The mode being played is always offered, so the box is never empty
+    // (a fresh install plays 640 x 480, which the three entries leave out).
+    if (render) {
+        const ScreenModeE current = render->VideoMode();
+        const bool listed = std::find(modes, modes + modeCount, current) != modes + modeCount;
+        if (!listed && available(static_cast<int>(current), 0, render->SoftwareMode())) {
+            ScreenModeE* at = std::lower_bound(modes, modes + modeCount, current);
+            std::move_backward(at, modes + modeCount, modes + modeCount + 1);
+            *at = current;
+            ++modeCount;
+        }
+    }
+    CString modeLines;
+    for (int i = 0; i < modeCount; ++i) {
+        if (i) modeLines += "\n";
+        modeLines += GetString(kFirstModeText + static_cast<UINT>(modes[i]));
     }
     Refill(lists[1], modeLines);
 
@@ -874,6 +889,8 @@ void VideoOptions::ApplySelection() {
     const int mode = lists[1] ? lists[1]->GetSelection(0) : -1;
     const int depth = lists[2] ? lists[2]->GetSelection(0) : 0;
     if (!CheckSelection(mode, depth, renderer)) {
+        // The box must not open under a list that is still open.
+        CloseLists(lists);
         CErrorCommand().Show(25292ul, 24000ul, 0ul);
         if (lists[0]) lists[0]->SetSelection(accepted[0], false);
         if (lists[1]) lists[1]->SetSelection(accepted[1], false);
@@ -887,7 +904,7 @@ void VideoOptions::ApplySelection() {
     render->SetSoftware(software);
     render->UseStaticMode(renderer != 1);
     render->DynamicCameras(renderer == 1);
-    if (mode >= 0 && mode <= 2 && mode < modeCount) {
+    if (mode >= 0 && mode < modeCount) {
         render->SetVideoMode(modes[mode]);
         render->SetBitDepth(static_cast<BitDepthE>(depth != 0 ? 1 : 0));
     } else {
@@ -917,7 +934,7 @@ bool VideoOptions::Deactivate() {
 }
 
 void VideoOptions::LoadDefaults() {
-    // No shell acts on this message: Defaults keep the display choice.
+    // The hardware shell chooses the display mode again on this message.
     SendToTree(SHELLMSG_VIDEO_OPTIONS_CHANGED);
     SelectCurrent();
 }
@@ -937,9 +954,10 @@ bool VideoOptions::Update() {
     if (active && render) {
         switch (state) {
             case 29536:
-                if (render->HWSpeedTestSetStatic() && lists[0] && lists[0]->GetSelection(0) == 1 &&
-                    !CErrorCommand().ReallyDo(29553ul, 29560ul))
-                    lists[0]->SetSelection(2, false);
+                if (render->HWSpeedTestSetStatic() && lists[0] && lists[0]->GetSelection(0) == 1) {
+                    CloseLists(lists);
+                    if (!CErrorCommand().ReallyDo(29553ul, 29560ul)) lists[0]->SetSelection(2, false);
+                }
                 ApplySelection();
                 break;
             case 29537:

@@ -167,7 +167,7 @@ private:
     // Renderer entries offered, in list order (0 software, 1 dynamic, 2 static).
     int rendererKinds[3] = {0, 1, 2};
     int rendererCount = 0;
-    ScreenModeE modes[3] = {};
+    ScreenModeE modes[4] = {};  // the three sizes and the mode being played
     int modeCount = 0;
     bool hardwareAvailable = false;
     bool allModes = false;

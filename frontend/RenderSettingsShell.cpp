@@ -320,8 +320,10 @@ bool RenderSettingsShell::OnMessage(const MessageInput* input) {
             case SHELLMSG_GAME_LOADED:
                 gameLoaded = true;
                 break;
-            // SHELLMSG_VIDEO_OPTIONS_CHANGED is left alone: the options' Defaults
-            // keep the renderer, mode and depth the user chose.
+            case SHELLMSG_VIDEO_OPTIONS_CHANGED:
+                // The video page's Defaults: the mode this display suits best.
+                ChooseDisplayMode();
+                break;
             default:
                 break;
         }

@@ -27,6 +27,9 @@
 
 namespace {
 
+// Clock 0 times the pressed arrow, clock 1 the steps of a held pad.
+constexpr short kHeldStepClock = 1;
+
 constexpr unsigned long kBlue = 9908992;
 constexpr unsigned long kRed = 160;
 constexpr unsigned long kLit = 27090;
@@ -342,6 +345,7 @@ bool CameraEditShell::OnMouse(const MouseInput* input) {
             stepSpeed = SpeedPosition() + 0.1f;
             padAction = k;
             StepCamera();
+            clock.Stamp(kHeldStepClock);
             return true;
         }
     }
@@ -389,7 +393,12 @@ bool CameraEditShell::Update() {
             break;
         default:
             if (held) {
-                StepCamera();
+                // One step per kHeldStepMs: a step a frame would swing the
+                // view to the ground in under a second.
+                if (clock.LastStamp(kHeldStepClock) >= kHeldStepMs) {
+                    StepCamera();
+                    clock.Stamp(kHeldStepClock);
+                }
             } else if (pressedPad >= 0 && clock.LastStamp(0) > 100) {
                 RemoveAnimation(padImages[pressedPad]);
                 pressedPad = -1;

@@ -36,6 +36,8 @@ public:
     static constexpr int kNoPad = 13;
     // Pitch steps stop short of 81 degrees up or down.
     static constexpr float kPitchLimit = 1.4137167f;
+    // A held pad steps again at most this often (ms), whatever the frame rate.
+    static constexpr unsigned long kHeldStepMs = 50;
 
     // The owner is the application shell (the shell manager's when null).
     explicit CameraEditShell(CAppShell* owner = nullptr);

@@ -35,6 +35,8 @@ public:
     bool Update() override;
     int End() override;
     bool OnBack() override { return CFwdBkScreenAnim::OnBack(); }
+    // Escape closes the book as its Done does.
+    int EscapeCommand() override { return DLGCMD_OK; }
     CHighlightBtnShell* CreateForwardButton(unsigned short bitmapId) override;
     CHighlightBtnShell* CreateBackButton(unsigned short) override { return nullptr; }
 

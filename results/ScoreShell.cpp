@@ -80,7 +80,7 @@ constexpr int kHeaderStops[] = {82, 32, 32, 32, 32, 32, 32, 32, 32, 39, 44, 44, 
 
 CPlayer* GolferOf(PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
 
-bool IsHuman(CPlayer* p) { return p && (p->IsLocalHuman() || p->IsCareerPlayer()); }
+bool IsHuman(CPlayer* p) { return p && (p->GetPlayerType() == PLAYERTYPE_HUMAN || p->IsCareerPlayer()); }
 
 // Draws the cells of a tabbed line: the first left-aligned, the rest
 // centred in their stops.

@@ -31,6 +31,7 @@
 #include "hud/CameraShell.h"
 #include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
+#include "hud/ShotSetupIndicatorShell.h"
 #include "platform/cursor.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
@@ -582,6 +583,7 @@ bool GameLevelShell::OnKey(const KeyInput* input) {
             const int command = localHuman && bar && bar->FindButton(TOOLBAR_CANCEL_DROP) ? TOOLBAR_CANCEL_DROP : 0;
             if (s && s->InEndHoleDelay()) s->SetEndHoleDelay(false);
             if (command) return SendCommand(command);
+            if (CloseToolBars()) return true;
             return CGolfShell::OnKey(input);
         }
         case 'B':
@@ -625,8 +627,11 @@ bool GameLevelShell::OnMessage(const MessageInput* input) {
             case SHELLMSG_PLAYER_PACKET: StartReplay(const_cast<MessageInput*>(input)); break;
             case SHELLMSG_RESELECT_PLAYER: UpdatePlayerMovement(input); break;
             // The main window's game-menu key (F10): no toolbar page offers
-            // the game menu's command, so the key opens the page itself.
-            case SHELLMSG_MENU_REQUEST: ShowGameMenu(); break;
+            // the game menu's command, so the key opens the page itself, and
+            // closes the open toolbars again.
+            case SHELLMSG_MENU_REQUEST:
+                if (!CloseToolBars()) ShowGameMenu();
+                break;
             default: break;
         }
     }
@@ -655,6 +660,22 @@ bool GameLevelShell::HandlePacket(const MessageInput* input) {
 // ---- commands ----
 
 GolfToolBar* GameLevelShell::ToolBar() const { return hud ? hud->GetToolBar() : nullptr; }
+
+bool GameLevelShell::CloseToolBars() {
+    if (!hud) return false;
+    bool closed = false;
+    // A pinned toolbar stays open (Collapse does nothing then).
+    if (GolfToolBar* bar = ToolBar(); bar && bar->IsExpanded()) {
+        bar->Collapse();
+        closed = !bar->IsExpanded();
+    }
+    ShotSetupIndicatorShell* setup = hud->GetShotSetup();
+    if (setup && setup->GetBar() && setup->GetBar()->IsExpanded()) {
+        setup->CollapseToolBar();
+        closed = closed || !setup->GetBar()->IsExpanded();
+    }
+    return closed;
+}
 
 GameShell* GameLevelShell::ShellForGame(int game) {
     if (GameShell* shell = GetGameShell(game)) return shell;

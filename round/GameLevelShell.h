@@ -156,6 +156,8 @@ protected:
     // The player command on (game, player); false when there is no such golfer.
     bool SelectPlayer(PlayerCommand& command, int game, int player);
     GolfToolBar* ToolBar() const;
+    // Closes the open toolbar and shot-type bar; true when one closed.
+    bool CloseToolBars();
     // The client that sent the packet owns the golfer: a golfer of this
     // machine only takes packets made here, a remote one only its own
     // client's.

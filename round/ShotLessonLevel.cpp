@@ -23,6 +23,7 @@
 #include "round/ShotLessonRules.h"
 #include "shell/ToolbarIds.h"
 #include "shell/AppShell.h"
+#include "shell/AppStates.h"
 #include "shell/GolfToolBar.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
@@ -203,7 +204,20 @@ void ShotLessonLevelShell::LessonPassed() {
         case shotlesson::Step::None: break;
     }
     PlayerReference::SavePlayer(ReferenceOf(player));
-    if (complete && CErrorCommand().Show(24381ul, kCaption, MB_OKCANCEL) == IDOK) QuitGame();
+    if (complete && CErrorCommand().Show(24381ul, kCaption, MB_OKCANCEL) == IDOK) LeaveCompletedLesson();
+}
+
+// The player has just confirmed leaving: no second question, and the
+// after-game state (queued first, so no exit follows) takes the career
+// golfer back to the career.
+void ShotLessonLevelShell::LeaveCompletedLesson() {
+    CAppShell* app = CShellManager().GetAppShell();
+    CGameSettings* s = Settings();
+    if (!app || !s) return;
+    if (app->FindState(APPSHELL_AFTER_GAME, false) < 0) app->PostState(APPSHELL_AFTER_GAME);
+    s->RemoveBackup();
+    MessageInput leave{0, SHELLMSG_LEAVE_GAME, 0, 0};
+    app->OnMessage(&leave);
 }
 
 void ShotLessonLevelShell::LessonMissed() { PlayLine(shotlesson::MissLine(Random(7))); }

@@ -42,6 +42,7 @@ public:
     bool IsHoledOut();
     bool CheckLessonGoal();
     void LessonPassed();
+    void LeaveCompletedLesson();
     void LessonMissed();
     void PlayLessonIntro();
     void AskControlMethod();

@@ -282,8 +282,7 @@ void CStandardSettingsTab::Start() {
 
     FillOpponents();
 
-    ComboBoxShell* holes = lists[kHolesList];
-    for (UINT id : kHoleRows) holes->AddString(id);
+    FillHoleRows();
     int holeRow = 0;
     UINT holeText = settings ? static_cast<UINT>(settings->GetHoleString()) : 0;
     for (int i = 0; i < 5; ++i)
@@ -414,6 +413,28 @@ void CStandardSettingsTab::ApplyHoles() {
     settings->LastHoleNumber(last);
 }
 
+void CStandardSettingsTab::FillHoleRows(UINT extraRow) {
+    ComboBoxShell* holes = lists[kHolesList];
+    if (!holes) return;
+    CString lines;
+    for (UINT id : kHoleRows) {
+        if (!lines.IsEmpty()) lines += "\n";
+        lines += GetString(id);
+    }
+    if (extraRow) {
+        lines += "\n";
+        lines += GetString(extraRow);
+    }
+    holes->SetText(static_cast<const char*>(lines));
+    showsFixedHoles = extraRow != 0;
+}
+
+void CStandardSettingsTab::ShowFixedHoles(UINT textId) {
+    if (!lists[kHolesList]) return;
+    FillHoleRows(textId);
+    SelectRowQuietly(kHolesList, static_cast<int>(std::size(kHoleRows)));
+}
+
 void CStandardSettingsTab::SetDescription(UINT textId) {
     if (description) description->SetText(textId);
 }
@@ -423,11 +444,16 @@ void CStandardSettingsTab::EnableRow(List which, bool enable) {
     TextInfo* label = labels[which] ? labels[which]->GetTextInfo() : nullptr;
     if (!list) return;
     if (enable) {
+        if (which == kHolesList && showsFixedHoles) {
+            FillHoleRows();
+            SelectRowQuietly(which, 0);
+        }
         if (label) label->Disable(false);
         list->Enable();
         if (rememberedRows[which] != 0) SelectRowQuietly(which, rememberedRows[which]);
     } else {
         if (!list->CAnimatedControlShell::IsDisabled()) rememberedRows[which] = Row(which);
+        if (which == kHolesList && showsFixedHoles) FillHoleRows();
         if (label) label->Disable(true);
         list->Disable();
         SelectRowQuietly(which, 0);

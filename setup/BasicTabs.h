@@ -86,6 +86,9 @@ public:
 
     void EnableOpponents(bool enable) { EnableRow(kOpponentsList, enable); }
     void EnableHoles(bool enable) { EnableRow(kHolesList, enable); }
+    // The greyed Holes box of a game that picks its own holes (a shootout
+    // plays nine) shows that choice; enabling the row brings the rows back.
+    void ShowFixedHoles(UINT textId);
     void EnableMulligans(bool enable) { EnableRow(kMulligansList, enable); }
     void EnableGimmes(bool enable) { EnableRow(kGimmesList, enable); }
     void SetDescription(UINT textId);
@@ -113,6 +116,9 @@ private:
                   unsigned short frame, int statusText);
     void FillOpponents();
     void SelectRowQuietly(List which, int row);
+    // The five hole rows, and one more shown while the row is greyed.
+    void FillHoleRows(UINT extraRow = 0);
+    bool showsFixedHoles = false;
     int Row(List which);
 
     static inline int rememberedRows[kLists] = {};

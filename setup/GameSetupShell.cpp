@@ -1,5 +1,7 @@
 #include "setup/GameSetupShell.h"
 
+#include <algorithm>
+
 #include <strings.h>
 
 #include <cstring>
@@ -224,6 +226,41 @@ bool GameSetupShell::Update() {
     return CFwdBkScreenAnim::Update();
 }
 
+bool GameSetupShell::OnKey(const KeyInput* input) {
+    const int key = input ? static_cast<int>(input->key) : 0;
+    const bool arrow = key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
+    if (input && input->message == WM_KEYDOWN && arrow) {
+        // The pages' controls (an open drop-down list) have the arrows first.
+        if (CAnimatedDisplayShell::OnKey(input)) return true;
+        if ((key == VK_UP || key == VK_DOWN) && list) {
+            // As a click on the row above or below.
+            const int row = std::clamp(selectedRow + (key == VK_UP ? -1 : 1), 0, kRows - 1);
+            if (row != selectedRow) {
+                list->SetSelection(row, true);
+                PostState(kListCode);
+            }
+            return true;
+        }
+        if (key == VK_LEFT || key == VK_RIGHT) {
+            // As a click on the next enabled tab to that side.
+            const int codes[3] = {kSettingsTab, kRulesTab, kSideGamesTab};
+            int at = 0;
+            for (int i = 0; i < 3; ++i)
+                if (GetTabButton(codes[i]) && GetTabButton(codes[i])->IsChecked()) at = i;
+            const int step = key == VK_LEFT ? -1 : 1;
+            for (int i = at + step; i >= 0 && i < 3; i += step) {
+                CRadioButtonShell* tab = GetTabButton(codes[i]);
+                if (!tab || tab->IsDisabled()) continue;
+                tab->SetState(BUTTONSTATE_DOWN);
+                PostState(codes[i]);
+                break;
+            }
+            return true;
+        }
+    }
+    return CFwdBkScreenAnim::OnKey(input);
+}
+
 CRadioButtonShell* GameSetupShell::GetTabButton(int code) const {
     switch (code) {
         case kSettingsTab: return settingsButton;
@@ -292,6 +329,8 @@ void GameSetupShell::UpdatePagesForRow() {
     standardPage->EnableGimmes(gimmes);
     if (row == 5 || row == 6) SetTabButton(sideGamesButton, false, false);
     standardPage->EnableHoles(row != 6 && row != 7);
+    // A shootout plays nine holes of its own choosing.
+    if (row == 7) standardPage->ShowFixedHoles(29185);
 }
 
 bool GameSetupShell::OpponentsAllowed() const {

@@ -53,6 +53,8 @@ public:
     bool Update() override;
     bool OnOK() override;
     bool OnBack() override;
+    // Up and Down choose the game-type row; Left and Right the tab.
+    bool OnKey(const KeyInput* input) override;
 
     void SetSideGamesAvailable(bool available);
     void UpdateRegulation();

@@ -206,9 +206,26 @@ bool CDialogScreen::OnKey(const KeyInput* input) {
         case VK_RIGHT:
         case VK_DOWN:
             return FocusNext();
+        case VK_ESCAPE: {
+            // Escape leaves as the screen's Cancel or Back button does.
+            const int command = EscapeCommand();
+            if (!command) return false;
+            PostState(command);
+            return true;
+        }
         default:
             return false;
     }
+}
+
+int CDialogScreen::EscapeCommand() {
+    for (int command : {static_cast<int>(DLGCMD_CANCEL), static_cast<int>(DLGCMD_BACK)}) {
+        for (POSITION pos = buttons.GetHeadPosition(); pos;) {
+            CButtonShell* b = buttons.GetNext(pos);
+            if (b && static_cast<int>(b->GetId()) == command && !b->IsDisabled() && !b->IsHidden()) return command;
+        }
+    }
+    return 0;
 }
 
 bool CDialogScreen::FocusNext() {

@@ -65,6 +65,9 @@ public:
     virtual bool OnBack();
     virtual bool OnHelp();
     virtual bool OnCancel();
+    // The command Escape posts: the screen's Cancel button, else its Back
+    // button (shown and enabled); 0 for none.
+    virtual int EscapeCommand();
 
     // A standard bottom button of kind 1..7 (null for another kind).
     CHighlightBtnShell* CreateStandardButton(int kind, unsigned short bitmapId, int clickSound);

@@ -46,6 +46,7 @@
 #include "round/SessionShell.h"
 #include "round/NetworkSessionShell.h"
 #include "setup/CourseSettingsShell.h"
+#include "shell/DialogScreen.h"
 #include "setup/SetupScreens.h"
 #include "shell/AnimationShell.h"
 #include "app/GolfAppShell.h"
@@ -255,6 +256,34 @@ void Tournament(CGameSettings* g) { g->Tournament(true); }
 TEST_F(AppStatesTest, GameSetupOpensTheGameSetupScreen) {
     Run(APPSHELL_GAME_SETUP);
     EXPECT_EQ(ChildrenOf<GameSetupShell>(*app).size(), 1u);
+}
+
+// Every front-end screen with a Back, Cancel or Done way out leaves on
+// Escape, so later clicks do not land on a screen still open behind.
+TEST_F(AppStatesTest, EscapeLeavesTheScreensThatHaveAWayBack) {
+    app->EnterFrontEnd(false);
+    const struct {
+        int code;
+        const char* name;
+    } cases[] = {
+        {APPSHELL_GAME_SETUP, "game setup"}, {APPSHELL_RECORD_BOOK, "record book"},
+        {APPSHELL_SIGN_IN, "sign in"},       {APPSHELL_PROMO_HUB, "promotions"},
+        {APPSHELL_OPTIONS, "options"},       {APPSHELL_CAREER_MODE, "career"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.code);
+        auto screens = ChildrenOf<CDialogScreen>(*app);
+        ASSERT_EQ(1u, screens.size());
+        CDialogScreen* screen = screens[0];
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(app->Tick());
+        KeyInput escape{WM_KEYDOWN, 0, VK_ESCAPE};
+        EXPECT_TRUE(screen->OnKey(&escape)) << "the key is taken";
+        for (int i = 0; i < 5 && !ChildrenOf<CDialogScreen>(*app).empty(); ++i) ASSERT_TRUE(app->Tick());
+        EXPECT_TRUE(ChildrenOf<CDialogScreen>(*app).empty()) << "the screen closed";
+        app->RemoveAllChildren();
+        app->ClearStates();
+    }
 }
 
 // Sign-in asks for 134 with a LAN or direct-IP game: the session of that

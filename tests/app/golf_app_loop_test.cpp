@@ -104,7 +104,7 @@ TEST_F(LoopTest, QuitMessageEndsTheLoopWithTheExitSequence) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(LoopTest, InactiveWindowPausesUntilReactivatedAndDropsQuit) {
+TEST_F(LoopTest, InactiveWindowPausesUntilReactivated) {
     platform::SetFixedStep(10);
     HWND hwnd = app.GetMainFrame()->m_hWnd;
     // The platform window goes inactive; only the main window's own message is kept.
@@ -112,15 +112,30 @@ TEST_F(LoopTest, InactiveWindowPausesUntilReactivatedAndDropsQuit) {
     platform::ResetQueue();
     ASSERT_TRUE(platform::LoadInputScriptText("5000 activate 1\n"));
     PostMessageA(hwnd, WM_ACTIVATEAPP, FALSE, 0);
-    PostQuitMessage(0);
     EXPECT_TRUE(app.PumpMessage());
     EXPECT_TRUE(app.GetMainFrame()->IsActive());
     EXPECT_EQ(0, shell->GetPauseCount());
     EXPECT_TRUE(CSoundCommand::IsOn());
     EXPECT_GE(platform::Now(), 5000u);
-    // The quit message taken during the wait is gone.
+}
+
+TEST_F(LoopTest, AQuitMessageWhileInactiveEndsTheWaitAndTheLoop) {
+    platform::SetFixedStep(10);
+    HWND hwnd = app.GetMainFrame()->m_hWnd;
+    platform::SetWindowActive(hwnd, false);
+    platform::ResetQueue();
+    PostMessageA(hwnd, WM_ACTIVATEAPP, FALSE, 0);
+    PostQuitMessage(3);
+    EXPECT_TRUE(app.PumpMessage());
+    EXPECT_FALSE(app.GetMainFrame()->IsActive());
+    EXPECT_EQ(0, shell->GetPauseCount()) << "the pause ends with the wait";
+    EXPECT_TRUE(CSoundCommand::IsOn());
+    // The quit message is kept for the loop, which ends without waiting again.
     MSG msg;
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    EXPECT_EQ(3u, msg.wParam);
+    EXPECT_EQ(3, app.RunGameLoop());
+    EXPECT_EQ(nullptr, app.GetKernel());
 }
 
 // Losing the display during a game: the device-lost box, then End, then exit 0.

@@ -344,6 +344,14 @@ TEST_F(CommandTest, AcceleratorKeysReachOnCommand) {
     PressKeys({'L'});
     EXPECT_EQ(frame.commands.size(), 3u);
     EXPECT_EQ(KeyDowns('L'), 1);
+
+    // Ctrl+K is the round's scorecard key: it reaches the shells. The
+    // toolbar pin is Ctrl+P.
+    PressKeys({VK_CONTROL, 'K'});
+    EXPECT_EQ(frame.commands.size(), 3u);
+    EXPECT_EQ(KeyDowns('K'), 1);
+    PressKeys({VK_CONTROL, 'P'});
+    EXPECT_EQ(frame.commands, (std::vector<int>{7108, 7165, 7165, 7144}));
 }
 
 }  // namespace

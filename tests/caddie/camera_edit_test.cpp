@@ -87,11 +87,27 @@ TEST_F(CameraEdit, KeysPickViewsOneToNineOnly) {
 
 TEST_F(CameraEdit, HeldPitchPadStopsShortOf81Degrees) {
     Open();
+    const float before = CameraPitch();
     MouseInput down = At(WM_LBUTTONDOWN, 1);
     ASSERT_TRUE(editor->OnMouse(&down));
     EXPECT_TRUE(editor->IsHeld());
     EXPECT_EQ(editor->GetPressedPad(), 1);
-    for (int i = 0; i < 200; ++i) Step();
+    // The press makes one step; held over 20 frames, the pad steps at most
+    // once per kHeldStepMs, not once a frame.
+    const float start = CameraPitch();
+    const float step = start - before;
+    ASSERT_GT(step, 0.0f);
+    const DWORD t0 = platform::Now();
+    for (int i = 0; i < 20; ++i) Step();
+    const float elapsed = static_cast<float>(platform::Now() - t0);
+    ASSERT_LT(elapsed, 20.0f * CameraEditShell::kHeldStepMs) << "frames faster than the steps";
+    const float steps = (CameraPitch() - start) / step;
+    EXPECT_GT(steps, 0.5f) << "the held pad turns the view";
+    EXPECT_LE(steps, elapsed / CameraEditShell::kHeldStepMs + 0.5f) << "at a usable rate";
+    for (int i = 0; i < 400; ++i) {
+        platform::AdvanceClock(CameraEditShell::kHeldStepMs);
+        Step();
+    }
     const float pitch = CameraPitch();
     EXPECT_LT(pitch, CameraEditShell::kPitchLimit);
     EXPECT_GT(pitch, CameraEditShell::kPitchLimit - 12.0f * 3.14159f / 180.0f);
@@ -109,7 +125,10 @@ TEST_F(CameraEdit, SavedViewIsWhatTheNextCameraUses) {
     ASSERT_TRUE(before);
     MouseInput down = At(WM_LBUTTONDOWN, 3);  // pitch down
     editor->OnMouse(&down);
-    for (int i = 0; i < 3; ++i) Step();
+    for (int i = 0; i < 3; ++i) {
+        platform::AdvanceClock(CameraEditShell::kHeldStepMs);
+        Step();
+    }
     MouseInput up = At(WM_LBUTTONUP, 3);
     editor->OnMouse(&up);
     editor->GetListInfo(2)->SetSelection(0, true);  // move at once

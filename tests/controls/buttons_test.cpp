@@ -207,16 +207,24 @@ TEST_F(ButtonsTest, CheckBoxesInAGroupBehaveAsRadioButtons) {
 TEST_F(ButtonsTest, IconButtonFlipsEvenInAGroup) {
     CButtonShell* group = nullptr;
     CRect r1(10, 10, 200, 40), r2(10, 50, 200, 80);
-    auto* a = Attach(new LeftIconBtnShell(screen, 1, &r1, 12000, 24, 20, BUTTONSTATE_DOWN, nullptr, &group, 1.0f));
-    auto* b = Attach(new LeftIconBtnShell(screen, 2, &r2, 12000, 24, 20, BUTTONSTATE_UP, nullptr, &group, 1.0f));
+    TextInfo* labelA = Label("Sunny", 0, 0, 190, 30);
+    TextInfo* labelB = Label("Custom", 0, 0, 190, 30);
+    auto* a = Attach(new LeftIconBtnShell(screen, 1, &r1, 12000, 24, 20, BUTTONSTATE_DOWN, labelA, &group, 1.0f));
+    auto* b = Attach(new LeftIconBtnShell(screen, 2, &r2, 12000, 24, 20, BUTTONSTATE_UP, labelB, &group, 1.0f));
     EXPECT_EQ(a->GetFrame()->CPos().y, 15.0f) << "(30 - 20) / 2 below the top";
+    // The icon is one picture up and down: the down button's label is highlighted.
+    EXPECT_TRUE(labelA->IsHighlighted());
+    EXPECT_FALSE(labelB->IsHighlighted());
     Press(a);
     EXPECT_FALSE(a->IsChecked());
+    EXPECT_FALSE(labelA->IsHighlighted());
     Press(a);
     EXPECT_TRUE(a->IsChecked());
     Press(b);
     EXPECT_TRUE(b->IsChecked());
     EXPECT_FALSE(a->IsChecked());
+    EXPECT_TRUE(labelB->IsHighlighted());
+    EXPECT_FALSE(labelA->IsHighlighted()) << "the released member loses its look";
     EXPECT_EQ(screen->codes, (std::vector<int>{1, 1, 2}));
 }
 

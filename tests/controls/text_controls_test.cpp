@@ -212,14 +212,15 @@ TEST_F(TextControlsTest, EditingEndsOnceForEachWayOut) {
     EXPECT_EQ(screen->codes, (std::vector<int>{kEndEdit}));
 }
 
-TEST_F(TextControlsTest, ADisabledFieldDoesNotOpen) {
+TEST_F(TextControlsTest, ADisabledFieldDoesNotOpenAndSaysEditingEnded) {
     auto* edit = Attach(new CEditTextShell(screen, Field("golf"), kEndEdit));
     edit->Disable();
     EXPECT_TRUE(edit->IsDisabled());
     EXPECT_TRUE(edit->AnimatedText::IsDisabled()) << "a shown text is dimmed at once";
-    EXPECT_FALSE(edit->SetEditMode(true));
+    EXPECT_TRUE(edit->SetEditMode(true)) << "asked to open while disabled: the field leaves edit mode";
     EXPECT_FALSE(edit->IsEditing());
-    EXPECT_TRUE(screen->codes.empty()) << "a field that never opened does not end";
+    EXPECT_EQ(screen->codes, (std::vector<int>{kEndEdit})) << "and the screen hears the end-edit code";
+    EXPECT_FALSE(edit->GetCaret()->IsOn());
     edit->Enable();
     EXPECT_TRUE(edit->SetEditMode(true));
 }

@@ -1,4 +1,5 @@
-// The caddie book and the camera view editor in the built program, headless:
+// The caddie book, the camera view editor and the scorecard key in the built
+// program, headless:
 // notes typed in the book during a round are saved and found again after a
 // restart; a camera view stored in the editor is the view the next round
 // shows. Pictures at each step (kept in VO_KEEP_SCREENSHOTS when set).
@@ -74,6 +75,8 @@ constexpr int kEditorX = 137 + 431 + 120, kEditorY = 131 + 273 + 40;
 constexpr int kSaveX = 137 + 445 + 51, kButtonsY = 131 + 463 + 9;
 constexpr int kCloseX = 137 + 559 + 51;
 constexpr const char* kNote = "Driver left of the oak";
+// Where the in-game toolbar opens at 1024 x 768.
+constexpr int kMenuLeft = 0, kMenuTop = 560, kMenuRight = 280, kMenuBottom = 730;
 
 std::string OpenBook() {
     return "0 wait ready Alex 1\n"
@@ -121,6 +124,40 @@ TEST(CaddieBookRun, NotesTypedSavedAndFoundAfterARestart) {
     EXPECT_GT(ts::CountDifferent(open, typed, l, t, r, b), 50) << "the typed note shows";
     EXPECT_EQ(ts::CountDifferent(typed, again, l, t, r, b), 0) << "the note is back after the restart";
     EXPECT_GT(ts::CountDifferent(typed, closed, 137, 131, 137 + 760, 131 + 480), 10000) << "the book closed";
+}
+
+// Ctrl+K in a round opens the scorecard (the toolbar pin is another key),
+// closed by its Continue, and the toolbar opened with F10 closes again
+// with Escape or a second F10.
+TEST(ScorecardKeyRun, CtrlKShowsTheCardAndTheToolbarStillCloses) {
+    ts::TempDir dir;
+    MakeInstall(dir);
+    std::string script = "0 wait ready Alex 1\n" + Shot(dir, 800, "round.png") +
+                         "1000 keydown CTRL\n"
+                         "1050 key K\n"
+                         "1100 keyup CTRL\n"
+                         "0 wait state 119\n" +
+                         Shot(dir, 800, "card.png") + "1000 click 895 689\n" + Shot(dir, 1800, "card-closed.png") +
+                         "2000 key F10\n" + Shot(dir, 2600, "menu-open.png") + "2800 key ESCAPE\n" +
+                         Shot(dir, 3600, "menu-closed.png") + "3800 key F10\n" + "4000 key F10\n" +
+                         Shot(dir, 4600, "menu-toggled.png") + "4800 quit\n";
+    ProgramRun run = Play(dir, script);
+    ASSERT_TRUE(run.ended) << run.log;
+    const ts::Image round = Picture(dir, "round.png", "ctrl-k-round.png");
+    const ts::Image card = Picture(dir, "card.png", "ctrl-k-card.png");
+    const ts::Image cardClosed = Picture(dir, "card-closed.png", "ctrl-k-card-closed.png");
+    const ts::Image menuOpen = Picture(dir, "menu-open.png", "ctrl-k-menu-open.png");
+    const ts::Image menuClosed = Picture(dir, "menu-closed.png", "ctrl-k-menu-closed.png");
+    EXPECT_GT(ts::CountDifferent(round, card, 0, 0, 1024, 768), 100000) << "the card covers the round";
+    EXPECT_LT(ts::CountDifferent(round, cardClosed, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), 50)
+        << "closing the card leaves the toolbar closed";
+    EXPECT_GT(ts::CountDifferent(round, menuOpen, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), 500)
+        << "F10 opens the toolbar";
+    EXPECT_LT(ts::CountDifferent(round, menuClosed, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), 50)
+        << "Escape closes it again";
+    const ts::Image toggled = Picture(dir, "menu-toggled.png", "ctrl-k-menu-toggled.png");
+    EXPECT_LT(ts::CountDifferent(round, toggled, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), 50)
+        << "a second F10 closes what the first opened";
 }
 
 // The editor's pads at 1024 x 768: panel origin (400, 480).

@@ -79,11 +79,12 @@ std::string PlayLesson(const ts::TempDir& dir) {
              std::to_string(1900 + power) + " click 320 100\n" + std::to_string(1900 + 2 * power) +
              " click 320 100\n" + Shot(dir, 9000, "shot" + shot + ".png");
     }
+    // OK leaves the lesson for the career menu, with no further question
+    // (were one asked, the run would hold on it and never reach the menu).
     s += "0 wait box Lessons\n" + Shot(dir, 800, "complete.png") +
          "1200 click 462 373\n"  // OK: leave the lesson
-         "2200 click 462 373\n"  // Yes: really quit
-         "0 wait state 179\n" +
-         Shot(dir, 1500, "after.png") + "2000 quit\n";
+         "0 wait state 103\n" +  // after the game (the career menu's 191 was seen before)
+         Shot(dir, 3000, "after.png") + "3500 quit\n";
     return s;
 }
 
@@ -114,6 +115,11 @@ TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
         ts::Keep(dir.File(name), std::string("career-lesson-") + name);
     }
+    // The lesson left, the career menu is back (its buttons as before the lesson).
+    ts::Image menu, after;
+    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu));
+    ASSERT_TRUE(ts::ReadPng(dir.File("after.png"), &after));
+    EXPECT_LT(ts::CountDifferent(menu, after, 110, 195, 380, 425), 500) << "back on the career menu";
 
     PlayerReference ref;
     ASSERT_TRUE(ref.LoadFile(dir.File("Data/Career/Cara.plr").c_str()));

@@ -80,15 +80,17 @@ TEST(OptionsEndToEnd, EachPageChangedByMouseIsKeptAfterARestart) {
                          // Sound: ambient to silence.
                          Click(4400, kSoundTab, kTabY) + DragToLeft(4700, 346, 232, ambient) +
                          Shot(dir, 5200, "sound-changed.png") +
-                         // Video: the second screen mode (1024 x 768).
-                         Click(5400, kVideoTab, kTabY) + Click(5700, 395, 267) + Click(6000, 395, 303) +
+                         // Video: the box shows the mode being played (640 x 480 on a fresh
+                         // install); the list's third entry is 1024 x 768.
+                         Click(5400, kVideoTab, kTabY) + Shot(dir, 5600, "video.png") + Click(5700, 395, 267) +
+                         Shot(dir, 5900, "video-list.png") + Click(6000, 395, 321) +
                          Shot(dir, 6400, "video-changed.png") + At(6700, kOk) + "0 wait state 102\n" +
                          "800 quit\n";
     auto run = ts::RunScripted(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run && run->exited) << ts::ReadFile(dir.File("out.log"));
     EXPECT_EQ(run->code, 0);
     for (const char* name : {"course.png", "question.png", "course-changed.png", "game-changed.png",
-                             "sound-changed.png", "video-changed.png"}) {
+                             "sound-changed.png", "video.png", "video-list.png", "video-changed.png"}) {
         ts::Image img;
         ASSERT_TRUE(ts::ReadPng(dir.File(name), &img)) << name << " was reached";
         KeepShot(dir, name);

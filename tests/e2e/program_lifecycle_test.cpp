@@ -55,6 +55,42 @@ TEST(ProgramLifecycle, StopsCleanlyOnSigtermAndASecondCopyExitsAtOnce) {
     EXPECT_EQ(0, r1->code) << ts::ReadFile(dir.File("first.log"));
 }
 
+// A quit message while the window is inactive: the script's quit posts it
+// without bringing the window back (a stop signal also reactivates the
+// headless window, so both roads are run).
+TEST(ProgramLifecycle, AQuitWhileTheWindowIsInactiveStopsTheProgram) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool signal;
+    };
+    const Case cases[] = {
+        {"scripted quit", "0 wait screen Title\n20 activate 0\n40 quit\n", false},
+        {"SIGTERM", "0 wait screen Title\n20 activate 0\n40 wait file never\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts::TempDir dir;
+        ts::WriteFile(dir.File("script.txt"), c.script);
+        auto env = ts::ProgramEnv(dir.path());
+        env["VO_FIXED_STEP_MS"] = "20";
+        env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+        pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
+        if (c.signal) {
+            const std::string held = "waiting for file never";
+            ASSERT_TRUE(ts::PollUntil([&] { return ts::ReadFile(dir.File("out.log")).find(held) != std::string::npos; }, pid))
+                << ts::ReadFile(dir.File("out.log"));
+            ASSERT_FALSE(ts::WaitProcess(pid, 0).has_value()) << "it should still be waiting";
+            kill(pid, SIGTERM);
+        }
+        auto r = ts::WaitProcess(pid, ts::kHungRunMs);
+        if (!r) ts::KillProcess(pid);
+        ASSERT_TRUE(r.has_value()) << "the quit did not stop the inactive program";
+        EXPECT_TRUE(r->exited);
+        EXPECT_EQ(0, r->code) << ts::ReadFile(dir.File("out.log"));
+    }
+}
+
 }  // namespace
 
 // A program a test started does not outlive the test, however it ends.

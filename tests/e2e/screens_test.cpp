@@ -1,5 +1,5 @@
-// The built program's screens, driven by scripted input: the main menu, the
-// quit question in a message box over it, and a real window under Xvfb.
+// The built program's screens, driven by scripted input: the main menu and
+// its Quit, and a real window under Xvfb.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,26 +15,21 @@ namespace ts = testing_support;
 
 namespace {
 
-// Places on the 800 x 600 main menu and the box over it.
+// Places on the 800 x 600 main menu.
 constexpr int kQuitX = 41, kQuitY = 573;
-constexpr int kYesX = 462, kYesY = 373;
-constexpr int kNoX = 545, kNoY = 373;
-// The box: 380 x 180, centred.
-constexpr int kBoxLeft = 210, kBoxTop = 210, kBoxRight = 590, kBoxBottom = 390;
 
-TEST(ScreensEndToEnd, QuitQuestionShowsOverTheMenuAndAnswersWork) {
+TEST(ScreensEndToEnd, QuitClosesTheMenuAtOnce) {
     ts::TempDir dir;
     // The menu is up once the title screen closed by itself (4.5 s) and the
-    // demonstration round ended by itself.
+    // demonstration round ended by itself. Quit asks nothing and the program
+    // ends; were the question asked, its picture is kept and Yes answers it.
     std::string script =
         "0 wait state 102\n"
         "500 screenshot " + dir.File("menu.png") + "\n" +
         "1000 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
-        "2000 screenshot " + dir.File("box.png") + "\n" +
-        "2500 click " + std::to_string(kNoX) + " " + std::to_string(kNoY) + "\n" +
-        "3500 screenshot " + dir.File("after-no.png") + "\n" +
-        "4000 click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n" +
-        "5000 click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
+        "0 wait box text Do you really want to quit?\n"
+        "0 screenshot " + dir.File("box.png") + "\n" +
+        "100 click 462 373\n";
     ts::WriteFile(dir.File("script.txt"), script);
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";
@@ -42,31 +37,19 @@ TEST(ScreensEndToEnd, QuitQuestionShowsOverTheMenuAndAnswersWork) {
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("out.log"));
     auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (!r) ts::KillProcess(pid);
-    ASSERT_TRUE(r.has_value()) << "Yes in the quit box did not end the program\n" << ts::ReadFile(dir.File("out.log"));
+    ASSERT_TRUE(r.has_value()) << "Quit did not end the program\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code);
 
-    ts::Image menu, box, afterNo;
+    ts::Image menu, box;
     ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << ts::ReadFile(dir.File("out.log"));
-    ASSERT_TRUE(ts::ReadPng(dir.File("box.png"), &box));
-    ASSERT_TRUE(ts::ReadPng(dir.File("after-no.png"), &afterNo));
+    EXPECT_FALSE(ts::ReadPng(dir.File("box.png"), &box)) << "Quit asked a question";
     ASSERT_EQ(800, menu.width);
     ASSERT_EQ(600, menu.height);
 
     // The menu shows its title and labelled buttons.
     EXPECT_GT(ts::CountColours(menu, 220, 95, 580, 145), 8) << "title text";
     EXPECT_GT(ts::CountColours(menu, 14, kQuitY - 10, 68, kQuitY + 10), 8) << "Quit label";
-    // The box covers its rectangle and shows a caption, a text and two labelled buttons.
-    EXPECT_GT(ts::CountDifferent(menu, box, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom), 20000);
-    // The strips and banners drift along the top; the name band stays.
-    EXPECT_EQ(0, ts::CountDifferent(menu, box, 0, 60, 800, 140)) << "nothing changes above the box";
-    EXPECT_GT(ts::CountColours(box, 215, 212, 400, 232), 8) << "caption";
-    EXPECT_GT(ts::CountColours(box, 215, 295, 400, 315), 8) << "question";
-    EXPECT_GT(ts::CountColours(box, kYesX - 30, kYesY - 8, kYesX + 30, kYesY + 8), 8) << "Yes label";
-    EXPECT_GT(ts::CountColours(box, kNoX - 30, kNoY - 8, kNoX + 30, kNoY + 8), 8) << "No label";
-    // No closes the box: the menu is back as it was around the buttons.
-    // (Game Setup, left of x 300, is no longer lit: the mouse went to Quit.)
-    EXPECT_LT(ts::CountDifferent(menu, afterNo, 300, kBoxTop, kBoxRight, kBoxBottom), 2000);
 }
 
 TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {

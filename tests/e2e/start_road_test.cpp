@@ -60,8 +60,8 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
         script += std::to_string(t + 1400) + " screenshot " + dir.File(std::string(e.name) + "-back.png") + "\n";
         t += 1500;
     }
+    // Quit closes at once; the demo's closing screen ends by itself.
     script += std::to_string(t) + " click " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n";
-    script += std::to_string(t + 1000) + " click " + std::to_string(kYesX) + " " + std::to_string(kYesY) + "\n";
     auto r = ts::RunScripted(dir, {}, script, ts::kHungRunMs);
     ASSERT_TRUE(r.has_value()) << "the program did not end\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited);

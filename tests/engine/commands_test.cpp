@@ -463,6 +463,14 @@ TEST_F(CheckFileTest, MissingFileAsksForTheMediaUntilCancel) {
     messages.onShow = [&] { testing_support::WriteFile(dir.File("install/Movies/outro.avi"), "x"); };
     EXPECT_TRUE(error.CheckFile(path, "MEDIA DISC"));
     EXPECT_EQ(messages.calls.size(), 1u);
+
+    // A box that answers Retry every time (a headless one) is asked a bounded
+    // number of times, then the file counts as missing.
+    messages.calls.clear();
+    messages.onShow = nullptr;
+    CString never("Movies\never.avi");
+    EXPECT_FALSE(error.CheckFile(never, "MEDIA DISC"));
+    EXPECT_EQ(messages.calls.size(), static_cast<size_t>(CErrorCommand::kCheckFileAsks));
 }
 
 // Paths that could leave the install folder or name a drive are refused

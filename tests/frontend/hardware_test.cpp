@@ -276,23 +276,27 @@ TEST_F(HardwareShell, DefaultsFollowVideoMemoryAndRam) {
     kernel.RenderSettings()->SetSoftware(false);
 }
 
-TEST_F(HardwareShell, VideoOptionsMessageLeavesTheDisplayChoiceAlone) {
+TEST_F(HardwareShell, VideoOptionsMessageAndStateChooseTheDisplayMode) {
     CRenderSettings& rs = *kernel.RenderSettings();
-    rs.SetSoftware(true);
-    rs.SetVideoMode(SCREENMODE_1280x1024);
-    rs.SetBitDepth(BITDEPTH_16);
-    RenderSettingsShell shell(false);
-    MessageInput msg{0, 1103, 0, 0};
-    EXPECT_FALSE(shell.OnMessage(&msg));
-    EXPECT_TRUE(rs.SoftwareMode());
-    EXPECT_EQ(rs.VideoMode(), SCREENMODE_1280x1024);
-    // State 105 does choose.
-    shell.PostState(105);
-    shell.PopState();  // as the parent does before each update
-    shell.Update();
-    EXPECT_FALSE(rs.SoftwareMode());
-    EXPECT_EQ(rs.VideoMode(), SCREENMODE_1024x768);
-    EXPECT_EQ(rs.BitDepth(), BITDEPTH_32);
+    // Message 1103 (the video page's Defaults) and state 105 both choose.
+    for (bool byMessage : {true, false}) {
+        SCOPED_TRACE(byMessage ? "message 1103" : "state 105");
+        rs.SetSoftware(true);
+        rs.SetVideoMode(SCREENMODE_1280x1024);
+        rs.SetBitDepth(BITDEPTH_16);
+        RenderSettingsShell shell(false);
+        if (byMessage) {
+            MessageInput msg{0, 1103, 0, 0};
+            EXPECT_FALSE(shell.OnMessage(&msg)) << "the message goes on through the tree";
+        } else {
+            shell.PostState(105);
+            shell.PopState();  // as the parent does before each update
+            shell.Update();
+        }
+        EXPECT_FALSE(rs.SoftwareMode());
+        EXPECT_EQ(rs.VideoMode(), SCREENMODE_1024x768);
+        EXPECT_EQ(rs.BitDepth(), BITDEPTH_32);
+    }
 }
 
 }  // namespace

@@ -151,29 +151,23 @@ TEST_F(MainMenuTest, CareerStopsTheMusicAndGoesOnWithoutItsMusicFile) {
     EXPECT_FALSE(Logged("music file")) << "the demo install has no career music";
 }
 
-TEST_F(MainMenuTest, QuitAsksAndEndsOnlyOnYes) {
-    const struct {
-        const char* way;
-        bool yes;
-        bool byKey;
-    } cases[] = {{"button, No", false, false}, {"button, Yes", true, false}, {"Escape, Yes", true, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.way);
+TEST_F(MainMenuTest, QuitClosesAtOnceByButtonOrEscape) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "button");
         std::string asked;
-        platform::SetMessageBoxHandler([&](const char* text, const char*, UINT type) {
+        platform::SetMessageBoxHandler([&](const char* text, const char*, UINT) {
             asked = text ? text : "";
-            EXPECT_EQ(type & 0xF, static_cast<UINT>(MB_YESNO));
-            return c.yes ? IDYES : IDNO;
+            return IDNO;
         });
         Open();
-        if (c.byKey) Key(VK_ESCAPE);
+        if (byKey) Key(VK_ESCAPE);
         else Click(CMainMenuShell::kQuit);
         Frame();
         Frame();
         platform::SetMessageBoxHandler(nullptr);
-        EXPECT_EQ(asked, std::string(GetString(24819)));
-        EXPECT_EQ(MenuOpen(), !c.yes);
-        EXPECT_EQ(Queued(APPSHELL_QUIT), c.yes);
+        EXPECT_EQ(asked, "") << "no question";
+        EXPECT_FALSE(MenuOpen());
+        EXPECT_TRUE(Queued(APPSHELL_QUIT));
         app.RemoveAllChildren();
         while (app.FindState(APPSHELL_QUIT, true) != -1) {
         }

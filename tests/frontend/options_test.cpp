@@ -257,6 +257,11 @@ TEST_F(OptionsTest, SoundSlidersStoreSnappedVolumesAndRestartTheMusic) {
 }
 
 TEST_F(OptionsTest, CancelPutsEverythingBackAndWritesNothing) {
+    // A hardware test has run (the course page's Defaults choose the display
+    // mode again, and only a tested machine may use its colour depth).
+    HardwareInfo record;
+    record.videoMemory = 64u << 20;
+    ASSERT_TRUE(record.WriteToRegistry());
     CSoundCommand().StartMusic(static_cast<MusicState>(9));
     render->HWSpeedTestSetStatic(false);
     render->SetVideoMode(static_cast<ScreenModeE>(1));
@@ -340,6 +345,58 @@ TEST_F(OptionsTest, VideoPageRefusesWhatTheHardwareRecordForbids) {
     EXPECT_FALSE(render->DynamicCameras());
     auto* game = Page<GameOptions>(o, 2);
     EXPECT_EQ(game->cameraType, 2) << "static rendering has no dynamic camera scripts";
+}
+
+TEST_F(OptionsTest, VideoPageShowsAndOffersTheModeBeingPlayed) {
+    // A fresh install plays 640 x 480, which is not one of the three sizes.
+    render->SetSoftware(false);
+    render->UseStaticMode(false);
+    render->DynamicCameras(true);
+    render->SetVideoMode(SCREENMODE_640x480);
+    render->SetBitDepth(BITDEPTH_16);
+    OptionShell* o = OpenOptions(true);
+    ASSERT_NE(o, nullptr);
+    o->GotoState(OptionShell::kVideoTab);
+    auto* video = Page<VideoOptions>(o, 0);
+    ASSERT_TRUE(video && video->IsActive());
+    ASSERT_EQ(video->ModeCount(), 4);
+    EXPECT_EQ(video->ModeOf(0), SCREENMODE_640x480) << "in size order";
+    EXPECT_EQ(video->ModeOf(1), SCREENMODE_800x600);
+    EXPECT_EQ(video->GetList(1)->GetSelection(0), 0) << "the box shows the mode being played";
+    EXPECT_TRUE(boxes.empty());
+
+    Choose(video, video->GetList(1), 2, 29537);
+    EXPECT_EQ(render->VideoMode(), SCREENMODE_1024x768);
+    Choose(video, video->GetList(1), 0, 29537);
+    EXPECT_EQ(render->VideoMode(), SCREENMODE_640x480) << "and the player can go back to it";
+
+}
+
+TEST_F(OptionsTest, VideoPageWarningOpensOverAClosedList) {
+    HardwareInfo record;
+    record.videoMemory = 24u << 20;
+    ASSERT_TRUE(record.WriteToRegistry());
+    render->SetSoftware(false);
+    render->UseStaticMode(false);
+    render->DynamicCameras(true);
+    render->SetVideoMode(SCREENMODE_800x600);
+    OptionShell* o = OpenOptions(true);
+    ASSERT_NE(o, nullptr);
+    o->GotoState(OptionShell::kVideoTab);
+    auto* video = Page<VideoOptions>(o, 0);
+    ASSERT_NE(video, nullptr);
+    ComboBoxShell* modes = video->GetList(1);
+    std::vector<bool> openAtBox;
+    platform::SetMessageBoxHandler([&](const char*, const char*, UINT) {
+        openAtBox.push_back(modes->IsExpanded());
+        return IDOK;
+    });
+    modes->Expand(true);
+    ASSERT_TRUE(modes->IsExpanded());
+    Choose(video, modes, 2, 29537);  // 1280 x 1024 with 24 MiB
+    EXPECT_EQ(openAtBox, std::vector<bool>{false}) << "the list closes before its warning shows";
+    EXPECT_EQ(modes->GetSelection(0), 0);
+    EXPECT_EQ(render->VideoMode(), SCREENMODE_800x600);
 }
 
 TEST_F(OptionsTest, InGameAcceptTellsTheGameAndHasNoVideoTab) {

@@ -295,6 +295,10 @@ TEST(PlayerKinds, TypeCodesAndQuestions) {
         EXPECT_EQ(c.computer, r->IsAIGolfer()) << int(c.kind);
         EXPECT_FALSE(r->IsRemote());
         EXPECT_EQ(c.career, dynamic_cast<CareerPlayer*>(r.GetPlayer()) != nullptr);
+        // The same golfer playing on another machine is no local human.
+        r->SetRemote(true);
+        EXPECT_FALSE(r->IsLocalHuman()) << int(c.kind) << " (remote)";
+        EXPECT_EQ(c.human, r->GetPlayerType() != PLAYERTYPE_COMPUTER) << "its kind stays";
     }
     EXPECT_EQ(20, PLAYERTYPE_REMOTE_HUMAN);
     EXPECT_EQ(21, PLAYERTYPE_REMOTE_COMPUTER);

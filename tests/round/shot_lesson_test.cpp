@@ -313,7 +313,9 @@ TEST_F(LessonWorld, PassedShotLessonIsLearnedSavedAndLeftOnOk) {
         ASSERT_NE(ann, nullptr);
         EXPECT_TRUE((ann->*c.learned)());
         EXPECT_TRUE(Shown("24381"));
-        EXPECT_EQ(app.FindState(APPSHELL_EXIT, true) >= 0, !c.cancel) << "OK leaves the game";
+        EXPECT_EQ(boxes.shown.size(), 1u) << "OK asks nothing more";
+        EXPECT_EQ(app.FindState(APPSHELL_AFTER_GAME, true) >= 0, !c.cancel) << "OK goes back to the career";
+        EXPECT_LT(app.FindState(APPSHELL_EXIT, true), 0) << "never to the program's exit";
         PlayerReference saved;
         ASSERT_TRUE(saved.LoadFile((root + "/Data/Career/Ann.plr").c_str()));
         auto* file = dynamic_cast<CareerPlayer*>(saved.GetPlayer());

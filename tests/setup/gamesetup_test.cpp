@@ -281,6 +281,66 @@ TEST_F(GameSetupTest, AShootoutPlaysNineHolesFromARandomFirstHole) {
     EXPECT_EQ(firsts.size(), 10u) << "every first hole from 1 to 10 is drawn";
 }
 
+// The keyboard: Up and Down choose game-type rows as clicks do, Left and
+// Right move to the next enabled tab.
+TEST_F(GameSetupTest, ArrowKeysChooseRowsAndTabs) {
+    GameSetupShell* s = Open();
+    Choose(s, 3);  // stroke play: every tab enabled
+    auto press = [&](int key) {
+        KeyInput k{WM_KEYDOWN, 0, static_cast<uint32_t>(key)};
+        EXPECT_TRUE(s->OnKey(&k)) << key;
+        Frames(s, 2);
+    };
+    press(VK_DOWN);
+    EXPECT_EQ(s->GetSelectedRow(), 4);
+    EXPECT_EQ(settings->TypeOfPlay(), 2) << "the row is applied";
+    press(VK_UP);
+    press(VK_UP);
+    EXPECT_EQ(s->GetSelectedRow(), 2);
+    press(VK_DOWN);
+    EXPECT_EQ(s->GetSelectedRow(), 3);
+    EXPECT_EQ(settings->TypeOfPlay(), 1);
+
+    press(VK_RIGHT);
+    EXPECT_TRUE(s->GetTabButton(GameSetupShell::kRulesTab)->IsChecked());
+    EXPECT_EQ(s->GetCurrentPage(), s->GetStandardRulesPage());
+    press(VK_RIGHT);
+    EXPECT_EQ(s->GetCurrentPage(), s->GetSideGamesPage());
+    press(VK_RIGHT);
+    EXPECT_EQ(s->GetCurrentPage(), s->GetSideGamesPage()) << "no tab further right";
+    press(VK_LEFT);
+    press(VK_LEFT);
+    EXPECT_EQ(s->GetCurrentPage(), s->GetStandardPage());
+
+    // Skills: the side-games tab is disabled and skipped.
+    Choose(s, 6);
+    press(VK_RIGHT);
+    press(VK_RIGHT);
+    EXPECT_EQ(s->GetCurrentPage(), s->GetSkillsRulesPage());
+}
+
+// The greyed Holes box agrees with the shootout's description (nine holes);
+// another game type gets the five rows back with its own choice.
+TEST_F(GameSetupTest, AShootoutsGreyedHolesBoxSaysNine) {
+    GameSetupShell* s = Open();
+    auto* p = s->GetStandardPage();
+    ComboBoxShell* holes = p->GetList(List::kHolesList);
+    Choose(s, 3);
+    holes->SetSelection(1, true);  // front nine
+    Choose(s, 7);
+    EXPECT_TRUE(holes->CAnimatedControlShell::IsDisabled());
+    ASSERT_EQ(holes->GetListInfo()->LineCount(), 6);
+    EXPECT_EQ(holes->GetSelection(0), 5);
+    EXPECT_EQ(std::string(holes->GetListInfo()->Line(5)), std::string(GetString(29185)));
+    Choose(s, 6);  // skills: greyed, no holes of its own
+    EXPECT_EQ(holes->GetListInfo()->LineCount(), 5);
+    Choose(s, 7);
+    Choose(s, 3);
+    EXPECT_FALSE(holes->CAnimatedControlShell::IsDisabled());
+    EXPECT_EQ(holes->GetListInfo()->LineCount(), 5);
+    EXPECT_EQ(holes->GetSelection(0), 1) << "the earlier choice is back";
+}
+
 TEST_F(GameSetupTest, ANetworkGameRefusesPlayNowSeasonAndPractice) {
     const std::pair<int, int> refusals[] = {{0, 30093}, {1, 30091}, {2, 30090}};
     for (int network : {9, 10, 14}) {

@@ -157,15 +157,18 @@ void CErrorCommand::SelectAnotherCourse(const char* course) {
 
 // True when the file exists (a relative path under the install folder).
 // While it is missing the user is asked to make the media available: Retry
-// looks again, any other answer gives up. A path that could leave its
-// folder is refused with its own box.
+// looks again, any other answer gives up, and so does the last of
+// kCheckFileAsks questions (a box that always answers Retry, as a headless
+// one does, cannot hold the program). A path that could leave its folder
+// is refused with its own box.
 bool CErrorCommand::CheckFile(CString& path, const char* media) {
     std::string file;
     if (!ResolveFile(path, file)) {
         Show(static_cast<const char*>(Text(kTextBadFileName, path)), kCaption, MB_OK);
         return false;
     }
-    while (!IsFile(file)) {
+    for (int asked = 0; !IsFile(file); ++asked) {
+        if (asked == kCheckFileAsks) return false;
         CString text = media && *media ? Text(kTextInsertMedia, path, media) : Text(kTextFileMissing, path);
         if (Show(static_cast<const char*>(text), kCaption, MB_RETRYCANCEL) != IDRETRY) return false;
     }
