@@ -45,7 +45,8 @@ public:
     virtual void SetupColoredGrid();
     virtual void SetupAnimatedFog();
     virtual void SetupSkillZoneTarget();
-    // Hole by number (1..GetNumHoles); null outside.
+    // Hole by number (1..GetNumHoles), or a practice area (19..21) of the
+    // course; null outside.
     virtual CHole* Hole(int number);
     virtual int GetNumHoles();
     // Every hole takes the pin placement of the settings in force.
@@ -86,7 +87,8 @@ public:
 protected:
     friend class CHole;
 
-    // The hole with this number of the open course, null outside.
+    // The hole or practice area with this number of the open course, null
+    // outside.
     CHole* HoleByNumber(int number) const;
 
     CGameSettings* settings = nullptr;
@@ -108,6 +110,7 @@ protected:
     GUID guid{};
     std::shared_ptr<CourseManager> loaded;
     std::vector<std::shared_ptr<CHole>> holes;
+    std::vector<std::shared_ptr<CHole>> areas;  // practice areas: not counted as holes
 };
 
 // The skills competition's course: one hole.

@@ -46,11 +46,23 @@ coursestore::CourseDef SmallCourse(int holes) {
     return c;
 }
 
+// Eighteen holes and the three practice areas after them.
+coursestore::CourseDef WithAreas() {
+    coursestore::CourseDef c = SmallCourse(coursestore::kMaxHoles);
+    for (int i = 0; i < coursestore::kMaxPracticeAreas; ++i) {
+        coursestore::HoleDef a = c.holes[static_cast<size_t>(i)];
+        a.number = coursestore::kFirstPracticeArea + i;
+        c.areas.push_back(std::move(a));
+    }
+    return c;
+}
+
 }  // namespace
 
 void WriteSeeds(fuzz::Seeds& seeds) {
     seeds.Add("one_hole", coursestore::WriteCourse(SmallCourse(1)));
     seeds.Add("three_holes", coursestore::WriteCourse(SmallCourse(3)));
+    seeds.Add("practice_areas", coursestore::WriteCourse(WithAreas()));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> again = coursestore::WriteCourse(course);
     coursestore::CourseDef copy;
     if (!coursestore::ParseCourse(again.data(), again.size(), &copy, &error)) __builtin_trap();
-    if (copy.holes.size() != course.holes.size() || copy.name != course.name) __builtin_trap();
+    if (copy.holes.size() != course.holes.size() || copy.areas.size() != course.areas.size() ||
+        copy.name != course.name)
+        __builtin_trap();
+    for (size_t i = 0; i < copy.areas.size(); ++i)
+        if (!coursestore::FindHole(copy, coursestore::kFirstPracticeArea + static_cast<int>(i))) __builtin_trap();
     for (size_t i = 0; i < copy.holes.size(); ++i)
         if (copy.holes[i].trees.size() != course.holes[i].trees.size()) __builtin_trap();
     return 0;

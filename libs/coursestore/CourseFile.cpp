@@ -228,6 +228,19 @@ bool ParseCourse(const uint8_t* data, size_t size, CourseDef* out, std::string* 
         if (!ReadHoleBlock(hr, i + 1, &course.holes[static_cast<size_t>(i)], &why))
             return Fail(error, "hole " + std::to_string(i + 1) + ": " + why);
     }
+    // Descriptors past the holes locate the practice areas.
+    const size_t numAreas = numDescs - 1 - static_cast<size_t>(numHoles);
+    if (numAreas > static_cast<size_t>(kMaxPracticeAreas)) return Fail(error, "too many practice areas");
+    course.areas.resize(numAreas);
+    for (size_t i = 0; i < numAreas; ++i) {
+        const int number = kFirstPracticeArea + static_cast<int>(i);
+        if (!DescribedBlock(data, size, descriptor(static_cast<size_t>(numHoles) + 1 + i), &block, &blockSize))
+            return Fail(error, "practice area block outside the file");
+        Reader ar(block, blockSize);
+        std::string why;
+        if (!ReadHoleBlock(ar, number, &course.areas[i], &why))
+            return Fail(error, "practice area " + std::to_string(number) + ": " + why);
+    }
     if (out) *out = std::move(course);
     return true;
 }
@@ -245,6 +258,13 @@ bool LoadCourseFile(const char* path, CourseDef* out, std::string* error) {
     }
     std::fclose(f);
     return ParseCourse(bytes.data(), bytes.size(), out, error);
+}
+
+const HoleDef* FindHole(const CourseDef& course, int number) {
+    for (const auto* list : {&course.holes, &course.areas})
+        for (const HoleDef& h : *list)
+            if (h.number == number) return &h;
+    return nullptr;
 }
 
 std::vector<uint8_t> WriteCourse(const CourseDef& c) {
@@ -271,7 +291,12 @@ std::vector<uint8_t> WriteCourse(const CourseDef& c) {
         w.F32(c.terrain.wave);
         blocks.push_back(std::move(w.out));
     }
-    for (const HoleDef& h : c.holes) {
+    std::vector<const HoleDef*> described;
+    for (const HoleDef& h : c.holes) described.push_back(&h);
+    for (size_t i = 0; i < c.areas.size() && i < static_cast<size_t>(kMaxPracticeAreas); ++i)
+        described.push_back(&c.areas[i]);
+    for (const HoleDef* hp : described) {
+        const HoleDef& h = *hp;
         Writer w;
         w.U32(kHoleBlockTag);
         w.U16(kHoleBlockVersion);
@@ -334,17 +359,26 @@ std::vector<uint8_t> WriteCourse(const CourseDef& c) {
     Writer file;
     file.Bytes(&head, sizeof head);
     file.Bytes(&info, sizeof info);
+    // The practice areas' blocks lie between the course block and the holes'.
+    const size_t firstArea = 1 + c.holes.size();
+    std::vector<size_t> order{0};
+    for (size_t i = firstArea; i < blocks.size(); ++i) order.push_back(i);
+    for (size_t i = 1; i < firstArea; ++i) order.push_back(i);
+    std::vector<uint32_t> place(blocks.size());
     uint32_t at = head.lastDesc + sizeof(tagDescriptor);
-    for (const auto& b : blocks) {
+    for (size_t i : order) {
+        place[i] = at;
+        at += static_cast<uint32_t>(blocks[i].size());
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
         tagDescriptor d;
         d.SetCDLocation(-1);
-        d.SetHDLocation(static_cast<int>(at));
-        d.SetSize(static_cast<int>(b.size()));
+        d.SetHDLocation(static_cast<int>(place[i]));
+        d.SetSize(static_cast<int>(blocks[i].size()));
         d.SetLocToHD();
         file.Bytes(&d, sizeof d);
-        at += static_cast<uint32_t>(b.size());
     }
-    for (const auto& b : blocks) file.Bytes(b.data(), b.size());
+    for (size_t i : order) file.Bytes(blocks[i].data(), blocks[i].size());
     return std::move(file.out);
 }
 

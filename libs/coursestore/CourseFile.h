@@ -1,6 +1,8 @@
 // Course files of the course library. A file is a tagCourse header, its
 // position information and descriptor table, then the blocks the descriptors
-// locate: descriptor 0 the course block, descriptors 1..n the holes. Blocks
+// locate: descriptor 0 the course block, descriptors 1..n the holes, then
+// any further descriptors the practice areas (hole blocks numbered from
+// kFirstPracticeArea; files without them have none). Blocks
 // are little-endian: a tag, a version, then the block's own fields. Every
 // offset and count is checked against the file before use.
 #pragma once
@@ -18,6 +20,10 @@ namespace coursestore {
 
 constexpr int kTees = 5;         // TeeType 0 (forward) .. 4 (back)
 constexpr int kMaxHoles = 18;
+// The practice areas: 19 the driving range, 20 the chipping green, 21 the
+// putting green.
+constexpr int kFirstPracticeArea = 19;
+constexpr int kMaxPracticeAreas = 3;
 constexpr int kMaxPins = 16;
 constexpr int kMaxLinePoints = 64;
 constexpr int kMaxAreas = 256;
@@ -107,7 +113,12 @@ struct CourseDef {
     float windZ = 0.0f;
     TerrainDef terrain;
     std::vector<HoleDef> holes;
+    // Practice areas, numbered kFirstPracticeArea on; not holes of the course.
+    std::vector<HoleDef> areas;
 };
+
+// The hole or practice area with this number; null when there is none.
+const HoleDef* FindHole(const CourseDef& course, int number);
 
 // Reads a course image; false with the reason in error (and out unchanged)
 // for anything that is not a sound course file.

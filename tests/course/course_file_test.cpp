@@ -84,14 +84,72 @@ TEST(CourseFile, HeathfieldLoads) {
     EXPECT_LE(par, 73);
 }
 
+// The practice areas come after the holes; a file without them (an older
+// one) still loads, and a damaged area refuses the file.
+TEST(CourseFile, PracticeAreasAreKeptApartFromTheHoles) {
+    coursestore::CourseDef c;
+    std::string error;
+    ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), &c, &error)) << error;
+    ASSERT_EQ(c.holes.size(), 18u);
+    ASSERT_EQ(c.areas.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const coursestore::HoleDef& a = c.areas[static_cast<size_t>(i)];
+        EXPECT_EQ(a.number, 19 + i);
+        EXPECT_EQ(a.pins.size(), 1u);
+        EXPECT_EQ(coursestore::FindHole(c, 19 + i), &a);
+    }
+    EXPECT_EQ(coursestore::FindHole(c, 18), &c.holes.back());
+    EXPECT_EQ(coursestore::FindHole(c, 22), nullptr);
+    EXPECT_EQ(coursestore::FindHole(c, 0), nullptr);
+
+    coursestore::CourseDef older = c;
+    older.areas.clear();
+    const std::vector<uint8_t> image = coursestore::WriteCourse(older);
+    coursestore::CourseDef back;
+    ASSERT_TRUE(coursestore::ParseCourse(image.data(), image.size(), &back, &error)) << error;
+    EXPECT_EQ(back.holes.size(), 18u);
+    EXPECT_TRUE(back.areas.empty());
+    EXPECT_EQ(coursestore::FindHole(back, 19), nullptr);
+
+    std::vector<uint8_t> good = ReadBytes(kHeathfield);
+    struct Case {
+        const char* name;
+        const char* why;
+        void (*damage)(std::vector<uint8_t>&);
+    } cases[] = {
+        {"an area numbered as a hole", "practice area 20: hole out of order",
+         [](auto& b) { Put<int16_t>(b, Block(b, 20) + 8, 4); }},
+        {"an area block outside the file", "practice area block outside the file",
+         [](auto& b) { Put<int32_t>(b, Desc(b, 21) + offsetof(tagDescriptor, hdLocation), static_cast<int32_t>(b.size())); }},
+        {"an area block cut short", "practice area 19: hole block too short",
+         [](auto& b) { Put<int32_t>(b, Desc(b, 19) + offsetof(tagDescriptor, size), 12); }},
+        {"more descriptors than three areas", "too many practice areas",
+         [](auto& b) {
+             // One descriptor more: the table's next bytes (the first block's head) count as a fourth area.
+             Put<uint32_t>(b, offsetof(tagCourse, lastDesc), Get<uint32_t>(b, offsetof(tagCourse, lastDesc)) + 19);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<uint8_t> bad = good;
+        k.damage(bad);
+        coursestore::CourseDef out;
+        out.name = "unchanged";
+        std::string why;
+        EXPECT_FALSE(coursestore::ParseCourse(bad.data(), bad.size(), &out, &why));
+        EXPECT_EQ(why, k.why);
+        EXPECT_EQ(out.name, "unchanged");
+    }
+}
+
 TEST(CourseFile, ManagerResolvesBlocksInsideTheFile) {
     CourseManager m;
     std::string error;
     ASSERT_TRUE(m.Load(kHeathfield.c_str(), &error)) << error;
     EXPECT_EQ(m.GetVersion(), 1);
-    EXPECT_EQ(m.GetNumDescriptors(), 19);
-    EXPECT_NE(m.GetDescriptor(18), nullptr);
-    EXPECT_EQ(m.GetDescriptor(19), nullptr);
+    EXPECT_EQ(m.GetNumDescriptors(), 22);  // the course, 18 holes, 3 practice areas
+    EXPECT_NE(m.GetDescriptor(21), nullptr);
+    EXPECT_EQ(m.GetDescriptor(22), nullptr);
     EXPECT_EQ(m.GetDescriptor(-1), nullptr);
     EXPECT_NE(m.GetPositionInfo(), nullptr);
     EXPECT_EQ(m.GetPatchTablePtr(), nullptr);  // the demo course has no patches

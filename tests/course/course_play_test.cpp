@@ -45,7 +45,7 @@ protected:
 TEST_F(Heathfield, HolesTeesAndYardages) {
     ASSERT_EQ(course.GetNumHoles(), 18);
     EXPECT_EQ(course.Hole(0), nullptr);
-    EXPECT_EQ(course.Hole(19), nullptr);
+    EXPECT_EQ(course.Hole(22), nullptr);
     EXPECT_FLOAT_EQ(course.GetEffectiveCoursePar(), 72.0f);
     for (int n = 1; n <= 18; ++n) {
         SCOPED_TRACE("hole " + std::to_string(n));
@@ -275,7 +275,9 @@ TEST_F(Heathfield, PreloadReportsProgressAndStopsWhenAsked) {
     EXPECT_EQ(stopping.steps.size(), 5u);
     EXPECT_EQ(other.CurrentHole(), nullptr);
 
-    EXPECT_FALSE(course.PreloadData(19, nullptr));
+    EXPECT_FALSE(course.PreloadData(22, nullptr));
+    EXPECT_TRUE(course.PreloadData(20, nullptr)) << "a practice area";
+    EXPECT_EQ(course.CurrentHole(), course.Hole(20));
     CCourse closed;
     EXPECT_FALSE(closed.PreloadData(1, nullptr));
     EXPECT_FALSE(closed.LoadHole(1));
@@ -299,6 +301,56 @@ TEST_F(Heathfield, CourseHeaderValues) {
     EXPECT_EQ(infoLie, LIE_GREEN);
 }
 
+// The practice areas are places of the course but not holes: the course
+// still counts 18, and each area loads with its own ground under its spot
+// and pin.
+TEST_F(Heathfield, PracticeAreasLoadBesideTheHoles) {
+    EXPECT_EQ(course.GetNumHoles(), 18);
+    EXPECT_FLOAT_EQ(course.GetEffectiveCoursePar(), 72.0f) << "areas add no par";
+    struct Case {
+        int number;
+        uint32_t spotLie;  // under the ball's spot (every tee)
+        float minYards, maxYards;
+    };
+    const Case cases[] = {
+        {19, LIE_TEE_BOX, 240.0f, 260.0f},  // driving range, flag 250 yards out
+        {20, LIE_FAIRWAY, 30.0f, 50.0f},    // chipping green, ball short of it
+        {21, LIE_GREEN, 5.0f, 8.0f},        // putting green, 20 feet from the cup
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("area " + std::to_string(c.number));
+        CHole* area = course.Hole(c.number);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->GetHoleNumber(), c.number);
+        ASSERT_TRUE(course.LoadHole(c.number));
+        EXPECT_EQ(course.CurrentHole(), area);
+        const APosition* spot = area->TeePosition(static_cast<TeeType>(4));
+        const APosition* pin = area->PinPosition();
+        ASSERT_NE(spot, nullptr);
+        ASSERT_NE(pin, nullptr);
+        TerrainHeightInfo info{};
+        const float h = course.GetTerrainHeight(spot->x, spot->z, 0, &info);
+        EXPECT_EQ(info.attributes, c.spotLie);
+        EXPECT_NEAR(h, spot->y, 0.5f) << "the spot lies on the ground";
+        course.GetTerrainHeight(pin->x, pin->z, 0, &info);
+        EXPECT_EQ(info.attributes, static_cast<uint32_t>(LIE_GREEN));
+        const float yards = std::hypot(pin->x - spot->x, pin->z - spot->z) / 36.0f;
+        EXPECT_GE(yards, c.minYards);
+        EXPECT_LE(yards, c.maxYards);
+        EXPECT_EQ(area->TotalYards(static_cast<TeeType>(0)), static_cast<unsigned>(std::lround(yards)));
+    }
+    ASSERT_TRUE(course.LoadHole(1)) << "and the holes load as before";
+    const APosition* tee = course.Hole(1)->TeePosition(static_cast<TeeType>(4));
+    TerrainHeightInfo info{};
+    course.GetTerrainHeight(tee->x, tee->z, 0, &info);
+    EXPECT_EQ(info.attributes, static_cast<uint32_t>(LIE_TEE_BOX));
+    // A copy of the course has areas of its own.
+    CCourse copy(course);
+    ASSERT_NE(copy.Hole(21), nullptr);
+    EXPECT_NE(copy.Hole(21), course.Hole(21));
+    EXPECT_EQ(copy.Hole(21)->Def(), course.Hole(21)->Def());
+}
+
 TEST(SkillZoneCourse, PlaysOneHole) {
     CGameSettings settings;
     settings.PracticeHole(5);
@@ -311,6 +363,9 @@ TEST(SkillZoneCourse, PlaysOneHole) {
     EXPECT_EQ(course.Hole(5), course.Hole(0));
     EXPECT_EQ(course.Hole(0)->GetHoleNumber(), 5);
     EXPECT_FALSE(course.SaveStats());
+    settings.PracticeHole(19);
+    EXPECT_EQ(course.Init(&settings), 1);
+    EXPECT_EQ(course.Hole(0)->GetHoleNumber(), 19) << "the driving range";
 }
 
 TEST(CourseList, FindsAndLoadsTheInstalledCourse) {

@@ -260,6 +260,58 @@ TEST(ReplayPracticeEndToEnd, AHoleIsPlayedOutWithNextShot) {
         EXPECT_LT(Apart(starts[static_cast<size_t>(n)], rests[static_cast<size_t>(n - 1)]), 2.0) << "shot " << n + 1;
 }
 
+// The practice toolbar (F10 at the ready mark) offers the practice areas:
+// "Driving Range" puts the golfer on the range (hole 19); a drive there
+// comes back for another try on its own.
+TEST(ReplayPracticeEndToEnd, TheToolbarGoesToTheDrivingRange) {
+    constexpr const char* kDrivingRange = "70 558";  // column 1, third button
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1,
+                           [](CGameSettings& s) { s.GameType(PLAYGOLF_PRACTICE); });
+    StoreRenderSettings(dir);
+    std::string script = "0 wait ready Alex 1\n";
+    script += Line(1500, "key F10");
+    script += Line(2300, "screenshot " + dir.File("toolbar.png"));
+    script += Line(2500, std::string("click ") + kDrivingRange);
+    script += "0 wait hole 19\n";
+    // A drive from the range's tee, left to come back.
+    script += "0 wait ready Alex 2\n";
+    script += Line(1500, "screenshot " + dir.File("range.png"));
+    script += Line(1600, "key SPACE");
+    script += Line(1900, std::string("click ") + kMeter);
+    script += Line(2890, std::string("click ") + kMeter);
+    script += Line(3880, std::string("click ") + kMeter);
+    script += "0 wait practice rest 1\n";
+    script += Line(300, "screenshot " + dir.File("rest.png"));
+    script += "0 wait ready Alex 3\n";
+    script += Line(1500, "screenshot " + dir.File("again.png"));
+    script += Line(1600, "quit");
+    ts::WriteFile(dir.File("script.txt"), script);
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    env["VO_DEBUG_CATEGORIES"] = "Game";
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/QUICKSTART", "/NOINTRO"}, env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
+    if (!r) ts::KillProcess(pid);
+    const std::string out = ts::ReadFile(dir.File("out.log"));
+    ASSERT_TRUE(r.has_value() && r->exited) << out;
+    EXPECT_EQ(0, r->code) << out;
+    for (const char* p : {"toolbar", "range", "rest", "again"}) {
+        ts::Image img;
+        ASSERT_TRUE(ts::ReadPng(dir.File(std::string(p) + ".png"), &img)) << p << " was not taken: the script stopped";
+        Keep(dir.File(std::string(p) + ".png"), std::string("practice-range-") + p + ".png");
+    }
+
+    // The range's turns start on its tee; the drive flew and came back.
+    const std::vector<Sync> all = SyncRecords(ts::ReadFile(dir.File("debug.log")));
+    const std::vector<Sync> starts = OfState(all, 169), rests = OfState(all, 167);
+    ASSERT_GE(starts.size(), 3u);
+    ASSERT_GE(rests.size(), 1u);
+    EXPECT_GT(Apart(rests.back(), starts[1]), 150 * 36.0) << "a drive down the range";
+    EXPECT_LT(Apart(starts[2], starts[1]), 2.0) << "the ball came back to the range's tee";
+}
+
 }  // namespace
 
 namespace {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/CameraCommand.h"
+#include "engine/Course.h"
+#include "engine/CourseManager.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/CameraPath.h"
 #include "engine/CourseEffects.h"
@@ -20,6 +22,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerCommand.h"
 #include "engine/PlayerReference.h"
+#include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/Replay.h"
 #include "libs/golfsim/play/Round.h"
@@ -351,6 +354,65 @@ TEST_F(ReplayWorld, PracticeStartsOnTheFirstHoleAndGoesToAnyHole) {
         EXPECT_EQ(game.StartHole(), 1) << hole;
         EXPECT_EQ(Scene().hole, hole);
     }
+}
+
+// A practice game set to a practice area starts there: the ball on the
+// area's spot with the ground's own lie (teed up only on the range's tee
+// box), the flag at its pin; from there it goes to the course's holes as
+// before. Another kind of game keeps to the course's 18 holes.
+TEST_F(ReplayWorld, PracticeStartsOnTheChosenPracticeArea) {
+    CCourse* course = kernel.CourseManager()->GetCourse();
+    ASSERT_NE(course, nullptr);
+    struct Case {
+        int area;
+        uint32_t lie;
+        bool onTee;
+    };
+    const Case cases[] = {{19, LIE_TEE_BOX, true}, {20, LIE_FAIRWAY, false}, {21, LIE_GREEN, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("area " + std::to_string(c.area));
+        kernel.GameManager()->Clear();
+        settings->FlushSelectedPlayers();
+        AddHuman();
+        settings->GameType(PLAYGOLF_PRACTICE);
+        settings->PracticeHole(c.area);
+        CGameCommand game;
+        PlayerCommand pc;
+        const int id = Start(game, pc);
+        EXPECT_EQ(game.GetHoleNumber(), c.area);
+        EXPECT_EQ(Scene().hole, c.area);
+        ASSERT_NE(course->CurrentHole(), nullptr);
+        EXPECT_EQ(course->CurrentHole()->GetHoleNumber(), c.area) << "the ground of the area";
+        const coursestore::HoleDef* def = course->Hole(c.area)->Def();
+        ASSERT_NE(def, nullptr);
+        EXPECT_LT(Apart(Ball(pc), def->tees[0]), 36.0) << "the ball on the area's spot";
+        const golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
+        EXPECT_TRUE(round->GetGolfer(0)->lie & c.lie);
+        EXPECT_EQ((round->GetGolfer(0)->lie & LIE_ON_TEE) != 0, c.onTee);
+        EXPECT_EQ(pc.GetPlayer()->GetBallPosition()->IsThis(c.lie), true);
+        EXPECT_LT(std::hypot(round->Pin().x - def->pins[0].x, round->Pin().z - def->pins[0].z), 1.0);
+
+        game.SetHoleNumber(1 - 1, true);
+        ASSERT_EQ(game.StartHole(), 1);
+        EXPECT_EQ(game.GetHoleNumber(), 1);
+        EXPECT_EQ(course->CurrentHole()->GetHoleNumber(), 1);
+        pc.StartTurn();
+        EXPECT_LT(Apart(Ball(pc), course->Hole(1)->Def()->tees[round->Settings().tee]), 36.0);
+        EXPECT_TRUE(round->GetGolfer(0)->lie & LIE_ON_TEE);
+    }
+
+    kernel.GameManager()->Clear();
+    settings->FlushSelectedPlayers();
+    AddHuman();
+    settings->GameType(PLAYGOLF_STANDARD);
+    settings->PracticeHole(19);
+    CGameCommand game;
+    PlayerCommand pc;
+    const int id = Start(game, pc);
+    EXPECT_EQ(game.GetHoleNumber(), 1);
+    EXPECT_EQ(CGameManager::GameById(id)->GetRound()->Course().holes.size(), 18u);
+    game.SetHoleNumber(19 - 1, true);
+    EXPECT_EQ(game.GetHoleNumber(), 1) << "no practice area in a round";
 }
 
 // Practice: "take another" puts the ball back where it was struck without

@@ -1,11 +1,13 @@
 // The demo course "Heathfield": 18 holes with five tees, four pin placements,
-// the lie areas and the tilted green of each hole, written as a course file.
+// the lie areas and the tilted green of each hole, and its three practice
+// areas, written as a course file.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
@@ -98,6 +100,69 @@ void PlantStand(HoleDef& h, V2 c, uint32_t seed) {
 const GUID kHeathfieldGuid = {0x6A1D2E4B, 0x3C71, 0x4F0A, {0x9B, 0x52, 0x1E, 0x84, 0xC3, 0x07, 0xD9, 0x2F}};
 
 namespace {
+
+// A practice area: one spot to play from (every tee), one pin, a green
+// graded to a gentle tilt, and the areas painted in the order given.
+HoleDef PracticeArea(const CourseDef& c, int number, int par, V2 spot, V2 green, float greenRX, float greenRZ,
+                     float rise, V2 pin, const std::vector<AreaDef>& areas) {
+    HoleDef h;
+    h.number = number;
+    h.par = par;
+    h.handicap = 0;
+    float up[3];
+    golfsim::course::HeightAt(c.terrain, green.x, green.z, up);
+    h.green = {green.x, green.z, greenRX, greenRZ, up[0] / up[1], rise + up[2] / up[1], 6 * kYard};
+    h.areas = areas;
+    auto at = [&](V2 p) { return APosition(p.x, golfsim::course::HeightAt(c.terrain, h, p.x, p.z, nullptr), p.z); };
+    const V2 d = pin - spot;
+    const auto yards = static_cast<uint32_t>(std::lround(std::sqrt(d.x * d.x + d.z * d.z) / kYard));
+    for (int t = 0; t < coursestore::kTees; ++t) {
+        h.yards[t] = yards;
+        h.tees[t] = at(spot);
+    }
+    h.pins.push_back(at(pin));
+    h.line = {at(spot), at(pin)};
+    return h;
+}
+
+// The practice areas after the holes: 19 the driving range (a wide, long
+// fairway with a flag 250 yards out), 20 the chipping green (the ball 30
+// yards short of it on the fairway), 21 the putting green (the ball 20 feet
+// from the cup).
+void AddPracticeAreas(CourseDef& c) {
+    using coursestore::kFirstPracticeArea;
+    const V2 tee{0.0f, 0.0f};
+    {
+        const V2 target{0.0f, 250 * kYard};
+        const V2 end{0.0f, 320 * kYard};
+        c.areas.push_back(PracticeArea(
+            c, kFirstPracticeArea, 3, tee, target, 12 * kYard, 14 * kYard, 0.01f, target,
+            {Capsule(LIE_ROUGH, tee - V2{0.0f, 15 * kYard}, end, 75 * kYard),
+             Capsule(LIE_FAIRWAY, tee + V2{0.0f, 20 * kYard}, end, 55 * kYard),
+             Capsule(LIE_TEE_BOX, tee - V2{0.0f, 5 * kYard}, tee + V2{0.0f, 5 * kYard}, 12 * kYard),
+             Ellipse(LIE_FRINGE, target, 14 * kYard, 16 * kYard), Ellipse(LIE_GREEN, target, 12 * kYard, 14 * kYard)}));
+    }
+    {
+        const V2 green{0.0f, 60 * kYard};
+        const V2 spot{0.0f, 60 * kYard - 14 * kYard - 2 * kYard - 28 * kYard};
+        const V2 pin = green + V2{-3 * kYard, 2 * kYard};
+        c.areas.push_back(PracticeArea(
+            c, kFirstPracticeArea + 1, 2, spot, green, 12 * kYard, 14 * kYard, 0.015f, pin,
+            {Ellipse(LIE_ROUGH, V2{0.0f, 45 * kYard}, 45 * kYard, 55 * kYard),
+             Capsule(LIE_FAIRWAY, spot - V2{0.0f, 10 * kYard}, green, 16 * kYard),
+             Ellipse(LIE_FRINGE, green, 14 * kYard, 16 * kYard), Ellipse(LIE_GREEN, green, 12 * kYard, 14 * kYard),
+             Ellipse(LIE_BUNKER, green + V2{17 * kYard, 0.0f}, 4 * kYard, 6 * kYard)}));
+    }
+    {
+        const V2 green{0.0f, 20 * kYard};
+        const V2 spot = green - V2{0.0f, 120.0f};  // 10 feet either side of the centre
+        const V2 pin = green + V2{0.0f, 120.0f};
+        c.areas.push_back(PracticeArea(
+            c, kFirstPracticeArea + 2, 2, spot, green, 16 * kYard, 14 * kYard, 0.01f, pin,
+            {Ellipse(LIE_ROUGH, green, 30 * kYard, 28 * kYard), Ellipse(LIE_FRINGE, green, 18 * kYard, 16 * kYard),
+             Ellipse(LIE_GREEN, green, 16 * kYard, 14 * kYard)}));
+    }
+}
 
 CourseDef Heathfield() {
     CourseDef c;
@@ -223,6 +288,7 @@ CourseDef Heathfield() {
         }
         c.holes.push_back(std::move(h));
     }
+    AddPracticeAreas(c);
     return c;
 }
 

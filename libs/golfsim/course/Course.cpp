@@ -34,19 +34,23 @@ CCourse& CCourse::operator=(const CCourse& o) {
     byte2 = o.byte2;
     guid = o.guid;
     loaded = o.loaded;
-    std::vector<std::shared_ptr<CHole>> copies;
     CHole* current = nullptr;
-    for (const auto& h : o.holes) {
-        std::shared_ptr<CHole> copy;
-        if (auto* skill = dynamic_cast<const SkillZoneHole*>(h.get()))
-            copy = std::make_shared<SkillZoneHole>(*skill);
-        else
-            copy = std::make_shared<CHole>(*h);
-        copy->course = this;
-        if (h.get() == o.hole) current = copy.get();
-        copies.push_back(std::move(copy));
-    }
-    holes = std::move(copies);
+    auto copyList = [&](const std::vector<std::shared_ptr<CHole>>& from) {
+        std::vector<std::shared_ptr<CHole>> copies;
+        for (const auto& h : from) {
+            std::shared_ptr<CHole> copy;
+            if (auto* skill = dynamic_cast<const SkillZoneHole*>(h.get()))
+                copy = std::make_shared<SkillZoneHole>(*skill);
+            else
+                copy = std::make_shared<CHole>(*h);
+            copy->course = this;
+            if (h.get() == o.hole) current = copy.get();
+            copies.push_back(std::move(copy));
+        }
+        return copies;
+    };
+    holes = copyList(o.holes);
+    areas = copyList(o.areas);
     hole = current;
     return *this;
 }
@@ -76,14 +80,17 @@ void CCourse::SetupWind() {
 CHole* CCourse::Hole(int number) { return HoleByNumber(number); }
 
 CHole* CCourse::HoleByNumber(int number) const {
-    if (number < 1 || number > static_cast<int>(holes.size())) return nullptr;
-    return holes[static_cast<size_t>(number) - 1].get();
+    if (number >= 1 && number <= static_cast<int>(holes.size())) return holes[static_cast<size_t>(number) - 1].get();
+    for (const auto& a : areas)
+        if (a->GetHoleNumber() == number) return a.get();
+    return nullptr;
 }
 
 int CCourse::GetNumHoles() { return static_cast<int>(holes.size()); }
 
 void CCourse::PinPlacement() {
     for (auto& h : holes) h->PinPlacement();
+    for (auto& a : areas) a->PinPlacement();
 }
 
 bool CCourse::SaveStats() { return false; }
@@ -156,6 +163,7 @@ bool CCourse::PreloadData(int number, LoadStatus* status) {
             if (!go || status->IsCancelled()) return false;
         }
     }
+    for (auto& a : areas) a->ReadHoleInfo(static_cast<unsigned>(a->GetHoleNumber()));
     return LoadHole(number);
 }
 
@@ -170,6 +178,7 @@ bool CCourse::Open(std::shared_ptr<CourseManager> course, CGameSettings* gameSet
     golfsim::course::ClearGround(this);
     hole = nullptr;
     holes.clear();
+    areas.clear();
     loaded = std::move(course);
     courseManager = loaded.get();
     settings = gameSettings;
@@ -177,6 +186,7 @@ bool CCourse::Open(std::shared_ptr<CourseManager> course, CGameSettings* gameSet
     guid = def.guid;
     SetupWind();
     for (const auto& h : def.holes) holes.push_back(std::make_shared<CHole>(this, &h));
+    for (const auto& a : def.areas) areas.push_back(std::make_shared<CHole>(this, &a));
     PinPlacement();
     return true;
 }

@@ -31,18 +31,15 @@ void CHole::PinPlacement() {
 
 bool CHole::ReadHoleInfo(unsigned number) {
     if (!course || !course->loaded) return false;
-    for (const auto& h : course->loaded->GetDef()->holes) {
-        if (h.number == static_cast<int>(number)) {
-            def = &h;
-            holeNumber = h.number;
-            par = h.par;
-            handicap = h.handicap;
-            loaded = 1;
-            if (pinIndex >= PinCount()) pinIndex = 0;
-            return true;
-        }
-    }
-    return false;
+    const coursestore::HoleDef* h = coursestore::FindHole(*course->loaded->GetDef(), static_cast<int>(number));
+    if (!h) return false;
+    def = h;
+    holeNumber = h->number;
+    par = h->par;
+    handicap = h->handicap;
+    loaded = 1;
+    if (pinIndex >= PinCount()) pinIndex = 0;
+    return true;
 }
 
 uint32_t CHole::LieAt(float x, float z) const { return def ? golfsim::course::LieAt(*def, x, z) : LIE_OUT_OF_BOUNDS; }

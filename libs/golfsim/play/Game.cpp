@@ -109,13 +109,27 @@ bool EngineGame::Build(std::string* error) {
     rs.lastHole = CourseHole(settings_->LastHoleNumber(), holes);
     if (rs.firstHole < 1) rs.firstHole = 1;
     if (rs.lastHole < rs.firstHole) rs.lastHole = holes;
-    // Practice goes to any of the course's holes; it starts on the first
-    // hole of the settings (StartGame).
+    // Practice goes to any of the course's holes and to its practice areas,
+    // which the round plays as the holes after the last (19 to 21 on a
+    // course of 18). It starts on the settings' practice area when one is
+    // chosen, else on the first hole of the settings (StartGame).
+    std::shared_ptr<const coursestore::CourseDef> played = course_;
     practiceStart_ = 0;
     if (settings_->IsPracticeGame()) {
-        practiceStart_ = rs.firstHole;
+        if (!course_->areas.empty() && holes == coursestore::kMaxHoles) {
+            auto withAreas = std::make_shared<coursestore::CourseDef>(*course_);
+            withAreas->areas.clear();
+            for (const coursestore::HoleDef& a : course_->areas) {
+                if (a.number != static_cast<int>(withAreas->holes.size()) + 1) break;
+                withAreas->holes.push_back(a);
+            }
+            played = std::move(withAreas);
+        }
+        const int span = static_cast<int>(played->holes.size());
+        const int wanted = settings_->PracticeHole();
+        practiceStart_ = wanted > holes && wanted <= span ? wanted : rs.firstHole;
         rs.firstHole = 1;
-        rs.lastHole = holes;
+        rs.lastHole = span;
     }
     // Tournament tees (the back tees) when the settings say so for all,
     // else the pairing plays the tees of its first golfer.
@@ -125,8 +139,8 @@ bool EngineGame::Build(std::string* error) {
     rs.gimmeInches = settings_->GimmieDistance();
     // The program's controls offer and take the gimme.
     rs.autoGimme = false;
-    for (int h = 1; h <= holes; ++h) {
-        const int count = static_cast<int>(course_->holes[h - 1].pins.size());
+    for (int h = 1; h <= static_cast<int>(played->holes.size()); ++h) {
+        const int count = static_cast<int>(played->holes[h - 1].pins.size());
         rs.pins.push_back(count > 0 ? settings_->PinPlacementIndex(h) % count : 0);
     }
     if (CCourse* c = LoadedCourse()) windMph_ = Vec3{c->GetWindX(), 0, c->GetWindZ()};
@@ -135,7 +149,7 @@ bool EngineGame::Build(std::string* error) {
     const float scale = settings_->GreenSpeedScale();
     rs.stimp = std::isfinite(scale) && scale >= 0.5f && scale <= 1.5f ? kStimp * scale : kStimp;
     rs.seed = kBaseSeed + static_cast<uint64_t>(pairing_);
-    round_ = Round::Create(course_, rs, error);
+    round_ = Round::Create(played, rs, error);
     if (!round_) return false;
     typeOfPlay_ = settings_->TypeOfPlay();
     round_->SetOneShot(typeOfPlay_ == 14);
@@ -314,7 +328,7 @@ bool EngineGame::EndGame() {
 
 bool EngineGame::SetHoleNumber(int hole) {
     if (!round_) return false;
-    const int h = CourseHole(hole, static_cast<int>(course_->holes.size()));
+    const int h = CourseHole(hole, static_cast<int>(round_->Course().holes.size()));
     if (h < round_->Settings().firstHole || h > round_->Settings().lastHole) return false;
     LeavePracticeHole();  // practice goes to another hole at any time
     if (round_->IsHolePlaying() || round_->IsEndOfRound()) return false;

@@ -137,7 +137,8 @@ bool Round::StartHole() {
         g.current.par = hole.par;
         g.ball = Vec3{tee.x, tee.y, tee.z};
         PlaceOnGround(&g.ball, &g.lie);
-        g.lie |= LIE_ON_TEE;
+        // A practice area's ball lies on the ground as it is, save on a tee box.
+        if (holeNumber_ <= coursestore::kMaxHoles || (g.lie & LIE_TEE_BOX)) g.lie |= LIE_ON_TEE;
         g.lastShot = ShotRecord{};
         g.drop = PendingDrop{};
         g.mayRetake = false;

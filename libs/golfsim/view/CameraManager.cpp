@@ -181,9 +181,7 @@ const coursestore::HoleDef* CCameraManager::HoleOf(int number) const {
     const coursestore::CourseDef* def = Course();
     if (!def || def->holes.empty()) return nullptr;
     if (number <= 0) return &def->holes.front();
-    for (const auto& h : def->holes)
-        if (h.number == number) return &h;
-    return nullptr;
+    return coursestore::FindHole(*def, number);
 }
 
 const coursestore::HoleDef* CCameraManager::ShownHole() const { return HoleOf(hasScene ? scene->hole : 0); }
