@@ -46,7 +46,7 @@ struct CellPlace {
     unsigned text;  // 0: a value cell
 };
 constexpr CellPlace kCells[CourseNotesShell::kInfoCells] = {
-    {238, 348, 53, 17, 25189}, {291, 348, 53, 17, 25188}, {181, 365, 57, 18, 25185}, {238, 365, 54, 18, 0},
+    {238, 348, 53, 17, 25189}, {291, 348, 53, 17, 25188}, {178, 365, 62, 18, 25185}, {238, 365, 54, 18, 0},
     {291, 365, 54, 18, 0},     {182, 383, 57, 19, 25186}, {238, 383, 54, 19, 0},     {291, 383, 54, 19, 0},
     {181, 401, 58, 19, 25187}, {238, 401, 106, 19, 0}};
 
@@ -106,14 +106,16 @@ CourseNotesShell::CourseNotesShell(CaddieBookShell* owner, const RECT& bounds)
     courseName = MakeText("", CRect(46, 21, 339, 39), 20, 38, kBlue);
     holeLine = MakeText("", CRect(186, 45, 345, 59), 16, 38, 0);
     parLine = MakeText("", CRect(186, 63, 345, 77), 16, 38, 0);
-    handicapLine = MakeText("", CRect(186, 81, 345, 95), 16, 38, 0);
+    // The handicap and tee lines have descenders ("yds"): their boxes reach a
+    // few pixels above and below the rows so that nothing is cut off.
+    handicapLine = MakeText("", CRect(186, 77, 345, 99), 16, 38, 0);
     for (int tee = 4; tee >= 0; --tee) {
         const int top = 110 + 17 * (4 - tee);
-        teeLines[tee] = MakeText("", CRect(186, top, 345, top + 14), 16, 38, 0);
+        teeLines[tee] = MakeText("", CRect(186, top - 4, 345, top + 20), 16, 38, 0);
     }
     description = MakeText("", CRect(419, 19, 419 + 295, 19 + 205), 10, DT_WORDBREAK, kWhite);
     description->GetTextInfo()->SetTextColorOn(0, kNone);
-    notesHeading = MakeText(static_cast<const char*>(GetString(25184)), CRect(426, 243, 721, 260), 20, 36, 0);
+    notesHeading = MakeText(static_cast<const char*>(GetString(25184)), CRect(426, 243, 721, 266), 20, 36, 0);
     for (int i = 0; i < kInfoCells; ++i) {
         const CellPlace& c = kCells[i];
         CString label = c.text ? GetString(c.text) : CString("");

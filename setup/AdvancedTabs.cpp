@@ -22,6 +22,8 @@ constexpr unsigned short kDropDown = 1498;
 constexpr unsigned short kComboFrameBitmap = 1261;
 constexpr unsigned short kPursePicture = 1501;
 constexpr unsigned short kSkillsPicture = 1502;
+// A light panel behind the standard page's black check box label and pin label.
+constexpr unsigned short kStandardPanel = 1504;
 
 constexpr int kStatusHandicap = 20018;
 constexpr int kStatusPin = 20054;
@@ -152,6 +154,8 @@ CStandardAdvancedTab::CStandardAdvancedTab(CGolfShell* owner, CGameSettings* s, 
 
 void CStandardAdvancedTab::Start() {
     TabShell::Start();
+    // Over the screen's page frame, under the labels and controls.
+    AddPicture(kStandardPanel, 364, 334)->SetSortOrder(12);
     CreateHandicapBox(CRect(463, 340, 680, 359));
     CreatePinPlacement(CRect(370, 370, 519, 397), CRect(525, 370, 635, 397), CRect(530, 374, 627, 499));
 }

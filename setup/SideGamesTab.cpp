@@ -17,6 +17,8 @@ using namespace setupui;
 constexpr unsigned short kBoxUp = 1033;
 constexpr unsigned short kBoxDown = 1032;
 constexpr int kSecondBlockLabel = 30003;
+// A light panel behind the first block's names.
+constexpr unsigned short kNamesPanel = 1503;
 
 struct Row {
     int name;  // text, box id and code
@@ -70,6 +72,9 @@ void CSideGamesTab::Start() {
     auto* screen = dynamic_cast<CAnimatedDisplayShell*>(ownerScreen);
     pictures[0] = Picture(1490, 363, 458);
     pictures[1] = Picture(1489, 547, 225);
+    pictures[2] = Picture(kNamesPanel, 363, 225);
+    // Over the screen's page frame, under the names, fields and boxes.
+    for (ShowAnimate* p : pictures) p->SetSortOrder(12);
     auto own = [this](TextInfo* t) {
         records.emplace_back(t);
         return t;

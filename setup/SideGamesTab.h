@@ -39,7 +39,7 @@ public:
 
 private:
     CGolfShell* ownerScreen;
-    ShowAnimate* pictures[2] = {};
+    ShowAnimate* pictures[3] = {};
     AnimatedText* labels[kRows + 1] = {};
     CEditTextShell* amounts[kRows] = {};
     CheckBoxShell* boxes[kRows] = {};

@@ -90,7 +90,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1501] = {110, 24, Look::Panel, ""};
     t[1502] = {140, 52, Look::Panel, ""};
     t[1489] = {64, 232, Look::Panel, ""};
-    t[1490] = {282, 92, Look::Panel, ""};
+    t[1490] = {282, 80, Look::Panel, ""};
+    t[1503] = {182, 232, Look::Panel, ""};  // behind the side games' names
+    t[1504] = {326, 68, Look::Panel, ""};   // behind the standard rules' labels
     t[1520] = {222, 300, Look::Panel, ""};  // behind the course list (128-298)
     t[1521] = {104, 300, Look::Panel, ""};
     t[1522] = {17, 132, Look::Panel, ""};
@@ -226,7 +228,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2001] = {500, 300, Look::Background, ""};
     t[2004] = {12, 140, Look::Bar, ""};
     // The common push button (up, pressed) of forms and dialogs.
-    t[2724] = {77, 23, Look::ButtonUp, ""};
+    t[2724] = {77, 23, Look::Panel, ""};  // its buttons have dark labels
     t[2725] = {77, 23, Look::ButtonDown, ""};
     // Record book: strips, header pictures, tab pictures, the forward
     // button (up, lit), list track, page buttons, replay separator and the
@@ -332,7 +334,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12350] = {760, 500, Look::Panel, ""};
     t[12351] = {760, 500, Look::Panel, ""};
     t[12321] = {102, 19, Look::ButtonDown, ""};
-    t[12322] = {102, 19, Look::ButtonUp, ""};
+    t[12322] = {102, 19, Look::Panel, ""};  // light under the dark-blue labels
     t[12324] = {32, 32, Look::ButtonUp, ">"};
     t[12325] = {32, 32, Look::ButtonDown, ">"};
     t[12326] = {32, 32, Look::ButtonUp, "<"};
