@@ -115,9 +115,10 @@ CEquipmentEditorTab::CEquipmentEditorTab(CPlayerSettingsShell* s, PlayerEditSlot
         for (int i = 0; i < kOwnedFlags; ++i) savedFlags[i] = career->GetFlag(OwnedFlag(i));
     }
 
-    descriptions[kShaft] = MakeText(29380, CRect(132, 457, 628, 471), 14, kLeft);
-    descriptions[kClubhead] = MakeText(29384, CRect(132, 478, 628, 492), 14, kLeft);
-    descriptions[kBall] = MakeText(29386, CRect(132, 499, 628, 513), 14, kLeft);
+    // The lines are two pixels taller than 14, so descenders fit.
+    descriptions[kShaft] = MakeText(29380, CRect(132, 457, 628, 473), 14, kLeft);
+    descriptions[kClubhead] = MakeText(29384, CRect(132, 478, 628, 494), 14, kLeft);
+    descriptions[kBall] = MakeText(29386, CRect(132, 499, 628, 515), 14, kLeft);
 
     for (int i = 0; i < 3; ++i) {
         const ListLook& look = kLists[i];
@@ -135,7 +136,8 @@ CEquipmentEditorTab::CEquipmentEditorTab(CPlayerSettingsShell* s, PlayerEditSlot
                                  14, kLeft);
     }
 
-    clubCount = MakeText(0, CRect(128, 232, 328, 244), 14, kLeft);
+    // Four pixels taller than given, so a 14 line fits.
+    clubCount = MakeText(0, CRect(128, 232, 328, 248), 14, kLeft);
     UpdateClubCount(golfer ? golfer->NumClubs() : 0);
 
     for (int n = 0; n < kClubs; ++n) {

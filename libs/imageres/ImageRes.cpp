@@ -416,11 +416,12 @@ std::map<unsigned short, Entry> BuiltIn() {
     }
     t[2130] = {140, 6, Look::Bar, ""};
     // Player editor: the panel (left and right parts, from (100, 151)) and
-    // the page behind each tab (left and right parts, from (111, 190)).
+    // the page behind each tab (left and right parts, from (111, 190) and
+    // (623, 190)); the pages are painted by PaintEditorPage.
     t[1623] = {512, 380, Look::Background, ""};
     t[1624] = {96, 380, Look::Background, ""};
     for (unsigned short i = 0; i < 4; ++i) {
-        t[static_cast<unsigned short>(1628 + i)] = {501, 330, Look::Background, ""};
+        t[static_cast<unsigned short>(1628 + i)] = {512, 330, Look::Background, ""};
         t[static_cast<unsigned short>(1632 + i)] = {74, 330, Look::Background, ""};
     }
     // Player editor tabs: equipment lists (drop down, up, frame), the buy
@@ -431,8 +432,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1627] = {190, 60, Look::Panel, ""};
     t[1636] = {124, 21, Look::ButtonUp, ""};
     t[1637] = {124, 21, Look::ButtonDown, ""};
-    t[1620] = {85, 25, Look::ButtonUp, ""};
-    t[1621] = {85, 25, Look::ButtonDown, ""};
+    // The suggest button's label is dark blue, orange when lit: a light
+    // face, and a dark one when lit.
+    t[1620] = {85, 25, Look::Panel, ""};
+    t[1621] = {85, 25, Look::Strip, ""};
     t[1617] = {73, 25, Look::ButtonDown, ""};
     t[1618] = {73, 25, Look::ButtonUp, ""};
     t[1622] = {73, 200, Look::Panel, ""};
@@ -584,7 +587,40 @@ void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour) 
     fb.DrawText(text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, font, colour);
 }
 
+// The player editor's pages: a light band under the tab labels (dark blue,
+// red when on) along the top of every page; the appearance page (1628 and
+// 1632), whose texts are black and dark blue, light throughout, with white
+// fields under the name and the handedness; the other pages dark under
+// their white texts. Rectangles are on the screen, the left part drawn from
+// x 111, the right part from x 623, both from y 190.
+void PaintEditorPage(platform::FrameBuffer& fb, unsigned short id) {
+    const int left = id >= 1632 ? 623 : 111;
+    auto onPage = [&](int x0, int y0, int x1, int y1) { return RECT{x0 - left, y0 - 190, x1 - left, y1 - 190}; };
+    RECT all = fb.Bounds();
+    const bool appearance = id == 1628 || id == 1632;
+    if (appearance) {
+        fb.FillGradient(all, 0xFFEEF2E6, 0xFFCCD8C4);
+    } else {
+        // Both parts of a page in the tone of its left part.
+        const int tone = static_cast<int>((id >= 1632 ? id - 4 : id) % 7) * 6 - 18;
+        fb.FillGradient(all, Shade(0xFF2E6B3C, tone), Shade(0xFF0C2A16, tone));
+    }
+    RECT tabs = onPage(left, 190, left + fb.Width(), 216);
+    fb.FillGradient(tabs, 0xFFF4F6EE, 0xFFDCE4D4);
+    RECT rule = onPage(left, 216, left + fb.Width(), 217);
+    fb.Fill(&rule, 0xFF24452D);
+    if (!appearance) return;
+    for (RECT field : {onPage(228, 231, 398, 255), onPage(519, 502, 683, 520)}) {
+        fb.Fill(&field, 0xFFFFFFFF);
+        fb.FrameRect(field, 0xFF8FB39A);
+    }
+}
+
 void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
+    if (id >= 1628 && id <= 1635) {
+        PaintEditorPage(fb, id);
+        return;
+    }
     RECT all = fb.Bounds();
     // A slight change of tone per id keeps neighbouring pictures apart.
     int tone = static_cast<int>(id % 7) * 6 - 18;
