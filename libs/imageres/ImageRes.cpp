@@ -430,10 +430,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1625] = {190, 25, Look::ButtonDown, ""};
     t[1626] = {190, 25, Look::ButtonUp, ""};
     t[1627] = {190, 60, Look::Panel, ""};
-    t[1636] = {124, 21, Look::ButtonUp, ""};
-    t[1637] = {124, 21, Look::ButtonDown, ""};
-    // The suggest button's label is dark blue, orange when lit: a light
-    // face, and a dark one when lit.
+    // The buy, suggest and randomise buttons' labels are dark blue, orange
+    // when lit: a light face, and a dark one while pressed.
+    t[1636] = {124, 21, Look::Panel, ""};
+    t[1637] = {124, 21, Look::Strip, ""};
     t[1620] = {85, 25, Look::Panel, ""};
     t[1621] = {85, 25, Look::Strip, ""};
     t[1617] = {73, 25, Look::ButtonDown, ""};
@@ -447,8 +447,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1904] = {64, 21, Look::ButtonDown, ""};
     t[1905] = {128, 21, Look::ButtonUp, ""};
     t[1906] = {128, 21, Look::ButtonDown, ""};
-    t[1801] = {153, 23, Look::ButtonUp, ""};
-    t[1802] = {153, 23, Look::ButtonDown, ""};
+    t[1801] = {153, 23, Look::Panel, ""};
+    t[1802] = {153, 23, Look::Strip, ""};
     // Play Now: the scenario panel (also the result card), the scenario
     // arrows and the result card's button.
     t[1641] = {520, 300, Look::Panel, ""};
@@ -587,32 +587,44 @@ void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour) 
     fb.DrawText(text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, font, colour);
 }
 
-// The player editor's pages: a light band under the tab labels (dark blue,
-// red when on) along the top of every page; the appearance page (1628 and
-// 1632), whose texts are black and dark blue, light throughout, with white
-// fields under the name and the handedness; the other pages dark under
-// their white texts. Rectangles are on the screen, the left part drawn from
-// x 111, the right part from x 623, both from y 190.
+// The player editor's pages. The tab labels (dark blue, red when on) sit on
+// a light band at the top. The appearance page (1628, 1632), whose texts are
+// black and dark blue, is light throughout, with white fields under the name
+// and the handedness. The equipment, computer ability and attributes pages
+// are dark under their white texts; the band ends short of the attributes
+// page's white price line, and the computer ability page has white fields
+// under its dark-blue values. Rectangles are on the screen: the left part is
+// drawn from x 111, the right part from x 623, both from y 190.
 void PaintEditorPage(platform::FrameBuffer& fb, unsigned short id) {
+    const int page = id >= 1632 ? id - 4 : id;
     const int left = id >= 1632 ? 623 : 111;
     auto onPage = [&](int x0, int y0, int x1, int y1) { return RECT{x0 - left, y0 - 190, x1 - left, y1 - 190}; };
     RECT all = fb.Bounds();
-    const bool appearance = id == 1628 || id == 1632;
+    const bool appearance = page == 1628;
     if (appearance) {
         fb.FillGradient(all, 0xFFEEF2E6, 0xFFCCD8C4);
     } else {
         // Both parts of a page in the tone of its left part.
-        const int tone = static_cast<int>((id >= 1632 ? id - 4 : id) % 7) * 6 - 18;
+        const int tone = page % 7 * 6 - 18;
         fb.FillGradient(all, Shade(0xFF2E6B3C, tone), Shade(0xFF0C2A16, tone));
     }
-    RECT tabs = onPage(left, 190, left + fb.Width(), 216);
+    const int bandEnd = appearance ? 697 : 460;
+    RECT tabs = onPage(111, 190, bandEnd, 216);
     fb.FillGradient(tabs, 0xFFF4F6EE, 0xFFDCE4D4);
-    RECT rule = onPage(left, 216, left + fb.Width(), 217);
+    RECT rule = onPage(111, 216, bandEnd, 217);
     fb.Fill(&rule, 0xFF24452D);
-    if (!appearance) return;
-    for (RECT field : {onPage(228, 231, 398, 255), onPage(519, 502, 683, 520)}) {
-        fb.Fill(&field, 0xFFFFFFFF);
-        fb.FrameRect(field, 0xFF8FB39A);
+    auto field = [&](RECT r) {
+        fb.Fill(&r, 0xFFFFFFFF);
+        fb.FrameRect(r, 0xFF8FB39A);
+    };
+    if (appearance) {
+        field(onPage(228, 231, 398, 255));
+        field(onPage(519, 502, 683, 520));
+    } else if (page == 1630) {
+        for (int top : {287, 319, 351, 383}) {
+            field(onPage(283, top, 339, top + 21));
+            field(onPage(580, top, 635, top + 21));
+        }
     }
 }
 
