@@ -427,8 +427,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     // Player editor tabs: equipment lists (drop down, up, frame), the buy
     // and suggest buttons, the chip-club list, the purchase popup (picture,
     // offer list, close and buy) and the randomise button.
-    t[1625] = {190, 25, Look::ButtonDown, ""};
-    t[1626] = {190, 25, Look::ButtonUp, ""};
+    // The drop lists' lines are dark blue (red when chosen): light faces,
+    // pointed at or not, and light frames.
+    t[1625] = {190, 25, Look::Panel, ""};
+    t[1626] = {190, 25, Look::Panel, ""};
     t[1627] = {190, 60, Look::Panel, ""};
     // The buy, suggest and randomise buttons' labels are dark blue, orange
     // when lit: a light face, and a dark one while pressed.
@@ -436,17 +438,19 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1637] = {124, 21, Look::Strip, ""};
     t[1620] = {85, 25, Look::Panel, ""};
     t[1621] = {85, 25, Look::Strip, ""};
-    t[1617] = {73, 25, Look::ButtonDown, ""};
-    t[1618] = {73, 25, Look::ButtonUp, ""};
+    t[1617] = {73, 25, Look::Panel, ""};
+    t[1618] = {73, 25, Look::Panel, ""};
     t[1622] = {73, 200, Look::Panel, ""};
     t[1794] = {340, 140, Look::Panel, ""};
-    t[1900] = {237, 24, Look::ButtonDown, ""};
-    t[1901] = {237, 24, Look::ButtonUp, ""};
+    // The offer list as the equipment lists; the close and buy buttons as
+    // the suggest button.
+    t[1900] = {237, 24, Look::Panel, ""};
+    t[1901] = {237, 24, Look::Panel, ""};
     t[1902] = {237, 196, Look::Panel, ""};
-    t[1903] = {64, 21, Look::ButtonUp, ""};
-    t[1904] = {64, 21, Look::ButtonDown, ""};
-    t[1905] = {128, 21, Look::ButtonUp, ""};
-    t[1906] = {128, 21, Look::ButtonDown, ""};
+    t[1903] = {64, 21, Look::Panel, ""};
+    t[1904] = {64, 21, Look::Strip, ""};
+    t[1905] = {128, 21, Look::Panel, ""};
+    t[1906] = {128, 21, Look::Strip, ""};
     t[1801] = {153, 23, Look::Panel, ""};
     t[1802] = {153, 23, Look::Strip, ""};
     // Play Now: the scenario panel (also the result card), the scenario

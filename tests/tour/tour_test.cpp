@@ -222,6 +222,10 @@ TEST(Tour, GolferEditorAndCareer) {
         .Look(2500, "editor-attributes")
         .Do("2600 click 294 202\n")
         .Look(3000, "editor-career-equipment")
+        .Do("3100 click 392 238\n")
+        .Look(3600, "editor-purchase")
+        .Do("3700 click 392 353\n3800 move 392 238\n3850 move 392 300\n3900 click 580 266\n")
+        .Look(4300, "editor-shaft-list")
         .Run({"/NOINTRO"});
 }
 
