@@ -3,6 +3,7 @@
 #include "engine/ImageRes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -597,12 +598,18 @@ void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour) 
 // and the handedness. The equipment, computer ability and attributes pages
 // are dark under their white texts; the band ends short of the attributes
 // page's white price line, and the computer ability page has white fields
-// under its dark-blue values. Rectangles are on the screen: the left part is
-// drawn from x 111, the right part from x 623, both from y 190.
+// under its dark-blue values. Rectangles are on the screen: the left part
+// (512 x 330) is drawn from x 111, the right part (74 x 330) from x 623,
+// both from y 190; a picture asked for at another size is scaled to it.
 void PaintEditorPage(platform::FrameBuffer& fb, unsigned short id) {
     const int page = id >= 1632 ? id - 4 : id;
     const int left = id >= 1632 ? 623 : 111;
-    auto onPage = [&](int x0, int y0, int x1, int y1) { return RECT{x0 - left, y0 - 190, x1 - left, y1 - 190}; };
+    const double sx = fb.Width() / (id >= 1632 ? 74.0 : 512.0), sy = fb.Height() / 330.0;
+    auto onPage = [&](int x0, int y0, int x1, int y1) {
+        auto x = [&](int v) { return static_cast<LONG>(std::lround((v - left) * sx)); };
+        auto y = [&](int v) { return static_cast<LONG>(std::lround((v - 190) * sy)); };
+        return RECT{x(x0), y(y0), x(x1), y(y1)};
+    };
     RECT all = fb.Bounds();
     const bool appearance = page == 1628;
     if (appearance) {
