@@ -82,7 +82,8 @@ CAttributesTab::CAttributesTab(CPlayerSettingsShell* s, PlayerEditSlot* editSlot
         starting[i] = v;
     }
 
-    priceText = MakeText("", CRect(480, 193, 700, 205), 12, kRight);
+    // Four pixels taller than given, so a 12 line fits.
+    priceText = MakeText("", CRect(480, 193, 700, 209), 12, kRight);
     ShowPrice();
     for (int i = 0; i < kAttributes; ++i) {
         const int top = kRows[i].top;

@@ -36,7 +36,8 @@ struct FieldRow {
 };
 
 const FieldRow kRows[CComputerAbilityTab::kFields] = {
-    {26463, CRect(138, 287, 275, 308), CRect(287, 287, 335, 308), 3, 20220, false, CRect(347, 287, 384, 308)},
+    // The distance unit's place is wider than given (to 395), so "yards" fits.
+    {26463, CRect(138, 287, 275, 308), CRect(287, 287, 335, 308), 3, 20220, false, CRect(347, 287, 395, 308)},
     {26402, CRect(138, 319, 275, 340), CRect(287, 319, 335, 340), 4, 20221, true, CRect(347, 319, 384, 340)},
     {26416, CRect(138, 351, 275, 372), CRect(287, 351, 335, 372), 3, 20222, false, CRect()},
     {26464, CRect(138, 383, 275, 404), CRect(287, 383, 335, 404), 4, 20223, true, CRect(347, 383, 384, 404)},
@@ -72,7 +73,8 @@ CComputerAbilityTab::CComputerAbilityTab(CPlayerSettingsShell* s, PlayerEditSlot
         fields[i]->SetStatusTextId(row.status);
         records.push_back(std::move(info));
     }
-    MakeText(static_cast<const char*>(GetString(29388)), CRect(145, 254, 658, 267), 14, kLeft);
+    // Three pixels taller than given, so a 14 line fits.
+    MakeText(static_cast<const char*>(GetString(29388)), CRect(145, 254, 658, 270), 14, kLeft);
 
     CRect boxRect(210, 427, 379, 448);
     auto boxLabel = std::make_unique<TextInfo>(static_cast<UINT>(kLearningCode), boxRect, 14, kLeft, kWhite,

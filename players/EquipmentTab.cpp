@@ -22,7 +22,9 @@
 namespace {
 
 constexpr DWORD kWhite = 0xFFFFFF;
-constexpr DWORD kLit = 0x0069D2;    // red 210, green 105, blue 0
+// The drop lists' lines: dark blue, red when chosen, on light faces and frames.
+constexpr DWORD kListOff = 0x973300;  // red 0, green 51, blue 151
+constexpr DWORD kListOn = 160;        // red 160
 constexpr unsigned kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned short kBoxUp = 1033;
 constexpr unsigned short kBoxDown = 1032;
@@ -115,19 +117,20 @@ CEquipmentEditorTab::CEquipmentEditorTab(CPlayerSettingsShell* s, PlayerEditSlot
         for (int i = 0; i < kOwnedFlags; ++i) savedFlags[i] = career->GetFlag(OwnedFlag(i));
     }
 
-    descriptions[kShaft] = MakeText(29380, CRect(132, 457, 628, 471), 14, kLeft);
-    descriptions[kClubhead] = MakeText(29384, CRect(132, 478, 628, 492), 14, kLeft);
-    descriptions[kBall] = MakeText(29386, CRect(132, 499, 628, 513), 14, kLeft);
+    // The lines are two pixels taller than 14, so descenders fit.
+    descriptions[kShaft] = MakeText(29380, CRect(132, 457, 628, 473), 14, kLeft);
+    descriptions[kClubhead] = MakeText(29384, CRect(132, 478, 628, 494), 14, kLeft);
+    descriptions[kBall] = MakeText(29386, CRect(132, 499, 628, 515), 14, kLeft);
 
     for (int i = 0; i < 3; ++i) {
         const ListLook& look = kLists[i];
         EquipmentList& l = lists[i];
         const CRect open(look.rect.left + 5, look.rect.bottom + 2, look.rect.right - 5, look.rect.bottom + 6 + 15 * 4);
-        l.record = std::make_unique<ComboBoxInfo>("", look.rect, open, 12, kLeft, kWhite, TextInfo::kNoColor);
+        l.record = std::make_unique<ComboBoxInfo>("", look.rect, open, 12, kLeft, kListOff, TextInfo::kNoColor);
         l.record->SetFont(12, "Arial", false, false, -1);
         l.record->SetLineOffset(15);
-        l.record->SetTextColorOn(kLit, TextInfo::kNoColor);
-        l.record->SetTextColorOff(kWhite, TextInfo::kNoColor);
+        l.record->SetTextColorOn(kListOn, TextInfo::kNoColor);
+        l.record->SetTextColorOff(kListOff, TextInfo::kNoColor);
         l.box = new ComboBoxShell(s, l.record.get(), look.code, 1625, 1626, 1627, nullptr, 1.0f);
         l.box->SetStatusTextId(look.status);
         FillList(i);
@@ -135,7 +138,8 @@ CEquipmentEditorTab::CEquipmentEditorTab(CPlayerSettingsShell* s, PlayerEditSlot
                                  14, kLeft);
     }
 
-    clubCount = MakeText(0, CRect(128, 232, 328, 244), 14, kLeft);
+    // Four pixels taller than given, so a 14 line fits.
+    clubCount = MakeText(0, CRect(128, 232, 328, 248), 14, kLeft);
     UpdateClubCount(golfer ? golfer->NumClubs() : 0);
 
     for (int n = 0; n < kClubs; ++n) {
@@ -160,11 +164,11 @@ CEquipmentEditorTab::CEquipmentEditorTab(CPlayerSettingsShell* s, PlayerEditSlot
     chipLabel = MakeText(29305, CRect(132, 402, 229, 426), 14, kLeft);
     const CRect chipRect(240, 402, 313, 427);
     const CRect chipOpen(240, 429, 313, 429 + 15 * 13 + 4);
-    chipRecord = std::make_unique<ComboBoxInfo>("", chipRect, chipOpen, 14, kLeft, kWhite, TextInfo::kNoColor);
+    chipRecord = std::make_unique<ComboBoxInfo>("", chipRect, chipOpen, 14, kLeft, kListOff, TextInfo::kNoColor);
     chipRecord->SetFont(14, "Arial", false, false, -1);
     chipRecord->SetLineOffset(15);
-    chipRecord->SetTextColorOn(kLit, TextInfo::kNoColor);
-    chipRecord->SetTextColorOff(kWhite, TextInfo::kNoColor);
+    chipRecord->SetTextColorOn(kListOn, TextInfo::kNoColor);
+    chipRecord->SetTextColorOff(kListOff, TextInfo::kNoColor);
     chipList = new ComboBoxShell(s, chipRecord.get(), kChipListCode, 1617, 1618, 1622, nullptr, 1.0f);
     chipList->SetStatusTextId(20200);
     FillChipClubList();

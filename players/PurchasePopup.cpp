@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr DWORD kWhite = 0xFFFFFF;
-constexpr DWORD kLit = 0x0069D2;
 constexpr DWORD kUnlit = 0x973300;
 constexpr DWORD kRed = 160;
 constexpr unsigned kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
@@ -123,11 +121,12 @@ void CEquipmentEditorPopup::Start() {
 
     const CRect closed(318, 290, 555, 314);
     const CRect open(324, 295, 561, 491);
-    listRecord = std::make_unique<ComboBoxInfo>("", closed, open, 12, kLeft, kWhite, TextInfo::kNoColor);
+    // Dark blue lines, red when chosen, on the list's light face and frame.
+    listRecord = std::make_unique<ComboBoxInfo>("", closed, open, 12, kLeft, kUnlit, TextInfo::kNoColor);
     listRecord->SetFont(12, "Arial", false, false, -1);
     listRecord->SetLineOffset(15);
-    listRecord->SetTextColorOn(kLit, TextInfo::kNoColor);
-    listRecord->SetTextColorOff(kWhite, TextInfo::kNoColor);
+    listRecord->SetTextColorOn(kRed, TextInfo::kNoColor);
+    listRecord->SetTextColorOff(kUnlit, TextInfo::kNoColor);
     list = new ComboBoxShell(this, listRecord.get(), ListCode(kind), 1901, 1900, 1902, nullptr, 1.0f);
     list->SetSortOrder(kOrder);
     AddControl(list);

@@ -3,6 +3,7 @@
 #include "engine/ImageRes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -418,36 +419,43 @@ std::map<unsigned short, Entry> BuiltIn() {
     }
     t[2130] = {140, 6, Look::Bar, ""};
     // Player editor: the panel (left and right parts, from (100, 151)) and
-    // the page behind each tab (left and right parts, from (111, 190)).
+    // the page behind each tab (left and right parts, from (111, 190) and
+    // (623, 190)); the pages are painted by PaintEditorPage.
     t[1623] = {512, 380, Look::Background, ""};
     t[1624] = {96, 380, Look::Background, ""};
     for (unsigned short i = 0; i < 4; ++i) {
-        t[static_cast<unsigned short>(1628 + i)] = {501, 330, Look::Background, ""};
+        t[static_cast<unsigned short>(1628 + i)] = {512, 330, Look::Background, ""};
         t[static_cast<unsigned short>(1632 + i)] = {74, 330, Look::Background, ""};
     }
     // Player editor tabs: equipment lists (drop down, up, frame), the buy
     // and suggest buttons, the chip-club list, the purchase popup (picture,
     // offer list, close and buy) and the randomise button.
-    t[1625] = {190, 25, Look::ButtonDown, ""};
-    t[1626] = {190, 25, Look::ButtonUp, ""};
+    // The drop lists' lines are dark blue (red when chosen): light faces,
+    // pointed at or not, and light frames.
+    t[1625] = {190, 25, Look::Panel, ""};
+    t[1626] = {190, 25, Look::Panel, ""};
     t[1627] = {190, 60, Look::Panel, ""};
-    t[1636] = {124, 21, Look::ButtonUp, ""};
-    t[1637] = {124, 21, Look::ButtonDown, ""};
-    t[1620] = {85, 25, Look::ButtonUp, ""};
-    t[1621] = {85, 25, Look::ButtonDown, ""};
-    t[1617] = {73, 25, Look::ButtonDown, ""};
-    t[1618] = {73, 25, Look::ButtonUp, ""};
+    // The buy, suggest and randomise buttons' labels are dark blue, orange
+    // when lit: a light face, and a dark one while pressed.
+    t[1636] = {124, 21, Look::Panel, ""};
+    t[1637] = {124, 21, Look::Strip, ""};
+    t[1620] = {85, 25, Look::Panel, ""};
+    t[1621] = {85, 25, Look::Strip, ""};
+    t[1617] = {73, 25, Look::Panel, ""};
+    t[1618] = {73, 25, Look::Panel, ""};
     t[1622] = {73, 200, Look::Panel, ""};
     t[1794] = {340, 140, Look::Panel, ""};
-    t[1900] = {237, 24, Look::ButtonDown, ""};
-    t[1901] = {237, 24, Look::ButtonUp, ""};
+    // The offer list as the equipment lists; the close and buy buttons as
+    // the suggest button.
+    t[1900] = {237, 24, Look::Panel, ""};
+    t[1901] = {237, 24, Look::Panel, ""};
     t[1902] = {237, 196, Look::Panel, ""};
-    t[1903] = {64, 21, Look::ButtonUp, ""};
-    t[1904] = {64, 21, Look::ButtonDown, ""};
-    t[1905] = {128, 21, Look::ButtonUp, ""};
-    t[1906] = {128, 21, Look::ButtonDown, ""};
-    t[1801] = {153, 23, Look::ButtonUp, ""};
-    t[1802] = {153, 23, Look::ButtonDown, ""};
+    t[1903] = {64, 21, Look::Panel, ""};
+    t[1904] = {64, 21, Look::Strip, ""};
+    t[1905] = {128, 21, Look::Panel, ""};
+    t[1906] = {128, 21, Look::Strip, ""};
+    t[1801] = {153, 23, Look::Panel, ""};
+    t[1802] = {153, 23, Look::Strip, ""};
     // Play Now: the scenario panel (also the result card), the scenario
     // arrows and the result card's button.
     t[1641] = {520, 300, Look::Panel, ""};
@@ -586,7 +594,58 @@ void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour) 
     fb.DrawText(text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, font, colour);
 }
 
+// The player editor's pages. The tab labels (dark blue, red when on) sit on
+// a light band at the top. The appearance page (1628, 1632), whose texts are
+// black and dark blue, is light throughout, with white fields under the name
+// and the handedness. The equipment, computer ability and attributes pages
+// are dark under their white texts; the band ends short of the attributes
+// page's white price line, and the computer ability page has white fields
+// under its dark-blue values. Rectangles are on the screen: the left part
+// (512 x 330) is drawn from x 111, the right part (74 x 330) from x 623,
+// both from y 190; a picture asked for at another size is scaled to it.
+void PaintEditorPage(platform::FrameBuffer& fb, unsigned short id) {
+    const int page = id >= 1632 ? id - 4 : id;
+    const int left = id >= 1632 ? 623 : 111;
+    const double sx = fb.Width() / (id >= 1632 ? 74.0 : 512.0), sy = fb.Height() / 330.0;
+    auto onPage = [&](int x0, int y0, int x1, int y1) {
+        auto x = [&](int v) { return static_cast<LONG>(std::lround((v - left) * sx)); };
+        auto y = [&](int v) { return static_cast<LONG>(std::lround((v - 190) * sy)); };
+        return RECT{x(x0), y(y0), x(x1), y(y1)};
+    };
+    RECT all = fb.Bounds();
+    const bool appearance = page == 1628;
+    if (appearance) {
+        fb.FillGradient(all, 0xFFEEF2E6, 0xFFCCD8C4);
+    } else {
+        // Both parts of a page in the tone of its left part.
+        const int tone = page % 7 * 6 - 18;
+        fb.FillGradient(all, Shade(0xFF2E6B3C, tone), Shade(0xFF0C2A16, tone));
+    }
+    const int bandEnd = appearance ? 697 : 460;
+    RECT tabs = onPage(111, 190, bandEnd, 216);
+    fb.FillGradient(tabs, 0xFFF4F6EE, 0xFFDCE4D4);
+    RECT rule = onPage(111, 216, bandEnd, 217);
+    fb.Fill(&rule, 0xFF24452D);
+    auto field = [&](RECT r) {
+        fb.Fill(&r, 0xFFFFFFFF);
+        fb.FrameRect(r, 0xFF8FB39A);
+    };
+    if (appearance) {
+        field(onPage(228, 231, 398, 255));
+        field(onPage(519, 502, 683, 520));
+    } else if (page == 1630) {
+        for (int top : {287, 319, 351, 383}) {
+            field(onPage(283, top, 339, top + 21));
+            field(onPage(580, top, 635, top + 21));
+        }
+    }
+}
+
 void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
+    if (id >= 1628 && id <= 1635) {
+        PaintEditorPage(fb, id);
+        return;
+    }
     RECT all = fb.Bounds();
     // A slight change of tone per id keeps neighbouring pictures apart.
     int tone = static_cast<int>(id % 7) * 6 - 18;

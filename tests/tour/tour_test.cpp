@@ -208,10 +208,25 @@ TEST(Tour, GolferEditorAndCareer) {
         .Look(2000, "editor-equipment")
         .Do("2100 click 185 202\n")
         .Look(2500, "editor-appearance")
+        // Computer control, then its page.
+        .Do("2600 click 560 240\n3000 click 400 202\n")
+        .Look(3500, "editor-computer")
         .Run({"/NOINTRO"});
     ts::TempDir career;
     ts::LinkInstall(career);
-    Tour(career).Do("0 wait state 102\n1600 click 276 184\n0 wait state 188\n").Look(1800, "career").Run({"/NOINTRO"});
+    Tour(career)
+        .Do("0 wait state 102\n1600 click 276 184\n0 wait state 188\n")
+        .Look(1800, "career")
+        // Follow the hint: the editor with a career golfer; Show Me, then the attributes page.
+        .Do("1900 click 438 441\n0 wait state 108\n1500 click 438 441\n2000 click 400 202\n")
+        .Look(2500, "editor-attributes")
+        .Do("2600 click 294 202\n")
+        .Look(3000, "editor-career-equipment")
+        .Do("3100 click 392 238\n")
+        .Look(3600, "editor-purchase")
+        .Do("3700 click 392 353\n3800 move 392 238\n3850 move 392 300\n3900 click 580 266\n")
+        .Look(4300, "editor-shaft-list")
+        .Run({"/NOINTRO"});
 }
 
 TEST(Tour, RecordBookOptionsAndPromotions) {
