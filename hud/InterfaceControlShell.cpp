@@ -650,7 +650,11 @@ bool InterfaceControlShell::OnKey(const KeyInput* input) {
     switch (key) {
         case VK_LEFT:
         case VK_RIGHT: {
-            if (!rotate->IsEnabled() || rotate->IsDisabled()) break;
+            // The button goes off when the golfer steps back from the ball
+            // (the pointer left it); the keys still aim while it is the
+            // person's shot and nothing covers the game.
+            const bool buttonOn = rotate->IsEnabled() && !rotate->IsDisabled();
+            if (!buttonOn && (overlays > 0 || !CanRotate())) break;
             double step = (GetAsyncKeyState(VK_SHIFT) < 0) ? 10.0 : 0.5;
             if (key == VK_LEFT) step = -step;
             CPlayer* p = HudPlayer();

@@ -301,6 +301,22 @@ TEST_F(HudRound, AimKeysSendAimPacketsForTheHumanOnly) {
     EXPECT_FALSE(Key(VK_LEFT)) << "blocked: passed on";
 }
 
+// While it is the person's shot, the aim keys still act after the golfer
+// stepped back from the ball (the button went off); not under a card.
+TEST_F(HudRound, AimKeysActAfterTheGolferStepsBack) {
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(0, 0));
+    pc.StartTurn();
+    ASSERT_TRUE(pc.AtBallPosition());
+    hud->GotoState(HUDCODE_ROTATE_OFF);
+    EXPECT_TRUE(Key(VK_LEFT));
+    EXPECT_EQ(PacketsOfType(PACKET_PLAYER_INPUT).size(), 1u);
+    MessageInput opened{0, SHELLMSG_OVERLAY_OPENED, 0, 0};
+    hud->OnMessage(&opened);
+    EXPECT_FALSE(Key(VK_LEFT)) << "a card covers the game: passed on";
+    EXPECT_EQ(PacketsOfType(PACKET_PLAYER_INPUT).size(), 1u);
+}
+
 // A rotate drag turns the aim locally while the button is held and sends
 // one aim packet on release, its subtype by the angle's sign.
 TEST_F(HudRound, RotateDragAimsLocallyAndSendsOnePacketOnRelease) {
