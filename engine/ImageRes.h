@@ -24,6 +24,8 @@ enum class Look {
     Ring,        // a round outline on a clear ground
     Dot,         // a round marker with a dark rim
     Strip,       // a dark strip under light tab labels
+    Form,        // a dark heading band over a light panel
+    Tabs,        // a light tab strip with its open tab marked
 };
 
 struct BitmapLook {

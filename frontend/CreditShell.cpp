@@ -21,6 +21,9 @@ constexpr int kBackStrips = 1144;
 constexpr int kTitleBitmap = 1066;
 constexpr int kHeaderTextId = 29396;
 constexpr int kClosingPictureId = 2779;
+// The light sheet the lines and the header are read on, from below the strips.
+constexpr int kSheetBitmap = 2780;
+constexpr int kSheetTop = 110;
 
 DWORD ColourOf(char kind) {
     switch (kind) {
@@ -75,6 +78,11 @@ CCreditShell::~CCreditShell() {
 
 void CCreditShell::DeleteBackground() {
     strips.Release();
+    if (sheet) {
+        RemoveAnimation(sheet);
+        delete sheet;
+        sheet = nullptr;
+    }
     for (auto*& p : titlePictures) {
         if (!p) continue;
         RemoveAnimation(p);
@@ -110,6 +118,10 @@ void CCreditShell::BuildGraphics() {
         if (titlePictures[i]) continue;
         titlePictures[i] = MakePicture(kTitleBitmap + i, kTitleX[i], 0, 11);
         StartAnimation(titlePictures[i]);
+    }
+    if (!sheet) {
+        sheet = MakePicture(kSheetBitmap, 0, kSheetTop, 11);
+        StartAnimation(sheet);
     }
     if (!headerText) {
         headerInfo = std::make_unique<TextInfo>(static_cast<UINT>(kHeaderTextId), CRect(292, 115, 799, 135), 10,

@@ -91,5 +91,6 @@ private:
     AnimatedText* headerText = nullptr;
     ShowAnimate* closingPicture = nullptr;
     ShowAnimate* titlePictures[3] = {};
+    ShowAnimate* sheet = nullptr;
     DriftingStrips strips;
 };

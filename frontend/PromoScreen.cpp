@@ -76,7 +76,8 @@ void CPromoScreen::LoadBackground() {
     }
     titleInfo = std::make_unique<TextInfo>(static_cast<UINT>(kTitleTextId), CRect(292, 115, 799, 135), 10, DT_RIGHT,
                                            0xFFFFFF, TextInfo::kNoColor);
-    titleInfo->SetTextColorOn(0, TextInfo::kNoColor);
+    // White, as the other front-end screens' titles on the same dark band.
+    titleInfo->SetTextColorOn(0xFFFFFF, TextInfo::kNoColor);
     titleInfo->SetFont(10, "Arial", false, true, -1);
     titleText = new AnimatedText(titleInfo.get());
     titleText->AutoDelete(false);

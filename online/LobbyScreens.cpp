@@ -139,7 +139,8 @@ void NetworkLobbyScreen::SetTabStrip(unsigned short bitmap) {
         RemoveAnimation(tabStrip);
         delete tabStrip;
     }
-    tabStrip = Picture(bitmap, 20, 48);
+    // From the top: the title and the tab labels are read on it.
+    tabStrip = Picture(bitmap, 20, 8);
     StartAnimation(tabStrip);
 }
 
@@ -161,9 +162,10 @@ void NetworkLobbyScreen::CreateTabs() {
     for (int i = 0; i < 2; ++i) {
         int code = i == 0 ? kTabCasual : kTabNews;
         CRect place(30 + i * 166, 50, 30 + i * 166 + kButtonWidth, 50 + kButtonHeight);
+        // Text only: the tab strip behind them marks the open tab.
         buttonRecords.push_back(std::make_unique<ButtonInfo>(GetBmpInstance(), code, place.TopLeft(),
-                                                             CRect(0, 0, place.Width(), place.Height()), 2758, 2759,
-                                                             0, BUTTONSTATE_UP));
+                                                             CRect(0, 0, place.Width(), place.Height()), 0, 0, 0,
+                                                             BUTTONSTATE_UP));
         records.push_back(std::make_unique<TextInfo>(static_cast<UINT>(code), place, 14,
                                                      DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite,
                                                      TextInfo::kNoColor));

@@ -426,7 +426,8 @@ void CEventRoundShell::Start() {
         TextInfo* label = setupui::Text(static_cast<UINT>(code), CRect(x, 165, x + 100, 189), 14,
                                         DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite);
         label->SetTextColorOff(kUnlit, TextInfo::kNoColor);
-        label->SetTextColorOn(27090, TextInfo::kNoColor);
+        // Dark red on the light page buttons, as the selected entries.
+        label->SetTextColorOn(kSelectedColour, TextInfo::kNoColor);
         infos.push_back(label);
         auto* info = new ButtonInfo(GetBmpInstance(), static_cast<unsigned short>(code), CPoint(x, 165),
                                     CRect(0, 0, 100, 24), 2635, 2634, 0, i == 0 ? BUTTONSTATE_DOWN : BUTTONSTATE_UP);

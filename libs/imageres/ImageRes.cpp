@@ -55,8 +55,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2744] = {262, 200, Look::Panel, ""};  // list frames (1.075)
     t[2745] = {416, 26, Look::Panel, ""};  // chat edit frame
     t[2746] = {436, 116, Look::Panel, ""};  // chat frame (1.29)
-    t[2750] = {760, 28, Look::Bar, ""};  // tab strip, first tab open
-    t[2751] = {760, 28, Look::Bar, ""};  // tab strip, second tab open
+    // Tab strip (first, second tab open): light, from the top of the screen,
+    // under the black title and the red and blue tab labels.
+    t[2750] = {760, 68, Look::Tabs, ""};
+    t[2751] = {760, 68, Look::Tabs, ""};
     t[2771] = {760, 496, Look::Panel, ""};  // tab panel
     t[2773] = {720, 260, Look::Panel, ""};  // news and help frame
     t[2753] = {12, 208, Look::Bar, ""};  // scroll tracks
@@ -94,10 +96,15 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1490] = {282, 80, Look::Panel, ""};
     t[1503] = {182, 232, Look::Panel, ""};  // behind the side games' names
     t[1504] = {326, 68, Look::Panel, ""};   // behind the standard rules' labels
-    t[1520] = {222, 300, Look::Panel, ""};  // behind the course list (128-298)
-    t[1521] = {104, 300, Look::Panel, ""};
+    // The course screen's side pictures: a light panel (92-708 by 135-535)
+    // under the heading, the list, the weather buttons and the condition
+    // lines, and the Readme button's column on it, ending above the
+    // conditions; the Readme button has a light face under its dark-blue
+    // label.
+    t[1520] = {616, 400, Look::Panel, ""};
+    t[1521] = {104, 290, Look::Panel, ""};
     t[1522] = {17, 132, Look::Panel, ""};
-    t[1523] = {78, 51, Look::ButtonUp, ""};
+    t[1523] = {78, 51, Look::Panel, ""};
     t[1524] = {78, 51, Look::ButtonDown, ""};
     t[1258] = {107, 36, Look::ButtonUp, "OK"};
     t[1259] = {107, 36, Look::ButtonDown, "OK"};
@@ -200,8 +207,12 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(1149 + i)] = {256, 6, Look::Bar, ""};
         t[static_cast<unsigned short>(1154 + i)] = {256, 6, Look::Bar, ""};
     }
-    t[2716] = {340, 44, Look::Background, ""};
-    t[2711] = {200, 30, Look::Background, ""};
+    // Sign-in: the header (its dark top half under the white title, the
+    // light lower half under the black LAN and Direct IP labels) and the
+    // light field backs under the dark-blue typed texts (the name's reaches
+    // down under the black Join and Host labels).
+    t[2716] = {340, 92, Look::Form, ""};
+    t[2711] = {200, 62, Look::Panel, ""};
     t[2717] = {83, 36, Look::ButtonUp, "Next"};
     t[2718] = {83, 36, Look::ButtonDown, "Next"};
     t[2551] = {330, 36, Look::Panel, ""};
@@ -377,6 +388,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1162] = {512, 88, Look::Background, ""};
     t[1163] = {256, 88, Look::Background, ""};
     t[1164] = {32, 88, Look::Background, ""};
+    // The light sheet under the credit lines and the credits' header.
+    t[2780] = {800, 490, Look::Panel, ""};
     for (unsigned short i = 0; i < 5; ++i) {
         for (unsigned short base : {1139, 1144, 1165, 1170}) t[static_cast<unsigned short>(base + i)] = {256, 6, Look::Bar, ""};
     }
@@ -390,11 +403,12 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1288] = {220, 160, Look::ButtonDown, "Advert A"};
     t[1287] = {220, 160, Look::ButtonUp, "Advert A"};
     // First-time hint panel and its buttons (lit, then normal).
+    // The buttons' labels are dark blue, red under the pointer: light faces.
     t[1764] = {330, 250, Look::Panel, ""};
     t[1768] = {98, 23, Look::ButtonDown, ""};
-    t[1767] = {98, 23, Look::ButtonUp, ""};
+    t[1767] = {98, 23, Look::Panel, ""};
     t[1766] = {67, 23, Look::ButtonDown, ""};
-    t[1765] = {67, 23, Look::ButtonUp, ""};
+    t[1765] = {67, 23, Look::Panel, ""};
     // Options screen: strips, the frame halves, the page headers, the
     // Defaults button, the standard OK and Cancel, drop lists, the slider
     // track and the in-game push buttons (down, up).
@@ -688,6 +702,26 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             Bevel(fb, all, 0xFF603808, 0xFFFFE0A0);
             Label(fb, e.label, 0xFF000000);
             break;
+        case Look::Form: {
+            // A dark heading band over the top half, a light panel below.
+            fb.FillGradient(all, Shade(0xFFEEF2E6, tone / 3), Shade(0xFFC9D6C0, tone));
+            RECT head{0, 0, fb.Width(), fb.Height() / 2};
+            fb.FillGradient(head, Shade(0xFF2E6B3C, tone), Shade(0xFF0C2A16, tone));
+            fb.FrameRect(all, 0xFF24452D);
+            break;
+        }
+        case Look::Tabs: {
+            // A light strip with its open tab (the first for 2750, the
+            // second for 2751; 160 x 24 tabs 166 apart from (10, 42)) white
+            // and framed. Both strips share one tone: only the open tab changes.
+            fb.FillGradient(all, 0xFFEEF2E6, 0xFFC9D6C0);
+            fb.FrameRect(all, 0xFF24452D);
+            const int open = id == 2751 ? 1 : 0;
+            RECT tab{10 + 166 * open, 42, 10 + 166 * open + 160, 66};
+            fb.Fill(&tab, 0xFFFFFFFF);
+            fb.FrameRect(tab, 0xFF24452D);
+            break;
+        }
         case Look::Strip:
             fb.FillGradient(all, 0xFF1A241E, 0xFF0A100C);
             fb.FrameRect(all, 0xFF24452D);

@@ -283,14 +283,17 @@ TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
         .Run({"/NOINTRO"});
     ts::TempDir sign;
     ts::LinkInstall(sign);
-    // Sign in: a name typed, then the LAN finder (no peer: no games).
+    // Sign in: a name typed, Direct IP (its Join and Host boxes), LAN again,
+    // then the LAN finder (no peer: no games).
     Tour(sign)
         .Do("0 wait state 102\n600 click 265 416\n")
         .Look(1800, "sign-in")
         .Do("1900 click 465 331\n2000 type Sam\n")
         .Look(2400, "sign-in-typed")
-        .Do("2500 click 731 582\n")
-        .Look(4000, "lan-games")
+        .Do("2500 click 500 270\n")
+        .Look(2900, "sign-in-direct")
+        .Do("3000 click 360 270\n3100 click 731 582\n")
+        .Look(4600, "lan-games")
         .Run({"/NOINTRO"});
 }
 
