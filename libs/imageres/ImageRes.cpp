@@ -67,8 +67,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2759] = {160, 24, Look::ButtonUp, ""};
     t[2762] = {160, 40, Look::ButtonDown, ""};  // Start
     t[2763] = {160, 40, Look::ButtonUp, ""};
-    t[2764] = {18, 18, Look::ButtonDown, "v"};  // recipient list drop button
-    t[2765] = {18, 18, Look::ButtonUp, "v"};
+    t[2764] = {18, 18, Look::ButtonDown, ""};  // recipient list drop field (the closed list)
+    t[2765] = {18, 18, Look::ButtonUp, ""};
     t[2766] = {104, 40, Look::Panel, ""};  // recipient list frame
     t[2767] = {16, 16, Look::Icon, "-"};
     t[2768] = {16, 16, Look::Icon, "+"};
