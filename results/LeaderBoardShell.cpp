@@ -12,6 +12,7 @@
 #include "engine/BaseUtil.h"
 #include "engine/ButtonInfo.h"
 #include "engine/CourseData.h"
+#include "engine/DebugLog.h"
 #include "engine/Display.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
@@ -247,6 +248,13 @@ void CLeaderBoardShell::Start() {
 
     BuildRows();
     RefreshRows();
+    // The board as it opens, a line a row (position, name, thru, round, total).
+    TypedDebugStrings* log = TypedDebugStrings::GetInstance();
+    if (list && log->IsEnabled(DEBUG_SCORECARD)) {
+        const ListBoxInfo* info = list->GetListInfo();
+        for (int i = 0; i < info->LineCount(); ++i)
+            log->Log(DEBUG_SCORECARD, "Leaderboard: %s\n", static_cast<const char*>(info->Line(i)));
+    }
     PlayAnimations();
     clock.Stamp(0);
 }

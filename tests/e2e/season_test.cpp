@@ -1,8 +1,8 @@
 // Seasons in the built program: the season row of game setup lists the demo
 // season; a new season gets two events through the schedule and event
 // editors and is saved; a second run finds it, edits an event and starts
-// the season's first round against the event's computer golfers; a round
-// of the demo season is played to its leaderboard.
+// the season's first round against the event's computer golfers; the first
+// two rounds of the demo season are played to their leaderboards.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,8 +61,10 @@ std::vector<std::string> Names(const SeasonRecord& season) {
 
 // A run that did not end by itself leaves its folder in the keep folder,
 // when screenshots are kept.
-ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
-    ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, timeoutMs, {{"LC_ALL", "C"}});
+ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs,
+                      std::map<std::string, std::string> env = {}) {
+    env["LC_ALL"] = "C";
+    ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, timeoutMs, env);
     const char* keep = std::getenv("VO_KEEP_SCREENSHOTS");
     if (!run.ended && keep) {
         const std::string cmd = "cp -r '" + dir.path() + "' '" + keep + "/season-failed-run'";
@@ -167,12 +171,42 @@ TEST(SeasonEndToEnd, ASeasonOfTwoEventsIsCreatedSavedAndEditedAgain) {
     EXPECT_EQ(kField, Names(edited));
 }
 
+// A row of the board as the debug log gives it: position, name, thru, the
+// round's score and the total, both to par ("E", "+3", "-2").
+struct BoardRow {
+    std::string position, name, thru;
+    int round = 0, total = 0;
+};
+
+int ToPar(const std::string& text) { return text == "E" ? 0 : std::atoi(text.c_str()); }
+
+// The rows of the last board the log shows (its last `count` lines).
+std::vector<BoardRow> LastBoard(const std::string& log, size_t count) {
+    std::vector<BoardRow> rows;
+    std::istringstream in(log);
+    const std::string mark = "Leaderboard: ";
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find(mark);
+        if (at == std::string::npos) continue;
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(at + mark.size()));
+        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+        if (cells.size() != 5) continue;
+        rows.push_back({cells[0], cells[1], cells[2], ToPar(cells[3]), ToPar(cells[4])});
+    }
+    if (rows.size() > count) rows.erase(rows.begin(), rows.end() - static_cast<long>(count));
+    return rows;
+}
+
 // The demo season's first event, played by Alex (switched to computer play
 // on who's playing) against the event's group of computer golfers: the
 // group plays in its own pairing beside Alex's, the round runs to its
 // leaderboard, and the season file holds every golfer's strokes and place
-// with the event moved on to its second round.
-TEST(SeasonEndToEnd, TheFirstRoundOfTheFirstEventIsPlayedToItsLeaderboard) {
+// with the event moved on to its second round. The program, started again,
+// goes on with the season's second round (Alex stays a computer golfer):
+// its board gives each golfer's round and the event's total (the two
+// rounds' scores together), ordered by that total.
+TEST(SeasonEndToEnd, TheFirstTwoRoundsOfTheFirstEventArePlayedToTheirLeaderboards) {
     ts::TempDir dir;
     MakeInstall(dir);
     const std::string script =
@@ -210,6 +244,57 @@ TEST(SeasonEndToEnd, TheFirstRoundOfTheFirstEventIsPlayedToItsLeaderboard) {
         EXPECT_GE(first.results[i].position, 1) << who << " is placed";
         EXPECT_EQ(0, first.results[i].missedCut) << who << ": the cut comes after round 2";
     }
+    // Each golfer's first round to par, by name.
+    std::map<std::string, int> roundOne;
+    for (size_t i = 0; i < first.results.size(); ++i) roundOne[season.golfers[i].name] = first.results[i].score;
+
+    const std::string second =
+        std::string("0 wait state 102\n") + kGameSetup + "0 wait state 156\n" + kSeasonRow +
+        Shot(dir, 2000, "round2-tab.png") + "2500 click 736 582\n" + "0 wait state 106\n" +
+        Shot(dir, 1000, "round2-whos-playing.png") + "1500 click 736 582\n" + "0 wait hole 1\n" +
+        "0 wait hole 18\n" + "0 wait state 132\n" + "0 wait screen Leaderboard\n" +
+        Shot(dir, 1500, "round2-leaderboard.png") + "2000 quit\n";
+    ProgramRun next = RunProgram(dir, second, ts::kHungRunMs,
+                                 {{"VO_DEBUG_LOG", dir.File("debug.log")}, {"VO_DEBUG_CATEGORIES", "Scorecard"}});
+    ASSERT_TRUE(next.ended) << next.log;
+    EXPECT_EQ(0, next.code);
+    for (const char* shot : {"round2-tab.png", "round2-whos-playing.png", "round2-leaderboard.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(shot), &image)) << shot << " was reached";
+        Keep(dir, shot);
+    }
+    SeasonRecord after;
+    ASSERT_TRUE(after.Read(dir.File("Data/Seasons/Demo Season.gsf").c_str()));
+    ASSERT_FALSE(after.tournaments.empty());
+    const SeasonRecord::Tournament& event = after.tournaments[0];
+    EXPECT_EQ(3, event.currentRound);
+    EXPECT_EQ(SeasonRecord::kCompleted, after.rounds[static_cast<size_t>(event.rounds[1])].state);
+    ASSERT_EQ(kField, Names(after));
+    ASSERT_EQ(after.golfers.size(), event.results.size());
+    std::map<std::string, int> eventTotal;
+    for (size_t i = 0; i < event.results.size(); ++i) {
+        EXPECT_GE(event.results[i].strokes[1], 54) << after.golfers[i].name << ": eighteen holes in round 2";
+        eventTotal[after.golfers[i].name] = event.results[i].score;
+    }
+
+    const std::vector<BoardRow> board = LastBoard(next.debugLog, kField.size());
+    ASSERT_EQ(kField.size(), board.size()) << next.debugLog;
+    std::vector<std::string> listed;
+    for (size_t i = 0; i < board.size(); ++i) {
+        const BoardRow& row = board[i];
+        SCOPED_TRACE(row.name);
+        listed.push_back(row.name);
+        ASSERT_EQ(1u, roundOne.count(row.name));
+        EXPECT_EQ("F", row.thru);
+        EXPECT_EQ(eventTotal[row.name] - roundOne[row.name], row.round) << "the round's own score";
+        EXPECT_EQ(roundOne[row.name] + row.round, row.total) << "round 1 and round 2 together";
+        EXPECT_EQ(eventTotal[row.name], row.total) << "the event's total, as the season file keeps it";
+        if (i > 0) {
+            EXPECT_LE(board[i - 1].total, row.total) << "ordered by the total";
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(kField, listed) << "every golfer once";
 }
 
 }  // namespace
