@@ -549,23 +549,25 @@ TEST_F(RoundStats, CoursePageCountsFinishedRoundsOnly) {
         testsupport::LoadDemoCourse(kernel, settings);
         CourseInfoC* info = kernel.CourseManager()->GetCourseInfo(0);
         ASSERT_NE(info, nullptr);
+        // Each game loads the course list again: keep the course's id, not its entry.
+        const GUID guid = info->GetGuid();
         char name[64] = {};
-        std::remove((dir.path() + "/" + info->GetGUIDFile(name, "sta")).c_str());
+        const std::string staFile = info->GetGUIDFile(name, "sta");
+        std::remove((dir.path() + "/" + staFile).c_str());
         for (const Round& r : c.rounds) {
             settings->FlushSelectedPlayers();
             golfers.clear();
             CGameManager::OfKernel()->Clear();
             settings->GimmieDistance(36);
             Start(1, {"Moreau", "Okafor"}, 1, r.last);
-            settings->CourseGuid(info->GetGuid());
+            settings->CourseGuid(guid);
             for (const std::vector<int>& holers : r.holes) PlayFixedHole(holers);
             EXPECT_EQ(game.IsEndOfRound(), static_cast<int>(r.holes.size()) == r.last);
             ASSERT_EQ(game.EndGame(), 1);
         }
         CourseStatsData data{};
         CourseStats stats(&data);
-        char file[64] = {};
-        if (!stats.Load(info->GetGUIDFile(file, "sta"))) stats.Clear();
+        if (!stats.Load(staFile.c_str())) stats.Clear();
         const std::vector<CString> v = statspages::CourseValues(stats);
         ASSERT_EQ(v.size(), 13u);
         const std::vector<std::string> shown = {v[5].str(), v[6].str(), v[7].str(), v[12].str(), v[10].str(),
