@@ -110,7 +110,9 @@ BOOL CGolfApp::InitInstance() {
 
     // 9-11. Random seed, install folder, "Save" folder.
     randomize();
-    if (!SetInstallDir()) {
+    // The program runs in its install folder, as its shortcut starts it, so
+    // every relative data path lands there whatever folder it was started from.
+    if (!SetInstallDir() || !SetCurrentDirectoryA(GetInstallDir())) {
         CString text = GetString(kInstallFolderText);
         CatString(text, kCaption);
         MB(text, kCaption, MB_OK);

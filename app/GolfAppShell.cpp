@@ -137,7 +137,11 @@ void CGolfAppShell::ParseCommandLine(const char* commandLine) {
             return;
         }
         if (line.Find(".kvs") >= 0 || line.Find(".rpl") >= 0) {
-            if (gs) gs->SaveFile(line);
+            // A path with spaces comes quoted: the quotes are not part of the name.
+            CString name = line;
+            if (name.GetLength() >= 2 && name[0] == '"' && name[name.GetLength() - 1] == '"')
+                name = name.Mid(1, name.GetLength() - 2);
+            if (gs) gs->SaveFile(name);
             PostState(APPSHELL_LOAD_GAME_FILE);
             return;
         }

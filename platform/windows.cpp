@@ -429,6 +429,14 @@ int AfxWinMain(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (i > 1) line += ' ';
         std::string arg = argv[i];
+        // A file named on the command line is handed over with its full path,
+        // as the desktop does: the program works in its install folder.
+        if (!arg.empty() && arg[0] != '/' && arg[0] != '-') {
+            if (char* full = realpath(arg.c_str(), nullptr)) {
+                arg = full;
+                std::free(full);
+            }
+        }
         bool quote = arg.find(' ') != std::string::npos;
         line += quote ? "\"" + arg + "\"" : arg;
     }

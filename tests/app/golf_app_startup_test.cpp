@@ -71,7 +71,14 @@ TEST_P(StartupTest, StopsAtTheFailingStepAndFreesOnlyWhatExists) {
         EXPECT_EQ(c.command, app.GetCommandChannel() != nullptr);
         EXPECT_EQ(c.command, app.GetAppShell() != nullptr);
         EXPECT_EQ(c.window, app.GetMainFrame() && app.GetMainFrame()->IsWindowValid());
-        EXPECT_EQ(c.saveFolder, Exists(dir.File("Save")));
+        // The program works in its install folder: nothing lands in the folder it was started from.
+        EXPECT_EQ(c.saveFolder, Exists(installDir + "/Save"));
+        EXPECT_FALSE(Exists(dir.File("Save")));
+        if (c.started) {
+            char cwd[4096];
+            ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
+            EXPECT_EQ(installDir, cwd);
+        }
         if (c.boxText) {
             ASSERT_EQ(1u, boxes.size());
             EXPECT_NE(std::string::npos, boxes[0].text.find(c.boxText)) << boxes[0].text;
@@ -103,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Table, StartupTest, ::testing::ValuesIn(kCases),
                          });
 
 TEST_F(AppFixture, ExistingSaveFolderIsKept) {
-    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
-    testing_support::WriteFile(dir.File("Save/game.kvs"), "kept");
+    ASSERT_EQ(0, mkdir((installDir + "/Save").c_str(), 0755));
+    testing_support::WriteFile(installDir + "/Save/game.kvs", "kept");
     CGolfApp app;
     ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ("kept", testing_support::ReadFile(dir.File("Save/game.kvs")));
+    EXPECT_EQ("kept", testing_support::ReadFile(installDir + "/Save/game.kvs"));
     app.ExitInstance();
 }
 

@@ -153,6 +153,10 @@ TEST_F(AppShellTest, SavedGameNameKeepsTheWholeLineAndStartnetSetsInternet) {
     TestAppShell app;
     app.ParseCommandLine("C:\\Save\\Round.kvs -startnet");
     EXPECT_STREQ("C:\\Save\\Round.kvs -startnet", gs->SaveFile(nullptr));
+    // One quoted path (a name with spaces) loses its quotes.
+    TestAppShell quoted;
+    quoted.ParseCommandLine("\"/home/al/Evening Round.kvs\"");
+    EXPECT_STREQ("/home/al/Evening Round.kvs", gs->SaveFile(nullptr));
     TestAppShell net;
     net.ParseCommandLine("-startnet");
     EXPECT_EQ(PLAYGOLF_INTERNET, gs->GameType());

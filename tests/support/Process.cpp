@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -55,11 +57,45 @@ void CheckTexts(pid_t pid) {
     if (!missing.empty()) ADD_FAILURE() << "the program asked for texts it does not have:\n" << missing;
 }
 
+// The program works in its install folder, so a run started in a test's
+// folder makes that folder its install: the machine registry names it (when
+// the test named no other), and the golfers, course data and version file the
+// build made are copied in where the test brought none of its own.
+void MakeInstall(const std::string& dir, const std::string& registry) {
+    std::string text;
+    {
+        std::ifstream in(registry);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (text.find("\"InstallDir\"=") != std::string::npos) return;
+    const std::string header = "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]";
+    const std::string line = "\"InstallDir\"=\"" + dir + "/\"\n";
+    const size_t at = text.find(header + "\n");
+    if (at == std::string::npos) text += "\n" + header + "\n" + line;
+    else text.insert(at + header.size() + 1, line);
+    std::ofstream(registry, std::ios::trunc) << text;
+    const std::string root = VO_INSTALL_ROOT;
+    for (const char* sub : {"Players", "Data"}) {
+        struct stat st {};
+        if (stat((dir + "/" + sub).c_str(), &st) == 0) continue;
+        const std::string cmd = "cp -r '" + root + "/" + sub + "' '" + dir + "/" + sub + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not copy " << sub << " into " << dir;
+    }
+    struct stat st {};
+    if (stat((dir + "/Bin").c_str(), &st) != 0) {
+        const std::string cmd = "mkdir '" + dir + "/Bin' && cp '" + root + "/Bin/VO2003.ini' '" + dir + "/Bin/'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not copy the version file into " << dir;
+    }
+}
+
 }  // namespace
 
 pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env, const std::string& workDir,
                    const std::string& logPath) {
+    if (program == VO_GAME_EXE && !workDir.empty()) {
+        if (auto reg = env.find("VO_REGISTRY_MACHINE"); reg != env.end()) MakeInstall(workDir, reg->second);
+    }
     const pid_t parent = getpid();
     const auto debugLog = env.find("VO_DEBUG_LOG");
     const std::string categories = WithTextCategory(env);

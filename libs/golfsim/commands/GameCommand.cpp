@@ -5,6 +5,7 @@
 
 #include "engine/Course.h"
 #include "engine/CourseManager.h"
+#include "engine/DebugLog.h"
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/Player.h"
@@ -39,8 +40,10 @@ bool CGameCommand::Select(int game) {
 // course loaded, no golfer in the pairing.
 int CGameCommand::Create(unsigned long pairing) {
     CGameManager* games = Games();
-    const int id = games && pairing <= 0x7FFFFFFFul ? games->Create(static_cast<int>(pairing)) : -1;
+    std::string error;
+    const int id = games && pairing <= 0x7FFFFFFFul ? games->Create(static_cast<int>(pairing), &error) : -1;
     if (id >= 0) gameId = id;
+    else TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "The game was not made: %s\n", error.c_str());
     return id;
 }
 

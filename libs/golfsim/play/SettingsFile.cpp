@@ -302,7 +302,12 @@ bool CGameSettings::LoadFromFile(const char* path, bool) {
     if (name.empty() || !SettingsFileAccess::Load(*this, name.c_str())) return false;
     // A saved game loaded for play brings its golfers, when they are here.
     CGolfKernel* kernel = CGolfKernel::GetKernel();
-    if (kernel && kernel->GameSettings() == this) golfsim::play::SelectRoundGolfers(*this);
+    if (kernel && kernel->GameSettings() == this) {
+        // Opened straight from the command line, nothing has listed the
+        // installed golfers yet: the round's golfers are looked up there.
+        if (availablePlayers.GetSize() == 0 && selectedPlayers.GetSize() == 0) LoadAvailablePlayers();
+        golfsim::play::SelectRoundGolfers(*this);
+    }
     return true;
 }
 
