@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -202,7 +203,10 @@ bool ReplaceFile(const std::string& target, const std::function<bool(const std::
             errno = EIO;
         }
     }
-    if (ok) ok = (noReplace ? detail::RenameNoReplace(scratch, target) : std::rename(scratch.c_str(), target.c_str())) == 0;
+    if (ok) {
+        int rc = noReplace ? detail::RenameNoReplace(scratch, target) : std::rename(scratch.c_str(), target.c_str());
+        ok = rc == 0;
+    }
     if (!ok) {
         int err = errno;
         unlink(scratch.c_str());
@@ -215,7 +219,7 @@ bool ReplaceFile(const std::string& target, const std::function<bool(const std::
 
 bool ReplaceFile(const std::string& target, const void* data, size_t size) {
     return ReplaceFile(target, [&](const std::string& scratch) {
-        int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return false;
         bool ok = WriteAll(fd, static_cast<const char*>(data), size);
         int err = errno;
@@ -239,8 +243,9 @@ int RemoveStaleSaveScratchFiles(const char* installDir) {
     std::string root = ToPosixPath(installDir);
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     if (root.empty()) return 0;
-    int removed = RemoveStaleScratchFiles(root, false);
-    for (const char* sub : {"Save", "Players", "Data"}) removed += RemoveStaleScratchFiles(ToPosixPath(root + "/" + sub), true);
+    int removed = RemoveStaleScratchFiles(root, false) + RemoveStaleScratchFiles(ToPosixPath(root + "/Bin"), false);
+    for (const char* sub : {"Save", "Players", "Data"})
+        removed += RemoveStaleScratchFiles(ToPosixPath(root + "/" + sub), true);
     for (const std::string& store : {MachineRegistryPath(), UserRegistryPath()})
         if (!store.empty()) removed += RemoveStaleScratchFiles(FolderOf(store), false, NameOf(store));
     return removed;

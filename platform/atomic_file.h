@@ -45,8 +45,8 @@ void SetReplaceFileHook(ReplaceFileHook hook);
 int RemoveStaleScratchFiles(const std::string& folder, bool recursive, const std::string& target = {});
 
 // At start: the scratch files in the install folder (a program or POSIX
-// path), its Save, Players and Data folders with their subfolders, and those
-// of the registry files beside them.
+// path) and its Bin folder, its Save, Players and Data folders with their
+// subfolders, and those of the registry files.
 int RemoveStaleSaveScratchFiles(const char* installDir);
 
 }  // namespace platform
