@@ -24,6 +24,7 @@
 namespace {
 
 std::atomic<platform::ReplaceFileHook> g_hook{nullptr};
+std::atomic<bool> g_sync{true};
 
 // When this process started, as near as the program can tell: the time its
 // static objects were made.
@@ -59,6 +60,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 bool SyncFile(const std::string& path) {
+    if (!g_sync.load()) return true;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = fsync(fd) == 0;
@@ -72,6 +74,7 @@ bool SyncFile(const std::string& path) {
 // old one, or the new one already on disk), so a folder that cannot be
 // flushed (some file systems refuse) does not fail the save.
 void SyncFolder(const std::string& folder) {
+    if (!g_sync.load()) return;
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
@@ -231,6 +234,8 @@ bool ReplaceFile(const std::string& target, const void* data, size_t size) {
         return ok;
     });
 }
+
+void SetSaveSync(bool sync) { g_sync.store(sync); }
 
 void SetReplaceFileHook(ReplaceFileHook hook) { g_hook.store(hook); }
 

@@ -30,6 +30,11 @@ inline bool ReplaceFile(const std::string& target, const std::string& text) {
     return ReplaceFile(target, text.data(), text.size());
 }
 
+// Whether saves flush to disk (on unless turned off). Throw-away runs
+// (fuzzing) turn it off: a save stays whole to other processes, only not
+// through a power loss.
+void SetSaveSync(bool sync);
+
 // Tests: called once the scratch file is complete and on disk, right before
 // the rename; answering false makes the save fail there. Null: none.
 using ReplaceFileHook = bool (*)(const std::string& target, const std::string& scratch);
