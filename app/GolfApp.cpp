@@ -14,6 +14,7 @@
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/TextRes.h"
+#include "platform/atomic_file.h"
 #include "platform/com.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -119,6 +120,7 @@ BOOL CGolfApp::InitInstance() {
         return FALSE;
     }
     if (GetFileAttributesA("Save") == INVALID_FILE_ATTRIBUTES) CreateDirectoryA("Save", nullptr);
+    platform::RemoveStaleSaveScratchFiles(GetInstallDir());  // saves cut short by a kill
 
     // 12. The objects, in this order.
     command = new CGolfCommand(kernel);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/TBFile.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 namespace coursenotes {
@@ -97,15 +98,7 @@ LoadResult Load(const char* path, NotesBook* out) {
 bool Save(const char* path, const NotesBook& book) {
     if (!path || !*path) return false;
     std::vector<uint8_t> bytes = Serialize(book);
-    std::string scratch = std::string(path) + ".new";
-    TBFile file;
-    if (!file.Open(scratch.c_str(), "wb")) return false;
-    bool ok = file.Write(bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
-    ok = file.Close() == 1 && ok;
-    std::string from = platform::ToPosixPath(scratch);
-    if (ok && std::rename(from.c_str(), platform::ToPosixPath(path).c_str()) == 0) return true;
-    std::remove(from.c_str());
-    return false;
+    return platform::ReplaceFile(platform::ToPosixPath(path), bytes.data(), bytes.size());
 }
 
 }  // namespace coursenotes

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/internal.h"
 #include "platform/nocase.h"
 
 namespace {
@@ -117,17 +119,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Renames without replacing an existing destination.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // File systems without RENAME_NOREPLACE.
-    if (link(from.c_str(), to.c_str()) != 0) return -1;
-    unlink(from.c_str());
-    return 0;
-}
-
-// Copies a file's bytes into a temporary file beside dst, then moves it in place.
+// Copies a file's bytes into a scratch file beside dst, then moves it in place.
 bool CopyFilePosix(const std::string& s, const std::string& d, bool failIfExists) {
     int in = open(s.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
@@ -153,41 +145,35 @@ bool CopyFilePosix(const std::string& s, const std::string& d, bool failIfExists
             return false;
         }
     }
-    std::string tmp = d + ".copy." + std::to_string(getpid());
-    int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ss.st_mode & 0777);
-    if (out < 0) {
-        int err = errno;
-        close(in);
-        SetErrorFromErrno(err, d);
-        return false;
-    }
-    bool ok = true;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!WriteAll(out, buf, static_cast<size_t>(n))) {
-            ok = false;
-            break;
-        }
-    }
+    bool ok = platform::ReplaceFile(
+        d,
+        [&](const std::string& tmp) {
+            int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ss.st_mode & 0777);
+            if (out < 0) return false;
+            bool copied = true;
+            char buf[65536];
+            for (;;) {
+                ssize_t n = read(in, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) copied = false;
+                if (n <= 0) break;
+                if (!WriteAll(out, buf, static_cast<size_t>(n))) {
+                    copied = false;
+                    break;
+                }
+            }
+            int err = errno;
+            if (close(out) != 0 && copied) {
+                copied = false;
+                err = errno;
+            }
+            errno = err;
+            return copied;
+        },
+        failIfExists);
     int err = errno;
     close(in);
-    if (close(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok) {
-        int rc = failIfExists ? RenameNoReplace(tmp, d) : rename(tmp.c_str(), d.c_str());
-        if (rc != 0) {
-            ok = false;
-            err = errno;
-        }
-    }
     if (!ok) {
-        unlink(tmp.c_str());
         if (err == EEXIST)
             SetLastError(ERROR_FILE_EXISTS);
         else
@@ -321,27 +307,9 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
 bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp." + std::to_string(getpid());
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        SetErrorFromErrno(errno, path);
-        return false;
-    }
-    bool ok = WriteAll(fd, text.data(), text.size());
-    int err = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(tmp.c_str());
-        SetErrorFromErrno(err, path);
-    }
-    return ok;
+    if (platform::ReplaceFile(path, text)) return true;
+    SetErrorFromErrno(errno, path);
+    return false;
 }
 
 }  // namespace
@@ -504,7 +472,7 @@ BOOL MoveFileA(LPCSTR src, LPCSTR dst) {
         }
         return TRUE;
     }
-    if (RenameNoReplace(s, d) == 0) return TRUE;
+    if (platform::detail::RenameNoReplace(s, d) == 0) return TRUE;
     int err = errno;
     if (err == EXDEV && S_ISREG(ss.st_mode)) {
         if (!CopyFilePosix(s, d, true)) return FALSE;

@@ -44,6 +44,9 @@ public:
     virtual bool IsHeadless() const = 0;
 };
 
+// rename() that fails with EEXIST when the destination exists (atomic_file.cpp).
+int RenameNoReplace(const std::string& from, const std::string& to);
+
 Backend& GetBackend();
 Backend* MakeSdlBackend();  // null when no display can be opened
 Backend* MakeHeadlessBackend();

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/atomic_file.h"
 #include "platform/platform.h"
 
 #include "platform/nocase.h"
@@ -439,17 +440,7 @@ bool MakeParents(const std::string& file) {
 }
 
 bool WriteAtomically(const std::string& path, const std::string& text) {
-    if (!MakeParents(path)) return false;
-    std::string tmp = path + ".tmp." + std::to_string(getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+    return MakeParents(path) && platform::ReplaceFile(path, text);
 }
 
 bool Save(Store& s) {

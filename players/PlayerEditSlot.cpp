@@ -9,6 +9,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
 #include "engine/TextRes.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 namespace {
@@ -133,9 +134,13 @@ int PlayerEditSlot::Commit() {
         if (slot == 0 && !p->IsCareerPlayer()) {
             CGameSettings* settings = CSystemCommand().GetGameSettings();
             if (settings) settings->GetAvailablePlayers()->Add(ref);
-            TBFile file;
-            if (file.Open(InstallFile(kTemplateFile).c_str(), "wb")) ref->Save(file);
-            file.Close();
+            // The next new golfer starts from this one; a failed write keeps the old template.
+            platform::ReplaceFile(platform::ToPosixPath(InstallFile(kTemplateFile)), [&](const std::string& scratch) {
+                TBFile file;
+                if (!file.Open(scratch.c_str(), "wb")) return false;
+                bool ok = ref->Save(file);
+                return file.Close() == 1 && ok;
+            });
         }
         return s->returnState;
     }

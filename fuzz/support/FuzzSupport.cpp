@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/registry.h"
 
 namespace fuzz {
@@ -124,6 +125,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::g_tempDir = realpath(buf.data(), resolved) ? resolved : buf.data();
     std::atexit(fuzz::RemoveTempDir);
     if (chdir(fuzz::g_tempDir.c_str()) != 0 || mkdir("Save", 0755) != 0) std::exit(1);
+    // Throw-away files: saves need not wait for the disk.
+    platform::SetSaveSync(false);
     // Nothing outside the temp folder: registry stores, log, script, display.
     setenv("VO_REGISTRY_MACHINE", fuzz::TempPath("machine-registry.txt").c_str(), 1);
     setenv("VO_REGISTRY_USER", fuzz::TempPath("user-registry.txt").c_str(), 1);

@@ -1,4 +1,9 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "app/GolfApp.h"
 #include "app/MainFrame.h"
@@ -115,6 +120,34 @@ TEST_F(AppFixture, ExistingSaveFolderIsKept) {
     CGolfApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ("kept", testing_support::ReadFile(installDir + "/Save/game.kvs"));
+    app.ExitInstance();
+}
+
+// Saves cut short by a kill leave scratch files; the next start removes them
+// and nothing else.
+TEST_F(AppFixture, StartUpRemovesTheScratchFilesOfSavesThatNeverEnded) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child), live = std::to_string(getppid());
+    for (const char* sub : {"/Save", "/Players", "/Players/Ann", "/Data", "/Data/Seasons"})
+        ASSERT_EQ(0, mkdir((installDir + sub).c_str(), 0755));
+    const std::vector<std::string> stale = {
+        installDir + "/Save/Round.kvs.tmp." + gone,        installDir + "/Save/Settings.def.tmp." + gone,
+        installDir + "/Players/Ann/Ann.plr.new" + gone,     installDir + "/Data/Seasons/Summer.gsf.tmp." + gone,
+        installDir + "/{6F1C2A3B}.sta.tmp." + gone,         dir.File("machine.txt.tmp." + gone),
+        dir.File("user.txt.bak.tmp." + gone),
+    };
+    const std::vector<std::string> kept = {
+        installDir + "/Save/Round.kvs",  installDir + "/Save/Other.kvs.tmp." + live,
+        dir.File("notes.txt.tmp." + gone),  // beside the registry files, but none of theirs
+    };
+    for (const auto& f : stale) ASSERT_TRUE(testing_support::WriteFile(f, "x")) << f;
+    for (const auto& f : kept) ASSERT_TRUE(testing_support::WriteFile(f, "x")) << f;
+    CGolfApp app;
+    ASSERT_TRUE(app.InitInstance());
+    for (const auto& f : stale) EXPECT_FALSE(Exists(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(Exists(f)) << f;
     app.ExitInstance();
 }
 

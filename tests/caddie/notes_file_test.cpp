@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hud/CourseNotes.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "tests/support/TestSupport.h"
 
@@ -157,7 +158,7 @@ TEST_F(CourseNotesDisk, SaveThenLoadGivesTheSame36Texts) {
     ASSERT_EQ(coursenotes::Load(path.c_str(), &again), coursenotes::LoadResult::Loaded);
     EXPECT_EQ(again.descriptions, book.descriptions);
     EXPECT_EQ(again.notes, book.notes);
-    EXPECT_EQ(GetFileAttributesA((path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(platform::ScratchFileName(path).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(CourseNotesDisk, MissingAndDamagedAreTold) {
@@ -171,7 +172,7 @@ TEST_F(CourseNotesDisk, FailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(coursenotes::Save(path.c_str(), Sample()));
     std::vector<uint8_t> before = ReadAll(path);
     // The scratch file cannot be made: a folder stands in its place.
-    ASSERT_TRUE(CreateDirectoryA((path + ".new").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(platform::ScratchFileName(path).c_str(), nullptr));
     NotesBook other;
     other.notes[3] = "lost";
     EXPECT_FALSE(coursenotes::Save(path.c_str(), other));

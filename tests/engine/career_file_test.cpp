@@ -16,6 +16,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/career/CareerFile.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "tests/support/TestSupport.h"
@@ -168,7 +169,8 @@ TEST_F(CareerFileTest, LoadSaveAndRefuseThroughTheCommand) {
     ASSERT_EQ(again.LoadFromFile("Data\\Career\\Ann\\Professional.gcf"), 1);
     again.SelectEvent(0);
     EXPECT_STREQ(again.EventOpponents(), "Pro 3");
-    EXPECT_FALSE(std::ifstream(root + "/Data/Career/Ann/Professional.gcf.new").good()) << "scratch file left";
+    EXPECT_FALSE(std::ifstream(platform::ScratchFileName(root + "/Data/Career/Ann/Professional.gcf")).good())
+        << "scratch file left";
 
     // A damaged file is refused and the loaded career stays.
     std::ofstream(root + "/Data/Career/Ann/Tour.gcf") << "GCF1 but not really";

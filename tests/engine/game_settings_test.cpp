@@ -17,6 +17,7 @@
 
 #include "engine/PlayNowGameSettings.h"
 #include "engine/PlayerReference.h"
+#include "platform/atomic_file.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::ReadFile;
@@ -525,7 +526,7 @@ TEST_F(SettingsFileTest, SavedSettingsLoadBackEqualWithoutThePassword) {
     EXPECT_EQ(bytes.find(kPassword), std::string::npos) << "password written to the file";
     EXPECT_EQ(bytes.find("Pa55"), std::string::npos);
     EXPECT_EQ(bytes.find("signed-in-golfer"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(platform::ScratchFileName(path)));
 
     CGameSettings loaded;
     loaded.Login("other");

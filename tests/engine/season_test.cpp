@@ -13,6 +13,7 @@
 #include "engine/SeasonCommand.h"
 #include "libs/golfsim/play/SavedRound.h"
 #include "libs/golfsim/season/SeasonStore.h"
+#include "platform/atomic_file.h"
 #include "tests/players/InstallFolder.h"
 #include "tests/support/EngineWorld.h"
 
@@ -166,7 +167,7 @@ TEST_F(SeasonEngine, AFailedSaveIsReportedAndKeepsTheOldFile) {
     const std::string before = Bytes("Kept");
     AddTournament(s, "Open", 2, 1, 5);
     // The scratch file cannot be made: its name is taken by a folder.
-    ASSERT_TRUE(CreateDirectoryA((SeasonFile("Kept") + ".tmp").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(platform::ScratchFileName(SeasonFile("Kept")).c_str(), nullptr));
     EXPECT_EQ(0, s.SaveToFile());
     EXPECT_EQ(before, Bytes("Kept"));
 }

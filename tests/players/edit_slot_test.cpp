@@ -12,11 +12,13 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/TextRes.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "players/PlayerEditSlot.h"
 #include "tests/players/InstallFolder.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TestSupport.h"
 
 
@@ -121,6 +123,34 @@ TEST_F(EditSlotTest, CommittedNewGolferIsListedWrittenAndBecomesTheTemplate) {
     EXPECT_EQ(q->GetAbilityLevel(true), ABILITY_TOUR);
     EXPECT_EQ(static_cast<int>(q->GetTee(true)), 3);
     next.Cancel();
+}
+
+// The template is saved whole: a kill or a failure during its save keeps the old one.
+TEST_F(EditSlotTest, TemplateSaveCutShortKeepsTheOldTemplate) {
+    const std::string templateFile = Path("Players/Defaults");
+    const std::string old = "the template before";
+    ASSERT_TRUE(testing_support::WriteFile(templateFile, old));
+    auto commitNew = [this](const char* name) {
+        PlayerEditSlot slot;
+        slot.Open(nullptr, 0, false);
+        slot.GetPlayer()->GetPlayer()->SetName(name);
+        slot.Commit();
+        return true;
+    };
+
+    const pid_t child = testing_support::KilledDuringSave(templateFile, [&] { return commitNew("Killed"); });
+    EXPECT_EQ(old, testing_support::ReadFile(templateFile));
+    EXPECT_TRUE(Exists("Players/Killed.plr")) << "the golfer was saved before the template";
+    EXPECT_EQ(1, platform::RemoveStaleSaveScratchFiles(GetInstallDir()));
+    EXPECT_FALSE(Exists(testing_support::ScratchOf("Players/Defaults", child)));
+
+    {
+        testing_support::FailingSaves failing(templateFile);
+        commitNew("Failed");
+    }
+    EXPECT_TRUE(Exists("Players/Failed.plr"));
+    EXPECT_EQ(old, testing_support::ReadFile(templateFile));
+    EXPECT_TRUE(boxes.empty()) << "the golfer was saved: nothing to tell";
 }
 
 TEST_F(EditSlotTest, CancelledOrCareerNewGolfersLeaveNoListEntryOrTemplate) {

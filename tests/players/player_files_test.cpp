@@ -14,6 +14,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "tests/players/InstallFolder.h"
@@ -295,7 +296,7 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(golfsim::WritePlayerFile(path.c_str(), failing));
     EXPECT_EQ(ReadFile(path), before);
     ASSERT_NE(nullptr, golfsim::ReadPlayerFile(path.c_str()));
-    EXPECT_FALSE(TBFile::Exist((path + ".new").c_str())) << "no scratch file left behind";
+    EXPECT_FALSE(TBFile::Exist(platform::ScratchFileName(path).c_str())) << "no scratch file left behind";
 
     // A save that succeeds replaces the file, also under another letter case.
     human.SetAlias("Changed");

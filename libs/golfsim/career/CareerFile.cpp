@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 namespace golfsim::career {
@@ -253,16 +254,8 @@ bool Career::Read(const char* path) {
 
 bool Career::Write(const char* path) const {
     if (!path || !*path) return false;
-    const std::string target = platform::ToPosixPath(InstallPath(path));
-    const std::string scratch = target + ".new";
     const std::vector<uint8_t> bytes = Serialise();
-    FILE* f = std::fopen(scratch.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(scratch.c_str(), target.c_str()) == 0) return true;
-    std::remove(scratch.c_str());
-    return false;
+    return platform::ReplaceFile(platform::ToPosixPath(InstallPath(path)), bytes.data(), bytes.size());
 }
 
 Event* Career::FindEvent(int32_t id) {

@@ -15,6 +15,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
 #include "libs/golfsim/career/CareerTrophies.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 namespace golfsim {
@@ -70,22 +71,18 @@ bool ValidAbility(const AIAbilityVal& v) {
     return true;
 }
 
-// Writes a scratch file beside the target and puts it in place only when it
-// is complete, so that a failed save keeps the file that was there. The
-// scratch name is the process's own: two programs on one install folder may
-// write the same golfer at the end of a shared round.
+// Writes the file through a scratch file of this process's own, so that a
+// failed save keeps the file that was there and two programs on one install
+// folder may write the same golfer at the end of a shared round.
 template <typename Write>
 bool ReplaceFile(const char* path, Write write) {
     if (!path || !*path) return false;
-    std::string scratch = std::string(path) + ".new" + std::to_string(getpid());
-    TBFile f;
-    if (!f.Open(scratch.c_str(), "wb")) return false;
-    bool ok = write(f);
-    ok = f.Close() == 1 && ok;
-    std::string from = platform::ToPosixPath(scratch);
-    if (ok && std::rename(from.c_str(), platform::ToPosixPath(path).c_str()) == 0) return true;
-    std::remove(from.c_str());
-    return false;
+    return platform::ReplaceFile(platform::ToPosixPath(path), [&](const std::string& scratch) {
+        TBFile f;
+        if (!f.Open(scratch.c_str(), "wb")) return false;
+        bool ok = write(f);
+        return f.Close() == 1 && ok;
+    });
 }
 
 // Number of bytes of a BasePlayer after its traits.

@@ -17,6 +17,7 @@
 #include "engine/GolfKernel.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 #include "libs/golfsim/ByteRecord.h"
@@ -64,19 +65,9 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
     return ok;
 }
 
-// Writes beside the target and renames over it, so a failed write leaves the old file.
+// A failed write leaves the old file.
 bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
-    std::string target = platform::ToPosixPath(path);
-    if (target.empty()) return false;
-    std::string temp = target + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return platform::ReplaceFile(platform::ToPosixPath(path), bytes.data(), bytes.size());
 }
 
 // Leading and trailing blanks and surrounding quotes of a stored file name.

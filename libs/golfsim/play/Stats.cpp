@@ -6,6 +6,8 @@
 
 #include "engine/BaseUtil.h"
 #include "engine/TBFile.h"
+#include "platform/atomic_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -229,15 +231,17 @@ bool CourseStats::Save(const char* file) const {
     if (!data || path.empty()) return false;
     int32_t values[kCourseFields];
     std::memcpy(values, data, sizeof(values));
-    TBFile f;
-    if (!f.Open(path.c_str(), "wb")) return false;
-    f.WriteUint32(kFileMagic);
-    f.WriteUint32(kFileVersion);
-    f.WriteUint32(static_cast<uint32_t>(kCourseFields));
-    for (int32_t v : values) f.WriteInt32(v);
-    const bool ok = !f.Failed();
-    f.Close();
-    return ok;
+    // Through a scratch file: a save cut short keeps the course's old figures.
+    return platform::ReplaceFile(platform::ToPosixPath(path), [&](const std::string& scratch) {
+        TBFile f;
+        if (!f.Open(scratch.c_str(), "wb")) return false;
+        f.WriteUint32(kFileMagic);
+        f.WriteUint32(kFileVersion);
+        f.WriteUint32(static_cast<uint32_t>(kCourseFields));
+        for (int32_t v : values) f.WriteInt32(v);
+        const bool ok = !f.Failed();
+        return f.Close() == 1 && ok;
+    });
 }
 
 void CourseStats::RecordHole(const HoleResult& hole) {

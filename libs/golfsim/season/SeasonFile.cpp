@@ -9,6 +9,7 @@
 
 #include "engine/SeasonCommand.h"
 #include "engine/TBFile.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 namespace {
@@ -205,53 +206,51 @@ bool SeasonRecord::Write(const char* file) const {
         for (int32_t id : t.rounds)
             if (id < 0 || static_cast<size_t>(id) >= rounds.size()) return false;
     }
-    const std::string scratch = std::string(file) + ".tmp";
-    TBFile f;
-    if (!f.Open(scratch.c_str(), "wb")) return false;
-    f.WriteUint32(kMagic);
-    f.WriteUint32(kVersion);
-    WriteText(f, name);
-    f.WriteUint32(static_cast<uint32_t>(golfers.size()));
-    for (const Golfer& g : golfers) {
-        WriteText(f, g.name);
-        for (int s = 1; s < kStats; ++s) WriteFloat(f, g.stats[s]);
-        f.WriteInt32(g.events);
-        f.WriteInt32(g.money);
-    }
-    f.WriteUint32(static_cast<uint32_t>(tournaments.size()));
-    for (const Tournament& t : tournaments) {
-        WriteText(f, t.name);
-        for (int32_t v : {t.eventType, t.day, t.month, t.year, t.purse, t.currentRound, t.state, t.playoffWinner})
-            f.WriteInt32(v);
-        f.WriteUint32(static_cast<uint32_t>(t.eligibilities.size()));
-        WriteText(f, t.opponents);
-        for (const Eligibility& e : t.eligibilities) {
-            f.WriteInt32(e.enroll);
-            f.WriteInt32(e.first);
-            f.WriteInt32(e.second);
-            f.WriteInt32(e.eventType);
+    return platform::ReplaceFile(platform::ToPosixPath(file), [&](const std::string& scratch) {
+        TBFile f;
+        if (!f.Open(scratch.c_str(), "wb")) return false;
+        f.WriteUint32(kMagic);
+        f.WriteUint32(kVersion);
+        WriteText(f, name);
+        f.WriteUint32(static_cast<uint32_t>(golfers.size()));
+        for (const Golfer& g : golfers) {
+            WriteText(f, g.name);
+            for (int s = 1; s < kStats; ++s) WriteFloat(f, g.stats[s]);
+            f.WriteInt32(g.events);
+            f.WriteInt32(g.money);
         }
-        f.WriteUint32(static_cast<uint32_t>(t.rounds.size()));
-        for (int32_t id : t.rounds) WriteRound(f, rounds[static_cast<size_t>(id)]);
-        for (size_t i = 0; i < golfers.size(); ++i) {
-            Result res = i < t.results.size() ? t.results[i] : Result{};
-            f.WriteInt32(res.position);
-            f.WriteInt32(res.tie);
-            for (int32_t s : res.strokes) f.WriteInt32(s);
-            f.WriteInt32(res.score);
-            f.WriteInt32(res.money);
-            f.WriteInt32(res.missedCut);
+        f.WriteUint32(static_cast<uint32_t>(tournaments.size()));
+        for (const Tournament& t : tournaments) {
+            WriteText(f, t.name);
+            for (int32_t v : {t.eventType, t.day, t.month, t.year, t.purse, t.currentRound, t.state, t.playoffWinner})
+                f.WriteInt32(v);
+            f.WriteUint32(static_cast<uint32_t>(t.eligibilities.size()));
+            WriteText(f, t.opponents);
+            for (const Eligibility& e : t.eligibilities) {
+                f.WriteInt32(e.enroll);
+                f.WriteInt32(e.first);
+                f.WriteInt32(e.second);
+                f.WriteInt32(e.eventType);
+            }
+            f.WriteUint32(static_cast<uint32_t>(t.rounds.size()));
+            for (int32_t id : t.rounds) WriteRound(f, rounds[static_cast<size_t>(id)]);
+            for (size_t i = 0; i < golfers.size(); ++i) {
+                Result res = i < t.results.size() ? t.results[i] : Result{};
+                f.WriteInt32(res.position);
+                f.WriteInt32(res.tie);
+                for (int32_t s : res.strokes) f.WriteInt32(s);
+                f.WriteInt32(res.score);
+                f.WriteInt32(res.money);
+                f.WriteInt32(res.missedCut);
+            }
         }
-    }
-    const bool saved = midRoundTournament >= 0 && static_cast<size_t>(midRoundTournament) < tournaments.size() &&
-                       midRoundNumber >= 1 &&
-                       static_cast<size_t>(midRoundNumber) <= tournaments[static_cast<size_t>(midRoundTournament)].rounds.size();
-    f.WriteInt32(saved ? midRoundTournament : -1);
-    f.WriteInt32(saved ? midRoundNumber : 0);
-    bool ok = !f.Failed();
-    ok = f.Close() == 1 && ok;
-    const std::string from = platform::ToPosixPath(scratch);
-    if (ok && std::rename(from.c_str(), platform::ToPosixPath(file).c_str()) == 0) return true;
-    std::remove(from.c_str());
-    return false;
+        const bool saved =
+            midRoundTournament >= 0 && static_cast<size_t>(midRoundTournament) < tournaments.size() &&
+            midRoundNumber >= 1 &&
+            static_cast<size_t>(midRoundNumber) <= tournaments[static_cast<size_t>(midRoundTournament)].rounds.size();
+        f.WriteInt32(saved ? midRoundTournament : -1);
+        f.WriteInt32(saved ? midRoundNumber : 0);
+        bool ok = !f.Failed();
+        return f.Close() == 1 && ok;
+    });
 }
