@@ -449,7 +449,8 @@ TEST_F(EditorTest, NewCareerGolferIsSavedOnlyWithItsCareerFolder) {
 
 TEST(AbilityFileNames, OnlyOnePathComponentBecomesAFileName) {
     EXPECT_EQ(abilityfiles::PathFor("Alex", ".aia"), "Data\\Ability\\Alex.aia");
-    for (const char* bad : {"", "..", "a\\b", "a/b", "c:x", "x..y"})
+    EXPECT_EQ(abilityfiles::PathFor("x..y", ".hal"), "Data\\Ability\\x..y.hal");
+    for (const char* bad : {"", ".", "..", "a\\b", "a/b", "c:x"})
         EXPECT_EQ(abilityfiles::PathFor(bad, ".hal"), "") << bad;
 }
 

@@ -335,7 +335,7 @@ TEST_F(FilesTest, DamagedAbilityFilesAreRefused) {
 }
 
 TEST_F(FilesTest, NamesThatLeaveTheirFolderAreRefused) {
-    const char* bad[] = {"../x", "a/b", "a\\b", "C:x", "", "..", "x..", "tab\there", "\x7f"};
+    const char* bad[] = {"../x", "a/b", "a\\b", "C:x", "", "..", ".", "tab\there", "\x7f"};
     for (const char* name : bad) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(golfsim::IsSafeFileName(name));
@@ -348,7 +348,7 @@ TEST_F(FilesTest, NamesThatLeaveTheirFolderAreRefused) {
         EXPECT_FALSE(PlayerReference::DeleteGroupFiles(name));
     }
     EXPECT_FALSE(golfsim::IsSafeFileName(nullptr));
-    for (const char* good : {"Robin", "J. Smith", "O'Neil"}) EXPECT_TRUE(golfsim::IsSafeFileName(good)) << good;
+    for (const char* good : {"Robin", "J. Smith", "O'Neil", "x..", "R..J"}) EXPECT_TRUE(golfsim::IsSafeFileName(good)) << good;
     EXPECT_EQ(0u, ReadFile(Path("x.plr")).size());
 }
 

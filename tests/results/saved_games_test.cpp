@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"notes.txt", true, false, "Save\\notes.txt.kvs"},
                       NameCase{"", false, false, ""}, NameCase{"a/b", false, false, ""},
                       NameCase{"a\\b", false, false, ""}, NameCase{"..", false, false, ""},
-                      NameCase{"x..y", false, false, ""}, NameCase{"C:game", false, false, ""},
+                      NameCase{"x..y", true, false, "Save\\x..y.kvs"}, NameCase{"C:game", false, false, ""},
                       NameCase{"tab\there", false, false, ""},
                       NameCase{"12345678901234567890123456789012", true, false,
                                "Save\\12345678901234567890123456789012.kvs"},
@@ -379,13 +379,15 @@ TEST_F(SavedGames, ReplayDialogKeepsTheBestReplays) {
 
     struct Case {
         const char* name;
-    } refused[] = {{"Best Shot"}, {"best shot"}, {"BEST PUTT.RPL"}, {"Best Putt.rpl"}, {"../escape"}, {"  "}};
+        int box;  // a reserved or empty name asks for a name; one that leaves the folder says why
+    } refused[] = {{"Best Shot", 29329},     {"best shot", 29329}, {"BEST PUTT.RPL", 29329},
+                   {"Best Putt.rpl", 29329}, {"../escape", 32150}, {"  ", 29329}};
     for (const Case& c : refused) {
         boxes.Clear();
         dialog->SetName(c.name);
         EXPECT_FALSE(dialog->OnOK()) << c.name;
         ASSERT_EQ(1u, boxes.ids.size()) << c.name;
-        EXPECT_EQ(29329, boxes.ids[0]) << c.name;
+        EXPECT_EQ(c.box, boxes.ids[0]) << c.name;
         EXPECT_TRUE(settings->IsInSaveShot()) << "the dialog stays open: " << c.name;
     }
     EXPECT_EQ(0, std::ifstream(dir.File("Save/Best Shot.rpl")).peek() == EOF ? 0 : 1) << "left untouched";
