@@ -247,6 +247,9 @@ TEST_F(EditorTest, NameIsTrimmedAndMustBeNewAndUsable) {
         {"Morgan", 29327, nullptr},
         {"  Robin Ash  ", 0, "Robin Ash"},
         {"ALEX", 0, "ALEX"},  // own name in another case
+        {"R..J", 0, "R..J"},  // dots inside a name are ordinary
+        {"..", 32150, nullptr},
+        {".", 32150, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

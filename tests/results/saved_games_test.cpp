@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -319,6 +321,57 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     EXPECT_EQ(TOP_SKINS, loaded.TypeOfPlay());
     EXPECT_EQ(3, loaded.GetHoleNumber());
     EXPECT_EQ((std::vector<std::string>{"Ann", "Bob"}), loaded.StoredSelection());
+}
+
+TEST_F(SavedGames, NamesWithDotsAreSavedListedAndResumedAndNamesThatLeaveTheFolderAreNot) {
+    const struct {
+        const char* typed;
+        int box;  // 0: saved
+    } typed[] = {
+        {"Round 1..2", 0}, {"v2.", 0},        {"...", 0},       {"..", 32150}, {".", 32150},
+        {"../up", 32150},  {"a\\b", 32150}, {"C:x", 32150},   {"  ", 29329},
+    };
+    auto* dialog = Open<SaveGameShell>();
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
+        dialog->SetName(c.typed);
+        EXPECT_EQ(c.box == 0, dialog->OnOK());
+        EXPECT_EQ(c.box == 0 ? std::vector<int>{} : std::vector<int>{c.box}, boxes.ids);
+        if (c.box == 0) {
+            app.RemoveChild(dialog);
+            dialog = Open<SaveGameShell>();
+        }
+    }
+    app.RemoveChild(dialog);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("Save"))) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ((std::vector<std::string>{"....kvs", "Round 1..2.kvs", "v2..kvs"}), files) << "only the saved names";
+    // Files from elsewhere whose names would be "." and "..".
+    Touch("Save/..kvs");
+    Touch("Save/...kvs");
+
+    CRecordBookShell* book = OpenBook(0);
+    auto* page = dynamic_cast<SavedTab*>(book->GetPage(0));
+    ASSERT_NE(nullptr, page);
+    std::vector<std::string> listed;
+    for (const CString& n : page->ListedNames()) listed.push_back(n.str());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::string>{"...", "Round 1..2", "v2."}), listed);
+    // The listed name resumes its game.
+    std::vector<CString> names = page->ListedNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "Round 1..2") page->GetListInfo()->SetSelection(static_cast<int>(i), true);
+    boxes.Clear();
+    page->PostState(SavedFilesTab::kCodeSelect);
+    Frame(page);
+    EXPECT_TRUE(boxes.ids.empty());
+    EXPECT_EQ(Line(26534, "2"), page->GetDescriptionLine(3).str());
+    page->PostState(SavedFilesTab::kCodeResume);
+    Frame(page);
+    EXPECT_STREQ("Save\\Round 1..2.kvs", settings->SaveFile(nullptr));
+    EXPECT_EQ(APPSHELL_LOAD_GAME_FILE, book->GetResult());
 }
 
 TEST_F(SavedGames, FailedDeleteIsReportedAndTheListKept) {
