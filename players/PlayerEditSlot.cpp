@@ -143,6 +143,7 @@ int PlayerEditSlot::Commit() {
     Slot* s = SlotAt(slot);
     if (!s) return 0;
     openFlags[slot] = false;
+    s->saved = false;
     PlayerReference* ref = s->player;
     CPlayer* p = ref ? ref->GetPlayer() : nullptr;
     if (!p) return s->returnState;
@@ -155,8 +156,8 @@ int PlayerEditSlot::Commit() {
     if (renamed) {
         abilityMoved = MoveAbilityFiles(s->oldName, p->GetName());
         if (!abilityMoved) {
-            CErrorCommand().Show(FormatString(kAbilityNotMovedText, {static_cast<const char*>(s->oldName), p->GetName()}),
-                                 kCaption, 0);
+            const CString text = FormatString(kAbilityNotMovedText, {static_cast<const char*>(s->oldName), p->GetName()});
+            CErrorCommand().Show(text, kCaption, 0);
             p->SetName(s->oldName);
         }
     }

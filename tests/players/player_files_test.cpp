@@ -349,7 +349,8 @@ TEST_F(FilesTest, NamesThatLeaveTheirFolderAreRefused) {
         EXPECT_FALSE(PlayerReference::DeleteGroupFiles(name));
     }
     EXPECT_FALSE(golfsim::IsSafeFileName(nullptr));
-    for (const char* good : {"Robin", "J. Smith", "O'Neil", "x..", "R..J"}) EXPECT_TRUE(golfsim::IsSafeFileName(good)) << good;
+    for (const char* good : {"Robin", "J. Smith", "O'Neil", "x..", "R..J"})
+        EXPECT_TRUE(golfsim::IsSafeFileName(good)) << good;
     EXPECT_EQ(0u, ReadFile(Path("x.plr")).size());
 }
 

@@ -345,7 +345,8 @@ TEST_F(SavedGames, NamesWithDotsAreSavedListedAndResumedAndNamesThatLeaveTheFold
     }
     app.RemoveChild(dialog);
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir.File("Save"))) files.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("Save")))
+        files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ((std::vector<std::string>{"....kvs", "Round 1..2.kvs", "v2..kvs"}), files) << "only the saved names";
     // Files from elsewhere whose names would be "." and "..".
