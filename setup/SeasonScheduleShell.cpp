@@ -264,7 +264,7 @@ void DropOldFiles(const CString& folder, const CString& oldName, const CString& 
             // Written into the same file: it takes the name's new case.
             if (TBFile::Exist(f[0].c_str())) MoveFileA(f[0].c_str(), f[1].c_str());
         } else {
-            // A round left halfway belongs to the old name: it goes with it.
+            // The old name's file, and its round left halfway, go.
             DeleteFileA(f[0].c_str());
         }
     }
