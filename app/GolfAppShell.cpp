@@ -54,6 +54,7 @@
 #include "setup/CourseSettingsShell.h"
 #include "setup/SetupScreens.h"
 #include "platform/cursor.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "round/NetworkSessionShell.h"
@@ -240,11 +241,8 @@ CString TextOr(UINT id, const char* fallback) {
     return HasString(id) ? GetString(id) : CString(fallback);
 }
 
-// A text that becomes part of a file name: no folders, no drive, no "..".
-bool SafeNamePart(const CString& name) {
-    std::string s(static_cast<const char*>(name));
-    return !s.empty() && s.find_first_of("\\/:") == std::string::npos && s.find("..") == std::string::npos;
-}
+// A text that becomes part of a file name in the save folder.
+bool SafeNamePart(const CString& name) { return platform::StaysInFolder(name); }
 
 // The first selected golfer that is a career player, or null.
 CPlayer* FirstCareerPlayer(CGameSettings* gs) {

@@ -12,6 +12,7 @@
 #include "engine/Player.h"
 #include "engine/TextRes.h"
 #include "frontend/NewbieShell.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/win_api.h"
 #include "players/CareerRules.h"
@@ -25,14 +26,8 @@ constexpr int kOrder = 12;
 constexpr unsigned kCaption = 24000;
 constexpr DWORD kWhite = 0xFFFFFF;
 
-// A name that is one path component: not empty, no separators, drive
-// colon, dot-only parts or control characters.
-bool IsOneComponent(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 32) return false;
-    return name.find("..") == std::string::npos;
-}
+// A name that is one path component.
+bool IsOneComponent(const std::string& name) { return platform::StaysInFolder(name.c_str()); }
 
 bool FileExists(const char* rel) {
     std::string path = std::string(GetInstallDir()) + rel;

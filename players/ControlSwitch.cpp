@@ -7,6 +7,7 @@
 #include "engine/BaseUtil.h"
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
+#include "platform/file_names.h"
 #include "players/AppearanceTab.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerSettingsShell.h"
@@ -14,13 +15,6 @@
 namespace abilityfiles {
 
 namespace {
-
-bool OneComponent(const char* name) {
-    if (!name || !*name || std::strstr(name, "..")) return false;
-    for (const char* p = name; *p; ++p)
-        if (static_cast<unsigned char>(*p) < 32 || std::strchr("\\/:*?\"<>|", *p)) return false;
-    return true;
-}
 
 // The whole file, when it is exactly `size` bytes; Missing when it cannot be
 // opened.
@@ -42,7 +36,7 @@ Read Slurp(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::string PathFor(const char* golferName, const char* extension) {
-    if (!OneComponent(golferName)) return std::string();
+    if (!platform::StaysInFolder(golferName)) return std::string();
     return std::string("Data\\Ability\\") + golferName + extension;
 }
 

@@ -1,6 +1,8 @@
 #include "players/PlayerEditSlot.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
@@ -11,15 +13,18 @@
 #include "engine/TextRes.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
+#include "players/ControlSwitch.h"
 
 namespace {
 
 constexpr const char* kTemplateFile = "Players\\Defaults";
 constexpr unsigned kCaption = 24000;
 constexpr unsigned kSaveFailedText = 24811;  // "The file "%s" could not be saved..."
+constexpr unsigned kAbilityNotMovedText = 32151;
 
 struct Slot {
     bool isNew = false;
+    bool saved = false;  // the last Commit wrote the golfer
     CString fileName;
     CString oldName;  // the golfer's name when opened (a group's files go by it)
     PlayerReference* player = nullptr;
@@ -41,6 +46,29 @@ unsigned long RandomBallMark() {
 }
 
 bool SameFile(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+
+// Moves a golfer's ability files ("Data\Ability\<name>.aia", ".hal") from
+// one name to another. A file already under the new name belongs to no
+// golfer (the name is free) and gives way. On a failure the files moved so
+// far go back and the answer is false.
+bool MoveAbilityFiles(const char* from, const char* to) {
+    std::vector<std::pair<std::string, std::string>> moved;  // source, target
+    for (const char* extension : {".aia", ".hal"}) {
+        const std::string fromPath = abilityfiles::PathFor(from, extension);
+        const std::string toPath = abilityfiles::PathFor(to, extension);
+        const std::string source = InstallFile(fromPath.c_str());
+        const std::string target = InstallFile(toPath.c_str());
+        bool ok = !fromPath.empty() && !toPath.empty();
+        if (ok && !TBFile::Exist(source.c_str())) continue;
+        if (ok && TBFile::Exist(target.c_str())) DeleteFileA(target.c_str());
+        if (!ok || !MoveFileA(source.c_str(), target.c_str())) {
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it) MoveFileA(it->second.c_str(), it->first.c_str());
+            return false;
+        }
+        moved.emplace_back(source, target);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -98,6 +126,11 @@ bool PlayerEditSlot::IsNew() const {
     return s && s->isNew;
 }
 
+bool PlayerEditSlot::Saved() const {
+    Slot* s = SlotAt(slot);
+    return s && s->saved;
+}
+
 bool PlayerEditSlot::IsSlotOpen(int number) { return number >= 0 && number < kSlots && openFlags[number]; }
 
 int PlayerEditSlot::SetReturnState(int state) {
@@ -111,16 +144,34 @@ int PlayerEditSlot::Commit() {
     Slot* s = SlotAt(slot);
     if (!s) return 0;
     openFlags[slot] = false;
+    s->saved = false;
     PlayerReference* ref = s->player;
     CPlayer* p = ref ? ref->GetPlayer() : nullptr;
     if (!p) return s->returnState;
 
+    // A renamed golfer's ability files move to the new name before it is
+    // saved; when they cannot, the golfer keeps its name (and its files).
+    const bool renamed = !s->isNew && !p->IsAIGroup() && !s->oldName.IsEmpty() &&
+                         s->oldName.CompareNoCase(p->GetName()) != 0;
+    bool abilityMoved = false;
+    if (renamed) {
+        abilityMoved = MoveAbilityFiles(s->oldName, p->GetName());
+        if (!abilityMoved) {
+            const CString text = FormatString(kAbilityNotMovedText, {static_cast<const char*>(s->oldName), p->GetName()});
+            CErrorCommand().Show(text, kCaption, 0);
+            p->SetName(s->oldName);
+        }
+    }
+
     // Save first: the golfer's old file goes only once the new one is written.
-    if (!ref->SaveFile()) {
+    s->saved = ref->SaveFile();
+    if (!s->saved) {
         CString name;
         p->MakeFileName(name);
         CString shown = name.IsEmpty() ? CString(p->GetName()) : name;
         CErrorCommand().Show(FormatString(kSaveFailedText, {static_cast<const char*>(shown)}), kCaption, 0);
+        // The golfer is still stored under its old name: its files go back.
+        if (abilityMoved) MoveAbilityFiles(p->GetName(), s->oldName);
         // A new golfer that could not be written stays out of the lists; it
         // is dropped, as on cancel.
         if (s->isNew) {

@@ -23,7 +23,11 @@ public:
     int SetReturnState(int state);
     // Keeps the edit: saves the golfer, and only once it is saved deletes the
     // file of its old name. A failed save is reported and leaves the old file.
+    // A renamed golfer's ability files move with it; when they cannot, that
+    // is reported and the golfer keeps its old name.
     int Commit();
+    // Whether the slot's last Commit wrote the golfer.
+    bool Saved() const;
     // Drops the edit: a new golfer is deleted, an existing one reloaded.
     int Cancel();
 

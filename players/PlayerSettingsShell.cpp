@@ -23,6 +23,7 @@
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "frontend/NewbieShell.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
@@ -40,6 +41,7 @@ constexpr int kHeadingText = 29377;
 constexpr int kPurseText = 31485;
 constexpr UINT kCaption = 24000;
 constexpr UINT kEmptyNameText = 29329;
+constexpr UINT kNameLeavesFolderText = 32150;
 constexpr UINT kNameUsedText = 29327;
 constexpr UINT kBankruptText = 31677;
 constexpr UINT kNearBankruptText = 31676;
@@ -57,14 +59,9 @@ std::string InstallFile(const std::string& rel) { return std::string(GetInstallD
 
 bool Exists(const std::string& rel) { return GetFileAttributesA(InstallFile(rel).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A golfer's name names its files: one path component, nothing more.
+// A golfer's name names its files: one path component that fits the record.
 bool UsableAsFileName(const CString& name) {
-    const char* s = name;
-    if (!*s || std::strlen(s) >= static_cast<size_t>(kPlayerNameSize)) return false;
-    if (std::strstr(s, "..")) return false;
-    for (const char* p = s; *p; ++p)
-        if (static_cast<unsigned char>(*p) < 32 || std::strchr("\\/:*?\"<>|", *p)) return false;
-    return true;
+    return platform::StaysInFolder(name) && std::strlen(name) < static_cast<size_t>(kPlayerNameSize);
 }
 
 CString Trimmed(const CString& text) {
@@ -385,7 +382,8 @@ bool CPlayerSettingsShell::OnOK() {
     CString name = Trimmed(appearancePage->GetNameText());
     appearancePage->SetNameText(name);
     if (name.IsEmpty() || !UsableAsFileName(name)) {
-        CErrorCommand().Show(kEmptyNameText, kCaption, 0);
+        const bool leaves = !name.IsEmpty() && !platform::StaysInFolder(name);
+        CErrorCommand().Show(leaves ? kNameLeavesFolderText : kEmptyNameText, kCaption, 0);
         return false;
     }
     if (CString(golfer->GetName()).CompareNoCase(name) != 0) {
@@ -397,7 +395,8 @@ bool CPlayerSettingsShell::OnOK() {
     }
     const bool newCareer = career && editSlot.IsNew();
     // A new career golfer gets its folder before it is saved, so that a
-    // failure leaves no career golfer without its level files.
+    // failure leaves no career golfer without its level files; when the save
+    // fails the folder goes again, and the name stays free.
     if (newCareer && !CreateCareerDirectory(name)) return false;
     golfer->SetName(name);
     if (golfer->IsAIGolfer()) {
@@ -419,7 +418,8 @@ bool CPlayerSettingsShell::OnOK() {
     // Shaft, club head and ball reach the golfer through the equipment page.
     if (equipmentPage) equipmentPage->WriteEquipment();
     SetResult(editSlot.Commit());
-    if (newCareer && NewbieShell::IsNewbieMode()) NewbieShell::SetNewbiePlayerName(name);
+    if (newCareer && !editSlot.Saved()) RemoveCareerDirectory(name);
+    if (newCareer && editSlot.Saved() && NewbieShell::IsNewbieMode()) NewbieShell::SetNewbiePlayerName(name);
     accepted = true;
     return CFwdBkScreenAnim::OnOK();
 }
@@ -437,21 +437,22 @@ bool CPlayerSettingsShell::CreateCareerDirectory(const char* name) {
         return false;
     }
     bool ok = true;
-    std::vector<std::string> copied;
     for (const char* file : kLevelFiles) {
         const std::string target = InstallFile(folder + "\\" + file);
-        if (CopyFileA(InstallFile(std::string("Data\\Career\\") + file).c_str(), target.c_str(), TRUE)) {
-            copied.push_back(target);
-        } else {
-            ok = false;
-        }
+        if (!CopyFileA(InstallFile(std::string("Data\\Career\\") + file).c_str(), target.c_str(), TRUE)) ok = false;
     }
     if (ok) return true;
     // Roll back: the golfer is not saved without its career files.
-    for (const std::string& f : copied) DeleteFileA(f.c_str());
-    RemoveDirectoryA(InstallFile(folder).c_str());
+    RemoveCareerDirectory(name);
     CErrorCommand().Show("There was a problem copying the career files, error in career creation", "Severe Error", 0);
     return false;
+}
+
+void CPlayerSettingsShell::RemoveCareerDirectory(const char* name) {
+    if (!name || !UsableAsFileName(CString(name))) return;
+    const std::string folder = std::string("Data\\Career\\") + name;
+    for (const char* file : kLevelFiles) DeleteFileA(InstallFile(folder + "\\" + file).c_str());
+    RemoveDirectoryA(InstallFile(folder).c_str());
 }
 
 bool CPlayerSettingsShell::OnCancel() {

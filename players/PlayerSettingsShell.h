@@ -121,6 +121,9 @@ public:
     int GetShoes() const { return shoes; }
     // Makes "Data\Career\<name>\" with copies of the five level files.
     static bool CreateCareerDirectory(const char* name);
+    // Takes back what CreateCareerDirectory made: the level files and the
+    // folder (which stays when anything else is in it).
+    static void RemoveCareerDirectory(const char* name);
 
 private:
     void FillGolferModelList();

@@ -14,6 +14,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/Stats.h"
 #include "engine/TextRes.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/win_api.h"
 #include "players/CareerPassedShell.h"
@@ -56,14 +57,8 @@ const TrophyRow kRows[TrophyCaseShell::kTrophies] = {
     {&CareerPlayer::EarnedSubPar, 346, 479, 31517, false},
 };
 
-// One path component: not empty, no separators, drive colon or "..".
-bool IsOneComponent(const char* name) {
-    if (!name || !*name) return false;
-    if (std::strpbrk(name, "\\/:") || std::strstr(name, "..")) return false;
-    for (const char* p = name; *p; ++p)
-        if (static_cast<unsigned char>(*p) < 32) return false;
-    return true;
-}
+// One path component.
+bool IsOneComponent(const char* name) { return platform::StaysInFolder(name); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr unsigned kNameNeeded = 29329;
+constexpr unsigned kNameLeavesFolder = 32150;
 constexpr unsigned kCaption = 24000;
 constexpr unsigned kOverwrite = 29462;
 
@@ -53,7 +54,9 @@ CString SaveGameShell::TakeName() {
 
 bool SaveGameShell::CheckName(const CString& name) {
     if (savedgames::IsSafeSaveName(name)) return true;
-    CErrorCommand().Show(kNameNeeded, kCaption, MB_OK);
+    // A name the field could hold but the folder could not: say why.
+    const bool leaves = !name.IsEmpty() && !savedgames::IsSafeNamePart(name);
+    CErrorCommand().Show(leaves ? kNameLeavesFolder : kNameNeeded, kCaption, MB_OK);
     return false;
 }
 

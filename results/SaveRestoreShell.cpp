@@ -23,6 +23,7 @@
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "hud/InterfaceControlShell.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
@@ -137,16 +138,7 @@ bool IsSafeSaveName(const CString& name) {
     return name.GetLength() <= SaveRestoreShell::kMaxNameLength && IsSafeNamePart(name);
 }
 
-bool IsSafeNamePart(const CString& name) {
-    if (name.IsEmpty()) return false;
-    std::string s(static_cast<const char*>(name));
-    if (s.find("..") != std::string::npos) return false;
-    for (unsigned char c : s)
-        if (c < 0x20 || c == 0x7F || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' ||
-            c == '<' || c == '>' || c == '|')
-            return false;
-    return true;
-}
+bool IsSafeNamePart(const CString& name) { return platform::StaysInFolder(name); }
 
 CString SavePath(const CString& name, FileKind kind) {
     CString path;

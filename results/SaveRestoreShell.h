@@ -58,8 +58,7 @@ std::vector<CString> ListSaveFolder(FileKind kind);
 // compares names (case ignored).
 bool IsBestReplayName(const CString& name);
 
-// A name that stays one file name inside "Save": not empty, no folder or
-// drive characters, no "..", no wildcards or control characters.
+// A name that stays one file name inside "Save" (platform::StaysInFolder).
 bool IsSafeNamePart(const CString& name);
 // A typed name: a safe name part of at most 32 characters.
 bool IsSafeSaveName(const CString& name);

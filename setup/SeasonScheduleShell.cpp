@@ -10,6 +10,8 @@
 #include "engine/TBFile.h"
 #include "engine/TextRes.h"
 #include "engine/SeasonCommand.h"
+#include "platform/file_names.h"
+#include "platform/files.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 
@@ -21,6 +23,7 @@ constexpr DWORD kLit = 27090;
 constexpr DWORD kSelectedColour = 160;
 constexpr int kYes = 6;
 constexpr unsigned long kYesNoQuestion = 36;
+constexpr unsigned kNameLeavesFolder = 32150;
 constexpr int kButtonY = 470;
 
 }  // namespace
@@ -248,6 +251,27 @@ bool CSeasonScheduleShell::Update() {
     return CFwdBkScreenAnim::Update();
 }
 
+namespace {
+
+// After a rename has been saved: the files of the old name go, or, when
+// only the case changed, take the new case.
+void DropOldFiles(const CString& folder, const CString& oldName, const CString& name, bool ownFile) {
+    const std::string files[2][2] = {
+        {season::FilePath(folder, oldName), season::FilePath(folder, name)},
+        {season::MidRoundPath(folder, oldName), season::MidRoundPath(folder, name)}};
+    for (const auto& f : files) {
+        if (ownFile) {
+            // Written into the same file: it takes the name's new case.
+            if (TBFile::Exist(f[0].c_str())) MoveFileA(f[0].c_str(), f[1].c_str());
+        } else {
+            // The old name's file, and its round left halfway, go.
+            DeleteFileA(f[0].c_str());
+        }
+    }
+}
+
+}  // namespace
+
 bool CSeasonScheduleShell::OnOK() {
     const CString name = TypedName();
     if (name.IsEmpty()) {
@@ -255,24 +279,32 @@ bool CSeasonScheduleShell::OnOK() {
         return false;
     }
     if (!season::IsFileName(name)) {
-        CErrorCommand().Show(29980, "", MB_OK);
+        CErrorCommand().Show(platform::StaysInFolder(name) ? 29980 : kNameLeavesFolder, "", MB_OK);
         return false;
     }
-    if (name != CString(season.Name())) {
-        CString folder;
-        season.InstallDir(folder);
-        // The file layer finds names without regard to case, and so does this
-        // check; the season's own file under another case is no clash.
-        const bool own = name.CompareNoCase(season.Name()) == 0;
-        if (!own && TBFile::Exist(season::FilePath(folder, name).c_str())) {
+    CString folder;
+    season.InstallDir(folder);
+    const CString oldName = season.Name();
+    const bool renamed = name != oldName;
+    // The file layer finds names without regard to case, and so does this
+    // check; the season's own file under another case is no clash.
+    const bool ownFile = name.CompareNoCase(oldName) == 0;
+    if (renamed) {
+        if (!ownFile && TBFile::Exist(season::FilePath(folder, name).c_str())) {
             CErrorCommand().Show(29979, "", MB_OK);
             return false;
         }
-        season.RemoveFileOnly();
         season.Name(name);
     }
     selection.ClearModes();
-    if (!season.SaveToFile()) CErrorCommand().Show(29984, 29983, MB_OK);
+    // The season is written under its new name first; the old name's files
+    // go only once that worked, so a failed save keeps the season whole.
+    if (!season.SaveToFile()) {
+        if (renamed) season.Name(oldName);
+        CErrorCommand().Show(29984, 29983, MB_OK);
+    } else if (renamed && season::IsFileName(oldName)) {
+        DropOldFiles(folder, oldName, name, ownFile);
+    }
     SetResult(APPSHELL_GAME_SETUP);
     return CFwdBkScreenAnim::OnOK();
 }

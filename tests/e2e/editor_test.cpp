@@ -98,6 +98,10 @@ TEST(EditorEndToEnd, EditedGolferIsListedAndKeepsItsLooksAfterARestart) {
     EXPECT_TRUE(body->flags & GOLFERBODY_LEFTY);
     EXPECT_FALSE(ts::ReadFile(dir.File("Players/Morgan.plr")).size() > 0) << "the old file is gone";
     EXPECT_EQ(ts::ReadFile(dir.File("Data/Ability/Rowan.aia")).size(), 79u) << "the computer golfer's ability";
+    // Its human ability file moved with the name; the old name keeps none.
+    EXPECT_EQ(ts::ReadFile(dir.File("Data/Ability/Rowan.hal")).size(), 326u);
+    EXPECT_EQ(ts::ReadFile(dir.File("Data/Ability/Morgan.hal")).size(), 0u);
+    EXPECT_EQ(ts::ReadFile(dir.File("Data/Ability/Morgan.aia")).size(), 0u);
 
     // After a restart the list offers Rowan.
     ProgramRun second = RunProgram(dir, ToWhosPlaying() + Shot(dir, 1500, "list2.png") + "2000 quit\n", ts::kHungRunMs);
@@ -107,6 +111,42 @@ TEST(EditorEndToEnd, EditedGolferIsListedAndKeepsItsLooksAfterARestart) {
     ASSERT_TRUE(ts::ReadPng(dir.File("list2.png"), &again));
     Keep(dir, "list2.png");
     EXPECT_EQ(ts::CountDifferent(images[5], again, 100, 220, 320, 540), 0) << "the same list after the restart";
+}
+
+// Morgan opened with Edit and given the name "..": the box says why it is
+// refused; then "R..J", which is kept.
+TEST(EditorEndToEnd, ANameThatWouldLeaveTheFolderIsRefusedWithTheReasonAndDotsInsideAreKept) {
+    ts::TempDir dir;
+    ts::CopyInstall(dir);
+    auto retype = [](int t, const char* name) {
+        std::string s = std::to_string(t) + " click 300 242\n";
+        for (int i = 0; i < 10; ++i) s += std::to_string(t += 50) + " key BACK\n";
+        s += std::to_string(t += 100) + " type " + name + "\n";
+        s += std::to_string(t += 200) + " key RETURN\n";
+        s += std::to_string(t += 300) + " click 630 585\n";  // OK
+        return s;
+    };
+    const std::string script = ToWhosPlaying() + "1000 click 160 251\n"
+                                                 "1500 click 600 407\n"
+                                                 "0 wait state 108\n" +
+                               retype(1600, "..") + "0 wait box Brakmoor Demo\n" + Shot(dir, 800, "refused.png") +
+                               "1000 move 540 370\n"
+                               "1200 click 545 373\n" +  // the box's OK
+                               retype(1800, "R..J") + "0 wait state 106\n" + Shot(dir, 1500, "kept.png") +
+                               "2000 quit\n";
+    ProgramRun run = RunProgram(dir, script, ts::kHungRunMs);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(run.code, 0) << run.log;
+    for (const char* name : {"refused.png", "kept.png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
+        Keep(dir, name);
+    }
+    PlayerReference ref;
+    ASSERT_TRUE(ref.LoadFile(dir.File("Players/R..J.plr").c_str()));
+    EXPECT_EQ(std::string(ref.GetPlayer()->GetName()), "R..J");
+    EXPECT_EQ(ts::ReadFile(dir.File("Players/Morgan.plr")).size(), 0u);
+    EXPECT_EQ(ts::ReadFile(dir.File("Data/Ability/R..J.hal")).size(), 326u);
 }
 
 }  // namespace

@@ -627,7 +627,7 @@ TEST_F(SettingsFileTest, MalformedFilesAreRefused) {
         {"trailing bytes", [](std::string& b) { b += "zz"; }},
         {"golfer name with a slash", [&](std::string& b) { withName(b, "a/b", 1); }},
         {"golfer name with a backslash", [&](std::string& b) { withName(b, "a\\b", 1); }},
-        {"golfer name going up", [&](std::string& b) { withName(b, "..x", 1); }},
+        {"golfer name going up", [&](std::string& b) { withName(b, "..", 1); }},
         {"golfer name with a control byte", [&](std::string& b) { withName(b, std::string("a\nb"), 1); }},
         {"golfer name too long", [&](std::string& b) { withName(b, std::string(32, 'a'), 1); }},
         {"more golfers than the section holds", [&](std::string& b) { withName(b, "Moreau", 2); }},

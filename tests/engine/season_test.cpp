@@ -147,7 +147,7 @@ TEST_F(SeasonEngine, SeasonNamesMustBeOneFileName) {
         bool ok;
     } cases[] = {
         {"Spring", true},       {"", false},     {"..", false},     {"a/b", false},     {"a\\b", false},
-        {"C:x", false},         {"a..b", false}, {"tab\tname", false},
+        {"C:x", false},         {"a..b", true},  {"Round 1..2", true}, {".", false},   {"tab\tname", false},
         {"12345678901234567890123456789012345", true}, {"123456789012345678901234567890123456", false},
     };
     for (const auto& c : cases) {

@@ -230,7 +230,8 @@ TEST(GolferFileNames, OnlyOnePathComponentOfBoundedLengthBecomesAFileName) {
         bool accepted;
     } cases[] = {
         {"Alex", true},           {"Mary Jo", true},          {std::string(31, 'a'), true},
-        {"", false},              {"..", false},              {"a..b", false},
+        {"a..b", true},           {"...", true},
+        {"", false},              {"..", false},              {".", false},
         {"a/b", false},           {"a\\b", false},            {"C:golfer", false},
         {"tab\there", false},
     };

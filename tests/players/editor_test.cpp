@@ -32,6 +32,7 @@
 #include "players/PlayerSettingsShell.h"
 #include "tests/players/GolferScreenFixture.h"
 #include "tests/shell/box_fixture.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestSupport.h"
 
 
@@ -246,6 +247,9 @@ TEST_F(EditorTest, NameIsTrimmedAndMustBeNewAndUsable) {
         {"Morgan", 29327, nullptr},
         {"  Robin Ash  ", 0, "Robin Ash"},
         {"ALEX", 0, "ALEX"},  // own name in another case
+        {"R..J", 0, "R..J"},  // dots inside a name are ordinary
+        {"..", 32150, nullptr},
+        {".", 32150, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -447,9 +451,105 @@ TEST_F(EditorTest, NewCareerGolferIsSavedOnlyWithItsCareerFolder) {
     EXPECT_TRUE(PlayerEditSlot::IsSlotOpen(0));
 }
 
+TEST_F(EditorTest, ANewCareerGolferWhoseSaveFailsLeavesNoFolderAndItsNameStaysFree) {
+    const char* levels[] = {"Amateur.gcf", "Professional.gcf", "Tour.gcf", "Champion.gcf", "Master.gcf"};
+    // Empty level files copy even while nothing can be written.
+    for (const char* f : levels) Write(std::string("Data/Career/") + f, "", 0);
+    const std::string folder = root + "/Data/Career/Casey";
+    auto accept = [&] {
+        PlayerEditSlot slot;
+        slot.Open(nullptr, 0, true);
+        slot.SetReturnState(188);
+        auto* s = new CPlayerSettingsShell(&app);
+        app.AddChildAndStart(s);
+        s->GetAppearancePage()->SetNameText("Casey");
+        s->GotoState(29005);
+        s->Update();
+        app.RemoveAllChildren();
+    };
+    {
+        testing_support::FailingWrites full;
+        accept();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("could not be saved"), std::string::npos) << boxes[0];
+    EXPECT_FALSE(std::filesystem::exists(root + "/Data/Career/Casey.plr"));
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder goes with the failed save";
+    // The name is free: the next try makes the golfer and its folder.
+    boxes.clear();
+    accept();
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_TRUE(std::filesystem::exists(root + "/Data/Career/Casey.plr"));
+    for (const char* f : levels) EXPECT_TRUE(std::filesystem::exists(folder + "/" + f)) << f;
+    delete PlayerEditSlot().SetSlot(0).GetPlayer();  // a committed career golfer is its opener's
+}
+
+TEST_F(EditorTest, ARenamedGolfersAbilityFilesMoveWithItAndTheOldNameStartsWithout) {
+    const std::string ability = root + "/Data/Ability/";
+    auto bytes = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), {});
+    };
+    const std::string aia = bytes(ability + "Alex.aia"), hal = bytes(ability + "Alex.hal");
+    ASSERT_EQ(aia.size(), 79u);
+    ASSERT_EQ(hal.size(), 326u);
+    Write("Data/Ability/Robin.hal", "left by a golfer long gone", 26);
+    CPlayerSettingsShell* s = Edit("Alex");
+    s->GetAppearancePage()->SetNameText("Robin");
+    s->GotoState(29005);
+    s->Update();
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    app.RemoveAllChildren();
+    EXPECT_TRUE(std::filesystem::exists(root + "/Players/Robin.plr"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/Players/Alex.plr"));
+    EXPECT_EQ(bytes(ability + "Robin.aia"), aia);
+    EXPECT_EQ(bytes(ability + "Robin.hal"), hal) << "the golfer's own file replaces one that no golfer owned";
+    EXPECT_FALSE(std::filesystem::exists(ability + "Alex.aia"));
+    EXPECT_FALSE(std::filesystem::exists(ability + "Alex.hal"));
+
+    // A new golfer of the old name inherits nothing: the computer box gives
+    // it its level's defaults.
+    PlayerEditSlot::ResetAll();
+    s = Edit(nullptr);
+    Golfer()->SetName("Alex");
+    s->GetAppearancePage()->GotoState(CAppearanceEditorTab::kComputerBox);
+    AIAbilityCreator defaults;
+    defaults.SetAbility(Golfer()->GetAbilityLevel(true));
+    EXPECT_FALSE(s->GetAbilityCreator()->HasChanged(defaults.GetAbility()));
+    s->GotoState(29001);
+    s->Update();
+}
+
+TEST_F(EditorTest, AGolferWhoseAbilityFilesCannotMoveKeepsItsNameAndSaysSo) {
+    const std::string ability = root + "/Data/Ability/";
+    // Something that is not a file stands where the ".hal" would go.
+    std::filesystem::create_directories(ability + "Robin.hal");
+    CPlayerSettingsShell* s = Edit("Alex");
+    const int shirt = s->GetShirt();
+    s->GetAppearancePage()->SetNameText("Robin");
+    s->GetAppearancePage()->GotoState(105);  // previous shirt
+    ASSERT_NE(s->GetShirt(), shirt);
+    const int edited = s->GetShirt();
+    s->GotoState(29005);
+    s->Update();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(FormatString(32151, {"Alex", "Robin"})));
+    app.RemoveAllChildren();
+    EXPECT_FALSE(std::filesystem::exists(root + "/Players/Robin.plr"));
+    EXPECT_TRUE(std::filesystem::exists(ability + "Alex.aia")) << "a file moved before the failure went back";
+    EXPECT_TRUE(std::filesystem::exists(ability + "Alex.hal"));
+    EXPECT_FALSE(std::filesystem::exists(ability + "Robin.aia"));
+    auto saved = Load(root + "/Players/Alex.plr");
+    ASSERT_TRUE(saved);
+    EXPECT_STREQ(saved->GetPlayer()->GetName(), "Alex");
+    EXPECT_EQ(saved->GetPlayer()->GetBodyTable()->shirt, edited) << "the other changes are kept";
+    EXPECT_STREQ(Find("Alex") ? Find("Alex")->GetPlayer()->GetName() : "", "Alex");
+}
+
 TEST(AbilityFileNames, OnlyOnePathComponentBecomesAFileName) {
     EXPECT_EQ(abilityfiles::PathFor("Alex", ".aia"), "Data\\Ability\\Alex.aia");
-    for (const char* bad : {"", "..", "a\\b", "a/b", "c:x", "x..y"})
+    EXPECT_EQ(abilityfiles::PathFor("x..y", ".hal"), "Data\\Ability\\x..y.hal");
+    for (const char* bad : {"", ".", "..", "a\\b", "a/b", "c:x"})
         EXPECT_EQ(abilityfiles::PathFor(bad, ".hal"), "") << bad;
 }
 

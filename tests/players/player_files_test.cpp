@@ -2,6 +2,7 @@
 // the golfer lists of the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -336,7 +337,7 @@ TEST_F(FilesTest, DamagedAbilityFilesAreRefused) {
 }
 
 TEST_F(FilesTest, NamesThatLeaveTheirFolderAreRefused) {
-    const char* bad[] = {"../x", "a/b", "a\\b", "C:x", "", "..", "x..", "tab\there", "\x7f"};
+    const char* bad[] = {"../x", "a/b", "a\\b", "C:x", "", "..", ".", "tab\there", "\x7f"};
     for (const char* name : bad) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(golfsim::IsSafeFileName(name));
@@ -349,8 +350,24 @@ TEST_F(FilesTest, NamesThatLeaveTheirFolderAreRefused) {
         EXPECT_FALSE(PlayerReference::DeleteGroupFiles(name));
     }
     EXPECT_FALSE(golfsim::IsSafeFileName(nullptr));
-    for (const char* good : {"Robin", "J. Smith", "O'Neil"}) EXPECT_TRUE(golfsim::IsSafeFileName(good)) << good;
+    for (const char* good : {"Robin", "J. Smith", "O'Neil", "x..", "R..J"})
+        EXPECT_TRUE(golfsim::IsSafeFileName(good)) << good;
     EXPECT_EQ(0u, ReadFile(Path("x.plr")).size());
+}
+
+TEST_F(FilesTest, GolferNamesWithDotsInsideAreSavedAndListed) {
+    for (const char* name : {"R..J", "Tee..", "..."}) {
+        PlayerReference r(PLAYERTYPE_HUMAN);
+        r->SetName(name);
+        EXPECT_TRUE(r.SaveFile()) << name;
+    }
+    CGameSettings gs;
+    gs.LoadAvailablePlayers();
+    std::vector<std::string> names;
+    for (int i = 0; i < gs.GetAvailablePlayers()->GetSize(); ++i)
+        names.push_back(gs.GetAvailablePlayers()->GetAt(i)->GetPlayer()->GetName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"...", "R..J", "Tee.."}), names);
 }
 
 TEST_F(FilesTest, AvailableGolfersComeFromThePlayersFolder) {

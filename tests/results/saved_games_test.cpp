@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"notes.txt", true, false, "Save\\notes.txt.kvs"},
                       NameCase{"", false, false, ""}, NameCase{"a/b", false, false, ""},
                       NameCase{"a\\b", false, false, ""}, NameCase{"..", false, false, ""},
-                      NameCase{"x..y", false, false, ""}, NameCase{"C:game", false, false, ""},
+                      NameCase{"x..y", true, false, "Save\\x..y.kvs"}, NameCase{"C:game", false, false, ""},
                       NameCase{"tab\there", false, false, ""},
                       NameCase{"12345678901234567890123456789012", true, false,
                                "Save\\12345678901234567890123456789012.kvs"},
@@ -321,6 +323,58 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     EXPECT_EQ((std::vector<std::string>{"Ann", "Bob"}), loaded.StoredSelection());
 }
 
+TEST_F(SavedGames, NamesWithDotsAreSavedListedAndResumedAndNamesThatLeaveTheFolderAreNot) {
+    const struct {
+        const char* typed;
+        int box;  // 0: saved
+    } typed[] = {
+        {"Round 1..2", 0}, {"v2.", 0},        {"...", 0},       {"..", 32150}, {".", 32150},
+        {"../up", 32150},  {"a\\b", 32150}, {"C:x", 32150},   {"  ", 29329},
+    };
+    auto* dialog = Open<SaveGameShell>();
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
+        dialog->SetName(c.typed);
+        EXPECT_EQ(c.box == 0, dialog->OnOK());
+        EXPECT_EQ(c.box == 0 ? std::vector<int>{} : std::vector<int>{c.box}, boxes.ids);
+        if (c.box == 0) {
+            app.RemoveChild(dialog);
+            dialog = Open<SaveGameShell>();
+        }
+    }
+    app.RemoveChild(dialog);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("Save")))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ((std::vector<std::string>{"....kvs", "Round 1..2.kvs", "v2..kvs"}), files) << "only the saved names";
+    // Files from elsewhere whose names would be "." and "..".
+    Touch("Save/..kvs");
+    Touch("Save/...kvs");
+
+    CRecordBookShell* book = OpenBook(0);
+    auto* page = dynamic_cast<SavedTab*>(book->GetPage(0));
+    ASSERT_NE(nullptr, page);
+    std::vector<std::string> listed;
+    for (const CString& n : page->ListedNames()) listed.push_back(n.str());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::string>{"...", "Round 1..2", "v2."}), listed);
+    // The listed name resumes its game.
+    std::vector<CString> names = page->ListedNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "Round 1..2") page->GetListInfo()->SetSelection(static_cast<int>(i), true);
+    boxes.Clear();
+    page->PostState(SavedFilesTab::kCodeSelect);
+    Frame(page);
+    EXPECT_TRUE(boxes.ids.empty());
+    EXPECT_EQ(Line(26534, "2"), page->GetDescriptionLine(3).str());
+    page->PostState(SavedFilesTab::kCodeResume);
+    Frame(page);
+    EXPECT_STREQ("Save\\Round 1..2.kvs", settings->SaveFile(nullptr));
+    EXPECT_EQ(APPSHELL_LOAD_GAME_FILE, book->GetResult());
+}
+
 TEST_F(SavedGames, FailedDeleteIsReportedAndTheListKept) {
     SaveGameNamed("Keep");
     CRecordBookShell* book = OpenBook(0);
@@ -379,13 +433,15 @@ TEST_F(SavedGames, ReplayDialogKeepsTheBestReplays) {
 
     struct Case {
         const char* name;
-    } refused[] = {{"Best Shot"}, {"best shot"}, {"BEST PUTT.RPL"}, {"Best Putt.rpl"}, {"../escape"}, {"  "}};
+        int box;  // a reserved or empty name asks for a name; one that leaves the folder says why
+    } refused[] = {{"Best Shot", 29329},     {"best shot", 29329}, {"BEST PUTT.RPL", 29329},
+                   {"Best Putt.rpl", 29329}, {"../escape", 32150}, {"  ", 29329}};
     for (const Case& c : refused) {
         boxes.Clear();
         dialog->SetName(c.name);
         EXPECT_FALSE(dialog->OnOK()) << c.name;
         ASSERT_EQ(1u, boxes.ids.size()) << c.name;
-        EXPECT_EQ(29329, boxes.ids[0]) << c.name;
+        EXPECT_EQ(c.box, boxes.ids[0]) << c.name;
         EXPECT_TRUE(settings->IsInSaveShot()) << "the dialog stays open: " << c.name;
     }
     EXPECT_EQ(0, std::ifstream(dir.File("Save/Best Shot.rpl")).peek() == EOF ? 0 : 1) << "left untouched";

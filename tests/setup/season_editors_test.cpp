@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "controls/ComboBox.h"
 #include "controls/ListBox.h"
@@ -18,6 +21,7 @@
 #include "setup/SeasonSelectionMemory.h"
 #include "shell/AppStates.h"
 #include "tests/setup/gamesetup_fixture.h"
+#include "tests/support/FailingWrites.h"
 
 namespace {
 
@@ -121,6 +125,81 @@ TEST_F(SeasonEditors, RenamingMovesTheFileAndTheSameNameSavesInPlace) {
     EXPECT_TRUE(s->OnOK());
     EXPECT_FALSE(Exists(SeasonFile("Spring")));
     EXPECT_TRUE(Exists(SeasonFile("Autumn")));
+}
+
+// The season folder's file names as they stand on disk, sorted.
+std::vector<std::string> SeasonFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SeasonEditors, ARenamedSeasonIsWrittenBeforeItsOldFilesGo) {
+    const struct {
+        const char* typed;
+        std::vector<std::string> after;  // the season folder afterwards
+    } cases[] = {
+        {"Spring", {"Spring.gsf", "Spring.sav"}},
+        {"SPRING", {"SPRING.gsf", "SPRING.sav"}},  // the same files, in the new case
+        {"Autumn", {"Autumn.gsf"}},                // the old name's round left halfway goes with it
+        {"Round 1..2", {"Round 1..2.gsf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::filesystem::remove_all(dir.File("Data/Seasons"));
+        ASSERT_TRUE(std::filesystem::create_directory(dir.File("Data/Seasons")));
+        MakeSeason("Spring", {3, 5});
+        std::ofstream(SeasonFile("Spring").substr(0, SeasonFile("Spring").size() - 4) + ".sav") << "round";
+        ASSERT_EQ(1, SeasonCommand().LoadFromFile("Spring"));
+        CSeasonScheduleShell* s = OpenSchedule(SeasonSelectionMemory::SCHEDULE_EDIT_SEASON);
+        Type(s->GetNameField(), c.typed);
+        boxes.texts.clear();
+        EXPECT_TRUE(s->OnOK());
+        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_EQ(c.after, SeasonFolder(dir.File("Data/Seasons")));
+        SeasonCommand check;
+        ASSERT_EQ(1, check.LoadFromFile(c.typed));
+        EXPECT_STREQ(c.typed, check.Name());
+        EXPECT_EQ(2, check.NumTournaments());
+        app.RemoveAllChildren();
+    }
+}
+
+TEST_F(SeasonEditors, ARenameThatCannotBeWrittenKeepsTheSeasonUnderItsOldName) {
+    MakeSeason("Spring", {3, 5});
+    ASSERT_EQ(1, SeasonCommand().LoadFromFile("Spring"));
+    CSeasonScheduleShell* s = OpenSchedule(SeasonSelectionMemory::SCHEDULE_EDIT_SEASON);
+    Type(s->GetNameField(), "Autumn");
+    {
+        testing_support::FailingWrites full;
+        EXPECT_TRUE(s->OnOK()) << "the screen still goes back to the game setup";
+    }
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ(29984, boxes.texts[0]);
+    EXPECT_FALSE(Exists(SeasonFile("Autumn")));
+    SeasonCommand check;
+    ASSERT_EQ(1, check.LoadFromFile("Spring")) << "the season is still there under its old name";
+    EXPECT_EQ(2, check.NumTournaments());
+}
+
+TEST_F(SeasonEditors, NamesWithDotsAreSeasonsAndNamesThatLeaveTheFolderAreRefusedWithTheReason) {
+    SeasonCommand().Create();
+    CSeasonScheduleShell* s = OpenSchedule(SeasonSelectionMemory::SCHEDULE_NEW_SEASON);
+    const struct {
+        const char* typed;
+        int box;  // 0: saved
+    } cases[] = {{"..", 32150}, {".", 32150}, {"a/b", 32150}, {"a\\b", 32150}, {"C:x", 32150}, {"", 29980}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.texts.clear();
+        Type(s->GetNameField(), c.typed);
+        EXPECT_FALSE(s->OnOK());
+        EXPECT_EQ(std::vector<int>{c.box}, boxes.texts);
+    }
+    Type(s->GetNameField(), "Tour ..2");
+    EXPECT_TRUE(s->OnOK());
+    EXPECT_TRUE(Exists(SeasonFile("Tour ..2")));
 }
 
 TEST_F(SeasonEditors, CancelAsksOnlyAfterAChange) {

@@ -16,6 +16,7 @@
 #include "engine/TBFile.h"
 #include "libs/golfsim/career/CareerTrophies.h"
 #include "platform/atomic_file.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 
 namespace golfsim {
@@ -97,14 +98,8 @@ public:
 }  // namespace
 
 bool IsSafeFileName(const char* name) {
-    if (!name || !*name) return false;
-    if (std::strlen(name) >= static_cast<size_t>(kPlayerNameSize)) return false;
-    if (std::strstr(name, "..")) return false;
-    for (const char* p = name; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
+    if (!platform::StaysInFolder(name)) return false;
+    return std::strlen(name) < static_cast<size_t>(kPlayerNameSize);
 }
 
 std::string InstallPath(const char* programPath) {

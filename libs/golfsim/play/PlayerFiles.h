@@ -19,8 +19,8 @@ constexpr uint32_t kPlayerFileMagic = 0x524C5056u;
 constexpr uint16_t kPlayerFileVersion = 2;
 constexpr int kHumanAbilityFileSize = 326;  // HumanAbilityBlock + int32 level
 
-// True when a name may become a file name inside its folder: not empty, no
-// separators, drive colon, "..", or control characters.
+// True when a name may become a file name inside its folder
+// (platform::StaysInFolder) and fits a golfer's name.
 bool IsSafeFileName(const char* name);
 // Relative program paths are taken from the install folder.
 std::string InstallPath(const char* programPath);

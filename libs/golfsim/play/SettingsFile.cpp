@@ -18,6 +18,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "platform/atomic_file.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 
 #include "libs/golfsim/ByteRecord.h"
@@ -78,12 +79,10 @@ std::string TrimName(const std::string& name) {
     return name.substr(b, e - b + 1);
 }
 
-// A stored golfer name: 1..31 printable characters that cannot make a path.
+// A stored golfer name: 1..31 characters that name a file in its folder.
 bool GoodName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxNameLength || name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c > 0x7E || c == '/' || c == '\\' || c == ':') return false;
-    return true;
+    return name.size() <= kMaxNameLength && name.find('\0') == std::string::npos &&
+           platform::StaysInFolder(name.c_str());
 }
 
 }  // namespace

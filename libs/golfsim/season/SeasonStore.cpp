@@ -6,6 +6,8 @@
 #include <tuple>
 #include <strings.h>
 
+#include "platform/file_names.h"
+
 namespace season {
 
 std::shared_ptr<SeasonRecord>& Current() {
@@ -14,13 +16,7 @@ std::shared_ptr<SeasonRecord>& Current() {
 }
 
 bool IsFileName(const char* name) {
-    if (!name || !*name || std::strlen(name) > kMaxSeasonName) return false;
-    if (std::strcmp(name, ".") == 0 || std::strstr(name, "..")) return false;
-    for (const char* c = name; *c; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (u < 32 || std::strchr("\\/:*?\"<>|", *c)) return false;
-    }
-    return true;
+    return platform::StaysInFolder(name) && std::strlen(name) <= kMaxSeasonName;
 }
 
 std::string FilePath(const char* folder, const char* name) {
