@@ -20,6 +20,7 @@ class Animator;
 class Animate;
 class RegEntry;
 class CourseInfoC;
+class CPlayer;
 
 class CGolfCommand {
 public:
@@ -115,6 +116,9 @@ public:
     // make the media available (Retry looks again). A path with a ".." part
     // or a drive is refused with a box; the path itself is left unchanged.
     bool CheckFile(CString& path, const char* media);
+    // The save box for a golfer whose file could not be written: it names
+    // the golfer's file, or the golfer when the name makes no file name.
+    void GolferSaveError(CPlayer* golfer);
     // Not available yet (no registry entries, no course information): false.
     bool GetRegFile(RegEntry& entry, const char* value, char* buffer, unsigned long size, const char* name);
     bool IsCourseInfoValid(CourseInfoC* course, const char* key, const char* value);

@@ -16,6 +16,7 @@
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "frontend/OptionPages.h"
+#include "platform/registry.h"
 #include "platform/win_api.h"
 #include "setup/TabWidgets.h"
 #include "shell/AppShell.h"
@@ -30,6 +31,8 @@ constexpr DWORD kLitText = 0x60E0FF;
 constexpr DWORD kTabColour = 9908992;
 constexpr DWORD kTabSelected = 160;
 constexpr int kPictureOrder = 12;
+constexpr unsigned long kCaption = 24000;
+constexpr unsigned long kNotSavedText = 32120;  // "Your options could not be saved..."
 
 VideoOptions* g_videoPage = nullptr;
 
@@ -347,13 +350,19 @@ bool OptionShell::OnBack() {
         SendToTree(SHELLMSG_DYNAMIC_CAMERAS_CHANGED);
     }
     golferChange = false;
-    if (machine) machine->SaveToRegistry();
-    if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) rs->SaveToRegistry();
-    return true;
+    // Both objects go in one write of the store: saved together or not at all.
+    platform::BeginRegistryBatch();
+    bool saved = !machine || machine->SaveToRegistry();
+    if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) saved = rs->SaveToRegistry() && saved;
+    saved = platform::EndRegistryBatch() && saved;
+    if (!saved) CErrorCommand().Show(kNotSavedText, kCaption, MB_OK);
+    return saved;
 }
 
+// A change that could not be saved keeps the screen open: OK tries again,
+// Cancel puts back what the screen found, which the registry still holds.
 bool OptionShell::OnOK() {
-    OnBack();
+    if (!OnBack()) return false;
     return CFwdBkScreenAnim::OnOK();
 }
 

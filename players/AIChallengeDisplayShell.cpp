@@ -455,7 +455,7 @@ bool AIChallengeDisplayShell::OnOK() {
     CGameSettings::PlayerArray* selected = settings ? settings->GetSelectedPlayers() : nullptr;
     for (int i = 0; selected && i < selected->GetSize(); ++i) {
         if (selected->GetAt(i) && selected->GetAt(i)->GetPlayer() == golfer) {
-            PlayerReference::SavePlayer(selected->GetAt(i));
+            if (!PlayerReference::SavePlayer(selected->GetAt(i))) CErrorCommand().GolferSaveError(golfer);
             break;
         }
     }

@@ -123,8 +123,35 @@ CString CareerCalendarShell::CareerFilePath() const {
     return path;
 }
 
-void CareerCalendarShell::SaveGolfer() {
-    if (golfer) golfer->SaveFile();
+bool CareerCalendarShell::SaveGolfer() {
+    if (!golfer) return false;
+    if (golfer->SaveFile()) return true;
+    CErrorCommand().GolferSaveError(golfer->GetPlayer());
+    return false;
+}
+
+bool CareerCalendarShell::SaveCareer(const CString& path) {
+    if (career.SaveToFile(path)) return true;
+    CErrorCommand().SaveError(path);
+    return false;
+}
+
+void CareerCalendarShell::ReloadFromFiles() {
+    if (golfer && golfer->GetPlayer()) {
+        CString file;
+        golfer->GetPlayer()->MakeFileName(file);
+        golfer->LoadFile(file);
+        careerPlayer = dynamic_cast<CareerPlayer*>(golfer->GetPlayer());
+    }
+    career.RemoveAll();
+    if (careerPlayer) career.LoadFromFile(CareerFilePath());
+    if (purseText) purseText->SetText(PurseLine());
+    RefreshMonth();
+}
+
+CString CareerCalendarShell::PurseLine() const {
+    const int purse = careerPlayer ? static_cast<int>(careerPlayer->GetCurrentPurse()) : 0;
+    return FormatString(31485, {static_cast<const char*>(CareerMoney(purse))});
 }
 
 void CareerCalendarShell::Start() {
@@ -153,10 +180,8 @@ void CareerCalendarShell::Start() {
     previousButton->DisableWithState(BUTTONSTATE_UP);
     widgets->Text(31459, CRect(41, 129, 167, 160), 20, kFlagsLeft, kWhite, 0, kOrder + 1);
     monthTitle = widgets->Text(31460, CRect(167, 129, 579, 159), 20, kFlagsCentre, kWhite, 160, kOrder + 1);
-    purseText = widgets->Text(
-        static_cast<const char*>(FormatString(31485, {static_cast<const char*>(CareerMoney(
-                                                         static_cast<int>(careerPlayer->GetCurrentPurse())))})),
-        CRect(550, 129, 760, 160), 20, kFlagsRight, 0, TextInfo::kNoColor, kOrder + 1);
+    purseText = widgets->Text(static_cast<const char*>(PurseLine()), CRect(550, 129, 760, 160), 20, kFlagsRight, 0,
+                              TextInfo::kNoColor, kOrder + 1);
     SetMonthPicture(shownMonth);
     SetMonthTitle(shownMonth);
     BuildMonth();
@@ -292,7 +317,7 @@ void CareerCalendarShell::PlaceFinalEvent() {
     career.EventDateMonth(shownMonth);
     career.EventDateYear(shownYear);
     career.EventDateDay(29 - n);
-    career.SaveToOpenedFile();
+    if (!career.SaveToOpenedFile()) CErrorCommand().SaveError(CareerFilePath());
     for (int j = 1; j <= n; ++j) {
         const int cell = 29 - n + j - 1;
         if (!days[cell]) continue;
@@ -322,6 +347,7 @@ void CareerCalendarShell::SetMonthTitle(int month) {
 }
 
 CString CareerCalendarShell::GetMonthTitleText() const { return TextOf(monthTitle); }
+CString CareerCalendarShell::GetPurseText() const { return TextOf(purseText); }
 
 CString CareerCalendarShell::GetDayStatus(int cell) const {
     return cell >= 0 && cell < kCells && dayStatus[cell] ? GetString(static_cast<UINT>(dayStatus[cell])) : CString();
@@ -348,7 +374,7 @@ void CareerCalendarShell::NextMonth() {
         // Year roll-over: the level's events for a year the career has none of.
         if (career.GetYearOfLastEvent() < shownYear && careerPlayer) {
             career.AddEventsFromFile(careerrules::LevelEventsName(static_cast<int>(careerPlayer->GetAbilityLevel(true))));
-            career.SaveToFile(CareerFilePath());
+            SaveCareer(CareerFilePath());
         }
     }
     firstPlayableDay = 1;
@@ -477,18 +503,27 @@ bool CareerCalendarShell::StartEvent() {
     if (!CourseIsInstalled(gs, career.RoundCourseGUID())) return false;
     const int current = career.EventCurrentRound();
     const int rounds = career.EventNumRounds();
+    // An event whose start cannot be written is not started: the box names
+    // the file, and the golfer (the fee paid back) and the career are shown
+    // as their files hold them.
+    bool saved = true;
     if (current == rounds) {
         careerPlayer->SetCurrentDate(shownYear, shownMonth, career.EventDateDay() + 1);
-        SaveGolfer();
+        saved = SaveGolfer();
     } else if (current == 1) {
         careerPlayer->SetCurrentDate(shownYear, shownMonth, career.EventDateDay());
-        SaveGolfer();
+        saved = SaveGolfer();
     }
-    career.SetNewCurrentEvent(career.GetEventId());
     const CString path = CareerFilePath();
-    career.SaveToFile(path);
+    if (saved) {
+        career.SetNewCurrentEvent(career.GetEventId());
+        saved = SaveCareer(path) && SaveGolfer();
+    }
+    if (!saved) {
+        ReloadFromFiles();
+        return false;
+    }
     gs->TourName(path);
-    SaveGolfer();
     gs->UserMode(USERMODE_CAREER_EVENT);
     gs->GameType(PLAYGOLF_STANDARD);
     gs->MulligansAllowed(0);

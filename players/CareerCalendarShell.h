@@ -70,6 +70,7 @@ public:
     CPushButtonShell* GetPreviousButton() const { return previousButton; }
     CareerCommand& GetCareer() { return career; }
     const CString& GetMonthPicturePath() const { return monthPicturePath; }
+    CString GetPurseText() const;
     CString GetMonthTitleText() const;
     CString GetDayStatus(int cell) const;
     bool IsLoaded() const { return loaded; }
@@ -77,7 +78,14 @@ public:
 
 private:
     CString CareerFilePath() const;
-    void SaveGolfer();
+    // Writes the golfer's file; false, with the save box, when it could not.
+    bool SaveGolfer();
+    // Writes the career file; false, with the save box, when it could not.
+    bool SaveCareer(const CString& path);
+    // After a failed save: the golfer and the career back as their files
+    // hold them, and the month shown again.
+    void ReloadFromFiles();
+    CString PurseLine() const;
     void MarkCell(int cell, int roundNumber);
 
     CareerCommand career;

@@ -239,13 +239,21 @@ void CareerModeShell::ResumeMidRound() {
     if (CGameSettings* gs = CSystemCommand().GetGameSettings()) gs->FlushSelectedPlayers();
     CareerCommand command(0);
     command.LoadMidRound();
-    command.SaveToOpenedFile();
+    SaveCareer(command);
 }
 
 void CareerModeShell::AbandonMidRound() {
     CareerCommand command(0);
     command.MidRoundSaveRequest(false, true);
-    command.SaveToOpenedFile();
+    SaveCareer(command);
+}
+
+void CareerModeShell::SaveCareer(CareerCommand& command) {
+    if (command.SaveToOpenedFile()) return;
+    auto* career = selected ? dynamic_cast<CareerPlayer*>(selected->GetPlayer()) : nullptr;
+    CString path;
+    if (career) career->GetCareerFilePath(path);
+    CErrorCommand().SaveError(path);
 }
 
 bool CareerModeShell::OnOK() {

@@ -10,6 +10,7 @@
 #include "shell/FwdBkScreen.h"
 
 class AnimatedText;
+class CareerCommand;
 class CListBoxShell;
 class CPushButtonShell;
 class CareerWidgets;
@@ -55,6 +56,9 @@ public:
     const CString& GetMugShotPath() const { return mugShotPath; }
 
 private:
+    // Writes the loaded career; the save box names the file when it cannot.
+    void SaveCareer(CareerCommand& command);
+
     std::unique_ptr<CareerWidgets> widgets;
     CPushButtonShell* createButton = nullptr;
     CPushButtonShell* deleteButton = nullptr;

@@ -704,7 +704,7 @@ bool CPlayerSelectShell::ApplyInfoChanges() {
     p->SetAbilityLevel(static_cast<AbilityLevel>(abilityCycle->GetIndex()));
     int control = controlCycle->GetIndex();
     if (control >= 0 && control < 4) p->SetControlMethod(kControlMethods[control]);
-    PlayerReference::SavePlayer(shownGolfer);
+    if (!PlayerReference::SavePlayer(shownGolfer)) CErrorCommand().GolferSaveError(p);
     return true;
 }
 

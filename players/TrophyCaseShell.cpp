@@ -130,7 +130,7 @@ void TrophyCaseShell::Start() {
         int year = 0, month = 0, day = 0;
         golfer->GetCurrentDate(year, month, day);
         golfer->SetCurrentDate(year, month, 1);
-        PlayerReference::SavePlayer(careerGolfer);
+        if (!PlayerReference::SavePlayer(careerGolfer)) CErrorCommand().GolferSaveError(golfer);
     }
 }
 

@@ -459,8 +459,14 @@ int SeasonLevelShell::Load(LoadStatus* status, bool resume) {
 int SeasonLevelShell::EndRound() {
     const int result = TournamentLevelShell::EndRound();
     if (season.IsValidSeason()) {
-        if (season.IsRoundCompleted()) season.RoundFinish();
-        if (season.IsTournamentCompleted()) season.TournamentFinish();
+        // Finishing writes the season file; a finish with nothing to do is no failure.
+        bool saved = true;
+        if (season.IsRoundCompleted()) {
+            const bool open = !season.IsTournamentCompleted();
+            saved = season.RoundFinish() != 0 || !open;
+        }
+        if (season.IsTournamentCompleted()) saved = season.TournamentFinish() != 0 && saved;
+        if (!saved) CErrorCommand().Show(kTextSeasonNotSaved, kCaptionSeason, kBoxWarning);
     }
     return result;
 }
@@ -469,7 +475,7 @@ int SeasonLevelShell::End() {
     CGameSettings* s = Settings();
     if (season.IsRoundInProgress() && !season.IsRoundCompleted()) {
         if (season.IsSavedMidRound()) {
-            season.SaveMidRound();
+            if (!season.SaveMidRound()) CErrorCommand().Show(kTextSeasonNotSaved, kCaptionSeason, kBoxWarning);
         } else {
             const int watched = s ? s->WatchGroup() : -1;
             CGameSettings::PlayerArray* selected = s ? s->GetSelectedPlayers() : nullptr;

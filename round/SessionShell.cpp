@@ -316,9 +316,10 @@ void SessionShell::SettleCareerRound() {
                 CErrorCommand().Show(static_cast<const char*>(text), static_cast<const char*>(caption), 0);
             }
         }
-        career.SaveToOpenedFile();
+        if (!career.SaveToOpenedFile()) CErrorCommand().SaveError(CareerFilePathOf(gs));
     }
-    if (PlayerReference* ref = ReferenceOf(gs, golfer)) ref->SaveFile();
+    PlayerReference* ref = ReferenceOf(gs, golfer);
+    if (ref && !ref->SaveFile()) CErrorCommand().GolferSaveError(golfer);
 }
 
 void SessionShell::AbandonCareerRound() {
@@ -328,8 +329,8 @@ void SessionShell::AbandonCareerRound() {
     career.Select(0);
     if (!career.IsValidCareer() || career.IsRoundCompleted()) return;
     if (career.IsSavedMidRound()) {
-        career.SaveMidRound();
-        career.SaveToOpenedFile();
+        const bool saved = career.SaveMidRound() != 0;
+        if (!career.SaveToOpenedFile() || !saved) CErrorCommand().SaveError(CareerFilePathOf(gs));
         return;
     }
     CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();

@@ -65,6 +65,13 @@ PlayerReference* ReferenceOf(CPlayer* player) {
     return nullptr;
 }
 
+// Writes the golfer's file; a golfer of the game that cannot be written is
+// named in the save box.
+void SaveGolfer(CPlayer* player) {
+    PlayerReference* ref = ReferenceOf(player);
+    if (ref && !PlayerReference::SavePlayer(ref)) CErrorCommand().GolferSaveError(player);
+}
+
 // Sets a learned-shot bit of the career golfer.
 void LearnShot(CareerPlayer* golfer, unsigned long bit) {
     switch (bit) {
@@ -203,7 +210,7 @@ void ShotLessonLevelShell::LessonPassed() {
         case shotlesson::Step::ChooseControl: OpenControlChoice(); break;
         case shotlesson::Step::None: break;
     }
-    PlayerReference::SavePlayer(ReferenceOf(player));
+    SaveGolfer(player);
     if (complete && CErrorCommand().Show(24381ul, kCaption, MB_OKCANCEL) == IDOK) LeaveCompletedLesson();
 }
 
@@ -259,7 +266,7 @@ void ShotLessonLevelShell::ApplyControlChoice(int code) {
     if (boxes.Show(static_cast<const char*>(text), kCaption, MB_OKCANCEL) == IDOK) {
         boxes.Show(24368ul, kCaption, MB_OK);
         if (hud) hud->HideSwingToggle();
-        PlayerReference::SavePlayer(ReferenceOf(p));
+        SaveGolfer(p);
         SetLessonType(2);
         GoToHole(2, nullptr);
     } else {

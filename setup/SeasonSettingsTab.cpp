@@ -229,12 +229,21 @@ void CSeasonSettingsTab::ResetSeason() {
         return;
     }
     season.Reset();
-    season.SaveToFile();
+    if (!season.SaveToFile()) SaveFailed();
+    // The details come from the file again: after a failed save they show
+    // the season as it stayed.
     ShowSeasonDetails();
 }
 
 void CSeasonSettingsTab::FinishTournament() {
     for (int r = season.TournamentCurrentRound(); r <= season.TournamentNumRounds(); ++r) season.RoundFinish();
-    season.TournamentFinish();
+    // The tournament's last write holds every round's: it decides.
+    if (!season.TournamentFinish() && season.IsValidSeason()) SaveFailed();
     ShowSeasonDetails();
+}
+
+void CSeasonSettingsTab::SaveFailed() {
+    CString file = season.Name();
+    file += ".gsf";
+    CErrorCommand().SaveError(file);
 }

@@ -46,6 +46,8 @@ public:
 private:
     void SetLine(Line l, const CString& text);
     bool LoadSelected();
+    // The save box for the season file.
+    void SaveFailed();
 
     AnimatedText* lines[kLines] = {};
     CPushButtonShell* buttons[kButtons] = {};

@@ -2114,6 +2114,7 @@ const StringEntry kStrings[] = {
     {32006, "Perimeter weighting forgives shots off the centre."},
     {32007, "A solid core adds spin around the greens."},
     {32008, "Balata gives the most feel and spin."},
+    {32120, "Your options could not be saved. Please check that the disk has room and is not write-protected, then press OK again, or Cancel to keep the options you had."},
     {32150, "A name cannot be \".\" or \"..\", and cannot contain \\, /, : or control characters: the file would not stay in its folder. Please type another name."},
     {32151, "The ability files of \"%s\" could not be renamed, so the golfer keeps the name \"%s\"."},
 };

@@ -19,6 +19,8 @@
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/NetworkCommand.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 #include "engine/PlayerCommand.h"
 #include "engine/RenderCommand.h"
 #include "engine/ScriptCommand.h"
@@ -380,6 +382,20 @@ TEST_F(ErrorCommandTest, EngineBoxesShowTheirTexts) {
          "Show si The file \"Save\\game1.sav\" could not be loaded. It may be damaged or missing.|24000|0"},
         {"SaveError", [](CErrorCommand& e) { e.SaveError("100%.sav"); },
          "Show si The file \"100%.sav\" could not be saved. Please check that the disk has room and is not "
+         "write-protected.|24000|0"},
+        {"GolferSaveError", [](CErrorCommand& e) {
+             PlayerReference sam(PLAYERTYPE_CAREER);
+             sam->SetName("Sam 100%");
+             e.GolferSaveError(sam.GetPlayer());
+         },
+         "Show si The file \"Data\\Career\\Sam 100%.plr\" could not be saved. Please check that the disk has room "
+         "and is not write-protected.|24000|0"},
+        {"GolferSaveErrorNoFileName", [](CErrorCommand& e) {
+             PlayerReference odd(PLAYERTYPE_HUMAN);
+             odd->SetName("a\\b");
+             e.GolferSaveError(odd.GetPlayer());
+         },
+         "Show si The file \"a\\b\" could not be saved. Please check that the disk has room and is not "
          "write-protected.|24000|0"},
         {"ReInstallNamed", [](CErrorCommand& e) { e.ReInstall("Ridge Course", nullptr); },
          "Show si \"Ridge Course\" is missing or damaged. Please reinstall the game.|24000|0"},

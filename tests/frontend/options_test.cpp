@@ -11,6 +11,7 @@
 #include "engine/GolfCommand.h"
 #include "engine/MachineSettings.h"
 #include "engine/RenderSettings.h"
+#include "engine/TextRes.h"
 #include "frontend/OptionPages.h"
 #include "frontend/OptionShell.h"
 #include "frontend/RenderSettingsShell.h"
@@ -177,6 +178,58 @@ TEST_F(OptionsTest, GamePageWritesTheMachineAtOnceAndTheCameraAtAccept) {
     EXPECT_EQ(Open<OptionShell>(), nullptr);
     EXPECT_EQ(std::vector<int>{APPSHELL_MAIN_MENU}, Queue(*app));
 }
+
+// A full disk at OK: the box says the options were not saved and the screen
+// stays open over a registry that still holds the old options. OK again
+// (room made) saves and closes; Cancel puts the old options back.
+struct FailedSave {
+    const char* what;
+    bool frontEnd;
+    int ok;
+    bool retry;
+};
+
+class OptionsFailedSave : public OptionsTest, public ::testing::WithParamInterface<FailedSave> {};
+
+TEST_P(OptionsFailedSave, KeepsTheScreenOpenOverTheStoredOptions) {
+    const FailedSave& c = GetParam();
+    machine->ShowGrid(static_cast<GridShowE>(0));
+    ASSERT_TRUE(machine->SaveToRegistry());
+    const std::string before = MachineFile();
+    OptionShell* o = OpenOptions(c.frontEnd);
+    ASSERT_NE(o, nullptr);
+    o->GotoState(OptionShell::kGameTab);
+    auto* game = Page<GameOptions>(o, 2);
+    Choose(game, game->GetList(29512), 3, 29512);
+    {
+        ts::ScopedDiskFull full;
+        o->GotoState(c.ok);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(GetString(32120)));
+    Frame();
+    ASSERT_EQ(Open<OptionShell>(), o) << "still open";
+    EXPECT_TRUE(Queue(*app).empty());
+    EXPECT_EQ(MachineFile(), before);
+    CMachineSettings stored;
+    ASSERT_TRUE(stored.LoadFromRegistry());
+    EXPECT_EQ(stored.ShowGrid(), 0);
+
+    o->GotoState(c.retry ? c.ok : static_cast<int>(DLGCMD_CANCEL));
+    Frame();
+    EXPECT_EQ(Open<OptionShell>(), nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    ASSERT_TRUE(stored.LoadFromRegistry());
+    EXPECT_EQ(stored.ShowGrid(), c.retry ? 3 : 0);
+    EXPECT_EQ(machine->ShowGrid(), stored.ShowGrid()) << "the options in use are the stored ones";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionsFailedSave,
+                         ::testing::Values(FailedSave{"FrontEndThenCancel", true, DLGCMD_OK, false},
+                                           FailedSave{"FrontEndThenOkAgain", true, DLGCMD_OK, true},
+                                           FailedSave{"InGameThenCancel", false, OptionShell::kOkCode, false},
+                                           FailedSave{"InGameThenOkAgain", false, OptionShell::kOkCode, true}),
+                         [](const ::testing::TestParamInfo<FailedSave>& i) { return std::string(i.param.what); });
 
 TEST_F(OptionsTest, CoursePageWritesItsDetailAtAccept) {
     OptionShell* o = OpenOptions(true);

@@ -35,6 +35,7 @@
 #include "players/CareerMainShell.h"
 #include "players/CareerModeShell.h"
 #include "players/CareerRules.h"
+#include "players/CareerWidgets.h"
 #include "players/PlayerEditSlot.h"
 #include "shell/AppStates.h"
 #include "tests/shell/box_fixture.h"
@@ -433,6 +434,61 @@ TEST_F(CareerScreens, StartEventChecksTheCourseBeforeWritingAnything) {
     EXPECT_EQ(d, 3) << "date not written";
     EXPECT_EQ(Opponents(), 0) << "no opponents added";
     EXPECT_EQ(CareerCommand(0).GetEventId(), -1) << "current event unchanged";
+}
+
+// On a full disk each career save of the calendar says which file it could
+// not write, and the calendar shows what the files hold: an event whose
+// start cannot be written is not started (the fee paid back, the date and
+// the current event as they were), and it starts once there is room.
+TEST_F(CareerScreens, FailedSavesAreReportedAndTheCalendarShowsTheFiles) {
+    const std::string careerFile = "Data\\Career\\Ann\\Amateur.gcf";
+    career::Career c;
+    c.events.push_back(MakeEvent(1, 12, 1, 2));
+    c.events.push_back(MakeEvent(6, 1, 4, 1, 3, 2));  // the level's final template
+    CareerPlayer* ann = SelectAnn(c, 1, 3, 500);
+    CString golferFile;
+    ann->MakeFileName(golferFile);
+    const std::string onDisk = testing_support::ReadFile(root + "/Data/Career/Ann/Amateur.gcf");
+
+    CareerCalendarShell* s = OpenCalendar();
+    auto* popup = new CarEventDetailShell(s, &s->GetCareer(), 0);
+    s->GetCareer().SelectEvent(0);
+    s->AddChildAndStart(popup);
+    ASSERT_TRUE(popup->PayEntranceFee());
+    EXPECT_EQ(ann->GetCurrentPurse(), 420u);
+    s->GetCareer().SelectEvent(0);
+    boxes.clear();
+    {
+        testing_support::ScopedDiskFull full;
+        EXPECT_FALSE(s->StartEvent());
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(FormatString(24811, {static_cast<const char*>(golferFile)})));
+    auto* now = dynamic_cast<CareerPlayer*>(settings->GetSelectedPlayers()->GetAt(0)->GetPlayer());
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->GetCurrentPurse(), 500u) << "the fee is paid back";
+    int y, m, d;
+    now->GetCurrentDate(y, m, d);
+    EXPECT_EQ(d, 3);
+    EXPECT_EQ(CareerCommand(0).GetEventId(), -1) << "current event as the file holds it";
+    EXPECT_EQ(s->GetPurseText(), FormatString(31485, {static_cast<const char*>(CareerMoney(500))}));
+    EXPECT_EQ(s->GetDay(12)->GetEventIndex(), 0) << "the month is shown again";
+    EXPECT_EQ(testing_support::ReadFile(root + "/Data/Career/Ann/Amateur.gcf"), onDisk);
+    EXPECT_EQ(Opponents(), 0);
+
+    // The final placed on a full disk: named, and the file keeps its two events.
+    for (int i = 0; i < 5; ++i) now->GetCareerDataPtr()->attributes[i] = 100;
+    boxes.clear();
+    {
+        testing_support::ScopedDiskFull full;
+        s->RefreshMonth();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(FormatString(24811, {careerFile.c_str()})));
+    EXPECT_EQ(testing_support::ReadFile(root + "/Data/Career/Ann/Amateur.gcf"), onDisk);
+
+    s->GetCareer().SelectEvent(0);
+    EXPECT_TRUE(s->StartEvent()) << "with room the event starts";
 }
 
 // Random opponents come from the event's group; a group with fewer golfers

@@ -471,6 +471,19 @@ TEST_F(TrophyScreens, CompletedCareerShowsThePassedPopupOnce) {
     EXPECT_EQ(Child<PassedCareerShell>(*second), nullptr);
 }
 
+// The completed career's new date that cannot be written names the file.
+TEST_F(TrophyScreens, ACompletedCareerThatCannotBeSavedIsNamed) {
+    CareerPlayer* cara = SelectCara({});
+    cara->SetAbilityLevel(ABILITY_MASTER);
+    cara->AdvanceLevel();
+    cara->SetCurrentDate(2009, 6, 17);
+    {
+        testing_support::ScopedDiskFull full;
+        OpenCase();
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(FormatString(24811, {"Data\\Career\\Cara.plr"}))});
+}
+
 TEST_F(TrophyScreens, NoCareerGolferLeavesForTheCareerMenu) {
     TrophyCaseShell* tc = OpenCase();
     EXPECT_EQ(tc->GetResult(), APPSHELL_CAREER_MAIN);

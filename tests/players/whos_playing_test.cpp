@@ -108,6 +108,20 @@ TEST_F(WhosPlayingTest, KindIconTogglesTheGolferAndRewritesItsFile) {
     EXPECT_EQ(stored.GetPlayer()->GetPlayerType(), PLAYERTYPE_COMPUTER);
 }
 
+// A change on the panel that cannot be written names the golfer's file.
+TEST_F(WhosPlayingTest, AGolferThatCannotBeWrittenIsNamed) {
+    CWhosPlayingShell* s = Open();
+    Add(s, "Sam");
+    const std::string before = testing_support::ReadFile(root + "/Players/Sam.plr");
+    boxes.clear();
+    {
+        testing_support::ScopedDiskFull full;
+        s->ApplyInfoChanges();
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(FormatString(24811, {"Players\\Sam.plr"}))});
+    EXPECT_EQ(testing_support::ReadFile(root + "/Players/Sam.plr"), before);
+}
+
 TEST_F(WhosPlayingTest, RemoteGolferIsNeverWrittenToALocalFile) {
     CWhosPlayingShell* s = Open();
     Add(s, "Alex");

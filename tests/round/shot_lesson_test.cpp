@@ -12,6 +12,7 @@
 #include "controls/Buttons.h"
 #include "engine/AnimatedText.h"
 #include "engine/BaseUtil.h"
+#include "engine/CareerCommand.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
@@ -24,6 +25,7 @@
 #include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
 #include "hud/MiniScoreShell.h"
+#include "libs/golfsim/career/CareerFile.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
@@ -332,6 +334,66 @@ TEST_F(LessonWorld, PassedShotLessonIsLearnedSavedAndLeftOnOk) {
         settings->FlushSelectedPlayers();
         fs::remove(root + "/Data/Career/Ann.plr");
     }
+}
+
+// A learned shot that cannot be written names the golfer's file before the
+// lesson's question.
+TEST_F(LessonWorld, ALessonThatCannotBeSavedIsNamed) {
+    ShotLessonLevelShell* level = LoadLesson(4);
+    PlaceBall(level, LIE_GREEN);
+    boxes.shown.clear();
+    boxes.answers = {IDOK, IDCANCEL};
+    {
+        testing_support::ScopedDiskFull full;
+        Follow(level, PLAYERCTRL_BALL_AT_REST);
+    }
+    const std::vector<std::string> expected = {
+        static_cast<const char*>(FormatString(24811, {"Data\\Career\\Ann.plr"})), "24381"};
+    EXPECT_EQ(boxes.shown, expected);
+    EXPECT_FALSE(fs::exists(root + "/Data/Career/Ann.plr"));
+}
+
+// The session's settling of a career round writes the career and the
+// golfer; on a full disk both files are named.
+struct SessionAccess : SessionShell {
+    using SessionShell::SettleCareerRound;
+};
+
+TEST_F(LessonWorld, ACareerRoundThatCannotBeSavedIsNamed) {
+    LoadLesson(4);
+    golfsim::career::Career c;
+    golfsim::career::Event e;
+    e.id = c.nextId++;
+    e.name = "Event";
+    e.year = 2004;
+    e.month = 1;
+    e.day = 12;
+    golfsim::career::Round round;
+    round.courseName = "Heathfield";
+    round.numHoles = 3;
+    round.greenSpeedFactor = 1.0f;
+    e.rounds = {round, round};
+    c.events.push_back(e);
+    fs::create_directories(root + "/Data/Career/Ann");
+    ASSERT_TRUE(c.Write((root + "/Data/Career/Ann/Amateur.gcf").c_str()));
+    CareerCommand career;
+    career.RemoveAll();
+    ASSERT_EQ(career.LoadFromFile("Data\\Career\\Ann\\Amateur.gcf"), 1);
+    career.SetNewCurrentEvent(0);
+    settings->UserMode(USERMODE_CAREER_EVENT);
+    settings->TourName("Data\\Career\\Ann\\Amateur.gcf");
+    settings->WatchGroup(0);
+    boxes.shown.clear();
+    {
+        testing_support::ScopedDiskFull full;
+        (session->*(&SessionAccess::SettleCareerRound))();
+    }
+    const std::vector<std::string> expected = {
+        static_cast<const char*>(FormatString(24811, {"Data\\Career\\Ann\\Amateur.gcf"})),
+        static_cast<const char*>(FormatString(24811, {"Data\\Career\\Ann.plr"}))};
+    EXPECT_EQ(boxes.shown, expected);
+    settings->UserMode(USERMODE_NORMAL);
+    career.RemoveAll();
 }
 
 TEST_F(LessonWorld, MissedGoalOrNonCareerGolferChangesNothing) {

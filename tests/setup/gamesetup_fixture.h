@@ -38,8 +38,8 @@ namespace gamesetup_test {
 
 class BoxLog : public CMessageManager {
 public:
-    int Show(const char* text, const char* caption, unsigned long type) override { return Note(0, type); }
-    int Show(const char* text, unsigned long caption, unsigned long type) override { return Note(0, type); }
+    int Show(const char* text, const char* caption, unsigned long type) override { return Words(text, type); }
+    int Show(const char* text, unsigned long caption, unsigned long type) override { return Words(text, type); }
     int Show(unsigned long text, const char* caption, unsigned long type) override { return Note(text, type); }
     int Show(unsigned long text, unsigned long caption, unsigned long type) override {
         captions.push_back(static_cast<int>(caption));
@@ -48,12 +48,18 @@ public:
     int ShowBlocked(const char* text, unsigned long caption, unsigned long type) override { return Note(0, type); }
     int ShowBlocked(unsigned long text, unsigned long caption, unsigned long type) override { return Note(text, type); }
     int ShowBlocked(const char* text, const char* caption, unsigned long type) override { return Note(0, type); }
+    // A box with its own words: text 0, the words kept.
+    int Words(const char* text, unsigned long type) {
+        words.push_back(text ? text : "");
+        return Note(0, type);
+    }
     int Note(unsigned long text, unsigned long type) {
         texts.push_back(static_cast<int>(text));
         return (type & 0xF) == MB_YESNO ? (answerYes ? IDYES : IDNO) : IDOK;
     }
     bool answerYes = false;
     std::vector<int> texts;
+    std::vector<std::string> words;
     std::vector<int> captions;
 };
 

@@ -399,6 +399,47 @@ TEST_F(SeasonPage, ResetAndDelete) {
         EXPECT_FALSE(Up(page, b)) << b;
 }
 
+// Reset and Finish on a full disk: the save box names the season file, and
+// the details show the season as the file still holds it.
+TEST_F(SeasonPage, AFailedSaveIsReportedAndTheDetailsShowTheFile) {
+    const struct {
+        const char* what;
+        bool finishedBefore;
+        int code;
+    } cases[] = {
+        {"reset of a completed season", true, CSeasonSettingsTab::kReset},
+        {"finish of the first tournament", false, CSeasonSettingsTab::kFinish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeSeason("Spring", {2, 3});
+        if (c.finishedBefore) {
+            SeasonCommand s;
+            ASSERT_EQ(1, s.LoadFromFile("Spring"));
+            s.TournamentFinish();
+            s.SelectTournament(1);
+            s.TournamentFinish();
+        }
+        const std::string file = testing_support::ReadFile(dir.File("Data/Seasons/Spring.gsf"));
+        CSeasonSettingsTab* page = OpenPage();
+        const std::string tournament = Line(page, CSeasonSettingsTab::kTournamentLine);
+        const bool finishUp = Up(page, CSeasonSettingsTab::kFinishButton);
+        boxes.answerYes = true;
+        boxes.words.clear();
+        {
+            testing_support::ScopedDiskFull full;
+            Send(page, c.code);
+        }
+        ASSERT_EQ(boxes.words.size(), 1u);
+        EXPECT_EQ(boxes.words[0], std::string(FormatString(24811, {"Spring.gsf"})));
+        EXPECT_EQ(testing_support::ReadFile(dir.File("Data/Seasons/Spring.gsf")), file);
+        EXPECT_EQ(Line(page, CSeasonSettingsTab::kTournamentLine), tournament);
+        EXPECT_EQ(Up(page, CSeasonSettingsTab::kFinishButton), finishUp);
+        app.RemoveAllChildren();
+        SeasonCommand().RemoveAll();
+    }
+}
+
 TEST_F(SeasonPage, AnUnreadableSeasonIsReportedAndChangesNothing) {
     std::ofstream(dir.File("Data/Seasons/Broken.gsf"), std::ios::binary) << "not a season";
     CSeasonSettingsTab* page = OpenPage();

@@ -33,6 +33,21 @@ private:
     bool had_;
 };
 
+// A full disk for the object's lifetime: no file of this process can grow
+// (the file size limit is 0 and SIGXFSZ ignored, so writes fail with EFBIG).
+// Works for root too, where read-only folders do not stop a write.
+class ScopedDiskFull {
+public:
+    ScopedDiskFull();
+    ~ScopedDiskFull();
+    ScopedDiskFull(const ScopedDiskFull&) = delete;
+    ScopedDiskFull& operator=(const ScopedDiskFull&) = delete;
+
+private:
+    unsigned long long oldLimit_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& text);
 

@@ -7,6 +7,7 @@
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
+#include "engine/Player.h"
 #include "engine/TextRes.h"
 #include "platform/files.h"
 
@@ -127,6 +128,13 @@ void CErrorCommand::LoadError(const char* file) {
 
 void CErrorCommand::SaveError(const char* file) {
     Show(static_cast<const char*>(Text(kTextSaveError, file)), kCaption, MB_OK);
+}
+
+void CErrorCommand::GolferSaveError(CPlayer* golfer) {
+    if (!golfer) return;
+    CString name;
+    golfer->MakeFileName(name);
+    SaveError(name.IsEmpty() ? golfer->GetName() : static_cast<const char*>(name));
 }
 
 // The text behind the id (when there is one), then the reinstall line.
