@@ -88,6 +88,9 @@ struct SeasonRecord {
     // A round with a person playing it is under way in this program: left
     // halfway, it is saved to go on later (never written).
     bool playing = false;
+    // The mid-round save is no longer wanted: its file goes once the season
+    // file is written without it, so a failed write keeps both (never written).
+    bool midRoundDropped = false;
 
     // File layout: magic, version, then the name, the golfers and the
     // tournaments with their eligibility entries, rounds and results (counts

@@ -16,6 +16,7 @@
 #include "platform/atomic_file.h"
 #include "tests/players/InstallFolder.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -598,6 +599,32 @@ TEST_F(SeasonMidRound, ARoundLeftHalfwayIsSavedOfferedAndLoaded) {
     EXPECT_EQ(-1, file.midRoundTournament);
 }
 
+// The save goes only once the season file no longer names it: a finish
+// that cannot be written keeps both, and the next one that can drops it.
+TEST_F(SeasonMidRound, AFinishThatCannotBeWrittenKeepsTheSaveItNames) {
+    SeasonCommand s;
+    Begin(s);
+    testsupport::LoadDemoCourse(kernel, gs);
+    for (int pairing : {0, 1}) {
+        CGameCommand game;
+        ASSERT_GE(game.Create(static_cast<unsigned long>(pairing)), 0);
+        ASSERT_EQ(1, game.StartGame(nullptr));
+    }
+    ASSERT_EQ(1, s.SaveMidRound());
+    {
+        testing_support::ScopedDiskFull full;
+        EXPECT_EQ(0, s.RoundFinish());
+    }
+    EXPECT_TRUE(SaveExists());
+    SeasonRecord file;
+    ASSERT_TRUE(file.Read(SeasonFile("Halfway").c_str()));
+    EXPECT_EQ(0, file.midRoundTournament) << "the file still names the save";
+    ASSERT_EQ(1, s.SaveToFile());
+    EXPECT_FALSE(SaveExists());
+    ASSERT_TRUE(file.Read(SeasonFile("Halfway").c_str()));
+    EXPECT_EQ(-1, file.midRoundTournament);
+}
+
 TEST_F(SeasonMidRound, OnlyARoundAPersonPlaysHereIsKeptAndOnlyItsOwnGameLoads) {
     // Computer golfers only: a round left halfway is finished, not kept.
     gs->FlushSelectedPlayers();
@@ -647,6 +674,8 @@ TEST_F(SeasonMidRound, TheSavedRoundFollowsItsTournamentThroughTheSchedule) {
     s.SelectTournament(0);
     ASSERT_EQ(1, s.TournamentRemove());
     EXPECT_EQ(-1, r->midRoundTournament);
+    EXPECT_TRUE(SaveExists()) << "kept while the season file names it";
+    ASSERT_EQ(1, s.SaveToFile());
     EXPECT_FALSE(SaveExists()) << "the save went with its tournament";
 }
 

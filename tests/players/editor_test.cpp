@@ -32,7 +32,6 @@
 #include "players/PlayerSettingsShell.h"
 #include "tests/players/GolferScreenFixture.h"
 #include "tests/shell/box_fixture.h"
-#include "tests/support/FailingWrites.h"
 #include "tests/support/TestSupport.h"
 
 
@@ -468,7 +467,7 @@ TEST_F(EditorTest, ANewCareerGolferWhoseSaveFailsLeavesNoFolderAndItsNameStaysFr
         app.RemoveAllChildren();
     };
     {
-        testing_support::FailingWrites full;
+        testing_support::ScopedDiskFull full;
         accept();
     }
     ASSERT_EQ(boxes.size(), 1u);

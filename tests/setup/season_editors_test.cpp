@@ -21,7 +21,7 @@
 #include "setup/SeasonSelectionMemory.h"
 #include "shell/AppStates.h"
 #include "tests/setup/gamesetup_fixture.h"
-#include "tests/support/FailingWrites.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ TEST_F(SeasonEditors, ARenameThatCannotBeWrittenKeepsTheSeasonUnderItsOldName) {
     CSeasonScheduleShell* s = OpenSchedule(SeasonSelectionMemory::SCHEDULE_EDIT_SEASON);
     Type(s->GetNameField(), "Autumn");
     {
-        testing_support::FailingWrites full;
+        testing_support::ScopedDiskFull full;
         EXPECT_TRUE(s->OnOK()) << "the screen still goes back to the game setup";
     }
     ASSERT_EQ(1u, boxes.texts.size());

@@ -180,7 +180,10 @@ int SeasonCommand::SaveToFile() {
     CString folder;
     InstallDir(folder);
     CreateDirectoryA(folder, nullptr);
-    return r->Write(season::FilePath(folder, r->name.c_str()).c_str()) ? 1 : 0;
+    if (!r->Write(season::FilePath(folder, r->name.c_str()).c_str())) return 0;
+    if (r->midRoundDropped && r->midRoundTournament < 0) DeleteFileA(season::MidRoundPath(folder, r->name.c_str()).c_str());
+    r->midRoundDropped = false;
+    return 1;
 }
 
 int SeasonCommand::Remove(bool files) {
@@ -304,6 +307,7 @@ int SeasonCommand::SaveMidRound() {
     if (!gs->SaveToFile(season::MidRoundPath(folder, r->name.c_str()).c_str(), true)) return 0;
     r->midRoundTournament = tournamentId;
     r->midRoundNumber = t->currentRound;
+    r->midRoundDropped = false;
     r->playing = false;
     return SaveToFile();
 }
@@ -327,17 +331,14 @@ int SeasonCommand::LoadMidRound() {
     return gs->GetSelectedPlayers()->GetSize() > 0 ? 1 : 0;
 }
 
-// The save of a round left halfway is no longer needed.
+// The save of a round left halfway is no longer needed: the season forgets
+// it now, and its file goes with the next write of the season file.
 void SeasonCommand::DropMidRound() {
     SeasonRecord* r = Season();
     if (!r) return;
-    const bool had = r->midRoundTournament >= 0;
+    if (r->midRoundTournament >= 0) r->midRoundDropped = true;
     r->midRoundTournament = -1;
     r->midRoundNumber = 0;
-    if (!had || !season::IsFileName(r->name.c_str())) return;
-    CString folder;
-    InstallDir(folder);
-    DeleteFileA(season::MidRoundPath(folder, r->name.c_str()).c_str());
 }
 
 // Statistics are kept up to date as tournaments finish.
