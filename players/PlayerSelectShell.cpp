@@ -21,6 +21,7 @@
 #include "engine/TextRes.h"
 #include "platform/files.h"
 #include "platform/win_messages.h"
+#include "players/ControlSwitch.h"
 #include "players/PlayerEditSlot.h"
 #include "results/RecordBookShell.h"
 #include "shell/AppStates.h"
@@ -578,8 +579,12 @@ void CPlayerSelectShell::DeleteGolferFiles(PlayerReference* golfer) {
         p->MakeFileName(file);
         if (p->IsAIGroup())
             PlayerReference::DeleteGroupFiles(p->GetName());
-        else if (!file.IsEmpty())
-            DeleteFileA((std::string(GetInstallDir()) + static_cast<const char*>(file)).c_str());
+        else if (!file.IsEmpty() && DeleteFileA((std::string(GetInstallDir()) + static_cast<const char*>(file)).c_str()))
+            // Its ability files go too: a later golfer of the name starts without them.
+            for (const char* extension : {".aia", ".hal"}) {
+                const std::string ability = abilityfiles::PathFor(p->GetName(), extension);
+                if (!ability.empty()) DeleteFileA((std::string(GetInstallDir()) + ability).c_str());
+            }
     }
     delete golfer;
 }

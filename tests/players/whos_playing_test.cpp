@@ -153,6 +153,9 @@ TEST_F(WhosPlayingTest, PlayNowWithoutAShownGolferIsRefused) {
 
     // Deleting the golfer shown from the available list clears the panel
     // while Morgan stays in the game.
+    // Its ability files go with it; another golfer's stay.
+    std::filesystem::create_directories(root + "/Data/Ability");
+    for (const char* file : {"Alex.aia", "Alex.hal", "Morgan.hal"}) testing_support::WriteFile(root + "/Data/Ability/" + file, "x");
     int line = AvailableLine(s, "Alex");
     s->GetAvailableList()->SetSelection(line, true);
     s->GotoState(CPlayerSelectShell::kAvailableList);
@@ -161,6 +164,9 @@ TEST_F(WhosPlayingTest, PlayNowWithoutAShownGolferIsRefused) {
     s->GotoState(CPlayerSelectShell::kDelete);
     answer = 1;
     EXPECT_FALSE(std::filesystem::exists(root + "/Players/Alex.plr"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/Data/Ability/Alex.aia"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/Data/Ability/Alex.hal"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/Data/Ability/Morgan.hal"));
     EXPECT_EQ(s->GetShownGolfer(), nullptr);
     EXPECT_FALSE(s->IsPanelShown());
     ASSERT_EQ(settings->GetSelectedPlayers()->GetSize(), 1);
