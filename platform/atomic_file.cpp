@@ -46,18 +46,6 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool SyncFile(const std::string& path) {
     if (!g_sync.load()) return true;
@@ -175,6 +163,19 @@ namespace platform {
 
 namespace detail {
 
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 int RenameNoReplace(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
@@ -224,7 +225,7 @@ bool ReplaceFile(const std::string& target, const void* data, size_t size) {
     return ReplaceFile(target, [&](const std::string& scratch) {
         int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return false;
-        bool ok = WriteAll(fd, static_cast<const char*>(data), size);
+        bool ok = detail::WriteAll(fd, static_cast<const char*>(data), size);
         int err = errno;
         if (close(fd) != 0 && ok) {
             ok = false;

@@ -106,19 +106,6 @@ bool MatchWildcard(const char* pattern, const char* name) {
     return *pattern == 0;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Copies a file's bytes into a scratch file beside dst, then moves it in place.
 bool CopyFilePosix(const std::string& s, const std::string& d, bool failIfExists) {
     int in = open(s.c_str(), O_RDONLY | O_CLOEXEC);
@@ -157,7 +144,7 @@ bool CopyFilePosix(const std::string& s, const std::string& d, bool failIfExists
                 if (n < 0 && errno == EINTR) continue;
                 if (n < 0) copied = false;
                 if (n <= 0) break;
-                if (!WriteAll(out, buf, static_cast<size_t>(n))) {
+                if (!platform::detail::WriteAll(out, buf, static_cast<size_t>(n))) {
                     copied = false;
                     break;
                 }

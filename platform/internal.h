@@ -44,6 +44,8 @@ public:
     virtual bool IsHeadless() const = 0;
 };
 
+// write() of every byte, through interruptions (atomic_file.cpp).
+bool WriteAll(int fd, const char* data, size_t size);
 // rename() that fails with EEXIST when the destination exists (atomic_file.cpp).
 int RenameNoReplace(const std::string& from, const std::string& to);
 
