@@ -108,6 +108,15 @@ void CGolfAppShell::Start() {
 
 void CGolfAppShell::ParseCommandLine(const char* commandLine) {
     CString line(commandLine ? commandLine : "");
+    // A start that goes straight into play may have nobody at the screen:
+    // damaged files found on the way are named in the log, not in a box.
+    struct HeldBoxes {
+        explicit HeldBoxes(bool hold) : held(hold) { CErrorCommand::HoldDamagedFileBoxes(hold); }
+        ~HeldBoxes() {
+            if (held) CErrorCommand::HoldDamagedFileBoxes(false);
+        }
+        bool held;
+    } heldBoxes(line.Find("/QUICKSTART") >= 0 || line == "-startnet");
     CSystemCommand system;
     if (CMachineSettings* ms = system.GetMachineSettings()) ms->LoadFromRegistry();
     CGameSettings* gs = system.GetGameSettings();

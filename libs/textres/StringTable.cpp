@@ -2114,6 +2114,11 @@ const StringEntry kStrings[] = {
     {32006, "Perimeter weighting forgives shots off the centre."},
     {32007, "A solid core adds spin around the greens."},
     {32008, "Balata gives the most feel and spin."},
+    {32180, "The file \"%s\" is damaged (%s). It was set aside as \"%s\"."},
+    {32181, "The file \"%s\" is damaged (%s). It could not be set aside."},
+    {32182, "It is left out of the lists."},
+    {32183, "The game settings start again from the defaults."},
+    {32184, "The golfer's statistics start again from nothing."},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

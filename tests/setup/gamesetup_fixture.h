@@ -39,7 +39,10 @@ namespace gamesetup_test {
 class BoxLog : public CMessageManager {
 public:
     int Show(const char* text, const char* caption, unsigned long type) override { return Note(0, type); }
-    int Show(const char* text, unsigned long caption, unsigned long type) override { return Note(0, type); }
+    int Show(const char* text, unsigned long caption, unsigned long type) override {
+        said.push_back(text ? text : "");
+        return Note(0, type);
+    }
     int Show(unsigned long text, const char* caption, unsigned long type) override { return Note(text, type); }
     int Show(unsigned long text, unsigned long caption, unsigned long type) override {
         captions.push_back(static_cast<int>(caption));
@@ -55,6 +58,7 @@ public:
     bool answerYes = false;
     std::vector<int> texts;
     std::vector<int> captions;
+    std::vector<std::string> said;  // texts shown as they stand
 };
 
 // A group of computer golfers as an entry of the player lists.
