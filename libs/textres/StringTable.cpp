@@ -2119,6 +2119,7 @@ const StringEntry kStrings[] = {
     {32182, "It is left out of the lists."},
     {32183, "The game settings start again from the defaults."},
     {32184, "The golfer's statistics start again from nothing."},
+    {32185, "The notes for this course start again empty."},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

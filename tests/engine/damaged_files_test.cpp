@@ -17,6 +17,7 @@
 #include "engine/SeasonCommand.h"
 #include "engine/TBFile.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "libs/golfsim/play/SavedRound.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
@@ -145,6 +146,17 @@ TEST_F(DamagedFiles, EachKindIsNamedOnceSetAsideAndLeftOutOrReplacedByDefaults) 
              CGameSettings s;
              EXPECT_FALSE(s.LoadBackUp());
              EXPECT_FALSE(s.BackUpExists());
+         }},
+        {"round left halfway", "Data/Seasons/Spring.sav", "VOGS", "ends early", false,
+         [&] {
+             CGameSettings s;
+             EXPECT_FALSE(golfsim::play::LoadKeptGame(s, Path("Data/Seasons/Spring.sav").c_str()));
+         }},
+        {"computer golfer's ability", "Data/Ability/Drew.aia", "abc", "holds 3 bytes", false,
+         [&] {
+             PlayerReference r(PLAYERTYPE_HUMAN);
+             r.GetPlayer()->SetName("Drew");
+             EXPECT_TRUE(r.ChangeToComputer()) << "the golfer plays on with the built-in ability";
          }},
         {"golfer", "Players/Broken.plr", "VPLR\x02", "ends early", false,
          [&] {

@@ -329,7 +329,7 @@ int SeasonCommand::LoadMidRound() {
     const std::string path = season::MidRoundPath(folder, r->name.c_str());
     // Only a game of this season is taken.
     CGameSettings check;
-    if (!check.LoadFromFile(path.c_str(), true) || !check.IsSeasonGame() ||
+    if (!golfsim::play::LoadKeptGame(check, path.c_str()) || !check.IsSeasonGame() ||
         strcasecmp(check.TourName(), r->name.c_str()) != 0)
         return 0;
     if (!gs->LoadFromFile(path.c_str(), true)) return 0;

@@ -276,11 +276,17 @@ bool WritePlayerFile(const char* path, CPlayer& player) {
     });
 }
 
-bool ReadAbilityFile(const char* path, AIAbilityVal& ability) {
+bool ReadAbilityFile(const char* path, AIAbilityVal& ability, std::string* damage) {
+    if (damage) damage->clear();
     TBFile f;
     if (!path || !f.Open(path, "rb")) return false;
     AIAbilityVal v;
     if (f.Length() != static_cast<long>(sizeof v) || !ReadBlock(f, &v, sizeof v) || !ValidAbility(v)) {
+        if (damage && !f.Failed()) {
+            *damage = f.Length() != static_cast<long>(sizeof v)
+                          ? "it holds " + std::to_string(f.Length()) + " bytes, not " + std::to_string(sizeof v)
+                          : std::string("a measure in it is not a number");
+        }
         LogFile("ability file refused", path);
         return false;
     }
@@ -561,8 +567,11 @@ bool PlayerReference::ChangeToComputer() {
     auto* ai = static_cast<AIGolfer*>(p.get());
     AIAbilityVal values;
     std::string ability = golfsim::InstallPath((CString("Data\\Ability\\") + ai->GetName() + ".aia").c_str());
-    if (golfsim::IsSafeFileName(ai->GetName()) && golfsim::ReadAbilityFile(ability.c_str(), values))
+    std::string damage;
+    if (golfsim::IsSafeFileName(ai->GetName()) && golfsim::ReadAbilityFile(ability.c_str(), values, &damage))
         ai->GetAIAbility()->values.base.values = values;
+    // The golfer's next save writes the file again: a damaged one is kept aside first.
+    if (!damage.empty()) CErrorCommand().DamagedFile(ability.c_str(), damage.c_str());
     delete player;
     player = p.release();
     return true;

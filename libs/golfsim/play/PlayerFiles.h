@@ -53,8 +53,9 @@ struct FileDamage {
 // missing, short or damaged file.
 std::unique_ptr<CPlayer> ReadPlayerFile(const char* path, FileDamage* damage = nullptr);
 bool WritePlayerFile(const char* path, CPlayer& player);
-// ".aia": exactly one AIAbilityVal.
-bool ReadAbilityFile(const char* path, AIAbilityVal& ability);
+// ".aia": exactly one AIAbilityVal. damage (when given) says what is wrong
+// with a file that is there but refused.
+bool ReadAbilityFile(const char* path, AIAbilityVal& ability, std::string* damage = nullptr);
 bool WriteAbilityFile(const char* path, const AIAbilityVal& ability);
 // ".hal": the human ability block and the ability level (0..4).
 bool ReadHumanAbilityFile(const char* path, HumanAbilityBlock& block, int32_t& level);

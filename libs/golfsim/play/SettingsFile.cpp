@@ -346,6 +346,14 @@ bool LoadStored(CGameSettings& s, const char* path, unsigned long outcome) {
 
 }  // namespace
 
+namespace golfsim::play {
+
+bool LoadKeptGame(CGameSettings& settings, const char* path) {
+    return path && *path && LoadStored(settings, path, 0);
+}
+
+}  // namespace golfsim::play
+
 // The built-in defaults, then the stored ones when there are any. False when
 // a stored file exists but cannot be read (the built-in defaults stay).
 bool CGameSettings::LoadDefaultSettings() {
