@@ -108,15 +108,16 @@ void CGolfAppShell::Start() {
 
 void CGolfAppShell::ParseCommandLine(const char* commandLine) {
     CString line(commandLine ? commandLine : "");
-    // A start that goes straight into play may have nobody at the screen:
-    // damaged files found on the way are named in the log, not in a box.
-    struct HeldBoxes {
-        explicit HeldBoxes(bool hold) : held(hold) { CErrorCommand::HoldDamagedFileBoxes(hold); }
-        ~HeldBoxes() {
-            if (held) CErrorCommand::HoldDamagedFileBoxes(false);
+    // Damaged files found while starting are told in the platform's box, as
+    // the resume question is (the screens are not up yet); a start that goes
+    // straight into play may have nobody at the screen: the log names them.
+    struct StartBoxes {
+        explicit StartBoxes(bool quick) {
+            CErrorCommand::SetDamagedFileBoxes(quick ? CErrorCommand::kDamagedBoxHeld
+                                                     : CErrorCommand::kDamagedBoxPlatform);
         }
-        bool held;
-    } heldBoxes(line.Find("/QUICKSTART") >= 0 || line == "-startnet");
+        ~StartBoxes() { CErrorCommand::SetDamagedFileBoxes(CErrorCommand::kDamagedBoxScreen); }
+    } startBoxes(line.Find("/QUICKSTART") >= 0 || line == "-startnet");
     CSystemCommand system;
     if (CMachineSettings* ms = system.GetMachineSettings()) ms->LoadFromRegistry();
     CGameSettings* gs = system.GetGameSettings();

@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override {
         platform::SetMessageBoxHandler(nullptr);
-        CErrorCommand::HoldDamagedFileBoxes(false);
+        CErrorCommand::SetDamagedFileBoxes(CErrorCommand::kDamagedBoxScreen);
         CErrorCommand::ResetDamagedFiles();
         log.reset();
         TypedDebugStrings::GetInstance()->Init();
@@ -216,7 +216,7 @@ TEST_F(DamagedFiles, EachKindIsNamedOnceSetAsideAndLeftOutOrReplacedByDefaults) 
 // names the file, and the file is still set aside.
 TEST_F(DamagedFiles, HeldBoxesLeaveTheLogLine) {
     ASSERT_TRUE(WriteFile(Path("Save/Settings.def"), "garbage"));
-    CErrorCommand::HoldDamagedFileBoxes(true);
+    CErrorCommand::SetDamagedFileBoxes(CErrorCommand::kDamagedBoxHeld);
     CGameSettings s;
     EXPECT_FALSE(s.LoadDefaultSettings());
     EXPECT_TRUE(boxes.empty());

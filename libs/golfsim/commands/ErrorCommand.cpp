@@ -81,7 +81,7 @@ std::set<std::string>& ToldDamaged() {
     static std::set<std::string> told;
     return told;
 }
-bool holdDamagedBoxes = false;
+CErrorCommand::DamagedFileBoxes damagedBoxes = CErrorCommand::kDamagedBoxScreen;
 
 // A file's path as the player knows it: below the install folder when it
 // is there, with the program's separators.
@@ -218,7 +218,7 @@ bool CErrorCommand::IsCourseInfoValid(CourseInfoC* info, const char*, const char
     return installed && CCourseChecker().CourseExists(*installed);
 }
 
-void CErrorCommand::HoldDamagedFileBoxes(bool hold) { holdDamagedBoxes = hold; }
+void CErrorCommand::SetDamagedFileBoxes(DamagedFileBoxes how) { damagedBoxes = how; }
 
 void CErrorCommand::ResetDamagedFiles() { ToldDamaged().clear(); }
 
@@ -245,13 +245,17 @@ bool CErrorCommand::DamagedFile(const char* file, const char* reason, unsigned l
         TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "Damaged file %s (%s); it could not be set aside\n",
                                               shown.c_str(), why);
     }
-    if (holdDamagedBoxes) return setAside;
+    if (damagedBoxes == kDamagedBoxHeld) return setAside;
     CString text = setAside ? FormatString(kTextDamagedSetAside, {shown.c_str(), why, shownAside.c_str()})
                             : FormatString(kTextDamagedKept, {shown.c_str(), why});
     if (outcomeId && HasString(U(outcomeId))) {
         text += "\n\n";
         text += GetString(U(outcomeId));
     }
-    Show(static_cast<const char*>(text), kCaption, MB_OK);
+    if (damagedBoxes == kDamagedBoxPlatform) {
+        MB(static_cast<const char*>(text), U(kCaption), MB_OK);
+    } else {
+        Show(static_cast<const char*>(text), kCaption, MB_OK);
+    }
     return setAside;
 }
