@@ -110,7 +110,7 @@ TEST_F(DamagedFiles, EachKindIsNamedOnceSetAsideAndLeftOutOrReplacedByDefaults) 
         const char* label;
         const char* file;     // below the install folder
         std::string bytes;    // what is planted there
-        const char* reason;   // part of the reason given
+        const char* reason;   // words of the reason given
         bool kept;            // the loader goes on with it: a copy is set aside
         std::function<void()> load;  // loads as the program does, and checks what came of it
     };
