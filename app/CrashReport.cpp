@@ -334,6 +334,12 @@ int WriteExceptionReport(const platform::ExceptionInfo* info, const char* thread
         std::snprintf(text, sizeof text, "%s location %08lx caused an access violation.\r\n",
                       rec.parameters[0] ? "Write to" : "Read from", static_cast<unsigned long>(rec.parameters[1]));
         ReportLine(file, "%s", text);
+    } else if (rec.senderProcess > 0) {
+        // Not a fault: another process sent the signal.
+        char text[128];
+        std::snprintf(text, sizeof text, "Signal %s was sent by process %d.\r\n", platform::SignalName(rec.signal),
+                      rec.senderProcess);
+        ReportLine(file, "%s", text);
     }
     ReportLine(file, "\r\n");
     ReportLine(file, "Registers:\r\n");

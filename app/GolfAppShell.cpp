@@ -109,6 +109,16 @@ void CGolfAppShell::Start() {
 
 void CGolfAppShell::ParseCommandLine(const char* commandLine) {
     CString line(commandLine ? commandLine : "");
+    // Damaged files found while starting are told in the platform's box, as
+    // the resume question is (the screens are not up yet); a start that goes
+    // straight into play may have nobody at the screen: the log names them.
+    struct StartBoxes {
+        explicit StartBoxes(bool quick) {
+            CErrorCommand::SetDamagedFileBoxes(quick ? CErrorCommand::kDamagedBoxHeld
+                                                     : CErrorCommand::kDamagedBoxPlatform);
+        }
+        ~StartBoxes() { CErrorCommand::SetDamagedFileBoxes(CErrorCommand::kDamagedBoxScreen); }
+    } startBoxes(line.Find("/QUICKSTART") >= 0 || line == "-startnet");
     CSystemCommand system;
     if (CMachineSettings* ms = system.GetMachineSettings()) ms->LoadFromRegistry();
     CGameSettings* gs = system.GetGameSettings();

@@ -133,6 +133,23 @@ public:
     void ReInstall(const char* item, const char* file);
     void SelectAnotherCourse(const char* course);
 
+    // A file that is there but is not what it should be. One line in the
+    // debug log (level 1) names it and the reason, and the first time this
+    // run it is found damaged an OK box tells the player, with the outcome
+    // text after it when there is one (see SetDamagedFileBoxes). The
+    // file is set aside as "<file>.bad", replacing an older one: moved, or
+    // copied when keep is set (its loader goes on with what it could read
+    // and a later save writes over it). True when it was set aside.
+    bool DamagedFile(const char* file, const char* reason, unsigned long outcomeId = 0, bool keep = false);
+    // How DamagedFile tells the player: the program's own box (the default),
+    // the platform's box (at start-up, before the screens are up, as the
+    // start-up questions are asked), or the log line alone (a start from the
+    // command line straight into play, which a box must not hold up).
+    enum DamagedFileBoxes { kDamagedBoxScreen, kDamagedBoxPlatform, kDamagedBoxHeld };
+    static void SetDamagedFileBoxes(DamagedFileBoxes how);
+    // Forgets which files were told about (tests).
+    static void ResetDamagedFiles();
+
 private:
     int32_t value = 0;
 };

@@ -104,9 +104,11 @@ struct SeasonRecord {
     static constexpr uint32_t kMaxTournamentRounds = 8;
     static constexpr uint32_t kMaxName = 63;
     // Reads or writes a season file (program path); a malformed file is
-    // refused and leaves the record as it was. Writing goes to a scratch file
-    // that replaces the target only when complete.
-    bool Read(const char* file);
+    // refused and leaves the record as it was, and damage (when given) says
+    // what is wrong with it (left empty when the file could not be read at
+    // all). Writing goes to a scratch file that replaces the target only
+    // when complete.
+    bool Read(const char* file, std::string* damage = nullptr);
     bool Write(const char* file) const;
 };
 
@@ -275,6 +277,10 @@ namespace season {
 // component, not empty, at most kMaxSeasonName characters.
 constexpr size_t kMaxSeasonName = 35;
 bool IsFileName(const char* name);
+
+// True when the season file of that name in the folder reads; a damaged one
+// is named to the player and set aside, so that lists show only what loads.
+bool CheckFile(const char* folder, const char* name);
 
 // The season folder's program path of a season name (no check).
 std::string FilePath(const char* folder, const char* name);

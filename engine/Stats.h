@@ -2,6 +2,8 @@
 // Fractions are 0..1; rates are per hole unless said otherwise.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <vector>
 
@@ -241,8 +243,9 @@ public:
     // folder; any other relative name is refused.
     // Reads a course statistics file into the record. False,
     // with the record untouched, when there is no record or the file is
-    // missing or malformed.
-    bool Load(const char* file);
+    // missing or malformed; damage (when given) then says what is wrong
+    // with a file that is there (empty when it could not be read at all).
+    bool Load(const char* file, std::string* damage = nullptr);
     // Empties the statistics.
     void Clear();
     // Writes the record to a course statistics file (named as for Load); false

@@ -83,16 +83,23 @@ std::string NotesPath(const char* installDir, const char* courseFile) {
     return path + kNotesFolder + name;
 }
 
-LoadResult Load(const char* path, NotesBook* out) {
+LoadResult Load(const char* path, NotesBook* out, std::string* damage) {
+    if (damage) damage->clear();
     if (!path || !*path || !out) return LoadResult::Failed;
     if (!TBFile::Exist(path)) return LoadResult::Missing;
     TBFile file;
     if (!file.Open(path, "rb")) return LoadResult::Failed;
     long size = file.Length();
-    if (size < 0 || static_cast<unsigned long>(size) > kMaxFileSize) return LoadResult::Failed;
+    if (size < 0) return LoadResult::Failed;
+    if (static_cast<unsigned long>(size) > kMaxFileSize) {
+        if (damage) *damage = "it is larger than a notes file can be";
+        return LoadResult::Failed;
+    }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (size > 0 && file.Read(bytes.data(), static_cast<unsigned>(size)) != size) return LoadResult::Failed;
-    return Parse(bytes.data(), bytes.size(), out) ? LoadResult::Loaded : LoadResult::Failed;
+    if (Parse(bytes.data(), bytes.size(), out)) return LoadResult::Loaded;
+    if (damage) *damage = size < static_cast<long>(kTableSize) ? "it ends early" : "a text in it is out of place";
+    return LoadResult::Failed;
 }
 
 bool Save(const char* path, const NotesBook& book) {

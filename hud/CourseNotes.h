@@ -45,7 +45,9 @@ enum class LoadResult {
     Missing,  // no such file
     Failed,   // there, but unreadable or damaged
 };
-LoadResult Load(const char* path, NotesBook* out);
+// damage (when given) says what is wrong with a file that is there but
+// damaged; it stays empty when the file could not be read at all.
+LoadResult Load(const char* path, NotesBook* out, std::string* damage = nullptr);
 // Writes a scratch file beside the target, checks every write and renames it
 // over the target; false leaves the old file as it was.
 bool Save(const char* path, const NotesBook& book);

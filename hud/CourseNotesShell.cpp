@@ -238,11 +238,14 @@ std::string CourseNotesShell::GetNotesPath() const { return coursenotes::NotesPa
 bool CourseNotesShell::LoadNotes() {
     const std::string path = GetNotesPath();
     coursenotes::NotesBook loaded;
+    std::string damage;
     const coursenotes::LoadResult r =
-        path.empty() ? coursenotes::LoadResult::Failed : coursenotes::Load(path.c_str(), &loaded);
+        path.empty() ? coursenotes::LoadResult::Failed : coursenotes::Load(path.c_str(), &loaded, &damage);
     if (r != coursenotes::LoadResult::Loaded) {
-        // A file that is there but unreadable is never written over.
-        loadFailed = r == coursenotes::LoadResult::Failed;
+        // A file that is there but unreadable is never written over; a
+        // damaged one is named and set aside, and the notes start empty.
+        loadFailed = r == coursenotes::LoadResult::Failed &&
+                     (damage.empty() || !CErrorCommand().DamagedFile(path.c_str(), damage.c_str(), 32185));
         if (loadFailed)
             TypedDebugStrings::GetInstance()->Log(DEBUG_GUI, "Course notes %s could not be read; they are not saved over\n",
                                                   path.c_str());

@@ -39,7 +39,11 @@ struct ExceptionRecord {
     uintptr_t parameters[2] = {0, 0};
     int signal = 0;      // the POSIX signal and its si_code
     int signalCode = 0;
-    uintptr_t faultAddress = 0;  // si_addr
+    uintptr_t faultAddress = 0;  // si_addr; 0 for a sent signal
+    // A signal another process sent (kill, sigqueue: si_code <= 0) rather
+    // than a fault: the sender's process id. 0 for a fault and for a signal
+    // the process sent itself (raise, abort).
+    int senderProcess = 0;
 };
 
 // The processor context. On x86-64 the 64-bit registers fill the fields of
@@ -67,6 +71,9 @@ void InstallCrashHandler(CrashFilter filter);
 // The exception code for a fault signal and its si_code (0 when the signal
 // is not one of the five).
 uint32_t ExceptionCodeForSignal(int signal, int signalCode);
+
+// The name of one of the five fault signals ("SIGSEGV" ...); "a signal" for any other.
+const char* SignalName(int signal);
 
 // Copies size bytes from address; false, without faulting, when any byte of
 // the range cannot be read.

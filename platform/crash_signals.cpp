@@ -87,7 +87,11 @@ void BuildInfo(int sig, const siginfo_t* si, const void* ucv, platform::Exceptio
     *info = platform::ExceptionInfo{};
     info->record.signal = sig;
     info->record.signalCode = si ? si->si_code : 0;
-    info->record.faultAddress = si ? reinterpret_cast<uintptr_t>(si->si_addr) : 0;
+    // Only a fault has an address: a sent signal carries its sender in the
+    // same place.
+    const bool sent = !si || si->si_code <= 0;
+    info->record.faultAddress = !sent ? reinterpret_cast<uintptr_t>(si->si_addr) : 0;
+    if (sent && si && si->si_pid != getpid()) info->record.senderProcess = static_cast<int>(si->si_pid);
     bool write = false;
     FillContext(static_cast<const ucontext_t*>(ucv), &info->context, &write);
     uint32_t code = platform::ExceptionCodeForSignal(sig, info->record.signalCode);
@@ -98,8 +102,8 @@ void BuildInfo(int sig, const siginfo_t* si, const void* ucv, platform::Exceptio
         if (sp != 0 && addr + 65536 >= sp && addr <= sp + 4096) code = platform::kExceptionStackOverflow;
     }
     info->record.code = code;
-    if (code == platform::kExceptionAccessViolation || code == platform::kExceptionStackOverflow ||
-        code == platform::kExceptionInPageError) {
+    if (!sent && (code == platform::kExceptionAccessViolation || code == platform::kExceptionStackOverflow ||
+                  code == platform::kExceptionInPageError)) {
         info->record.parameterCount = 2;
         info->record.parameters[0] = write ? 1 : 0;
         info->record.parameters[1] = info->record.faultAddress;
@@ -291,6 +295,17 @@ void InstallCrashHandler(CrashFilter filter) {
     sigemptyset(&sa.sa_mask);
     for (int sig : kFaultSignals) sigaddset(&sa.sa_mask, sig);
     for (int sig : kFaultSignals) sigaction(sig, &sa, nullptr);
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGSEGV: return "SIGSEGV";
+        case SIGBUS: return "SIGBUS";
+        case SIGFPE: return "SIGFPE";
+        case SIGILL: return "SIGILL";
+        case SIGABRT: return "SIGABRT";
+        default: return "a signal";
+    }
 }
 
 uint32_t ExceptionCodeForSignal(int signal, int code) {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/BaseUtil.h"
+#include "engine/GolfCommand.h"
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
 #include "platform/file_names.h"
@@ -17,14 +19,15 @@ namespace abilityfiles {
 namespace {
 
 // The whole file, when it is exactly `size` bytes; Missing when it cannot be
-// opened.
-Read Slurp(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
+// opened. why says what is wrong with a file of another size.
+Read Slurp(const std::string& path, size_t size, std::vector<uint8_t>& bytes, std::string& why) {
     if (path.empty()) return Read::Missing;
     TBFile file;
     if (!file.Open((std::string(GetInstallDir()) + path).c_str(), "rb")) return Read::Missing;
     const long length = file.Length();
     if (length != static_cast<long>(size)) {
         file.Close();
+        why = "it holds " + std::to_string(length) + " bytes, not " + std::to_string(size);
         return Read::Refused;
     }
     bytes.resize(size);
@@ -61,18 +64,31 @@ bool ParseHuman(const uint8_t* data, size_t size, HumanAbilityBlock& block, int3
     return true;
 }
 
+// A damaged file is named and set aside before the golfer's next save
+// writes over it.
+Read Refuse(const std::string& path, const std::string& why) {
+    if (!why.empty()) CErrorCommand().DamagedFile((std::string(GetInstallDir()) + path).c_str(), why.c_str());
+    return Read::Refused;
+}
+
 Read LoadComputer(const std::string& path, AIAbilityVal& out) {
     std::vector<uint8_t> bytes;
-    Read r = Slurp(path, kComputerFileSize, bytes);
+    std::string why;
+    Read r = Slurp(path, kComputerFileSize, bytes, why);
+    if (r == Read::Refused) return Refuse(path, why);
     if (r != Read::Loaded) return r;
-    return ParseComputer(bytes.data(), bytes.size(), out) ? Read::Loaded : Read::Refused;
+    if (ParseComputer(bytes.data(), bytes.size(), out)) return Read::Loaded;
+    return Refuse(path, "a measure in it is out of range");
 }
 
 Read LoadHuman(const std::string& path, HumanAbilityBlock& block, int32_t& level) {
     std::vector<uint8_t> bytes;
-    Read r = Slurp(path, kHumanFileSize, bytes);
+    std::string why;
+    Read r = Slurp(path, kHumanFileSize, bytes, why);
+    if (r == Read::Refused) return Refuse(path, why);
     if (r != Read::Loaded) return r;
-    return ParseHuman(bytes.data(), bytes.size(), block, level) ? Read::Loaded : Read::Refused;
+    if (ParseHuman(bytes.data(), bytes.size(), block, level)) return Read::Loaded;
+    return Refuse(path, "its ability level is out of range");
 }
 
 }  // namespace abilityfiles

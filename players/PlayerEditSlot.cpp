@@ -98,11 +98,20 @@ PlayerEditSlot& PlayerEditSlot::Open(PlayerReference* golfer, int number, bool c
         ref->CreatePlayer(PLAYERTYPE_CAREER);
     } else {
         TBFile file;
-        bool loaded = file.Open(InstallFile(kTemplateFile).c_str(), "rb") && ref->Load(file);
+        const std::string path = InstallFile(kTemplateFile);
+        const bool opened = file.Open(path.c_str(), "rb");
+        bool loaded = opened && ref->Load(file);
+        const bool readFailed = file.Failed();
         file.Close();
-        // The template is a person's golfer; anything else is refused.
-        if (!loaded || !ref->GetPlayer() || ref->GetPlayer()->GetPlayerType() != PLAYERTYPE_HUMAN)
+        // The template is a person's golfer; anything else is refused. A
+        // damaged one is named and set aside before this golfer's save
+        // writes a new one.
+        if (!loaded || !ref->GetPlayer() || ref->GetPlayer()->GetPlayerType() != PLAYERTYPE_HUMAN) {
+            if (opened && !readFailed)
+                CErrorCommand().DamagedFile(path.c_str(),
+                                            loaded ? "it is not a person's golfer" : "its golfer record is damaged");
             ref->CreatePlayer(PLAYERTYPE_HUMAN);
+        }
     }
     if (CPlayer* p = ref->GetPlayer()) {
         p->SetName("");

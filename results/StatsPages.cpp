@@ -699,7 +699,8 @@ void SeasonTab::FillSeasonList() {
         std::string name(found.cFileName);
         const size_t at = name.find(".gsf");
         if (at != std::string::npos) name.resize(at);
-        if (!name.empty()) seasonList->AddString(name.c_str());
+        // Only seasons that load are listed; a damaged file is named and set aside.
+        if (!name.empty() && season::CheckFile(folder, name.c_str())) seasonList->AddString(name.c_str());
     } while (FindNextFileA(find, &found));
     FindClose(find);
     seasonList->SetSelection(0, true);

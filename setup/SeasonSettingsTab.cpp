@@ -108,19 +108,25 @@ void CSeasonSettingsTab::FillSeasonList() {
     pattern.Format("%s\\*.gsf", static_cast<const char*>(folder));
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA(pattern, &found);
-    if (find == INVALID_HANDLE_VALUE) {
+    int listed = 0;
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            std::string name = found.cFileName;
+            const size_t ext = name.find(".gsf");
+            if (ext != std::string::npos) name.resize(ext);
+            // Only seasons that load are listed; a damaged file is named and set aside.
+            if (!season::CheckFile(folder, name.c_str())) continue;
+            list->AddString(name.c_str());
+            ++listed;
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    if (listed == 0) {
         for (Button b : {kEditButton, kDeleteButton, kResetButton}) buttons[b]->DisableWithState(BUTTONSTATE_UP);
         ShowSeasonDetails();
         return;
     }
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        std::string name = found.cFileName;
-        const size_t ext = name.find(".gsf");
-        if (ext != std::string::npos) name.resize(ext);
-        list->AddString(name.c_str());
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
     for (Button b : {kEditButton, kDeleteButton, kResetButton}) buttons[b]->EnableWithState(BUTTONSTATE_UP);
     if (list->GetSelection(0) < 0) list->SetSelection(0, true);
     ShowSeasonDetails();

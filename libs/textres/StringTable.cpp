@@ -2117,6 +2117,12 @@ const StringEntry kStrings[] = {
     {32120, "Your options could not be saved. Please check that the disk has room and is not write-protected, then press OK again, or Cancel to keep the options you had."},
     {32150, "A name cannot be \".\" or \"..\", and cannot contain \\, /, : or control characters: the file would not stay in its folder. Please type another name."},
     {32151, "The ability files of \"%s\" could not be renamed, so the golfer keeps the name \"%s\"."},
+    {32180, "The file \"%s\" is damaged (%s). It was set aside as \"%s\"."},
+    {32181, "The file \"%s\" is damaged (%s). It could not be set aside."},
+    {32182, "It is left out of the lists."},
+    {32183, "The game settings start again from the defaults."},
+    {32184, "The golfer's statistics start again from nothing."},
+    {32185, "The notes for this course start again empty."},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

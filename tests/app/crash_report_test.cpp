@@ -431,6 +431,9 @@ NO_CHECKS void DivideByZero() {
 
 void Abort() { std::abort(); }
 
+// A signal sent with kill(), from this process itself: not a fault, and no sender to name.
+void SendSegvToSelf() { kill(getpid(), SIGSEGV); }
+
 volatile int recursionLimit = INT_MAX;
 
 NO_CHECKS int Recurse(int depth) {
@@ -471,15 +474,7 @@ protected:
     int Run(void (*crash)(), bool secret = false, bool reportFirst = false) {
         pid_t pid = fork();
         if (pid == 0) {
-            rlimit none{0, 0};
-            setrlimit(RLIMIT_CORE, &none);
-            setenv("VO_REGISTRY_MACHINE", dir.File("machine.txt").c_str(), 1);
-            setenv("VO_REGISTRY_USER", dir.File("user.txt").c_str(), 1);
-            platform::ReloadRegistry();
-            platform::SetExecutablePath(dir.File("Bin/VO2003"));
-            SetInstallDir();
-            ReportInProgress = 0;
-            InstallCrashReport();
+            SetUpChild();
             if (secret) AddReportSecret(kSecret, 31);
             if (reportFirst) {
                 platform::ExceptionInfo info;
@@ -492,6 +487,40 @@ protected:
         int status = 0;
         if (waitpid(pid, &status, 0) != pid) return -1;
         return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+
+    // Forks a child that installs the report and waits; this process then
+    // sends it the signal. Returns the signal that ended it.
+    int RunAndSend(int signal) {
+        int ready[2];
+        if (pipe(ready) != 0) return -1;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            SetUpChild();
+            if (write(ready[1], "r", 1) != 1) _exit(98);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char c = 0;
+        const bool started = read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+        if (started) kill(pid, signal);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+
+    void SetUpChild() {
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        setenv("VO_REGISTRY_MACHINE", dir.File("machine.txt").c_str(), 1);
+        setenv("VO_REGISTRY_USER", dir.File("user.txt").c_str(), 1);
+        platform::ReloadRegistry();
+        platform::SetExecutablePath(dir.File("Bin/VO2003"));
+        SetInstallDir();
+        ReportInProgress = 0;
+        InstallCrashReport();
     }
 
     std::string Report() { return ReadFile(dir.File("Bin/errorlog.txt")); }
@@ -520,6 +549,7 @@ const CrashCase kCrashCases[] = {
     {"integer divide by zero", &DivideByZero, SIGFPE, "an Integer Divide by Zero", nullptr, nullptr, false, false},
     {"abort", &Abort, SIGABRT, "Unknown exception type", "", nullptr, false, false},
     {"stack overflow", &OverflowStack, SIGSEGV, "a Stack Overflow", nullptr, nullptr, false, true},
+    {"SIGSEGV sent by itself", &SendSegvToSelf, SIGSEGV, "an Access Violation", "", nullptr, false, false},
 };
 
 TEST_F(CrashingChild, EachFaultLeavesACompleteReport) {
@@ -594,6 +624,27 @@ TEST_F(CrashingChild, EachFaultLeavesACompleteReport) {
         EXPECT_TRUE(sawProgram);
         EXPECT_GT(modules, 1u);
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    }
+}
+
+// A signal from another process has no fault address: the report names
+// the sender where a fault's location line would be.
+TEST_F(CrashingChild, SignalSentByAnotherProcessNamesTheSender) {
+    for (int signal : {SIGSEGV, SIGBUS}) {
+        SCOPED_TRACE(signal);
+        std::remove(dir.File("Bin/errorlog.txt").c_str());
+        ASSERT_EQ(RunAndSend(signal), signal);
+        const std::string text = Report();
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find(" location "), std::string::npos) << text.substr(0, 600);
+        std::vector<std::string> lines = Lines(text.substr(8));
+        ASSERT_GT(lines.size(), 8u);
+        const std::string expected = std::string("Signal ") + (signal == SIGSEGV ? "SIGSEGV" : "SIGBUS") +
+                                     " was sent by process " + std::to_string(getpid()) + ".";
+        EXPECT_EQ(lines[6], expected);
+        EXPECT_EQ(lines[7], "");
+        EXPECT_EQ(lines[8], "Registers:");
+        EXPECT_EQ(CountOf(text, " was sent by process "), 1);
     }
 }
 

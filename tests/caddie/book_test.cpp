@@ -169,20 +169,46 @@ TEST_F(CaddieBook, CloseAsksOnceAndNoWritesNothing) {
     EXPECT_EQ(testing_support::ReadFile(NotesFile()), before);
 }
 
-// A notes file that is there but damaged is never written over: the save
-// fails, the book says so and stays open.
-TEST_F(CaddieBook, DamagedFileIsKeptAndTheBookStaysOpen) {
-    ASSERT_TRUE(testing_support::WriteFile(NotesFile(), std::string("\x05\0\0\0garbage", 11)));
-    const std::string before = testing_support::ReadFile(NotesFile());
-    Open();
-    EXPECT_TRUE(notes->IsLoadFailed());
-    Type("Important");
-    answer = IDYES;
-    EXPECT_FALSE(book->CloseBook());
-    ASSERT_EQ(asked.size(), 2u) << "the question, then the failure";
-    EXPECT_FALSE(Closed());
-    EXPECT_TRUE(notes->IsNotesChanged());
-    EXPECT_EQ(testing_support::ReadFile(NotesFile()), before);
+// A notes file that is there but damaged is named and set aside as ".bad";
+// the notes start empty and the player's notes are saved. When it cannot be
+// set aside it is never written over: the save fails, the book says so and
+// stays open.
+TEST_F(CaddieBook, DamagedFileIsSetAsideOrKeptAndTheBookStaysOpen) {
+    const std::string damaged("\x05\0\0\0garbage", 11);
+    for (bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "cannot be set aside" : "set aside");
+        CErrorCommand::ResetDamagedFiles();
+        asked.clear();
+        ASSERT_TRUE(testing_support::WriteFile(NotesFile(), damaged));
+        const std::string aside = NotesFile() + ".bad";
+        if (blocked) {
+            std::remove(aside.c_str());
+            ASSERT_TRUE(CreateDirectoryA(aside.c_str(), nullptr));
+            ASSERT_TRUE(testing_support::WriteFile(aside + "/x", "x"));
+        }
+        Open();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("Heathfield.crs\" is damaged (it ends early)"), std::string::npos)
+            << asked[0];
+        EXPECT_EQ(notes->IsLoadFailed(), blocked);
+        Type("Important");
+        answer = IDYES;
+        if (blocked) {
+            EXPECT_FALSE(book->CloseBook());
+            ASSERT_EQ(asked.size(), 3u) << "the damage, the question, then the failure";
+            EXPECT_FALSE(Closed());
+            EXPECT_TRUE(notes->IsNotesChanged());
+            EXPECT_EQ(testing_support::ReadFile(NotesFile()), damaged);
+        } else {
+            EXPECT_EQ(testing_support::ReadFile(aside), damaged);
+            EXPECT_TRUE(book->CloseBook());
+            coursenotes::NotesBook onDisk;
+            ASSERT_EQ(coursenotes::Load(NotesFile().c_str(), &onDisk), coursenotes::LoadResult::Loaded);
+            EXPECT_EQ(onDisk.notes[0], "Important");
+        }
+        app.RemoveChild(book);
+        book = nullptr;
+    }
 }
 
 TEST_F(CaddieBook, NoFileStartsEmptyAndTheFirstSaveWritesAll36) {

@@ -222,12 +222,19 @@ TEST_F(CourseStatsFile, MalformedFilesAreRefusedAndTheRecordKept) {
         record.yards = 1234;
         CourseStats stats(&record);
         std::string path = Write(Sample(), c.magic, c.version, c.fieldDelta, c.truncate, c.trailing);
-        EXPECT_FALSE(stats.Load(path.c_str())) << c.what;
+        std::string damage;
+        EXPECT_FALSE(stats.Load(path.c_str(), &damage)) << c.what;
+        EXPECT_FALSE(damage.empty()) << c.what << ": the damage is said";
         EXPECT_EQ(record.yards, 1234) << c.what;
     }
     CourseStatsData record{};
     CourseStats stats(&record);
-    EXPECT_FALSE(stats.Load(dir.File("none.sta").c_str()));
+    std::string damage = "x";
+    EXPECT_FALSE(stats.Load(dir.File("none.sta").c_str(), &damage));
+    EXPECT_EQ(damage, "") << "a missing file is not damaged";
+    ASSERT_TRUE(testing_support::WriteFile(dir.File("empty.sta"), ""));
+    EXPECT_FALSE(stats.Load(dir.File("empty.sta").c_str(), &damage));
+    EXPECT_EQ(damage, "it is empty") << "what a kill during a save left";
     CourseStats noRecord(nullptr);
     EXPECT_FALSE(noRecord.Load(Write(Sample()).c_str()));
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/Formats.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
@@ -521,6 +523,35 @@ TEST(HoleScoreValue, EachFormatScoresAHoleItsOwnWay) {
 // per finished round, nothing from a round left unfinished, nothing at all
 // before the first round. A golfer holing out in one scores 1 (a birdie or
 // better), one who picks up scores 10 (an "other").
+// A statistics file left empty (a kill during its save) is named and set
+// aside before the round's figures start a new one.
+TEST_F(RoundStats, ADamagedFileIsSetAsideBeforeTheRoundIsWritten) {
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHandler([&](const char* text, const char*, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    CErrorCommand::ResetDamagedFiles();
+    testsupport::LoadDemoCourse(kernel, settings);
+    CourseInfoC* info = kernel.CourseManager()->GetCourseInfo(0);
+    ASSERT_NE(info, nullptr);
+    const GUID guid = info->GetGuid();
+    char name[64] = {};
+    const std::string sta = dir.path() + "/" + info->GetGUIDFile(name, "sta");
+    ASSERT_TRUE(testing_support::WriteFile(sta, ""));
+    settings->GimmieDistance(36);
+    Start(1, {"Moreau", "Okafor"}, 1, 1);
+    settings->CourseGuid(guid);
+    PlayFixedHole({0});
+    ASSERT_EQ(game.EndGame(), 1);
+    platform::SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(".sta\" is damaged (it is empty)"), std::string::npos) << boxes[0];
+    EXPECT_EQ(testing_support::ReadFile(sta + ".bad"), "");
+    EXPECT_TRUE(std::filesystem::exists(sta + ".bad"));
+    EXPECT_EQ(CourseCounts().rounds, 2) << "the round's figures start a new file";
+}
+
 TEST_F(RoundStats, CoursePageCountsFinishedRoundsOnly) {
     struct Round {
         int last;                             // the round plays holes 1..last

@@ -545,7 +545,7 @@ TEST_F(CareerScreens, ListShowsOnlyGolfersWhoseFilesCarryTheirName) {
     write("Seventeen_Chars_A.plr", "Seventeen_Chars_A");
     write("Eighteen_Chars_AB.plr", "Eighteen_Chars_AB");
     write("Eighteen__Chars_AB.plr", "Eighteen__Chars_AB");
-    write("Impostor.plr", "..");  // a crafted name: never listed, never deleted by
+    write("Impostor.plr", "..");  // a crafted name: never listed, never deleted (set aside as damaged)
     write("Bob.PLR", "Bob");
     auto* s = new CareerModeShell(&app);
     app.AddChildAndStart(s);
@@ -569,7 +569,7 @@ TEST_F(CareerScreens, ListShowsOnlyGolfersWhoseFilesCarryTheirName) {
     EXPECT_FALSE(fs::exists(root + "/Data/Career/Ann.plr"));
     EXPECT_FALSE(fs::exists(root + "/Data/Career/Ann"));
     EXPECT_TRUE(fs::exists(root + "/Data/Career/Amateur.gcf"));
-    EXPECT_TRUE(fs::exists(root + "/Data/Career/Impostor.plr"));
+    EXPECT_TRUE(fs::exists(root + "/Data/Career/Impostor.plr.bad"));
     EXPECT_EQ(s->GetRowCount(), 2);
 
     // Load twice: the golfer joins the selected players once.

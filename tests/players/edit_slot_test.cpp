@@ -7,6 +7,7 @@
 
 #include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
@@ -151,6 +152,24 @@ TEST_F(EditSlotTest, TemplateSaveCutShortKeepsTheOldTemplate) {
     EXPECT_TRUE(Exists("Players/Failed.plr"));
     EXPECT_EQ(old, testing_support::ReadFile(templateFile));
     EXPECT_TRUE(boxes.empty()) << "the golfer was saved: nothing to tell";
+}
+
+// A damaged template is named and set aside; the new golfer starts from the
+// built-in values.
+TEST_F(EditSlotTest, DamagedTemplateIsNamedAndSetAside) {
+    CErrorCommand::ResetDamagedFiles();
+    ASSERT_TRUE(testing_support::WriteFile(Path("Players/Defaults"), std::string("VPLR\x02\0", 6)));
+    PlayerEditSlot slot;
+    slot.Open(nullptr, 0, false);
+    CPlayer* p = slot.GetPlayer()->GetPlayer();
+    EXPECT_EQ(p->GetPlayerType(), PLAYERTYPE_HUMAN);
+    EXPECT_STREQ(p->GetName(), "");
+    slot.Cancel();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("\"Players\\Defaults\" is damaged (its golfer record is damaged)"), std::string::npos)
+        << boxes[0];
+    EXPECT_FALSE(Exists("Players/Defaults"));
+    EXPECT_EQ(testing_support::ReadFile(Path("Players/Defaults.bad")), std::string("VPLR\x02\0", 6));
 }
 
 TEST_F(EditSlotTest, CancelledOrCareerNewGolfersLeaveNoListEntryOrTemplate) {

@@ -322,6 +322,11 @@ TEST_F(EditorTest, SwitchToComputerLoadsTheAbilityFileOrTheLevelDefaults) {
         }
         EXPECT_FALSE(s->GetAbilityCreator()->HasChanged(expected.GetAbility()));
         EXPECT_EQ(golfer->GetHandicap(), golfer->GetCalHandicap());
+        // A damaged file is set aside before a save writes over it.
+        const bool damaged = !c.file.empty() && !c.loaded;
+        EXPECT_EQ(std::filesystem::exists(root + "/Data/Ability/Alex.aia.bad"), damaged);
+        EXPECT_EQ(std::filesystem::exists(root + "/Data/Ability/Alex.aia"), !c.file.empty() && !damaged);
+        std::filesystem::remove(root + "/Data/Ability/Alex.aia.bad");
         s->GotoState(29001);
         s->Update();
         app.RemoveAllChildren();
@@ -365,6 +370,8 @@ TEST_F(EditorTest, SwitchToHumanTakesOnlyAWholeHumanAbilityFile) {
         EXPECT_TRUE(s->GetTabButton(2)->IsDisabled());
         EXPECT_EQ(std::memcmp(human->GetAbilityBlock(), &block, sizeof block) == 0, c.loaded);
         EXPECT_EQ(human->GetAbilityLevel(true), c.loaded ? 3 : levelBefore);
+        EXPECT_EQ(std::filesystem::exists(root + "/Data/Ability/Hartley.hal.bad"), !c.loaded);
+        std::filesystem::remove(root + "/Data/Ability/Hartley.hal.bad");
         s->GotoState(29001);
         s->Update();
         app.RemoveAllChildren();

@@ -268,6 +268,9 @@ TEST_F(FilesTest, DamagedPlayerFilesAreRefused) {
         CPlayer* before = r.GetPlayer();
         EXPECT_FALSE(r.LoadFile("Players\\Damaged.plr"));
         EXPECT_EQ(before, r.GetPlayer()) << "a refused file leaves the golfer alone";
+        EXPECT_FALSE(TBFile::Exist(path.c_str())) << "it is set aside";
+        EXPECT_EQ(ReadFile(path + ".bad"), bytes);
+        ASSERT_TRUE(WriteFile(path, bytes));
         TBFile f;
         ASSERT_TRUE(f.Open(path.c_str(), "rb"));
         EXPECT_FALSE(r.Load(f) && f.Tell() == f.Length());

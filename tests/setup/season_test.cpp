@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/SeasonCommand.h"
+#include "engine/TBFile.h"
 #include "engine/TextRes.h"
 #include "platform/locale.h"
 #include "setup/SeasonEventRules.h"
@@ -440,18 +441,32 @@ TEST_F(SeasonPage, AFailedSaveIsReportedAndTheDetailsShowTheFile) {
     }
 }
 
-TEST_F(SeasonPage, AnUnreadableSeasonIsReportedAndChangesNothing) {
+// A damaged season file is named once, set aside and not listed; the
+// seasons that load are. One damaged after it was listed is named when it is
+// chosen, and changes nothing.
+TEST_F(SeasonPage, ADamagedSeasonIsNamedSetAsideAndNotListed) {
+    CErrorCommand::ResetDamagedFiles();
+    MakeSeason("Spring", {4});
     std::ofstream(dir.File("Data/Seasons/Broken.gsf"), std::ios::binary) << "not a season";
     CSeasonSettingsTab* page = OpenPage();
-    EXPECT_EQ(std::vector<std::string>{"Broken"}, Rows(page));
-    EXPECT_EQ("", Line(page, CSeasonSettingsTab::kTournamentLine));
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(std::vector<std::string>{"Spring"}, Rows(page));
+    EXPECT_NE(std::string::npos, Line(page, CSeasonSettingsTab::kTournamentLine).find("Event 3"));
+    ASSERT_EQ(1u, boxes.words.size());
+    EXPECT_NE(std::string::npos, boxes.words[0].find("Broken.gsf\" is damaged (it is not a season file)"))
+        << boxes.words[0];
+    EXPECT_NE(std::string::npos, boxes.words[0].find("Broken.gsf.bad")) << boxes.words[0];
+    EXPECT_FALSE(Exists(dir.File("Data/Seasons/Broken.gsf")));
+    EXPECT_EQ("not a season", testing_support::ReadFile(dir.File("Data/Seasons/Broken.gsf.bad")));
+    Shot("season_page_damaged_file.png");
+
+    std::ofstream(dir.File("Data/Seasons/Spring.gsf"), std::ios::binary | std::ios::trunc) << "damaged later";
     Send(page, CSeasonSettingsTab::kEdit);
     EXPECT_EQ(24419, boxes.texts.back());
     EXPECT_NE(APPSHELL_SEASON_EXISTING, screen->GetResult());
-    boxes.answerYes = true;
-    Send(page, CSeasonSettingsTab::kDelete);
-    EXPECT_EQ(24419, boxes.texts.back());
-    EXPECT_TRUE(Exists(dir.File("Data/Seasons/Broken.gsf")));
+    ASSERT_EQ(2u, boxes.words.size());
+    EXPECT_NE(std::string::npos, boxes.words[1].find("Spring.gsf\" is damaged")) << boxes.words[1];
+    EXPECT_EQ("damaged later", testing_support::ReadFile(dir.File("Data/Seasons/Spring.gsf.bad")));
 }
 
 }  // namespace

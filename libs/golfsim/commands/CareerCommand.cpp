@@ -15,6 +15,7 @@
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/career/CareerFile.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "libs/golfsim/play/SavedRound.h"
 
 namespace career = golfsim::career;
 
@@ -159,7 +160,10 @@ int CareerCommand::AddEventsFromFile(const char* name) {
 int CareerCommand::LoadMidRound() {
     CGameSettings* gs = Settings();
     if (!IsSavedMidRound() || !gs) return 0;
-    if (!gs->LoadFromFile(career::MidRoundPath(career::LoadedPath()).c_str(), true)) return 0;
+    const std::string path = career::MidRoundPath(career::LoadedPath());
+    CGameSettings check;
+    if (!golfsim::play::LoadKeptGame(check, path.c_str())) return 0;
+    if (!gs->LoadFromFile(path.c_str(), true)) return 0;
     career::Loaded().midRound = false;
     return 1;
 }

@@ -1,9 +1,12 @@
 // Error and message boxes of the engine, file and registry checks.
+#include <cstdio>
+#include <set>
 #include <string>
 
 #include "engine/BaseUtil.h"
 #include "engine/Course.h"
 #include "engine/CourseManager.h"
+#include "engine/DebugLog.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
@@ -25,6 +28,8 @@ constexpr UINT kTextInsertMedia = 24816;
 constexpr UINT kTextBadFileName = 24817;
 constexpr UINT kTextFileMissing = 24818;
 constexpr unsigned long kTextReallyQuit = 24819;
+constexpr UINT kTextDamagedSetAside = 32180;
+constexpr UINT kTextDamagedKept = 32181;
 
 CMessageManager* Messages(CGolfKernel* kernel) { return kernel ? kernel->GetMessageManager() : nullptr; }
 
@@ -69,6 +74,25 @@ bool ResolveFile(const char* path, std::string& file) {
     if (folder.empty()) return false;
     file = folder + p;
     return true;
+}
+
+// Damaged files told about this run (by their path on disk), and whether
+// their boxes are held back.
+std::set<std::string>& ToldDamaged() {
+    static std::set<std::string> told;
+    return told;
+}
+CErrorCommand::DamagedFileBoxes damagedBoxes = CErrorCommand::kDamagedBoxScreen;
+
+// A file's path as the player knows it: below the install folder when it
+// is there, with the program's separators.
+std::string ShownPath(const std::string& posix) {
+    std::string shown = posix;
+    const std::string folder = GetInstallDir();
+    if (!folder.empty() && shown.compare(0, folder.size(), folder) == 0) shown.erase(0, folder.size());
+    for (char& c : shown)
+        if (c == '/') c = '\\';
+    return shown;
 }
 
 }  // namespace
@@ -200,4 +224,46 @@ bool CErrorCommand::IsCourseInfoValid(CourseInfoC* info, const char*, const char
     if (!info || !courses) return false;
     CourseInfoC* installed = courses->FindCourse(info->GetGuid());
     return installed && CCourseChecker().CourseExists(*installed);
+}
+
+void CErrorCommand::SetDamagedFileBoxes(DamagedFileBoxes how) { damagedBoxes = how; }
+
+void CErrorCommand::ResetDamagedFiles() { ToldDamaged().clear(); }
+
+bool CErrorCommand::DamagedFile(const char* file, const char* reason, unsigned long outcomeId, bool keep) {
+    if (!file || !*file) return false;
+    const std::string from = platform::ToPosixPath(file);
+    const std::string aside = platform::ToPosixPath(std::string(file) + ".bad");
+    const bool first = ToldDamaged().insert(from).second;
+    bool setAside;
+    if (keep) {
+        setAside = CopyFileA(from.c_str(), aside.c_str(), FALSE) != FALSE;
+    } else {
+        setAside = std::rename(from.c_str(), aside.c_str()) == 0;
+    }
+    if (!first) return setAside;
+
+    const std::string shown = ShownPath(from);
+    const std::string shownAside = ShownPath(aside);
+    const char* why = reason && *reason ? reason : "unknown";
+    if (setAside) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "Damaged file %s (%s); %s as %s\n", shown.c_str(), why,
+                                              keep ? "copied" : "set aside", shownAside.c_str());
+    } else {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "Damaged file %s (%s); it could not be set aside\n",
+                                              shown.c_str(), why);
+    }
+    if (damagedBoxes == kDamagedBoxHeld) return setAside;
+    CString text = setAside ? FormatString(kTextDamagedSetAside, {shown.c_str(), why, shownAside.c_str()})
+                            : FormatString(kTextDamagedKept, {shown.c_str(), why});
+    if (outcomeId && HasString(U(outcomeId))) {
+        text += "\n\n";
+        text += GetString(U(outcomeId));
+    }
+    if (damagedBoxes == kDamagedBoxPlatform) {
+        MB(static_cast<const char*>(text), U(kCaption), MB_OK);
+    } else {
+        Show(static_cast<const char*>(text), kCaption, MB_OK);
+    }
+    return setAside;
 }

@@ -143,7 +143,12 @@ int SeasonCommand::LoadFromFile(const char* name) {
     CString folder;
     InstallDir(folder);
     auto loaded = std::make_shared<SeasonRecord>();
-    if (!loaded->Read(season::FilePath(folder, name).c_str())) return 0;
+    const std::string path = season::FilePath(folder, name);
+    std::string damage;
+    if (!loaded->Read(path.c_str(), &damage)) {
+        if (!damage.empty()) CErrorCommand().DamagedFile(path.c_str(), damage.c_str());
+        return 0;
+    }
     // The file's name is the season's name.
     loaded->name = name;
     record.reset();
@@ -159,7 +164,12 @@ int SeasonCommand::MergeFromFile(const char* name) {
     CString folder;
     InstallDir(folder);
     SeasonRecord other;
-    if (!other.Read(season::FilePath(folder, name).c_str())) return 0;
+    const std::string path = season::FilePath(folder, name);
+    std::string damage;
+    if (!other.Read(path.c_str(), &damage)) {
+        if (!damage.empty()) CErrorCommand().DamagedFile(path.c_str(), damage.c_str());
+        return 0;
+    }
     if (r->tournaments.size() + other.tournaments.size() > Rec::kMaxTournaments) return 0;
     for (Rec::Tournament t : other.tournaments) {
         for (int32_t& id : t.rounds) {
@@ -323,7 +333,7 @@ int SeasonCommand::LoadMidRound() {
     const std::string path = season::MidRoundPath(folder, r->name.c_str());
     // Only a game of this season is taken.
     CGameSettings check;
-    if (!check.LoadFromFile(path.c_str(), true) || !check.IsSeasonGame() ||
+    if (!golfsim::play::LoadKeptGame(check, path.c_str()) || !check.IsSeasonGame() ||
         strcasecmp(check.TourName(), r->name.c_str()) != 0)
         return 0;
     if (!gs->LoadFromFile(path.c_str(), true)) return 0;

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/BaseUtil.h"
 #include "engine/Course.h"
 #include "engine/CourseData.h"
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/DebugLog.h"
 #include "engine/GolfBall.h"
+#include "engine/GolfCommand.h"
 #include "engine/Stats.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
@@ -54,7 +56,14 @@ void RecordCourseStatsFile(const coursestore::CourseDef& course, const GUID& gui
     if (!file || !*file) return;
     CourseStatsData data{};
     CourseStats stats(&data);
-    if (!stats.Load(file)) stats.Clear();
+    std::string damage;
+    if (!stats.Load(file, &damage)) {
+        // A damaged file is kept aside, not written over unseen.
+        const bool absolute = file[0] == '/' || file[0] == '\\';
+        const std::string path = absolute ? std::string(file) : std::string(GetInstallDir()) + file;
+        if (!damage.empty()) CErrorCommand().DamagedFile(path.c_str(), damage.c_str());
+        stats.Clear();
+    }
     for (const HoleResult& h : holes) stats.RecordHole(h);
     for (int strokes : rounds) stats.RecordRound(strokes);
     int par = 0;

@@ -12,6 +12,7 @@
 
 #include "engine/BaseUtil.h"
 #include "engine/DebugLog.h"
+#include "engine/GolfCommand.h"
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
 #include "libs/golfsim/career/CareerTrophies.h"
@@ -132,20 +133,38 @@ std::unique_ptr<CPlayer> CopyPlayer(const CPlayer& player) {
 
 namespace {
 
-// Header and record at the file's offset.
-std::unique_ptr<CPlayer> ReadRecord(TBFile& f) {
+// Header and record at the file's offset; why (when given) says what is
+// wrong with a refused one.
+std::unique_ptr<CPlayer> ReadRecord(TBFile& f, std::string* why = nullptr) {
+    std::string unused;
+    std::string& reason = why ? *why : unused;
     uint32_t magic = 0, length = 0;
     uint16_t version = 0;
     uint8_t kind = 0;
-    if (!ReadBlock(f, &magic, 4) || magic != kPlayerFileMagic) return nullptr;
-    if (!ReadBlock(f, &version, 2) || version < 1 || version > kPlayerFileVersion) return nullptr;
+    reason = "it ends early";
+    if (!ReadBlock(f, &magic, 4)) return nullptr;
+    if (magic != kPlayerFileMagic) {
+        reason = "it is not a golfer file";
+        return nullptr;
+    }
+    if (!ReadBlock(f, &version, 2)) return nullptr;
+    if (version < 1 || version > kPlayerFileVersion) {
+        reason = "its version " + std::to_string(version) + " is not one this program reads";
+        return nullptr;
+    }
     if (!ReadBlock(f, &kind, 1) || !ReadBlock(f, &length, 4)) return nullptr;
     if (length > static_cast<unsigned long>(Remaining(f))) return nullptr;
     std::unique_ptr<CPlayer> p = NewPlayer(kind);
-    if (!p) return nullptr;
+    if (!p) {
+        reason = "its golfer kind " + std::to_string(kind) + " is not known";
+        return nullptr;
+    }
     long start = f.Tell();
-    if (!p->ReadPlayer(f, version)) return nullptr;
-    if (f.Tell() - start != static_cast<long>(length)) return nullptr;
+    if (!p->ReadPlayer(f, version) || f.Tell() - start != static_cast<long>(length)) {
+        reason = "its golfer record is damaged";
+        return nullptr;
+    }
+    reason.clear();
     return p;
 }
 
@@ -209,11 +228,16 @@ bool ReadStatsBlock(TBFile& f, PlayerStats& stats) {
     return true;
 }
 
-std::unique_ptr<CPlayer> ReadPlayerFile(const char* path) {
+std::unique_ptr<CPlayer> ReadPlayerFile(const char* path, FileDamage* damage) {
+    FileDamage unused;
+    FileDamage& d = damage ? *damage : unused;
+    d = FileDamage{};
     TBFile f;
     if (!path || !f.Open(path, "rb")) return nullptr;
-    std::unique_ptr<CPlayer> p = ReadRecord(f);
+    std::unique_ptr<CPlayer> p = ReadRecord(f, &d.reason);
     if (!p) {
+        // A read that failed is not damage: the file may read next time.
+        if (f.Failed()) d.reason.clear();
         LogFile("player file refused", path);
         return p;
     }
@@ -222,13 +246,19 @@ std::unique_ptr<CPlayer> ReadPlayerFile(const char* path) {
     const long block = f.Tell();
     uint32_t magic = 0;
     if (!ReadBlock(f, &magic, 4) || magic != kStatsBlockMagic) {
+        if (!f.Failed()) d.reason = "it has unknown bytes after its golfer";
         LogFile("player file refused", path);
         return nullptr;
     }
     // The golfer stays usable when only its statistics are damaged: they
     // start again from nothing.
-    if (f.Seek(block, 0) != block || !p->GetStats() || !ReadStatsBlock(f, *p->GetStats()))
+    if (f.Seek(block, 0) != block || !p->GetStats() || !ReadStatsBlock(f, *p->GetStats())) {
+        if (!f.Failed() && p->GetStats()) {
+            d.reason = "its statistics are damaged";
+            d.statsOnly = true;
+        }
         LogFile("player statistics refused", path);
+    }
     return p;
 }
 
@@ -238,11 +268,17 @@ bool WritePlayerFile(const char* path, CPlayer& player) {
     });
 }
 
-bool ReadAbilityFile(const char* path, AIAbilityVal& ability) {
+bool ReadAbilityFile(const char* path, AIAbilityVal& ability, std::string* damage) {
+    if (damage) damage->clear();
     TBFile f;
     if (!path || !f.Open(path, "rb")) return false;
     AIAbilityVal v;
     if (f.Length() != static_cast<long>(sizeof v) || !ReadBlock(f, &v, sizeof v) || !ValidAbility(v)) {
+        if (damage && !f.Failed()) {
+            *damage = f.Length() != static_cast<long>(sizeof v)
+                          ? "it holds " + std::to_string(f.Length()) + " bytes, not " + std::to_string(sizeof v)
+                          : std::string("a measure in it is not a number");
+        }
         LogFile("ability file refused", path);
         return false;
     }
@@ -426,7 +462,14 @@ bool PlayerReference::Save(TBFile& file) { return player && golfsim::WriteRecord
 
 bool PlayerReference::LoadFile(const char* file) {
     if (!file || !*file) return false;
-    std::unique_ptr<CPlayer> p = golfsim::ReadPlayerFile(golfsim::InstallPath(file).c_str());
+    const std::string path = golfsim::InstallPath(file);
+    golfsim::FileDamage damage;
+    std::unique_ptr<CPlayer> p = golfsim::ReadPlayerFile(path.c_str(), &damage);
+    // A damaged golfer is named and set aside; one whose statistics alone
+    // are damaged is kept (a copy is set aside before a save writes over it).
+    if (!damage.reason.empty())
+        CErrorCommand().DamagedFile(path.c_str(), damage.reason.c_str(), damage.statsOnly ? 32184 : 32182,
+                                    damage.statsOnly);
     if (!p) return false;
     delete player;
     player = p.release();
@@ -516,8 +559,11 @@ bool PlayerReference::ChangeToComputer() {
     auto* ai = static_cast<AIGolfer*>(p.get());
     AIAbilityVal values;
     std::string ability = golfsim::InstallPath((CString("Data\\Ability\\") + ai->GetName() + ".aia").c_str());
-    if (golfsim::IsSafeFileName(ai->GetName()) && golfsim::ReadAbilityFile(ability.c_str(), values))
+    std::string damage;
+    if (golfsim::IsSafeFileName(ai->GetName()) && golfsim::ReadAbilityFile(ability.c_str(), values, &damage))
         ai->GetAIAbility()->values.base.values = values;
+    // The golfer's next save writes the file again: a damaged one is kept aside first.
+    if (!damage.empty()) CErrorCommand().DamagedFile(ability.c_str(), damage.c_str());
     delete player;
     player = p.release();
     return true;

@@ -42,12 +42,20 @@ std::unique_ptr<CPlayer> NewPlayer(unsigned char kind);
 // A golfer of the same kind with the same traits and state.
 std::unique_ptr<CPlayer> CopyPlayer(const CPlayer& player);
 
+// What is wrong with a file that is there: empty when nothing is (or the
+// file could not be read at all).
+struct FileDamage {
+    std::string reason;
+    bool statsOnly = false;  // the golfer loaded; only its statistics were refused
+};
+
 // Readers for whole files at a path (program or POSIX); null / false on a
 // missing, short or damaged file.
-std::unique_ptr<CPlayer> ReadPlayerFile(const char* path);
+std::unique_ptr<CPlayer> ReadPlayerFile(const char* path, FileDamage* damage = nullptr);
 bool WritePlayerFile(const char* path, CPlayer& player);
-// ".aia": exactly one AIAbilityVal.
-bool ReadAbilityFile(const char* path, AIAbilityVal& ability);
+// ".aia": exactly one AIAbilityVal. damage (when given) says what is wrong
+// with a file that is there but refused.
+bool ReadAbilityFile(const char* path, AIAbilityVal& ability, std::string* damage = nullptr);
 bool WriteAbilityFile(const char* path, const AIAbilityVal& ability);
 // ".hal": the human ability block and the ability level (0..4).
 bool ReadHumanAbilityFile(const char* path, HumanAbilityBlock& block, int32_t& level);

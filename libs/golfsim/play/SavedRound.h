@@ -67,6 +67,11 @@ bool DecodeRounds(const uint8_t* data, size_t size, std::vector<SavedRound>* out
 // in the game; false, changing nothing, otherwise (or without a round).
 bool SelectRoundGolfers(CGameSettings& settings);
 
+// A saved game the engine keeps for itself (a round left halfway) read into
+// settings as CGameSettings::LoadFromFile reads it; one that is there but
+// damaged is named and set aside, so that it is not dropped unseen.
+bool LoadKeptGame(CGameSettings& settings, const char* path);
+
 // The rounds of the running kernel's live games (none over or ended),
 // encoded; empty when there are none. games tells whether the kernel has
 // games at all (a session is under way).

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
@@ -51,12 +52,16 @@ constexpr long kMaxFileSize = 1 << 20;
 
 constexpr const char* kDefaultsFile = "Save\\Settings.def";
 constexpr const char* kBackupFile = "Save\\Settings.bak";
+// "The game settings start again from the defaults."
+constexpr unsigned long kTextDefaultsUsed = 32183;
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+// tooLarge (when given) is set for a file larger than a settings file can be.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, bool* tooLarge = nullptr) {
     FILE* f = platform::OpenFile(path, "rb");
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     long size = ok ? std::ftell(f) : -1;
+    if (tooLarge) *tooLarge = size > kMaxFileSize;
     ok = ok && size >= 0 && size <= kMaxFileSize && std::fseek(f, 0, SEEK_SET) == 0;
     if (ok) {
         out.resize(static_cast<size_t>(size));
@@ -142,13 +147,26 @@ struct SettingsFileAccess {
     }
 
     // Fills base and game from the bytes; false when anything is out of place.
+    // why (when given) says what is wrong with refused bytes.
     static bool Decode(const std::vector<uint8_t>& bytes, CBaseGameSettings& base, GamePart& game,
-                       std::vector<std::string>& names, std::vector<uint8_t>& round) {
+                       std::vector<std::string>& names, std::vector<uint8_t>& round, std::string* why = nullptr) {
+        std::string unused;
+        std::string& reason = why ? *why : unused;
+        reason = "a section is damaged or missing";
         Reader r(bytes.data(), bytes.size());
-        if (!r.Has(kHeaderSize)) return false;
-        if (r.U32() != kMagic) return false;
+        if (!r.Has(kHeaderSize)) {
+            reason = bytes.empty() ? "it is empty" : "it ends early";
+            return false;
+        }
+        if (r.U32() != kMagic) {
+            reason = "it is not a settings file";
+            return false;
+        }
         const uint16_t version = r.U16();
-        if (version < kOldestVersion || version > kVersion) return false;
+        if (version < kOldestVersion || version > kVersion) {
+            reason = "its version " + std::to_string(version) + " is not one this program reads";
+            return false;
+        }
         uint16_t sections = r.U16();
         bool haveBase = false, haveGame = false, havePlayers = false, haveRound = false;
         for (uint16_t i = 0; i < sections; ++i) {
@@ -243,14 +261,21 @@ struct SettingsFileAccess {
         return WriteWholeFile(path, bytes);
     }
 
-    static bool Load(CGameSettings& s, const char* path) {
+    // damage (when given) says what is wrong with a file that is there but
+    // refused; it stays empty when the file could not be read at all.
+    static bool Load(CGameSettings& s, const char* path, std::string* damage = nullptr) {
+        if (damage) damage->clear();
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes)) return false;
+        bool tooLarge = false;
+        if (!ReadWholeFile(path, bytes, &tooLarge)) {
+            if (damage && tooLarge) *damage = "it is larger than a settings file can be";
+            return false;
+        }
         CBaseGameSettings base;
         GamePart game{};
         std::vector<std::string> names;
         std::vector<uint8_t> round;
-        if (!Decode(bytes, base, game, names, round)) return false;
+        if (!Decode(bytes, base, game, names, round, damage)) return false;
         Apply(s, base, game, std::move(names), std::move(round));
         golfsim::play::TakeReplayShot(s, bytes);  // a replay file's shot
         return true;
@@ -303,19 +328,43 @@ bool CGameSettings::LoadFromFile(const char* path, bool) {
 
 bool CGameSettings::SaveDefaultSettings() { return SettingsFileAccess::Save(*this, kDefaultsFile); }
 
+namespace {
+
+// A stored settings file: a damaged one is named and set aside, so that the
+// next save does not write over it unseen.
+bool LoadStored(CGameSettings& s, const char* path, unsigned long outcome) {
+    std::string damage;
+    if (SettingsFileAccess::Load(s, path, &damage)) return true;
+    if (!damage.empty()) CErrorCommand().DamagedFile(path, damage.c_str(), outcome);
+    return false;
+}
+
+}  // namespace
+
+namespace golfsim::play {
+
+bool LoadKeptGame(CGameSettings& settings, const char* path) {
+    return path && *path && LoadStored(settings, path, 0);
+}
+
+}  // namespace golfsim::play
+
 // The built-in defaults, then the stored ones when there are any. False when
 // a stored file exists but cannot be read (the built-in defaults stay).
 bool CGameSettings::LoadDefaultSettings() {
     ResetGame();
     if (GetFileAttributesA(kDefaultsFile) == INVALID_FILE_ATTRIBUTES) return true;
-    return SettingsFileAccess::Load(*this, kDefaultsFile);
+    return LoadStored(*this, kDefaultsFile, kTextDefaultsUsed);
 }
 
-bool CGameSettings::LoadDefaultGameSettings() { return SettingsFileAccess::Load(*this, kDefaultsFile); }
+bool CGameSettings::LoadDefaultGameSettings() {
+    if (GetFileAttributesA(kDefaultsFile) == INVALID_FILE_ATTRIBUTES) return false;
+    return LoadStored(*this, kDefaultsFile, kTextDefaultsUsed);
+}
 
 bool CGameSettings::SaveBackUp() { return SettingsFileAccess::SaveGame(*this, kBackupFile); }
 
-bool CGameSettings::LoadBackUp() { return SettingsFileAccess::Load(*this, kBackupFile); }
+bool CGameSettings::LoadBackUp() { return LoadStored(*this, kBackupFile, 0); }
 
 bool CGameSettings::BackUpExists() {
     DWORD a = GetFileAttributesA(kBackupFile);

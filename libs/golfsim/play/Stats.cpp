@@ -201,16 +201,25 @@ CourseStats::CourseStats(CourseStatsData* d) : data(d) {
 
 float CourseStats::AverageScore() const { return Ratio(counts.strokes, counts.rounds); }
 
-bool CourseStats::Load(const char* file) {
+bool CourseStats::Load(const char* file, std::string* damage) {
+    if (damage) damage->clear();
     const std::string path = CourseStatsPath(file);
     if (!data || path.empty()) return false;
     TBFile f;
     if (!f.Open(path.c_str(), "rb")) return false;
+    const long size = static_cast<long>((3 + kCourseFields) * sizeof(int32_t));
+    auto refuse = [&](const char* why) {
+        if (damage) *damage = why;
+        return false;
+    };
+    if (f.Length() < 12) return refuse(f.Length() == 0 ? "it is empty" : "it ends early");
     uint32_t magic = f.ReadUint32();
     uint32_t version = f.ReadUint32();
     uint32_t fields = f.ReadUint32();
-    if (f.Failed() || magic != kFileMagic || version != kFileVersion || fields != kCourseFields) return false;
-    if (f.Length() != static_cast<long>((3 + kCourseFields) * sizeof(int32_t))) return false;
+    if (f.Failed()) return false;
+    if (magic != kFileMagic) return refuse("it is not a course statistics file");
+    if (version != kFileVersion || fields != kCourseFields) return refuse("its version is not one this program reads");
+    if (f.Length() != size) return refuse(f.Length() < size ? "it ends early" : "it has bytes after its end");
     int32_t values[kCourseFields];
     for (size_t i = 0; i < kCourseFields; ++i) values[i] = f.ReadInt32();
     if (f.Failed()) return false;

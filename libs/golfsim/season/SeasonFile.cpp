@@ -17,7 +17,12 @@ namespace {
 class Reader {
 public:
     explicit Reader(TBFile& f) : f(f), size(f.Length()) {}
-    bool Has(long bytes) const { return !f.Failed() && bytes >= 0 && f.Tell() >= 0 && f.Tell() + bytes <= size; }
+    bool Has(long bytes) {
+        if (f.Failed() || bytes < 0 || f.Tell() < 0) return false;
+        if (f.Tell() + bytes <= size) return true;
+        endsEarly = true;
+        return false;
+    }
     bool Text(std::string& out) {
         if (!Has(4)) return false;
         const uint32_t n = f.ReadUint32();
@@ -37,10 +42,24 @@ public:
     }
     bool Ok() const { return !f.Failed(); }
     bool AtEnd() const { return !f.Failed() && f.Tell() == size; }
+    // What is wrong with a file that was refused; empty when it could not be read.
+    std::string Damage() const {
+        if (f.Failed()) return std::string();
+        char text[96];
+        if (endsEarly) {
+            std::snprintf(text, sizeof text, "it ends early, after %ld bytes", size);
+        } else if (f.Tell() < size) {
+            std::snprintf(text, sizeof text, "a value out of range at byte %ld", f.Tell());
+        } else {
+            std::snprintf(text, sizeof text, "a value out of range in its last bytes");
+        }
+        return text;
+    }
 
 private:
     TBFile& f;
     long size;
+    bool endsEarly = false;
 };
 
 void WriteText(TBFile& f, const std::string& s) {
@@ -113,14 +132,29 @@ void WriteRound(TBFile& f, const SeasonRecord::Round& r) {
 
 }  // namespace
 
-bool SeasonRecord::Read(const char* file) {
-    TBFile f;
-    if (!file || !f.Open(file, "rb")) return false;
-    Reader in(f);
-    SeasonRecord r;
-    if (!in.Has(8) || in.Uint() != kMagic) return false;
+namespace {
+
+bool Decode(Reader& in, SeasonRecord& r, std::string& why) {
+    using Golfer = SeasonRecord::Golfer;
+    using Tournament = SeasonRecord::Tournament;
+    using Eligibility = SeasonRecord::Eligibility;
+    using Round = SeasonRecord::Round;
+    using Result = SeasonRecord::Result;
+    constexpr uint32_t kMaxGolfers = SeasonRecord::kMaxGolfers;
+    constexpr uint32_t kMaxTournaments = SeasonRecord::kMaxTournaments;
+    constexpr uint32_t kMaxEligibilities = SeasonRecord::kMaxEligibilities;
+    constexpr uint32_t kMaxTournamentRounds = SeasonRecord::kMaxTournamentRounds;
+    constexpr int kStats = SeasonRecord::kStats;
+    if (!in.Has(8)) return false;
+    if (in.Uint() != SeasonRecord::kMagic) {
+        why = "it is not a season file";
+        return false;
+    }
     const uint32_t version = in.Uint();
-    if (version < 2 || version > kVersion) return false;
+    if (version < 2 || version > SeasonRecord::kVersion) {
+        why = "its version " + std::to_string(version) + " is not one this program reads";
+        return false;
+    }
     const long resultBytes = kResultBytes + (version >= 3 ? 4 : 0);
     if (!in.Text(r.name) || !in.Has(4)) return false;
     const uint32_t golfers = in.Uint();
@@ -194,7 +228,26 @@ bool SeasonRecord::Read(const char* file) {
             return false;
         }
     }
-    if (!in.AtEnd()) return false;
+    if (!in.AtEnd()) {
+        if (in.Ok()) why = "it has bytes after its end";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SeasonRecord::Read(const char* file, std::string* damage) {
+    if (damage) damage->clear();
+    TBFile f;
+    if (!file || !f.Open(file, "rb")) return false;
+    Reader in(f);
+    SeasonRecord r;
+    std::string why;
+    if (!Decode(in, r, why)) {
+        if (damage) *damage = why.empty() ? in.Damage() : why;
+        return false;
+    }
     *this = std::move(r);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <strings.h>
 
+#include "engine/GolfCommand.h"
 #include "platform/file_names.h"
 
 namespace season {
@@ -23,6 +24,16 @@ std::string FilePath(const char* folder, const char* name) {
     std::string path = folder ? folder : "";
     if (!path.empty() && path.back() != '\\') path += '\\';
     return path + name + ".gsf";
+}
+
+bool CheckFile(const char* folder, const char* name) {
+    if (!IsFileName(name)) return false;
+    const std::string path = FilePath(folder, name);
+    SeasonRecord record;
+    std::string damage;
+    if (record.Read(path.c_str(), &damage)) return true;
+    if (!damage.empty()) CErrorCommand().DamagedFile(path.c_str(), damage.c_str(), 32182);
+    return false;
 }
 
 std::string MidRoundPath(const char* folder, const char* name) {

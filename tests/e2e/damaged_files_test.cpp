@@ -1,0 +1,63 @@
+// Damaged files in the install folder at start, in the built program: each
+// is named (the debug log, and a box unless the start goes straight into
+// play) and set aside.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A quick start goes straight into play: the files are named in the debug
+// log, not in a box, and set aside; the start then goes as it goes without
+// them. Any other start names them in a box, once.
+TEST(DamagedFilesEndToEnd, QuickStartLogsThemOtherStartsShowABoxOnce) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    ASSERT_TRUE(ts::WriteFile(dir.File("Save/Settings.def"), "not the settings"));
+    ASSERT_TRUE(ts::WriteFile(dir.File("Players/Broken.plr"), "VPLR"));
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, "3000 quit\n", 120000);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Save\\Settings.def (it is not a settings file); set aside as "
+                                    "Save\\Settings.def.bad"),
+              1u)
+        << run.debugLog.substr(0, 3000);
+    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players\\Broken.plr (it ends early); set aside as "
+                                    "Players\\Broken.plr.bad"),
+              1u);
+    EXPECT_EQ(run.log.find("[message box]"), std::string::npos) << run.log;
+    EXPECT_EQ(ts::ReadFile(dir.File("Save/Settings.def.bad")), "not the settings");
+    EXPECT_EQ(ts::ReadFile(dir.File("Players/Broken.plr.bad")), "VPLR");
+    EXPECT_NE(access(dir.File("Players/Broken.plr").c_str(), F_OK), 0);
+
+    // Any other start names the file in the platform's box (as it asks
+    // whether to resume a game), once, and goes on.
+    ASSERT_TRUE(ts::WriteFile(dir.File("Players/Broken.plr"), "VPLX and more"));
+    ASSERT_TRUE(ts::WriteFile(dir.File("Save/Settings.def"),
+                              ts::ReadFile(std::string(VO_INSTALL_ROOT) + "/Save/Settings.def")));
+    run = ts::RunAndRead(dir, {}, "3000 quit\n", 120000);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(CountOf(run.log, "[message box]"), 1u) << run.log;
+    EXPECT_EQ(CountOf(run.log, "[message box] Brakmoor Demo: The file \"Players\\Broken.plr\" is damaged (it is not "
+                               "a golfer file). It was set aside as \"Players\\Broken.plr.bad\".\n\nIt is left out of "
+                               "the lists."),
+              1u)
+        << run.log;
+    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players\\Broken.plr (it is not a golfer file)"), 1u);
+    EXPECT_EQ(ts::ReadFile(dir.File("Players/Broken.plr.bad")), "VPLX and more");
+}
+
+}  // namespace
