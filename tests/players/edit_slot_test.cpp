@@ -129,8 +129,6 @@ TEST_F(EditSlotTest, CommittedNewGolferIsListedWrittenAndBecomesTheTemplate) {
 // The template is saved whole: a kill or a failure during its save keeps the old one.
 TEST_F(EditSlotTest, TemplateSaveCutShortKeepsTheOldTemplate) {
     const std::string templateFile = Path("Players/Defaults");
-    const std::string old = "the template before";
-    ASSERT_TRUE(testing_support::WriteFile(templateFile, old));
     auto commitNew = [this](const char* name) {
         PlayerEditSlot slot;
         slot.Open(nullptr, 0, false);
@@ -138,6 +136,10 @@ TEST_F(EditSlotTest, TemplateSaveCutShortKeepsTheOldTemplate) {
         slot.Commit();
         return true;
     };
+    // The template a first new golfer leaves.
+    commitNew("First");
+    const std::string old = testing_support::ReadFile(templateFile);
+    ASSERT_FALSE(old.empty());
 
     const pid_t child = testing_support::KilledDuringSave(templateFile, [&] { return commitNew("Killed"); });
     EXPECT_EQ(old, testing_support::ReadFile(templateFile));
