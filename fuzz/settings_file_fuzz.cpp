@@ -10,6 +10,8 @@
 #include "libs/golfsim/play/SavedRound.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("installed", "Save/Settings.def");
     std::string path = fuzz::TempPath("seed.kvs");
     CGameSettings defaults;
     defaults.LoadDefaultSettings();
