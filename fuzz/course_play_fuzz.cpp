@@ -1,5 +1,5 @@
-// The course as played: a course image loaded as the game loads it, its raw
-// block views (position information, patch table, descriptors), then every
+// The course as played: a course file listed and loaded as the game does, its
+// raw block views (position information, patch table, descriptors), then every
 // hole and practice area made the hole being played and asked its
 // questions: par, yardages, tees, pins, the hole line, the lie, height and
 // hazards under them, the fairway nearest, the trees; and on one of them a
@@ -48,11 +48,21 @@ void RawViews(const CourseManager& course) {
                                             course.GetNumTextures() + course.GetMaxObjectCount());
     const GUID guid = course.GetCourseGUID();
     Touch(&guid, sizeof guid);
-    Touch(course.GetPositionInfo(), sizeof(CourseInfoHeader2));
-    if (const tagPatch* patches = course.GetPatchTablePtr())
+    if (const CourseInfoHeader2* info = course.GetPositionInfo()) {
+        Touch(info, sizeof *info);
+        g_sink = g_sink + static_cast<uint32_t>(info->version + info->count) + info->offsets[0];
+    }
+    if (const tagPatch* patches = course.GetPatchTablePtr()) {
         Touch(patches, sizeof(tagPatch) * static_cast<size_t>(course.PatchCount()));
+        for (int i = 0; i < course.PatchCount() && i < kMaxDescriptors; ++i)
+            g_sink = g_sink + static_cast<uint32_t>(patches[i].GetNumPoints());
+    }
     const int descriptors = course.GetNumDescriptors();
-    for (int i = 0; i < descriptors && i < kMaxDescriptors; ++i) Touch(course.GetDescriptor(i), sizeof(tagDescriptor));
+    for (int i = 0; i < descriptors && i < kMaxDescriptors; ++i) {
+        const tagDescriptor* d = course.GetDescriptor(i);
+        Touch(d, sizeof(tagDescriptor));
+        if (d) g_sink = g_sink + d->IsNull() + d->IsInRam() + static_cast<uint32_t>(d->GetCDLocation() + d->size);
+    }
     if (course.GetDescriptor(-1) || course.GetDescriptor(descriptors)) std::abort();
 }
 
@@ -93,7 +103,9 @@ void AskHole(CCourse& course, const coursestore::TerrainDef& terrain, CHole& hol
         const APosition* at = hole.TeePosition(tee);
         if ((at != nullptr) != (t >= 0 && t < coursestore::kTees)) std::abort();
     }
-    auto ask = [&](float x, float z) {
+    // The fairway nearest costs a lie lookup per fairway area: asked of the
+    // back tee only.
+    auto ask = [&](float x, float z, bool fairway = false) {
         TerrainHeightInfo info{};
         const float height = course.GetTerrainHeight(x, z, 0, &info);
         g_sink = g_sink + hole.LieAt(x, z) + static_cast<uint32_t>(std::isfinite(height));
@@ -101,8 +113,7 @@ void AskHole(CCourse& course, const coursestore::TerrainDef& terrain, CHole& hol
         if (!p.SetAttributes()) std::abort();  // the hole being played has ground
         p.SetElevation();
         g_sink = g_sink + hole.CheckHazard(&p) + p.GetLieId();
-        Position fairway = hole.MovePositionToFairway(p);
-        g_sink = g_sink + fairway.GetLieId();
+        if (fairway) g_sink = g_sink + hole.MovePositionToFairway(p).GetLieId();
     };
     for (int pin = 0; pin < hole.PinCount(); ++pin) {
         hole.SetPin(static_cast<unsigned>(pin));
@@ -117,7 +128,7 @@ void AskHole(CCourse& course, const coursestore::TerrainDef& terrain, CHole& hol
     if (points > 1 && (points - 1) % stride != 0) ask(line[points - 1].x, line[points - 1].z);
     const APosition* back = hole.TeePosition(static_cast<TeeType>(coursestore::kTees - 1));
     const APosition* pin = hole.PinPosition();
-    if (back) ask(back->x, back->z);
+    if (back) ask(back->x, back->z, true);
     if (back && pin) {
         Position from(back->x, back->y, back->z);
         // The first stretch of the line only: each sample is a lie lookup.
@@ -144,11 +155,21 @@ void WriteSeeds(fuzz::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Read from a file as the game reads it: the course list's entry and the
+    // course manager's mapped file.
+    static const std::string path = fuzz::TempPath("input.crs");
+    if (!fuzz::WriteFile(path, data, size)) std::abort();
+    CourseInfoC info;
+    const bool listed = info.InitFromFile(path.c_str());
     auto manager = std::make_shared<CourseManager>();
-    if (!manager->LoadFromMemory(data, size)) {
-        if (manager->IsLoaded()) std::abort();  // nothing loaded on failure
+    if (!manager->Load(path.c_str())) {
+        if (manager->IsLoaded() || listed) std::abort();  // nothing loaded on failure, nor listed
         return 0;
     }
+    if (!listed || info.GetGuid() != manager->GetDef()->guid || manager->GetDef()->name != info.GetName())
+        std::abort();
+    char buffer[MAX_PATH];
+    g_sink = g_sink + static_cast<uint32_t>(std::strlen(info.GetGUIDFile(buffer, "sta")));
     RawViews(*manager);
     const coursestore::TerrainDef& terrain = manager->GetDef()->terrain;
     CCourse course;
