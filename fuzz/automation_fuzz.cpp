@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/BaseUtil.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
@@ -97,6 +98,9 @@ CGameSettings* Engine() {
         platform::SetMessageBoxHandler([](const char*, const char*, UINT) { return IDOK; });
         auto* kernel = new CGolfKernel();
         if (!kernel->BootStrap(&messages)) std::abort();
+        // DebugPrint and refused addresses log a line each: written, not shown.
+        setenv("VO_DEBUG_LOG", "/dev/null", 1);
+        if (TypedDebugStrings* log = TypedDebugStrings::GetInstance(); !log || !log->Init()) std::abort();
         CGameSettings* gs = CSystemCommand().GetGameSettings();
         if (!gs) std::abort();
         gs->LoadAvailablePlayers();

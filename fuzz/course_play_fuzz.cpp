@@ -44,8 +44,9 @@ void Touch(const void* block, size_t size) {
 bool Finite(const golfsim::flight::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void RawViews(const CourseManager& course) {
-    g_sink = g_sink + static_cast<uint32_t>(course.GetVersion() + course.PatchCount() + course.GetNum3DObjects() +
-                                            course.GetNumTextures() + course.GetMaxObjectCount());
+    for (int count : {course.GetVersion(), course.PatchCount(), course.GetNum3DObjects(), course.GetNumTextures(),
+                      course.GetMaxObjectCount()})
+        g_sink = g_sink + static_cast<uint32_t>(count);
     const GUID guid = course.GetCourseGUID();
     Touch(&guid, sizeof guid);
     if (const CourseInfoHeader2* info = course.GetPositionInfo()) {
@@ -61,7 +62,8 @@ void RawViews(const CourseManager& course) {
     for (int i = 0; i < descriptors && i < kMaxDescriptors; ++i) {
         const tagDescriptor* d = course.GetDescriptor(i);
         Touch(d, sizeof(tagDescriptor));
-        if (d) g_sink = g_sink + d->IsNull() + d->IsInRam() + static_cast<uint32_t>(d->GetCDLocation() + d->size);
+        if (d) g_sink = g_sink + d->IsNull() + d->IsInRam() + static_cast<uint32_t>(d->GetCDLocation()) +
+                        static_cast<uint32_t>(d->size);
     }
     if (course.GetDescriptor(-1) || course.GetDescriptor(descriptors)) std::abort();
 }
