@@ -19,9 +19,19 @@ cmake --build --preset fuzz -j"$(nproc)"
 
 out="$PWD/build/fuzz"
 rm -rf "$out/corpus" "$out/logs" "$out/tmp"
-mkdir -p "$out/corpus" "$out/scratch" "$out/logs" "$out/tmp" "$out/artifacts"
-# The programs make their temp folders here.
-export TMPDIR="$out/tmp"
+mkdir -p "$out/corpus" "$out/scratch" "$out/logs" "$out/artifacts"
+# The programs make their temp folders here: in memory where the machine
+# has a shared-memory folder, so the files a program writes for each input
+# cost no disk writes (a synced write per input would allow a few hundred
+# inputs a minute).
+tmp="$out/tmp"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    tmp="$(mktemp -d /dev/shm/vo-fuzz.XXXXXX)"
+else
+    mkdir -p "$tmp"
+fi
+trap 'rm -rf "$tmp"' EXIT
+export TMPDIR="$tmp"
 unset VO_INPUT_SCRIPT VO_DEBUG_LOG
 
 shopt -s nullglob
@@ -59,7 +69,6 @@ for bin in "${targets[@]}"; do
         grep -E 'ERROR: |SUMMARY: |Test unit written|runtime error' "$log" | head -20 >&2 || true
     fi
 done
-rm -rf "$out/tmp"
 echo "=== fuzz summary (${seconds}s per target)"
 printf '%s\n' "${summary[@]}"
 exit "$failed"

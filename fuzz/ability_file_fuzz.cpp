@@ -7,6 +7,9 @@
 #include "libs/golfsim/play/PlayerFiles.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("computer_installed", "Data/Ability/Alex.aia");
+    seeds.AddInstalled("human_installed", "Data/Ability/Alex.hal");
     std::string aia = fuzz::TempPath("seed.aia");
     AIAbilityVal ability{};
     if (golfsim::WriteAbilityFile(aia.c_str(), ability)) seeds.AddFile("computer", aia);

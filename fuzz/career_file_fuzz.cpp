@@ -8,6 +8,8 @@
 namespace career = golfsim::career;
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("installed", "Data/Career/Amateur.gcf");
     career::Career c;
     std::string path = fuzz::TempPath("seed.gcf");
     c.Write(path.c_str());

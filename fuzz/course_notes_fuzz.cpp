@@ -7,6 +7,8 @@
 #include "hud/CourseNotes.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("installed", "Data/CaddieBook/Course Notes/Heathfield.crs");
     coursenotes::NotesBook book;
     seeds.Add("empty", coursenotes::Serialize(book));
     for (int i = 0; i < coursenotes::kHoles; ++i) book.descriptions[i] = "A hole of " + std::to_string(i + 1) + ".";

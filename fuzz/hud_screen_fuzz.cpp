@@ -2,9 +2,10 @@
 // first half of the bytes as "ScreenWidth", the second half as
 // "ScreenHeight", all of them as "ShadeColor". A value of another size than
 // 4 bytes reads as 0 (the screen check) or as the default shade. The HUD
-// root leaves both screen values at the current size and every panel on
-// the screen; the camera's check for its click meter agrees with what was
-// stored.
+// root (built once for a stored screen that matches and once for one that
+// does not) leaves both screen values at the current size and every panel
+// on the screen; the camera's check for its click meter agrees with what
+// was stored. The registry stores are in memory.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -104,18 +105,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool sameScreen = AsValue(data, half) == kWidth && AsValue(data + half, size - half) == kHeight;
     if (CameraShell::ScreenSizeChanged(kWidth, kHeight) == sameScreen) std::abort();
 
-    CShellManager::ResetAll();
-    CAnimatedDisplayShell owner{RECT{0, 0, kWidth, kHeight}, 0};
-    {
-        InterfaceControlShell hud(&owner);
-        if (!SavedIs("ScreenWidth", kWidth) || !SavedIs("ScreenHeight", kHeight)) std::abort();
-        for (CShell* panel : {static_cast<CShell*>(hud.GetName()), static_cast<CShell*>(hud.GetMenu()),
-                              static_cast<CShell*>(hud.GetDistance()), static_cast<CShell*>(hud.GetLie()),
-                              static_cast<CShell*>(hud.GetWind()), static_cast<CShell*>(hud.GetOverheadView())})
-            OnScreen(panel);
+    // The root reads the two screen values only to compare them with the
+    // screen, and building it (every panel's pictures) costs some fifty times
+    // the rest of an input: it is built for the first input of each outcome
+    // of that comparison.
+    static bool built[2] = {false, false};
+    if (!built[sameScreen]) {
+        built[sameScreen] = true;
+        CShellManager::ResetAll();
+        CAnimatedDisplayShell owner{RECT{0, 0, kWidth, kHeight}, 0};
+        {
+            InterfaceControlShell hud(&owner);
+            if (!SavedIs("ScreenWidth", kWidth) || !SavedIs("ScreenHeight", kHeight)) std::abort();
+            for (CShell* panel : {static_cast<CShell*>(hud.GetName()), static_cast<CShell*>(hud.GetMenu()),
+                                  static_cast<CShell*>(hud.GetDistance()), static_cast<CShell*>(hud.GetLie()),
+                                  static_cast<CShell*>(hud.GetWind()), static_cast<CShell*>(hud.GetOverheadView())})
+                OnScreen(panel);
+        }
+        // Once the HUD has run, the camera sees the same screen.
+        if (CameraShell::ScreenSizeChanged(kWidth, kHeight)) std::abort();
     }
-    // Once the HUD has run, the camera sees the same screen.
-    if (CameraShell::ScreenSizeChanged(kWidth, kHeight)) std::abort();
     // A shade written reads back.
     InterfaceControlShell::SetShadeColor(0x123456);
     if (InterfaceControlShell::GetShadeColor() != 0x123456) std::abort();

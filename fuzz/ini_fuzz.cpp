@@ -26,6 +26,8 @@ std::vector<std::string> Names(const char* buffer, DWORD length) {
 }  // namespace
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("installed", "Bin/VO2003.ini");
     std::string path = fuzz::TempPath("seed.ini");
     WritePrivateProfileStringA("Version", "Build", "1.0.3", path.c_str());
     WritePrivateProfileStringA("Version", "Name", "\"Brakmoor Demo\"", path.c_str());

@@ -9,6 +9,8 @@
 #include "libs/golfsim/play/PlayerFiles.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("installed", "Players/Alex.plr");
     std::string path = fuzz::TempPath("seed.plr");
     const struct {
         const char* name;

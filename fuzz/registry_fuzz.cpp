@@ -1,6 +1,6 @@
 // The registry store files: a user store of these bytes is parsed, every key
 // and value is walked, and (for some inputs) one change is written back and
-// read again.
+// read again. The store files themselves, not the in-memory stores.
 #include <cstdlib>
 #include <string>
 
@@ -44,6 +44,7 @@ int Walk(HKEY key, int depth) {
 }  // namespace
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    fuzz::UseRegistryFiles();
     const std::string key = "Software\\Quorline\\Brakmoor Demo\\Interface";
     platform::RegWriteString(HKEY_CURRENT_USER, key, "InstallDir", "/opt/game \"quoted\"\nline");
     platform::RegWriteDword(HKEY_CURRENT_USER, key, "ScreenWidth", 1024);
@@ -60,7 +61,10 @@ void WriteSeeds(fuzz::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = fuzz::TempPath("user-registry.txt");
+    static const std::string path = [] {
+        fuzz::UseRegistryFiles();
+        return fuzz::TempPath("user-registry.txt");
+    }();
     fuzz::WriteFile(path, data, size);
     fuzz::WriteFile(fuzz::TempPath("machine-registry.txt"), "");
     platform::ReloadRegistry();

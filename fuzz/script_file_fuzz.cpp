@@ -34,6 +34,9 @@ const char kGolfer[] = "VOSCRIPT 1\n"
 }  // namespace
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("installed", "Data/Scripts/basic.scr");
+    seeds.AddInstalled("installed_golfer", "Data/Scripts/Golfer/GenericMale.scr");
     seeds.Add("voice", std::string(kVoice));
     seeds.Add("golfer", std::string(kGolfer));
     ScriptDef def;

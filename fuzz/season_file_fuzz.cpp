@@ -8,6 +8,8 @@
 #include "results/StatsPages.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("installed", "Data/Seasons/Demo Season.gsf");
     std::string path = fuzz::TempPath("seed.gsf");
     SeasonRecord empty;
     empty.name = "Empty";

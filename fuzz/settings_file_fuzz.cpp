@@ -10,6 +10,8 @@
 #include "libs/golfsim/play/SavedRound.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("installed", "Save/Settings.def");
     std::string path = fuzz::TempPath("seed.kvs");
     CGameSettings defaults;
     defaults.LoadDefaultSettings();
@@ -60,11 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (settings.LoadFromFile(path.c_str(), false)) {
         // The tour name is text: it ends inside its 32 bytes.
         if (!std::memchr(settings.TourName(), 0, 32)) std::abort();
-        // Stored golfer names can never become paths.
+        // Stored golfer names can never become paths (dots inside a name are
+        // ordinary: "..reau" stays in the folder).
         if (settings.StoredSelection().size() > CGameSettings::kMaxStoredSelection) std::abort();
         for (const std::string& name : settings.StoredSelection())
             if (name.empty() || name.size() > 31 || name.find_first_of("/\\:") != std::string::npos ||
-                name.find("..") != std::string::npos)
+                name == "." || name == "..")
                 std::abort();
         // A round the file held is a sound round record.
         std::vector<golfsim::play::SavedRound> rounds;

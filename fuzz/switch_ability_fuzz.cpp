@@ -7,6 +7,9 @@
 #include "players/ControlSwitch.h"
 
 void WriteSeeds(fuzz::Seeds& seeds) {
+    // The install folder's own.
+    seeds.AddInstalled("computer_installed", "Data/Ability/Sam.aia");
+    seeds.AddInstalled("human_installed", "Data/Ability/Sam.hal");
     AIAbilityVal ability{};
     std::vector<uint8_t> aia(sizeof ability);
     std::memcpy(aia.data(), &ability, sizeof ability);

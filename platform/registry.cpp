@@ -88,6 +88,7 @@ std::map<uintptr_t, Handle> g_handles;
 uintptr_t g_nextHandle = 0x1000;
 int g_batchDepth = 0;
 unsigned g_storeWrites = 0;
+bool g_inMemory = false;  // stores neither read nor written (SetRegistryInMemory)
 
 Store& StoreFor(int root) { return root == kCurrentUser ? g_user : g_machine; }
 
@@ -406,6 +407,7 @@ void EnsureLoaded(Store& s) {
         s.roots[kCurrentUser];
     }
     s.path = s.machine ? MachinePathNow() : UserPathNow();
+    if (g_inMemory) return;
 
     FILE* f = std::fopen(s.path.c_str(), "rb");
     if (!f) {
@@ -466,6 +468,10 @@ void Reload(Store& s) {
 
 // Writes a changed store; when that fails its changes are undone.
 bool SaveOrUndo(Store& s) {
+    if (g_inMemory) {
+        s.dirty = false;
+        return true;
+    }
     if (Save(s)) return true;
     Reload(s);
     return false;
@@ -725,6 +731,14 @@ namespace platform {
 
 void ReloadRegistry() {
     std::lock_guard<std::mutex> lock(g_mutex);
+    g_machine = Store(true);
+    g_user = Store(false);
+    g_batchDepth = 0;
+}
+
+void SetRegistryInMemory(bool on) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_inMemory = on;
     g_machine = Store(true);
     g_user = Store(false);
     g_batchDepth = 0;

@@ -82,6 +82,11 @@ namespace platform {
 // locations are looked up again too).
 void ReloadRegistry();
 
+// On: the stores start empty and live in memory only; no file is read or
+// written, and ReloadRegistry empties them (fuzzing). Off: back to the
+// files. Either way the loaded stores are forgotten.
+void SetRegistryInMemory(bool on);
+
 // Changes made between these two calls are written once, at the end of the
 // outermost batch. EndRegistryBatch gives false when a store could not be
 // written; that store's changes of the batch are then undone.

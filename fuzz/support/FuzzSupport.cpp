@@ -17,6 +17,7 @@ namespace fuzz {
 namespace {
 
 std::string g_tempDir;
+bool g_registryFiles = false;
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
 
@@ -74,8 +75,23 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     return out;
 }
 
+void UseRegistryFiles() {
+    g_registryFiles = true;
+    platform::SetRegistryInMemory(false);
+    ClearRegistry();
+}
+
 void SetRegistryBinary(bool machine, const std::string& key, const std::vector<std::string>& values,
                        const uint8_t* data, size_t size) {
+    if (!g_registryFiles) {
+        platform::ReloadRegistry();
+        const std::vector<uint8_t> bytes(data, data + size);
+        platform::BeginRegistryBatch();
+        for (const auto& value : values)
+            platform::RegWriteBinary(machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, key, value, bytes);
+        platform::EndRegistryBatch();
+        return;
+    }
     std::string text = std::string("[") + (machine ? "HKEY_LOCAL_MACHINE\\" : "HKEY_CURRENT_USER\\") + key + "]\n";
     const std::string hex = HexList(data, size);
     for (const auto& value : values) text += "\"" + value + "\"=hex:" + hex + "\n";
@@ -85,9 +101,26 @@ void SetRegistryBinary(bool machine, const std::string& key, const std::vector<s
 }
 
 void ClearRegistry() {
+    if (!g_registryFiles) {
+        platform::ReloadRegistry();
+        return;
+    }
     WriteFile(TempPath("machine-registry.txt"), "");
     WriteFile(TempPath("user-registry.txt"), "");
     platform::ReloadRegistry();
+}
+
+std::string InstallPath(const std::string& relative) { return std::string(VO_FUZZ_INSTALL_ROOT) + "/" + relative; }
+
+std::vector<uint8_t> InstallFile(const std::string& relative) { return ReadFile(InstallPath(relative)); }
+
+void Seeds::AddInstalled(const std::string& name, const std::string& relative) {
+    const std::vector<uint8_t> bytes = InstallFile(relative);
+    if (bytes.empty()) {
+        std::fprintf(stderr, "fuzz: no %s in the install folder\n", InstallPath(relative).c_str());
+        std::exit(1);
+    }
+    Add(name, bytes);
 }
 
 void Seeds::Add(const std::string& name, const void* data, size_t size) {
@@ -134,6 +167,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("VO_HEADLESS", "1", 1);
     unsetenv("VO_INPUT_SCRIPT");
     unsetenv("VO_DEBUG_LOG");
+    platform::SetRegistryInMemory(true);
     fuzz::ClearRegistry();
 
     if (!seedDir.empty()) {

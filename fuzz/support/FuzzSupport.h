@@ -21,12 +21,22 @@ inline bool WriteFile(const std::string& path, const std::string& text) {
 }
 std::vector<uint8_t> ReadFile(const std::string& path);
 
+// The registry stores live in memory (nothing read or written) unless a
+// program asks for the store files, as the registry's own harness does.
+void UseRegistryFiles();
+
 // Replaces the machine (or user) registry store with one key holding binary
-// values of these bytes under each name, and makes the registry read it again.
+// values of these bytes under each name (and makes the registry read it
+// again, with the store files).
 void SetRegistryBinary(bool machine, const std::string& key, const std::vector<std::string>& values,
                        const uint8_t* data, size_t size);
 // Empties both registry stores.
 void ClearRegistry();
+
+// The bytes of a file of the build's install folder (a path relative to it,
+// '/' separated); empty when there is none.
+std::vector<uint8_t> InstallFile(const std::string& relative);
+std::string InstallPath(const std::string& relative);
 
 // Collects a program's seed inputs.
 class Seeds {
@@ -37,6 +47,8 @@ public:
     void Add(const std::string& name, const std::vector<uint8_t>& bytes) { Add(name, bytes.data(), bytes.size()); }
     // Copies a file a writer made.
     void AddFile(const std::string& name, const std::string& path) { Add(name, ReadFile(path)); }
+    // Copies a file of the build's install folder; a missing or empty one is an error.
+    void AddInstalled(const std::string& name, const std::string& relative);
     int Count() const { return count_; }
 
 private:

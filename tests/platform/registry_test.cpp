@@ -529,3 +529,34 @@ TEST_F(RegistryTest, BatchThatCannotBeWrittenIsUndone) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(platform::RegReadDword(HKEY_CURRENT_USER, "", "V"), std::nullopt);
 }
+
+// The fuzzing switch: the stores start empty and stay in memory, the files
+// are neither read nor touched, a reload empties them; switched off, the
+// files are back as they were.
+TEST_F(RegistryTest, InMemoryStoresLeaveTheFilesAlone) {
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kKey, "OnDisk", "kept"));
+    const std::string machineBefore = ReadText(machinePath_);
+    const unsigned writes = platform::RegistryStoreWrites();
+
+    platform::SetRegistryInMemory(true);
+    EXPECT_EQ(platform::RegReadString(HKEY_LOCAL_MACHINE, kKey, "OnDisk"), std::nullopt) << "the file is not read";
+    EXPECT_TRUE(platform::RegWriteDword(HKEY_LOCAL_MACHINE, kKey, "A", 7));
+    EXPECT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, kKey, "B", {1, 2, 3}));
+    platform::BeginRegistryBatch();
+    EXPECT_TRUE(platform::RegWriteDword(HKEY_CURRENT_USER, kKey, "C", 9));
+    EXPECT_TRUE(platform::EndRegistryBatch());
+    EXPECT_EQ(platform::RegReadDword(HKEY_LOCAL_MACHINE, kKey, "A"), 7u);
+    EXPECT_EQ(platform::RegReadBinary(HKEY_CURRENT_USER, kKey, "B"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(platform::RegReadDword(HKEY_CURRENT_USER, kKey, "C"), 9u);
+    EXPECT_EQ(platform::RegistryStoreWrites(), writes);
+    EXPECT_EQ(ReadText(machinePath_), machineBefore);
+    EXPECT_FALSE(fs::exists(userPath_));
+    platform::ReloadRegistry();
+    EXPECT_EQ(platform::RegReadDword(HKEY_LOCAL_MACHINE, kKey, "A"), std::nullopt) << "a reload empties them";
+
+    platform::SetRegistryInMemory(false);
+    EXPECT_EQ(platform::RegReadString(HKEY_LOCAL_MACHINE, kKey, "OnDisk"), "kept");
+    EXPECT_EQ(platform::RegReadDword(HKEY_LOCAL_MACHINE, kKey, "A"), std::nullopt);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_TRUE(entry.path() == machinePath_ || entry.path().filename() == "config") << entry.path();
+}
