@@ -150,10 +150,7 @@ void AskHole(CCourse& course, const coursestore::TerrainDef& terrain, CHole& hol
 }  // namespace
 
 void WriteSeeds(fuzz::Seeds& seeds) {
-    seeds.Add("one_hole", coursestore::WriteCourse(fuzz::SmallCourse(1)));
-    seeds.Add("three_holes", coursestore::WriteCourse(fuzz::SmallCourse(3)));
-    seeds.Add("practice_areas", coursestore::WriteCourse(fuzz::CourseWithPracticeAreas()));
-    seeds.AddInstalled("installed", "Data/Courses/Heathfield.crs");
+    fuzz::AddCourseSeeds(seeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,5 @@
 #include "fuzz/support/CourseSeeds.h"
+#include "fuzz/support/FuzzSupport.h"
 
 #include <utility>
 
@@ -54,6 +55,13 @@ coursestore::CourseDef CourseWithPracticeAreas() {
         c.areas.push_back(std::move(a));
     }
     return c;
+}
+
+void AddCourseSeeds(Seeds& seeds) {
+    seeds.Add("one_hole", coursestore::WriteCourse(SmallCourse(1)));
+    seeds.Add("three_holes", coursestore::WriteCourse(SmallCourse(3)));
+    seeds.Add("practice_areas", coursestore::WriteCourse(CourseWithPracticeAreas()));
+    seeds.AddInstalled("installed", "Data/Courses/Heathfield.crs");
 }
 
 }  // namespace fuzz

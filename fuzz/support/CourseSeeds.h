@@ -11,4 +11,9 @@ coursestore::CourseDef SmallCourse(int holes);
 // Eighteen holes and the three practice areas after them.
 coursestore::CourseDef CourseWithPracticeAreas();
 
+class Seeds;
+// The seeds both course harnesses start from: the small courses and the
+// installed course.
+void AddCourseSeeds(Seeds& seeds);
+
 }  // namespace fuzz

@@ -541,6 +541,17 @@ protected:
         ASSERT_EQ(1, s.TournamentBegin());
     }
 
+    // Both pairings' games on the demo course, each on its first hole.
+    void StartGames() {
+        testsupport::LoadDemoCourse(kernel, gs);
+        for (int pairing : {0, 1}) {
+            CGameCommand game;
+            ASSERT_GE(game.Create(static_cast<unsigned long>(pairing)), 0);
+            ASSERT_EQ(1, game.StartGame(nullptr));
+            ASSERT_EQ(1, game.StartHole());
+        }
+    }
+
     CMessageManager messages;
     CGolfKernel kernel;
     CGameSettings* gs = nullptr;
@@ -552,13 +563,7 @@ TEST_F(SeasonMidRound, ARoundLeftHalfwayIsSavedOfferedAndLoaded) {
     SeasonCommand s;
     Begin(s);
     // Both pairings' games are under way when the round is left.
-    testsupport::LoadDemoCourse(kernel, gs);
-    for (int pairing : {0, 1}) {
-        CGameCommand game;
-        ASSERT_GE(game.Create(static_cast<unsigned long>(pairing)), 0);
-        ASSERT_EQ(1, game.StartGame(nullptr));
-        ASSERT_EQ(1, game.StartHole());
-    }
+    StartGames();
     EXPECT_FALSE(SaveExists());
     EXPECT_TRUE(s.IsSavedMidRound()) << "a person plays it here: leaving it keeps it";
     EXPECT_EQ(0, s.LoadMidRound()) << "nothing to load while it is played";
@@ -604,12 +609,7 @@ TEST_F(SeasonMidRound, ARoundLeftHalfwayIsSavedOfferedAndLoaded) {
 TEST_F(SeasonMidRound, AFinishThatCannotBeWrittenKeepsTheSaveItNames) {
     SeasonCommand s;
     Begin(s);
-    testsupport::LoadDemoCourse(kernel, gs);
-    for (int pairing : {0, 1}) {
-        CGameCommand game;
-        ASSERT_GE(game.Create(static_cast<unsigned long>(pairing)), 0);
-        ASSERT_EQ(1, game.StartGame(nullptr));
-    }
+    StartGames();
     ASSERT_EQ(1, s.SaveMidRound());
     {
         testing_support::ScopedDiskFull full;
