@@ -237,6 +237,9 @@ bool CErrorCommand::DamagedFile(const char* file, const char* reason, unsigned l
     const bool first = ToldDamaged().insert(from).second;
     bool setAside;
     if (keep) {
+        // A kept file is read again and again (every golfer list): its copy
+        // was made the first time in the run.
+        if (!first) return true;
         setAside = CopyFileA(from.c_str(), aside.c_str(), FALSE) != FALSE;
     } else {
         setAside = std::rename(from.c_str(), aside.c_str()) == 0;
