@@ -40,19 +40,21 @@ if ((${#targets[@]} == 0)); then
     echo "no fuzz programs built" >&2
     exit 1
 fi
-summary=()
-failed=0
-for bin in "${targets[@]}"; do
-    [ -x "$bin" ] || continue
+# One program per core, at least two at a time: each is single-threaded.
+jobs_max="$(nproc)"
+((jobs_max >= 2)) || jobs_max=2
+run_one() {
+    local bin="$1" target name log rc execs
     target="${bin##*/}"
     name="${target#fuzz_}"
     log="$out/logs/$target.log"
     if ! VO_FUZZ_SEED_DIR="$out/corpus/$name" "$bin" >"$out/logs/$target.seeds.log" 2>&1; then
-        echo "=== $target: writing seeds failed" >&2
-        tail -20 "$out/logs/$target.seeds.log" >&2
-        summary+=("$target: seeds failed")
-        failed=1
-        continue
+        {
+            echo "=== $target: writing seeds failed"
+            tail -20 "$out/logs/$target.seeds.log"
+        } >&2
+        echo "$target: seeds failed" >"$out/logs/$target.result"
+        return
     fi
     mkdir -p "$out/scratch/$name"
     cp "$out/corpus/$name"/. "$out/scratch/$name"/ -r
@@ -62,12 +64,26 @@ for bin in "${targets[@]}"; do
         -artifact_prefix="$out/artifacts/$target-" "$out/scratch/$name" >"$log" 2>&1 || rc=$?
     execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
     if ((rc == 0)) && [ -n "$execs" ]; then
-        summary+=("$target: $execs execs, ok")
+        echo "$target: $execs execs, ok" >"$out/logs/$target.result"
     else
-        failed=1
-        summary+=("$target: ${execs:-0} execs, FAILED (exit $rc, log $log)")
+        echo "$target: ${execs:-0} execs, FAILED (exit $rc, log $log)" >"$out/logs/$target.result"
         grep -E 'ERROR: |SUMMARY: |Test unit written|runtime error' "$log" | head -20 >&2 || true
     fi
+}
+ran=()
+for bin in "${targets[@]}"; do
+    [ -x "$bin" ] || continue
+    while (($(jobs -rp | wc -l) >= jobs_max)); do wait -n || true; done
+    run_one "$bin" &
+    ran+=("${bin##*/}")
+done
+wait
+summary=()
+failed=0
+for target in "${ran[@]}"; do
+    line="$(cat "$out/logs/$target.result" 2>/dev/null || echo "$target: no result, FAILED")"
+    summary+=("$line")
+    [[ "$line" == *", ok" ]] || failed=1
 done
 echo "=== fuzz summary (${seconds}s per target)"
 printf '%s\n' "${summary[@]}"
