@@ -281,6 +281,19 @@ void NetworkLobbyScreen::SelectTab(int index) {
     currentPage->Activate();
 }
 
+// These screens offer no rooms: their games are those of no room, where
+// Create game is open. Entering "Main Lobby" (after a tab switch or a lobby
+// error) would hide those games and switch Create game off with nothing
+// leading back, so a user in no room stays there, Create game open again
+// (by direct IP on the hosting machine only, as placed).
+void NetworkLobbyScreen::EnterMainLobby() {
+    if (!CurrentRoomName().empty()) {
+        PushState(LOBBY_ROOM_CHANGED);
+        return;
+    }
+    if (lan || IsHostingMachine()) EnableButton(LOBBYCMD_NEW_GAME, true);
+}
+
 void NetworkLobbyScreen::LeaveCurrentGame() {
     CLobbyShell::LeaveCurrentGame();
     if (gameTree) gameTree->Clear("");

@@ -53,6 +53,7 @@ public:
     int End() override;
     bool Update() override;
     void LeaveCurrentGame() override;
+    void EnterMainLobby() override;
     void JoinSelected() override;
     void RebuildGameTree() override;
     void CreateTabs() override;

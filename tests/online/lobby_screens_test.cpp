@@ -78,7 +78,7 @@ TEST_F(LobbyScreens, DirectIPHostSeesCreateGameAndAJoiningMachineSeesJoin) {
     EXPECT_TRUE(Shown(lan, CLobbyShell::LOBBYCMD_JOIN));
 }
 
-TEST_F(LobbyScreens, TheNewsTabHidesTheListsAndTheLANScreenEntersMainLobby) {
+TEST_F(LobbyScreens, TheNewsTabHidesTheListsAndTheCasualTabShowsThemAgain) {
     for (bool lan : {true, false}) {
         SCOPED_TRACE(lan ? "LAN" : "direct IP");
         NetworkLobbyScreen* lobby = lan ? static_cast<NetworkLobbyScreen*>(Open<LANLobbyShell>(Populate))
@@ -108,6 +108,37 @@ TEST_F(LobbyScreens, TheNewsTabHidesTheListsAndTheLANScreenEntersMainLobby) {
         EXPECT_EQ(lobby->GetRecipientList()->GetListInfo()->LineCount(), 1);
         EXPECT_FALSE(news->IsActive());
         session->RemoveChild(lobby);
+    }
+}
+
+// The screens offer no rooms: a visit to the news tab, or a lobby error,
+// leaves the user where the games are listed and Create game is open.
+TEST_F(LobbyScreens, AfterTheNewsTabOrALobbyErrorTheGamesAreStillListedAndCreatable) {
+    for (bool lan : {true, false}) {
+        SCOPED_TRACE(lan ? "LAN" : "direct IP");
+        auto setup = [](FakeTransport& n) {
+            n.roomPlayers = {"Ann", "Me"};
+            n.games = {{"Links", {"Ann"}, false, 0, 200}};
+        };
+        NetworkLobbyScreen* lobby = lan ? static_cast<NetworkLobbyScreen*>(Open<LANLobbyShell>(setup))
+                                        : Open<DirectIPLobbyShell>(setup);
+        Refresh(lobby);
+        lobby->GotoState(NetworkLobbyScreen::kTabNews);
+        for (int i = 0; i < 3; ++i) Frame();
+        lobby->GotoState(NetworkLobbyScreen::kTabCasual);
+        for (int i = 0; i < 3; ++i) Frame();
+        MessageInput error = MakeMessageInput(CLobbyShell::MSG_LOBBY_ERROR, 201);
+        EXPECT_TRUE(lobby->OnMessage(&error));
+        for (int i = 0; i < 3; ++i) Frame();
+        Refresh(lobby);
+
+        EXPECT_EQ(net->Count("JoinRoom"), 0) << testing::PrintToString(net->calls);
+        EXPECT_EQ(lobby->GetGameTree()->GetLineNodeCount(), 1) << "the game is listed";
+        EXPECT_TRUE(Shown(lobby, CLobbyShell::LOBBYCMD_NEW_GAME));
+        EXPECT_TRUE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_NEW_GAME));
+        lobby->GotoState(CLobbyShell::LOBBYCMD_NEW_GAME);
+        EXPECT_EQ(lobby->GetResult(), CLobbyShell::NETSESSION_GAME_SETUP) << "the create-game form opens";
+        Frame();
     }
 }
 
