@@ -7,6 +7,7 @@
 #include "controls/TextControls.h"
 #include "controls/TreeList.h"
 #include "engine/Animator.h"
+#include "engine/ImageRes.h"
 #include "lobby_fixture.h"
 #include "online/LobbyScreens.h"
 #include "platform/registry.h"
@@ -238,6 +239,18 @@ TEST_F(LobbyScreens, PicturesOfBothScreensOnBothTabs) {
         EXPECT_GT(Count(fb, chat, RedText), 100) << "the private chat line";
         EXPECT_GT(Count(fb, chat, BlackText), 100) << "the chat lines to everyone";
         EXPECT_GT(Count(fb, typed, BlueText), 100) << "the typed line";
+        // The game's name starts right of its expand box as drawn (and right
+        // of the marker by direct IP): no letter under the box.
+        imageres::BitmapLook box{};
+        ASSERT_TRUE(imageres::FindBitmap(2767, &box));
+        const RECT icon = lobby->GetGameTree()->GetIconRect(0);
+        ASSERT_GT(icon.right, icon.left) << "the first game has its box";
+        int firstInk = games.right;
+        for (int y = icon.top; y < icon.top + box.height; ++y)
+            for (int x = games.left; x < games.right; ++x)
+                if (BlueText(fb.GetPixel(x, y))) firstInk = std::min(firstInk, x);
+        EXPECT_GE(firstInk, icon.left + box.width + 1) << "the name clear of its box";
+        EXPECT_LT(firstInk, icon.left + box.width + 20) << "and close to it";
         if (lan) {
             EXPECT_LT(Count(fb, join, Light), joinArea / 10) << "the Join button is drawn";
         } else {
