@@ -69,6 +69,8 @@ public:
 
 private:
     void SetTabStrip(unsigned short bitmap);
+    // Out of any game: Create Game (open where placed), Start off.
+    void ShowOutOfGame();
     void PlaceButton(int code);
     void HideButton(int code);
 

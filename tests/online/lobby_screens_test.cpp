@@ -143,6 +143,40 @@ TEST_F(LobbyScreens, AfterTheNewsTabOrALobbyErrorTheGamesAreStillListedAndCreata
     }
 }
 
+// A host leaves its game to switch tabs: back on the lists its button says
+// Create Game again and Start is off.
+TEST_F(LobbyScreens, AGameLeftForTheNewsTabNoLongerShowsAsTheUsers) {
+    for (bool lan : {true, false}) {
+        SCOPED_TRACE(lan ? "LAN" : "direct IP");
+        auto setup = [](FakeTransport& n) {
+            n.currentGame = "Mine";
+            n.host = n.self;
+            n.games = {{"Mine", {"Me"}, false, 0, 1}};
+        };
+        NetworkLobbyScreen* lobby = lan ? static_cast<NetworkLobbyScreen*>(Open<LANLobbyShell>(setup))
+                                        : Open<DirectIPLobbyShell>(setup);
+        Frame();
+        auto label = [&] {
+            CString text;
+            lobby->GetCommandButton(CLobbyShell::LOBBYCMD_NEW_GAME)->GetLabel()->GetText(text);
+            return std::string(text);
+        };
+        EXPECT_EQ(label(), Text(2881)) << "reopened in its game: Leave Game";
+        EXPECT_TRUE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_START));
+        answers = {IDYES};
+        lobby->GotoState(NetworkLobbyScreen::kTabNews);
+        EXPECT_TRUE(net->Called("LeaveGame"));
+        for (int i = 0; i < 3; ++i) Frame();
+        lobby->GotoState(NetworkLobbyScreen::kTabCasual);
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(label(), Text(2866));
+        EXPECT_TRUE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_NEW_GAME));
+        EXPECT_FALSE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_START));
+        EXPECT_TRUE(lobby->GetCurrentGame().empty());
+        session->RemoveChild(lobby);
+    }
+}
+
 TEST_F(LobbyScreens, TheDirectIPTreeMarksEveryGameNotYetPlaying) {
     auto* lobby = Open<DirectIPLobbyShell>([](FakeTransport& n) {
         n.games = {{"Waiting", {"Ann"}, false, 0, 0}, {"Playing", {}, true, 2, 0}, {"Open", {}, false, 0, 0}};
