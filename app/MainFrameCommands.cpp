@@ -13,6 +13,7 @@
 #include "engine/NetworkPacket.h"
 #include "engine/Player.h"
 #include "engine/Position.h"
+#include "engine/RemoteMessage.h"
 #include "hud/InterfaceControlShell.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
@@ -235,9 +236,7 @@ void CMainFrame::RunCommand(int id) {
             return;
         case CMD_REMOTE_MESSAGES: {
             HudView hud;
-            // PLACEHOLDER: RemoteMessage::UpdateMessages (true) once the remote
-            // message display exists; there is nothing to update before it.
-            (void)GetHud(&hud);
+            if (GetHud(&hud)) RemoteMessage::UpdateMessages(true);
             return;
         }
         case CMD_HIGH_LATENCY: {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Animate.h"
+#include "engine/Texture.h"
 
 class AnimatedText;
 class TextInfo;
@@ -27,7 +28,9 @@ public:
     AnimatedText* GetMessageA() const { return text; }
 
     // Drops the messages whose time is up and lays out the rest in the
-    // engine's animator, shown (true) or hidden.
+    // engine's animator, newest last, each shown until its time is up. The
+    // flag is the caller's (the frame passes false, the menu's message
+    // command true); it changes nothing here.
     static void UpdateMessages(bool show);
     // Drops every queued message; true when there were any.
     static bool Flush(int kind);
@@ -38,8 +41,11 @@ public:
     Timer timer;
     uint32_t kind;
     uint32_t line;  // place in the list when last laid out
-    uint32_t shown;
+    uint32_t shown;  // 1 once laid out on screen
 
 private:
     TextInfo* info;
+    // The dark band under the line, as wide as its text.
+    CachableTextureC band;
+    Animate* bandAnimation = nullptr;
 };

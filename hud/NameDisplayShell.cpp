@@ -14,6 +14,7 @@
 #include "engine/Position.h"
 #include "hud/HudText.h"
 #include "hud/ScoreStanding.h"
+#include "platform/file_names.h"
 #include "platform/win_messages.h"
 #include "shell/DisplayableShell.h"
 
@@ -116,11 +117,21 @@ void NameDisplayShell::ShowPicture(const char* path) {
     pictureName = want;
 }
 
+std::string NameDisplayShell::PicturePath(const char* mugShot) {
+    if (!mugShot || !platform::StaysInFolder(mugShot)) return kGenericPicture;
+    return std::string("data\\players\\") + mugShot;
+}
+
 void NameDisplayShell::ShowPlayer(CPlayer* player) {
     if (!player) return;
-    std::string picturePath = "data\\players\\";
-    picturePath += player->GetMugShot();
-    ShowPicture(picturePath.c_str());
+    const char* mugShot = player->GetMugShot();
+    if (mugShot[0] && !platform::StaysInFolder(mugShot) && refusedMugShot != mugShot) {
+        // A peer's record names any text: only a picture of the players folder is read.
+        refusedMugShot = mugShot;
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused picture name of %s: not in the players folder\n",
+                                              player->GetName() ? player->GetName() : "");
+    }
+    ShowPicture(PicturePath(mugShot).c_str());
     text[kName]->SetText(player->GetName());
 
     std::string scoreText = standing::ScoreText(player);

@@ -24,6 +24,9 @@ public:
     void FadeOut(int ms) override;
 
     void ShowPlayer(CPlayer* player);
+    // The picture file of a golfer's mug shot: a bare name in the players
+    // folder, else the generic picture.
+    static std::string PicturePath(const char* mugShot);
     void ShowPicture(const char* path);
     void SetSecondName(const char* name);
     void ShowShotDistance(CPlayer* player);
@@ -45,6 +48,7 @@ private:
     Animate* picture = nullptr;
     CachableTextureC pictureTexture;
     std::string pictureName;
+    std::string refusedMugShot;  // logged once
     int pictureDx;
     int pictureDy;
     StampClock clock;

@@ -154,16 +154,13 @@ bool CLobbyShell::SendTypedLine() {
 
 void CLobbyShell::UpdateRecipients() {
     recipients.clear();
-    CString entry;
+    // By the entry's place, never its text: a player may be named as the
+    // everyone entry. The first entry is everyone, the second the chosen player.
     int selected = recipientList ? recipientList->GetSelection(0) : -1;
-    if (recipientList) recipientList->GetSelectedText(entry, 0);
-    if (selected < 0 || entry == GetString(2873)) {
-        recipients.push_back(-1);
-    } else if (entry == GetString(2870)) {
-        for (const std::string& buddy : ReadBuddyNames()) recipients.push_back(transport->GetClientId(buddy.c_str()));
-    } else {
+    if (selected == 1 && !privateRecipientName.empty())
         recipients.push_back(transport->GetClientId(privateRecipientName.c_str()));
-    }
+    else
+        recipients.push_back(-1);
 }
 
 void CLobbyShell::SetPrivateRecipient(const char* name) {

@@ -69,22 +69,6 @@ void CLobbyShell::AddBuddy() {
         RegCloseKey(key);
 }
 
-std::vector<std::string> CLobbyShell::ReadBuddyNames() {
-    std::vector<std::string> names;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kContactsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
-    for (DWORD index = 0;; ++index) {
-        char buffer[lobby::kBuddyNameBytes] = {};
-        DWORD length = sizeof buffer;
-        if (RegEnumKeyExA(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        buffer[sizeof buffer - 1] = '\0';
-        std::string name(buffer);
-        if (lobby::IsSafeBuddyName(name)) names.push_back(name);
-    }
-    RegCloseKey(key);
-    return names;
-}
-
 void CLobbyShell::CreateRoom() {
     if (!ConfirmLeaveGame()) return;
     AddChildAndStart(new CCreateRoomShell(this));

@@ -265,6 +265,8 @@ void NetworkLobbyScreen::SelectTab(int index) {
     }
     ResetRecipients();
     for (int code = LOBBYCMD_INVITE; code <= LOBBYCMD_ROOM_SCORES; ++code) EnableButton(code, false);
+    // A game left to switch tabs no longer shows as this user's.
+    ShowOutOfGame();
     if (playerList) playerList->SetSelection(-1, false);
     if (gameTree) gameTree->SetSelection(-1, false);
     currentTab = index;
@@ -279,6 +281,28 @@ void NetworkLobbyScreen::SelectTab(int index) {
     }
     if (lan) PostState(LOBBY_ENTER_MAIN);
     currentPage->Activate();
+}
+
+// These screens offer no rooms: their games are those of no room, where
+// Create game is open. Entering "Main Lobby" (after a tab switch or a lobby
+// error) would hide those games and switch Create game off with nothing
+// leading back, so a user in no room stays there.
+void NetworkLobbyScreen::EnterMainLobby() {
+    if (!CurrentRoomName().empty()) {
+        PushState(LOBBY_ROOM_CHANGED);
+        return;
+    }
+    ShowOutOfGame();
+    PushState(LOBBY_REFRESH);
+}
+
+void NetworkLobbyScreen::ShowOutOfGame() {
+    if (HasCurrentGame()) return;
+    currentGameName.clear();
+    SetButtonLabel(LOBBYCMD_NEW_GAME, 2866);
+    EnableButton(LOBBYCMD_START, false);
+    // By direct IP Create game is the hosting machine's only, as placed.
+    if (lan || IsHostingMachine()) EnableButton(LOBBYCMD_NEW_GAME, true);
 }
 
 void NetworkLobbyScreen::LeaveCurrentGame() {

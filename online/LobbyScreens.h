@@ -53,6 +53,7 @@ public:
     int End() override;
     bool Update() override;
     void LeaveCurrentGame() override;
+    void EnterMainLobby() override;
     void JoinSelected() override;
     void RebuildGameTree() override;
     void CreateTabs() override;
@@ -68,6 +69,8 @@ public:
 
 private:
     void SetTabStrip(unsigned short bitmap);
+    // Out of any game: Create Game (open where placed), Start off.
+    void ShowOutOfGame();
     void PlaceButton(int code);
     void HideButton(int code);
 

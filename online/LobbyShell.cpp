@@ -36,6 +36,10 @@ constexpr DWORD kListOff = 9908992;
 constexpr UINT kLabelFlags = DT_VCENTER | DT_SINGLELINE;  // 36
 constexpr int kDecorOrder = 11;
 constexpr int kTextOrder = 12;
+// The game tree's expand boxes and the gap after them.
+constexpr unsigned short kExpandedBox = 2767;
+constexpr unsigned short kCollapsedBox = 2768;
+constexpr int kBoxGap = 2;
 // Counts the transport may give; anything beyond is taken as this many.
 constexpr int kMaxListed = 1000;
 
@@ -322,6 +326,14 @@ void CLobbyShell::Start() {
     treeInfo->SetTextColorOff(kListOff, TextInfo::kNoColor);
     gameTree = new CExpandListBoxShell(this, treeInfo, kTreeCode, 2753, &listGroup, 1.0f);
     gameTree->doubleClickCode = LOBBYCMD_JOIN;
+    // The expand boxes at their drawn size; the first column of each level
+    // holds the box, so a game's name starts past it.
+    imageres::BitmapLook box{};
+    if (imageres::FindBitmap(kExpandedBox, &box) && box.width > 0) {
+        gameTree->SetExpandIcons(kExpandedBox, kCollapsedBox, box.width, box.height);
+        for (int i = 0; i < treeInfo->tabStops.GetSize(); i += 3)
+            treeInfo->tabStops.SetAt(i, static_cast<UINT>(box.width + kBoxGap));
+    }
     // The side list exists before the tree is first shown, so showing takes it along.
     gameTree->GetSideList(kSideListOffset);
 

@@ -412,7 +412,6 @@ protected:
     void SetButtonLabel(int code, UINT textId);
     bool SendTypedLine();
     std::string FirstSelectedPlayer();
-    std::vector<std::string> ReadBuddyNames();
     // The refresh stamps are cleared and a refresh posted.
     void ForceRefresh();
     void RemoveQueued(int state);

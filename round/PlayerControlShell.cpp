@@ -34,6 +34,11 @@ namespace {
 bool defaultViewPending = true;
 
 constexpr int kShotTypes[] = {0, 1, 2, 3, 4, 6, 7};
+
+// What may wait at once in each of a golfer's queues (a peer fills them),
+// by PlayerControlShell::QueueKind: far more than a turn brings.
+constexpr size_t kQueueCaps[] = {16, 16, 16, 64, 256, 256};
+constexpr const char* kQueueNames[] = {"swing", "drop", "turn start", "synchronisation", "aim", "body motion"};
 }  // namespace
 
 int CommandToControlState(int command) {
@@ -305,31 +310,52 @@ bool PlayerControlShell::OnStanceChange() {
     return false;
 }
 
+bool PlayerControlShell::RoomInQueue(QueueKind kind, size_t queued) {
+    const unsigned bit = 1u << kind;
+    if (queued < kQueueCaps[kind]) {
+        overflowLogged &= ~bit;
+        return true;
+    }
+    // One line for a run of refusals.
+    if (!(overflowLogged & bit)) {
+        overflowLogged |= bit;
+        const char* name = player.GetName();
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused %s for %s: %zu already waiting\n",
+                                              kQueueNames[kind], name ? name : "", queued);
+    }
+    return false;
+}
+
 void PlayerControlShell::QueueMotion(uint32_t motion, int repeat) {
-    for (int i = 0; i <= repeat; ++i) motionQueue.push_back(motion);
-    PushState(PLAYERCTRL_IDLE_MOTION);
+    bool queued = false;
+    for (int i = 0; i <= repeat && RoomInQueue(kMotionQueue, motionQueue.size()); ++i) {
+        motionQueue.push_back(motion);
+        queued = true;
+    }
+    if (queued) PushState(PLAYERCTRL_IDLE_MOTION);
 }
 
 void PlayerControlShell::QueueAim(float angle) {
+    if (!RoomInQueue(kAimQueue, aimQueue.size())) return;
     aimQueue.push_back(angle);
     PostState(PLAYERCTRL_AIM);
 }
 
 void PlayerControlShell::ReceiveSwing(const SWINGINFO_MSG* swing) {
-    if (!swing) return;
+    if (!swing || !RoomInQueue(kSwingQueue, swingQueue.size())) return;
     swingQueue.push_back(std::make_unique<SWINGINFO_MSG>(*swing));
     PostState(PLAYERCTRL_SWING);
     clock.Stamp(8);
 }
 
 void PlayerControlShell::ReceiveDrop(const Position* position) {
-    if (!position) return;
+    if (!position || !RoomInQueue(kDropQueue, dropQueue.size())) return;
     dropQueue.push_back(std::make_unique<Position>(*position));
     PostState(PLAYERCTRL_DROP_BALL);
 }
 
 void PlayerControlShell::ReceiveTurnStart(const PlayerInformation* info) {
-    if (!info) return;
+    if (!info || !RoomInQueue(kTurnStartQueue, turnStartQueue.size())) return;
     turnStartQueue.push_back(std::make_unique<PlayerInformation>(*info));
     if (!IsViewed()) PushState(PLAYERCTRL_TURN_START);
 }

@@ -182,6 +182,9 @@ public:
     size_t QueuedSwings() const { return swingQueue.size(); }
     size_t QueuedSyncs() const { return syncQueue.size(); }
     size_t QueuedAims() const { return aimQueue.size(); }
+    size_t QueuedDrops() const { return dropQueue.size(); }
+    size_t QueuedTurnStarts() const { return turnStartQueue.size(); }
+    size_t QueuedMotions() const { return motionQueue.size(); }
     StampClock& Clock() { return clock; }
     // True while the state is queued.
     bool IsQueued(int state) { return FindState(state, false) >= 0; }
@@ -191,6 +194,10 @@ protected:
     virtual void RunState(int state);
     // Removes every queued copy of a state.
     void RemoveQueued(int state);
+    // Whether one more fits in a queue holding that many; a full one refuses
+    // (one log line for a run of refusals).
+    enum QueueKind { kSwingQueue, kDropQueue, kTurnStartQueue, kSyncQueue, kAimQueue, kMotionQueue };
+    bool RoomInQueue(QueueKind kind, size_t queued);
     // Drops and free relief: the viewed golfer's ball is lifted.
     void LiftBallForDrop();
     // The golfer the player command selects; null when there is none.
@@ -228,6 +235,7 @@ protected:
     Position moveTarget;
     Position dropPosition;
     std::deque<float> aimQueue;
+    unsigned overflowLogged = 0;  // a bit per QueueKind
     bool postshotPending = false;
     bool postshotStarted = false;  // the post-shot wait of this stroke has begun
     int32_t replayId = -1;

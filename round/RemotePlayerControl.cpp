@@ -95,7 +95,8 @@ bool RemotePlayerControl::OnDropPacket(const MessageInput* input) {
 }
 
 void RemotePlayerControl::ReceiveSynchronize(const PlayerInformation* info) {
-    if (info) syncQueue.push_back(std::make_unique<PlayerInformation>(*info));
+    if (!info || !RoomInQueue(kSyncQueue, syncQueue.size())) return;
+    syncQueue.push_back(std::make_unique<PlayerInformation>(*info));
 }
 
 bool RemotePlayerControl::ProcessSynchronize() {

@@ -39,7 +39,6 @@ constexpr int kBackground = 1017;
 constexpr int kSettingsStrip = 1485;
 constexpr int kRulesStrip = 1486;
 constexpr int kSideGamesStrip = 1487;
-constexpr UINT kRefusalCaption = 30092;
 constexpr UINT kSeasonCaption = 29868;
 constexpr DWORD kWhite = 0xFFFFFF;
 constexpr DWORD kSelectedColour = 160;
@@ -166,7 +165,7 @@ void GameSetupShell::Start() {
     list->SetStatusTextId(20010);
     AddControl(list);
     list->SetText("");
-    for (const Row& r : kRowTable) list->AddString(static_cast<UINT>(r.listText));
+    for (int r = FirstListedRow(); r < kRows; ++r) list->AddString(static_cast<UINT>(kRowTable[r].listText));
 
     title = MakeText(30057, CRect(137, 150, 589, 180), 20);
     listLabel = MakeText(29601, CRect(119, 193, 309, 214), 14);
@@ -206,11 +205,13 @@ void GameSetupShell::Start() {
 
 bool GameSetupShell::Update() {
     switch (GetState()) {
-        case kListCode:
-            selectedRow = list ? list->GetSelection(0) : -1;
+        case kListCode: {
+            const int line = list ? list->GetSelection(0) : -1;
+            selectedRow = line < 0 ? -1 : line + FirstListedRow();
             UpdatePagesForRow();
             ApplyGameType();
             break;
+        }
         case kSettingsTab:
             ShowSettingsPage();
             break;
@@ -234,9 +235,9 @@ bool GameSetupShell::OnKey(const KeyInput* input) {
         if (CAnimatedDisplayShell::OnKey(input)) return true;
         if ((key == VK_UP || key == VK_DOWN) && list) {
             // As a click on the row above or below.
-            const int row = std::clamp(selectedRow + (key == VK_UP ? -1 : 1), 0, kRows - 1);
+            const int row = std::clamp(selectedRow + (key == VK_UP ? -1 : 1), FirstListedRow(), kRows - 1);
             if (row != selectedRow) {
-                list->SetSelection(row, true);
+                list->SetSelection(row - FirstListedRow(), true);
                 PostState(kListCode);
             }
             return true;
@@ -270,6 +271,8 @@ CRadioButtonShell* GameSetupShell::GetTabButton(int code) const {
     }
 }
 
+int GameSetupShell::FirstListedRow() const { return IsNetworkGame() ? kFirstNetworkRow : 0; }
+
 bool GameSetupShell::IsNetworkGame() const {
     int t = settings->GameType();
     return t == PLAYGOLF_INTERNET || t == PLAYGOLF_LAN || t == PLAYGOLF_DIRECTIP;
@@ -286,7 +289,7 @@ void GameSetupShell::SelectRowFromSettings() {
                 if (kRowTable[r].typeOfPlay == settings->TypeOfPlay()) row = r;
             break;
     }
-    if (row >= 0 && list) list->SetSelection(row, true);
+    if (row >= FirstListedRow() && list) list->SetSelection(row - FirstListedRow(), true);
 }
 
 void GameSetupShell::SetTabButton(CRadioButtonShell* button, bool enabled, bool down) {
@@ -379,18 +382,11 @@ void GameSetupShell::ShowSideGamesPage() { ShowPage(sideGamesPage, kSideGamesStr
 
 void GameSetupShell::ApplyGameType() {
     const int row = selectedRow;
+    // Rows 0 to 2 are not listed in a network game.
     if (row >= 0 && row <= 2) {
         settings->SaveDefaultSettings();
-        if (IsNetworkGame()) {
-            static const UINT kRefusals[3] = {30093, 30091, 30090};
-            CErrorCommand().Show(kRefusals[row], kRefusalCaption, MB_OK);
-            settings->TypeOfPlay(TOP_DEFAULT);
-            SelectRowFromSettings();
-            PostState(kListCode);
-        } else {
-            settings->GameType(kRowTable[row].gameType);
-            if (kRowTable[row].typeOfPlay > 0) settings->TypeOfPlay(kRowTable[row].typeOfPlay);
-        }
+        settings->GameType(kRowTable[row].gameType);
+        if (kRowTable[row].typeOfPlay > 0) settings->TypeOfPlay(kRowTable[row].typeOfPlay);
     } else if (row >= 3 && row < kRows) {
         settings->GameType(IsNetworkGame() ? settings->GameType() : PLAYGOLF_STANDARD);
         settings->TypeOfPlay(kRowTable[row].typeOfPlay);

@@ -20,6 +20,7 @@
 #include "tests/support/ProgramGroup.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextCheck.h"
 
 namespace ts = testing_support;
 
@@ -292,6 +293,65 @@ void RunLeaving(bool hostLeaves, const std::string& prefix) {
         EXPECT_TRUE(ts::ReadPng(host.dir->File("address2.png"), &img))
             << "the host plays on: its golfer's second shot came\n" << logs;
     }
+}
+
+// In a round the client opens the chat line (Enter) and says something; the
+// host's screen shows the line, legible, at the top left clear of the HUD's
+// texts, and it is gone once its time is up.
+TEST(NetRoundEndToEnd, AChatLineSentInARoundShowsOnTheOtherProgram) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::ProgramGroup group(base);
+    const int hostIndex = group.Add(), guestIndex = group.Add();
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", "", ""};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", "", ""};
+    WriteOneGolfer(*host.dir, host.name.c_str());
+    WriteOneGolfer(*guest.dir, guest.name.c_str());
+    const std::string line = "Blair:  nice drive";
+    const std::string hostScript = SignInAndChat(host, Road::kLAN) + HostGame(host) + ToHoleOne(host) +
+                                   "0 wait message " + line + "\n" + Shot(host, 300, "round-chat.png") +
+                                   Shot(host, 10000, "round-chat-later.png") + "0 wait file " +
+                                   guest.dir->File("sent.png") + "\n1000 quit\n";
+    const std::string guestScript = SignInAndChat(guest, Road::kLAN) + JoinGame(guest) + ToHoleOne(guest) +
+                                    "1000 key RETURN\n"
+                                    "1500 type nice drive\n"
+                                    "2000 key RETURN\n" + Shot(guest, 2500, "sent.png") + "0 wait file " +
+                                    host.dir->File("round-chat-later.png") + "\n1000 quit\n";
+    const std::string check = host.dir->File("text-check.txt");
+    group.Start(hostIndex, {"/NOINTRO"}, hostScript, {{"VO_DEBUG_CATEGORIES", "Network"}, {"VO_TEXT_CHECK", check}});
+    group.Start(guestIndex, {"/NOINTRO"}, guestScript, {{"VO_DEBUG_CATEGORIES", "Network"}});
+    const bool ended = group.WaitAll(ts::kHungRunMs);
+    std::string logs;
+    const Side* sides[2] = {&host, &guest};
+    for (const Side* s : sides) {
+        logs += s->name + ":\n" + ts::ReadFile(s->dir->File("out.log")) + ts::ReadFile(s->dir->File("debug.log"));
+        struct stat st;
+        for (const char* f : {"round-chat.png", "round-chat-later.png", "sent.png"})
+            if (stat(s->dir->File(f).c_str(), &st) == 0) ts::Keep(s->dir->File(f), "net-chat-" + s->name + "-" + f);
+    }
+    ASSERT_TRUE(ended) << logs;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(group.Result(i)->exited) << logs;
+        EXPECT_EQ(0, group.Result(i)->code) << logs;
+    }
+    ts::Image img;
+    ASSERT_TRUE(ts::ReadPng(host.dir->File("round-chat.png"), &img)) << logs;
+    const auto texts = ts::TextsOfScreenshot(check, host.dir->File("round-chat.png"));
+    const ts::DrawnText* said = ts::FindDrawnText(texts, line);
+    ASSERT_NE(said, nullptr) << "the line is on the host's screen";
+    EXPECT_FALSE(said->clipped);
+    EXPECT_GE(said->contrast, 4.5) << "legible over the course";
+    EXPECT_LT(said->ink.left, img.width / 4) << "at the top left";
+    EXPECT_LT(said->ink.bottom, img.height / 3);
+    for (const ts::DrawnText& t : texts) {
+        if (&t == said) continue;
+        const bool apart = t.ink.right <= said->ink.left || t.ink.left >= said->ink.right ||
+                           t.ink.bottom <= said->ink.top || t.ink.top >= said->ink.bottom;
+        EXPECT_TRUE(apart) << "over \"" << t.text << "\"";
+    }
+    const auto later = ts::TextsOfScreenshot(check, host.dir->File("round-chat-later.png"));
+    EXPECT_FALSE(later.empty());
+    EXPECT_EQ(ts::FindDrawnText(later, line), nullptr) << "gone once its time is up";
 }
 
 TEST(NetRoundEndToEnd, AClientLeavingMidRoundLeavesTheHostPlaying) { RunLeaving(false, "net-leave-client"); }

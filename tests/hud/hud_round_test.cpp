@@ -93,6 +93,30 @@ TEST_F(HudRound, TurnStartShowsTheGolfersShot) {
     EXPECT_NE(hud->GetWind()->GetSpeedText().find("mph"), std::string::npos);
 }
 
+// The picture a golfer's record names (a peer's record names any text) is
+// read only as a bare name of the players folder; anything else shows the
+// generic picture.
+TEST_F(HudRound, TheMugShotIsABareNameOfThePlayersFolder) {
+    struct Case {
+        const char* mugShot;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"face.dds", "data\\players\\face.dds"},
+        {"..\\..\\Save\\Settings.def", NameDisplayShell::kGenericPicture},
+        {"../../etc/passwd", NameDisplayShell::kGenericPicture},
+        {"..", NameDisplayShell::kGenericPicture},
+        {"C:face.dds", NameDisplayShell::kGenericPicture},
+        {"", NameDisplayShell::kGenericPicture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mugShot);
+        Golfer(0)->SetMugShot(c.mugShot);
+        hud->GotoState(HUDCODE_TURN_START);
+        EXPECT_EQ(hud->GetName()->GetPictureName(), c.shown);
+    }
+}
+
 // A skills competition has neither par nor score against it.
 TEST_F(HudRound, SkillsShowNoParAndNoScore) {
     settings->TypeOfPlay(TOP_SKILLS);

@@ -70,15 +70,28 @@ TEST_F(Messages, ShownInTheEngineAnimatorUntilTheirTimeIsUp) {
     CRect lines(0, 0, 800, second->GetMessageA()->GetFrame()->rect.bottom);
     EXPECT_GT(widgets_test::CountLit(Picture(), lines), 50) << "the lines are drawn";
 
+    // The frame's call (false) shows the live lines too: a line made hidden
+    // and hidden at every frame would never be seen.
     RemoteMessage::UpdateMessages(false);
-    EXPECT_TRUE(first->GetMessageA()->IsHidden());
+    EXPECT_FALSE(first->GetMessageA()->IsHidden());
+    EXPECT_FALSE(second->GetMessageA()->IsHidden());
+    // Stacked one under the other, left of the name panel, each on a dark band.
+    const CRect a = first->GetMessageA()->GetFrame()->rect, b = second->GetMessageA()->GetFrame()->rect;
+    EXPECT_EQ(b.top - a.top, a.Height());
+    EXPECT_LE(a.right, 528);
+    Picture().Fill(nullptr, 0xFFFFFFFFu);
+    ASSERT_TRUE(animator->Draw());
+    auto darkened = [&](int x, int y) { return (Picture().GetPixel(x, y) & 0xFF) < 0x80; };
+    EXPECT_TRUE(darkened(a.left + 1, a.top + 1)) << "the band under the text, over a light ground";
+    EXPECT_TRUE(darkened(a.left - 2, b.bottom - 2));
+    EXPECT_FALSE(darkened(a.left + 200, a.top + 1)) << "as wide as the text";
 
     platform::AdvanceClock(RemoteMessage::kShowTime - 3000);
     RemoteMessage::UpdateMessages(true);
     ASSERT_EQ(RemoteMessage::Messages().size(), 1u) << "the first timed out";
     EXPECT_EQ(RemoteMessage::Messages().front(), second);
     EXPECT_EQ(second->line, 0u);
-    EXPECT_EQ(animator->Count(), 1);
+    EXPECT_EQ(animator->Count(), 2) << "the line and its band";
     RemoteMessage::Flush(0);
     EXPECT_EQ(animator->Count(), 0) << "flushed lines leave the animator";
 }

@@ -7,6 +7,7 @@
 #include "controls/TextControls.h"
 #include "controls/TreeList.h"
 #include "engine/Animator.h"
+#include "engine/ImageRes.h"
 #include "lobby_fixture.h"
 #include "online/LobbyScreens.h"
 #include "platform/registry.h"
@@ -78,7 +79,7 @@ TEST_F(LobbyScreens, DirectIPHostSeesCreateGameAndAJoiningMachineSeesJoin) {
     EXPECT_TRUE(Shown(lan, CLobbyShell::LOBBYCMD_JOIN));
 }
 
-TEST_F(LobbyScreens, TheNewsTabHidesTheListsAndTheLANScreenEntersMainLobby) {
+TEST_F(LobbyScreens, TheNewsTabHidesTheListsAndTheCasualTabShowsThemAgain) {
     for (bool lan : {true, false}) {
         SCOPED_TRACE(lan ? "LAN" : "direct IP");
         NetworkLobbyScreen* lobby = lan ? static_cast<NetworkLobbyScreen*>(Open<LANLobbyShell>(Populate))
@@ -107,6 +108,71 @@ TEST_F(LobbyScreens, TheNewsTabHidesTheListsAndTheLANScreenEntersMainLobby) {
         EXPECT_EQ(lobby->GetRecipients(), (std::vector<int>{-1}));
         EXPECT_EQ(lobby->GetRecipientList()->GetListInfo()->LineCount(), 1);
         EXPECT_FALSE(news->IsActive());
+        session->RemoveChild(lobby);
+    }
+}
+
+// The screens offer no rooms: a visit to the news tab, or a lobby error,
+// leaves the user where the games are listed and Create game is open.
+TEST_F(LobbyScreens, AfterTheNewsTabOrALobbyErrorTheGamesAreStillListedAndCreatable) {
+    for (bool lan : {true, false}) {
+        SCOPED_TRACE(lan ? "LAN" : "direct IP");
+        auto setup = [](FakeTransport& n) {
+            n.roomPlayers = {"Ann", "Me"};
+            n.games = {{"Links", {"Ann"}, false, 0, 200}};
+        };
+        NetworkLobbyScreen* lobby = lan ? static_cast<NetworkLobbyScreen*>(Open<LANLobbyShell>(setup))
+                                        : Open<DirectIPLobbyShell>(setup);
+        Refresh(lobby);
+        lobby->GotoState(NetworkLobbyScreen::kTabNews);
+        for (int i = 0; i < 3; ++i) Frame();
+        lobby->GotoState(NetworkLobbyScreen::kTabCasual);
+        for (int i = 0; i < 3; ++i) Frame();
+        MessageInput error = MakeMessageInput(CLobbyShell::MSG_LOBBY_ERROR, 201);
+        EXPECT_TRUE(lobby->OnMessage(&error));
+        for (int i = 0; i < 3; ++i) Frame();
+        Refresh(lobby);
+
+        EXPECT_EQ(net->Count("JoinRoom"), 0) << testing::PrintToString(net->calls);
+        EXPECT_EQ(lobby->GetGameTree()->GetLineNodeCount(), 1) << "the game is listed";
+        EXPECT_TRUE(Shown(lobby, CLobbyShell::LOBBYCMD_NEW_GAME));
+        EXPECT_TRUE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_NEW_GAME));
+        lobby->GotoState(CLobbyShell::LOBBYCMD_NEW_GAME);
+        EXPECT_EQ(lobby->GetResult(), CLobbyShell::NETSESSION_GAME_SETUP) << "the create-game form opens";
+        Frame();
+    }
+}
+
+// A host leaves its game to switch tabs: back on the lists its button says
+// Create Game again and Start is off.
+TEST_F(LobbyScreens, AGameLeftForTheNewsTabNoLongerShowsAsTheUsers) {
+    for (bool lan : {true, false}) {
+        SCOPED_TRACE(lan ? "LAN" : "direct IP");
+        auto setup = [](FakeTransport& n) {
+            n.currentGame = "Mine";
+            n.host = n.self;
+            n.games = {{"Mine", {"Me"}, false, 0, 1}};
+        };
+        NetworkLobbyScreen* lobby = lan ? static_cast<NetworkLobbyScreen*>(Open<LANLobbyShell>(setup))
+                                        : Open<DirectIPLobbyShell>(setup);
+        Frame();
+        auto label = [&] {
+            CString text;
+            lobby->GetCommandButton(CLobbyShell::LOBBYCMD_NEW_GAME)->GetLabel()->GetText(text);
+            return std::string(text);
+        };
+        EXPECT_EQ(label(), Text(2881)) << "reopened in its game: Leave Game";
+        EXPECT_TRUE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_START));
+        answers = {IDYES};
+        lobby->GotoState(NetworkLobbyScreen::kTabNews);
+        EXPECT_TRUE(net->Called("LeaveGame"));
+        for (int i = 0; i < 3; ++i) Frame();
+        lobby->GotoState(NetworkLobbyScreen::kTabCasual);
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(label(), Text(2866));
+        EXPECT_TRUE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_NEW_GAME));
+        EXPECT_FALSE(lobby->IsButtonEnabled(CLobbyShell::LOBBYCMD_START));
+        EXPECT_TRUE(lobby->GetCurrentGame().empty());
         session->RemoveChild(lobby);
     }
 }
@@ -207,6 +273,18 @@ TEST_F(LobbyScreens, PicturesOfBothScreensOnBothTabs) {
         EXPECT_GT(Count(fb, chat, RedText), 100) << "the private chat line";
         EXPECT_GT(Count(fb, chat, BlackText), 100) << "the chat lines to everyone";
         EXPECT_GT(Count(fb, typed, BlueText), 100) << "the typed line";
+        // The game's name starts right of its expand box as drawn (and right
+        // of the marker by direct IP): no letter under the box.
+        imageres::BitmapLook box{};
+        ASSERT_TRUE(imageres::FindBitmap(2767, &box));
+        const RECT icon = lobby->GetGameTree()->GetIconRect(0);
+        ASSERT_GT(icon.right, icon.left) << "the first game has its box";
+        int firstInk = games.right;
+        for (int y = icon.top; y < icon.top + box.height; ++y)
+            for (int x = games.left; x < games.right; ++x)
+                if (BlueText(fb.GetPixel(x, y))) firstInk = std::min(firstInk, x);
+        EXPECT_GE(firstInk, icon.left + box.width + 1) << "the name clear of its box";
+        EXPECT_LT(firstInk, icon.left + box.width + 20) << "and close to it";
         if (lan) {
             EXPECT_LT(Count(fb, join, Light), joinArea / 10) << "the Join button is drawn";
         } else {

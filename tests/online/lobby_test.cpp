@@ -289,6 +289,32 @@ TEST_F(LobbyChatTest, EnterSendsTheFirst79CharactersToEveryRecipient) {
     EXPECT_EQ(lobby->GetRecipientList()->GetListInfo()->LineCount(), 1);
 }
 
+// The recipients follow the entry chosen, whatever the chosen player is
+// called: a player named as the everyone entry, or "Buddy", is one player.
+TEST_F(LobbyChatTest, APrivateLineGoesToThatPlayerWhateverItsName) {
+    for (const std::string& name : {Text(2873), std::string("Buddy"), std::string("Alex")}) {
+        SCOPED_TRACE(name);
+        auto* lobby = Open<CtrlLobby>([&](FakeTransport& n) { n.roomPlayers = {name, "Zed"}; });
+        Refresh(lobby);
+        ASSERT_EQ(Lines(lobby->GetPlayerInfo()).front(), name);
+        lobby->GetPlayerInfo()->SetSelection(0, false);
+        lobby->GotoState(CLobbyShell::kPlayerListCode);
+        lobby->GetRecipientList()->SetSelection(1, false);
+        lobby->GotoState(CLobbyShell::kRecipientCode);
+        KeyInput up{WM_KEYUP, 0, VK_RETURN};
+        lobby->GetChatEdit()->SetText("psst");
+        lobby->OnKey(&up);
+        EXPECT_EQ(net->Count("SendChat"), 1);
+        EXPECT_TRUE(net->Called("SendChat " + std::to_string(net->Id(name)) + " psst")) << testing::PrintToString(net->calls);
+
+        // The everyone entry, chosen again, is everyone.
+        lobby->GetRecipientList()->SetSelection(0, false);
+        lobby->GotoState(CLobbyShell::kRecipientCode);
+        EXPECT_EQ(lobby->GetRecipients(), (std::vector<int>{-1}));
+        session->RemoveChild(lobby);
+    }
+}
+
 TEST_F(LobbyChatTest, ReceivedLinesKeep300WithTheirPrivateFlags) {
     CLobbyShell* lobby = Open();
     CChatListShell* chat = lobby->GetChatList();

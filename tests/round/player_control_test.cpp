@@ -6,17 +6,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/ClickScript.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/TestSupport.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/CourseManager.h"
+#include "engine/DebugLog.h"
 #include "engine/Player.h"
 #include "engine/PlayerCommand.h"
 #include "engine/PlayerReference.h"
@@ -630,6 +633,72 @@ TEST_F(PlayerControlWorld, ARemoteControlReplaysOnlyItsOwnersPackets) {
         EXPECT_EQ(control->drops, drops) << r.name;
         EXPECT_EQ(control->turnStarts, turnStarts) << r.name;
     }
+}
+
+// A peer flooding its golfer's swings, drops, turn starts, records or aims
+// fills each queue to its bound and no further; the excess is refused with
+// one log line per queue, and the control takes packets again once there is room.
+TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWithOneLine) {
+    CPlayer* visitor = AddHuman("Visitor");
+    StartRound();
+    visitor->SetRemote(true);
+    visitor->remoteId = 4;
+    auto* control = AddControl<RemotePlayerControl>(0);
+    testing_support::TempDir dir;
+    {
+        testing_support::ScopedEnv log("VO_DEBUG_LOG", dir.File("debug.log"));
+        testing_support::ScopedEnv categories("VO_DEBUG_CATEGORIES", "Network");
+        TypedDebugStrings::GetInstance()->Init();
+        SWINGINFO_MSG swing{};
+        Position at(1.0f, 0.0f, 1.0f);
+        PlayerInformation info;
+        visitor->GetCurrentInformation(&info);
+        float aim = 0.5f;
+        struct Row {
+            const char* name;
+            std::function<NetworkPacket*()> make;
+            std::function<size_t()> queued;
+            size_t bound;
+        };
+        const Row rows[] = {
+            {"swing", [&] { return peer::MakeSwing(&swing, gameId, 0); }, [&] { return control->QueuedSwings(); }, 16},
+            {"drop", [&] { return peer::MakeDrop(&at, gameId, 0); }, [&] { return control->QueuedDrops(); }, 16},
+            {"turn start", [&] { return peer::MakeTurnStart(&info, gameId, 0); },
+             [&] { return control->QueuedTurnStarts(); }, 16},
+            {"synchronisation", [&] { return peer::MakeSynchronize(&info, gameId, 0); },
+             [&] { return control->QueuedSyncs(); }, 64},
+            {"aim", [&] { return peer::Make(8, 0, 4, &aim, peer::kSubAim, gameId, 0); },
+             [&] { return control->QueuedAims(); }, 256},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
+            for (int i = 0; i < 1000; ++i) {
+                std::unique_ptr<NetworkPacket> p(r.make());
+                p->GetHeader()->SetSender(4);
+                MessageInput in{0, static_cast<int32_t>(p->GetHeader()->GetType()), 4,
+                                reinterpret_cast<intptr_t>(p.get())};
+                control->OnMessage(&in);
+            }
+            EXPECT_EQ(r.queued(), r.bound);
+        }
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "end\n");
+    }
+    TypedDebugStrings::GetInstance()->Init();
+    const std::string log = testing_support::ReadFile(dir.File("debug.log"));
+    for (const char* name : {"swing", "drop", "turn start", "synchronisation", "aim"}) {
+        const std::string line = std::string("Refused ") + name + " for Visitor";
+        size_t count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << line << "\n" << log.substr(0, 2000);
+    }
+    // Room again once the queue is emptied: the next swing is taken.
+    control->FlushQueues();
+    SWINGINFO_MSG swing{};
+    std::unique_ptr<NetworkPacket> again(peer::MakeSwing(&swing, gameId, 0));
+    again->GetHeader()->SetSender(4);
+    MessageInput in{0, static_cast<int32_t>(peer::kSwing), 4, reinterpret_cast<intptr_t>(again.get())};
+    EXPECT_TRUE(control->OnMessage(&in));
+    EXPECT_EQ(control->QueuedSwings(), 1u);
 }
 
 TEST_F(PlayerControlWorld, BestShotAndPuttAreKeptOnlyWhenStrictlyGreater) {

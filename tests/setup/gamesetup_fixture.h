@@ -113,9 +113,10 @@ protected:
             s->Update();
         }
     }
-    // A row chosen in the list as a click would choose it.
+    // A row of the table chosen in the list as a click would choose it (a
+    // network game's list starts further down the table).
     static void Choose(GameSetupShell* s, int row) {
-        s->GetList()->SetSelection(row, true);
+        s->GetList()->SetSelection(row - s->FirstListedRow(), true);
         s->GotoState(GameSetupShell::kListCode);
         Frames(s, 2);
     }

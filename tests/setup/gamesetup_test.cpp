@@ -341,28 +341,42 @@ TEST_F(GameSetupTest, AShootoutsGreyedHolesBoxSaysNine) {
     EXPECT_EQ(holes->GetSelection(0), 1) << "the earlier choice is back";
 }
 
-TEST_F(GameSetupTest, ANetworkGameRefusesPlayNowSeasonAndPractice) {
-    const std::pair<int, int> refusals[] = {{0, 30093}, {1, 30091}, {2, 30090}};
+// A network game lists only the types it can have: no Play Now, season or
+// practice row to choose and be refused; its rows keep their table meaning.
+TEST_F(GameSetupTest, ANetworkGameListsOnlyTheTypesItCanHave) {
     for (int network : {9, 10, 14}) {
-        for (auto [row, text] : refusals) {
-            SCOPED_TRACE(testing::Message() << network << " row " << row);
-            settings->GameType(network);
-            GameSetupShell* s = Open();
-            Choose(s, 8);
-            boxes.texts.clear();
-            boxes.captions.clear();
-            Choose(s, row);
-            EXPECT_EQ(boxes.texts, std::vector<int>{text});
-            EXPECT_EQ(boxes.captions, std::vector<int>{30092});
-            EXPECT_EQ(s->GetSelectedRow(), 3);
-            EXPECT_EQ(settings->GameType(), network);
-            EXPECT_EQ(settings->TypeOfPlay(), 1);
-            EXPECT_EQ(s->GetCurrentPage(), s->GetStandardPage());
-            EXPECT_TRUE(s->GetStandardPage()->GetList(List::kOpponentsList)->CAnimatedControlShell::IsDisabled())
-                << "no opponents in a network game";
-            app.RemoveChild(s);
-        }
+        SCOPED_TRACE(network);
+        settings->GameType(network);
+        GameSetupShell* s = Open();
+        ListBoxInfo* lines = s->GetList()->GetListInfo();
+        ASSERT_EQ(lines->LineCount(), GameSetupShell::kRows - GameSetupShell::kFirstNetworkRow);
+        EXPECT_EQ(std::string(lines->Line(0)), std::string(GetString(30042))) << "stroke play first";
+        for (int text : {30039, 30040, 30041})
+            for (int i = 0; i < lines->LineCount(); ++i) EXPECT_NE(std::string(lines->Line(i)), std::string(GetString(text)));
+
+        s->GetList()->SetSelection(5, true);  // the sixth line: stableford, row 8
+        s->GotoState(GameSetupShell::kListCode);
+        Frames(s, 2);
+        EXPECT_EQ(s->GetSelectedRow(), 8);
+        EXPECT_EQ(settings->TypeOfPlay(), 3);
+        Choose(s, 3);
+        EXPECT_EQ(s->GetSelectedRow(), 3);
+        EXPECT_EQ(settings->TypeOfPlay(), 1);
+        // Up from the first line stays there.
+        KeyInput up{WM_KEYDOWN, 0, VK_UP};
+        EXPECT_TRUE(s->OnKey(&up));
+        Frames(s, 2);
+        EXPECT_EQ(s->GetSelectedRow(), 3);
+        EXPECT_EQ(settings->GameType(), network);
+        EXPECT_EQ(s->GetCurrentPage(), s->GetStandardPage());
+        EXPECT_TRUE(s->GetStandardPage()->GetList(List::kOpponentsList)->CAnimatedControlShell::IsDisabled())
+            << "no opponents in a network game";
+        EXPECT_TRUE(boxes.texts.empty());
+        app.RemoveChild(s);
     }
+    settings->GameType(PLAYGOLF_STANDARD);
+    GameSetupShell* s = Open();
+    EXPECT_EQ(s->GetList()->GetListInfo()->LineCount(), GameSetupShell::kRows) << "every type outside a network game";
 }
 
 TEST_F(GameSetupTest, ASecondScreenFindsTheChoicesOfTheFirst) {
