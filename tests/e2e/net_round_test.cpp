@@ -358,6 +358,33 @@ void RunHostLost(Road road, bool freeze, const std::string& prefix) {
     EXPECT_EQ(freeze, guestLog.find("the hub is silent for") != std::string::npos) << guestLog;
 }
 
+// Direct IP to an address where nobody listens: the program says so, then
+// goes back to the menus.
+TEST(NetRoundEndToEnd, DirectIPWhereNobodyListensSaysSo) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::ProgramGroup group(base);
+    const int index = group.Add();
+    const ts::TempDir& dir = group.Dir(index);
+    group.Start(index, {"/NOINTRO"},
+                "0 wait state 102\n1600 click 265 415\n0 wait state 196\n"
+                "1000 click 500 270\n1300 click 468 402\n1500 type 127.0.0.1\n1700 key RETURN\n"
+                "2000 click 468 331\n2200 type Blair\n2500 key RETURN\n3200 click 736 582\n"
+                "0 wait box Network Game\n500 screenshot " + dir.File("nobody.png") + "\n1000 click 545 373\n"
+                "0 wait state 103\n1500 screenshot " + dir.File("menu.png") + "\n2000 quit\n",
+                {{"VO_DEBUG_CATEGORIES", "Network"}});
+    const bool ended = group.WaitAll(ts::kHungRunMs);
+    for (const char* f : {"nobody.png", "menu.png"}) ts::Keep(dir.File(f), std::string("net-nobody-") + f);
+    const std::string logs = ts::ReadFile(dir.File("out.log")) + ts::ReadFile(dir.File("debug.log"));
+    ASSERT_TRUE(ended) << logs;
+    ASSERT_TRUE(group.Result(index)->exited) << logs;
+    EXPECT_EQ(0, group.Result(index)->code) << logs;
+    ts::Image box, menu;
+    ASSERT_TRUE(ts::ReadPng(dir.File("nobody.png"), &box)) << "the box said nobody answered\n" << logs;
+    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "back in the menus\n" << logs;
+    EXPECT_GT(ts::CountDifferent(box, menu, 210, 210, 590, 390), 1000) << "the box is gone";
+}
+
 TEST(NetRoundEndToEnd, AClientLeavingMidRoundLeavesTheHostPlaying) { RunLeaving(false, "net-leave-client"); }
 
 TEST(NetRoundEndToEnd, TheHostLeavingMidRoundEndsTheClientsGame) { RunLeaving(true, "net-leave-host"); }

@@ -268,6 +268,12 @@ public:
     int nextId = 1;
     bool dirty = true;
 
+    // A frame for a peer; one that lets its queue grow past kMaxQueuedOut reads nothing: dropped.
+    void QueueOut(Peer& p, const std::vector<uint8_t>& frame) {
+        if (p.dead || p.link.Queue(frame, kMaxQueuedOut)) return;
+        Drop(p, "reads nothing, " + std::to_string(p.link.out.size()) + " bytes wait for it");
+    }
+
     // Drops a peer with one log line.
     void Drop(Peer& p, const std::string& why) {
         if (p.dead) return;
@@ -352,7 +358,7 @@ public:
         }
         for (auto& p : peers)
             if (p->id == id && !p->dead) {
-                p->link.out.insert(p->link.out.end(), frame.begin(), frame.end());
+                QueueOut(*p, frame);
                 return;
             }
         if (awaiting.count(id)) held[id].push_back(frame);
@@ -374,7 +380,7 @@ public:
         std::vector<uint8_t> body = EncodeState(state);
         auto frame = MakeFrame(kState, state.hubId, body.data(), body.size());
         for (auto& p : peers)
-            if (p->id > 0 && !p->dead) p->link.out.insert(p->link.out.end(), frame.begin(), frame.end());
+            if (p->id > 0 && !p->dead) QueueOut(*p, frame);
         if (owner.ClientId() > 0) Send(owner.ClientId(), frame);
     }
 
@@ -959,12 +965,7 @@ public:
             if (p->dead) continue;
             if (p->id > 0 && p->link.out.empty() && now - p->link.lastSent >= kKeepAliveMs)
                 p->link.out = MakeFrame(kKeepAlive, state.hubId, nullptr, 0);
-            if (!p->link.Flush()) {
-                Log("client " + std::to_string(p->id) + ": its link failed");
-                p->dead = true;
-            } else if (p->link.out.size() > kMaxQueuedOut) {
-                Drop(*p, "reads nothing, " + std::to_string(p->link.out.size()) + " bytes wait for it");
-            }
+            if (!p->link.Flush()) p->dead = true;
         }
     }
 

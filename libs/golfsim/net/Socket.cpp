@@ -123,6 +123,9 @@ bool Link::Read(size_t limit) {
     while (in.size() < limit) {
         ssize_t n = recv(fd, buf, std::min(sizeof buf, limit - in.size()), 0);
         if (n > 0) {
+            // Grown as needed, but never past the limit.
+            const size_t need = in.size() + static_cast<size_t>(n);
+            if (need > in.capacity()) in.reserve(std::min(limit, std::max(need, 2 * in.capacity())));
             in.insert(in.end(), buf, buf + n);
             lastHeard = NowMs();
             continue;
@@ -136,6 +139,14 @@ bool Link::Read(size_t limit) {
 void Link::Consume(size_t used) {
     in.erase(in.begin(), in.begin() + static_cast<long>(std::min(used, in.size())));
     if (in.capacity() > (64u << 10) && in.size() < (16u << 10)) in.shrink_to_fit();
+}
+
+bool Link::Queue(const std::vector<uint8_t>& bytes, size_t limit) {
+    const size_t need = out.size() + bytes.size();
+    if (need > limit) return false;
+    if (need > out.capacity()) out.reserve(std::min(limit, std::max(need, 2 * out.capacity())));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
 }
 
 bool Link::Flush() {

@@ -41,6 +41,8 @@ struct Link {
     // Drops the first `used` bytes of `in`; gives back the memory of a large
     // frame once it is read.
     void Consume(size_t used);
+    // Queues bytes to send; false (nothing queued) when `out` would pass `limit`.
+    bool Queue(const std::vector<uint8_t>& bytes, size_t limit);
     // Writes what is queued; false when the socket failed.
     bool Flush();
     void Close();
