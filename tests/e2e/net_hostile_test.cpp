@@ -66,6 +66,15 @@ TEST(NetHostileEndToEnd, AHostUnderAttackStaysSmallAnswersAndKeepsItsGameReports
     ASSERT_GT(baseline, 0);
     long peak = baseline;
     auto sample = [&] { peak = std::max(peak, RssKb(host.Pid())); };
+    // The guest is a live member all along: it reads what comes and sends
+    // its keep-alives, however long the attack takes (a sanitizer build).
+    uint64_t tended = 0;
+    auto tend = [&] {
+        if (ts::ForgerNowMs() - tended < 500) return;
+        tended = ts::ForgerNowMs();
+        guest.SendFrame(net::kKeepAlive, {});
+        guest.LatestState(1);
+    };
 
     // Hundreds of connections: every other one idle (it holds a link until
     // its hello is due or a newcomer takes its place), the rest pushing half
@@ -73,6 +82,7 @@ TEST(NetHostileEndToEnd, AHostUnderAttackStaysSmallAnswersAndKeepsItsGameReports
     const std::vector<uint8_t> half(512 * 1024, 0x5A);
     std::vector<std::unique_ptr<ts::NetForger>> pushers;
     for (int i = 0; i < kConnections; ++i) {
+        tend();
         auto f = std::make_unique<ts::NetForger>();
         if (!f->Connect(*port, 5000)) continue;
         if (i % 2) {
@@ -88,6 +98,7 @@ TEST(NetHostileEndToEnd, AHostUnderAttackStaysSmallAnswersAndKeepsItsGameReports
     std::vector<std::unique_ptr<ts::NetForger>> holders;
     const std::vector<uint8_t> body(net::kMaxFrameBody - 1, 0x33);
     for (int i = 0; i < kHolders; ++i) {
+        tend();
         auto f = std::make_unique<ts::NetForger>();
         if (!f->Connect(*port, 5000) || f->Hello("Holder" + std::to_string(i), 5000) <= 0) continue;
         f->SendRaw(Header(net::kRelay, net::kMaxFrameBody));
@@ -108,11 +119,18 @@ TEST(NetHostileEndToEnd, AHostUnderAttackStaysSmallAnswersAndKeepsItsGameReports
         lines.insert(lines.end(), frame.begin(), frame.end());
     }
     ASSERT_TRUE(flooder.SendRaw(lines));
-    ASSERT_EQ(guest.Request(net::kOpJoinGame, kGameName), 1) << "the host still answers the guest";
+    tended = 0;
+    tend();
+    ASSERT_EQ(guest.Request(net::kOpJoinGame, kGameName), 1) << "the host still answers the guest\n" << host.Log();
     ASSERT_TRUE(flooder.SendRaw(lines));
     sample();
     // Each holder's frame is now all there but its last byte.
-    for (auto& f : holders) f->SendRaw(body);
+    for (auto& f : holders) {
+        tend();
+        f->SendRaw(body);
+    }
+    tended = 0;
+    tend();
     ASSERT_TRUE(host.WaitForFile("join.png", ts::kHungRunMs)) << "the join request reached the host\n" << host.Log();
     sample();
     auto joined = guest.StateWhere([&](const net::LobbyState& s) {
