@@ -129,6 +129,9 @@ public:
 
     // The client id that sent a message fetched with GetMsg (0: the transport).
     static int SenderOf(const MessageInput& message);
+    // Keeps the connections alive from inside a long step of the program (a
+    // load, a modal box) while the frame loop does not run; cheap to call often.
+    static void PumpWhileBusy();
     // Golfer ownership as the session learned it from the player list: a
     // per-golfer packet (turn start, input, swing, synchronise, drop) for that
     // game and golfer is then taken only from the owning client.

@@ -6,6 +6,7 @@
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
+#include "engine/Utf8.h"
 #include "online/OnlineParts.h"
 #include "platform/win_api.h"
 #include "setup/TabWidgets.h"
@@ -27,6 +28,7 @@ constexpr unsigned short kHeaderPicture = 2716;
 constexpr unsigned short kFieldPicture = 2711;
 constexpr UINT kFormTitle = 2817;
 constexpr UINT kNameMissing = 27515;
+constexpr UINT kNameUnusable = 32221;
 constexpr UINT kAddressMissing = 27526;
 constexpr UINT kAddressInvalid = 27527;
 
@@ -185,9 +187,15 @@ void CLoginShell::SaveUser() {
 bool CLoginShell::OnOK() {
     nameField->SetEditMode(false);
     addressField->SetEditMode(false);
-    name = onlineui::FieldText(nameField).substr(0, kNameChars);
+    name = onlineui::FieldText(nameField);
+    name.resize(utf8::CutPoint(name, kNameChars));
     if (name.empty()) {
         CErrorCommand().Show(kNameMissing, kFormTitle, MB_OK);
+        return false;
+    }
+    // The name goes to the other players: only UTF-8 text.
+    if (!utf8::IsValid(name)) {
+        CErrorCommand().Show(kNameUnusable, kFormTitle, MB_OK);
         return false;
     }
     address = onlineui::FieldText(addressField).substr(0, kAddressChars);

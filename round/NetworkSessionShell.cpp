@@ -47,6 +47,7 @@ constexpr UINT kTextDroppedFromList = 27510;
 constexpr UINT kTextOtherError = 27517;
 constexpr UINT kTextError102 = 27519;
 constexpr UINT kTextGameEnds = 27536;
+constexpr UINT kTextNobodyAnswered = 32220;
 
 // Commands acted on here only: never sent to the peers.
 constexpr int32_t kLocalCommands[] = {28203, 28209, 28211, 28221, 28222, 28223, 28224, 28225, 28254, 28262, 28286};
@@ -435,10 +436,18 @@ void NetworkSessionShell::PostAppStateOnce(int state) {
 }
 
 void NetworkSessionShell::Connect() {
-    if (networkCommand.Connect(nullptr, 0))
+    if (networkCommand.Connect(nullptr, 0)) {
         PostState(NETSESSION_LOGIN);
-    else
+    } else {
+        // A direct-IP player joining a host's address: nobody took the call.
+        const std::string key = std::string(kProductKey) + "\\Network";
+        const std::string address =
+            platform::RegReadString(HKEY_LOCAL_MACHINE, key, "HostIPAddress").value_or("").substr(0, 50);
+        if (serviceId == netsession::kServiceDirectIP && !address.empty())
+            CErrorCommand().ShowBlocked(static_cast<const char*>(FormatString(kTextNobodyAnswered, {address.c_str()})),
+                                        kCaptionNetwork, 0);
         PostState(NETSESSION_FAILED);
+    }
     joinedCount = 0;
 }
 
@@ -605,6 +614,10 @@ bool NetworkSessionShell::OnMessage(const MessageInput* input) {
         case NETMSG_PLAYER_LIST: InputHandlePlayerList(input); break;
         case NETMSG_CHAT: OnChat(input); break;
         case NETMSG_HOST_LOST: OnHostLost(input); break;
+        case NETMSG_CONNECTION_LOST:
+            // The host-lost box told of it: the lobby screen, if open, says nothing more.
+            if (hostLostConnection != 0 && hostLostConnection == networkCommand.GetConnectionId()) return true;
+            break;
         case NETMSG_PLAYER_LEFT: InputHandleLeaveGame(input); break;
         case NETMSG_MULTIPLAYER_OPTIONS: OnMultiplayerOptions(input); break;
         case SHELLMSG_GAME_JOINED: OnHostBroadcast(input); break;
@@ -700,8 +713,11 @@ bool NetworkSessionShell::OnMultiplayerOptions(const MessageInput* input) {
 bool NetworkSessionShell::OnHostLost(const MessageInput*) {
     CAppShell* app = App();
     // In a round, too: without its host the game cannot go on (no golfer
-    // of the host plays any more), so it ends the same way.
+    // of the host plays any more), so it ends the same way. The transport
+    // says so on every kind of connection, also when the whole lobby went
+    // with the host (then the connection's loss follows, told here already).
     if (!app || (!app->IsFrontEndActive() && !levelShell)) return false;
+    hostLostConnection = networkCommand.GetConnectionId();
     CErrorCommand().Show(kTextHostLost, kCaptionHostLost, 0);
     networkCommand.LeaveGame();
     if (CGameSettings* gs = Settings()) {

@@ -47,6 +47,7 @@ enum NetMessage : int {
     NETMSG_PLAYER_LEFT = 53,
     NETMSG_MULTIPLAYER_OPTIONS = 55,
     NETMSG_LOBBY_ERROR = 1080,
+    NETMSG_CONNECTION_LOST = 1124,
 };
 
 namespace netsession {
@@ -227,6 +228,8 @@ protected:
     int32_t joinedCount = 0;
     int refusedReports = 0;
     netsession::HeldRoundPackets heldRoundPackets;
+    // The connection whose host-lost notice was shown: its loss is not told again.
+    int hostLostConnection = 0;
 };
 
 class InternetSessionShell : public NetworkSessionShell {

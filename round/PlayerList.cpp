@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "engine/Utf8.h"
+
 namespace playerlist {
 
 namespace {
 
 void PutName(uint8_t* field, const std::string& name) {
-    const size_t n = std::min(name.size(), kNameFieldSize - 1);
+    const size_t n = utf8::CutPoint(name, kNameFieldSize - 1);
     std::memcpy(field, name.data(), n);
     // The rest of the field stays zero: always terminated.
 }
@@ -15,7 +17,16 @@ void PutName(uint8_t* field, const std::string& name) {
 std::string GetName(const uint8_t* field) {
     size_t n = 0;
     while (n < kNameFieldSize - 1 && field[n] != 0) ++n;
-    return std::string(reinterpret_cast<const char*>(field), n);
+    return utf8::Replaced(std::string_view(reinterpret_cast<const char*>(field), n));
+}
+
+// A name field of the golfer's image: bytes that are not UTF-8 become '?'
+// (the length stays).
+void CleanNameField(uint8_t* field, size_t size) {
+    size_t n = 0;
+    while (n < size && field[n] != 0) ++n;
+    const std::string clean = utf8::Replaced(std::string_view(reinterpret_cast<const char*>(field), n));
+    std::memcpy(field, clean.data(), clean.size());
 }
 
 bool Fail(std::string* error, const std::string& why) {
@@ -68,6 +79,8 @@ bool Parse(const uint8_t* data, size_t size, const Origin& origin, std::vector<E
             return Fail(error, "player list entry " + std::to_string(i) + " of unknown kind " +
                                    std::to_string(e.playerType));
         std::memcpy(e.playerData.data(), at + kPlayerDataOffset, kPlayerDataSize);
+        CleanNameField(e.playerData.data() + offsetof(PlayerTraits, name), sizeof(PlayerTraits::name));
+        CleanNameField(e.playerData.data() + offsetof(PlayerTraits, alias), sizeof(PlayerTraits::alias));
         std::memcpy(static_cast<void*>(&e.information), at + kInformationOffset, kInformationSize);
         std::memcpy(&e.owner, at + kOwnerOffset, sizeof e.owner);
         if (at[kSuspendedOffset] > 1)

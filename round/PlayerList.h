@@ -61,7 +61,9 @@ struct Origin {
 // count's, the count is above kMaxEntries, a kind is unknown, a suspended
 // byte is not 0 or 1, a pairing is outside 0 to kMaxEntries - 1, or an
 // owner is not the sender where it must be.
-// Names are read only up to their field and always come back terminated.
+// Names are read only up to their field and always come back terminated;
+// bytes of the golfer's name and alias, of the entry's alias and group, that
+// are not UTF-8 come back as '?'.
 bool Parse(const uint8_t* data, size_t size, const Origin& origin, std::vector<Entry>* entries,
            std::string* error);
 

@@ -8,6 +8,7 @@
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
+#include "engine/NetworkCommand.h"
 #include "engine/Render3D.h"
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
@@ -60,6 +61,8 @@ void LoadStatusShell::Open() {
 }
 
 void LoadStatusShell::PumpAll() {
+    // The network game's links stay alive while the load holds the frame loop.
+    NetworkCommand::PumpWhileBusy();
     while (IsMessageWaiting()) {
         if (!PumpWaitingMessage()) {
             // A quit during the load: the load stops and the main loop gets the quit.

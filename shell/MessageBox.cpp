@@ -10,6 +10,7 @@
 #include "engine/Display.h"
 #include "engine/GolfCommand.h"
 #include "engine/ImageRes.h"
+#include "engine/NetworkCommand.h"
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "platform/cursor.h"
@@ -356,6 +357,7 @@ void CMessageBox::RunModal() {
     CAnimationCommand().Play();
     DWORD lastUpdate = 0;
     while (GetResult() == 0) {
+        NetworkCommand::PumpWhileBusy();
         if (IsMessageWaiting()) {
             if (!PumpWaitingMessage()) OnQuitWhileWaiting();
         } else if (GetAccurateTickCount() - lastUpdate <= 50) {
@@ -374,6 +376,8 @@ void CMessageBox::RunModal() {
 
 void BlockingMessageBox::RunModal() {
     while (GetResult() == 0) {
+        // Nothing of the shell tree runs, but a network game's links stay alive.
+        NetworkCommand::PumpWhileBusy();
         UpdateGlobalClock();
         CAnimationCommand().UpdateAnimations();
         if (IsMessageWaiting()) {

@@ -2123,6 +2123,8 @@ const StringEntry kStrings[] = {
     {32183, "The game settings start again from the defaults."},
     {32184, "The golfer's statistics start again from nothing."},
     {32185, "The notes for this course start again empty."},
+    {32220, "Nobody answered at %s. Check the address, and that the host is waiting in its network lobby."},
+    {32221, "The name holds characters that cannot be used. Please type it again."},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

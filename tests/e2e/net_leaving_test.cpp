@@ -2,6 +2,7 @@
 // and the host's program killed while another program waits in its game —
 // the one left gets the host-lost notice and serves the lobby as the new hub.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -149,6 +150,40 @@ TEST(NetLeavingEndToEnd, TheHostKilledInItsGameLeavesThePlayerInALobbyItNowServe
     EXPECT_EQ(0, r->code) << guest.Output();
     KeepShots(host, "leave-host-host-", {"ready.png", "join.png", "joined.png"});
     KeepShots(guest, "leave-host-guest-", {"lobby.png", "asked.png", "hostlost.png", "after.png"});
+}
+
+// By direct IP the lobby goes with its host: a player in the host's game is
+// told its host is lost, once (no second box for the lost lobby), and goes
+// back to the menus.
+TEST(NetLeavingEndToEnd, ByDirectIPTheHostKilledInItsGameIsToldOnceAsHostLost) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::NetProgram host, guest;
+    const std::string signIn = "0 wait state 102\n1600 click 265 415\n0 wait state 196\n1000 click 500 270\n";
+    host.Start(base, signIn + "1300 click 520 364\n2000 click 468 331\n2200 type Hostess\n2500 key RETURN\n"
+                              "3200 click 736 582\n" +
+                         ts::CreateGameLines(host, kGameName) + "0 wait box Join Request\n1000 click 462 373\n");
+    ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
+    guest.Start(base, signIn + "1300 click 468 402\n1500 type 127.0.0.1\n1700 key RETURN\n2000 click 468 331\n"
+                               "2200 type Guest\n2500 key RETURN\n3200 click 736 582\n"
+                               "0 wait lobby game " + std::string(kGameName) + "\n1000 click 380 126\n1500 click 691 130\n"
+                               "0 wait lobby game " + kGameName + " player Guest\n1000 screenshot " + guest.Path("joined.png") +
+                               "\n0 wait box Host Lost\n500 screenshot " + guest.Path("hostlost.png") +
+                               "\n1000 click 545 373\n0 wait state 103 | box Connection Lost\n0 skipif state 103\n"
+                               "100 screenshot " + guest.Path("second.png") + "\n500 click 545 373\n"
+                               "0 wait state 103\n1500 screenshot " + guest.Path("after.png") + "\n0 wait file " +
+                               guest.Path("release") + "\n500 quit\n");
+    ASSERT_TRUE(guest.WaitForFile("joined.png", ts::kHungRunMs)) << guest.Output() << guest.Log() << host.Log();
+    host.KillNow();
+    ASSERT_TRUE(guest.WaitForFile("after.png", ts::kHungRunMs)) << guest.Output() << guest.Log();
+    struct stat st;
+    EXPECT_NE(0, stat(guest.Path("second.png").c_str(), &st)) << "a second box for the same loss";
+    guest.Release("release");
+    auto r = guest.Finish(ts::kHungRunMs);
+    ASSERT_TRUE(r.has_value()) << guest.Output();
+    EXPECT_TRUE(r->exited);
+    EXPECT_EQ(0, r->code) << guest.Output();
+    KeepShots(guest, "leave-directip-guest-", {"joined.png", "hostlost.png", "after.png"});
 }
 
 TEST(NetLeavingEndToEnd, APlayerLeavingTheGameLeavesTheHostItsGame) {

@@ -7,9 +7,12 @@
 // other through script marks (lobby lists, chat lines, boxes, golfers,
 // turns), so neither runs ahead on its fixed-step clock.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -203,6 +206,8 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
         ASSERT_TRUE(ts::ReadPng(s.dir->File("hole1.png"), &hole)) << "the game started";
         EXPECT_GT(ts::CountColours(hole, 0, 0, hole.width, hole.height), 200) << "the course view";
         EXPECT_NE(out[i].debugLog.find("InputHandlePlayerList():  " + s.golfer), std::string::npos) << out[i].debugLog;
+        // Healthy programs, however slow, never take each other for silent.
+        EXPECT_EQ(out[i].debugLog.find("silent for"), std::string::npos) << out[i].debugLog;
         ts::Image address, flight;
         if (!wholeHole && !s.host) continue;
         ASSERT_TRUE(ts::ReadPng(s.dir->File("address1.png"), &address)) << "its golfer's turn came";
@@ -354,9 +359,107 @@ TEST(NetRoundEndToEnd, AChatLineSentInARoundShowsOnTheOtherProgram) {
     EXPECT_EQ(ts::FindDrawnText(later, line), nullptr) << "gone once its time is up";
 }
 
+// The host's program dies (kill -9) or freezes (SIGSTOP) mid-hole, as a
+// crash or a pulled cable would leave it: the client's game ends with the
+// host-lost box and it goes back to the menus, the same over the LAN and by
+// direct IP. A killed host's link breaks at once; a frozen one's goes silent
+// and the silence time-out finds it. The time from the host's end to the box
+// is measured and shown (whole-program runs measure, they do not time).
+void RunHostLost(Road road, bool freeze, const std::string& prefix) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::ProgramGroup group(base);
+    const int hostIndex = group.Add(), guestIndex = group.Add();
+    const std::string hosting = group.Dir(hostIndex).File("hosting.png");
+    Side host{&group.Dir(hostIndex), "Alex", "Blair", true, "Alex", "Morgan", hosting, ""};
+    Side guest{&group.Dir(guestIndex), "Blair", "Alex", false, "Morgan", "Alex", hosting, ""};
+    WriteOneGolfer(*host.dir, host.name.c_str());
+    WriteOneGolfer(*guest.dir, guest.name.c_str());
+    const std::string hostScript = SignInAndChat(host, road) + HostGame(host) + ToHoleOne(host) +
+                                   "0 wait ready Alex 1\n" + Shot(host, 500, "ready.png");
+    const std::string guestScript = SignInAndChat(guest, road) + JoinGame(guest) + ToHoleOne(guest) +
+                                    "0 wait box Host Lost\n" + Shot(guest, 100, "hostlost.png") +
+                                    "1000 click 545 373\n0 wait state 103\n" + Shot(guest, 2000, "after.png") +
+                                    "2500 quit\n";
+    const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
+    group.Start(hostIndex, {"/NOINTRO"}, hostScript, env);
+    group.Start(guestIndex, {"/NOINTRO"}, guestScript, env);
+    auto logs = [&] {
+        std::string out;
+        for (const Side* s : {&host, &guest})
+            out += s->name + ":\n" + ts::ReadFile(s->dir->File("out.log")) + ts::ReadFile(s->dir->File("debug.log"));
+        return out;
+    };
+    ts::Image img;
+    ASSERT_TRUE(ts::PollUntil([&] { return ts::ReadPng(host.dir->File("ready.png"), &img); }, group.Pid(hostIndex)))
+        << "the host's golfer is on the tee\n" << logs();
+    const auto ended = std::chrono::steady_clock::now();
+    kill(group.Pid(hostIndex), freeze ? SIGSTOP : SIGKILL);
+    const bool told =
+        ts::PollUntil([&] { return ts::ReadPng(guest.dir->File("hostlost.png"), &img); }, group.Pid(guestIndex));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ended).count();
+    if (freeze) kill(group.Pid(hostIndex), SIGKILL);
+    std::cout << "[ MEASURED ] " << prefix << ": host-lost box " << ms << " ms after the host "
+              << (freeze ? "froze" : "was killed") << std::endl;
+    ::testing::Test::RecordProperty("hostLostMs", static_cast<int>(ms));
+    const bool allEnded = group.WaitAll(ts::kHungRunMs);
+    struct stat st;
+    for (const Side* s : {&host, &guest})
+        for (const char* f : {"hole1.png", "ready.png", "hostlost.png", "after.png"})
+            if (stat(s->dir->File(f).c_str(), &st) == 0) ts::Keep(s->dir->File(f), prefix + "-" + s->name + "-" + f);
+    ASSERT_TRUE(told) << "the host-lost box in the round\n" << logs();
+    ASSERT_TRUE(allEnded) << logs();
+    ASSERT_TRUE(group.Result(guestIndex)->exited) << logs();
+    EXPECT_EQ(0, group.Result(guestIndex)->code) << logs();
+    EXPECT_TRUE(ts::ReadPng(guest.dir->File("after.png"), &img)) << "back in the menus\n" << logs();
+    // How the loss was found: a frozen host by the silence time-out, a killed one by its broken link.
+    const std::string guestLog = ts::ReadFile(guest.dir->File("debug.log"));
+    EXPECT_EQ(freeze, guestLog.find("the hub is silent for") != std::string::npos) << guestLog;
+}
+
+// Direct IP to an address where nobody listens: the program says so, then
+// goes back to the menus.
+TEST(NetRoundEndToEnd, DirectIPWhereNobodyListensSaysSo) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::ProgramGroup group(base);
+    const int index = group.Add();
+    const ts::TempDir& dir = group.Dir(index);
+    group.Start(index, {"/NOINTRO"},
+                "0 wait state 102\n1600 click 265 415\n0 wait state 196\n"
+                "1000 click 500 270\n1300 click 468 402\n1500 type 127.0.0.1\n1700 key RETURN\n"
+                "2000 click 468 331\n2200 type Blair\n2500 key RETURN\n3200 click 736 582\n"
+                "0 wait box Network Game\n500 screenshot " + dir.File("nobody.png") + "\n1000 click 545 373\n"
+                "0 wait state 103\n1500 screenshot " + dir.File("menu.png") + "\n2000 quit\n",
+                {{"VO_DEBUG_CATEGORIES", "Network"}});
+    const bool ended = group.WaitAll(ts::kHungRunMs);
+    for (const char* f : {"nobody.png", "menu.png"}) ts::Keep(dir.File(f), std::string("net-nobody-") + f);
+    const std::string logs = ts::ReadFile(dir.File("out.log")) + ts::ReadFile(dir.File("debug.log"));
+    ASSERT_TRUE(ended) << logs;
+    ASSERT_TRUE(group.Result(index)->exited) << logs;
+    EXPECT_EQ(0, group.Result(index)->code) << logs;
+    ts::Image box, menu;
+    ASSERT_TRUE(ts::ReadPng(dir.File("nobody.png"), &box)) << "the box said nobody answered\n" << logs;
+    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "back in the menus\n" << logs;
+    EXPECT_GT(ts::CountDifferent(box, menu, 210, 210, 590, 390), 1000) << "the box is gone";
+}
+
 TEST(NetRoundEndToEnd, AClientLeavingMidRoundLeavesTheHostPlaying) { RunLeaving(false, "net-leave-client"); }
 
 TEST(NetRoundEndToEnd, TheHostLeavingMidRoundEndsTheClientsGame) { RunLeaving(true, "net-leave-host"); }
+
+TEST(NetRoundEndToEnd, TheHostKilledMidHoleEndsTheClientsGameOnTheLAN) {
+    RunHostLost(Road::kLAN, false, "net-killed-lan");
+}
+
+TEST(NetRoundEndToEnd, TheHostKilledMidHoleEndsTheClientsGameByDirectIP) {
+    RunHostLost(Road::kDirectIP, false, "net-killed-directip");
+}
+
+TEST(NetRoundEndToEnd, AFrozenHostIsFoundSilentAndEndsTheClientsGame) {
+    RunHostLost(Road::kDirectIP, true, "net-frozen-directip");
+}
 
 TEST(NetRoundEndToEnd, TwoProgramsMeetOnTheLANAndTheHostTeesOff) { RunRound(Road::kLAN, "net-lan", false); }
 

@@ -100,6 +100,7 @@ TEST_F(LoginTest, FailedChecksKeepTheFormAndWriteNothing) {
         {true, "Robin", "", 27526},
         {true, "Robin", "999.1.1.1", 27527},
         {true, "Robin", "1.2.3.4:80", 27527},
+        {false, "Rob\xE9n", "", 32221},  // not UTF-8: goes to the other players as garbage
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -10,6 +10,7 @@
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
+#include "engine/TextRes.h"
 #include "online/LobbyScreens.h"
 #include "platform/registry.h"
 #include "round/NetworkSessionShell.h"
@@ -20,18 +21,20 @@
 
 namespace {
 
-class Session : public LANSessionShell {
+template <class Kind>
+class SessionOf : public Kind {
 public:
     // One frame as the application shell runs it; the connection state run noted.
     void Frame() {
-        PopState();
-        const int state = GetState();
+        this->PopState();
+        const int state = this->GetState();
         if (state >= NETSESSION_CONNECT && state <= NETSESSION_FAILED) ran.push_back(state);
-        Update();
+        this->Update();
     }
     bool Ran(int state) const { return std::find(ran.begin(), ran.end(), state) != ran.end(); }
     std::vector<int> ran;
 };
+using Session = SessionOf<LANSessionShell>;
 
 class NetLoopback : public nettest::NetTest {
 protected:
@@ -102,6 +105,49 @@ TEST_F(NetLoopback, CourseChosenCreatesTheGameTheFormNamed) {
     host.Network().GetCurrentGameName(name);
     EXPECT_EQ("Friday", name);
     host.End();
+}
+
+// A direct-IP joiner whose host's address answers nothing is told so, then
+// the session fails as before; a host that cannot listen says nothing new.
+TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHandler([&](const char* text, const char*, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    const char* key = "Software\\Quorline\\Brakmoor Demo\\Network";
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", "127.0.0.1"));
+    {
+        SessionOf<DirectIPSessionShell> joiner;
+        settings->Login("south");
+        joiner.Start();
+        ASSERT_TRUE(nettest::Eventually([&] {
+            joiner.Frame();
+            return joiner.Ran(NETSESSION_DISCONNECT);
+        }));
+        EXPECT_FALSE(joiner.Ran(NETSESSION_LOGIN));
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(std::string(FormatString(32220, {"127.0.0.1"})), boxes[0]);
+        EXPECT_NE(boxes[0].find("Nobody answered at 127.0.0.1."), std::string::npos) << boxes[0];
+        joiner.End();
+    }
+    boxes.clear();
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", ""));
+    uint16_t port = 0;
+    int taken = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
+    ASSERT_GE(taken, 0);
+    {
+        SessionOf<DirectIPSessionShell> host;
+        host.Start();
+        ASSERT_TRUE(nettest::Eventually([&] {
+            host.Frame();
+            return host.Ran(NETSESSION_DISCONNECT);
+        }));
+        EXPECT_TRUE(boxes.empty());
+        host.End();
+    }
+    net::CloseSocket(taken);
+    platform::SetMessageBoxHandler(nullptr);
 }
 
 }  // namespace

@@ -107,6 +107,32 @@ TEST(NetPlayerList, RoundTripKeepsEveryField) {
     EXPECT_EQ(169, peer::InfoState(out[0].information));
 }
 
+// A peer's golfer names that are not UTF-8 come back with '?' for the bad
+// bytes; well-formed ones, and the rest of the golfer, as they were.
+TEST(NetPlayerList, NamesThatAreNotUtf8ComeBackReplaced) {
+    playerlist::Entry bad = MakeEntry(20, 3, "Own\xFE");
+    bad.group = "Pr\xC3";
+    std::memcpy(bad.playerData.data() + offsetof(PlayerTraits, name), "Jos\xE9", 5);
+    std::memcpy(bad.playerData.data() + offsetof(PlayerTraits, alias), "\xFF" "Al", 4);
+    playerlist::Entry good = MakeEntry(10, 3, "Andr\xC3\xA9");
+    std::memcpy(good.playerData.data() + offsetof(PlayerTraits, name), "Jos\xC3\xA9", 6);
+    const std::vector<uint8_t> bytes = playerlist::Build({bad, good});
+    std::vector<playerlist::Entry> out;
+    std::string why;
+    ASSERT_TRUE(playerlist::Parse(bytes.data(), bytes.size(), {3, true}, &out, &why)) << why;
+    ASSERT_EQ(2u, out.size());
+    auto text = [](const playerlist::Entry& e, size_t offset) {
+        return std::string(reinterpret_cast<const char*>(e.playerData.data() + offset));
+    };
+    EXPECT_EQ("Own?", out[0].alias);
+    EXPECT_EQ("Pr?", out[0].group);
+    EXPECT_EQ("Jos?", text(out[0], offsetof(PlayerTraits, name)));
+    EXPECT_EQ("?Al", text(out[0], offsetof(PlayerTraits, alias)));
+    EXPECT_EQ("Andr\xC3\xA9", out[1].alias);
+    EXPECT_EQ(good.playerData, out[1].playerData);
+    EXPECT_EQ(bad.playerData[playerlist::kPlayerDataSize - 1], out[0].playerData[playerlist::kPlayerDataSize - 1]);
+}
+
 TEST(NetPlayerList, MalformedRecordsAreRefusedWhole) {
     const std::vector<uint8_t> good = playerlist::Build({MakeEntry(10, 3, "x")});
     auto withCount = [](std::vector<uint8_t> b, uint16_t n) {

@@ -1,6 +1,8 @@
 // A forging member for tests: raw TCP and UDP on loopback speaking the
 // transport's frame format, so a test can send a running program any bytes it
 // likes (well formed or not) and read what comes back. Every wait is bounded.
+// Once welcomed it sends a keep-alive while it reads, as a program does, so a
+// slow run never has it dropped as silent.
 #pragma once
 
 #include <arpa/inet.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/golfsim/net/LobbyService.h"
 #include "libs/golfsim/net/Socket.h"
 #include "libs/golfsim/net/Wire.h"
 #include "tests/support/Process.h"
@@ -108,11 +111,13 @@ public:
     void Close() {
         if (fd >= 0) close(fd);
         fd = -1;
+        welcomed = false;
         in.clear();
     }
     bool IsOpen() const { return fd >= 0; }
 
     bool SendRaw(const void* data, size_t size) {
+        lastSent = ForgerNowMs();
         const auto* p = static_cast<const uint8_t*>(data);
         while (size > 0) {
             ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
@@ -188,6 +193,7 @@ public:
         if (!w || w->body.size() != 4) return 0;
         int32_t id;
         std::memcpy(&id, w->body.data(), 4);
+        welcomed = id > 0;
         return id;
     }
     // The latest lobby the hub sent, reading what comes within timeoutMs.
@@ -234,6 +240,7 @@ private:
     bool Fill(uint64_t end) {
         if (fd < 0) return false;
         const uint64_t now = ForgerNowMs();
+        if (welcomed && now - lastSent >= net::kKeepAliveMs) SendFrame(net::kKeepAlive, {});
         if (now >= end) return false;
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(end - now)) <= 0) return false;
@@ -250,6 +257,8 @@ private:
 
     int fd = -1;
     bool closed = false;
+    bool welcomed = false;
+    uint64_t lastSent = 0;
     uint32_t nextRequest = 0;
     std::vector<uint8_t> in;
     std::optional<net::LobbyState> lastState;

@@ -119,6 +119,9 @@ public:
         }
     }
 
+    // The program's process (its resident memory can be read).
+    pid_t Pid() const { return pid; }
+
     TempDir dir;
 
 private:

@@ -108,6 +108,8 @@ public:
             if (p->pid > 0 && !p->result) KillProcess(p->pid);
         return false;
     }
+    // The program's process (a test may stop or kill it; WaitAll reaps it).
+    pid_t Pid(int i) const { return programs[static_cast<size_t>(i)]->pid; }
     // The program's exit, when it ended by itself.
     const std::optional<ChildResult>& Result(int i) const { return programs[static_cast<size_t>(i)]->result; }
 

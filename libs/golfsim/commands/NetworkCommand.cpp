@@ -569,6 +569,8 @@ unsigned long NetworkCommand::GetMsg(MessageInput* message) {
 
 int NetworkCommand::SenderOf(const MessageInput& message) { return static_cast<int>(message.wParam); }
 
+void NetworkCommand::PumpWhileBusy() { net::PumpWhileBusy(); }
+
 void NetworkCommand::SetGolferOwner(int game, int player, int client) {
     if (net::Connection* c = Conn(connectionId)) c->SetGolferOwner(game, player, client);
 }

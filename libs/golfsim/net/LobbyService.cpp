@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include "engine/DebugLog.h"
+#include "engine/Utf8.h"
 #include "platform/registry.h"
 #include "engine/ShellInput.h"
 
@@ -26,8 +27,7 @@ constexpr uint64_t kRejoinGraceMs = 5000;
 constexpr int kRequestWaitMs = 3000;
 constexpr int kDiscoveryWaitMs = 300;
 constexpr size_t kDeliveredKept = 64;
-constexpr size_t kMaxReports = 4096;
-constexpr size_t kMaxQueuedOut = 8u << 20;  // bytes waiting for a member that does not read
+constexpr uint64_t kBusyPumpMs = 50;
 
 // Report codes the transport gives the shell tree.
 constexpr int kMsgSettings = 2;
@@ -82,14 +82,56 @@ void Wipe(std::string& s) {
     s.clear();
 }
 
-// A name as the lobby keeps it: control characters dropped, cut to max.
+// A name as the lobby keeps it: control characters dropped, bytes that are
+// not UTF-8 replaced, cut to max bytes between two characters.
 std::string CleanName(const std::string& raw, size_t max) {
     std::string out;
     for (unsigned char c : raw)
         if (c >= 32 && c != 127) out.push_back(static_cast<char>(c));
-    if (out.size() > max) out.resize(max);
+    out = CleanText(out);
+    out.resize(utf8::CutPoint(out, max));
     return out;
 }
+
+// How a report takes a place in the queue (see the limits in LobbyService.h).
+size_t RoomFor(int message) {
+    switch (message) {
+        case kMsgHostLost:
+        case kMsgPlayerLeft:
+        case kMsgPlayerLeaving:
+        case kMsgLost:
+        case kMsgJoinRequest:
+        case kMsgJoined:
+        case kMsgJoinRefused:
+        case kMsgLobbyError:
+            return kMaxReports;
+        case kMsgChat:
+        case kMsgLobbyChat:
+        case kMsgRoomsChanged:
+        case kMsgGamesChanged:
+        case kMsgPlayersChanged:
+        case kMsgInvitation:
+        case kMsgInviteDeclined:
+        case kMsgSearchAnswer:
+            return kChatReportRoom;
+        default:  // game packets, settings, player lists
+            return kPacketReportRoom;
+    }
+}
+
+// A member's chat lines: a burst, then a steady rate.
+struct ChatRate {
+    double tokens = kChatBurst;
+    uint64_t last = 0;
+    int dropped = 0;
+    bool Take(uint64_t now) {
+        if (last) tokens = std::min<double>(kChatBurst, tokens + static_cast<double>(now - last) * kChatPerSecond / 1000.0);
+        last = now;
+        if (tokens < 1.0) return false;
+        tokens -= 1.0;
+        return true;
+    }
+};
 
 bool IsPerGolferPacket(const ComBuf& h) {
     switch (h.type) {
@@ -196,6 +238,7 @@ public:
         int id = 0;
         uint32_t ipv4 = 0;
         bool dead = false;
+        uint64_t since = 0;  // accepted at
     };
 
     Hub(Connection& owner, int service) : owner(owner), service(service) {}
@@ -221,8 +264,23 @@ public:
     std::vector<std::pair<int, std::string>> invitations;
     std::map<int, uint64_t> awaiting;              // members of the lobby taken over, not back yet
     std::map<int, std::vector<std::vector<uint8_t>>> held;  // frames for them
+    std::map<int, ChatRate> chatRates;
     int nextId = 1;
     bool dirty = true;
+
+    // A frame for a peer; one that lets its queue grow past kMaxQueuedOut reads nothing: dropped.
+    void QueueOut(Peer& p, const std::vector<uint8_t>& frame) {
+        if (p.dead || p.link.Queue(frame, kMaxQueuedOut)) return;
+        Drop(p, "reads nothing, " + std::to_string(p.link.out.size()) + " bytes wait for it");
+    }
+
+    // Drops a peer with one log line.
+    void Drop(Peer& p, const std::string& why) {
+        if (p.dead) return;
+        owner.Refuse((p.id > 0 ? "client " + std::to_string(p.id) : "connection from " + Ipv4Text(p.ipv4)) + ": " +
+                     why + "; dropped");
+        p.dead = true;
+    }
 
     Member* M(int id) {
         for (auto& m : state.members)
@@ -300,7 +358,7 @@ public:
         }
         for (auto& p : peers)
             if (p->id == id && !p->dead) {
-                p->link.out.insert(p->link.out.end(), frame.begin(), frame.end());
+                QueueOut(*p, frame);
                 return;
             }
         if (awaiting.count(id)) held[id].push_back(frame);
@@ -322,7 +380,7 @@ public:
         std::vector<uint8_t> body = EncodeState(state);
         auto frame = MakeFrame(kState, state.hubId, body.data(), body.size());
         for (auto& p : peers)
-            if (p->id > 0 && !p->dead) p->link.out.insert(p->link.out.end(), frame.begin(), frame.end());
+            if (p->id > 0 && !p->dead) QueueOut(*p, frame);
         if (owner.ClientId() > 0) Send(owner.ClientId(), frame);
     }
 
@@ -404,6 +462,7 @@ public:
                             state.members.end());
         awaiting.erase(id);
         held.erase(id);
+        chatRates.erase(id);
         CleanRooms();
         dirty = true;
     }
@@ -525,6 +584,12 @@ public:
                 if (g->players.size() >= kMaxGamePlayers) break;
                 const std::string gameName = g->name;
                 const int host = g->host;
+                // Asked already: the host is not asked again.
+                if (std::any_of(pending.begin(), pending.end(),
+                                [&](const Pending& p) { return p.joiner == from && SameName(p.game, gameName); })) {
+                    result = 1;
+                    break;
+                }
                 LeaveGame(from, false);
                 me = M(from);
                 g = G(gameName);
@@ -645,10 +710,25 @@ public:
         return result;
     }
 
+    // False (the line dropped) when the member sends over its chat rate.
+    bool ChatAllowed(int from) {
+        ChatRate& rate = chatRates[from];
+        if (rate.Take(NowMs())) {
+            if (rate.dropped)
+                Log("client " + std::to_string(from) + ": " + std::to_string(rate.dropped) +
+                    " chat lines over its rate were dropped");
+            rate.dropped = 0;
+            return true;
+        }
+        if (rate.dropped++ == 0) Log("client " + std::to_string(from) + " chats over its rate: lines dropped");
+        return false;
+    }
+
     void Chat(int from, int target, const std::string& raw) {
         const Member* me = M(from);
-        if (!me) return;
-        std::string text = raw.substr(0, kChatField - 1);
+        if (!me || !ChatAllowed(from)) return;
+        std::string text = CleanText(raw);
+        text.resize(utf8::CutPoint(text, kChatField - 1));
         ChatLineRecord line{};
         PutText(line.text, sizeof line.text, me->name + ":  " + text);
         if (target == -1) {
@@ -757,18 +837,82 @@ public:
         }
     }
 
-    void Pump() {
-        if (owner.ListenPort()) {
-            for (;;) {
-                uint32_t address = 0;
-                int fd = AcceptTcp(ListenFd(), &address);
-                if (fd < 0) break;
-                auto p = std::make_unique<Peer>();
-                p->link.fd = fd;
-                p->ipv4 = address;
-                peers.push_back(std::move(p));
-            }
+    // A new connection when kMaxLinks are open: it takes the place of the
+    // oldest one still without its hello, else it is refused.
+    bool MakeRoom(uint32_t address) {
+        size_t open = 0;
+        Peer* oldest = nullptr;
+        for (auto& p : peers) {
+            if (p->dead) continue;
+            ++open;
+            if (p->id == 0 && (!oldest || p->since < oldest->since)) oldest = p.get();
         }
+        if (open < kMaxLinks) return true;
+        if (oldest) {
+            Drop(*oldest, "no hello yet, its place taken by a newcomer (" + std::to_string(kMaxLinks) + " links open)");
+            return true;
+        }
+        owner.Refuse("connection from " + Ipv4Text(address) + " refused: " + std::to_string(kMaxLinks) +
+                     " links open");
+        return false;
+    }
+
+    void Accept() {
+        for (;;) {
+            uint32_t address = 0;
+            int fd = AcceptTcp(ListenFd(), &address);
+            if (fd < 0) break;
+            if (!MakeRoom(address)) {
+                CloseSocket(fd);
+                continue;
+            }
+            auto p = std::make_unique<Peer>();
+            p->link.Open(fd);
+            p->ipv4 = address;
+            p->since = p->link.lastHeard;
+            peers.push_back(std::move(p));
+        }
+    }
+
+    // Reads and serves what a peer sent: whole frames, each checked at its
+    // header before its body is read and in full before it is served.
+    void Serve(Peer& p) {
+        // Before its hello a peer may send a hello only; after it, one legal frame at most is held.
+        const size_t limit = kFrameHeaderSize + (p.id > 0 ? kMaxFrameBody : sizeof(HelloRecord));
+        const bool open = p.link.Read(limit);
+        size_t used = 0;
+        while (!p.dead) {
+            std::string error;
+            const uint8_t* at = p.link.in.data() + used;
+            const size_t left = p.link.in.size() - used;
+            auto head = PeekHeader(at, left, &error);
+            if (!head) {
+                if (!error.empty()) Drop(p, error);
+                break;
+            }
+            if (!CheckHeader(*head, &error)) {
+                Drop(p, error);
+                break;
+            }
+            if (p.id == 0 && head->type != kHello) {
+                Drop(p, "frame type " + std::to_string(head->type) + " before hello");
+                break;
+            }
+            if (left < kFrameHeaderSize + head->size) break;
+            const uint8_t* body = at + kFrameHeaderSize;
+            used += kFrameHeaderSize + head->size;
+            if (!CheckBody(head->type, body, head->size, &error)) {
+                Drop(p, error);
+                break;
+            }
+            HandleFrame(&p, p.id, *head, body, head->size);
+        }
+        if (!p.dead) p.link.Consume(used);
+        if (!open) p.dead = true;
+    }
+
+    void Pump() {
+        if (owner.ListenPort()) Accept();
         if (udpFd >= 0) {
             for (;;) {
                 uint8_t buf[64];
@@ -784,30 +928,13 @@ public:
         for (size_t i = 0; i < peers.size(); ++i) {
             Peer* p = peers[i].get();
             if (p->dead) continue;
-            const bool open = p->link.Read();
-            size_t used = 0;
-            while (!p->dead) {
-                std::string error;
-                auto head = PeekHeader(p->link.in.data() + used, p->link.in.size() - used, &error);
-                if (!head) {
-                    if (!error.empty()) {
-                        owner.Refuse("client " + std::to_string(p->id) + ": " + error + "; dropped");
-                        p->dead = true;
-                    }
-                    break;
-                }
-                if (p->link.in.size() - used < kFrameHeaderSize + head->size) break;
-                const uint8_t* body = p->link.in.data() + used + kFrameHeaderSize;
-                used += kFrameHeaderSize + head->size;
-                if (!CheckBody(head->type, body, head->size, &error)) {
-                    owner.Refuse("client " + std::to_string(p->id) + ": " + error + "; dropped");
-                    p->dead = true;
-                    break;
-                }
-                HandleFrame(p, p->id, *head, body, head->size);
-            }
-            if (!p->dead) p->link.in.erase(p->link.in.begin(), p->link.in.begin() + static_cast<long>(used));
-            if (!open) p->dead = true;
+            Serve(*p);
+            if (p->dead) continue;
+            const uint64_t now = NowMs();
+            if (p->id == 0 && now - p->since > kHelloDeadlineMs)
+                Drop(*p, "no hello within " + std::to_string(kHelloDeadlineMs) + " ms");
+            else if (p->id > 0 && now - p->link.lastHeard > kSilenceTimeoutMs)
+                Drop(*p, "silent for " + std::to_string(now - p->link.lastHeard) + " ms");
         }
         for (size_t i = 0; i < peers.size();) {
             if (peers[i]->dead) {
@@ -835,11 +962,10 @@ public:
         for (int id : gone) RemoveMember(id, true);
         Broadcast();
         for (auto& p : peers) {
+            if (p->dead) continue;
+            if (p->id > 0 && p->link.out.empty() && now - p->link.lastSent >= kKeepAliveMs)
+                p->link.out = MakeFrame(kKeepAlive, state.hubId, nullptr, 0);
             if (!p->link.Flush()) p->dead = true;
-            if (p->link.out.size() > kMaxQueuedOut) {
-                owner.Refuse("client " + std::to_string(p->id) + " reads nothing; dropped");
-                p->dead = true;
-            }
         }
     }
 
@@ -876,8 +1002,10 @@ bool Connection::BecomeHub(const LobbyState* from, int lostHub) {
 
 bool Connection::JoinHub(uint32_t address, uint16_t port) {
     hubLink.Close();
-    hubLink.fd = ConnectTcp(address, port, 1000);
-    return hubLink.fd >= 0;
+    const int fd = ConnectTcp(address, port, 1000);
+    if (fd < 0) return false;
+    hubLink.Open(fd);
+    return true;
 }
 
 bool Connection::Discover(uint32_t* address, uint16_t* port) {
@@ -977,7 +1105,12 @@ int Connection::FeedHub(const uint8_t* data, size_t size) {
     while (!peer.dead) {
         std::string error;
         auto head = PeekHeader(data + used, size - used, &error);
-        if (!head || size - used < kFrameHeaderSize + head->size) break;
+        if (!head) break;
+        if (!CheckHeader(*head, &error) || (peer.id == 0 && head->type != kHello)) {
+            Refuse(error.empty() ? "frame before hello" : error);
+            break;
+        }
+        if (size - used < kFrameHeaderSize + head->size) break;
         const uint8_t* body = data + used + kFrameHeaderSize;
         used += kFrameHeaderSize + head->size;
         if (!CheckBody(head->type, body, head->size, &error)) {
@@ -1111,9 +1244,25 @@ int Connection::GetGolferOwner(int game, int player) const {
     return it == owners.end() ? 0 : it->second;
 }
 
+bool Connection::Queue(Report report) {
+    if (reports.size() < RoomFor(report.message)) {
+        if (dropping) Log("connection " + std::to_string(id) + ": " + std::to_string(droppedReports) +
+                          " reports dropped in all, the queue has room again");
+        dropping = false;
+        reports.push_back(std::move(report));
+        return true;
+    }
+    ++droppedReports;
+    if (!dropping)
+        Log("connection " + std::to_string(id) + ": " + std::to_string(reports.size()) +
+            " reports wait; report " + std::to_string(report.message) + " and others of its kind are dropped");
+    dropping = true;
+    return false;
+}
+
 void Connection::Push(int message, int sender, int word0, int word1, const std::string& text) {
-    if (reports.size() >= kMaxReports) {
-        Refuse("report queue full");
+    if (reports.size() >= RoomFor(message)) {
+        Queue(Report{message, sender, 0, nullptr});
         return;
     }
     Report r;
@@ -1126,7 +1275,7 @@ void Connection::Push(int message, int sender, int word0, int word1, const std::
     r.packet = std::make_unique<NetworkPacket>(static_cast<unsigned long>(message), 0,
                                                static_cast<unsigned long>(data.size()), data.data());
     r.packet->GetHeader()->SetSender(sender);
-    reports.push_back(std::move(r));
+    Queue(std::move(r));
 }
 
 void Connection::SetState(LobbyState next) {
@@ -1199,10 +1348,10 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
                 Report r;
                 r.message = kMsgLobbyError;
                 r.code = e.word0;
-                if (reports.size() < kMaxReports) reports.push_back(std::move(r));
+                Queue(std::move(r));
                 return;
             }
-            Push(e.code, 0, e.word0, e.word1, *GetText(e.text, sizeof e.text));
+            Push(e.code, 0, e.word0, e.word1, CleanText(*GetText(e.text, sizeof e.text)));
             return;
         }
         case kChatLine: {
@@ -1210,7 +1359,7 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
             std::memcpy(&c, body, sizeof c);
             const Game* g = MyGame();
             Push(g && g->inProgress ? kMsgChat : kMsgLobbyChat, head.sender, c.isPrivate ? 1 : 0, head.sender,
-                 *GetText(c.text, sizeof c.text));
+                 CleanText(*GetText(c.text, sizeof c.text)));
             return;
         }
         case kSearchAnswer: {
@@ -1218,7 +1367,7 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
             r.message = kMsgSearchAnswer;
             r.packet = std::make_unique<NetworkPacket>(kMsgSearchAnswer, 0, static_cast<unsigned long>(size),
                                                        const_cast<uint8_t*>(body));
-            if (reports.size() < kMaxReports) reports.push_back(std::move(r));
+            Queue(std::move(r));
             return;
         }
         case kDeliver: {
@@ -1246,9 +1395,11 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
             r.message = static_cast<int32_t>(h.type);
             r.sender = sender;
             r.packet = std::move(packet);
-            if (reports.size() < kMaxReports) reports.push_back(std::move(r));
+            Queue(std::move(r));
             return;
         }
+        case kKeepAlive:
+            return;
         default:
             Refuse("frame type " + std::to_string(head.type) + " is not for a member");
             return;
@@ -1256,6 +1407,9 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
 }
 
 void Connection::Lost() {
+    // The game of another host goes with the lobby: its host is lost here, as
+    // when a new hub drops that host.
+    if (const Game* g = MyGame(); g && g->host != clientId) Push(kMsgHostLost, 0, g->host, 0, g->name);
     hubLink.Close();
     rejoinTried = 0;
     rejoinDeadline = 0;
@@ -1265,7 +1419,7 @@ void Connection::Lost() {
     state = LobbyState{};
     Report r;
     r.message = kMsgLost;
-    reports.push_back(std::move(r));
+    Queue(std::move(r));
     Log("connection " + std::to_string(id) + " lost its lobby");
 }
 
@@ -1312,11 +1466,12 @@ void Connection::Pump() {
         return;
     }
     if (!hubLink.IsOpen()) return;
-    bool open = hubLink.Read();
+    bool open = hubLink.Read(kFrameHeaderSize + kMaxFrameBody);
     size_t used = 0;
     while (true) {
         std::string error;
         auto head = PeekHeader(hubLink.in.data() + used, hubLink.in.size() - used, &error);
+        if (head && !CheckHeader(*head, &error)) head.reset();
         if (!head) {
             if (!error.empty()) {
                 Refuse("from the hub: " + error);
@@ -1329,7 +1484,15 @@ void Connection::Pump() {
         used += kFrameHeaderSize + head->size;
         OnHubFrame(*head, body, head->size);
     }
-    if (hubLink.IsOpen()) hubLink.in.erase(hubLink.in.begin(), hubLink.in.begin() + static_cast<long>(used));
+    if (hubLink.IsOpen()) hubLink.Consume(used);
+    const uint64_t now = NowMs();
+    if (open && now - hubLink.lastHeard > kSilenceTimeoutMs) {
+        Log("connection " + std::to_string(id) + ": the hub is silent for " + std::to_string(now - hubLink.lastHeard) +
+            " ms");
+        open = false;
+    }
+    if (open && welcomed && hubLink.out.empty() && now - hubLink.lastSent >= kKeepAliveMs)
+        hubLink.out = MakeFrame(kKeepAlive, clientId, nullptr, 0);
     if (open && !hubLink.Flush()) open = false;
     if (!welcomed && rejoinDeadline && NowMs() > rejoinDeadline) open = false;
     if (welcomed) {
@@ -1367,6 +1530,7 @@ struct Registry {
     std::vector<int> order;
     int nextId = 1;
     int pumping = 0;
+    uint64_t lastPump = 0;
 };
 Registry& Reg() {
     static Registry r;
@@ -1402,10 +1566,19 @@ void PumpAll() {
     Registry& r = Reg();
     if (r.pumping) return;
     ++r.pumping;
+    const uint64_t now = NowMs();
+    // A long step that did not pump shows in the log: its links were quiet that long.
+    if (!r.order.empty() && r.lastPump && now - r.lastPump > kKeepAliveMs)
+        Log("not pumped for " + std::to_string(now - r.lastPump) + " ms");
+    r.lastPump = now;
     std::vector<int> ids = r.order;
     for (int id : ids)
         if (Connection* c = FindConnection(id)) c->Pump();
     --r.pumping;
+}
+
+void PumpWhileBusy() {
+    if (NowMs() - Reg().lastPump >= kBusyPumpMs) PumpAll();
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {

@@ -22,6 +22,36 @@
 // game (host lost, 52, to its players), a player leaving tells the others
 // (53 when it left the game, 1039 when its connection was lost).
 //
+// The lobby is lost for good (report 1124) when no member can take it over:
+// a member that was a player of another's game is then told first that its
+// host is lost (52), as when a new hub drops the host, so the game ends the
+// same way on every kind of connection.
+//
+// Liveness. Every link carries a frame at least every kKeepAliveMs, a
+// keep-alive when nothing else went (hub to member and member to hub). A link
+// silent for kSilenceTimeoutMs is broken, as a closed one is: the hub drops
+// a silent member as lost, a member takes a silent hub as gone. The times are
+// the transport's real monotonic time, never the program's frame clock; the
+// program pumps the transport every frame and through its long steps (a
+// course loading, a blocking box: PumpWhileBusy), so a busy or slow program
+// keeps its links alive, and the time-out is five keep-alives long.
+//
+// Limits against hostile peers. The hub holds at most kMaxLinks connections:
+// a newcomer takes the place of the oldest one that has not said hello yet,
+// else it is closed at once. A connection must say hello within
+// kHelloDeadlineMs, and nothing else before it. Each frame is checked at its
+// header: a size its type cannot have (above the largest legal frame) is
+// refused before the body is read, so a link holds at most one legal frame
+// being read; at most kMaxQueuedOut bytes wait to go out to a member. Each
+// member may send kChatBurst chat lines at once, then kChatPerSecond a
+// second; lines over that rate are dropped. Reports wait in a queue of
+// kMaxReports: chat and lobby notices take a place only while fewer than
+// kChatReportRoom wait, game packets, settings and player lists while fewer
+// than kPacketReportRoom wait; the rest is kept for the reports that end or
+// change a game (join requests and answers, players left or lost, host
+// lost, connection lost, lobby errors). Each offender (a link dropped, a
+// flood of chat or reports cut) gets one log line.
+//
 // Each NetworkCommand selects one connection; connection 0 means the most
 // recently created one, so every default-constructed command of the program
 // sees the same connection. Several connections can live in one process (the
@@ -48,6 +78,18 @@ namespace net {
 constexpr int kServiceLAN = 1;
 constexpr int kServiceDirectIP = 3;
 constexpr int kServiceInternet = 4;
+
+// Liveness and limits (see above).
+constexpr uint64_t kKeepAliveMs = 2000;
+constexpr uint64_t kSilenceTimeoutMs = 10000;
+constexpr uint64_t kHelloDeadlineMs = 5000;
+constexpr size_t kMaxLinks = 64;
+constexpr size_t kMaxQueuedOut = kMaxFrameBody + (64u << 10);  // the largest frame and the lobby's own
+constexpr int kChatBurst = 10;
+constexpr int kChatPerSecond = 3;
+constexpr size_t kMaxReports = 4096;
+constexpr size_t kPacketReportRoom = 3584;
+constexpr size_t kChatReportRoom = 1024;
 
 // Codes of the lobby error report (1080).
 constexpr int kErrorPassword = 200;   // a room's password did not match
@@ -114,6 +156,7 @@ public:
     int options[4] = {0, 0, 0, 1};
     int refusedCount = 0;
     std::string lastRefusal;
+    int droppedReports = 0;  // reports the full queue had no place for
 
     void Pump();
     void Refuse(const std::string& why);
@@ -130,6 +173,8 @@ private:
     bool Discover(uint32_t* address, uint16_t* port);
     void OnHubLost();
     void SendToHub(const std::vector<uint8_t>& frame);
+    // Queues a report when its kind has a place left (see the limits above).
+    bool Queue(Report report);
     void Push(int message, int sender, int word0, int word1, const std::string& text);
     void SetState(LobbyState next);
     void Lost();
@@ -150,6 +195,7 @@ private:
     int rejoinTried = 0;  // the last member tried as the new hub; later ones come next
     std::map<uint32_t, int> replies;
     std::map<std::pair<int, int>, int> owners;
+    bool dropping = false;  // reports are being dropped: logged once
 };
 
 // Connections of this process.
@@ -158,6 +204,9 @@ void DestroyConnection(int id);
 // The connection a command selects (0: the most recent one), or null.
 Connection* FindConnection(int id);
 void PumpAll();
+// PumpAll from inside a long step of the program (a load, a modal box),
+// at most every 50 ms: keeps the links alive while the frame loop waits.
+void PumpWhileBusy();
 // Pumps every connection until done() holds or the time is up.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 // Closes every connection (tests).

@@ -1,6 +1,7 @@
 #include "libs/golfsim/net/Socket.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -109,20 +110,43 @@ void CloseSocket(int& fd) {
     fd = -1;
 }
 
-bool Link::Read() {
+void Link::Open(int socket) {
+    Close();
+    fd = socket;
+    lastHeard = lastSent = NowMs();
+}
+
+bool Link::Read(size_t limit) {
     if (fd < 0) return false;
     uint8_t buf[16384];
-    for (;;) {
-        ssize_t n = recv(fd, buf, sizeof buf, 0);
+    // What the stream holds beyond the limit waits in the socket.
+    while (in.size() < limit) {
+        ssize_t n = recv(fd, buf, std::min(sizeof buf, limit - in.size()), 0);
         if (n > 0) {
+            // Grown as needed, but never past the limit.
+            const size_t need = in.size() + static_cast<size_t>(n);
+            if (need > in.capacity()) in.reserve(std::min(limit, std::max(need, 2 * in.capacity())));
             in.insert(in.end(), buf, buf + n);
-            // Never hold more than one maximal frame and a bit unread.
-            if (in.size() > (2u << 20)) return true;
+            lastHeard = NowMs();
             continue;
         }
         if (n == 0) return false;
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
+    return true;
+}
+
+void Link::Consume(size_t used) {
+    in.erase(in.begin(), in.begin() + static_cast<long>(std::min(used, in.size())));
+    if (in.capacity() > (64u << 10) && in.size() < (16u << 10)) in.shrink_to_fit();
+}
+
+bool Link::Queue(const std::vector<uint8_t>& bytes, size_t limit) {
+    const size_t need = out.size() + bytes.size();
+    if (need > limit) return false;
+    if (need > out.capacity()) out.reserve(std::min(limit, std::max(need, 2 * out.capacity())));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
 }
 
 bool Link::Flush() {
@@ -132,6 +156,7 @@ bool Link::Flush() {
         ssize_t n = send(fd, out.data() + done, out.size() - done, MSG_NOSIGNAL);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            lastSent = NowMs();
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
@@ -139,19 +164,27 @@ bool Link::Flush() {
         return false;
     }
     out.erase(out.begin(), out.begin() + static_cast<long>(done));
+    if (out.capacity() > (64u << 10) && out.size() < (16u << 10)) out.shrink_to_fit();
     return true;
 }
 
 void Link::Close() {
     CloseSocket(fd);
-    in.clear();
-    out.clear();
+    in = {};
+    out = {};
+}
+
+namespace {
+uint64_t clockOffset = 0;
 }
 
 uint64_t NowMs() {
     using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) +
+           clockOffset;
 }
+
+void AdvanceClockForTests(uint64_t ms) { clockOffset += ms; }
 
 uint16_t PortBase() {
     const char* v = std::getenv("VO_NET_PORT_BASE");

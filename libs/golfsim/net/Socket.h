@@ -30,16 +30,29 @@ void CloseSocket(int& fd);
 struct Link {
     int fd = -1;
     std::vector<uint8_t> in, out;
+    uint64_t lastHeard = 0;  // NowMs when bytes last came in (or the link opened)
+    uint64_t lastSent = 0;   // NowMs when bytes last went out (or the link opened)
     bool IsOpen() const { return fd >= 0; }
-    // Reads what is waiting; false when the peer closed or the socket failed.
-    bool Read();
+    // Opens the stream on a connected socket: both times start now.
+    void Open(int socket);
+    // Reads what is waiting, until `in` holds at least `limit` bytes; false
+    // when the peer closed or the socket failed.
+    bool Read(size_t limit);
+    // Drops the first `used` bytes of `in`; gives back the memory of a large
+    // frame once it is read.
+    void Consume(size_t used);
+    // Queues bytes to send; false (nothing queued) when `out` would pass `limit`.
+    bool Queue(const std::vector<uint8_t>& bytes, size_t limit);
     // Writes what is queued; false when the socket failed.
     bool Flush();
     void Close();
 };
 
-// Milliseconds of a monotonic clock.
+// Milliseconds of a monotonic clock (real time, whatever the program's
+// frame clock does).
 uint64_t NowMs();
+// Tests move the transport's clock on, to reach its time-outs without waiting.
+void AdvanceClockForTests(uint64_t ms);
 // Base of the transport's ports: VO_NET_PORT_BASE, else 47600. The LAN
 // discovery datagrams use the base, a direct-IP host listens on base + 1.
 uint16_t PortBase();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "engine/Utf8.h"
+
 namespace net {
 
 namespace {
@@ -41,7 +43,7 @@ const Room* LobbyState::FindRoom(const std::string& name) const {
 
 void PutText(char* field, size_t size, const std::string& text) {
     std::memset(field, 0, size);
-    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+    std::memcpy(field, text.data(), utf8::CutPoint(text, size - 1));
 }
 
 std::optional<std::string> GetText(const char* field, size_t size) {
@@ -50,11 +52,36 @@ std::optional<std::string> GetText(const char* field, size_t size) {
     return std::string(field, static_cast<const char*>(end) - field);
 }
 
+namespace {
+// C0 controls, DEL, and the C1 controls as UTF-8 (U+0080 to U+009F).
+bool IsControlAt(const std::string& text, size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 32 || c == 127) return true;
+    return c == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+}  // namespace
+
 bool IsCleanName(const std::string& name, size_t max) {
-    if (name.size() > max) return false;
-    for (unsigned char c : name)
-        if (c < 32 || c == 127) return false;
+    if (name.size() > max || !utf8::IsValid(name)) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (IsControlAt(name, i)) return false;
     return true;
+}
+
+std::string CleanText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = utf8::SequenceAt(text, at);
+        if (n == 0 || IsControlAt(text, at)) {
+            out.push_back('?');
+            at += n ? n : 1;
+            continue;
+        }
+        out.append(text, at, n);
+        at += n;
+    }
+    return out;
 }
 
 std::vector<uint8_t> MakeFrame(uint32_t type, int32_t sender, const void* body, size_t size) {
@@ -93,6 +120,27 @@ size_t FixedBodySize(uint32_t type) {
         case kSearchAnswer: return sizeof(SearchAnswerRecord);
         default: return 0;
     }
+}
+
+size_t MaxBodySize(uint32_t type) {
+    if (size_t fixed = FixedBodySize(type)) return fixed;
+    switch (type) {
+        case kState:
+            return sizeof(StateHead) + kMaxMembers * sizeof(MemberWire) + kMaxRooms * sizeof(RoomWire) +
+                   kMaxGames * sizeof(GameWire);
+        case kRelay:
+        case kDeliver: return kMaxFrameBody;
+        default: return 0;
+    }
+}
+
+bool CheckHeader(const FrameHeader& head, std::string* error) {
+    if (head.type < kHello || head.type > kKeepAlive) return Fail(error, "unknown frame type " + std::to_string(head.type));
+    const size_t max = MaxBodySize(head.type);
+    if (head.size > max)
+        return Fail(error, "frame type " + std::to_string(head.type) + " declares " + std::to_string(head.size) +
+                               " bytes, at most " + std::to_string(max) + " are legal");
+    return true;
 }
 
 std::vector<uint8_t> EncodeState(const LobbyState& state) {

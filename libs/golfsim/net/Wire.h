@@ -52,7 +52,7 @@ enum FrameType : uint32_t {
     kRelay = 9,        // member -> hub: i32 target, then a packet
     kDeliver = 10,     // hub -> member: a packet from the header's sender
     kSearchAnswer = 11,  // hub -> member: SearchAnswerRecord
-    kKeepAlive = 12,   // member -> hub: empty
+    kKeepAlive = 12,   // either way: empty, sent on a link that was quiet for a while
 };
 
 #pragma pack(push, 1)
@@ -206,12 +206,18 @@ struct LobbyState {
     const Room* FindRoom(const std::string& name) const;
 };
 
-// Copies text into a fixed field, cut to fit with its NUL; the rest zeroed.
+// Texts on the wire are UTF-8.
+// Copies text into a fixed field, cut to fit with its NUL (never inside a
+// UTF-8 sequence); the rest zeroed.
 void PutText(char* field, size_t size, const std::string& text);
 // Reads a fixed field: only when a NUL ends the text inside the field.
 std::optional<std::string> GetText(const char* field, size_t size);
-// A name from the network: at most max characters, no control characters.
+// A name from the network: at most max bytes of well-formed UTF-8, no
+// control characters.
 bool IsCleanName(const std::string& name, size_t max);
+// A text from the network as it is kept and shown: bytes that are not
+// well-formed UTF-8 and control characters become '?'.
+std::string CleanText(const std::string& text);
 
 std::vector<uint8_t> MakeFrame(uint32_t type, int32_t sender, const void* body, size_t size);
 template <class Record>
@@ -226,6 +232,12 @@ std::optional<FrameHeader> PeekHeader(const uint8_t* data, size_t size, std::str
 
 // The exact body size a fixed-size type needs, 0 for variable-size types.
 size_t FixedBodySize(uint32_t type);
+// The most body bytes a frame of the type can legally hold.
+size_t MaxBodySize(uint32_t type);
+// A header checked before its body is read: a known type, and no more bytes
+// than its type can hold. A frame that fails is refused at its header and
+// the link dropped, so a link never holds more than one legal frame.
+bool CheckHeader(const FrameHeader& head, std::string* error);
 
 std::vector<uint8_t> EncodeState(const LobbyState& state);
 // Refuses counts over the limits, a size that is not exactly what the counts

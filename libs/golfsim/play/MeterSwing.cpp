@@ -8,6 +8,7 @@
 #include "engine/CourseFrames.h"
 #include "engine/GolfCommand.h"
 #include "engine/Player.h"
+#include "libs/golfsim/net/LobbyService.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
@@ -26,6 +27,8 @@ class ProgramIO : public SwingIO {
 public:
     void Frame() override {
         if (std::function<void()>& hook = FrameHook()) hook();
+        // The swing holds the frame loop: a network game's links stay alive.
+        net::PumpWhileBusy();
         if (platform::FixedStep())
             platform::AdvanceFrame();
         else
