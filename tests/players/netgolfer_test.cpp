@@ -14,6 +14,8 @@
 #include "engine/GameSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/NetworkPacket.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 #include "engine/TextRes.h"
 #include "platform/registry.h"
 #include "players/NetworkGolferSetupScreen.h"
@@ -110,6 +112,50 @@ TEST_F(NetGolferTest, TheHostIsAskedBeforeStartingWithOnlyItsOwnGolfers) {
     answer = kNo;
     EXPECT_FALSE(s->OnOK());
     EXPECT_TRUE(Asked(27494));
+}
+
+// A joining machine brings the install's golfers, a person and a computer
+// golfer of a group, and goes on; more than three of its own are refused
+// with a message that says so, whatever the other machines bring.
+TEST_F(NetGolferTest, AClientBringsItsOwnGolfersUpToThree) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> golfers;
+        bool remoteExtra;  // a golfer of another machine in the list too
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"the install's Alex and Hartley", {"Alex", "Hartley"}, false, true},
+        {"three of its own and one of the host's", {"Alex", "Hartley", "Morgan"}, true, true},
+        {"four of its own", {"Alex", "Hartley", "Morgan", "Okafor"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        for (const char* name : c.golfers) ASSERT_TRUE(settings->SetSelectedPlayer(name)) << name;
+        CPlayer* hartley = settings->GetSelectedPlayers()->GetAt(1)->GetPlayer();
+        ASSERT_TRUE(hartley->IsAIGolfer());
+        EXPECT_STRNE(static_cast<AIGolfer*>(hartley)->GetGroup(), "") << "a computer golfer of a group";
+        if (c.remoteExtra) {
+            auto* remote = new PlayerReference(PLAYERTYPE_HUMAN);
+            remote->GetPlayer()->SetName("Alex");
+            remote->GetPlayer()->SetRemote(true);
+            settings->GetSelectedPlayers()->Add(remote);
+        }
+        ProbeSetup* s = Open(false, true);
+        EXPECT_EQ(c.goesOn, s->OnOK());
+        if (c.goesOn) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            EXPECT_EQ(APPSHELL_WAIT_GAME_SETUP, s->GetResult());
+        } else {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_FALSE(Asked(29239)) << "not the host's limit";
+            EXPECT_EQ(std::string(FormatString(32200, {3, 1})), boxes[0]);
+        }
+        app.RemoveAllChildren();
+        settings->FlushSelectedPlayers();
+        settings->LoadAvailablePlayers();
+    }
 }
 
 TEST_F(NetGolferTest, TheHostDecidesAboutAPlayerWhoLeaves) {
