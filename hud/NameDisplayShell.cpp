@@ -15,6 +15,7 @@
 #include "hud/HudText.h"
 #include "hud/ScoreStanding.h"
 #include "platform/win_messages.h"
+#include "players/GolferNames.h"
 #include "shell/DisplayableShell.h"
 
 namespace {
@@ -121,7 +122,7 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     std::string picturePath = "data\\players\\";
     picturePath += player->GetMugShot();
     ShowPicture(picturePath.c_str());
-    text[kName]->SetText(player->GetName());
+    text[kName]->SetText(golfernames::Shown(player).c_str());
 
     std::string scoreText = standing::ScoreText(player);
     const size_t space = scoreText.find(' ');

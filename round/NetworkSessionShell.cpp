@@ -20,6 +20,7 @@
 #include "online/LobbyScreens.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "players/GolferNames.h"
 #include "round/GameShell.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerList.h"
@@ -786,9 +787,11 @@ bool NetworkSessionShell::InputHandlePlayerLeaving(const MessageInput* input) {
     const unsigned char* data = DataOf(input, 4);
     if (!data) return false;
     const int32_t player = ReadI32(data);
-    char alias[28] = {};
-    networkCommand.GetPlayerAlias(alias, player);
-    alias[sizeof alias - 1] = '\0';
+    // A lost player may be gone from the transport already: its golfers
+    // still carry its alias.
+    CGameSettings* gs = Settings();
+    const std::string alias =
+        golfernames::LeavingPlayerName(networkCommand, player, gs ? gs->GetSelectedPlayers() : nullptr);
     Log("InputHandlePlayerLeaving(): player=%d\n", player);
     PlayerCommand pc;
     // Already gone: its golfers were suspended before (the engine's IsGone
@@ -799,13 +802,14 @@ bool NetworkSessionShell::InputHandlePlayerLeaving(const MessageInput* input) {
         return false;
     }
     // The alias is an argument, never a format.
-    std::string line = std::string(alias[0] ? alias : static_cast<const char*>(GetString(kTextSomePlayer))) + " " +
-                       static_cast<const char*>(GetString(kTextPlayerLeft));
+    std::string line = (alias.empty() ? std::string(static_cast<const char*>(GetString(kTextSomePlayer))) : alias) +
+                       " " + static_cast<const char*>(GetString(kTextPlayerLeft));
     if (networkCommand.IsPresenceRequired(player)) {
         line += "  ";
         line += static_cast<const char*>(GetString(kTextGameEnds));
         PostState(NETSESSION_DISCONNECT);
     }
+    TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "InputHandlePlayerLeaving(): %s\n", line.c_str());
     CErrorCommand().Show(line.c_str(), kCaptionNetwork, 0);
     CSystemCommand().SuspendRemotePlayer(player);
     return false;

@@ -2124,6 +2124,7 @@ const StringEntry kStrings[] = {
     {32184, "The golfer's statistics start again from nothing."},
     {32185, "The notes for this course start again empty."},
     {32200, "A player who joins a network game may bring at most %d golfers. Please take %d golfer(s) out of the game."},
+    {32201, "%s (%d-%d of %d)"},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

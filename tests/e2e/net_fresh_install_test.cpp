@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/NetProgram.h"
 #include "tests/support/Png.h"
 #include "tests/support/ProgramGroup.h"
 #include "tests/support/ScriptedRun.h"
@@ -17,6 +18,11 @@
 namespace ts = testing_support;
 
 namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
 
 enum class Road { kLAN, kDirectIP };
 
@@ -109,7 +115,10 @@ std::string PlayHoleOne(const Side& s, int maxShots) {
 // The end: the scorecard after hole 1 (whole hole), or this program's tee
 // shot on its way; both quit once both took their last picture.
 std::string Finish(const Side& s, bool wholeHole) {
-    std::string out = wholeHole ? "0 wait hole 2 | state 132\n" + Shot(s, 2500, "done.png")
+    // After the hole the card (Ctrl+K), where the two Alexes have their rows.
+    std::string out = wholeHole ? "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") +
+                                      "3000 keydown CTRL\n3100 key K\n3200 keyup CTRL\n0 wait screen Scorecard\n" +
+                                      Shot(s, 1500, "done.png")
                                 : "0 wait flight Alex 1\n" + Shot(s, 1500, "done.png");
     return out + "0 wait file " + s.otherDone + "\n1000 quit\n";
 }
@@ -139,7 +148,8 @@ void RunFreshGame(Road road, const std::string& prefix, bool wholeHole) {
     for (const Side* s : sides) {
         logs += s->user + ":\n" + ts::ReadFile(s->dir->File("out.log")) + ts::ReadFile(s->dir->File("debug.log"));
         struct stat st;
-        for (const char* f : {"golfers.png", "golfers-all.png", "hole1.png", "address1.png", "address2.png", "done.png"})
+        for (const char* f : {"golfers.png", "golfers-all.png", "hole1.png", "address1.png", "address2.png",
+                              "after-hole1.png", "done.png"})
             if (stat(s->dir->File(f).c_str(), &st) == 0) ts::Keep(s->dir->File(f), prefix + "-" + s->user + "-" + f);
     }
     ASSERT_TRUE(ended) << logs;
@@ -162,6 +172,49 @@ void RunFreshGame(Road road, const std::string& prefix, bool wholeHole) {
             EXPECT_TRUE(ts::ReadPng(s.dir->File("address2.png"), &address)) << "its Alex played more than one shot";
         }
     }
+}
+
+// The joiner's program dies when its Alex's turn comes: the host is told
+// who left though the transport has forgotten the player, both of the
+// joiner's golfers are gone from its round (its Alex does not take on the
+// host's Alex's strokes), and the host plays the hole out.
+TEST(FreshInstallEndToEnd, AMachineThatIsLostTakesAllItsGolfersAndIsNamed) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::NetProgram host, guest;
+    Side hostSide{&host.dir, "Robin", "Sasha", true, "", ""};
+    Side guestSide{&guest.dir, "Sasha", "Robin", false, "", ""};
+    ASSERT_NO_FATAL_FAILURE(FreshInstall(host.dir));
+    ASSERT_NO_FATAL_FAILURE(FreshInstall(guest.dir));
+    std::string hostScript = SignIn(hostSide, Road::kLAN) + MeetInAGame(hostSide) + PlayHoleOne(hostSide, 1) +
+                             "0 wait box Network Game\n" + Shot(hostSide, 500, "left.png") +
+                             "1000 click 545 373\n" + Shot(hostSide, 2500, "after-left.png");
+    for (int n = 2; n <= 12; ++n) {
+        const std::string shot = std::to_string(n);
+        hostScript += "0 wait ready Alex " + shot + " | hole 2 | state 132\n"
+                      "0 skipif hole 2 | state 132\n"
+                      "1600 key SPACE\n1900 click 320 100\n2890 click 320 100\n3880 click 320 100\n";
+    }
+    hostScript += "0 wait hole 2 | state 132\n" + Shot(hostSide, 2500, "done.png") + "3000 quit\n";
+    // The joiner goes on with its golfers and waits for its Alex's turn.
+    const std::string guestScript = SignIn(guestSide, Road::kLAN) + MeetInAGame(guestSide) + "0 wait state 106\n" +
+                                    "2500 click 736 582\n0 wait ready Alex 1\n" + Shot(guestSide, 500, "its-turn.png");
+    host.Start(base, hostScript);
+    guest.Start(base, guestScript);
+    const bool turnCame = guest.WaitForFile("its-turn.png", ts::kHungRunMs);
+    guest.KillNow();
+    const auto hostEnd = host.Finish(ts::kHungRunMs);
+    const std::string logs = "host:\n" + host.Output() + host.Log() + "\nguest:\n" + guest.Output() + guest.Log();
+    for (const char* f : {"left.png", "after-left.png", "done.png"})
+        if (Exists(host.Path(f))) ts::Keep(host.Path(f), std::string("fresh-lost-Robin-") + f);
+    if (Exists(guest.Path("its-turn.png"))) ts::Keep(guest.Path("its-turn.png"), "fresh-lost-Sasha-its-turn.png");
+    ASSERT_TRUE(turnCame) << logs;
+    ASSERT_TRUE(hostEnd.has_value()) << logs;
+    EXPECT_TRUE(hostEnd->exited);
+    EXPECT_EQ(0, hostEnd->code) << logs;
+    EXPECT_NE(host.Log().find("InputHandlePlayerLeaving(): Sasha has left the game."), std::string::npos) << logs;
+    ts::Image img;
+    EXPECT_TRUE(ts::ReadPng(host.Path("done.png"), &img)) << "the host played the hole out\n" << logs;
 }
 
 TEST(FreshInstallEndToEnd, TwoInstallsMeetOnTheLANAndPlayHoleOneWithTheirGolfers) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ListBox.h"
 #include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
 #include "engine/MessageManager.h"
@@ -156,6 +157,46 @@ TEST_F(NetGolferTest, AClientBringsItsOwnGolfersUpToThree) {
         settings->FlushSelectedPlayers();
         settings->LoadAvailablePlayers();
     }
+}
+
+// A player who is gone from the transport is still named, by the alias its
+// golfers carry; going on without it (or its leaving of its own accord)
+// takes all of its golfers out of the game list, and no others.
+TEST_F(NetGolferTest, TheGolfersOfAPlayerWhoLeavesGoWithIt) {
+    ASSERT_TRUE(settings->SetSelectedPlayer("Alex"));
+    auto addRemote = [&](const char* name, int client, const char* alias) {
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        ref->GetPlayer()->SetName(name);
+        ref->GetPlayer()->SetRemote(true);
+        ref->GetPlayer()->remoteId = client;
+        ref->GetPlayer()->SetAlias(alias);
+        settings->GetSelectedPlayers()->Add(ref);
+    };
+    addRemote("Alex", 7, "Sasha");
+    addRemote("Hartley", 7, "Sasha");
+    addRemote("Morgan", 8, "Kim");
+    ProbeSetup* s = Open(true, true);
+    ASSERT_EQ(4, s->GetGameList()->GetLineCount());
+    EXPECT_STREQ("Alex (Sasha)", static_cast<const char*>(s->GetGameList()->GetListInfo()->Line(1))) << "two Alexes: each with its player";
+    EXPECT_STREQ("Morgan", static_cast<const char*>(s->GetGameList()->GetListInfo()->Line(3)));
+    answer = kYes;
+    Leaving(s, 7);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("Sasha " + std::string(static_cast<const char*>(GetString(27430))))) << boxes[0];
+    ASSERT_EQ(2, settings->GetSelectedPlayers()->GetSize());
+    EXPECT_STREQ("Alex", settings->GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
+    EXPECT_STREQ("Morgan", settings->GetSelectedPlayers()->GetAt(1)->GetPlayer()->GetName());
+    EXPECT_EQ(2, s->GetGameList()->GetLineCount());
+    EXPECT_STREQ("Alex", static_cast<const char*>(s->GetGameList()->GetListInfo()->Line(0))) << "no other Alex now";
+    // Kim leaves of its own accord: no question, its golfer goes too.
+    boxes.clear();
+    int32_t kim = 8;
+    NetworkPacket packet(0, 0, sizeof kim, reinterpret_cast<unsigned char*>(&kim));
+    MessageInput left{0, 53, 0, reinterpret_cast<intptr_t>(&packet)};
+    s->OnMessage(&left);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(1, settings->GetSelectedPlayers()->GetSize());
+    EXPECT_EQ(1, s->GetGameList()->GetLineCount());
 }
 
 TEST_F(NetGolferTest, TheHostDecidesAboutAPlayerWhoLeaves) {
