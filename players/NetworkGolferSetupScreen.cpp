@@ -5,6 +5,7 @@
 
 #include "controls/Buttons.h"
 #include "engine/BaseUtil.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/NetworkPacket.h"
@@ -148,6 +149,7 @@ bool NetworkGolferSetupScreen::OnPlayerLeaving(const MessageInput* input) {
     const std::string question = (alias.empty() ? std::string(static_cast<const char*>(GetString(kTextSomePlayer))) : alias) +
                                  " " + static_cast<const char*>(GetString(kTextPlayerLeft)) + "  " +
                                  static_cast<const char*>(GetString(kTextGoOnWithout));
+    TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Golfer setup: %s\n", question.c_str());
     CErrorCommand error;
     if (error.Show(question.c_str(), kCaptionNetwork, kYesNo) == kYes) {
         CSystemCommand().SuspendRemotePlayer(id);

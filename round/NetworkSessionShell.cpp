@@ -623,6 +623,7 @@ bool NetworkSessionShell::OnMessage(const MessageInput* input) {
         case SHELLMSG_CANCEL_CONNECT: OnDisconnectRequest(input); break;
         case SHELLMSG_SEND_PLAYER_LIST: SendPlayerListToHost(input); break;
         case SHELLMSG_GAME_LOADED: RegisterGolferOwners(); break;
+        case SHELLMSG_GOLFERS_SELECTED: golferSetupOpen = input->lParam != 0; break;
         default: break;
     }
     return SessionShell::OnMessage(input);
@@ -797,7 +798,10 @@ bool NetworkSessionShell::InputHandlePlayerLeaving(const MessageInput* input) {
     // Already gone: its golfers were suspended before (the engine's IsGone
     // answers whether it is the golfer's go).
     const bool gone = pc.SelectRemotePlayer(player) && pc.IsSuspended();
-    if (gone || !networkCommand.IsGameInProgress() || FindState(NETSESSION_DISCONNECT, false) >= 0) {
+    // While the host's golfer setup screen is open, the screen asks about
+    // the player (one question, not two boxes).
+    const bool setupAsks = golferSetupOpen && IsHost();
+    if (gone || !networkCommand.IsGameInProgress() || FindState(NETSESSION_DISCONNECT, false) >= 0 || setupAsks) {
         Log("InputHandlePlayerLeaving(): ignored player=%d\n", player);
         return false;
     }

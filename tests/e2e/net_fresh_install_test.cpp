@@ -217,6 +217,47 @@ TEST(FreshInstallEndToEnd, AMachineThatIsLostTakesAllItsGolfersAndIsNamed) {
     EXPECT_TRUE(ts::ReadPng(host.Path("done.png"), &img)) << "the host played the hole out\n" << logs;
 }
 
+// The joiner's program dies once its golfers are in the host's game list:
+// the host is asked once, by the player's name, whether to go on without it;
+// Yes takes both of the joiner's golfers out of the list.
+TEST(FreshInstallEndToEnd, AJoinerLostAtWhosPlayingIsNamedAndItsGolfersGo) {
+    const uint16_t base = ts::FreeNetPortBase();
+    ASSERT_NE(base, 0);
+    ts::NetProgram host, guest;
+    Side hostSide{&host.dir, "Robin", "Sasha", true, "", ""};
+    Side guestSide{&guest.dir, "Sasha", "Robin", false, "", ""};
+    ASSERT_NO_FATAL_FAILURE(FreshInstall(host.dir));
+    ASSERT_NO_FATAL_FAILURE(FreshInstall(guest.dir));
+    const std::string hostScript = SignIn(hostSide, Road::kLAN) + MeetInAGame(hostSide) + "0 wait state 106\n" +
+                                   "0 wait golfer Hartley\n" + Shot(hostSide, 1500, "listed.png") +
+                                   "0 wait box Network Game\n" + Shot(hostSide, 500, "asked.png") +
+                                   "1000 click 462 373\n" +  // Yes
+                                   Shot(hostSide, 2500, "after.png") + "3000 quit\n";
+    const std::string guestScript = SignIn(guestSide, Road::kLAN) + MeetInAGame(guestSide) + "0 wait state 106\n" +
+                                    "2500 click 736 582\n";
+    host.Start(base, hostScript);
+    guest.Start(base, guestScript);
+    const bool listed = host.WaitForFile("listed.png", ts::kHungRunMs);
+    guest.KillNow();
+    const auto hostEnd = host.Finish(ts::kHungRunMs);
+    const std::string logs = "host:\n" + host.Output() + host.Log() + "\nguest:\n" + guest.Output() + guest.Log();
+    for (const char* f : {"listed.png", "asked.png", "after.png"})
+        if (Exists(host.Path(f))) ts::Keep(host.Path(f), std::string("fresh-setup-lost-Robin-") + f);
+    ASSERT_TRUE(listed) << logs;
+    ASSERT_TRUE(hostEnd.has_value()) << logs;
+    EXPECT_EQ(0, hostEnd->code) << logs;
+    const std::string log = host.Log();
+    EXPECT_NE(log.find("Golfer setup: Sasha has left the game."), std::string::npos) << logs;
+    EXPECT_EQ(log.find("InputHandlePlayerLeaving(): Sasha"), std::string::npos) << "one question, no second box\n"
+                                                                                 << logs;
+    ts::Image listedShot, after;
+    ASSERT_TRUE(ts::ReadPng(host.Path("listed.png"), &listedShot));
+    ASSERT_TRUE(ts::ReadPng(host.Path("after.png"), &after)) << logs;
+    // The game list (right) lost its two lower lines; the available list is as it was.
+    EXPECT_GT(ts::CountDifferent(listedShot, after, 470, 245, 648, 285), 100);
+    EXPECT_EQ(ts::CountDifferent(listedShot, after, 136, 209, 318, 300), 0);
+}
+
 TEST(FreshInstallEndToEnd, TwoInstallsMeetOnTheLANAndPlayHoleOneWithTheirGolfers) {
     RunFreshGame(Road::kLAN, "fresh-lan", true);
 }

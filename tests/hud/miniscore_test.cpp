@@ -232,6 +232,8 @@ TEST_F(MiniScore, MoreGolfersThanRowsAreAllSeen) {
     EXPECT_EQ(panel->GetNameText(2), "") << "no golfer: an empty row";
     EXPECT_EQ(panel->GetValueText(2), "");
     EXPECT_EQ(panel->GetTitleText(), T(25302) + " (5-6 of 6)");
+    panel->FadeIn(0);
+    Picture("miniscore_more_golfers");
     wait(MiniScoreShell::kGolferPageMs);
     EXPECT_EQ(panel->GetNameText(0), "One");
     // "Six" (game index 5) is up: its rows show, and stay for a while.
