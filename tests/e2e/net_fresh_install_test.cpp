@@ -39,8 +39,8 @@ std::string Shot(const Side& s, int ms, const std::string& file) {
     return std::to_string(ms) + " screenshot " + s.dir->File(file) + "\n";
 }
 
-// The whole generated install, its saved settings too (the test's folder is
-// the program's install; the program copies in the rest itself).
+// The whole generated install: its saved settings here, the golfers, data
+// and version file when the program is started in the folder (its install).
 void FreshInstall(const ts::TempDir& dir) {
     const std::string cmd = "cp -r '" + std::string(VO_INSTALL_ROOT) + "/Save' '" + dir.File("Save") + "'";
     ASSERT_EQ(0, std::system(cmd.c_str()));
