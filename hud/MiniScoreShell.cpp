@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/AnimatedText.h"
+#include "engine/BaseUtil.h"
 #include "engine/DebugLog.h"
 #include "engine/Animate.h"
 #include "engine/Course.h"
@@ -31,6 +32,8 @@ constexpr unsigned kRowFormat = 36;
 constexpr unsigned kTitleFormat = 37;
 constexpr unsigned kTextSkinsAtStake = 25316;
 constexpr unsigned kTextToPlay = 25317;
+// "%s (%d-%d of %d)": the title and the golfers shown.
+constexpr unsigned kTextGolfersShown = 32201;
 constexpr unsigned kTitles[10] = {25302, 25303, 25304, 25305, 25306, 25307, 25308, 25309, 25310, 25311};
 
 CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
@@ -136,26 +139,27 @@ void MiniScoreShell::Fade(float level) {
 void MiniScoreShell::Start() {
     IndicatorShell::Start();
     listed.clear();
+    quitAtStart.clear();
+    firstRow = 0;
+    golfersShownAt = GetAccurateTickCount();
     CGameSettings* s = Settings();
     if (s) {
         PlayerReference::Array* selected = s->GetSelectedPlayers();
         for (int i = 0; i < selected->GetSize(); ++i) {
             PlayerReference* ref = selected->GetAt(i);
             CPlayer* p = ref ? ref->GetPlayer() : nullptr;
-            if (p && p->Pairing(-1) == s->WatchGroup()) listed.emplace_back(p->GetName());
+            if (p && p->Pairing(-1) == s->WatchGroup()) {
+                listed.push_back(golfernames::KeyOf(p));
+                quitAtStart.push_back(p->IsQuitter());
+            }
         }
     }
-    for (int i = 0; i < kRows; ++i) {
-        CPlayer* p = i < GetListedCount() ? ListedPlayer(i) : nullptr;
-        if (p && !p->IsQuitter()) {
-            names[i]->SetText(p->GetName());
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "%s\t%s", hudtext::Text(24037).c_str(), "");
-            values[i]->SetText(buf);
-        } else {
-            names[i]->SetText("");
-            values[i]->SetText("");
-        }
+    FillNames();
+    for (int i = 0; i < FilledRows(); ++i) {
+        if (GetNameText(i).empty()) continue;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s\t%s", hudtext::Text(24037).c_str(), "");
+        values[i]->SetText(buf);
     }
     if (IsEnabled()) Open();
     Move(&position, nullptr);
@@ -170,12 +174,50 @@ CPlayer* MiniScoreShell::ListedPlayer(int i) {
     for (int k = 0; k < selected->GetSize(); ++k) {
         PlayerReference* ref = selected->GetAt(k);
         CPlayer* p = ref ? ref->GetPlayer() : nullptr;
-        if (p && listed[static_cast<size_t>(i)] == p->GetName()) return p;
+        if (golfernames::Is(listed[static_cast<size_t>(i)], p)) return p;
     }
     return nullptr;
 }
 
-int MiniScoreShell::FilledRows() const { return std::min(GetListedCount(), kRows); }
+int MiniScoreShell::FilledRows() const { return std::clamp(GetListedCount() - firstRow, 0, kRows); }
+
+// The names of the rows shown (where names repeat, with their players);
+// rows without a golfer are emptied.
+void MiniScoreShell::FillNames() {
+    for (int i = 0; i < kRows; ++i) {
+        CPlayer* p = i < FilledRows() ? RowPlayer(i) : nullptr;
+        const bool named = p && !quitAtStart[static_cast<size_t>(firstRow + i)];
+        names[i]->SetText(named ? golfernames::Shown(p).c_str() : "");
+        if (i >= FilledRows()) values[i]->SetText("");
+    }
+}
+
+void MiniScoreShell::ShowGolfersFrom(int first) {
+    first = first < 0 || first >= GetListedCount() ? 0 : first - first % kRows;
+    golfersShownAt = GetAccurateTickCount();
+    if (first == firstRow) return;
+    firstRow = first;
+    FillNames();
+    ShowPage();
+}
+
+bool MiniScoreShell::Update() {
+    if (open && GetListedCount() > kRows && GetAccurateTickCount() - golfersShownAt >= kGolferPageMs)
+        ShowGolfersFrom(firstRow + kRows);
+    return CShell::Update();
+}
+
+void MiniScoreShell::SetPlayer(int player) {
+    IndicatorShell::SetPlayer(player);
+    if (GetListedCount() <= kRows) return;
+    CPlayer* current = GetSelectedPlayer();
+    for (int i = 0; current && i < GetListedCount(); ++i) {
+        if (ListedPlayer(i) != current) continue;
+        if (i < firstRow || i >= firstRow + kRows) ShowGolfersFrom(i);
+        golfersShownAt = GetAccurateTickCount();
+        return;
+    }
+}
 
 // ---- pages ----
 
@@ -231,7 +273,7 @@ std::string MiniScoreShell::PrintAmericanMoney(long long amount) {
 bool MiniScoreShell::FillScore() {
     const int top = TypeOfPlay();
     for (int i = 0; i < FilledRows(); ++i) {
-        CPlayer* p = ListedPlayer(i);
+        CPlayer* p = RowPlayer(i);
         if (!p) {
             SetValue(i, "");
             continue;
@@ -269,7 +311,7 @@ bool MiniScoreShell::FillScore() {
 void MiniScoreShell::FillCount(int which) {
     CGameSettings* s = Settings();
     for (int i = 0; i < FilledRows(); ++i) {
-        CPlayer* p = ListedPlayer(i);
+        CPlayer* p = RowPlayer(i);
         if (!p) {
             SetValue(i, "");
             continue;
@@ -314,7 +356,7 @@ bool MiniScoreShell::FillMatch() {
     // Each row: the side's status and the holes left to play (one text: a
     // status of two words runs past the tab stop).
     for (int i = 0; i < FilledRows(); ++i) {
-        CPlayer* p = ListedPlayer(i);
+        CPlayer* p = RowPlayer(i);
         const std::string status = standing::MatchText(p);
         if (!p || status.empty()) {
             SetValue(i, "");
@@ -332,7 +374,7 @@ bool MiniScoreShell::FillSideBets() {
     CGameSettings* s = Settings();
     if (!s || !s->SideBets()) return false;
     for (int i = 0; i < FilledRows(); ++i) {
-        CPlayer* p = ListedPlayer(i);
+        CPlayer* p = RowPlayer(i);
         CTeam* team = p ? p->GetTeam() : nullptr;
         SetValue(i, p ? Format("%d\t%s", team ? team->GetWinnings() : 0, "") : "");
     }
@@ -345,10 +387,10 @@ void MiniScoreShell::ShowPage() {
     switch (page) {
         case MSPAGE_SCORE: FillScore(); break;
         case MSPAGE_MATCH:
-            if (!FillMatch()) SkipPage();
+            if (!FillMatch()) return SkipPage();
             break;
         case MSPAGE_SIDE_BETS:
-            if (!FillSideBets()) SkipPage();
+            if (!FillSideBets()) return SkipPage();
             break;
         case MSPAGE_BEST_YARDS:
         case MSPAGE_HOLE_YARDS:
@@ -358,6 +400,13 @@ void MiniScoreShell::ShowPage() {
         case MSPAGE_DOUBLE_BOGEYS:
         case MSPAGE_MONEY: FillCount(page); break;
         default: break;
+    }
+    if (GetListedCount() > kRows) {
+        // Which of the golfers the rows show.
+        char buf[160];
+        std::snprintf(buf, sizeof buf, hudtext::Text(kTextGolfersShown).c_str(), GetTitleText().c_str(), firstRow + 1,
+                      firstRow + FilledRows(), GetListedCount());
+        title->SetText(buf);
     }
     LogRows();
 }

@@ -1,12 +1,15 @@
-// The mini score: up to four players of the watched pairing with one
+// The mini score: four players of the watched pairing at a time with one
 // statistic each, one statistic per page; two arrows step the pages and
-// pages that make no sense for the game are skipped.
+// pages that make no sense for the game are skipped. With more golfers than
+// rows the rows turn to the next four every few seconds, and to the golfer
+// whose turn it is when the turn passes.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "hud/IndicatorShell.h"
+#include "players/GolferNames.h"
 
 class CPlayer;
 struct MessageInput;
@@ -29,11 +32,15 @@ public:
     static constexpr int kRows = 4;
     static constexpr int kWidth = 295;
     static constexpr int kHeight = 100;
+    // How long one group of rows shows when the golfers do not fit.
+    static constexpr unsigned long kGolferPageMs = 4000;
 
     MiniScoreShell(CAnimatedDisplayShell* owner, POINT defaultPoint);
 
     void Start() override;
-    bool Update() override { return CShell::Update(); }
+    bool Update() override;
+    // The golfer whose turn it is: its rows come into view.
+    void SetPlayer(int player) override;
     bool OnMessage(const MessageInput* input) override;
     bool OnMouse(const MouseInput* input) override;
     void Move(const POINT* topLeft, const SIZE* size) override;
@@ -50,6 +57,9 @@ public:
     void NextPage();
     void PreviousPage();
     bool IsEnabled();
+    // Shows the rows from the listed golfer `first` (rounded down to a group
+    // of kRows; past the last, the first group).
+    void ShowGolfersFrom(int first);
 
     // The page a step leads to (before any skipping).
     static int StepForward(int page, int typeOfPlay);
@@ -61,7 +71,9 @@ public:
     int GetPage() const { return page; }
     void SetPage(int p) { page = p; }
     int GetListedCount() const { return static_cast<int>(listed.size()); }
-    const std::string& GetListedName(int i) const { return listed.at(static_cast<size_t>(i)); }
+    const std::string& GetListedName(int i) const { return listed.at(static_cast<size_t>(i)).name; }
+    // The listed golfer shown in row 0.
+    int GetFirstRow() const { return firstRow; }
     std::string GetNameText(int row) const;
     std::string GetValueText(int row) const;
     std::string GetTitleText() const;
@@ -75,10 +87,12 @@ public:
     const int* GetLayout() const { return layout; }
 
 private:
-    // The listed player of a row as the selection holds it now (null when
-    // that golfer is no longer selected).
+    // The listed player as the selection holds it now (null when that
+    // golfer is no longer selected); RowPlayer by the row shown.
     CPlayer* ListedPlayer(int i);
+    CPlayer* RowPlayer(int row) { return ListedPlayer(firstRow + row); }
     int FilledRows() const;
+    void FillNames();
     void SetValue(int row, const std::string& text);
     void SetTitle(unsigned id);
     void FillCount(int which);
@@ -100,9 +114,14 @@ private:
     AnimatedText* values[kRows] = {};
     AnimatedText* title = nullptr;
     int layout[11] = {};
-    // Golfers are kept by name and looked up in the selection each time:
-    // the selection may be rebuilt while the panel lives.
-    std::vector<std::string> listed;
+    // Golfers are kept by name and machine (two machines may bring golfers
+    // of one name) and looked up in the selection each time: the selection
+    // may be rebuilt while the panel lives.
+    std::vector<golfernames::Key> listed;
+    // Listed golfers that had quit when the panel started: shown unnamed.
+    std::vector<bool> quitAtStart;
+    int firstRow = 0;
+    unsigned long golfersShownAt = 0;
     int page = MSPAGE_SCORE;
     bool lastStepForward = false;
     unsigned short previousBitmap = 1791;

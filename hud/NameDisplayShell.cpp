@@ -16,6 +16,7 @@
 #include "hud/ScoreStanding.h"
 #include "platform/file_names.h"
 #include "platform/win_messages.h"
+#include "players/GolferNames.h"
 #include "shell/DisplayableShell.h"
 
 namespace {
@@ -132,7 +133,7 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
                                               player->GetName() ? player->GetName() : "");
     }
     ShowPicture(PicturePath(mugShot).c_str());
-    text[kName]->SetText(player->GetName());
+    text[kName]->SetText(golfernames::Shown(player).c_str());
 
     std::string scoreText = standing::ScoreText(player);
     const size_t space = scoreText.find(' ');

@@ -5,6 +5,7 @@
 
 #include "controls/Buttons.h"
 #include "engine/BaseUtil.h"
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/NetworkPacket.h"
@@ -12,6 +13,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/TextRes.h"
 #include "platform/cursor.h"
+#include "players/GolferNames.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "engine/ShellInput.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr int kPlayerListMessage = 3;
+constexpr int kPlayerLeftMessage = 53;
 constexpr UINT kTextCourseMissing = 27475;
 constexpr UINT kCaptionCourseMissing = 27459;
 constexpr UINT kTextNobodyJoined = 27494;
@@ -68,6 +71,7 @@ bool NetworkGolferSetupScreen::OnMessage(const MessageInput* input) {
         switch (input->message) {
             case kPlayerListMessage: OnPlayerList(input); break;
             case SHELLMSG_PLAYER_LEAVING: OnPlayerLeaving(input); break;
+            case kPlayerLeftMessage: OnPlayerLeft(input); break;
             case SHELLMSG_PLAYER_LIST_CHANGED: OnGameClosed(input); break;
             default: break;
         }
@@ -87,13 +91,45 @@ bool NetworkGolferSetupScreen::OnGameClosed(const MessageInput*) {
     return true;
 }
 
-bool NetworkGolferSetupScreen::OnPlayerLeaving(const MessageInput* input) {
+namespace {
+
+// The client id a leaving message's packet begins with; false when it holds none.
+bool LeavingClient(const MessageInput* input, int32_t* id) {
     auto* packet = input ? reinterpret_cast<NetworkPacket*>(input->lParam) : nullptr;
     if (!packet || !packet->GetHeader() || packet->GetDataCapacity() < 4 || packet->GetHeader()->GetDataSize() < 4 ||
         !packet->GetData())
-        return true;
-    int32_t id;
-    std::memcpy(&id, packet->GetData(), sizeof id);
+        return false;
+    std::memcpy(id, packet->GetData(), sizeof *id);
+    return true;
+}
+
+}  // namespace
+
+void NetworkGolferSetupScreen::DropGolfersOf(int client) {
+    bool dropped = false;
+    for (int i = gamePlayers ? gamePlayers->GetSize() - 1 : -1; i >= 0; --i) {
+        PlayerReference* ref = gamePlayers->GetAt(i);
+        CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+        if (!p || !p->IsRemote() || static_cast<int>(p->remoteId) != client) continue;
+        gamePlayers->RemoveAt(i);
+        if (shownGolfer == ref) ClearPlayerInfo();
+        delete ref;
+        dropped = true;
+    }
+    if (!dropped) return;
+    gameIndex = -1;
+    RefreshGameList();
+}
+
+bool NetworkGolferSetupScreen::OnPlayerLeft(const MessageInput* input) {
+    int32_t id = 0;
+    if (LeavingClient(input, &id) && id != hostId && IsHostMachine()) DropGolfersOf(id);
+    return true;
+}
+
+bool NetworkGolferSetupScreen::OnPlayerLeaving(const MessageInput* input) {
+    int32_t id = 0;
+    if (!LeavingClient(input, &id)) return true;
     if (id == hostId) {
         shownGolfer = nullptr;
         leaveWithoutAsking = true;
@@ -101,20 +137,24 @@ bool NetworkGolferSetupScreen::OnPlayerLeaving(const MessageInput* input) {
         return true;
     }
     if (!IsHostMachine()) return true;
-    char alias[28] = {};
-    network.GetPlayerAlias(alias, id);
-    alias[sizeof alias - 1] = '\0';
+    // The player may be gone from the transport already: its golfers in the
+    // game still carry its alias.
+    const std::string alias = golfernames::LeavingPlayerName(network, id, gamePlayers);
     if (network.IsPresenceRequired(id)) {
         leaveWithoutAsking = true;
         PostState(DLGCMD_BACK);
         return true;
     }
     // The alias goes in as text, never as a format.
-    const std::string question = std::string(alias[0] ? alias : static_cast<const char*>(GetString(kTextSomePlayer))) +
+    const std::string question = (alias.empty() ? std::string(static_cast<const char*>(GetString(kTextSomePlayer))) : alias) +
                                  " " + static_cast<const char*>(GetString(kTextPlayerLeft)) + "  " +
                                  static_cast<const char*>(GetString(kTextGoOnWithout));
+    TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Golfer setup: %s\n", question.c_str());
     CErrorCommand error;
-    if (error.Show(question.c_str(), kCaptionNetwork, kYesNo) == kYes) CSystemCommand().SuspendRemotePlayer(id);
+    if (error.Show(question.c_str(), kCaptionNetwork, kYesNo) == kYes) {
+        CSystemCommand().SuspendRemotePlayer(id);
+        DropGolfersOf(id);
+    }
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/win_messages.h"
 #include "players/ControlSwitch.h"
+#include "players/GolferNames.h"
 #include "players/PlayerEditSlot.h"
 #include "results/RecordBookShell.h"
 #include "shell/AppStates.h"
@@ -477,7 +478,8 @@ void CPlayerSelectShell::RefreshGameList() {
     gameList->Clear("");
     for (int i = 0; i < gamePlayers->GetSize(); ++i) {
         CPlayer* p = GolferOf(gamePlayers->GetAt(i));
-        gameList->AddString(p ? p->GetName() : "");
+        // Where two machines brought golfers of one name, each with its player.
+        gameList->AddString(p ? golfernames::Shown(p, gamePlayers).c_str() : "");
         unsigned char kind = p ? p->GetPlayerType() : 0;
         if (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_REMOTE_HUMAN)
             gameList->MarkLine(i);

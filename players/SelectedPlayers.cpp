@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kMaxClientGolfers = 3;
-
 CPlayer* GolferOf(PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
 
 }  // namespace
@@ -17,6 +15,9 @@ int ValidateSelectedPlayers(PlayerReference::Array* players, bool dropIneligible
     if (!players) return 0;
     int golfers = 0;
     int opponents = 0;
+    // This machine's own golfers, people and computer golfers alike: what a
+    // client brings to a network game.
+    int own = 0;
     for (int i = players->GetSize() - 1; i >= 0; --i) {
         CPlayer* p = GolferOf(players->GetAt(i));
         if (p && p->IsAIGroup()) {
@@ -25,6 +26,7 @@ int ValidateSelectedPlayers(PlayerReference::Array* players, bool dropIneligible
                 CPlayer* member = GolferOf(members->GetAt(m));
                 if (member && !member->NotEligible()) {
                     ++opponents;
+                    if (!member->IsRemote()) ++own;
                 } else if (dropIneligible) {
                     delete members->GetAt(m);
                     members->RemoveAt(m);
@@ -33,12 +35,14 @@ int ValidateSelectedPlayers(PlayerReference::Array* players, bool dropIneligible
         } else if (p && p->IsAIGolfer() && static_cast<AIGolfer*>(p)->GetGroup()[0] != '\0') {
             if (!p->NotEligible()) {
                 ++opponents;
+                if (!p->IsRemote()) ++own;
             } else if (dropIneligible) {
                 delete players->GetAt(i);
                 players->RemoveAt(i);
             }
         } else {
             ++golfers;
+            if (p && !p->IsRemote()) ++own;
         }
     }
 
@@ -49,7 +53,7 @@ int ValidateSelectedPlayers(PlayerReference::Array* players, bool dropIneligible
     }
     if (gs && gs->IsRemoteGame()) {
         NetworkCommand net;
-        if (!net.IsGameHost()) return golfers < kMaxClientGolfers ? golfers : kMaxClientGolfers;
+        if (!net.IsGameHost()) return own < kMaxClientGolfers ? own : kMaxClientGolfers;
     }
 
     int n = CTeam::PlayerNumbersValid(golfers, opponents, flag);
@@ -72,4 +76,17 @@ int ValidateSelectedPlayers(PlayerReference::Array* players, bool dropIneligible
         }
     }
     return n;
+}
+
+int OwnGolferCount(PlayerReference::Array* players) {
+    int own = 0;
+    for (int i = 0; players && i < players->GetSize(); ++i) {
+        CPlayer* p = GolferOf(players->GetAt(i));
+        if (!p || p->IsRemote()) continue;
+        if (p->IsAIGroup())
+            own += static_cast<AIGroup*>(p)->GetMembers()->GetSize();
+        else
+            ++own;
+    }
+    return own;
 }

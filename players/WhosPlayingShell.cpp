@@ -22,6 +22,8 @@ namespace {
 constexpr int kSeasonGame = 7;
 constexpr unsigned long kBarredControlMethod = 2048;
 constexpr int kEligible = 4;
+// "A player who joins a network game may bring at most %d golfers. ..."
+constexpr UINT kTextTooManyOwnGolfers = 32200;
 // The first two shipped golfers without a video count as people for seasons.
 const char* const kSeasonPeople[2] = {CPlayerSelectShell::kNoVideoGolfers[0], CPlayerSelectShell::kNoVideoGolfers[1]};
 
@@ -188,7 +190,16 @@ bool CWhosPlayingShell::OnOK() {
     }
     if (n > 0) {
         bool network = settings->IsRemoteGame();
-        if (network && gamePlayers->GetSize() > n) {
+        // A client is refused only for bringing more of its own golfers than
+        // a joining machine may; the message says so and how many to take out.
+        const int own = OwnGolferCount(gamePlayers);
+        if (network && !IsHost() && own > n) {
+            CString caption = GetString(static_cast<UINT>(settings->GetTypeOfPlayString()));
+            CErrorCommand().Show(FormatString(kTextTooManyOwnGolfers, {kMaxClientGolfers, own - kMaxClientGolfers}),
+                                 caption, 0);
+            return false;
+        }
+        if (network && IsHost() && gamePlayers->GetSize() > n) {
             Message(29239, 0);
             return false;
         }

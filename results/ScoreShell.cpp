@@ -32,6 +32,7 @@
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
+#include "players/GolferNames.h"
 #include "results/ResultsLayout.h"
 #include "results/ScoreText.h"
 #include "results/SideBetDisplay.h"
@@ -476,7 +477,8 @@ void CScoreShell::BuildRows() {
         if (g->IsQuitter()) continue;
         if (viewer && g->Pairing(-1) != viewerPairing) continue;
         auto* row = new PlayerScoreData;
-        row->SetName(g->GetName());
+        // Where two machines brought golfers of one name, each with its player.
+        row->SetName(golfernames::Shown(g, selected, PlayerScoreData::kNameSize - 1).c_str());
         if (top == TOP_SKINS) {
             row->winnings = g->GetWinnings();
             int n = g->CurrentHoleNumber();

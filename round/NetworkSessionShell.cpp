@@ -20,6 +20,7 @@
 #include "online/LobbyScreens.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "players/GolferNames.h"
 #include "round/GameShell.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerList.h"
@@ -635,6 +636,7 @@ bool NetworkSessionShell::OnMessage(const MessageInput* input) {
         case SHELLMSG_CANCEL_CONNECT: OnDisconnectRequest(input); break;
         case SHELLMSG_SEND_PLAYER_LIST: SendPlayerListToHost(input); break;
         case SHELLMSG_GAME_LOADED: RegisterGolferOwners(); break;
+        case SHELLMSG_GOLFERS_SELECTED: golferSetupOpen = input->lParam != 0; break;
         default: break;
     }
     return SessionShell::OnMessage(input);
@@ -802,26 +804,32 @@ bool NetworkSessionShell::InputHandlePlayerLeaving(const MessageInput* input) {
     const unsigned char* data = DataOf(input, 4);
     if (!data) return false;
     const int32_t player = ReadI32(data);
-    char alias[28] = {};
-    networkCommand.GetPlayerAlias(alias, player);
-    alias[sizeof alias - 1] = '\0';
+    // A lost player may be gone from the transport already: its golfers
+    // still carry its alias.
+    CGameSettings* gs = Settings();
+    const std::string alias =
+        golfernames::LeavingPlayerName(networkCommand, player, gs ? gs->GetSelectedPlayers() : nullptr);
     Log("InputHandlePlayerLeaving(): player=%d\n", player);
     PlayerCommand pc;
     // Already gone: its golfers were suspended before (the engine's IsGone
     // answers whether it is the golfer's go).
     const bool gone = pc.SelectRemotePlayer(player) && pc.IsSuspended();
-    if (gone || !networkCommand.IsGameInProgress() || FindState(NETSESSION_DISCONNECT, false) >= 0) {
+    // While the host's golfer setup screen is open, the screen asks about
+    // the player (one question, not two boxes).
+    const bool setupAsks = golferSetupOpen && IsHost();
+    if (gone || !networkCommand.IsGameInProgress() || FindState(NETSESSION_DISCONNECT, false) >= 0 || setupAsks) {
         Log("InputHandlePlayerLeaving(): ignored player=%d\n", player);
         return false;
     }
     // The alias is an argument, never a format.
-    std::string line = std::string(alias[0] ? alias : static_cast<const char*>(GetString(kTextSomePlayer))) + " " +
-                       static_cast<const char*>(GetString(kTextPlayerLeft));
+    std::string line = (alias.empty() ? std::string(static_cast<const char*>(GetString(kTextSomePlayer))) : alias) +
+                       " " + static_cast<const char*>(GetString(kTextPlayerLeft));
     if (networkCommand.IsPresenceRequired(player)) {
         line += "  ";
         line += static_cast<const char*>(GetString(kTextGameEnds));
         PostState(NETSESSION_DISCONNECT);
     }
+    TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "InputHandlePlayerLeaving(): %s\n", line.c_str());
     CErrorCommand().Show(line.c_str(), kCaptionNetwork, 0);
     CSystemCommand().SuspendRemotePlayer(player);
     return false;

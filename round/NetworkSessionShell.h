@@ -227,6 +227,8 @@ protected:
     NetworkCommand networkCommand;
     int32_t joinedCount = 0;
     int refusedReports = 0;
+    // The golfer setup screen is open: it asks about players who leave.
+    bool golferSetupOpen = false;
     netsession::HeldRoundPackets heldRoundPackets;
     // The connection whose host-lost notice was shown: its loss is not told again.
     int hostLostConnection = 0;

@@ -457,6 +457,46 @@ TEST_F(GameWorld, AReplayedSwingRecordLandsExactlyWhereTheSwingDid) {
     EXPECT_EQ(round->GetGolfer(0)->ball.z, round->GetGolfer(1)->ball.z);
 }
 
+// A computer golfer's swing replayed by a peer that has only the golfer's
+// player record (its abilities stay on the owner's machine): the record
+// carries the golfer's power, so the ball rests where the owner's did.
+TEST_F(GameWorld, APeersComputerGolferLandsWhereItsOwnerSwungIt) {
+    LoadCourse();
+    CPlayer* own = AddGolfer("Hartley", 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(own->IsAIGolfer());
+    auto* peerRef = new PlayerReference(PLAYERTYPE_COMPUTER);
+    ASSERT_NE(peerRef->GetPlayer(), nullptr);
+    peerRef->GetPlayer()->SetName("Hartley");
+    peerRef->GetPlayer()->SetRemote(true);
+    settings->GetSelectedPlayers()->Add(peerRef);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
+    auto playOut = [&](PlayerCommand& pc, APosition* rest) {
+        pc.StartTurn();
+        ASSERT_TRUE(pc.Swing(nullptr));
+        while (pc.IsBallInFlight()) platform::AdvanceFrame();
+        EXPECT_EQ(pc.EndTurn(), 1);
+        pc.FinishTurn();
+        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
+    };
+    PlayerCommand owner, peer;
+    ASSERT_TRUE(owner.Select(id, 0));
+    ASSERT_TRUE(peer.Select(id, 1));
+    APosition swung{}, replayed{};
+    playOut(owner, &swung);
+    SWINGINFO_MSG record = *owner.GetPlayer()->GetSwing();
+    peer.GetPlayer()->SetSwing(&record);
+    playOut(peer, &replayed);
+    EXPECT_EQ(swung.x, replayed.x);
+    EXPECT_EQ(swung.z, replayed.z);
+    const golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round->GetGolfer(0)->ball.x, round->GetGolfer(1)->ball.x);
+    EXPECT_EQ(round->GetGolfer(0)->ball.z, round->GetGolfer(1)->ball.z);
+}
+
 // A network player who left: its golfers are suspended and play no more
 // turns; the others' turns go on without them.
 TEST_F(GameWorld, ASuspendedRemoteGolferIsPassedOver) {

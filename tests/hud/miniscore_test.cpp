@@ -55,6 +55,17 @@ protected:
         for (const char* name : {"Robin Tester", "Sam Other", "Kim Third"}) AddHuman(name, 0);
         AddHuman("Watcher Elsewhere", 1);
         StartRound();
+        OpenPanel();
+    }
+    // Another machine's golfer (its owner's client id and alias) in pairing 0.
+    CPlayer* AddRemote(const char* name, int client, const char* alias) {
+        CPlayer* p = AddHuman(name, 0);
+        p->SetRemote(true);
+        p->remoteId = client;
+        p->SetAlias(alias);
+        return p;
+    }
+    void OpenPanel() {
         CSystemCommand().GetMachineSettings()->ShowMiniScore(true);
         RECT all = Screen();
         owner = new CAnimatedDisplayShell(all, 0);
@@ -164,6 +175,74 @@ TEST_F(MiniScore, SelectionRebuiltWhileShown) {
     panel->NextPage();
     panel->PreviousPage();
     EXPECT_EQ(panel->GetValueText(0), "");
+}
+
+// Two machines each bring an "Alex": each row keeps its own golfer (the
+// other's strokes are never shown for it) and names its player; when the
+// other machine leaves, its Alex reads "Quit" and this machine's plays on.
+TEST_F(MiniScore, GolfersOfOneNameFromTwoMachinesKeepTheirRows) {
+    BootCourse(SCREENMODE_1024x768);
+    CPlayer* mine = AddHuman("Alex", 0);
+    mine->SetAlias("Robin");
+    CPlayer* theirs = AddRemote("Alex", 2, "Sasha");
+    AddRemote("Hartley", 2, "Sasha");
+    StartRound();
+    OpenPanel();
+    ASSERT_EQ(panel->GetListedCount(), 3);
+    EXPECT_EQ(panel->GetNameText(0), "Alex (Robin)");
+    EXPECT_EQ(panel->GetNameText(1), "Alex (Sasha)");
+    EXPECT_EQ(panel->GetNameText(2), "Hartley") << "a name nobody else has stands alone";
+    mine->SetStrokesThisHole(4);
+    theirs->SetStrokesThisHole(1);
+    panel->ShowPage();
+    EXPECT_EQ(panel->GetValueText(0).substr(0, 2), "4\t");
+    EXPECT_EQ(panel->GetValueText(1).substr(0, 2), "1\t");
+    EXPECT_TRUE(CSystemCommand().SuspendRemotePlayer(2));
+    panel->ShowPage();
+    EXPECT_EQ(panel->GetValueText(0).substr(0, 2), "4\t");
+    EXPECT_EQ(panel->GetValueText(1), T(25312) + "\t ");
+    EXPECT_EQ(panel->GetValueText(2), T(25312) + "\t ");
+}
+
+// Six golfers in four rows: the rows turn to the next golfers every few
+// seconds and back, the title says which are shown, and the golfer whose
+// turn comes is brought into view at once.
+TEST_F(MiniScore, MoreGolfersThanRowsAreAllSeen) {
+    BootCourse(SCREENMODE_1024x768);
+    for (const char* name : {"One", "Two", "Three", "Four", "Five", "Six"}) AddHuman(name, 0);
+    StartRound();
+    OpenPanel();
+    ASSERT_EQ(panel->GetListedCount(), 6);
+    panel->ShowPage();
+    EXPECT_EQ(panel->GetNameText(0), "One");
+    EXPECT_EQ(panel->GetNameText(3), "Four");
+    EXPECT_EQ(panel->GetTitleText(), T(25302) + " (1-4 of 6)");
+    auto wait = [&](unsigned long ms) {
+        const DWORD start = platform::Now();
+        while (platform::Now() - start < ms) {
+            platform::AdvanceFrame();
+            panel->Update();
+        }
+    };
+    wait(MiniScoreShell::kGolferPageMs);
+    EXPECT_EQ(panel->GetFirstRow(), 4);
+    EXPECT_EQ(panel->GetNameText(0), "Five");
+    EXPECT_EQ(panel->GetNameText(1), "Six");
+    EXPECT_EQ(panel->GetValueText(1), "0\tE");
+    EXPECT_EQ(panel->GetNameText(2), "") << "no golfer: an empty row";
+    EXPECT_EQ(panel->GetValueText(2), "");
+    EXPECT_EQ(panel->GetTitleText(), T(25302) + " (5-6 of 6)");
+    panel->FadeIn(0);
+    Picture("miniscore_more_golfers");
+    wait(MiniScoreShell::kGolferPageMs);
+    EXPECT_EQ(panel->GetNameText(0), "One");
+    // "Six" (game index 5) is up: its rows show, and stay for a while.
+    panel->SetPlayer(5);
+    EXPECT_EQ(panel->GetNameText(1), "Six");
+    wait(MiniScoreShell::kGolferPageMs / 2);
+    EXPECT_EQ(panel->GetNameText(1), "Six");
+    panel->SetPlayer(1);
+    EXPECT_EQ(panel->GetNameText(1), "Two");
 }
 
 // Arrows light under the cursor and page; any left click on the panel is

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/ListBox.h"
 #include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/NetworkPacket.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 #include "engine/TextRes.h"
 #include "platform/registry.h"
 #include "players/NetworkGolferSetupScreen.h"
@@ -110,6 +113,90 @@ TEST_F(NetGolferTest, TheHostIsAskedBeforeStartingWithOnlyItsOwnGolfers) {
     answer = kNo;
     EXPECT_FALSE(s->OnOK());
     EXPECT_TRUE(Asked(27494));
+}
+
+// A joining machine brings the install's golfers, a person and a computer
+// golfer of a group, and goes on; more than three of its own are refused
+// with a message that says so, whatever the other machines bring.
+TEST_F(NetGolferTest, AClientBringsItsOwnGolfersUpToThree) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> golfers;
+        bool remoteExtra;  // a golfer of another machine in the list too
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"the install's Alex and Hartley", {"Alex", "Hartley"}, false, true},
+        {"three of its own and one of the host's", {"Alex", "Hartley", "Morgan"}, true, true},
+        {"four of its own", {"Alex", "Hartley", "Morgan", "Okafor"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        for (const char* name : c.golfers) ASSERT_TRUE(settings->SetSelectedPlayer(name)) << name;
+        CPlayer* hartley = settings->GetSelectedPlayers()->GetAt(1)->GetPlayer();
+        ASSERT_TRUE(hartley->IsAIGolfer());
+        EXPECT_STRNE(static_cast<AIGolfer*>(hartley)->GetGroup(), "") << "a computer golfer of a group";
+        if (c.remoteExtra) {
+            auto* remote = new PlayerReference(PLAYERTYPE_HUMAN);
+            remote->GetPlayer()->SetName("Alex");
+            remote->GetPlayer()->SetRemote(true);
+            settings->GetSelectedPlayers()->Add(remote);
+        }
+        ProbeSetup* s = Open(false, true);
+        EXPECT_EQ(c.goesOn, s->OnOK());
+        if (c.goesOn) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            EXPECT_EQ(APPSHELL_WAIT_GAME_SETUP, s->GetResult());
+        } else {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_FALSE(Asked(29239)) << "not the host's limit";
+            EXPECT_EQ(std::string(FormatString(32200, {3, 1})), boxes[0]);
+        }
+        app.RemoveAllChildren();
+        settings->FlushSelectedPlayers();
+        settings->LoadAvailablePlayers();
+    }
+}
+
+// A player who is gone from the transport is still named, by the alias its
+// golfers carry; going on without it (or its leaving of its own accord)
+// takes all of its golfers out of the game list, and no others.
+TEST_F(NetGolferTest, TheGolfersOfAPlayerWhoLeavesGoWithIt) {
+    ASSERT_TRUE(settings->SetSelectedPlayer("Alex"));
+    auto addRemote = [&](const char* name, int client, const char* alias) {
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        ref->GetPlayer()->SetName(name);
+        ref->GetPlayer()->SetRemote(true);
+        ref->GetPlayer()->remoteId = client;
+        ref->GetPlayer()->SetAlias(alias);
+        settings->GetSelectedPlayers()->Add(ref);
+    };
+    addRemote("Alex", 7, "Sasha");
+    addRemote("Hartley", 7, "Sasha");
+    addRemote("Morgan", 8, "Kim");
+    ProbeSetup* s = Open(true, true);
+    ASSERT_EQ(4, s->GetGameList()->GetLineCount());
+    EXPECT_STREQ("Alex (Sasha)", static_cast<const char*>(s->GetGameList()->GetListInfo()->Line(1))) << "two Alexes: each with its player";
+    EXPECT_STREQ("Morgan", static_cast<const char*>(s->GetGameList()->GetListInfo()->Line(3)));
+    answer = kYes;
+    Leaving(s, 7);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("Sasha " + std::string(static_cast<const char*>(GetString(27430))))) << boxes[0];
+    ASSERT_EQ(2, settings->GetSelectedPlayers()->GetSize());
+    EXPECT_STREQ("Alex", settings->GetSelectedPlayers()->GetAt(0)->GetPlayer()->GetName());
+    EXPECT_STREQ("Morgan", settings->GetSelectedPlayers()->GetAt(1)->GetPlayer()->GetName());
+    EXPECT_EQ(2, s->GetGameList()->GetLineCount());
+    EXPECT_STREQ("Alex", static_cast<const char*>(s->GetGameList()->GetListInfo()->Line(0))) << "no other Alex now";
+    // Kim leaves of its own accord: no question, its golfer goes too.
+    boxes.clear();
+    int32_t kim = 8;
+    NetworkPacket packet(0, 0, sizeof kim, reinterpret_cast<unsigned char*>(&kim));
+    MessageInput left{0, 53, 0, reinterpret_cast<intptr_t>(&packet)};
+    s->OnMessage(&left);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(1, settings->GetSelectedPlayers()->GetSize());
+    EXPECT_EQ(1, s->GetGameList()->GetLineCount());
 }
 
 TEST_F(NetGolferTest, TheHostDecidesAboutAPlayerWhoLeaves) {

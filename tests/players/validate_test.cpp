@@ -138,11 +138,15 @@ TEST_F(ValidateSelectedPlayersTest, CountsPerGameKind) {
         {"lessons, a person after a computer", PLAYGOLF_LESSONS, "C:Hartley H:Alex", false, true, 0,
          "Hartley Alex"},
         {"lessons, one person", PLAYGOLF_LESSONS, "H:Alex", false, true, 1, "Alex"},
-        // This machine is no host: a network client takes at most three.
-        {"network client, four golfers", PLAYGOLF_LAN, "H:A H:B R:C C:D", false, true, 3, "A B C D"},
-        {"network client, two golfers", PLAYGOLF_INTERNET, "H:A R:B", false, true, 2, "A B"},
-        {"network client, opponents not counted", PLAYGOLF_DIRECTIP, "H:A T:Tour=Ann,Bo", false, true, 1,
+        // This machine is no host: a network client brings at most three of
+        // its own golfers, people and computer golfers alike.
+        {"network client, four of its own", PLAYGOLF_LAN, "H:A H:B C:C G:D", false, true, 3, "A B C D"},
+        {"network client, a person and a grouped computer golfer (the install's)", PLAYGOLF_LAN,
+         "H:Alex G:Hartley", false, true, 2, "Alex Hartley"},
+        {"network client, a group's members count", PLAYGOLF_DIRECTIP, "H:A T:Tour=Ann,Bo", false, true, 3,
          "A Tour[Ann,Bo]"},
+        {"network client, another machine's golfers are not its own", PLAYGOLF_INTERNET, "H:A R:B R:C R:D", false,
+         true, 1, "A B C D"},
         {"network client, nobody", PLAYGOLF_LAN_OTHER, "", false, true, 0, ""},
     };
     for (const Case& c : cases) {
@@ -153,6 +157,13 @@ TEST_F(ValidateSelectedPlayersTest, CountsPerGameKind) {
         EXPECT_EQ(ValidateSelectedPlayers(&owned.list, c.drop, c.flag), c.expected);
         EXPECT_EQ(Shown(owned.list), c.after);
     }
+}
+
+TEST_F(ValidateSelectedPlayersTest, OwnGolfersAreThisMachinesOnes) {
+    OwnedList owned;
+    Fill(owned, "H:A R:B G:C T:Tour=Ann,Bo R:D");
+    EXPECT_EQ(OwnGolferCount(&owned.list), 4);
+    EXPECT_EQ(OwnGolferCount(nullptr), 0);
 }
 
 TEST_F(ValidateSelectedPlayersTest, NoListIsNoGolfer) {

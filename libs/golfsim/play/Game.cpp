@@ -106,7 +106,8 @@ bool EngineGame::Build(std::string* error) {
         if (p->IsAIGolfer() && !p->IsRemote()) {
             const AIAbilityVal& ability = static_cast<AIGolfer*>(p)->GetAIAbility()->values.base.values;
             g.decider = MakeComputerGolfer(ability);
-            g.powerAttr = ComputerPowerAttr(ability);
+            // At the swing record's precision: a peer replays the swing with it.
+            g.powerAttr = static_cast<float>(ComputerPowerAttr(ability));
         }
         golfers_.push_back(std::move(g));
     }

@@ -209,6 +209,8 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         result.puttSpeedMps = result.plan.puttSpeedMps = ReadPuttSpeed(*rec);
         result.missed = (rec->flags & kSwingMissedBall) != 0;
         ReadSetup(*rec, &result.setup);
+        // A computer golfer of the peer's: its abilities are the peer's alone.
+        if (const double attr = ReadPowerAttr(*rec); attr > 0) round_->SetPowerAttr(i, attr);
         if (cb) cb->OnSwingMessage();
     } else if (g->decider) {
         result = g->decider->Decide(c, rng_);
@@ -223,6 +225,7 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         p->SetLastClub(static_cast<char>(result.plan.club));
         FillSwingRecord(p->GetSwing(), result, launch, c.ball, static_cast<int>(p->GetShotType()));
         if (Clubs::IsPutter(result.plan.club)) StorePuttSpeed(p->GetSwing(), result.puttSpeedMps);
+        StorePowerAttr(p->GetSwing(), g->powerAttr);
         ToRecordPrecision(&result, p->GetSwing());
         if (cb) cb->OnSwingMessage();
     } else {

@@ -142,8 +142,10 @@ bool RunMeterSwing(SwingIO& io, TriClickMeter& meter, CPlayer* player, long maxP
     return false;
 }
 
-// The swing record keeps a putt's speed (m/s, float) in its first data bytes.
+// The swing record keeps a putt's speed (m/s, float) in its first data bytes,
+// a computer golfer's power attribute (float) after it.
 constexpr size_t kPuttSpeedAt = 0;
+constexpr size_t kPowerAttrAt = 4;
 
 void StorePuttSpeed(SWINGINFO_MSG* rec, double mps) {
     if (!rec) return;
@@ -154,6 +156,18 @@ void StorePuttSpeed(SWINGINFO_MSG* rec, double mps) {
 double ReadPuttSpeed(const SWINGINFO_MSG& rec) {
     float v = 0;
     std::memcpy(&v, rec.data + kPuttSpeedAt, sizeof v);
+    return std::isfinite(v) && v > 0 ? v : 0.0;
+}
+
+void StorePowerAttr(SWINGINFO_MSG* rec, double powerAttr) {
+    if (!rec) return;
+    const float v = static_cast<float>(powerAttr);
+    std::memcpy(rec->data + kPowerAttrAt, &v, sizeof v);
+}
+
+double ReadPowerAttr(const SWINGINFO_MSG& rec) {
+    float v = 0;
+    std::memcpy(&v, rec.data + kPowerAttrAt, sizeof v);
     return std::isfinite(v) && v > 0 ? v : 0.0;
 }
 

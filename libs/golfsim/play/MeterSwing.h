@@ -79,6 +79,12 @@ constexpr uint32_t kSwingPutt = 0x2;
 void StorePuttSpeed(SWINGINFO_MSG* rec, double mps);
 double ReadPuttSpeed(const SWINGINFO_MSG& rec);
 
+// A computer golfer's power attribute in the swing record's data bytes, so a
+// peer that does not have the golfer's abilities launches its ball alike; 0
+// when the record holds none that is finite and positive.
+void StorePowerAttr(SWINGINFO_MSG* rec, double powerAttr);
+double ReadPowerAttr(const SWINGINFO_MSG& rec);
+
 // Fills the record from the swing: club, shot type, power (share of a full
 // swing), accuracy (the direction error in degrees, positive right), aim
 // (degrees, as the plan), spin (rpm) and loft (degrees) of the launch, the

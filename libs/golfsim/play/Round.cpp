@@ -100,6 +100,12 @@ int Round::AddGolfer(const std::string& name, bool human, double powerAttr, Deci
     return static_cast<int>(golfers_.size()) - 1;
 }
 
+bool Round::SetPowerAttr(int golfer, double powerAttr) {
+    if (golfer < 0 || golfer >= NumGolfers() || !std::isfinite(powerAttr)) return false;
+    golfers_[static_cast<size_t>(golfer)].powerAttr = std::clamp(powerAttr, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
+    return true;
+}
+
 void Round::SetWind(const Vec3& mph) {
     if (Finite(mph)) settings_.windMph = Vec3{mph.x, 0, mph.z};
 }

@@ -146,6 +146,10 @@ public:
     // attribute that is not finite.
     int AddGolfer(const std::string& name, bool human, double powerAttr, Decider* decider,
                   uint32_t bag = 0);
+    // A peer's golfer takes the power attribute its owner plays it with
+    // (clamped as AddGolfer's); false for a golfer not in the round or a
+    // value that is not finite.
+    bool SetPowerAttr(int golfer, double powerAttr);
 
     // False without golfers or when already started.
     bool StartGame();
