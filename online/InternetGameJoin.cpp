@@ -5,6 +5,7 @@
 // which the host counts until all joined. A refused or failed join is said at
 // once.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/DebugLog.h"
@@ -132,8 +133,9 @@ bool InternetSessionShell::OnJoinAsked(const MessageInput* input) {
     if (!lobby::ReadLobbyPacket(netsession::PacketOf(*input), nullptr, &client, &text, kRequestTextMax)) return false;
     if (!IsHost()) return false;
     // Once the players are in (or while another request is being put) the
-    // game takes nobody more: refused without a word to this player.
-    if (allJoined || asking || networkCommand.IsGameInProgress()) {
+    // game takes nobody more, and a player said No to is not asked again:
+    // refused without a word to this player.
+    if (allJoined || asking || networkCommand.IsGameInProgress() || refusedClients.count(client) > 0) {
         Log("join request of client " + std::to_string(client) + " refused: the game takes no more players");
         networkCommand.JoinRefuse(client);
         return true;
@@ -147,6 +149,7 @@ bool InternetSessionShell::OnJoinAsked(const MessageInput* input) {
         networkCommand.JoinAccept(client);
     } else {
         Log("join request of client " + std::to_string(client) + " refused");
+        refusedClients.insert(client);
         networkCommand.JoinRefuse(client);
     }
     return true;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,7 @@ protected:
     StampClock joinClock;
     bool allJoined = false;
     bool asking = false;
+    std::set<int> refusedClients;
     // False once the session is gone (a box's loop may outlive it).
     std::shared_ptr<bool> alive;
 };

@@ -816,6 +816,12 @@ TEST_F(OnlineJoin, TheHostDecidesThenTakesNobodyMore) {
     EXPECT_NE(boxes[0].text.find("Stranger"), std::string::npos);
     EXPECT_EQ(Text(2890), boxes[0].caption);
 
+    // Said No to once, the stranger is not put to the player again.
+    stranger.msgs.clear();
+    ASSERT_TRUE(stranger.cmd.JoinGame("Online Game", "", false));
+    ASSERT_TRUE(RunUntil(host, [&] { return stranger.Has(1071); }));
+    EXPECT_EQ(1u, boxes.size());
+
     answer = IDYES;
     ASSERT_TRUE(joiner.cmd.JoinGame("Online Game", "", false));
     ASSERT_TRUE(RunUntil(host, [&] { return joiner.Has(1070); }));
@@ -828,10 +834,14 @@ TEST_F(OnlineJoin, TheHostDecidesThenTakesNobodyMore) {
 
     boxes.clear();
     answer = IDYES;
-    ASSERT_TRUE(stranger.cmd.JoinGame("Online Game", "", false));
-    ASSERT_TRUE(RunUntil(host, [&] { return stranger.Has(1071); }));
+    nettest::Program late(net::kServiceInternet);
+    ASSERT_TRUE(late.cmd.SetServerAddress("127.0.0.1"));
+    ASSERT_TRUE(late.SignIn("Late"));
+    ASSERT_TRUE(late.cmd.JoinGame("Online Game", "", false));
+    ASSERT_TRUE(RunUntil(host, [&] { return late.Has(1071); }));
     EXPECT_TRUE(boxes.empty()) << "nobody is asked once the game has its players";
     EXPECT_FALSE(host.Network().IsPlayerInGame("Stranger", "Online Game"));
+    EXPECT_FALSE(host.Network().IsPlayerInGame("Late", "Online Game"));
     EXPECT_EQ(2, host.Network().GetNumberOfPlayersInGame("Online Game"));
     host.End();
 }
