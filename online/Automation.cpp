@@ -1,9 +1,11 @@
 // The automation objects of the online-play module.
 #include "online/Automation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "engine/BaseUtil.h"
 #include "engine/CourseManager.h"
@@ -35,6 +37,7 @@ constexpr DISPID kFirstId = 0x60020000;
 constexpr size_t kMaxDescription = 1 << 20;
 
 std::string g_savedBrowserState;
+automation::OnlineRole g_onlineRole = automation::OnlineRole::kUnknown;
 
 // One member of a dispatch table, in declaration order.
 struct Member {
@@ -246,6 +249,40 @@ CPlayer* FirstSelected(CGameSettings* gs) {
     return selected->GetAt(0)->GetPlayer();
 }
 
+// The golfer of that name (any case) becomes the game's one selected golfer,
+// the one the module then edits; the others chosen before (the saved
+// selection) are offered again. False, with nothing changed, when no golfer
+// of that name is offered or chosen.
+bool SelectOnly(CGameSettings* gs, const std::string& name) {
+    if (!gs->IsSelected(name.c_str()) && !gs->SetSelectedPlayer(name.c_str())) return false;
+    CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
+    std::vector<PlayerReference*> dropped;
+    bool kept = false;
+    for (int i = 0; i < selected->GetSize();) {
+        PlayerReference* ref = selected->GetAt(i);
+        CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+        if (!kept && p && strcasecmp(p->GetName(), name.c_str()) == 0) {
+            kept = true;
+            ++i;
+            continue;
+        }
+        selected->RemoveAt(i);
+        if (ref && std::find(dropped.begin(), dropped.end(), ref) == dropped.end()) dropped.push_back(ref);
+    }
+    if (dropped.empty()) return kept;
+    // An entry another list still holds is that list's to delete.
+    auto held = [](CGameSettings::PlayerArray* list, const PlayerReference* ref) {
+        for (int i = 0; i < list->GetSize(); ++i)
+            if (list->GetAt(i) == ref) return true;
+        return false;
+    };
+    for (PlayerReference* ref : dropped)
+        if (!held(gs->GetAvailablePlayers(), ref) && !held(gs->GetTourChallengePlayers(), ref) && !held(selected, ref))
+            delete ref;
+    gs->LoadAvailablePlayers();
+    return kept;
+}
+
 bool IsAddress(const std::string& text) {
     if (text.empty()) return true;  // no address: this machine hosts
     int parts = 0;
@@ -304,6 +341,9 @@ bool IsWebAddress(const std::string& url) {
 
 std::string SavedBrowserState() { return g_savedBrowserState; }
 void ResetSavedBrowserState() { g_savedBrowserState.clear(); }
+
+OnlineRole NextOnlineRole() { return g_onlineRole; }
+void ResetOnlineRole() { g_onlineRole = OnlineRole::kUnknown; }
 
 }  // namespace automation
 
@@ -446,6 +486,7 @@ HRESULT JXGameInterface::SetHostIP(BSTR addresses) {
     const std::string text = platform::AnsiFromBstr(addresses);
     if (!IsAddress(text)) return E_INVALIDARG;
     NetworkCommand().SetServerAddress(text.c_str());
+    g_onlineRole = text.empty() ? automation::OnlineRole::kHost : automation::OnlineRole::kJoiner;
     return S_OK;
 }
 
@@ -727,7 +768,7 @@ HRESULT JXGameSettings::SetUserName(BSTR userName) {
     const std::string name = platform::AnsiFromBstr(userName);
     CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
     CPlayer* only = selected->GetSize() == 1 ? FirstSelected(gs) : nullptr;
-    if (!(only && name == only->GetName()) && !gs->SetSelectedPlayer(name.c_str())) return E_FAIL;
+    if (!(only && name == only->GetName()) && !SelectOnly(gs, name)) return E_FAIL;
     gs->Login(name);
     return S_OK;
 }
@@ -909,7 +950,7 @@ HRESULT JXPlayerSettings::SetPlayerName(BSTR playerName) {
     CGameSettings* gs = Settings();
     if (!gs || !Courses()) return E_FAIL;
     const std::string name = platform::AnsiFromBstr(playerName);
-    if (!gs->SetSelectedPlayer(name.c_str())) return E_FAIL;
+    if (!SelectOnly(gs, name)) return E_FAIL;
     gs->Login(name);
     return S_OK;
 }

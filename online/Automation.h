@@ -109,6 +109,13 @@ bool IsWebAddress(const std::string& url);
 std::string SavedBrowserState();
 void ResetSavedBrowserState();
 
+// What the module made this machine in the next online game through the
+// server address it set: the host (no address) or a joiner of the host at
+// that address; unknown until an address is set.
+enum class OnlineRole { kUnknown, kHost, kJoiner };
+OnlineRole NextOnlineRole();
+void ResetOnlineRole();
+
 }  // namespace automation
 
 class JXGameSettings;

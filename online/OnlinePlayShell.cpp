@@ -26,7 +26,6 @@
 namespace {
 
 constexpr RECT kScreen{0, 0, 800, 600};
-constexpr UINT kBrowserKeyText = 27530;
 constexpr UINT kBrowserValueText = 27531;
 constexpr UINT kOldBrowserText = 27532;
 constexpr UINT kOldBrowserCaption = 27533;
@@ -64,10 +63,26 @@ BSTR Text(const char* s) { return platform::BstrFromAnsi(s); }
 namespace onlineplay {
 
 float BrowserVersion() {
-    const std::string key = std::string("SOFTWARE\\WebVendor\\") + static_cast<const char*>(GetString(kBrowserKeyText));
-    auto value = onlineui::ReadShortString(HKEY_LOCAL_MACHINE, key.c_str(), GetString(kBrowserValueText), kVersionBytes);
-    if (!value) return 0.0f;
-    return static_cast<float>(std::atof(value->c_str()));
+    // The module brings its own browser: it is asked for the text property
+    // named by text 27531. No module, no such property or no text: 0.
+    void* made = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_OnlineModule, nullptr, CLSCTX_ALL, IID_IDispatch, &made)) || !made) return 0.0f;
+    auto* module = static_cast<IDispatch*>(made);
+    const CString name = GetString(kBrowserValueText);
+    const char* names[1] = {name};
+    DISPID id = 0;
+    VARIANT answer;
+    VariantInit(&answer);
+    DISPPARAMS none{nullptr, 0};
+    std::string text;
+    if (SUCCEEDED(module->GetIDsOfNames(names, 1, &id)) &&
+        SUCCEEDED(module->Invoke(id, DISPATCH_PROPERTYGET, &none, &answer)) && answer.vt == VT_BSTR)
+        text = platform::AnsiFromBstr(answer.bstrVal);
+    VariantClear(&answer);
+    module->Release();
+    // Read as the registry value was: a 35-byte buffer, then atof.
+    if (text.size() >= kVersionBytes) text.resize(kVersionBytes - 1);
+    return static_cast<float>(std::atof(text.c_str()));
 }
 
 std::string StartPage(const std::string& installDir) {

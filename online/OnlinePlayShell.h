@@ -20,7 +20,8 @@ constexpr int kStateStartFailed = 221;
 constexpr const char* kInstanceName = "JXFEB";
 constexpr const char* kDefaultStartPage = "quorso\\JX\\main\\main.html";
 constexpr float kMinBrowserVersion = 6.0f;
-// The web browser's version as the registry holds it; 0 when unreadable.
+// The version of the web browser the module brings, as the module answers
+// it; 0 when there is no module to ask or no readable answer.
 float BrowserVersion();
 // The start page: the install folder, a backslash and "quorsoURL" when that
 // value names a path inside the install folder, else the default page.

@@ -388,7 +388,6 @@ bool AcceptReport(const MessageInput& message, const PeerView& view, std::string
 NetworkSessionShell::NetworkSessionShell() = default;
 NetworkSessionShell::~NetworkSessionShell() = default;
 
-InternetSessionShell::InternetSessionShell() { serviceId = netsession::kServiceInternet; }
 LANSessionShell::LANSessionShell() { serviceId = netsession::kServiceLAN; }
 DirectIPSessionShell::DirectIPSessionShell() { serviceId = netsession::kServiceDirectIP; }
 
@@ -657,16 +656,6 @@ bool NetworkSessionShell::OnJoinRequest(const MessageInput*) {
 bool NetworkSessionShell::SendPlayerListToHost(const MessageInput*) {
     if (!IsHost()) networkCommand.SendPlayerList(networkCommand.GetHostId());
     return true;
-}
-
-bool InternetSessionShell::SendPlayerListToHost(const MessageInput* input) {
-    NetworkSessionShell::SendPlayerListToHost(input);
-    CheckAllJoined();
-    return false;
-}
-
-void InternetSessionShell::CheckAllJoined() {
-    if (IsHost() && joinedCount >= networkCommand.GetNumberOfPlayers() - 1) SendToApp(SHELLMSG_ALL_JOINED);
 }
 
 bool NetworkSessionShell::OnValidateRequest(const MessageInput*) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -234,13 +235,39 @@ protected:
     int hostLostConnection = 0;
 };
 
+// No lobby: the host opens the online game and decides on every request to
+// join it; a joiner asks to join it and waits for the answer one frame at a
+// time (online/InternetGameJoin.cpp).
 class InternetSessionShell : public NetworkSessionShell {
 public:
+    // The joiner's frames while it enters the host's game.
+    static constexpr int kStateJoining = 412;
+    enum class JoinStep { kNone, kFindGame, kAwaitAnswer };
+
     InternetSessionShell();
-    // No lobby: enters the game of the online players (online/InternetGameJoin.cpp).
+    ~InternetSessionShell() override;
+    bool Update() override;
+    bool OnMessage(const MessageInput* input) override;
     void OpenLobby() override;
     void CheckAllJoined() override;
     bool SendPlayerListToHost(const MessageInput* input) override;
+
+    JoinStep GetJoinStep() const { return joinStep; }
+
+protected:
+    void PollJoin();
+    void FailJoin(UINT text, UINT caption);
+    // Host: a request to join (1069) is put to the player while the game
+    // waits for its players, else refused at once.
+    bool OnJoinAsked(const MessageInput* input);
+
+    JoinStep joinStep = JoinStep::kNone;
+    StampClock joinClock;
+    bool allJoined = false;
+    bool asking = false;
+    std::set<int> refusedClients;
+    // False once the session is gone (a box's loop may outlive it).
+    std::shared_ptr<bool> alive;
 };
 
 class LANSessionShell : public NetworkSessionShell {

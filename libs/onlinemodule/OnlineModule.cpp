@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "platform/child_window.h"
@@ -51,6 +52,12 @@ constexpr int kDefaultPort = 47601;
 constexpr int kSideGames[] = {0, 1, 2};
 constexpr int kSidePoints = 10;
 constexpr int kTypesOfPlay[] = {1, 2, 7};
+// The version of the module's own browser, answered to the game's check
+// through the property named "Version".
+constexpr const char* kBrowserVersion = "6.0";
+constexpr const char* kVersionProperty = "Version";
+constexpr DISPID kVersionId = 1;
+constexpr HRESULT kBadParamCount = static_cast<HRESULT>(0x8002000Eu);  // DISP_E_BADPARAMCOUNT
 
 // ---- calls through IDispatch -------------------------------------------------------------
 
@@ -115,8 +122,10 @@ struct Choices {
     int course = 0;
     int typeOfPlay = 0;  // index into kTypesOfPlay
     int holes = 3;       // 1 front nine, 2 back nine, 3 eighteen
-    int greens = 2;      // 0..4
-    int wind = 1;        // 0..4
+    // The game's own scales: 1 (very soft, calm) to 5 (very firm, very
+    // strong); the form shows and sends the same number.
+    int greens = 3;
+    int wind = 2;
     bool sideGames = false;
 };
 
@@ -165,8 +174,8 @@ void LoadChoices(const std::string& state, Choices& c) {
         else if (key == "course" && SmallNumber(value, 0, kMaxCourses - 1, &n)) c.course = n;
         else if (key == "type" && SmallNumber(value, 0, static_cast<int>(std::size(kTypesOfPlay)) - 1, &n)) c.typeOfPlay = n;
         else if (key == "holes" && SmallNumber(value, 1, 3, &n)) c.holes = n;
-        else if (key == "greens" && SmallNumber(value, 0, 4, &n)) c.greens = n;
-        else if (key == "wind" && SmallNumber(value, 0, 4, &n)) c.wind = n;
+        else if (key == "greens" && SmallNumber(value, 1, 5, &n)) c.greens = n;
+        else if (key == "wind" && SmallNumber(value, 1, 5, &n)) c.wind = n;
         else if (key == "side" && SmallNumber(value, 0, 1, &n)) c.sideGames = n == 1;
     }
 }
@@ -220,7 +229,8 @@ public:
         return left;
     }
 
-    // IDispatch: the module is driven through its C++ entries only.
+    // IDispatch: the module is driven through its C++ entries; by name it
+    // answers only its browser's version (a read-only text property).
     HRESULT GetTypeInfoCount(UINT* count) override {
         if (!count) return E_POINTER;
         *count = 0;
@@ -230,8 +240,22 @@ public:
         if (info) *info = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT GetIDsOfNames(const char* const*, UINT, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, WORD, DISPPARAMS*, VARIANT*) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT GetIDsOfNames(const char* const* names, UINT count, DISPID* ids) override {
+        if (!names || !ids || count == 0) return E_POINTER;
+        if (count != 1 || !names[0] || strcasecmp(names[0], kVersionProperty) != 0) return DISP_E_UNKNOWNNAME;
+        ids[0] = kVersionId;
+        return S_OK;
+    }
+    HRESULT Invoke(DISPID id, WORD kind, DISPPARAMS* params, VARIANT* result) override {
+        if (id != kVersionId) return DISP_E_MEMBERNOTFOUND;
+        if (!(kind & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
+        if (params && params->cArgs != 0) return kBadParamCount;
+        if (!result) return E_POINTER;
+        VariantInit(result);
+        result->vt = VT_BSTR;
+        result->bstrVal = platform::BstrFromAnsi(kBrowserVersion);
+        return result->bstrVal ? S_OK : E_OUTOFMEMORY;
+    }
 
     HRESULT AttachGame(IDispatch* g) override {
         if (!g) return E_POINTER;
@@ -336,8 +360,8 @@ std::string OnlineModule::ControlText(int control) const {
             return courseNames.empty() ? "(no course)" : courseNames[static_cast<size_t>(choices.course)];
         case kTypeRow: return typeNames[static_cast<size_t>(choices.typeOfPlay)];
         case kHolesRow: return choices.holes == 1 ? "Front nine" : choices.holes == 2 ? "Back nine" : "18 holes";
-        case kGreensRow: return "Speed " + std::to_string(choices.greens + 1) + " of 5";
-        case kWindRow: return "Strength " + std::to_string(choices.wind + 1) + " of 5";
+        case kGreensRow: return "Speed " + std::to_string(choices.greens) + " of 5";
+        case kWindRow: return "Strength " + std::to_string(choices.wind) + " of 5";
         case kSideRow: return choices.sideGames ? "Front, back and round, 10 points each" : "None";
         case kPlayButton: return "Play";
         case kQuitButton: return "Quit";
@@ -458,8 +482,8 @@ void OnlineModule::Click(int c) {
             break;
         case kTypeRow: choices.typeOfPlay = (choices.typeOfPlay + 1) % static_cast<int>(std::size(kTypesOfPlay)); break;
         case kHolesRow: choices.holes = choices.holes % 3 + 1; break;
-        case kGreensRow: choices.greens = (choices.greens + 1) % 5; break;
-        case kWindRow: choices.wind = (choices.wind + 1) % 5; break;
+        case kGreensRow: choices.greens = choices.greens % 5 + 1; break;
+        case kWindRow: choices.wind = choices.wind % 5 + 1; break;
         case kSideRow: choices.sideGames = !choices.sideGames; break;
         case kPlayButton: PlayPressed(); break;
         case kQuitButton:

@@ -42,8 +42,8 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
         script += std::to_string(t + 500) + " screenshot " + dir.File(std::string(e.name) + ".png") + "\n";
         // Real screens are left by their Back button (the record book by its
         // Done button), the others by Enter; career's first-time hint is
-        // skipped (Skip, Yes) before its Back; online play on a registry
-        // without a web browser says so in a box closed by its OK.
+        // skipped (Skip, Yes) before its Back; online play shows the
+        // online module's form, left by its Quit.
         const std::string name = e.name;
         const bool real = name == "promotions" || name == "game-setup" || name == "sign-in";
         if (name == "career") {
@@ -52,7 +52,7 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
             script += std::to_string(t + 1000) + " click 58 582\n";
         } else {
             const char* leave = name == "record-book"   ? " click 730 582\n"
-                                : name == "online-play" ? " click 545 373\n"
+                                : name == "online-play" ? " click 490 469\n"
                                 : real                  ? " click 58 582\n"
                                                         : " key RETURN\n";
             script += std::to_string(t + 700) + leave;

@@ -369,6 +369,47 @@ TEST_F(NetTest, DirectIpJoinerTakesTheHostAddressFromTheRegistry) {
     EXPECT_EQ(lost.cmd.Connect(nullptr, 0), 0);
 }
 
+// Anyone may reach an online host's port: a join goes through the host's
+// answer as on the LAN, and only the host opens games there.
+TEST_F(NetTest, OnlineJoinsAreAskedAndStrangersOpenNoGames) {
+    const int kInternet = net::kServiceInternet;
+    Program host(kInternet);
+    ASSERT_TRUE(host.cmd.SetServerAddress(""));
+    ASSERT_TRUE(host.SignIn("Alex"));
+    ASSERT_TRUE(host.cmd.CreateGame("Online Game", "", 0));
+    Program joiner(kInternet);
+    ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));
+    ASSERT_TRUE(joiner.SignIn("Morgan"));
+    Program stranger(kInternet);
+    ASSERT_TRUE(stranger.cmd.SetServerAddress("127.0.0.1"));
+    ASSERT_TRUE(stranger.SignIn("Stranger"));
+    ASSERT_TRUE(Eventually([&] { return host.cmd.GetNumberOfPlayers() == 3; }));
+
+    EXPECT_FALSE(stranger.cmd.CreateGame("Mine", "", 0)) << "not on someone else's online port";
+    EXPECT_EQ(host.cmd.GetNumberOfGames(), 1);
+
+    ASSERT_TRUE(joiner.cmd.JoinGame("Online Game", "", false));
+    auto asked = host.WaitFor(1069);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->word1, joiner.Id());
+    EXPECT_NE(asked->text.find("Morgan"), std::string::npos);
+    EXPECT_FALSE(joiner.Has(1070)) << "not in before the host answers";
+    ASSERT_TRUE(host.cmd.JoinAccept(joiner.Id()));
+    ASSERT_TRUE(joiner.WaitFor(1070));
+    ASSERT_TRUE(Eventually([&] { return joiner.cmd.GetHostId() == host.Id(); }));
+
+    ASSERT_TRUE(stranger.cmd.JoinGame("Online Game", "", false));
+    asked = host.WaitFor(1069);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->word1, stranger.Id());
+    ASSERT_TRUE(host.cmd.JoinRefuse(stranger.Id()));
+    ASSERT_TRUE(stranger.WaitFor(1071));
+    Settle();
+    EXPECT_EQ(host.cmd.GetNumberOfPlayersInGame("Online Game"), 2);
+    EXPECT_FALSE(host.cmd.IsPlayerInGame("Stranger", "Online Game"));
+    EXPECT_FALSE(joiner.Has(1071)) << "the refusal is the stranger's alone";
+}
+
 TEST_F(NetTest, DirectIpJoinerWithNoHostFails) {
     Program joiner(kDirectIP);
     ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));

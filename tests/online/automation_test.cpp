@@ -558,6 +558,46 @@ TEST_F(AutomationTest, UserNameSelectsTheGolferAndLogsIn) {
     EXPECT_EQ(1, gs->GetSelectedPlayers()->GetSize());
 }
 
+// The module's golfer is the one golfer of the game: the saved selection (a
+// person and a computer golfer on a fresh install) does not come along on top
+// of it, and the golfers let go are offered again. An unknown name changes nothing.
+TEST_F(AutomationTest, TheNamedGolferBecomesTheOnlySelectedOne) {
+    ASSERT_GE(names.size(), 3u);
+    auto selected = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < gs->GetSelectedPlayers()->GetSize(); ++i)
+            out.push_back(gs->GetSelectedPlayers()->GetAt(i)->GetPlayer()->GetName());
+        return out;
+    };
+    auto offered = [&](const std::string& name) {
+        for (int i = 0; i < gs->GetAvailablePlayers()->GetSize(); ++i)
+            if (name == gs->GetAvailablePlayers()->GetAt(i)->GetPlayer()->GetName()) return true;
+        return false;
+    };
+    const struct {
+        const char* member;
+        std::string name;
+    } cases[] = {{"SetPlayerName", names[2]}, {"SetPlayerName", names[1]}, {"SetUserName", names[2]},
+                 {"SetUserName", names[0]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.name);
+        gs->FlushSelectedPlayers();
+        gs->LoadAvailablePlayers();
+        ASSERT_TRUE(gs->SetSelectedPlayer(names[0].c_str()));
+        ASSERT_TRUE(gs->SetSelectedPlayer(names[1].c_str()));
+        const HRESULT hr = std::string(c.member) == "SetPlayerName" ? playerObject->SetPlayerName(Bstr(c.name))
+                                                                    : settingsObject->SetUserName(Bstr(c.name));
+        EXPECT_EQ(S_OK, hr);
+        EXPECT_EQ(std::vector<std::string>{c.name}, selected());
+        EXPECT_STREQ(c.name.c_str(), gs->Login());
+        for (const std::string& other : {names[0], names[1], names[2]})
+            if (other != c.name) EXPECT_TRUE(offered(other)) << other << " is offered again";
+        EXPECT_FALSE(offered(c.name));
+        EXPECT_EQ(E_FAIL, playerObject->SetPlayerName(Bstr("Nobody Here")));
+        EXPECT_EQ(std::vector<std::string>{c.name}, selected()) << "an unknown name changes nothing";
+    }
+}
+
 TEST_F(AutomationTest, TeeTypeOnlyForASingleGolfer) {
     SelectOne();
     EXPECT_EQ(S_OK, settingsObject->SetTeeType(2));

@@ -16,6 +16,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/TextInfo.h"
+#include "libs/golfsim/course/Wind.h"
 #include "online/Automation.h"
 #include "online/ConnectionStatusShell.h"
 #include "online/OnlineParts.h"
@@ -30,8 +31,62 @@
 
 namespace {
 
-constexpr const char* kBrowserKey = "SOFTWARE\\WebVendor\\Internet Browser";
 constexpr const char* kNetworkKey = "Software\\Quorline\\Brakmoor Demo\\Network";
+
+// A module in the built-in one's place: it answers the browser version
+// text it is given (none: no such property), may refuse its main interface,
+// and its operations fail the way the test asks.
+struct TestModule : IOnlineModule {
+    static const char* version;
+    static bool mainInterface;
+    static HRESULT attach, open;
+    static void Reset() {
+        version = "6.0";
+        mainInterface = true;
+        attach = open = S_OK;
+    }
+    static void Register() {
+        platform::RegisterInProcClass(CLSID_OnlineModule, [] { return static_cast<IUnknown*>(new TestModule()); });
+    }
+    ULONG refs = 1;
+    HRESULT QueryInterface(REFIID iid, void** o) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || (iid == IID_IOnlineModule && mainInterface)) {
+            *o = static_cast<IOnlineModule*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *o = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override {
+        ULONG left = --refs;
+        if (!left) delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, IUnknown**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(const char* const* names, UINT, DISPID* ids) override {
+        if (!version || std::string(names[0]) != "Version") return DISP_E_UNKNOWNNAME;
+        *ids = 7;
+        return S_OK;
+    }
+    HRESULT Invoke(DISPID id, WORD, DISPPARAMS*, VARIANT* result) override {
+        if (id != 7 || !version) return DISP_E_MEMBERNOTFOUND;
+        VariantInit(result);
+        result->vt = VT_BSTR;
+        result->bstrVal = platform::BstrFromAnsi(version);
+        return S_OK;
+    }
+    HRESULT AttachGame(IDispatch*) override { return attach; }
+    HRESULT Shutdown() override { return E_FAIL; }
+    HRESULT OpenPage(BSTR, BSTR, HWND, LONG, LONG, LONG, LONG) override { return open; }
+    HRESULT ClosePage(BSTR) override { return E_FAIL; }
+};
+const char* TestModule::version = "6.0";
+bool TestModule::mainInterface = true;
+HRESULT TestModule::attach = S_OK;
+HRESULT TestModule::open = S_OK;
 
 class OnlineFixture : public online_test::DialogFixture {
 protected:
@@ -40,6 +95,7 @@ protected:
         ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", VO_INSTALL_ROOT));
         ASSERT_TRUE(SetInstallDir());
         onlinemodule::RegisterServer();
+        TestModule::Reset();
         automation::ResetSavedBrowserState();
         settings->FlushSelectedPlayers();
         settings->LoadAvailablePlayers();
@@ -51,9 +107,6 @@ protected:
         settings->FlushAvailablePlayers();
         onlinemodule::RegisterServer();
         online_test::DialogFixture::TearDown();
-    }
-    void SetBrowser(const char* version) {
-        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kBrowserKey, "Version", version));
     }
     OnlinePlayShell* Open() {
         auto* s = new OnlinePlayShell();
@@ -121,23 +174,32 @@ TEST_F(OnlineFixture, StartPageStaysInsideTheInstallFolder) {
     }
 }
 
-TEST_F(OnlineFixture, BrowserVersionFromTheRegistry) {
-    EXPECT_EQ(0.0f, onlineplay::BrowserVersion()) << "missing";
+// The module brings its browser: the check asks it (the built-in one
+// answers 6.0 or later) and reads the answer as the registry value was read.
+TEST_F(OnlineFixture, BrowserVersionIsTheModulesAnswer) {
+    EXPECT_GE(onlineplay::BrowserVersion(), 6.0f) << "the built-in module";
+    TestModule::Register();
     const struct {
-        const char* text;
+        const char* answer;  // nullptr: no such property
         float version;
-    } cases[] = {{"6.0.2800.1106", 6.0f}, {"5.5", 5.5f}, {"11", 11.0f}, {"junk", 0.0f}, {"", 0.0f}};
+    } cases[] = {{"6.0.2800.1106", 6.0f}, {"5.5", 5.5f}, {"11", 11.0f}, {"junk", 0.0f}, {"", 0.0f},
+                 {"0000000000000000000000000000000000007", 0.0f},  // past the 35-byte buffer
+                 {nullptr, 0.0f}};
     for (const auto& c : cases) {
-        SetBrowser(c.text);
-        EXPECT_FLOAT_EQ(c.version, onlineplay::BrowserVersion()) << c.text;
+        TestModule::version = c.answer;
+        EXPECT_FLOAT_EQ(c.version, onlineplay::BrowserVersion()) << (c.answer ? c.answer : "none");
     }
+    platform::UnregisterInProcClass(CLSID_OnlineModule);
+    EXPECT_EQ(0.0f, onlineplay::BrowserVersion()) << "no module to ask";
 }
 
 // ---- the host screen ------------------------------------------------------------------------------
 
 TEST_F(OnlineFixture, OldOrMissingBrowserGoesBackToTheMainMenu) {
-    for (const char* version : {static_cast<const char*>(nullptr), "5.5"}) {
-        if (version) SetBrowser(version);
+    TestModule::Register();
+    for (const char* version : {"5.5", static_cast<const char*>(nullptr), "gone"}) {
+        if (std::string(version ? version : "") == "gone") platform::UnregisterInProcClass(CLSID_OnlineModule);
+        else TestModule::version = version;
         boxes.texts.clear();
         app.ClearStates();
         OnlinePlayShell* s = Open();
@@ -153,7 +215,7 @@ TEST_F(OnlineFixture, OldOrMissingBrowserGoesBackToTheMainMenu) {
 }
 
 TEST_F(OnlineFixture, RegistrationStepAndModuleStart) {
-    SetBrowser("6.0.2800.1106");
+    // A fresh install: no registry value of any browser.
     OnlinePlayShell* s = Open();
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(0u, platform::RegReadDword(HKEY_LOCAL_MACHINE, kNetworkKey, "QUORSOReg").value_or(99)) << "flag written";
@@ -169,8 +231,10 @@ TEST_F(OnlineFixture, RegistrationStepAndModuleStart) {
     EXPECT_FALSE(Open(s));
     EXPECT_TRUE(AppQueued(APPSHELL_START_ANIMATIONS));
 
-    // Next visit: the flag is 0, nothing is registered; a missing module then fails at creation.
-    platform::UnregisterInProcClass(CLSID_OnlineModule);
+    // Next visit: the flag is 0, nothing is registered; a module without its
+    // main interface then fails at creation.
+    TestModule::Register();
+    TestModule::mainInterface = false;
     app.ClearStates();
     s = Open();
     Frames(3);
@@ -180,20 +244,17 @@ TEST_F(OnlineFixture, RegistrationStepAndModuleStart) {
     EXPECT_FALSE(Open(s));
 }
 
-TEST_F(OnlineFixture, MissingModuleLeavesTheFlagAlone) {
-    SetBrowser("6.0");
+TEST_F(OnlineFixture, UnregisteredModuleLeavesTheFlagAlone) {
     ASSERT_TRUE(platform::RegWriteDword(HKEY_LOCAL_MACHINE, kNetworkKey, "QUORSOReg", 1));
     platform::UnregisterInProcClass(CLSID_OnlineModule);
     OnlinePlayShell* s = Open();
-    ASSERT_EQ(1u, boxes.texts.size());
-    EXPECT_EQ(std::string(GetString(27538)), boxes.texts[0]);
-    EXPECT_EQ(std::string(GetString(27537)), boxes.captions[0]);
+    ASSERT_EQ(1u, boxes.texts.size()) << "a module that is not there has no browser either";
+    EXPECT_EQ(std::string(GetString(27532)), boxes.texts[0]);
     EXPECT_EQ(1u, platform::RegReadDword(HKEY_LOCAL_MACHINE, kNetworkKey, "QUORSOReg").value_or(99));
     EXPECT_EQ(APPSHELL_MAIN_MENU, s->GetResult());
 }
 
 TEST_F(OnlineFixture, PlayStartsAnInternetGame) {
-    SetBrowser("6.0");
     settings->GameType(PLAYGOLF_STANDARD);
     OnlinePlayShell* s = Open();
     Frames(2);
@@ -206,46 +267,15 @@ TEST_F(OnlineFixture, PlayStartsAnInternetGame) {
     EXPECT_FALSE(Open(s));
 }
 
-// A module whose operations fail the way the test asks.
-struct FailingModule : IOnlineModule {
-    static HRESULT attach, open;
-    ULONG refs = 1;
-    HRESULT QueryInterface(REFIID iid, void** o) override {
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IOnlineModule) {
-            *o = static_cast<IOnlineModule*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *o = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override {
-        ULONG left = --refs;
-        if (!left) delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, IUnknown**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(const char* const*, UINT, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, WORD, DISPPARAMS*, VARIANT*) override { return E_NOTIMPL; }
-    HRESULT AttachGame(IDispatch*) override { return attach; }
-    HRESULT Shutdown() override { return E_FAIL; }
-    HRESULT OpenPage(BSTR, BSTR, HWND, LONG, LONG, LONG, LONG) override { return open; }
-    HRESULT ClosePage(BSTR) override { return E_FAIL; }
-};
-HRESULT FailingModule::attach = S_OK;
-HRESULT FailingModule::open = S_OK;
 
 TEST_F(OnlineFixture, ModuleErrorsCloseToTheMainMenuWithABox) {
-    SetBrowser("6.0");
-    platform::RegisterInProcClass(CLSID_OnlineModule, [] { return static_cast<IUnknown*>(new FailingModule()); });
+    TestModule::Register();
     const struct {
         HRESULT attach, open;
     } cases[] = {{E_FAIL, S_OK}, {S_OK, E_OUTOFMEMORY}, {S_OK, S_FALSE}};
     for (const auto& c : cases) {
-        FailingModule::attach = c.attach;
-        FailingModule::open = c.open;
+        TestModule::attach = c.attach;
+        TestModule::open = c.open;
         boxes.texts.clear();
         app.ClearStates();
         OnlinePlayShell* s = Open();
@@ -325,7 +355,6 @@ IDispatch* Child(IDispatch* game, DISPID id) {
 }
 
 TEST_F(OnlineFixture, FrontEndAndScriptedClientMakeTheSameSettings) {
-    SetBrowser("6.0");
     Reset(settings);
     OnlinePlayShell* s = Open();
     Frames(2);
@@ -369,8 +398,9 @@ TEST_F(OnlineFixture, FrontEndAndScriptedClientMakeTheSameSettings) {
     EXPECT_EQ(S_OK, Call(gameSettings, 0x60020001, DISPATCH_METHOD, {S(platform::AnsiFromBstr(guid.bstrVal))}));
     EXPECT_EQ(S_OK, Call(gameSettings, 0x60020006, DISPATCH_METHOD, {I(2)}));
     EXPECT_EQ(S_OK, Call(gameSettings, 0x60020008, DISPATCH_METHOD, {I(1)}));
-    EXPECT_EQ(S_OK, Call(gameSettings, 0x60020002, DISPATCH_METHOD, {I(3)}));
-    EXPECT_EQ(S_OK, Call(gameSettings, 0x60020005, DISPATCH_METHOD, {I(2)}));
+    // A page showing "Speed 4 of 5" and "Strength 3 of 5" sends 4 and 3.
+    EXPECT_EQ(S_OK, Call(gameSettings, 0x60020002, DISPATCH_METHOD, {I(4)}));
+    EXPECT_EQ(S_OK, Call(gameSettings, 0x60020005, DISPATCH_METHOD, {I(3)}));
     for (int t = 0; t < 3; ++t) EXPECT_EQ(S_OK, Call(gameSettings, 0x6002000F, DISPATCH_METHOD, {I(t), I(1), I(10)}));
     EXPECT_EQ(S_OK, Call(game, 0x60020002, DISPATCH_METHOD, {}));
     VariantClear(&guid);
@@ -392,8 +422,46 @@ TEST_F(OnlineFixture, FrontEndAndScriptedClientMakeTheSameSettings) {
     EXPECT_EQ(fromForm.selected, fromScript.selected);
 }
 
+// What the form offers is what the game plays: every wind the form sends is
+// one of the engine's five strengths (never 0, the course's own wind), all
+// five come round in order, and the step after the strongest is calm
+// ("Strength 1 of 5"); the greens likewise run through the engine's five.
+TEST_F(OnlineFixture, FormConditionsAreTheEnginesScales) {
+    Reset(settings);
+    std::vector<float> winds;
+    std::vector<int> greens;
+    for (int visit = 0; visit < 5; ++visit) {
+        const int played = app.Count(SHELLMSG_ONLINE_PLAY);
+        OnlinePlayShell* s = Open();
+        Frames(2);
+        ASSERT_NE(nullptr, s->Module());
+        if (visit == 0) {
+            FormClick(200, 66);
+            FormType(golfer);
+        }
+        FormClick(200, 262);  // greens, one step on
+        FormClick(200, 292);  // wind, one step on
+        FormClick(100, 360);  // Play (the choices come back on the next visit)
+        ASSERT_EQ(played + 1, app.Count(SHELLMSG_ONLINE_PLAY));
+        winds.push_back(golfsim::course::WindSpeedMph(settings->WindSpeed()));
+        greens.push_back(settings->GreenCond());
+        Frames(2);
+    }
+    const std::vector<float> strengths{0.0f, 5.0f, 10.0f, 15.0f, 20.0f};
+    std::vector<float> sorted = winds;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(strengths, sorted) << "each of the engine's strengths once, never the course's own wind";
+    std::vector<int> sortedGreens = greens;
+    std::sort(sortedGreens.begin(), sortedGreens.end());
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), sortedGreens) << "the greens from very soft to very firm";
+    for (size_t i = 1; i < winds.size(); ++i) {
+        const bool next = winds[i] == winds[i - 1] + 5.0f || (winds[i - 1] == 20.0f && winds[i] == 0.0f);
+        EXPECT_TRUE(next) << winds[i - 1] << " then " << winds[i];
+        EXPECT_TRUE(greens[i] == greens[i - 1] + 1 || (greens[i - 1] == 5 && greens[i] == 1));
+    }
+}
+
 TEST_F(OnlineFixture, FrontEndRefusesWhatTheGameRefuses) {
-    SetBrowser("6.0");
     Reset(settings);
     OnlinePlayShell* s = Open();
     Frames(2);

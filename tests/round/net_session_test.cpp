@@ -1,12 +1,15 @@
 // The network session: the routing of local packets, the checks on what
 // peers send, the player-list record, the chat lines, the connection states
-// with no connection, and the remote control's bounded waits.
+// with no connection, the online join over the real transport, and the
+// remote control's bounded waits.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +19,14 @@
 #include "engine/TextRes.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "online/Automation.h"
 #include "round/NetworkSessionShell.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerList.h"
 #include "round/RemotePlayerControl.h"
 #include "engine/ShellInput.h"
 #include "shell/ShellMessages.h"
+#include "tests/net/net_support.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -666,22 +671,205 @@ TEST(RemoteControlWaits, ASwingIsReplayedOnceAddressedAndNoLaterThanFifteenSecon
     EXPECT_TRUE(control.IsQueued(PLAYERCTRL_MISSED_BALL));
 }
 
-}  // namespace
+// ---- the online session's join over the real transport ----
 
-// The create-game form stores the game's name as a 33-byte binary record;
-// the session names the game it creates from it.
-TEST(NetSessionDefaultGame, NameComesFromTheFormsBinaryRecord) {
-    testing_support::TempDir dir;
-    testing_support::ScopedEnv user{"VO_REGISTRY_USER", dir.File("user.txt")};
-    platform::ReloadRegistry();
-    const std::string key = std::string(kProductKey) + "\\Users";
-    EXPECT_EQ("", netsession::DefaultGameName()) << "nothing stored";
-    std::vector<uint8_t> record(33, 0);
-    std::memcpy(record.data(), "Links", 5);
-    ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME", record));
-    EXPECT_EQ("Links", netsession::DefaultGameName());
-    std::vector<uint8_t> unterminated(40, 'x');
-    ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, key, "DEFAULTGAME", unterminated));
-    EXPECT_EQ("", netsession::DefaultGameName()) << "a name that does not end inside the record is refused";
-    platform::ReloadRegistry();
+// An online session whose reports go straight to it (no application shell)
+// and whose frames the test runs.
+class OnlineSession : public InternetSessionShell {
+public:
+    void Frame() {
+        PopState();
+        Update();
+    }
+    bool AllJoined() const { return allJoined; }
+    void SetJoined(int count) { joinedCount = count; }
+    StampClock& JoinClock() { return joinClock; }
+    // No game settings here: the session signs in with this name.
+    std::string name;
+    void Login() override {
+        networkCommand.Login(name.c_str(), "", 0);
+        sessionClock.Stamp(0);
+        PostState(NETSESSION_WAIT_AUTH);
+    }
+
+protected:
+    void Deliver(const MessageInput& m) override { OnMessage(&m); }
+};
+
+class OnlineJoin : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        nettest::NetTest::SetUp();
+        platform::SetMessageBoxHandler([this](const char* text, const char* caption, UINT) {
+            boxes.push_back({text, caption});
+            return answer;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageBoxHandler(nullptr);
+        automation::ResetOnlineRole();
+        nettest::NetTest::TearDown();
+    }
+    // Frames of the session (and of every connection) until done; bounded.
+    bool RunUntil(OnlineSession& s, const std::function<bool()>& done) {
+        return nettest::Eventually([&] {
+            s.Frame();
+            return done();
+        });
+    }
+    static bool Queued(OnlineSession& s, int state) { return s.FindState(state, false) >= 0; }
+    static std::string Text(UINT id) { return static_cast<const char*>(GetString(id)); }
+    // A program hosting the online game on base + 1.
+    std::unique_ptr<nettest::Program> Host(bool withGame = true) {
+        auto host = std::make_unique<nettest::Program>(net::kServiceInternet);
+        EXPECT_TRUE(host->cmd.SetServerAddress(""));
+        EXPECT_TRUE(host->SignIn("Alex"));
+        if (withGame) EXPECT_TRUE(host->cmd.CreateGame("Online Game", "", 0));
+        return host;
+    }
+    // The session of a joiner of the host on loopback, started.
+    // The module's address for the session just made (its connection is the
+    // newest): the host's, or none when this one hosts.
+    static void ModuleAddress(const char* address) {
+        JXGameInterface* game = JXGameInterface::Create();
+        BSTR text = platform::BstrFromAnsi(address);
+        EXPECT_EQ(S_OK, game->SetHostIP(text));
+        SysFreeString(text);
+        game->Release();
+    }
+    static void StartJoiner(OnlineSession& s) {
+        s.name = "Morgan";
+        s.Start();
+        ModuleAddress("127.0.0.1");
+    }
+
+    struct Box {
+        std::string text, caption;
+    };
+    std::vector<Box> boxes;
+    int answer = IDOK;
+};
+
+// The joiner asks and waits frame by frame; the host's No is said at once
+// with the session's words for a refused join, and the session fails.
+TEST_F(OnlineJoin, ARefusedJoinIsSaidAtOnce) {
+    auto host = Host();
+    OnlineSession joiner;
+    StartJoiner(joiner);
+    ASSERT_TRUE(RunUntil(joiner, [&] { return joiner.GetJoinStep() == InternetSessionShell::JoinStep::kAwaitAnswer; }));
+    auto asked = host->WaitFor(1069);
+    ASSERT_TRUE(asked);
+    for (int frame = 0; frame < 20; ++frame) joiner.Frame();
+    EXPECT_TRUE(boxes.empty()) << "waiting for the host's answer";
+    EXPECT_EQ(InternetSessionShell::JoinStep::kAwaitAnswer, joiner.GetJoinStep());
+    ASSERT_TRUE(host->cmd.JoinRefuse(asked->word1));
+    ASSERT_TRUE(RunUntil(joiner, [&] { return !boxes.empty(); }));
+    EXPECT_EQ(Text(2800), boxes[0].text);
+    EXPECT_EQ(Text(27478), boxes[0].caption);
+    EXPECT_TRUE(Queued(joiner, NETSESSION_FAILED));
+    EXPECT_EQ(InternetSessionShell::JoinStep::kNone, joiner.GetJoinStep());
+    joiner.End();
 }
+
+// An accepted joiner is in the host's game and sends its golfers; a joiner
+// that finds no game, or finds it started, is told so without waiting.
+TEST_F(OnlineJoin, AcceptedJoinsAndJoinsThatCannotBe) {
+    {
+        auto host = Host();
+        OnlineSession joiner;
+        StartJoiner(joiner);
+        std::optional<nettest::Msg> asked;
+        ASSERT_TRUE(RunUntil(joiner, [&] { return (asked = host->WaitFor(1069, nullptr, 0)).has_value(); }));
+        ASSERT_TRUE(host->cmd.JoinAccept(asked->word1));
+        ASSERT_TRUE(RunUntil(joiner, [&] { return joiner.GetJoinStep() == InternetSessionShell::JoinStep::kNone; }));
+        EXPECT_EQ(host->Id(), joiner.Network().GetHostId());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_FALSE(Queued(joiner, NETSESSION_FAILED));
+        joiner.End();
+        net::DestroyAllConnections();
+    }
+    {
+        // The host's game already runs.
+        auto host = Host();
+        ASSERT_TRUE(host->cmd.SendGameValidate());
+        OnlineSession joiner;
+        StartJoiner(joiner);
+        ASSERT_TRUE(RunUntil(joiner, [&] { return !boxes.empty(); }));
+        EXPECT_EQ(Text(2804), boxes[0].text);
+        EXPECT_EQ(Text(27478), boxes[0].caption);
+        EXPECT_TRUE(Queued(joiner, NETSESSION_FAILED));
+        joiner.End();
+        net::DestroyAllConnections();
+        boxes.clear();
+    }
+    {
+        // Nobody opened a game at the address: said once the wait is over.
+        auto host = Host(false);
+        OnlineSession joiner;
+        StartJoiner(joiner);
+        ASSERT_TRUE(RunUntil(joiner, [&] { return joiner.GetJoinStep() == InternetSessionShell::JoinStep::kFindGame; }));
+        for (int frame = 0; frame < 20; ++frame) joiner.Frame();
+        EXPECT_TRUE(boxes.empty());
+        joiner.JoinClock().SetTime(0, 5001);
+        ASSERT_TRUE(RunUntil(joiner, [&] { return !boxes.empty(); }));
+        EXPECT_EQ(Text(27446), boxes[0].text);
+        EXPECT_EQ(Text(27402), boxes[0].caption);
+        EXPECT_TRUE(Queued(joiner, NETSESSION_FAILED));
+        EXPECT_EQ(0, host->cmd.GetNumberOfGames()) << "the joiner opened no game of its own";
+        joiner.End();
+    }
+}
+
+// The online host puts a request to its player while it waits for its
+// players; once they are in (counted in its game, not on its port) every
+// later request is refused without a word.
+TEST_F(OnlineJoin, TheHostDecidesThenTakesNobodyMore) {
+    OnlineSession host;
+    host.name = "Alex";
+    host.Start();
+    ModuleAddress("");
+    ASSERT_TRUE(RunUntil(host, [&] { return host.Network().GetHostId() != 0; })) << "the host opened its game";
+    nettest::Program joiner(net::kServiceInternet), stranger(net::kServiceInternet);
+    ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));
+    ASSERT_TRUE(joiner.SignIn("Morgan"));
+    ASSERT_TRUE(stranger.cmd.SetServerAddress("127.0.0.1"));
+    ASSERT_TRUE(stranger.SignIn("Stranger"));
+
+    answer = IDNO;
+    ASSERT_TRUE(stranger.cmd.JoinGame("Online Game", "", false));
+    ASSERT_TRUE(RunUntil(host, [&] { return stranger.Has(1071); }));
+    ASSERT_EQ(1u, boxes.size()) << "the player was asked";
+    EXPECT_NE(boxes[0].text.find("Stranger"), std::string::npos);
+    EXPECT_EQ(Text(2890), boxes[0].caption);
+
+    // Said No to once, the stranger is not put to the player again.
+    stranger.msgs.clear();
+    ASSERT_TRUE(stranger.cmd.JoinGame("Online Game", "", false));
+    ASSERT_TRUE(RunUntil(host, [&] { return stranger.Has(1071); }));
+    EXPECT_EQ(1u, boxes.size());
+
+    answer = IDYES;
+    ASSERT_TRUE(joiner.cmd.JoinGame("Online Game", "", false));
+    ASSERT_TRUE(RunUntil(host, [&] { return joiner.Has(1070); }));
+    ASSERT_EQ(2u, boxes.size());
+    ASSERT_TRUE(nettest::Eventually([&] { return host.Network().GetNumberOfPlayers() == 3; }));
+    // The joiner's golfers came: all joined, though three are on the port.
+    host.SetJoined(1);
+    host.CheckAllJoined();
+    EXPECT_TRUE(host.AllJoined());
+
+    boxes.clear();
+    answer = IDYES;
+    nettest::Program late(net::kServiceInternet);
+    ASSERT_TRUE(late.cmd.SetServerAddress("127.0.0.1"));
+    ASSERT_TRUE(late.SignIn("Late"));
+    ASSERT_TRUE(late.cmd.JoinGame("Online Game", "", false));
+    ASSERT_TRUE(RunUntil(host, [&] { return late.Has(1071); }));
+    EXPECT_TRUE(boxes.empty()) << "nobody is asked once the game has its players";
+    EXPECT_FALSE(host.Network().IsPlayerInGame("Stranger", "Online Game"));
+    EXPECT_FALSE(host.Network().IsPlayerInGame("Late", "Online Game"));
+    EXPECT_EQ(2, host.Network().GetNumberOfPlayersInGame("Online Game"));
+    host.End();
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,7 +35,8 @@ public:
 
     // Starts the program with the script; marks such as "file NAME" in the
     // script are written by the caller with Path("NAME").
-    void Start(uint16_t portBase, const std::string& script, const std::vector<std::string>& args = {"/NOINTRO"}) {
+    void Start(uint16_t portBase, const std::string& script, const std::vector<std::string>& args = {"/NOINTRO"},
+               const std::map<std::string, std::string>& extraEnv = {}) {
         WriteFile(dir.File("script.txt"), script);
         auto env = ProgramEnv(dir.path());
         env["VO_FIXED_STEP_MS"] = "20";
@@ -46,6 +48,7 @@ public:
         env["VO_DRAW"] = "all";
         env["VO_DEBUG_LOG"] = dir.File("debug.log");
         env["VO_DEBUG_CATEGORIES"] = "Network";
+        for (const auto& [key, value] : extraEnv) env[key] = value;
         pid = StartProcess(VO_GAME_EXE, args, env, dir.path(), dir.File("out.log"));
     }
     std::string Path(const std::string& name) const { return dir.File(name); }

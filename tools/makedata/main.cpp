@@ -1,7 +1,5 @@
 // Lays out the demo install folder: Bin/VO2003.ini, the data folders and
 // the generated demo data.
-#include "platform/registry.h"
-#include <cstdlib>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -14,7 +12,6 @@
 bool MakeDir(const std::string& p) { return mkdir(p.c_str(), 0755) == 0 || errno == EEXIST; }
 
 namespace {
-
 
 bool WriteText(const std::string& path, const std::string& text) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -29,16 +26,6 @@ bool WriteDemoCourses(const std::string& root);
 bool WriteDemoCourseNotes(const std::string& root);
 bool WriteDemoPictures(const std::string& root);
 
-// The web browser version online play asks for, in the machine registry
-// beside the install folder; a value already there is kept.
-bool WriteBrowserVersion(const std::string& root) {
-    if (!std::getenv("VO_REGISTRY_MACHINE")) setenv("VO_REGISTRY_MACHINE", (root + "/../machine-registry.txt").c_str(), 1);
-    const std::string key = "SOFTWARE\\WebVendor\\Internet Browser";
-    if (platform::RegReadString(HKEY_LOCAL_MACHINE, key, "Version")) return true;
-    if (platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "Version", "6.0.2800.1106")) return true;
-    std::fprintf(stderr, "could not write the browser version to the machine registry\n");
-    return false;
-}
 bool WriteDemoSeasons(const std::string& root);
 bool WriteDemoCareer(const std::string& root);
 // Commentary, crowd, replay and golfer-motion scripts.
@@ -66,7 +53,6 @@ int main(int argc, char** argv) {
     if (!WriteDemoCourseNotes(root)) return 1;
     if (!WriteDemoPlayers(root)) return 1;
     if (!WriteDemoSettings(root)) return 1;
-    if (!WriteBrowserVersion(root)) return 1;
     if (!WriteDemoPictures(root)) return 1;
     if (!WriteDemoSeasons(root)) return 1;
     if (!WriteDemoCareer(root)) return 1;

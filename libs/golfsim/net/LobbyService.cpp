@@ -555,6 +555,8 @@ public:
                 break;
             case kOpCreateGame: {
                 if (a.empty() || !IsCleanName(a, kGameField - 1)) break;
+                // The online host's port serves its own game only.
+                if (service == kServiceInternet && from != owner.ClientId()) break;
                 if (Game* g = G(a)) {
                     result = g->host == from ? 1 : 0;
                     break;
@@ -597,8 +599,9 @@ public:
                 auto inv = std::find_if(invitations.begin(), invitations.end(), [&](const auto& i) {
                     return i.first == from && SameName(i.second, gameName);
                 });
-                // An internet game's players were matched before they came: no asking.
-                if (service == kServiceInternet || (r.args[0] == 1 && inv != invitations.end())) {
+                // Only an invitation lets a player in unasked; an internet game's
+                // host is asked too (anyone may reach its port).
+                if (r.args[0] == 1 && inv != invitations.end()) {
                     if (inv != invitations.end()) invitations.erase(inv);
                     g->players.push_back(from);
                     me->game = gameName;
