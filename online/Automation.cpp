@@ -38,6 +38,7 @@ constexpr size_t kMaxDescription = 1 << 20;
 
 std::string g_savedBrowserState;
 automation::OnlineRole g_onlineRole = automation::OnlineRole::kUnknown;
+std::string g_onlineHostAddress;
 
 // One member of a dispatch table, in declaration order.
 struct Member {
@@ -343,7 +344,11 @@ std::string SavedBrowserState() { return g_savedBrowserState; }
 void ResetSavedBrowserState() { g_savedBrowserState.clear(); }
 
 OnlineRole NextOnlineRole() { return g_onlineRole; }
-void ResetOnlineRole() { g_onlineRole = OnlineRole::kUnknown; }
+std::string NextOnlineHostAddress() { return g_onlineHostAddress; }
+void ResetOnlineRole() {
+    g_onlineRole = OnlineRole::kUnknown;
+    g_onlineHostAddress.clear();
+}
 
 }  // namespace automation
 
@@ -487,6 +492,7 @@ HRESULT JXGameInterface::SetHostIP(BSTR addresses) {
     if (!IsAddress(text)) return E_INVALIDARG;
     NetworkCommand().SetServerAddress(text.c_str());
     g_onlineRole = text.empty() ? automation::OnlineRole::kHost : automation::OnlineRole::kJoiner;
+    g_onlineHostAddress = text;
     return S_OK;
 }
 

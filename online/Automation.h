@@ -114,6 +114,8 @@ void ResetSavedBrowserState();
 // that address; unknown until an address is set.
 enum class OnlineRole { kUnknown, kHost, kJoiner };
 OnlineRole NextOnlineRole();
+// The host address the module set for a joiner (empty for a host).
+std::string NextOnlineHostAddress();
 void ResetOnlineRole();
 
 }  // namespace automation

@@ -67,6 +67,10 @@ bool InternetSessionShell::OnMessage(const MessageInput* input) {
     return NetworkSessionShell::OnMessage(input);
 }
 
+std::string InternetSessionShell::CalledAddress() const {
+    return automation::NextOnlineRole() == automation::OnlineRole::kJoiner ? automation::NextOnlineHostAddress() : "";
+}
+
 void InternetSessionShell::OpenLobby() {
     bool host = false;
     switch (automation::NextOnlineRole()) {

@@ -439,16 +439,20 @@ void NetworkSessionShell::Connect() {
     if (networkCommand.Connect(nullptr, 0)) {
         PostState(NETSESSION_LOGIN);
     } else {
-        // A direct-IP player joining a host's address: nobody took the call.
-        const std::string key = std::string(kProductKey) + "\\Network";
-        const std::string address =
-            platform::RegReadString(HKEY_LOCAL_MACHINE, key, "HostIPAddress").value_or("").substr(0, 50);
-        if (serviceId == netsession::kServiceDirectIP && !address.empty())
+        // A player joining a host's address: nobody took the call.
+        const std::string address = CalledAddress().substr(0, 50);
+        if (!address.empty())
             CErrorCommand().ShowBlocked(static_cast<const char*>(FormatString(kTextNobodyAnswered, {address.c_str()})),
                                         kCaptionNetwork, 0);
         PostState(NETSESSION_FAILED);
     }
     joinedCount = 0;
+}
+
+std::string NetworkSessionShell::CalledAddress() const {
+    if (serviceId != netsession::kServiceDirectIP) return "";
+    const std::string key = std::string(kProductKey) + "\\Network";
+    return platform::RegReadString(HKEY_LOCAL_MACHINE, key, "HostIPAddress").value_or("");
 }
 
 void NetworkSessionShell::Disconnect() {

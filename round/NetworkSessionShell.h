@@ -172,6 +172,8 @@ public:
     virtual void SendGameFinal();
     virtual void ConnectionFailed();
     virtual void CheckAllJoined() {}
+    // The address this machine calls as a joiner (empty: it hosts or finds its hub).
+    virtual std::string CalledAddress() const;
     virtual void PumpMessages();
     virtual bool OnHostBroadcast(const MessageInput* input);
     virtual bool OnJoinRequest(const MessageInput* input);
@@ -250,6 +252,7 @@ public:
     bool OnMessage(const MessageInput* input) override;
     void OpenLobby() override;
     void CheckAllJoined() override;
+    std::string CalledAddress() const override;
     bool SendPlayerListToHost(const MessageInput* input) override;
 
     JoinStep GetJoinStep() const { return joinStep; }

@@ -750,6 +750,19 @@ protected:
     int answer = IDOK;
 };
 
+// A joiner whose host's address answers nothing is told so at once, as a
+// direct-IP joiner is, and the session fails.
+TEST_F(OnlineJoin, AHostWhereNobodyListensIsSaid) {
+    OnlineSession joiner;
+    StartJoiner(joiner);
+    ASSERT_TRUE(RunUntil(joiner, [&] { return !boxes.empty(); }));
+    EXPECT_EQ(std::string(FormatString(32220, {"127.0.0.1"})), boxes[0].text);
+    EXPECT_TRUE(RunUntil(joiner, [&] { return Queued(joiner, NETSESSION_DISCONNECT) || Queued(joiner, NETSESSION_FAILED); }) ||
+                joiner.GetState() == NETSESSION_DISCONNECT);
+    EXPECT_EQ(1u, boxes.size());
+    joiner.End();
+}
+
 // The joiner asks and waits frame by frame; the host's No is said at once
 // with the session's words for a refused join, and the session fails.
 TEST_F(OnlineJoin, ARefusedJoinIsSaidAtOnce) {
