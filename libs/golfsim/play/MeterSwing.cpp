@@ -147,29 +147,27 @@ bool RunMeterSwing(SwingIO& io, TriClickMeter& meter, CPlayer* player, long maxP
 constexpr size_t kPuttSpeedAt = 0;
 constexpr size_t kPowerAttrAt = 4;
 
-void StorePuttSpeed(SWINGINFO_MSG* rec, double mps) {
+namespace {
+
+void StoreFloatAt(SWINGINFO_MSG* rec, size_t at, double value) {
     if (!rec) return;
-    const float v = static_cast<float>(mps);
-    std::memcpy(rec->data + kPuttSpeedAt, &v, sizeof v);
+    const float v = static_cast<float>(value);
+    std::memcpy(rec->data + at, &v, sizeof v);
 }
 
-double ReadPuttSpeed(const SWINGINFO_MSG& rec) {
+// A positive finite float from the record, else 0.
+double ReadPositiveFloatAt(const SWINGINFO_MSG& rec, size_t at) {
     float v = 0;
-    std::memcpy(&v, rec.data + kPuttSpeedAt, sizeof v);
+    std::memcpy(&v, rec.data + at, sizeof v);
     return std::isfinite(v) && v > 0 ? v : 0.0;
 }
 
-void StorePowerAttr(SWINGINFO_MSG* rec, double powerAttr) {
-    if (!rec) return;
-    const float v = static_cast<float>(powerAttr);
-    std::memcpy(rec->data + kPowerAttrAt, &v, sizeof v);
-}
+}  // namespace
 
-double ReadPowerAttr(const SWINGINFO_MSG& rec) {
-    float v = 0;
-    std::memcpy(&v, rec.data + kPowerAttrAt, sizeof v);
-    return std::isfinite(v) && v > 0 ? v : 0.0;
-}
+void StorePuttSpeed(SWINGINFO_MSG* rec, double mps) { StoreFloatAt(rec, kPuttSpeedAt, mps); }
+double ReadPuttSpeed(const SWINGINFO_MSG& rec) { return ReadPositiveFloatAt(rec, kPuttSpeedAt); }
+void StorePowerAttr(SWINGINFO_MSG* rec, double powerAttr) { StoreFloatAt(rec, kPowerAttrAt, powerAttr); }
+double ReadPowerAttr(const SWINGINFO_MSG& rec) { return ReadPositiveFloatAt(rec, kPowerAttrAt); }
 
 void FillSwingRecord(SWINGINFO_MSG* record, const SwingResult& swing, const flight::Launch& launch,
                      const flight::Vec3& ball, int shotType) {
