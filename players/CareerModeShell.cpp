@@ -171,7 +171,8 @@ void CareerModeShell::ShowSelectedGolfer() {
     career->GetCurrentDate(year, month, day);
     dateText->SetText(FormatString(31652, {static_cast<const char*>(GetString(GetMonthName(month))), day,
                                            career->GetNumYearsPlaying()}));
-    SetMugShot((CString("data\\players\\") + p->GetMugShot()));
+    const char* mugShot = p->GetMugShot();
+    SetMugShot(platform::StaysInFolder(mugShot) ? (CString("data\\players\\") + mugShot) : CString(kGenericPicture));
 }
 
 // The display stand-in draws no pictures from files: the chosen path is kept.

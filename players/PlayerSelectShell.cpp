@@ -20,6 +20,7 @@
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "platform/files.h"
+#include "platform/file_names.h"
 #include "platform/win_messages.h"
 #include "players/ControlSwitch.h"
 #include "players/GolferNames.h"
@@ -633,7 +634,10 @@ void CPlayerSelectShell::ShowPlayerInfo(PlayerReference* golfer) {
     if (control >= 0) controlCycle->SetIndex(control);
     if (IsRemoteGame(settings)) ApplyMultiplayerLocks();
     handicapText->SetText(std::to_string(p->GetHandicap()).c_str());
-    ShowMugShot((std::string("data\\players\\") + p->GetMugShot()).c_str());
+    // A remote golfer's record names any text: only a picture of the players folder is read.
+    const char* mugShot = p->GetMugShot();
+    ShowMugShot(platform::StaysInFolder(mugShot) ? (std::string("data\\players\\") + mugShot).c_str()
+                                                 : kGenericPicture);
     ShowInfoPanel(true);
     ResumeAnimations();
 }

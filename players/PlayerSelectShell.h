@@ -98,6 +98,7 @@ public:
 
     // ---- queries for tests and derived screens ----
     PlayerReference* GetShownGolfer() const { return shownGolfer; }
+    const char* GetShownMugShot() const { return mugShotPath; }
     int GetGameIndex() const { return gameIndex; }
     int GetAvailableIndex() const { return availableIndex; }
     bool IsPanelShown() const { return panelShown; }

@@ -2,6 +2,9 @@
 // golfers, the results forward and back, the Play Now check, and the counts
 // of ValidateSelectedPlayers.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +136,29 @@ TEST_F(WhosPlayingTest, RemoteGolferIsNeverWrittenToALocalFile) {
     s->ApplyInfoChanges();
     EXPECT_EQ(testing_support::ReadFile(root + "/Players/Alex.plr"), before);
     p->SetRemote(false);
+}
+
+// A golfer's record (a peer's, in a network game) names its picture: only a
+// bare name of the players folder is looked at, anything else shows the
+// generic picture.
+TEST_F(WhosPlayingTest, TheMugShotIsABareNameOfThePlayersFolder) {
+    CWhosPlayingShell* s = Open();
+    const int line = AvailableLine(s, "Alex");
+    ASSERT_GE(line, 0);
+    CPlayer* alex = s->GetAvailablePlayers()->GetAt(line)->GetPlayer();
+    // A file of the install folder, outside its players folder.
+    const std::string name = "outside-" + std::to_string(getpid()) + ".dds";
+    const std::string file = std::string(GetInstallDir()) + name;
+    std::filesystem::create_directories(std::string(GetInstallDir()) + "data/players");
+    ASSERT_TRUE(testing_support::WriteFile(file, "x"));
+    const std::string outside = "..\\..\\" + name;
+    alex->SetMugShot(outside.c_str());
+    s->GetAvailableList()->SetSelection(line, true);
+    s->GotoState(CPlayerSelectShell::kAvailableList);
+    s->GotoState(CPlayerSelectShell::kShowSelection);
+    const std::string shown = s->GetShownMugShot();
+    std::remove(file.c_str());
+    EXPECT_EQ(shown.find(name), std::string::npos) << shown;
 }
 
 TEST_F(WhosPlayingTest, PlayNowWithoutAShownGolferIsRefused) {
