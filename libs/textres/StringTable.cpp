@@ -87,7 +87,7 @@ const StringEntry kStrings[] = {
     {3001, "Casual"},
     {3002, "News and Help"},
     {4997, "This room needs a password"},
-    {4999, "Welcome to the lobby. The players who are here are listed on the left, the games that are open on the right with their players below each game. Select a game and press Join Game to join it, or press Create Game to open a game of your own. When every player has joined, the host presses Start Game.\n\nType in the line at the bottom and press Enter to talk to everyone, or select a player in the list to talk to that player alone. Private lines are shown in red.\n\nPress Leave to go back."},
+    {4999, "Welcome to the lobby. The players who are here are listed on the left, the games that are open on the right with their players below each game. Select a game and press Join Game to join it, or press Create Game to open a game of your own. When every player has joined, the host presses Start Game.\n\nType in the line at the bottom and press Enter to talk to everyone, or select a player in the list to talk to that player alone. Private lines are shown in red.\n\nChoose Casual above to go back to the players and games; Leave is there too."},
     {5000, "Closed Room"},
     {20000, "Build a golfer's career from the amateur ranks to the tour"},
     {20001, "Choose a game, its golfers and its course"},
