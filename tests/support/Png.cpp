@@ -4,39 +4,29 @@
 
 #include <cstdio>
 #include <set>
+#include <vector>
 
 namespace testing_support {
 
+// Read through libpng's simplified interface: a file still being written
+// (a screenshot polled for) gives an error code, not a jump past our frames.
 bool ReadPng(const std::string& path, Image* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        std::fclose(f);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGBA;  // the alpha, if any, is dropped below
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
         return false;
     }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    png_set_strip_16(png);
-    png_set_expand(png);
-    png_set_gray_to_rgb(png);
-    png_set_strip_alpha(png);
-    png_read_update_info(png, info);
-    out->width = static_cast<int>(png_get_image_width(png, info));
-    out->height = static_cast<int>(png_get_image_height(png, info));
-    std::vector<png_byte> row(png_get_rowbytes(png, info));
+    out->width = static_cast<int>(image.width);
+    out->height = static_cast<int>(image.height);
     out->pixels.assign(static_cast<size_t>(out->width) * out->height, 0);
-    for (int y = 0; y < out->height; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        for (int x = 0; x < out->width; ++x) {
-            out->pixels[static_cast<size_t>(y) * out->width + x] =
-                (static_cast<uint32_t>(row[x * 3]) << 16) | (row[x * 3 + 1] << 8) | row[x * 3 + 2];
-        }
+    for (size_t i = 0; i < out->pixels.size(); ++i) {
+        const png_byte* p = &pixels[i * 4];
+        out->pixels[i] = (static_cast<uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
     }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
     return true;
 }
 
