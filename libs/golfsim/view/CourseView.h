@@ -40,6 +40,26 @@ constexpr float kSwingFinish = 1.0f;
 // The ball lies this far (inches) to the right of the feet at address.
 constexpr float kAddressStance = 30.0f;
 
+// A motion a figure plays besides the swing (what the body updates run).
+// Golfer::motionTime says how far into it the figure is, in seconds.
+enum class GolferMotion : uint8_t {
+    None,           // the pose alone
+    Waggle,         // at address, the club waggled over the ball
+    Walk,           // walking (loops)
+    IdleLook,       // standing: looks about
+    IdleShift,      // standing: shifts its weight
+    IdleStretch,    // standing: stretches with the club
+    ReactGood,      // after a good shot
+    ReactBad,       // after a poor shot
+    IntroWave,      // menus' intro: waves
+    IntroPractice,  // menus' intro: a practice swing
+    IntroTwirl,     // menus' intro: twirls the club
+};
+constexpr int kGolferMotionCount = 11;
+// Length of a motion in seconds (0 for None); a looping motion repeats.
+float MotionSeconds(GolferMotion motion);
+bool MotionLoops(GolferMotion motion);
+
 struct Golfer {
     Vec3 at;                          // feet
     uint32_t shirt = 0xFF2050C0u;     // 0xAARRGGBB
@@ -50,6 +70,11 @@ struct Golfer {
     uint32_t cap = 0;                 // 0: bare head
     uint32_t shoes = 0;               // 0: no shoes drawn
     bool leftHanded = false;          // stands on the other side of its aim line, mirrored
+    GolferMotion motion = GolferMotion::None;
+    float motionTime = 0.0f;          // seconds into the motion
+    bool female = false;              // the female build
+    uint32_t skin = 0;                // 0: the standard skin
+    uint32_t hair = 0;                // 0: the standard hair
 };
 
 // The joints of a golfer's figure in world space.
