@@ -84,9 +84,21 @@ public:
 
     bool CreateWindow(HWND__* wnd) override {
         auto* s = new SdlWindow;
-        Uint32 flags = SDL_WINDOW_HIDDEN | (wnd->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        s->window = SDL_CreateWindow(wnd->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, wnd->width,
-                                     wnd->height, flags);
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = wnd->width, h = wnd->height;
+        SDL_Rect desk;
+        if (wnd->fullscreen && SDL_GetDisplayBounds(0, &desk) == 0) {
+            // Full screen on the desktop's own mode. The window is made as
+            // large as the screen from the start: without a window manager
+            // nobody enlarges it later, while SDL would draw for the screen's
+            // size and the window would show only its top-left part.
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+            x = desk.x;
+            y = desk.y;
+            w = desk.w;
+            h = desk.h;
+        }
+        s->window = SDL_CreateWindow(wnd->title.c_str(), x, y, w, h, flags);
         if (!s->window) {
             std::fprintf(stderr, "window: %s\n", SDL_GetError());
             delete s;
@@ -99,6 +111,8 @@ public:
             delete s;
             return false;
         }
+        // The frame fills the window at one scale, centred, with black bars
+        // on the two sides that are left over.
         SDL_RenderSetLogicalSize(s->renderer, wnd->width, wnd->height);
         wnd->backendData = s;
         return true;
@@ -198,8 +212,7 @@ private:
         switch (e.type) {
             case SDL_MOUSEMOTION:
                 buttons_ = e.motion.state;
-                lastX_ = e.motion.x;
-                lastY_ = e.motion.y;
+                SetPointer(wnd, e.motion.x, e.motion.y);
                 Post(wnd, WM_MOUSEMOVE, MouseFlags(buttons_), PointParam(lastX_, lastY_));
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -211,8 +224,7 @@ private:
                     Uint32 mask = SDL_BUTTON(e.button.button);
                     buttons_ = down ? (buttons_ | mask) : (buttons_ & ~mask);
                 }
-                lastX_ = e.button.x;
-                lastY_ = e.button.y;
+                SetPointer(wnd, e.button.x, e.button.y);
                 UINT m = 0;
                 if (e.button.button == SDL_BUTTON_LEFT) m = dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
                 if (e.button.button == SDL_BUTTON_RIGHT) m = dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
@@ -252,6 +264,15 @@ private:
         }
     }
 
+    // SDL gives the pointer in frame coordinates; over the black bars beside
+    // a scaled frame they fall outside it: held at the frame's edge.
+    void SetPointer(const HWND__* wnd, int x, int y) {
+        const int w = wnd->frameWidth > 0 ? wnd->frameWidth : wnd->width;
+        const int h = wnd->frameHeight > 0 ? wnd->frameHeight : wnd->height;
+        lastX_ = x < 0 ? 0 : (w > 0 && x >= w ? w - 1 : x);
+        lastY_ = y < 0 ? 0 : (h > 0 && y >= h ? h - 1 : y);
+    }
+
     Uint32 buttons_ = 0;  // SDL button mask as of the last translated mouse event
     int lastX_ = 0;
     int lastY_ = 0;
@@ -264,6 +285,9 @@ Backend* MakeSdlBackend() {
     // (shared memory on X11), not through an OpenGL texture (a software GL
     // without a graphics card), unless the environment asks for it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // A frame scaled by a fraction (800 x 600 on a 1280 x 1024 screen) keeps
+    // its text even: filtered, not every n-th pixel doubled.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "linear", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: %s; running headless\n", SDL_GetError());
         return nullptr;

@@ -3,7 +3,7 @@
 namespace textres {
 
 const StringEntry kStrings[] = {
-    {129, "Brakmoor Demo"},
+    {129, "Brakmoor"},
     {1271, "intro.mpg"},
     {1272, "promo.mpg"},
     {1275, "aftergame.mpg"},

@@ -4,11 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
+#include "engine/Display.h"
+#include "engine/RenderSettings.h"
+#include "platform/registry.h"
 #include "tests/support/Png.h"
+#include "engine/Player.h"
 #include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -94,5 +103,147 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep the screenshot";
     }
 }
+
+// The program full screen on an X server with no window manager (1280 x 1024):
+// the screen shows the whole frame the program drew, scaled by one factor and
+// centred between black bars, and the window's title is the program's name.
+struct WindowCase {
+    const char* name;
+    ScreenModeE mode;  // of the game; the menus stay 800 x 600
+    int width, height;
+    bool round;        // the frame of a hole at its first stroke, else the main menu
+};
+
+class RealWindow : public ::testing::TestWithParam<WindowCase> {};
+
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
+// Where the capture strays from the frame scaled onto the screen: a point of
+// the picture lies within the colours of the frame's pixels around the point
+// it shows (whatever the filter), and the bars are black. Empty when it holds.
+std::string CompareWithScreen(const ts::Image& frame, const ts::Image& screen) {
+    if (screen.width != kScreenW || screen.height != kScreenH) return "the capture is not the whole screen";
+    const double scale = std::min(double(kScreenW) / frame.width, double(kScreenH) / frame.height);
+    const int w = int(std::lround(frame.width * scale)), h = int(std::lround(frame.height * scale));
+    const int left = (kScreenW - w) / 2, top = (kScreenH - h) / 2;
+    int wrong = 0, checked = 0;
+    std::string first;
+    auto note = [&](int x, int y, const char* what) {
+        if (wrong++ == 0) first = std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y);
+    };
+    for (int y = 0; y < kScreenH; y += 3) {
+        for (int x = 0; x < kScreenW; x += 3) {
+            const bool inside = x >= left && x < left + w && y >= top && y < top + h;
+            // The edge rows of the picture may blend with the bar.
+            const bool edge = x >= left - 1 && x <= left + w && y >= top - 1 && y <= top + h;
+            const uint32_t got = screen.At(x, y);
+            ++checked;
+            if (!inside) {
+                if (!edge && got != 0) note(x, y, "a bar is not black");
+                continue;
+            }
+            const double fx = (x - left + 0.5) / scale - 0.5, fy = (y - top + 0.5) / scale - 0.5;
+            const int x0 = std::max(0, int(std::floor(fx)) - 1), x1 = std::min(frame.width - 1, int(std::ceil(fx)) + 1);
+            const int y0 = std::max(0, int(std::floor(fy)) - 1), y1 = std::min(frame.height - 1, int(std::ceil(fy)) + 1);
+            bool ok = true;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                int lo = 255, hi = 0;
+                for (int v = y0; v <= y1; ++v) {
+                    for (int u = x0; u <= x1; ++u) {
+                        const int c = int(frame.At(u, v) >> shift) & 0xFF;
+                        lo = std::min(lo, c);
+                        hi = std::max(hi, c);
+                    }
+                }
+                const int c = int(got >> shift) & 0xFF;
+                if (c < lo - 6 || c > hi + 6) ok = false;
+            }
+            if (!ok) note(x, y, "the picture differs from the frame");
+        }
+    }
+    // A frame scaled otherwise or cut at an edge strays by far more.
+    if (wrong * 1000 > checked) return std::to_string(wrong) + " of " + std::to_string(checked) + " points; first " + first;
+    return "";
+}
+
+TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
+    const WindowCase& c = GetParam();
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || std::system("command -v import >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "/usr/bin/Xvfb or ImageMagick's import is not installed: the real window is not tried";
+    }
+    ts::TempDir dir;
+    // Xvfb picks a free display and writes its number on its output.
+    pid_t xvfb = ts::StartProcess("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+                                  dir.path(), dir.File("xvfb.log"));
+    std::string display;
+    ASSERT_TRUE(ts::PollUntil(
+        [&] {
+            const std::string out = ts::ReadFile(dir.File("xvfb.log"));
+            const size_t end = out.find('\n');
+            if (end == std::string::npos || end == 0 || out.find_first_not_of("0123456789") < end) return false;
+            display = ":" + out.substr(0, end);
+            return true;
+        },
+        xvfb))
+        << "Xvfb did not start\n" << ts::ReadFile(dir.File("xvfb.log"));
+
+    if (c.round) ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    if (c.mode != SCREENMODE_800x600) {
+        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+        platform::ReloadRegistry();
+        CRenderSettings settings;
+        settings.SetVideoMode(c.mode);
+        EXPECT_TRUE(settings.SaveToRegistry());
+        platform::ReloadRegistry();
+    }
+    // After the screenshot the program paints nothing more, so the screen
+    // holds that frame until the capture is taken.
+    const std::string mark = c.round ? "ready Alex 1" : "state 102";
+    ts::WriteFile(dir.File("script.txt"), "0 wait " + mark + "\n0 draw read\n500 screenshot " + dir.File("frame.png") +
+                                              "\n0 wait file " + dir.File("captured") + "\n0 quit\n");
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_HEADLESS"] = "0";
+    env["DISPLAY"] = display;
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, c.round ? std::vector<std::string>{"/QUICKSTART", "/NOINTRO"} : std::vector<std::string>{"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
+    ts::Image frame;
+    ASSERT_TRUE(ts::PollUntil([&] { return ts::ReadPng(dir.File("frame.png"), &frame); }, pid))
+        << ts::ReadFile(dir.File("out.log"));
+    ASSERT_EQ(c.width, frame.width);
+    ASSERT_EQ(c.height, frame.height);
+
+    // The frame was presented before its screenshot was written; a few tries
+    // cover an X server slow to show it.
+    const std::string shell = "DISPLAY=" + display + " ";
+    std::string stray = "no capture";
+    ts::Image screen;
+    for (int tries = 0; tries < 20 && !stray.empty(); ++tries) {
+        if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string cmd = shell + "import -window root '" + dir.File("screen.png") + "'";
+        if (std::system(cmd.c_str()) != 0 || !ts::ReadPng(dir.File("screen.png"), &screen)) continue;
+        stray = CompareWithScreen(frame, screen);
+    }
+    const std::string windows = dir.File("windows.txt");
+    const bool listed = std::system((shell + "xwininfo -root -tree > '" + windows + "' 2>&1").c_str()) == 0;
+    ts::WriteFile(dir.File("captured"), "");
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
+    if (!r) ts::KillProcess(pid);
+    ts::KillProcess(xvfb);
+    EXPECT_TRUE(r && r->exited && r->code == 0) << ts::ReadFile(dir.File("out.log"));
+    EXPECT_EQ("", stray) << "the screen shows the " << c.name << " frame whole, scaled and centred";
+    if (listed) {
+        // One window, over the whole screen, named once.
+        const std::string list = ts::ReadFile(windows);
+        EXPECT_NE(std::string::npos, list.find("\"Brakmoor Demo\": (\"VO2003\" \"VO2003\")  1280x1024+0+0")) << list;
+    }
+    ts::Keep(dir.File("frame.png"), std::string("window-") + c.name + "-frame.png");
+    ts::Keep(dir.File("screen.png"), std::string("window-") + c.name + "-screen.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RealWindow,
+                         ::testing::Values(WindowCase{"menu800x600", SCREENMODE_800x600, 800, 600, false},
+                                           WindowCase{"round1024x768", SCREENMODE_1024x768, 1024, 768, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

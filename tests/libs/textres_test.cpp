@@ -34,7 +34,7 @@ TEST(TextTable, OverridesReplaceAndRemoveUntilRestored) {
     textres::OverrideString(129, "Other");
     EXPECT_EQ(CString("Other"), GetString(129));
     textres::RestoreStrings();
-    EXPECT_EQ(CString("Brakmoor Demo"), GetString(129));
+    EXPECT_EQ(CString("Brakmoor"), GetString(129));
 }
 
 // Every toolbar and menu command that a page can show or a key can raise
