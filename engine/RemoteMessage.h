@@ -1,6 +1,7 @@
 // Timed on-screen text lines of the engine (chat lines, side-bet and gimme
-// notices). The engine owns every message made: it shows the newest few,
-// drops them when their time is up, and flushes them at a new session.
+// notices). The engine owns every message made: it shows each until its time
+// is up, keeps the newest few to show again on request, and flushes them at a
+// new session.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class TextInfo;
 
 class RemoteMessage {
 public:
-    static constexpr int kMaxMessages = 8;       // the oldest goes beyond this
+    static constexpr int kMaxMessages = 8;       // kept, shown or not; the oldest goes beyond this
     static constexpr int kMaxLength = 255;       // longer texts are cut
     static constexpr uint32_t kShowTime = 8000;  // milliseconds on screen
 
@@ -27,14 +28,14 @@ public:
 
     AnimatedText* GetMessageA() const { return text; }
 
-    // Drops the messages whose time is up and lays out the rest in the
-    // engine's animator, newest last, each shown until its time is up. The
-    // flag is the caller's (the frame passes false, the menu's message
-    // command true); it changes nothing here.
+    // Lays out the live messages in the engine's animator, newest last, and
+    // takes those whose time is up off the screen. With show (the menu's
+    // message command) every kept message is shown again for its full time;
+    // the frame passes false.
     static void UpdateMessages(bool show);
     // Drops every queued message; true when there were any.
     static bool Flush(int kind);
-    // The queued messages, oldest first.
+    // The kept messages, oldest first.
     static const std::vector<RemoteMessage*>& Messages();
 
     AnimatedText* text;

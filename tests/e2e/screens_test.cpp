@@ -8,13 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 #include "engine/Display.h"
+#include "engine/Player.h"
 #include "engine/RenderSettings.h"
 #include "platform/registry.h"
 #include "tests/support/Png.h"
-#include "engine/Player.h"
 #include "tests/support/Process.h"
 #include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
@@ -111,10 +112,18 @@ struct WindowCase {
     const char* name;
     ScreenModeE mode;  // of the game; the menus stay 800 x 600
     int width, height;
-    bool round;        // the frame of a hole at its first stroke, else the main menu
+    bool round;  // the frame of a hole at its first stroke, else the main menu
 };
 
 class RealWindow : public ::testing::TestWithParam<WindowCase> {};
+
+// Ends a child still running when the test leaves, however it leaves.
+struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+        if (pid > 0) ts::KillProcess(pid);
+    }
+};
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
 
@@ -144,7 +153,8 @@ std::string CompareWithScreen(const ts::Image& frame, const ts::Image& screen) {
             }
             const double fx = (x - left + 0.5) / scale - 0.5, fy = (y - top + 0.5) / scale - 0.5;
             const int x0 = std::max(0, int(std::floor(fx)) - 1), x1 = std::min(frame.width - 1, int(std::ceil(fx)) + 1);
-            const int y0 = std::max(0, int(std::floor(fy)) - 1), y1 = std::min(frame.height - 1, int(std::ceil(fy)) + 1);
+            const int y0 = std::max(0, int(std::floor(fy)) - 1),
+                      y1 = std::min(frame.height - 1, int(std::ceil(fy)) + 1);
             bool ok = true;
             for (int shift = 0; shift <= 16; shift += 8) {
                 int lo = 255, hi = 0;
@@ -162,7 +172,8 @@ std::string CompareWithScreen(const ts::Image& frame, const ts::Image& screen) {
         }
     }
     // A frame scaled otherwise or cut at an edge strays by far more.
-    if (wrong * 1000 > checked) return std::to_string(wrong) + " of " + std::to_string(checked) + " points; first " + first;
+    if (wrong * 1000 > checked)
+        return std::to_string(wrong) + " of " + std::to_string(checked) + " points; first " + first;
     return "";
 }
 
@@ -173,19 +184,25 @@ TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
     }
     ts::TempDir dir;
     // Xvfb picks a free display and writes its number on its output.
-    pid_t xvfb = ts::StartProcess("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                                  dir.path(), dir.File("xvfb.log"));
+    pid_t xvfb =
+        ts::StartProcess("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+                         dir.path(), dir.File("xvfb.log"));
+    Reaper xvfbReaper{xvfb};
     std::string display;
     ASSERT_TRUE(ts::PollUntil(
         [&] {
-            const std::string out = ts::ReadFile(dir.File("xvfb.log"));
-            const size_t end = out.find('\n');
-            if (end == std::string::npos || end == 0 || out.find_first_not_of("0123456789") < end) return false;
-            display = ":" + out.substr(0, end);
-            return true;
+            std::istringstream out(ts::ReadFile(dir.File("xvfb.log")));
+            for (std::string line; std::getline(out, line) && !out.eof();) {
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                    display = ":" + line;
+                    return true;
+                }
+            }
+            return false;
         },
         xvfb))
-        << "Xvfb did not start\n" << ts::ReadFile(dir.File("xvfb.log"));
+        << "Xvfb did not start\n"
+        << ts::ReadFile(dir.File("xvfb.log"));
 
     if (c.round) ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
     if (c.mode != SCREENMODE_800x600) {
@@ -206,7 +223,11 @@ TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
     env["DISPLAY"] = display;
     env["VO_FIXED_STEP_MS"] = "20";
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
-    pid_t pid = ts::StartProcess(VO_GAME_EXE, c.round ? std::vector<std::string>{"/QUICKSTART", "/NOINTRO"} : std::vector<std::string>{"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
+    pid_t pid = ts::StartProcess(
+        VO_GAME_EXE,
+        c.round ? std::vector<std::string>{"/QUICKSTART", "/NOINTRO"} : std::vector<std::string>{"/NOINTRO"}, env,
+        dir.path(), dir.File("out.log"));
+    Reaper programReaper{pid};
     ts::Image frame;
     ASSERT_TRUE(ts::PollUntil([&] { return ts::ReadPng(dir.File("frame.png"), &frame); }, pid))
         << ts::ReadFile(dir.File("out.log"));
@@ -228,8 +249,7 @@ TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
     const bool listed = std::system((shell + "xwininfo -root -tree > '" + windows + "' 2>&1").c_str()) == 0;
     ts::WriteFile(dir.File("captured"), "");
     auto r = ts::WaitProcess(pid, ts::kHungRunMs);
-    if (!r) ts::KillProcess(pid);
-    ts::KillProcess(xvfb);
+    if (r) programReaper.pid = -1;
     EXPECT_TRUE(r && r->exited && r->code == 0) << ts::ReadFile(dir.File("out.log"));
     EXPECT_EQ("", stray) << "the screen shows the " << c.name << " frame whole, scaled and centred";
     if (listed) {

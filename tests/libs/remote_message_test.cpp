@@ -58,7 +58,7 @@ TEST_F(Messages, ShownInTheEngineAnimatorUntilTheirTimeIsUp) {
     auto* first = new RemoteMessage("Hello there", 0);
     platform::AdvanceClock(3000);
     auto* second = new RemoteMessage("Second line", 0);
-    RemoteMessage::UpdateMessages(true);
+    RemoteMessage::UpdateMessages(false);
     Animator* animator = EngineAnimator();
     ASSERT_NE(animator, nullptr);
     EXPECT_TRUE(animator->Contains(first->GetMessageA()));
@@ -70,8 +70,8 @@ TEST_F(Messages, ShownInTheEngineAnimatorUntilTheirTimeIsUp) {
     CRect lines(0, 0, 800, second->GetMessageA()->GetFrame()->rect.bottom);
     EXPECT_GT(widgets_test::CountLit(Picture(), lines), 50) << "the lines are drawn";
 
-    // The frame's call (false) shows the live lines too: a line made hidden
-    // and hidden at every frame would never be seen.
+    // Each frame's call keeps the live lines shown: a line made hidden and
+    // hidden at every frame would never be seen.
     RemoteMessage::UpdateMessages(false);
     EXPECT_FALSE(first->GetMessageA()->IsHidden());
     EXPECT_FALSE(second->GetMessageA()->IsHidden());
@@ -87,11 +87,51 @@ TEST_F(Messages, ShownInTheEngineAnimatorUntilTheirTimeIsUp) {
     EXPECT_FALSE(darkened(a.left + 200, a.top + 1)) << "as wide as the text";
 
     platform::AdvanceClock(RemoteMessage::kShowTime - 3000);
-    RemoteMessage::UpdateMessages(true);
-    ASSERT_EQ(RemoteMessage::Messages().size(), 1u) << "the first timed out";
-    EXPECT_EQ(RemoteMessage::Messages().front(), second);
-    EXPECT_EQ(second->line, 0u);
+    RemoteMessage::UpdateMessages(false);
+    EXPECT_TRUE(first->GetMessageA()->IsHidden()) << "the first timed out";
+    EXPECT_FALSE(animator->Contains(first->GetMessageA()));
+    EXPECT_FALSE(second->GetMessageA()->IsHidden());
+    EXPECT_EQ(second->line, 0u) << "the live line moves up";
+    EXPECT_EQ(second->GetMessageA()->GetFrame()->rect.top, a.top);
     EXPECT_EQ(animator->Count(), 2) << "the line and its band";
+    ASSERT_EQ(RemoteMessage::Messages().size(), 2u) << "kept for the message command";
     RemoteMessage::Flush(0);
     EXPECT_EQ(animator->Count(), 0) << "flushed lines leave the animator";
+}
+
+// The message command (Ctrl+M) shows the kept lines again, oldest first, for
+// their full time; the frame's call never brings back a line whose time is up.
+TEST_F(Messages, TheMessageCommandShowsTimedOutLinesAgain) {
+    auto* first = new RemoteMessage("Alex takes the gimme.", 0);
+    auto* second = new RemoteMessage("Bea picks up the ball.", 0);
+    RemoteMessage::UpdateMessages(false);
+    platform::AdvanceClock(RemoteMessage::kShowTime);
+    RemoteMessage::UpdateMessages(false);
+    EXPECT_TRUE(first->GetMessageA()->IsHidden());
+    EXPECT_TRUE(second->GetMessageA()->IsHidden());
+    Animator* animator = EngineAnimator();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->Count(), 0) << "nothing left on screen";
+
+    RemoteMessage::UpdateMessages(true);
+    EXPECT_FALSE(first->GetMessageA()->IsHidden());
+    EXPECT_FALSE(second->GetMessageA()->IsHidden());
+    EXPECT_EQ(first->line, 0u);
+    EXPECT_EQ(second->line, 1u);
+    ASSERT_TRUE(animator->Draw());
+    CRect lines(0, 0, 800, second->GetMessageA()->GetFrame()->rect.bottom);
+    EXPECT_GT(widgets_test::CountLit(Picture(), lines), 50) << "drawn again";
+
+    // Shown again for the full time, then gone once more.
+    platform::AdvanceClock(RemoteMessage::kShowTime - 10);
+    RemoteMessage::UpdateMessages(false);
+    EXPECT_FALSE(first->GetMessageA()->IsHidden());
+    platform::AdvanceClock(10);
+    RemoteMessage::UpdateMessages(false);
+    EXPECT_TRUE(first->GetMessageA()->IsHidden());
+
+    // Nothing kept, nothing shown; a flushed session has no lines to recall.
+    RemoteMessage::Flush(0);
+    RemoteMessage::UpdateMessages(true);
+    EXPECT_EQ(animator->Count(), 0);
 }

@@ -69,22 +69,32 @@ RemoteMessage::~RemoteMessage() {
 
 const std::vector<RemoteMessage*>& RemoteMessage::Messages() { return Queue(); }
 
-void RemoteMessage::UpdateMessages(bool) {
-    std::vector<RemoteMessage*> expired;
-    for (RemoteMessage* m : Queue())
-        if (m->timer.Elapsed() >= static_cast<int64_t>(kShowTime)) expired.push_back(m);
-    for (RemoteMessage* m : expired) delete m;
+void RemoteMessage::UpdateMessages(bool show) {
+    // The menu's message command (true) shows the kept lines again for their
+    // full time; the frame's call (false) only lays out what is live.
+    if (show)
+        for (RemoteMessage* m : Queue()) m->timer.ReStart(kShowTime);
 
     CAnimationCommand command;
     Animator* animator = command.GetAnimator();
     uint32_t n = 0;
     for (RemoteMessage* m : Queue()) {
+        Animate* parts[] = {m->bandAnimation, m->text};
+        if (m->timer.Elapsed() >= static_cast<int64_t>(kShowTime)) {
+            // Time is up: off the screen, kept for the message command.
+            for (Animate* a : parts) {
+                if (!a) continue;
+                a->Hide();
+                if (animator && animator->Contains(a)) animator->RemoveAnimation(a);
+            }
+            continue;
+        }
         m->line = n++;
         int top = kTop + static_cast<int>(m->line) * kLineHeight;
         m->text->MoveAnim(kLeft, top, 0);
         if (m->bandAnimation) m->bandAnimation->MoveAnim(kLeft - kBandPad, top, 0);
         if (!animator) continue;
-        for (Animate* a : {static_cast<Animate*>(m->bandAnimation), static_cast<Animate*>(m->text)}) {
+        for (Animate* a : parts) {
             if (!a) continue;
             if (!animator->Contains(a)) animator->AddAnimation(a);
             a->Show();
