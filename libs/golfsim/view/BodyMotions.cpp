@@ -37,7 +37,7 @@ constexpr NamedMotion kNamed[] = {
     {"Despair", GolferMotion::ReactBad},
     {"Frustration", GolferMotion::ReactBad},
     {"Relax", GolferMotion::None},
-    {"WatchFlight", GolferMotion::None},
+    {"WatchFlight", GolferMotion::IdleLook},
     {"FistPump", GolferMotion::ReactGood},
     {"ArmsRaised", GolferMotion::ReactGood},
     {"CapTip", GolferMotion::ReactGood},

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/DebugLog.h"
 #include "engine/GolferBody.h"
 #include "libs/golfsim/view/BodyMotions.h"
 #include "platform/platform.h"
@@ -143,6 +144,8 @@ GolferStates BodyMotion::Begin() {
     flags[1] = 1;
     if (kind == GolferMotion::None) return GOLFER_STATE_DONE;
     const bool loop = flags[0] != 0 || golfsim::view::MotionLoops(kind);
+    TypedDebugStrings::GetInstance()->Log(DEBUG_ANIMATOR, "Body motion %d plays figure motion %d%s\n",
+                                          static_cast<int>(motion), static_cast<int>(kind), loop ? ", looping" : "");
     if (target.body) target.body->PlayMotion(static_cast<int>(kind), loop);
     return GOLFER_STATE_BUSY;
 }
