@@ -40,9 +40,13 @@ public:
     virtual bool IsPreemptable() { return true; }
 };
 
+// The body an update plays on is kept in its first bytes where it has them
+// (the updates' own words and blocks); an update without one plays on none.
 class GolferSwing : public BodyUpdate {
 public:
     GolferSwing() = default;
+    // A swing played on the body, address to finish.
+    explicit GolferSwing(BodyC* body);
     GolferSwing(const GolferSwing&) = default;
     GolferSwing& operator=(const GolferSwing&) = default;
     ~GolferSwing() override;
@@ -62,6 +66,7 @@ public:
 class GolferHumanSwing : public GolferSwing {
 public:
     GolferHumanSwing() = default;
+    explicit GolferHumanSwing(BodyC* body) : GolferSwing(body) {}
     GolferHumanSwing(const GolferHumanSwing&) = default;
     GolferHumanSwing& operator=(const GolferHumanSwing&) = default;
 
@@ -75,6 +80,7 @@ public:
 class GolferReplaySwing : public GolferSwing {
 public:
     GolferReplaySwing() = default;
+    explicit GolferReplaySwing(BodyC* body) : GolferSwing(body) {}
     GolferReplaySwing(const GolferReplaySwing&) = default;
     GolferReplaySwing& operator=(const GolferReplaySwing&) = default;
     ~GolferReplaySwing() override = default;
@@ -107,6 +113,8 @@ public:
 class BodyRotate : public BodyUpdate {
 public:
     BodyRotate() = default;
+    // Turns the body by the angle (radians) on the spot.
+    BodyRotate(BodyC* body, float angle);
     BodyRotate(const BodyRotate&) = default;
     BodyRotate& operator=(const BodyRotate&) = default;
     ~BodyRotate() override = default;
@@ -198,6 +206,8 @@ public:
 class ShotSetupMotion : public BodyUpdate {
 public:
     ShotSetupMotion() = default;
+    // The stance taken over the ball (a waggle) on the body.
+    explicit ShotSetupMotion(BodyC* body);
     ShotSetupMotion(const ShotSetupMotion&) = default;
     ShotSetupMotion& operator=(const ShotSetupMotion&) = default;
     ~ShotSetupMotion() override = default;

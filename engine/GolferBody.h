@@ -87,15 +87,56 @@ private:
     bool hasShot = false;
 };
 
+// What a body is doing (Golfer::GetState).
+enum GolferBodyState : int32_t {
+    GOLFERBODY_STATE_IDLE = 0,      // standing still
+    GOLFERBODY_STATE_WALKING = 1,
+    GOLFERBODY_STATE_ADDRESS = 2,   // at the ball
+    GOLFERBODY_STATE_SWINGING = 3,  // the swing, its follow-through and finish
+    GOLFERBODY_STATE_REACTING = 4,  // after its shot
+    GOLFERBODY_STATE_MOTION = 5,    // an idle or waiting motion
+};
+
 // A golfer's body in a round (CPlayer::GetBody): its skeleton takes the
-// hand it swings with and the shot setup. The engine game owns it.
+// hand it swings with and the shot setup. The engine game owns it and
+// tells it, every frame it is shown, what its figure does and where.
 class Golfer {
 public:
     SkeletonC* GetSkeleton() { return &skeleton; }
     const SkeletonC* GetSkeleton() const { return &skeleton; }
 
+    // The state, and whether the motion it plays has ended (the flag byte:
+    // 0 while a motion of GOLFERBODY_STATE_MOTION still plays).
+    int32_t GetState() const { return state; }
+    uint8_t GetMotionDone() const { return motionDone; }
+    void SetState(int32_t s, bool done) {
+        state = s;
+        motionDone = done ? 1 : 0;
+    }
+    // The box in course inches that holds the figure (feet, head, club);
+    // empty until the figure is shown.
+    void SetExtent(const D3DXVECTOR3& low, const D3DXVECTOR3& high) {
+        extentLow = low;
+        extentHigh = high;
+        hasExtent = true;
+    }
+    void ClearExtent() { hasExtent = false; }
+    bool GetExtent(D3DXVECTOR3* low, D3DXVECTOR3* high) const {
+        if (!hasExtent) return false;
+        *low = extentLow;
+        *high = extentHigh;
+        return true;
+    }
+    // The screen rectangle the figure covers through the course camera, on
+    // the full screen; empty when it is not shown or not seen.
+    RECT GetMainDirtyRect() const;
+
 private:
     SkeletonC skeleton;
+    int32_t state = GOLFERBODY_STATE_IDLE;
+    uint8_t motionDone = 1;
+    bool hasExtent = false;
+    D3DXVECTOR3 extentLow{0.0f, 0.0f, 0.0f}, extentHigh{0.0f, 0.0f, 0.0f};
 };
 
 class MeshC {
@@ -142,6 +183,19 @@ public:
     void SetUpdatable(BodyUpdate* update);
     BodyUpdate* GetUpdatable() const { return updatable; }
 
+    // What the figure plays, set by the body updates: a motion of the
+    // figure's (golfsim::view::GolferMotion as a number, 0 none) from a
+    // start time, looping or not, and the swing (0 address .. 1 finish;
+    // < 0: not at the ball).
+    void PlayMotion(int kind, bool loop);
+    void StopMotion();
+    int GetMotionKind() const { return motionKind; }
+    bool IsMotionLooping() const { return motionLoops; }
+    // Seconds into the motion now (0 without one).
+    float GetMotionTime() const;
+    void SetSwing(float swing);
+    float GetSwing() const { return swing; }
+
 protected:
     bool NextFrame(float fraction) override;
 
@@ -154,6 +208,10 @@ private:
     float rotation = 0.0f;
     int32_t detailLevel = 0;
     BodyUpdate* updatable = nullptr;
+    int32_t motionKind = 0;
+    bool motionLoops = false;
+    uint32_t motionStart = 0;
+    float swing = -1.0f;
 };
 
 class CModelManager {

@@ -11,6 +11,7 @@
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
 #include "engine/GolfCommand.h"
+#include "engine/GolferBody.h"
 #include "engine/MachineSettings.h"
 #include "engine/RemoteMessage.h"
 #include "engine/RenderSettings.h"
@@ -423,9 +424,8 @@ void PlayerControlShell::PlayIdleMotion() {
     if (p && p->GetBody() && clock.LastStamp(3) > kIdleMotionGap && !player.IsBodyMoving()) {
         if (!IsQueued(PLAYERCTRL_CHECK_NEXT_TO_PLAY) && !IsQueued(PLAYERCTRL_HOLD)) {
             if (!(p->GetShotType() == 6 && !IsQueued(PLAYERCTRL_PRESHOT))) motionScript.GolferAmbientMotion(addressed);
-        } else {
-            // PLACEHOLDER: the body's state field and flag byte are not in the
-            // engine interface; the waiting motion always plays.
+        } else if (!(p->GetBody()->GetState() == GOLFERBODY_STATE_MOTION && p->GetBody()->GetMotionDone() == 0)) {
+            // Waiting for the turn, unless a motion is still playing.
             motionScript.GolferWaitTurnMotion();
         }
     }

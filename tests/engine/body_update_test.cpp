@@ -28,22 +28,23 @@ struct Answers {
     std::function<std::unique_ptr<BodyUpdate>()> make;
     bool autoDelete;
     bool hideable;  // and preemptable
+    bool busy;      // begun without a body, it still runs its length
 };
 
 TEST(BodyUpdate, FixedAnswersPerClass) {
     const Answers table[] = {
-        {"BodyUpdate", [] { return std::make_unique<BodyUpdate>(); }, true, true},
-        {"GolferSwing", [] { return std::make_unique<GolferSwing>(); }, true, false},
-        {"GolferHumanSwing", [] { return std::make_unique<GolferHumanSwing>(); }, true, false},
-        {"GolferReplaySwing", [] { return std::make_unique<GolferReplaySwing>(); }, true, false},
-        {"GolferFlushSwingRam", [] { return std::make_unique<GolferFlushSwingRam>(); }, false, false},
-        {"BodyRotate", [] { return std::make_unique<BodyRotate>(); }, true, true},
-        {"GolferImpact", [] { return std::make_unique<GolferImpact>(); }, true, true},
-        {"BodyMotion", [] { return std::make_unique<BodyMotion>(nullptr, 3, false); }, true, true},
-        {"GolferDropMotion", [] { return std::make_unique<GolferDropMotion>(nullptr, 3, false); }, true, true},
-        {"GolferMorphTarget", [] { return std::make_unique<GolferMorphTarget>(); }, true, true},
-        {"ShotSetupMotion", [] { return std::make_unique<ShotSetupMotion>(); }, true, true},
-        {"BodyMove", [] { return std::make_unique<BodyMove>(); }, true, true},
+        {"BodyUpdate", [] { return std::make_unique<BodyUpdate>(); }, true, true, false},
+        {"GolferSwing", [] { return std::make_unique<GolferSwing>(); }, true, false, true},
+        {"GolferHumanSwing", [] { return std::make_unique<GolferHumanSwing>(); }, true, false, true},
+        {"GolferReplaySwing", [] { return std::make_unique<GolferReplaySwing>(); }, true, false, true},
+        {"GolferFlushSwingRam", [] { return std::make_unique<GolferFlushSwingRam>(); }, false, false, true},
+        {"BodyRotate", [] { return std::make_unique<BodyRotate>(); }, true, true, false},
+        {"GolferImpact", [] { return std::make_unique<GolferImpact>(); }, true, true, true},
+        {"BodyMotion", [] { return std::make_unique<BodyMotion>(nullptr, 3, false); }, true, true, false},
+        {"GolferDropMotion", [] { return std::make_unique<GolferDropMotion>(nullptr, 3, false); }, true, true, true},
+        {"GolferMorphTarget", [] { return std::make_unique<GolferMorphTarget>(); }, true, true, true},
+        {"ShotSetupMotion", [] { return std::make_unique<ShotSetupMotion>(); }, true, true, true},
+        {"BodyMove", [] { return std::make_unique<BodyMove>(); }, true, true, false},
     };
     for (const Answers& row : table) {
         SCOPED_TRACE(row.name);
@@ -51,9 +52,10 @@ TEST(BodyUpdate, FixedAnswersPerClass) {
         EXPECT_EQ(update->AutoDelete(), row.autoDelete);
         EXPECT_EQ(update->IsHideable(), row.hideable);
         EXPECT_EQ(update->IsPreemptable(), row.hideable);
-        // Nothing is animated yet: an update ends at once and never claims to run.
-        EXPECT_EQ(update->Begin(), GOLFER_STATE_DONE);
-        EXPECT_EQ(update->Update(), GOLFER_STATE_DONE);
+        // A turn of nothing, an unknown motion and the base end at once.
+        const GolferStates want = row.busy ? GOLFER_STATE_BUSY : GOLFER_STATE_DONE;
+        EXPECT_EQ(update->Begin(), want);
+        EXPECT_EQ(update->Update(), want);
         update->End();
     }
 }

@@ -228,7 +228,9 @@ TEST_F(MainMenuTest, StarGolferStandsOnlyWithMoreThan119MegabytesAndIsReleasedWi
             EXPECT_FLOAT_EQ(golfer->GetSkeleton()->GetOffset().y, -46.8f);
             EXPECT_FLOAT_EQ(golfer->GetSkeleton()->GetOffset().z, 219.6f);
             EXPECT_NEAR(std::fabs(golfer->GetRotation()), 3.14159265f, 1e-5);
-            EXPECT_LT(menu->GetMotion(), 0) << "the demo model has no menu motion: it stands still";
+            EXPECT_GE(menu->GetMotion(), 0) << "the star golfer plays its menu stance";
+            EXPECT_NE(golfer->GetMotionKind(), 0);
+            EXPECT_FALSE(golfer->IsIdle()) << "the stance loops";
             EXPECT_TRUE(ShirtAt(Picture(), 545, 300)) << "drawn by the course renderer's figure";
             const int loads = golfer->GetMesh()->GetTextureLoads();
             menu->ReloadGolferTextures();

@@ -579,16 +579,30 @@ TEST_F(GameWorld, HumanFigureAddressesSwingsAndFollowsThrough) {
     golfsim::play::SetSwingFrameHook(nullptr);
     ASSERT_GT(seen.size(), 100u);
     EXPECT_EQ(seen.front(), golfsim::view::kSwingAddress);
-    EXPECT_NEAR(*std::max_element(seen.begin(), seen.end()), golfsim::view::kSwingImpact, 0.02f);
+    // Down to the ball, reached only as the ball leaves.
+    EXPECT_NEAR(*std::max_element(seen.begin(), seen.end()), golfsim::view::kSwingImpact, 0.03f);
+    EXPECT_LT(*std::max_element(seen.begin(), seen.end()), golfsim::view::kSwingImpact);
     for (size_t k = 1; k < seen.size(); ++k) ASSERT_GE(seen[k], seen[k - 1]) << k;
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return std::fabs(p - golfsim::view::kSwingTop) < 0.01f; }))
         << "a full swing reaches the top of the backswing";
 
     ASSERT_TRUE(pc.IsBallInFlight());
     EXPECT_EQ(figure().pose, golfsim::view::GolferPose::Swing);
-    EXPECT_EQ(figure().swing, golfsim::view::kSwingFinish);
+    EXPECT_EQ(figure().swing, golfsim::view::kSwingImpact) << "the club at the ball as the ball leaves";
+    golfsim::play::EngineGame* engineGame = CGameManager::GameById(id);
+    ASSERT_NE(engineGame, nullptr);
+    platform::AdvanceClock(static_cast<DWORD>(golfsim::view::kThroughSeconds * 1000));
+    ASSERT_TRUE(pc.IsBallInFlight());
+    engineGame->UpdateScene();
+    EXPECT_EQ(figure().swing, golfsim::view::kSwingFinish) << "the finish held while the ball flies";
     pc.SetPostshot();
+    EXPECT_EQ(figure().swing, golfsim::view::kSwingFinish) << "held a moment at rest";
+    platform::AdvanceClock(static_cast<DWORD>(golfsim::view::kReactionDelaySeconds * 1000) + 100);
+    engineGame->UpdateScene();
     EXPECT_EQ(figure().pose, golfsim::view::GolferPose::Standing) << "the ball at rest";
+    EXPECT_TRUE(figure().motion == golfsim::view::GolferMotion::ReactGood ||
+                figure().motion == golfsim::view::GolferMotion::ReactBad)
+        << "a reaction to the shot";
 }
 
 TEST_F(GameWorld, RefusalsAnswerNotAvailable) {

@@ -312,8 +312,8 @@ TEST_F(Swing, ProgramFramesRunTheHookAndTheFixedClock) {
 
 namespace {
 
-// The figure's swing follows the meter: back as the marker rises, down to
-// impact at the accuracy point, through to the finish.
+// The figure's swing follows the meter: back as the marker rises, down
+// towards the ball (reached only as the ball leaves), the finish at the end.
 TEST(SwingPhase, FollowsTheMeterStates) {
     using namespace golfsim::view;
     struct Case {
@@ -330,10 +330,10 @@ TEST(SwingPhase, FollowsTheMeterStates) {
         {"past full", TriClickMeter::PHASE_POWER, 140, 0, kSwingTop},
         {"down from full", TriClickMeter::PHASE_DIRECTION, 100, 100, kSwingTop},
         {"down from 80 %", TriClickMeter::PHASE_DIRECTION, 80, 80, kSwingTop * 0.8f},
-        {"halfway down", TriClickMeter::PHASE_DIRECTION, 50, 100, (kSwingTop + kSwingImpact) / 2},
-        {"impact", TriClickMeter::PHASE_DIRECTION, 0, 60, kSwingImpact},
-        {"ran out", TriClickMeter::PHASE_DIRECTION, -15, 60, kSwingImpact + (kSwingFinish - kSwingImpact) / 3},
-        {"odd marker", TriClickMeter::PHASE_DIRECTION, NAN, NAN, kSwingImpact},
+        {"halfway down", TriClickMeter::PHASE_DIRECTION, 50, 100, (kSwingTop + golfsim::play::kSwingApproach) / 2},
+        {"accuracy point", TriClickMeter::PHASE_DIRECTION, 0, 60, golfsim::play::kSwingApproach},
+        {"ran out", TriClickMeter::PHASE_DIRECTION, -15, 60, golfsim::play::kSwingLastBefore},
+        {"odd marker", TriClickMeter::PHASE_DIRECTION, NAN, NAN, golfsim::play::kSwingApproach},
         {"finished", TriClickMeter::PHASE_FINISHED, -3, 60, kSwingFinish},
     };
     for (const Case& c : cases) {
@@ -364,8 +364,9 @@ TEST_F(Swing, FigureSeesTheMeterBeforeEachFrame) {
     EXPECT_EQ(golfsim::view::kSwingAddress, io.phases.front());
     for (size_t k = 1; k < io.phases.size(); ++k) EXPECT_GE(io.phases[k], io.phases[k - 1]) << k;
     EXPECT_NEAR(io.top, 0.8f * golfsim::view::kSwingTop, 0.02f);
-    EXPECT_GT(io.phases.back(), golfsim::view::kSwingImpact);
-    EXPECT_LT(io.phases.back(), golfsim::view::kSwingFinish);
+    // Late, yet short of the ball: impact is the ball's first frame of flight.
+    EXPECT_GT(io.phases.back(), golfsim::play::kSwingApproach);
+    EXPECT_LT(io.phases.back(), golfsim::view::kSwingImpact);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "libs/golfsim/play/Formats.h"
 #include "libs/golfsim/play/Replay.h"
 #include "libs/golfsim/play/Round.h"
+#include "libs/golfsim/view/BodyMotions.h"
 #include "platform/win_types.h"
 
 struct HoleResult;
@@ -64,6 +65,14 @@ struct GameGolfer {
     ShotPlan suggestedPlan;
     unsigned long motion = 0;           // the motion the figure plays (0: none)
     DWORD motionStart = 0;
+    // ---- what the figure plays (Game.cpp's UpdateScene) ----
+    DWORD restAt = 0;                   // the ball came to rest
+    bool addressing = false;            // at its ball for its go, since addressAt
+    DWORD addressAt = 0;
+    int scriptMotions = 0;              // motions the scripts asked of it, seen so far
+    uint8_t asked = 0;                  // the last one (view::GolferMotion), since askedAt
+    DWORD askedAt = 0;
+    DWORD askedEnds = 0;                // when it ends; the next waits a while after it
     // ---- the golfer's body and ball (GameBody.cpp) ----
     // Where the figure stands: at rest at `at`, or walking from `at` to
     // `to` over [walkStart, walkStart + walkMs).
@@ -166,6 +175,8 @@ public:
     void SyncPlayer(int i);
     // Fills the camera manager's scene when this game is viewed.
     void UpdateScene();
+    // The pose and motion of the golfer's figure now.
+    view::FigureChoice FigureNow(int i);
 
     // Formats (GameFormats.cpp). The type of play's rules run at the start
     // and finish of each hole.

@@ -22,6 +22,9 @@
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/ShotShape.h"
+#include "engine/GolferBody.h"
+#include "engine/ScriptCommand.h"
+#include "libs/golfsim/view/BodyMotions.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 
@@ -414,6 +417,41 @@ void EngineGame::SyncPlayer(int i) {
 
 namespace {
 
+// An idle motion the scripts ask for waits this long after the last one.
+constexpr DWORD kIdleRestMs = 2500;
+
+float Seconds(DWORD from) { return static_cast<float>(platform::Now() - from) / 1000.0f; }
+
+// A shot the golfer is pleased with: holed, or at rest on the short grass.
+bool GoodShot(const ShotRecord& shot) {
+    switch (shot.outcome) {
+        case ShotOutcome::Holed: return true;
+        case ShotOutcome::Water:
+        case ShotOutcome::OutOfBounds:
+        case ShotOutcome::Missed: return false;
+        case ShotOutcome::Rest: break;
+    }
+    if (shot.penalty > 0 || Clubs::IsPutter(shot.club)) return shot.gimme;
+    if (shot.toLie & (LIE_BUNKER | LIE_TREES | LIE_HAZARD | LIE_UNPLAYABLE | LIE_LOST)) return false;
+    return (shot.toLie & (LIE_FAIRWAY | LIE_GREEN | LIE_FRINGE)) != 0;
+}
+
+// The corners of the box holding a figure (its joints and club), a body's
+// width around them.
+void FigureExtent(const view::Golfer& figure, D3DXVECTOR3* low, D3DXVECTOR3* high) {
+    constexpr float kFlesh = 8.0f;
+    const view::GolferJoints j = view::PoseGolfer(figure);
+    const view::Vec3 points[] = {j.leftFoot, j.rightFoot, j.leftKnee, j.rightKnee, j.hips, j.neck, j.head,
+                                 j.leftShoulder, j.rightShoulder, j.hands, j.clubHead};
+    view::Vec3 lo = points[0], hi = points[0];
+    for (const view::Vec3& p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    *low = D3DXVECTOR3(lo.x - kFlesh, lo.y, lo.z - kFlesh);
+    *high = D3DXVECTOR3(hi.x + kFlesh, hi.y + kFlesh, hi.z + kFlesh);
+}
+
 // Golfers who wait where another golfer stands (all of them on the tee)
 // stand back from the line of play, side by side, so each is seen.
 void StandAside(view::Scene& scene, const CCameraManager& cameras) {
@@ -463,7 +501,10 @@ void EngineGame::UpdateScene() {
     // lifted or marked).
     for (int i = 0; i < NumGolfers(); ++i)
         scene.viewBalls.push_back(f(ReplayGolfer() == i ? playback_.BallAt(platform::Now()) : ShownBall(i)));
-    std::vector<std::pair<size_t, float>> moving;  // figures in a motion, and how far
+    std::vector<std::pair<size_t, float>> moving;  // figures in a practice swing, and how far
+    std::vector<std::pair<size_t, int>> shown;     // figures of the golfers, by golfer
+    for (int i = 0; i < NumGolfers(); ++i)
+        if (::Golfer* body = golfers_[static_cast<size_t>(i)].player->GetBody()) body->ClearExtent();
     for (int i = 0; i < NumGolfers(); ++i) {
         GameGolfer& g = golfers_[static_cast<size_t>(i)];
         const play::Golfer* rg = round_->GetGolfer(i);
@@ -507,19 +548,23 @@ void EngineGame::UpdateScene() {
         if (g.body.walking)
             figure.facing = static_cast<float>(std::atan2(g.body.to.x - g.body.at.x, g.body.to.z - g.body.at.z) -
                                                std::numbers::pi / 2);
-        if (g.meterSwing >= 0.0f) {
-            figure.pose = view::GolferPose::Swing;
-            figure.swing = g.meterSwing;
-        } else if (g.phase == TurnPhase::InFlight) {
-            figure.pose = view::GolferPose::Swing;
-            figure.swing = view::kSwingFinish;
-        } else if (g.phase == TurnPhase::Preshot && round_->IsNextToPlay(i) && !g.body.walking) {
-            figure.pose = view::GolferPose::Swing;
-            figure.swing = view::kSwingAddress;
-        } else if (IsMotionPlaying(i)) {
+        const view::FigureChoice choice = FigureNow(i);
+        figure.pose = choice.pose;
+        figure.swing = choice.swing;
+        figure.motion = choice.motion;
+        figure.motionTime = choice.motionTime;
+        // A motion (DoMotion) the figure has no motion for plays as a
+        // practice swing where the golfer stands.
+        if (choice.pose == view::GolferPose::Standing && choice.motion == view::GolferMotion::None &&
+            IsMotionPlaying(i) && view::MotionOfNumber(static_cast<int>(g.motion)) == view::GolferMotion::None)
             moving.emplace_back(scene.golfers.size(),
                                 static_cast<float>(platform::Now() - g.motionStart) / static_cast<float>(kMotionMs));
+        if (::Golfer* body = g.player->GetBody()) {
+            bool done = true;
+            const int state = view::BodyStateOf(choice, &done);
+            body->SetState(state, done);
         }
+        shown.emplace_back(scene.golfers.size(), i);
         scene.golfers.push_back(figure);
         if (g.phase == TurnPhase::InFlight && !g.trail.empty()) {
             const DWORD elapsed = platform::Now() - g.flightStart;
@@ -546,7 +591,64 @@ void EngineGame::UpdateScene() {
         scene.golfers[k].pose = view::GolferPose::Swing;
         scene.golfers[k].swing = progress;
     }
+    // Each body knows where its figure stands (its dirty rectangle).
+    for (const auto& [k, i] : shown) {
+        ::Golfer* body = golfers_[static_cast<size_t>(i)].player->GetBody();
+        if (!body) continue;
+        D3DXVECTOR3 low, high;
+        FigureExtent(scene.golfers[k], &low, &high);
+        body->SetExtent(low, high);
+    }
     cameras->SetScene(scene);
+}
+
+view::FigureChoice EngineGame::FigureNow(int i) {
+    GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr;
+    const DWORD now = platform::Now();
+    view::FigureState s;
+    s.walking = g.body.walking;
+    s.walkSeconds = Seconds(g.body.walkStart);
+    s.meterRunning = g.meterSwing >= 0.0f;
+    s.meterSwing = g.meterSwing;
+    s.inFlight = g.phase == TurnPhase::InFlight;
+    s.sinceLaunch = Seconds(g.flightStart);
+    s.atRest = g.phase == TurnPhase::Postshot;
+    s.sinceRest = Seconds(g.restAt);
+    s.goodShot = rg ? GoodShot(rg->lastShot) : true;
+    const bool addressing = g.phase == TurnPhase::Preshot && round_ && round_->IsNextToPlay(i) && !g.body.walking;
+    if (addressing && !g.addressing) g.addressAt = now;
+    g.addressing = addressing;
+    s.addressing = addressing;
+    s.sinceAddress = Seconds(g.addressAt);
+    // The idle, waiting and address motions the golfer's script asks for;
+    // one asked while another plays, or too soon after it, is let go.
+    const char* name = g.player->GetName();
+    const int asked = name ? GolferMotionCount(name) : 0;
+    if (asked != g.scriptMotions) {
+        g.scriptMotions = asked;
+        const view::GolferMotion m = view::MotionNamed(LastGolferMotion(name));
+        const bool idle = m == view::GolferMotion::IdleLook || m == view::GolferMotion::IdleShift ||
+                          m == view::GolferMotion::IdleStretch || m == view::GolferMotion::Waggle;
+        const bool rested = static_cast<int32_t>(now - (g.askedEnds + (addressing ? 0 : kIdleRestMs))) >= 0;
+        if (idle && rested) {
+            g.asked = static_cast<uint8_t>(m);
+            g.askedAt = now;
+            g.askedEnds = now + static_cast<DWORD>(view::MotionSeconds(m) * 1000.0f);
+        }
+    }
+    // A motion asked of the figure by number (DoMotion).
+    if (IsMotionPlaying(i)) {
+        const view::GolferMotion m = view::MotionOfNumber(static_cast<int>(g.motion));
+        if (m != view::GolferMotion::None && g.motionStart != g.askedAt) {
+            g.asked = static_cast<uint8_t>(m);
+            g.askedAt = g.motionStart;
+            g.askedEnds = g.motionStart + static_cast<DWORD>(view::MotionSeconds(m) * 1000.0f);
+        }
+    }
+    s.asked = static_cast<view::GolferMotion>(g.asked);
+    s.sinceAsked = Seconds(g.askedAt);
+    return view::ChooseFigure(s);
 }
 
 }  // namespace golfsim::play

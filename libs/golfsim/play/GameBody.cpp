@@ -118,6 +118,8 @@ void EngineGame::WalkBody(int i, const Vec3& to, bool byHand) {
     g.body.walking = true;
     g.body.walkStart = platform::Now();
     g.body.walkMs = static_cast<DWORD>(std::max(1.0, std::min(d, longest) / kWalkInchesPerSecond * 1000.0));
+    // A script can wait for the walk on screen ("walk NAME").
+    platform::ReportScriptMark("walk " + std::string(g.player->GetName()));
     g.body.placed = true;
     g.body.byHand = byHand;
     if (const play::Golfer* rg = round_ ? round_->GetGolfer(i) : nullptr) g.body.byHandBall = rg->ball;

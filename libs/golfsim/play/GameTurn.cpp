@@ -326,6 +326,7 @@ void EngineGame::AwardShotTrophies(int i) {
 void EngineGame::LandBall(int i) {
     GameGolfer& g = golfers_[static_cast<size_t>(i)];
     g.phase = TurnPhase::Postshot;
+    g.restAt = platform::Now();
     g.trail.clear();
     SyncPlayer(i);
     UpdateScene();

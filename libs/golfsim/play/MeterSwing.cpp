@@ -106,10 +106,12 @@ float SwingPhaseFor(const TriClickMeter& meter) {
             // Down from as far back as the power click stopped it.
             const float power = std::isfinite(meter.percents[0]) ? std::clamp(meter.percents[0], 1.0f, 100.0f) : 100.0f;
             const float from = kSwingTop * power / 100.0f;
+            // The club reaches the ball only in the frame the ball leaves
+            // (the follow-through starts at impact then): down to just short
+            // of it at the accuracy point, closing in as the marker runs on.
             if (marker >= 0.0f)
-                return from + (kSwingImpact - from) * std::clamp(1.0f - marker / power, 0.0f, 1.0f);
-            // Past the accuracy point: a third of the way through (-15 %).
-            return kSwingImpact + (kSwingFinish - kSwingImpact) * std::min(1.0f, -marker / 15.0f) / 3.0f;
+                return from + (kSwingApproach - from) * std::clamp(1.0f - marker / power, 0.0f, 1.0f);
+            return kSwingApproach + (kSwingLastBefore - kSwingApproach) * std::min(1.0f, -marker / 15.0f);
         }
         case TriClickMeter::PHASE_FINISHED: return kSwingFinish;
         default: return kSwingAddress;

@@ -47,10 +47,14 @@ public:
 
 // Where the golfer's swing is for the meter, as view::Golfer::swing: at
 // address until the swing starts, to the top of the backswing as the marker
-// rises (a full backswing at 100 %), down to impact as it falls from the
-// power set to 0, a
-// little way through below 0, and the finish once the meter is done.
+// rises (a full backswing at 100 %), down towards impact as it falls from
+// the power set to 0 and below, never reaching it (the ball's first frame
+// of flight shows impact), and the finish once the meter is done.
 float SwingPhaseFor(const TriClickMeter& meter);
+// The club just short of the ball at the accuracy point, and the nearest it
+// comes before the ball leaves (at the marker's lowest).
+constexpr float kSwingApproach = 0.68f;
+constexpr float kSwingLastBefore = 0.695f;
 
 // The program's frames: the display side's hook draws and presents one
 // frame; a fixed-step clock is advanced by its step, a real clock is let run.

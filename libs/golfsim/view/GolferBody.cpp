@@ -6,11 +6,14 @@
 
 #include "engine/Animator.h"
 #include "engine/BodyUpdate.h"
+#include "engine/CameraCommand.h"
+#include "engine/Display.h"
 #include "engine/GolfKernel.h"
 #include "engine/GolferTextures.h"
 #include "engine/Render3D.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/framebuffer.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -98,6 +101,15 @@ private:
         figure->at = {at.x, at.y, at.z};
         // The figure faces along its side; the body at rotation 0 faces +z.
         figure->facing = body->GetRotation() - kPi / 2.0f;
+        figure->leftHanded = body->GetSkeleton()->IsLefty();
+        figure->female = !body->GetMesh()->IsMale();
+        // What the body's update plays.
+        figure->motion = static_cast<golfsim::view::GolferMotion>(body->GetMotionKind());
+        figure->motionTime = body->GetMotionTime();
+        if (body->GetSwing() >= 0.0f) {
+            figure->pose = golfsim::view::GolferPose::Swing;
+            figure->swing = body->GetSwing();
+        }
         figure->shirt = ShirtOf(body->GetMesh()->GetGolferId());
         // The texture manager dresses the golfer shown outside a round.
         CGolfKernel* kernel = CGolfKernel::GetKernel();
@@ -114,11 +126,12 @@ private:
     static uint64_t KeyOf(const golfsim::view::Camera& c, const golfsim::view::Golfer& g, int w, int h) {
         uint64_t k = MixDrawKey(0x5151u, static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h));
         for (float v : {c.eye.x, c.eye.y, c.eye.z, c.target.x, c.target.y, c.target.z, c.fovY, g.at.x, g.at.y, g.at.z,
-                        g.facing, g.swing})
+                        g.facing, g.swing, g.motionTime})
             k = MixDrawKey(k, v);
         k = MixDrawKey(k, static_cast<uint64_t>(g.shirt) << 1 | (g.pose == golfsim::view::GolferPose::Swing ? 1u : 0u));
         k = MixDrawKey(k, static_cast<uint64_t>(g.trousers) << 32 | g.cap);
-        k = MixDrawKey(k, static_cast<uint64_t>(g.shoes));
+        k = MixDrawKey(k, static_cast<uint64_t>(g.shoes) << 16 | static_cast<uint64_t>(g.motion) << 2 |
+                              (g.leftHanded ? 2u : 0u) | (g.female ? 1u : 0u));
         return k;
     }
 
@@ -178,12 +191,41 @@ void BodyC::SetRotation(float angle) {
     TouchAnim();
 }
 
+// The body stands once its update is over.
 void BodyC::DropUpdatable() {
     if (!updatable) return;
     BodyUpdate* old = updatable;
     updatable = nullptr;
     old->End();
     delete old;
+    StopMotion();
+    SetSwing(-1.0f);
+}
+
+void BodyC::PlayMotion(int kind, bool loop) {
+    motionKind = kind >= 0 && kind < golfsim::view::kGolferMotionCount ? kind : 0;
+    motionLoops = loop;
+    motionStart = static_cast<uint32_t>(platform::Now());
+    TouchAnim();
+}
+
+void BodyC::StopMotion() {
+    if (motionKind == 0) return;
+    motionKind = 0;
+    motionLoops = false;
+    TouchAnim();
+}
+
+float BodyC::GetMotionTime() const {
+    if (motionKind == 0) return 0.0f;
+    return static_cast<float>(static_cast<uint32_t>(platform::Now()) - motionStart) / 1000.0f;
+}
+
+void BodyC::SetSwing(float value) {
+    const float s = std::isfinite(value) && value >= 0.0f ? std::min(value, 1.0f) : -1.0f;
+    if (s == swing) return;
+    swing = s;
+    TouchAnim();
 }
 
 void BodyC::SetUpdatable(BodyUpdate* update) {
@@ -194,6 +236,8 @@ void BodyC::SetUpdatable(BodyUpdate* update) {
 
 bool BodyC::NextFrame(float) {
     if (updatable && updatable->Update() == GOLFER_STATE_DONE) DropUpdatable();
+    // A motion moves the figure every frame.
+    if (motionKind != 0) TouchAnim();
     return false;
 }
 
@@ -245,4 +289,28 @@ float MixMatchGolfer::GetModelScale(const tagGolferBody* b, const char*) const {
     if (!b) return 1.0f;
     const float base = (b->flags & GOLFERBODY_FEMALE) ? 0.94f : 1.0f;
     return base + 0.03f * static_cast<float>(b->parts[4] % kBodies);
+}
+
+// ---- the golfer's body in a round ----
+
+RECT Golfer::GetMainDirtyRect() const {
+    RECT none{0, 0, 0, 0};
+    D3DXVECTOR3 low, high;
+    const CDisplay* display = GetDisplay();
+    if (!GetExtent(&low, &high) || !display) return none;
+    const int w = display->FullScreenRect().Width(), h = display->FullScreenRect().Height();
+    CCameraCommand camera;
+    if (!camera.Select(0)) return none;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const APosition p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        float sx, sy;
+        if (!camera.ProjectPoint(p, w, h, sx, sy)) return none;
+        x0 = corner ? std::min(x0, sx) : sx;
+        x1 = corner ? std::max(x1, sx) : sx;
+        y0 = corner ? std::min(y0, sy) : sy;
+        y1 = corner ? std::max(y1, sy) : sy;
+    }
+    auto pixel = [](float v) { return static_cast<LONG>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    return RECT{pixel(std::floor(x0)), pixel(std::floor(y0)), pixel(std::ceil(x1)), pixel(std::ceil(y1))};
 }

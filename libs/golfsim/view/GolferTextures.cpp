@@ -6,6 +6,7 @@
 
 #include "engine/BaseUtil.h"
 #include "engine/BigFile.h"
+#include "libs/golfsim/view/BodyMotions.h"
 #include "platform/registry.h"
 
 namespace {
@@ -79,8 +80,10 @@ int CGolferData::GetArmTexture(int id) { return ValidId(id) ? kModels[id].armTex
 
 int CGolferData::GetLegTexture(int id) { return ValidId(id) ? kModels[id].legTexture : -1; }
 
-// The demo models carry no motions of their own.
-int CGolferData::FindMotionNumber(CString&, int) { return -1; }
+// Every model plays the engine's named motions.
+int CGolferData::FindMotionNumber(CString& name, int id) {
+    return ValidId(id) ? golfsim::view::MotionNumberNamed(name) : -1;
+}
 
 // The stand-in's golfers have no composed texture images to rebuild: the
 // numbers the model wears are those set on the texture manager.
