@@ -136,7 +136,17 @@ MotionData::Frame Solve(const ModelData& m, const PoseSpec& s) {
         place(hand);
         g[hand] = g[fore];
     };
-    arm(kUpperArmL, kForeArmL, kHandL, s.grip, s.leadElbowOut, 1.0f);
+    // Both hands on the club: where the trail arm cannot reach the grip,
+    // the club comes towards it.
+    Vec3 grip = s.grip;
+    if (s.trailOnClub) {
+        place(kUpperArmR);
+        const float reach = Dist(m, kUpperArmR, kForeArmR) + Dist(m, kForeArmR, kHandR) + Dist(m, kHandL, kClub) - 0.05f;
+        const Vec3 toShoulder = Sub(at[kUpperArmR], Add(grip, Scale(s.shaft, 3.5f)));
+        const float over = Length(toShoulder) - reach;
+        if (over > 0.0f) grip = Add(grip, Scale(Normalize(toShoulder), over));
+    }
+    arm(kUpperArmL, kForeArmL, kHandL, grip, s.leadElbowOut, 1.0f);
     place(kClub);
     // The club hangs from where the lead hand got to; the toe lies normal to the shaft.
     g[kClub] = FromAxes(Normalize(Cross(Scale(s.shaft, -1.0f), s.toe), {1, 0, 0}), Scale(s.shaft, -1.0f), s.toe);
@@ -168,6 +178,9 @@ MotionData::Frame Solve(const ModelData& m, const PoseSpec& s) {
 // ---- The stances ----------------------------------------------------------------------------
 
 float Height(const ModelData& m) { return m.rest[kPelvis].y; }  // the hips at rest
+
+// Where the trail hand holds the club when standing.
+Vec3 TrailGrip(const PoseSpec& s) { return Add(s.grip, Scale(s.shaft, 3.5f)); }
 
 PoseSpec Standing(const ModelData& m) {
     PoseSpec s;
@@ -348,8 +361,9 @@ PoseSpec MotionSpec(const ModelData& m, int motion, float t) {
             const Vec3 shoulder = m.rest[kUpperArmR];
             const float pump = 0.5f - 0.5f * std::cos(u * 4.0f * kPi);
             s.trailOnClub = false;
-            s.freeHand = Lerp({shoulder.x - 6.0f, shoulder.y - 4.0f, 8.0f}, {shoulder.x - 3.0f, shoulder.y + 16.0f, 5.0f},
-                              pump * env + 0.3f * env);
+            const Vec3 pumped = Lerp({shoulder.x - 6.0f, shoulder.y - 4.0f, 8.0f},
+                                     {shoulder.x - 3.0f, shoulder.y + 16.0f, 5.0f}, pump);
+            s.freeHand = Lerp(TrailGrip(s), pumped, env);
             s.headTurn = RotX(-8.0f * env);
             s.spineTurn = Mul(RotX(-4.0f * env), s.spineTurn);
             return s;
@@ -359,8 +373,7 @@ PoseSpec MotionSpec(const ModelData& m, int motion, float t) {
             PoseSpec s = Standing(m);
             s.trailOnClub = false;
             const Vec3 brow = Add(m.rest[kHead], {-1.0f, 2.0f, 4.5f});
-            const Vec3 side{m.rest[kUpperArmR].x - 2.0f, Height(m) - 6.0f, 1.0f};
-            s.freeHand = Lerp(side, Add(brow, {0.0f, -2.0f, 2.0f}), env);
+            s.freeHand = Lerp(TrailGrip(s), Add(brow, {0.0f, -2.0f, 2.0f}), env);
             s.headTurn = Mul(RotY(20.0f * std::sin(u * 6.0f * kPi) * env), RotX(6.0f + 22.0f * env));
             s.spineTurn = Mul(RotX(3.0f + 12.0f * env), RotY(0.0f));
             s.pelvis.y -= 0.8f * env;
@@ -372,8 +385,7 @@ PoseSpec MotionSpec(const ModelData& m, int motion, float t) {
             const float raise = Smooth(u / 0.25f) * Smooth((1.0f - u) / 0.2f);
             const float wave = std::sin(u * 8.0f * kPi);
             s.trailOnClub = false;
-            s.freeHand = Lerp({shoulder.x - 2.0f, Height(m) - 7.0f, 1.0f},
-                              {shoulder.x - 9.0f + 5.0f * wave, shoulder.y + 15.0f, 6.0f}, raise);
+            s.freeHand = Lerp(TrailGrip(s), {shoulder.x - 9.0f + 5.0f * wave, shoulder.y + 15.0f, 6.0f}, raise);
             s.trailElbowOut = 1.0f;
             s.headTurn = Mul(RotY(-10.0f * raise), RotX(2.0f));
             return s;
@@ -406,6 +418,7 @@ PoseSpec MotionSpec(const ModelData& m, int motion, float t) {
             PoseSpec s = Standing(m);
             const float up = Smooth(u / 0.2f) * Smooth((1.0f - u) / 0.2f);
             const Vec3 held{1.5f, Height(m) + 2.0f, 13.0f};
+            const Vec3 rest = TrailGrip(s);
             s.grip = Lerp(s.grip, held, up);
             s.shaft = Normalize(Lerp(s.shaft, {0.0f, -1.0f, 0.12f}, up));
             const float spin = u * 6.0f * kPi;
@@ -413,7 +426,7 @@ PoseSpec MotionSpec(const ModelData& m, int motion, float t) {
             const Vec3 toe = Lerp(s.toe, around, up);
             s.toe = Normalize(Sub(toe, Scale(s.shaft, Dot(toe, s.shaft))), {1, 0, 0});
             s.trailOnClub = false;
-            s.freeHand = {m.rest[kUpperArmR].x - 2.0f, Height(m) - 7.0f, 1.0f};
+            s.freeHand = Lerp(rest, {m.rest[kUpperArmR].x - 2.0f, Height(m) - 7.0f, 1.0f}, up);
             s.headTurn = RotX(6.0f + 14.0f * up);
             return s;
         }
