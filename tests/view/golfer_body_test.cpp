@@ -202,9 +202,11 @@ TEST(GolferBodyFiles, TheInstalledFilesLoadIntoTheRecords) {
         EXPECT_GT(hi.y, 60.0f) << "a person's height";
         EXPECT_LT(lo.y, 1.0f);
         // The motions as engine motions.
-        const CHGMotion& swing = build.engineMotions[body::kSwingMotion];
+        CHGMotion& swing = build.engineMotions[body::kSwingMotion];
         EXPECT_TRUE(swing.IsLoaded());
         EXPECT_EQ(swing.FrameCount(), body::kSwingFrames);
+        EXPECT_FLOAT_EQ(swing.GetRootTranslation(28).y, build.motions[body::kSwingMotion].frames[28].root.y);
+        EXPECT_TRUE(swing.GetRootTranslation(body::kSwingFrames) == D3DXVECTOR3()) << "no frame past the last";
         EXPECT_FLOAT_EQ(build.motions[body::kSwingMotion].frames[28].local[body::kClub].w,
                         body::MakeMotion(made, body::kSwingMotion).frames[28].local[body::kClub].w);
     }
