@@ -71,6 +71,35 @@ void BM_CourseViewFromTheTee(benchmark::State& state) {
 }
 BENCHMARK(BM_CourseViewFromTheTee)->Args({1024, 768})->Args({1280, 1024})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The tee view with its golfer, then with golfers (range 0) swinging at
+// different points, each its own figure: the cost of the jointed bodies.
+void BM_CourseViewWithGolfers(benchmark::State& state) {
+    static TeeView tee;
+    if (!tee.ok) {
+        state.SkipWithError("the demo course is missing");
+        return;
+    }
+    Scene scene = tee.scene;
+    const Golfer first = scene.golfers.front();
+    scene.golfers.clear();
+    const float swings[] = {kSwingAddress, 0.35f, kSwingTop, kSwingImpact};
+    for (int i = 0; i < state.range(0); ++i) {
+        Golfer g = first;
+        g.swing = swings[i % 4];
+        g.female = i % 2 == 1;
+        // In view, each two and a half yards further up the aim line.
+        g.at.x += 90.0f * i * std::sin(g.facing);
+        g.at.z += 90.0f * i * std::cos(g.facing);
+        scene.golfers.push_back(g);
+    }
+    platform::FrameBuffer fb(1024, 768);
+    for (auto _ : state) {
+        tee.view.Render(scene, tee.camera, &fb);
+        benchmark::DoNotOptimize(fb.Pixels());
+    }
+}
+BENCHMARK(BM_CourseViewWithGolfers)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_FrameClear(benchmark::State& state) {
     platform::FrameBuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     uint32_t color = 0xFF000000u;

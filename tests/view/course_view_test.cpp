@@ -107,7 +107,13 @@ TEST_F(HoleOne, FromTheTeeSkyGroundPinAndGolfer) {
     // The golfer's shirt stands above the tee.
     float gx, gy;
     ASSERT_TRUE(CourseView::Project(camera, 1024, 768, {golfer.at.x, golfer.at.y + 46.0f, golfer.at.z}, &gx, &gy));
-    EXPECT_EQ(fb.GetPixel(static_cast<int>(gx), static_cast<int>(gy)), golfer.shirt);
+    int shirt = 0;  // lit or in shade
+    for (int y = static_cast<int>(gy) - 6; y <= static_cast<int>(gy) + 6; ++y)
+        for (int x = static_cast<int>(gx) - 6; x <= static_cast<int>(gx) + 6; ++x) {
+            const uint32_t p = fb.GetPixel(x, y);
+            shirt += (p & 0xFF) > 2 * ((p >> 16) & 0xFF) && (p & 0xFF) > ((p >> 8) & 0xFF) + 40;
+        }
+    EXPECT_GT(shirt, 10);
 
     // From the approach the green lies around the cup.
     camera.eye = {scene.pin.x, scene.pin.y + 6 * kYard, scene.pin.z - 60 * kYard};

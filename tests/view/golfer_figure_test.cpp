@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <set>
 #include <string>
 
 #include "libs/coursestore/CourseFile.h"
@@ -19,6 +20,16 @@ constexpr float kYard = 36.0f;
 constexpr int kW = 640, kH = 480;
 
 Vec3 Plus(Vec3 a, Vec3 b, float k = 1.0f) { return {a.x + b.x * k, a.y + b.y * k, a.z + b.z * k}; }
+
+// A pixel of colour c lit or in shade: the same hue, lighter or darker.
+bool ShadeOf(uint32_t p, uint32_t c) {
+    const float pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+    const float cr = (c >> 16) & 0xFF, cg = (c >> 8) & 0xFF, cb = c & 0xFF;
+    const float dot = pr * cr + pg * cg + pb * cb;
+    const float np = std::sqrt(pr * pr + pg * pg + pb * pb), nc = std::sqrt(cr * cr + cg * cg + cb * cb);
+    if (!(np > 0.0f) || !(nc > 0.0f)) return false;
+    return dot / (np * nc) > 0.995f && np / nc > 0.3f && np / nc < 1.4f;
+}
 
 // A golfer on hole 1's tee aiming at the pin, the ball at its address point.
 class GolferOnTheTee : public ::testing::Test {
@@ -68,12 +79,14 @@ protected:
         std::printf("picture: %s\n", path.c_str());
     }
 
-    // Pixels of a colour within r of a screen point.
-    int CountNear(float sx, float sy, int r, uint32_t color) const {
+    // Pixels of a colour (or, shaded, of its shades) within r of a screen point.
+    int CountNear(float sx, float sy, int r, uint32_t color, bool shaded = false) const {
         int n = 0;
         for (int y = static_cast<int>(sy) - r; y <= static_cast<int>(sy) + r; ++y)
             for (int x = static_cast<int>(sx) - r; x <= static_cast<int>(sx) + r; ++x)
-                if (x >= 0 && y >= 0 && x < kW && y < kH && fb.GetPixel(x, y) == color) ++n;
+                if (x >= 0 && y >= 0 && x < kW && y < kH &&
+                    (shaded ? ShadeOf(fb.GetPixel(x, y), color) : fb.GetPixel(x, y) == color))
+                    ++n;
         return n;
     }
 
@@ -101,19 +114,28 @@ TEST_F(GolferOnTheTee, AtAddressTheClubheadRestsAtTheBall) {
         EXPECT_GT(CountNear(bx, by, 6, colors::kClubHead), 2);
         // The shaft runs from the clubhead up to the hands, the shirt above.
         const GolferJoints j = PoseGolfer(golfer);
-        float hx, hy;
+        float hx, hy, mx, my;
         ASSERT_TRUE(CourseView::Project(camera, kW, kH, j.hands, &hx, &hy));
         EXPECT_LT(hy, by - 20);
-        EXPECT_GT(CountNear(hx, hy, 4, colors::kShaft) + CountNear(hx, hy, 4, colors::kSkin), 0);
+        const Vec3 shaftMiddle{(j.hands.x + j.clubHead.x) / 2, (j.hands.y + j.clubHead.y) / 2,
+                               (j.hands.z + j.clubHead.z) / 2};
+        ASSERT_TRUE(CourseView::Project(camera, kW, kH, shaftMiddle, &mx, &my));
+        EXPECT_GT(CountNear(mx, my, 3, colors::kShaft), 0);
     }
-    // The torso, halfway up the spine, wears the shirt.
+    // The torso, halfway up the spine, wears the shirt, lit on the sun's
+    // side and shaded on the other: many shades, not one flat colour.
     const Camera camera = FaceOn();
     Draw(camera, "golfer_address_face_on.png");
     const GolferJoints j = PoseGolfer(golfer);
     float sx, sy;
     Vec3 mid{(j.hips.x + j.neck.x) / 2, (j.hips.y + j.neck.y) / 2, (j.hips.z + j.neck.z) / 2};
     ASSERT_TRUE(CourseView::Project(camera, kW, kH, mid, &sx, &sy));
-    EXPECT_EQ(golfer.shirt, fb.GetPixel(static_cast<int>(sx), static_cast<int>(sy)));
+    EXPECT_GT(CountNear(sx, sy, 3, golfer.shirt, true), 30);
+    std::set<uint32_t> shades;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (ShadeOf(fb.GetPixel(x, y), golfer.shirt)) shades.insert(fb.GetPixel(x, y));
+    EXPECT_GT(shades.size(), 12u);
 }
 
 // Seen from behind along +z, a golfer aiming up the hole holds the club to

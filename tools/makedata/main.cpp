@@ -30,6 +30,7 @@ bool WriteDemoSeasons(const std::string& root);
 bool WriteDemoCareer(const std::string& root);
 // Commentary, crowd, replay and golfer-motion scripts.
 bool WriteDemoScripts(const std::string& root);
+bool WriteDemoGolfers(const std::string& root);
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -57,5 +58,6 @@ int main(int argc, char** argv) {
     if (!WriteDemoSeasons(root)) return 1;
     if (!WriteDemoCareer(root)) return 1;
     if (!WriteDemoScripts(root)) return 1;
+    if (!WriteDemoGolfers(root)) return 1;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "libs/golfsim/view/CourseView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "engine/Position.h"
 #include "libs/golfsim/course/Ground.h"
+#include "libs/golfsim/view/body/GolferFigure.h"
 
 namespace golfsim::view {
 namespace {
@@ -560,115 +562,167 @@ void CourseView::DrawOverheadCanopies() {
     }
 }
 
-GolferJoints PoseGolfer(const Golfer& g) {
-    if (g.leftHanded) {
-        // The right-hander's pose mirrored in the vertical plane of the aim
-        // line through the feet.
-        Golfer right = g;
-        right.leftHanded = false;
-        GolferJoints j = PoseGolfer(right);
+namespace {
+
+// Model space of a figure (body::) to the world: +x along the aim, +z to the
+// ball's side (the other side for a left-hander), y up.
+struct FigureFrame {
+    Vec3 feet, x, y{0, 1, 0}, z;
+    explicit FigureFrame(const Golfer& g) : feet(g.at) {
         const float facing = std::isfinite(g.facing) ? g.facing : 0.0f;
-        const Vec3 n{std::cos(facing), 0.0f, -std::sin(facing)};  // across the aim line
-        auto mirror = [&](Vec3& p) { p = Sub(p, Scale(n, 2.0f * Dot(Sub(p, g.at), n))); };
-        auto mirrorDir = [&](Vec3& d) { d = Sub(d, Scale(n, 2.0f * Dot(d, n))); };
-        for (Vec3* p : {&j.leftFoot, &j.rightFoot, &j.leftKnee, &j.rightKnee, &j.hips, &j.neck, &j.head,
-                        &j.leftShoulder, &j.rightShoulder, &j.hands, &j.clubHead})
-            mirror(*p);
-        mirrorDir(j.toe);
-        return j;
+        x = {std::sin(facing), 0.0f, std::cos(facing)};
+        z = Scale(Vec3{x.z, 0.0f, -x.x}, g.leftHanded ? -1.0f : 1.0f);
+        if (!std::isfinite(feet.x) || !std::isfinite(feet.y) || !std::isfinite(feet.z)) feet = {};
     }
-    const float facing = std::isfinite(g.facing) ? g.facing : 0.0f;
-    const Vec3 t{std::sin(facing), 0.0f, std::cos(facing)};  // along the aim
-    const Vec3 s{t.z, 0.0f, -t.x};                           // towards the ball
-    const Vec3 feet = g.at;
-    auto at = [&](float along, float side, float up) {
-        return Vec3{feet.x + t.x * along + s.x * side, feet.y + up, feet.z + t.z * along + s.z * side};
+    Vec3 Dir(Vec3 d) const { return Add(Add(Scale(x, d.x), Scale(y, d.y)), Scale(z, d.z)); }
+    Vec3 Point(Vec3 p) const { return Add(feet, Dir(p)); }
+};
+
+uint32_t Material(const Golfer& g, int material) {
+    switch (material) {
+        case body::kSkin: return g.skin ? g.skin : colors::kSkin;
+        case body::kShirt: return g.shirt;
+        case body::kTrousers: return g.trousers ? g.trousers : colors::kTrousers;
+        case body::kShoes: return g.shoes ? g.shoes : 0xFF3A2E26u;
+        case body::kHair: return g.hair ? g.hair : 0xFF4A3222u;
+        case body::kCap: return g.cap;
+        case body::kDark: return 0xFF22201Eu;
+        case body::kGlove: return 0xFFF0F0EAu;
+    }
+    return colors::kSkin;
+}
+
+}  // namespace
+
+GolferJoints PoseGolfer(const Golfer& g) {
+    const body::FigureBuild& build = body::Figures(g.female);
+    const body::FigurePose pose = body::PoseFigure(build, g);
+    const FigureFrame frame(g);
+    const body::ModelData& m = build.model;
+    auto sole = [&](int foot) {
+        return frame.Point(Add(pose.at[foot], body::Rotate(pose.turn[foot], {0.0f, -m.rest[foot].y, 2.5f})));
     };
     GolferJoints j;
-    j.toe = s;
-    if (g.pose != GolferPose::Swing) {
-        j.leftFoot = at(5, 0, 0), j.rightFoot = at(-5, 0, 0);
-        j.leftKnee = at(4.5f, 0.5f, 18), j.rightKnee = at(-4.5f, 0.5f, 18);
-        j.hips = at(0, 0, 34), j.neck = at(0, 0.5f, 56), j.head = at(0, 1, 63.5f);
-        j.leftShoulder = at(7.5f, 0.5f, 54), j.rightShoulder = at(-7.5f, 0.5f, 54);
-        j.hands = at(0, 5, 31), j.clubHead = at(0, 14, 1.5f);
-        j.toe = t;
-        return j;
-    }
-    const float p = std::isfinite(g.swing) ? std::clamp(g.swing, kSwingAddress, kSwingFinish) : kSwingAddress;
-    // Arm angle (the hands about the chest) and club angle (with the wrists'
-    // cock), degrees: positive going back, negative through to the finish.
-    float arms, club;
-    if (p <= kSwingTop) {
-        float u = p / kSwingTop;
-        arms = 135.0f * u;
-        club = arms + 115.0f * u * u;
-    } else if (p <= kSwingImpact) {
-        float u = (p - kSwingTop) / (kSwingImpact - kSwingTop);
-        arms = 135.0f * (1.0f - u);
-        club = arms + 115.0f * (1.0f - u) * (1.0f - u);
-    } else {
-        float u = (p - kSwingImpact) / (kSwingFinish - kSwingImpact);
-        arms = -150.0f * u;
-        club = arms - 100.0f * u * u;
-    }
-    // Bent at the hips and knees over the ball.
-    j.leftFoot = at(7, 0, 0), j.rightFoot = at(-7, 0, 0);
-    j.leftKnee = at(6.5f, 4, 18), j.rightKnee = at(-6.5f, 4, 18);
-    j.hips = at(0, -3, 33), j.neck = at(0, 9, 52), j.head = at(0, 13, 58.5f);
-    // The shoulders turn with the arms.
-    const float turn = 0.6f * arms * kPi / 180.0f;
-    const Vec3 line = Add(Scale(t, std::cos(turn) * 7.0f), Scale(s, std::sin(turn) * 7.0f));
-    j.leftShoulder = Add(Add(j.neck, line), {0, -1.5f, 0});
-    j.rightShoulder = Add(Sub(j.neck, line), {0, -1.5f, 0});
-    // The hands swing about the chest in the plane of the address arms and
-    // the aim line; the club turns in the plane of its shaft and the line.
-    const Vec3 chest = at(0, 9, 47);
-    // The clubhead is soled just behind the ball, its toe pointing away.
-    const Vec3 handsAddress = at(0, 14, 29), headAddress = at(-2.2f, kAddressStance, 1.0f);
-    const Vec3 arm = Sub(handsAddress, chest), shaft = Sub(headAddress, handsAddress);
-    const float armLen = std::sqrt(Dot(arm, arm)), shaftLen = std::sqrt(Dot(shaft, shaft));
-    const Vec3 back = Scale(t, -1.0f);
-    // Turns v by deg in the plane of the unit vectors e and back (e normal
-    // to the aim line).
-    auto turned = [&](Vec3 v, Vec3 e, float deg) {
-        const float a = deg * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
-        const float ve = Dot(v, e), vb = Dot(v, back);
-        Vec3 rest = Sub(Sub(v, Scale(e, ve)), Scale(back, vb));
-        return Add(rest, Add(Scale(e, ve * c - vb * sn), Scale(back, ve * sn + vb * c)));
-    };
-    const Vec3 armDir = Normalize(Sub(arm, Scale(t, Dot(arm, t))));
-    const Vec3 shaftDir = Normalize(Sub(shaft, Scale(t, Dot(shaft, t))));
-    j.hands = Add(chest, turned(arm, armDir, arms));
-    // The shaft's heel end, then the sole's middle a little towards the toe.
-    const Vec3 heel = Add(j.hands, turned(Scale(Normalize(shaft), shaftLen - 1.5f), shaftDir, club));
-    j.toe = Normalize(turned(s, shaftDir, club));
-    j.clubHead = Add(heel, Scale(j.toe, 1.5f));
+    j.leftFoot = sole(body::kFootL), j.rightFoot = sole(body::kFootR);
+    j.leftKnee = frame.Point(pose.at[body::kShinL]), j.rightKnee = frame.Point(pose.at[body::kShinR]);
+    j.hips = frame.Point(pose.at[body::kPelvis]);
+    j.neck = frame.Point(pose.at[body::kNeck]);
+    j.head = frame.Point(Add(pose.at[body::kHead], body::Rotate(pose.turn[body::kHead], {0.0f, 4.4f, 0.5f})));
+    j.leftShoulder = frame.Point(pose.at[body::kUpperArmL]), j.rightShoulder = frame.Point(pose.at[body::kUpperArmR]);
+    j.hands = frame.Point(pose.at[body::kClub]);
+    j.clubHead = frame.Point(pose.clubHead);
+    j.toe = frame.Dir(pose.toe);
     return j;
 }
 
+// The skinned figure: each vertex moved by its one or two joints, lit from
+// the sun, seen from the camera; faces turned away are skipped. The club is
+// drawn as lines, so it shows at any distance.
 void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb) {
-    const GolferJoints j = PoseGolfer(g);
-    const uint32_t shirt = g.shirt | 0xFF000000u;
-    const uint32_t trousers = g.trousers ? (g.trousers | 0xFF000000u) : colors::kTrousers;
-    DrawSegment(v, j.leftFoot, j.leftKnee, 5.0f, trousers, fb);
-    DrawSegment(v, j.rightFoot, j.rightKnee, 5.0f, trousers, fb);
-    DrawSegment(v, j.leftKnee, j.hips, 6.0f, trousers, fb);
-    DrawSegment(v, j.rightKnee, j.hips, 6.0f, trousers, fb);
-    if (g.shoes) {
-        DrawSegment(v, j.leftFoot, Add(j.leftFoot, {0, 1.5f, 0}), 5.5f, g.shoes | 0xFF000000u, fb);
-        DrawSegment(v, j.rightFoot, Add(j.rightFoot, {0, 1.5f, 0}), 5.5f, g.shoes | 0xFF000000u, fb);
+    const body::FigureBuild& build = body::Figures(g.female);
+    const body::ModelData& m = build.model;
+    const body::FigurePose pose = body::PoseFigure(build, g);
+    const FigureFrame frame(g);
+    // Whole figures behind the camera or off the screen cost nothing.
+    {
+        const Vec3 q = v.ToView(frame.Point(pose.at[body::kPelvis]));
+        constexpr float kReach = 80.0f;
+        if (q.z + kReach < v.nearPlane) return;
+        if (q.z > v.nearPlane + kReach) {
+            float sx, sy;
+            v.ToScreen(q, &sx, &sy);
+            const float r = kReach * v.focal / q.z;
+            if (sx + r < 0.0f || sy + r < 0.0f || sx - r > v.width || sy - r > v.height) return;
+        }
     }
-    DrawSegment(v, j.hips, j.neck, 14.0f, shirt, fb);
-    DrawSegment(v, j.leftShoulder, j.rightShoulder, 5.0f, shirt, fb);
-    DrawSegment(v, Sub(j.head, {0, 4.5f, 0}), Add(j.head, {0, 4.5f, 0}), 8.0f, colors::kSkin, fb);
-    if (g.cap) DrawSegment(v, Add(j.head, {0, 3.5f, 0}), Add(j.head, {0, 6.0f, 0}), 9.5f, g.cap | 0xFF000000u, fb);
-    DrawSegment(v, j.leftShoulder, j.hands, 3.5f, shirt, fb);
-    DrawSegment(v, j.rightShoulder, j.hands, 3.5f, shirt, fb);
-    DrawSegment(v, j.hands, Add(j.hands, Scale(Normalize(Sub(j.clubHead, j.hands)), 3.0f)), 3.0f, colors::kSkin, fb);
-    DrawSegment(v, j.hands, j.clubHead, 0.6f, colors::kShaft, fb);
-    DrawSegment(v, Sub(j.clubHead, Scale(j.toe, 1.8f)), Add(j.clubHead, Scale(j.toe, 2.2f)), 2.2f,
-                colors::kClubHead, fb);
+    // Per joint: model rest position to view space, and its turn for normals.
+    struct Joint {
+        Vec3 col[3];  // view-space images of the rest axes
+        Vec3 at;      // view-space image of the rest origin
+        Vec3 ncol[3]; // model-space images of the rest axes (normals)
+    };
+    std::array<Joint, body::kBoneCount> joints;
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    auto viewDir = [&](Vec3 d) { const Vec3 w = frame.Dir(d); return Vec3{Dot(w, v.right), Dot(w, v.up), Dot(w, v.fwd)}; };
+    for (int b = 0; b < body::kBoneCount; ++b) {
+        Joint& jn = joints[b];
+        for (int k = 0; k < 3; ++k) {
+            jn.ncol[k] = body::Rotate(pose.turn[b], axes[k]);
+            jn.col[k] = viewDir(jn.ncol[k]);
+        }
+        // at + G (p - rest): the image of the model origin.
+        const Vec3 r = m.rest[b];
+        const Vec3 origin = Sub(pose.at[b], Add(Add(Scale(jn.ncol[0], r.x), Scale(jn.ncol[1], r.y)), Scale(jn.ncol[2], r.z)));
+        jn.at = v.ToView(frame.Point(origin));
+    }
+    // The sun in model space (the frame's axes are orthonormal).
+    const Vec3 sun{Dot(kSun, frame.x), Dot(kSun, frame.y), Dot(kSun, frame.z)};
+    uint32_t palette[body::kMaterialCount];
+    for (int i = 0; i < body::kMaterialCount; ++i) palette[i] = Material(g, i) | 0xFF000000u;
+
+    struct Lit {
+        ClipVertex clip;
+        ScreenVertex screen;
+        Vec3 normal;  // view space
+        bool front;   // in front of the near plane
+    };
+    static thread_local std::vector<Lit> lit;
+    lit.resize(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const body::ModelVertex& mv = m.vertices[i];
+        const Joint& a = joints[mv.bone0];
+        const Joint& b = joints[mv.bone1];
+        const float wa = mv.weight0 * (1.0f / 255.0f), wb = 1.0f - wa;
+        auto apply = [&](const Joint& j, const Vec3* cols, Vec3 p, bool point) {
+            Vec3 r = Add(Add(Scale(cols[0], p.x), Scale(cols[1], p.y)), Scale(cols[2], p.z));
+            return point ? Add(r, j.at) : r;
+        };
+        Vec3 q = apply(a, a.col, mv.pos, true);
+        Vec3 n = apply(a, a.ncol, mv.normal, false);
+        if (mv.bone1 != mv.bone0 && wb > 0.0f) {
+            q = Add(Scale(q, wa), Scale(apply(b, b.col, mv.pos, true), wb));
+            n = Add(Scale(n, wa), Scale(apply(b, b.ncol, mv.normal, false), wb));
+        }
+        n = Normalize(n);
+        const float d = Dot(n, sun);
+        const float k = 0.5f + 0.62f * std::max(0.0f, d) - 0.12f * std::max(0.0f, -d);
+        const uint32_t c = palette[mv.material];
+        Lit& l = lit[i];
+        l.clip = {q, std::min(255.0f, Channel(c, 16) * k), std::min(255.0f, Channel(c, 8) * k),
+                  std::min(255.0f, Channel(c, 0) * k)};
+        l.normal = viewDir(n);
+        l.front = q.z >= v.nearPlane;
+        if (l.front) {
+            v.ToScreen(q, &l.screen.x, &l.screen.y);
+            l.screen.invW = 1.0f / q.z;
+            l.screen.r = l.clip.r, l.screen.g = l.clip.g, l.screen.b = l.clip.b;
+        }
+    }
+    const bool bare = g.cap == 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const uint16_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
+        if (bare && m.vertices[ia].material == body::kCap) continue;
+        const Lit &a = lit[ia], &b = lit[ib], &c = lit[ic];
+        const Vec3 n = Add(Add(a.normal, b.normal), c.normal);
+        const Vec3 mid = Add(Add(a.clip.p, b.clip.p), c.clip.p);
+        if (Dot(n, mid) > 0.0f) continue;  // faces away
+        if (a.front && b.front && c.front) {
+            DrawTriangle(a.screen, b.screen, c.screen, fb);
+        } else {
+            const ClipVertex in[3] = {a.clip, b.clip, c.clip};
+            DrawClipTriangle(v, in, fb);
+        }
+    }
+    // The club: grip, shaft and head.
+    const body::Quat& club = pose.turn[body::kClub];
+    const Vec3 grip = pose.at[body::kClub];
+    const Vec3 end = frame.Point(Add(grip, body::Rotate(club, {0.0f, body::kGripAbove, 0.0f})));
+    const Vec3 heel = frame.Point(Add(grip, body::Rotate(club, {0.0f, -body::kGripToHeel, 0.0f})));
+    const Vec3 head = frame.Point(pose.clubHead);
+    const Vec3 toe = frame.Dir(pose.toe);
+    DrawSegment(v, end, frame.Point(Add(grip, body::Rotate(club, {0.0f, -6.0f, 0.0f}))), 1.1f, 0xFF26282Cu, fb);
+    DrawSegment(v, end, heel, 0.6f, colors::kShaft, fb);
+    DrawSegment(v, Sub(head, Scale(toe, 1.8f)), Add(head, Scale(toe, 2.2f)), 2.2f, colors::kClubHead, fb);
 }
 
 void CourseView::Render(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb) {

@@ -250,5 +250,12 @@ CMorphTarget::~CMorphTarget() = default;
 CHGMotion::CHGMotion() : header{}, data(nullptr) {}
 CHGMotion::~CHGMotion() = default;
 
-// No motion data is loaded here, so every joint stays at the origin.
-D3DXVECTOR3 CHGMotion::GetOffset(int, int) { return D3DXVECTOR3(); }
+// The data holds, per frame, the root's position and then a turn (four
+// floats) for each of the header's joints: only the root is offset.
+D3DXVECTOR3 CHGMotion::GetOffset(int joint, int frame) {
+    if (!data || joint != 0 || frame < 0 || frame >= header.frameCount) return D3DXVECTOR3();
+    const size_t stride = 12 + size_t{header.half0} * 16;
+    float v[3];
+    std::memcpy(v, data + stride * static_cast<size_t>(frame), sizeof v);
+    return D3DXVECTOR3(v[0], v[1], v[2]);
+}
