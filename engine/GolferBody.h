@@ -93,9 +93,17 @@ class Golfer {
 public:
     SkeletonC* GetSkeleton() { return &skeleton; }
     const SkeletonC* GetSkeleton() const { return &skeleton; }
+    // A hidden body is not drawn; a body that may not move holds its pose
+    // (the detail control's budget of visible and moving golfers).
+    void Hide(bool on) { hidden = on; }
+    bool IsHidden() const { return hidden; }
+    void CanMove(bool on) { canMove = on; }
+    bool CanMoveNow() const { return canMove; }
 
 private:
     SkeletonC skeleton;
+    bool hidden = false;
+    bool canMove = true;
 };
 
 class MeshC {
