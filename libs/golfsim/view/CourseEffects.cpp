@@ -108,7 +108,9 @@ bool WavingFlag2::NextFrame(float fraction) {
     phase = std::clamp(fraction, 0.0f, 1.0f);
     if (fraction >= 1.0f) timer.ReStart(kWaveTime);
     float was = scale;
-    scale = ScaleAt(GetGlobalClock());
+    const int64_t now = GetGlobalClock();
+    scale = ScaleAt(now);
+    if (scaleGoal != 1.0f && !IsScaling(now) && now >= scaleStart) scaleGoal = 1.0f;  // over
     changed = true;
     return !hidden || was != scale;
 }
