@@ -71,6 +71,42 @@ void BM_CourseViewFromTheTee(benchmark::State& state) {
 }
 BENCHMARK(BM_CourseViewFromTheTee)->Args({1024, 768})->Args({1280, 1024})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Four golfers on the tee, each at its own point of the swing and moving on
+// every frame, the flag waving, with and without fog (1: heavy-rain fog).
+void BM_CourseViewFourSwingingGolfers(benchmark::State& state) {
+    static TeeView tee;
+    if (!tee.ok) {
+        state.SkipWithError("the demo course is missing");
+        return;
+    }
+    Scene scene = tee.scene;
+    const Golfer first = scene.golfers.front();
+    scene.golfers.clear();
+    for (int i = 0; i < 4; ++i) {
+        Golfer g = first;
+        // Side by side behind the tee, a few yards apart.
+        g.at.x += std::cos(g.facing) * 72.0f * static_cast<float>(i);
+        g.at.z -= std::sin(g.facing) * 72.0f * static_cast<float>(i);
+        g.leftHanded = i == 3;
+        scene.golfers.push_back(g);
+    }
+    scene.windX = 8.0f;
+    if (state.range(2)) {
+        scene.fog = {true, 60 * 36.0f, 450 * 36.0f, 0.75f, 0xFF9CA2A8u};
+    }
+    platform::FrameBuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        scene.time = static_cast<float>(frame) * 0.04f;
+        for (size_t i = 0; i < scene.golfers.size(); ++i)
+            scene.golfers[i].swing = std::fmod(0.013f * static_cast<float>(frame) + 0.25f * static_cast<float>(i), 1.0f);
+        tee.view.Render(scene, tee.camera, &fb);
+        benchmark::DoNotOptimize(fb.Pixels());
+    }
+}
+BENCHMARK(BM_CourseViewFourSwingingGolfers)->Args({1024, 768, 0})->Args({1024, 768, 1})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_FrameClear(benchmark::State& state) {
     platform::FrameBuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     uint32_t color = 0xFF000000u;
