@@ -71,9 +71,10 @@ void BM_CourseViewFromTheTee(benchmark::State& state) {
 }
 BENCHMARK(BM_CourseViewFromTheTee)->Args({1024, 768})->Args({1280, 1024})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The tee view with its golfer, then with golfers (range 0) swinging at
-// different points, each its own figure: the cost of the jointed bodies.
-void BM_CourseViewWithGolfers(benchmark::State& state) {
+// The tee view at 1024x768 with golfers (range 0: none or four) moving
+// through their swings on every frame, the flag waving, with and without
+// fog (range 1: heavy-rain fog): the cost of the animated bodies.
+void BM_CourseViewAnimatedGolfers(benchmark::State& state) {
     static TeeView tee;
     if (!tee.ok) {
         state.SkipWithError("the demo course is missing");
@@ -82,23 +83,36 @@ void BM_CourseViewWithGolfers(benchmark::State& state) {
     Scene scene = tee.scene;
     const Golfer first = scene.golfers.front();
     scene.golfers.clear();
-    const float swings[] = {kSwingAddress, 0.35f, kSwingTop, kSwingImpact};
     for (int i = 0; i < state.range(0); ++i) {
         Golfer g = first;
-        g.swing = swings[i % 4];
         g.female = i % 2 == 1;
+        g.leftHanded = i == 3;
         // In view, each two and a half yards further up the aim line.
-        g.at.x += 90.0f * i * std::sin(g.facing);
-        g.at.z += 90.0f * i * std::cos(g.facing);
+        g.at.x += 90.0f * static_cast<float>(i) * std::sin(g.facing);
+        g.at.z += 90.0f * static_cast<float>(i) * std::cos(g.facing);
         scene.golfers.push_back(g);
     }
+    scene.windX = 8.0f;
+    if (state.range(1)) scene.fog = {true, 60 * 36.0f, 450 * 36.0f, 0.75f, 0xFF9CA2A8u};
     platform::FrameBuffer fb(1024, 768);
+    int frame = 0;
     for (auto _ : state) {
+        ++frame;
+        scene.time = static_cast<float>(frame) * 0.04f;
+        for (size_t i = 0; i < scene.golfers.size(); ++i)
+            scene.golfers[i].swing = std::fmod(0.013f * static_cast<float>(frame) + 0.25f * static_cast<float>(i), 1.0f);
         tee.view.Render(scene, tee.camera, &fb);
         benchmark::DoNotOptimize(fb.Pixels());
     }
 }
-BENCHMARK(BM_CourseViewWithGolfers)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CourseViewAnimatedGolfers)
+    ->Args({0, 0})
+    ->Args({4, 0})
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FrameClear(benchmark::State& state) {
     platform::FrameBuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

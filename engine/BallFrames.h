@@ -136,6 +136,9 @@ public:
     void PickupBall();
     // A marked ball stays in play but is not drawn (nor its shadow).
     void MarkBall(bool marked);
+    // Hides or shows the ball and its shadow, its play left as it is (an
+    // overlay over the course).
+    void HideBall(bool hidden);
     void SetOnTee(bool onTee);
 
     // ---- stand-in queries ----

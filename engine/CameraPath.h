@@ -10,8 +10,31 @@
 #include "engine/BackgroundFrame.h"
 #include "platform/win_types.h"
 
-class PositionalObject;
 enum TeeType : int;
+
+// An object of the course a camera looks at or is attached to; its kind
+// tells what it is. Kinds 7 to 10 make a special view (a close look that
+// the detail control budgets apart).
+class PositionalObject {
+public:
+    enum Kind : int32_t {
+        kNone = 0,
+        kBall = 1,        // the viewed golfer's ball
+        kPin = 2,         // the cup
+        kLanding = 3,     // the landing area of the shot
+        kBallClose = 8,   // the golfer's ball seen close up
+    };
+    explicit PositionalObject(int32_t k = kNone) : kind(k) {}
+    virtual ~PositionalObject() = default;
+    PositionalObject(const PositionalObject&) = default;
+    PositionalObject& operator=(const PositionalObject&) = default;
+    virtual int32_t GetKind() const { return kind; }
+    void SetKind(int32_t k) { kind = k; }
+    static bool IsSpecialKind(int32_t k) { return k >= 7 && k <= 10; }
+
+private:
+    int32_t kind;
+};
 
 class BezierPath {
 public:

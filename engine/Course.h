@@ -16,6 +16,7 @@
 
 class LoadStatus;
 class CHole;
+class WavingFlag2;
 
 namespace coursestore {
 struct HoleDef;
@@ -63,6 +64,9 @@ public:
     CourseStatsData* GetStatsData() { return &statsData; }
     bool IsStatShared() const { return statShared; }
     TerrainHeightInfo& GetTHInfo() { return thInfo; }
+    // The flag on the pin of the hole being played (SetupWavingFlag makes
+    // it; copies of the course share it).
+    WavingFlag2* GetWavingFlag() const { return wavingFlag.get(); }
 
     float GetCourseScoreVelocity() const;
     // The par of the holes played.
@@ -111,6 +115,7 @@ protected:
     std::shared_ptr<CourseManager> loaded;
     std::vector<std::shared_ptr<CHole>> holes;
     std::vector<std::shared_ptr<CHole>> areas;  // practice areas: not counted as holes
+    std::shared_ptr<WavingFlag2> wavingFlag;
 };
 
 // The skills competition's course: one hole.

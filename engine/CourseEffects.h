@@ -109,7 +109,8 @@ public:
     static constexpr float kPoleHeight = 84.0f;   // inches
     static constexpr float kClothLength = 24.0f;  // inches
     static constexpr float kClothHeight = 16.0f;
-    static constexpr uint32_t kWaveTime = 1200;  // milliseconds of one wave
+    static constexpr uint32_t kWaveTime = 1200;   // milliseconds of one wave
+    static constexpr uint32_t kScaleTime = 4000;  // milliseconds of ScaleUpAndDown
 
     WavingFlag2();
     WavingFlag2(const WavingFlag2&) = default;
@@ -122,9 +123,13 @@ public:
     void HideFlag();
     void ShowFlag();
     bool IsFlagHidden() const { return hidden != 0; }
-    // Grows the flag by the factor and back over one wave (so it is seen from afar).
+    // Grows the flag by the factor and back over kScaleTime (so it is seen
+    // from afar).
     void ScaleUpAndDown(float factor);
     float CurrentScale() const { return scale; }
+    // The size factor at a clock time (1 outside ScaleUpAndDown).
+    float ScaleAt(int64_t now) const;
+    bool IsScaling(int64_t now) const;
 
     bool Done(bool markDone = false) override;
     bool ForceNextFrame() override { return true; }

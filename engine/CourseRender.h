@@ -73,6 +73,9 @@ public:
     // figures standing at the given feet positions (copied; at most 8).
     void SetScene(CCourse* course, int hole);
     void SetFigures(const D3DXVECTOR3* feet, int count);
+    // Figure i swings, at swing[i] of its swing (0..1); a negative value, or
+    // a figure past count, stands still. Kept until SetFigures.
+    void SetFigureSwings(const float* swing, int count);
 
 protected:
     uint32_t words1[2] = {};

@@ -104,6 +104,12 @@ class Golfer {
 public:
     SkeletonC* GetSkeleton() { return &skeleton; }
     const SkeletonC* GetSkeleton() const { return &skeleton; }
+    // A hidden body is not drawn; a body that may not move holds its pose
+    // (the detail control's budget of visible and moving golfers).
+    void Hide(bool on) { hidden = on; }
+    bool IsHidden() const { return hidden; }
+    void CanMove(bool on) { canMove = on; }
+    bool CanMoveNow() const { return canMove; }
 
     // The state, and whether the motion it plays has ended (the flag byte:
     // 0 while a motion of GOLFERBODY_STATE_MOTION still plays).
@@ -137,6 +143,8 @@ private:
     uint8_t motionDone = 1;
     bool hasExtent = false;
     D3DXVECTOR3 extentLow{0.0f, 0.0f, 0.0f}, extentHigh{0.0f, 0.0f, 0.0f};
+    bool hidden = false;
+    bool canMove = true;
 };
 
 class MeshC {

@@ -12,7 +12,10 @@
 #include "engine/Animator.h"
 #include "engine/BaseUtil.h"
 #include "engine/Course.h"
+#include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
+#include "engine/GolfBall.h"
+#include "engine/GolferBody.h"
 #include "engine/CourseRender.h"
 #include "engine/CourseRenderHW.h"
 #include "engine/DebugLog.h"
@@ -87,6 +90,14 @@ bool ParseGuid(const char* text, GUID* out) {
     out->Data3 = static_cast<uint16_t>(c);
     for (int i = 0; i < 8; ++i) out->Data4[i] = static_cast<uint8_t>(d[i]);
     return true;
+}
+
+// The pin flag of the current course (null: no course).
+WavingFlag2* CurrentFlag() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourseManager* courses = kernel ? kernel->CourseManager() : nullptr;
+    CCourse* course = courses ? courses->GetCourse() : nullptr;
+    return course ? course->GetWavingFlag() : nullptr;
 }
 
 // The test golfers: feet positions of the star golfer's copies.
@@ -307,15 +318,7 @@ bool RenderSettingsShell::OnMessage(const MessageInput* input) {
                 break;
             case SHELLMSG_OVERLAY_OPENED:
             case SHELLMSG_OVERLAY_CLOSED:
-                if (!InFrontEnd() && viewedGame >= 0) {
-                    overlayOpen = input->message == SHELLMSG_OVERLAY_OPENED;
-                    CGameCommand game;
-                    if (game.Select(viewedGame)) {
-                        // PLACEHOLDER: the golfers' bodies and balls have no
-                        // visibility of their own, and the course no flag or slope
-                        // animation, to hide here.
-                    }
-                }
+                if (!InFrontEnd() && viewedGame >= 0) ShowCourseObjects(input->message == SHELLMSG_OVERLAY_CLOSED);
                 break;
             case SHELLMSG_GAME_LOADED:
                 gameLoaded = true;
@@ -329,6 +332,51 @@ bool RenderSettingsShell::OnMessage(const MessageInput* input) {
         }
     }
     return CGolfShell::OnMessage(input);
+}
+
+void RenderSettingsShell::ShowCourseObjects(bool show) {
+    const bool opening = !show;
+    if (opening == overlayOpen) return;  // a second open (or close) changes nothing
+    overlayOpen = opening;
+    CGameCommand game;
+    if (game.Select(viewedGame)) {
+        const int n = std::min(game.GetNumPlayers(), 254);
+        for (int i = 0; i < n; ++i) {
+            CPlayer* p = game.GetPlayer(i);
+            if (!p) continue;
+            if (Golfer* body = p->GetBody()) body->Hide(opening);
+        }
+    }
+    // Balls are hidden, not taken out of play: a holed or marked ball stays
+    // as it was when the overlay closes.
+    // The balls are found again by player: a game may end under the overlay.
+    if (opening) hiddenBalls.clear();
+    if (game.Select(viewedGame)) {
+        const int n = std::min(game.GetNumPlayers(), 254);
+        for (int i = 0; i < n; ++i) {
+            CPlayer* p = game.GetPlayer(i);
+            CGolfBall* ball = p ? p->GetGolfBall() : nullptr;
+            if (!ball) continue;
+            if (opening && !ball->BallIsHidden()) {
+                ball->HideBall(true);
+                hiddenBalls.push_back(i);
+            } else if (!opening && std::find(hiddenBalls.begin(), hiddenBalls.end(), i) != hiddenBalls.end()) {
+                ball->HideBall(false);
+            }
+        }
+    }
+    if (!opening) hiddenBalls.clear();
+    if (WavingFlag2* flag = CurrentFlag()) {
+        if (opening) flag->HideFlag();
+        else flag->ShowFlag();
+    }
+    // The slope grid comes back only if it was up.
+    if (opening) {
+        gridWasVisible = ColoredGrid::IsVisible();
+        ColoredGrid::SetVisible(false);
+    } else if (gridWasVisible) {
+        ColoredGrid::SetVisible(true);
+    }
 }
 
 bool RenderSettingsShell::InFrontEnd() const {
@@ -356,9 +404,11 @@ void RenderSettingsShell::UpdateInGame() {
         CCameraCommand cameras;
         if (cameras.Select(0)) {
             Camera* camera = cameras.GetCamera();
-            // The engine's positional objects report no kind yet: a view with
-            // an attachment and a target is taken as a general view.
             frame.hasView = camera && camera->GetAttachment() && camera->GetTarget();
+            if (frame.hasView) {
+                frame.attachmentKind = camera->GetAttachment()->GetKind();
+                frame.targetKind = camera->GetTarget()->GetKind();
+            }
         }
         detail.Adjust(frame, renderSettings);
     }
@@ -370,6 +420,18 @@ void RenderSettingsShell::BudgetVisibleGolfers() {
     if (CGameSettings* gs = CSystemCommand().GetGameSettings())
         if (gs->IsLoadedReplay() || gs->IsReplayRunning()) return;
     if (!game.Select(viewedGame)) return;
+    const int humans = game.GetNumLocalHumans();
+    const CPlayer* current = game.GetPlayer();
+    // Where the course view looks from, level.
+    D3DXVECTOR3 eye(0, 0, 0), view(0, 0, 1);
+    if (Render3D* r = GetGlobalRenderer()) {
+        eye = r->GetPosition();
+        view = r->GetDirection();
+    }
+    view.y = 0.0f;
+    const float len = std::sqrt(view.x * view.x + view.z * view.z);
+    if (len > 0.0f && std::isfinite(len)) view = D3DXVECTOR3(view.x / len, 0.0f, view.z / len);
+    else view = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
     std::vector<GolferEntry> entries;
     const int n = std::min(game.GetNumPlayers(), 254);
     for (int i = 0; i < n; ++i) {
@@ -378,13 +440,25 @@ void RenderSettingsShell::BudgetVisibleGolfers() {
         e.player = i;
         e.hiddenByRule = p && (p->IsQuitter() || p->CutPlayer());
         e.hasBody = p && p->GetBody();
+        if (e.hasBody) {
+            const Position* at = p->GetBodyPosition();
+            const float dx = at->x - eye.x, dz = at->z - eye.z;
+            const float d = std::sqrt(dx * dx + dz * dz);
+            const bool inView = d > 0.0f && (dx * view.x + dz * view.z) / d > 0.8f;
+            e.score = GolferScore(inView, std::isfinite(d) ? d : 1e9f, humans == 1 && p->IsLocalHuman(), p == current,
+                                  p->IsQuitter());
+        }
         entries.push_back(e);
     }
-    // PLACEHOLDER: the golfers' body objects hold only their skeleton (the
-    // course view draws the figures), with no visibility of their own, so no
-    // decision is applied to them yet.
     lastBudget = BudgetGolfers(std::move(entries), renderSettings->WorkingNumVisibleGolfers(),
                                renderSettings->NumberMovingGolfers(), overlayOpen);
+    for (const GolferDecision& d : lastBudget) {
+        CPlayer* p = game.GetPlayer(d.player);
+        Golfer* body = p ? p->GetBody() : nullptr;
+        if (!body) continue;
+        body->Hide(d.hide);
+        body->CanMove(d.canMove);
+    }
 }
 
 void RenderSettingsShell::RunHardwareCheck() {
@@ -584,6 +658,12 @@ long RenderSettingsShell::MeasureStep(int step) {
         if (probe.render) {
             const int shown = std::min<int>(w.visible, static_cast<int>(testGolfers.size()));
             probe.render->SetFigures(testGolfers.data(), shown);
+            // The moving golfers swing, each at its own point of the swing;
+            // the others stand.
+            float swing[kTestGolfers];
+            for (int j = 0; j < kTestGolfers; ++j)
+                swing[j] = j < w.moving ? std::fmod(probe.clock * 4.0f + 0.25f * static_cast<float>(j), 1.0f) : -1.0f;
+            probe.render->SetFigureSwings(swing, kTestGolfers);
             D3DXVECTOR3 at = probe.eye + probe.dir * 1000.0f;
             probe.render->Render(probe.eye, at, 0.0f);
         }
@@ -613,6 +693,10 @@ void RenderSettingsShell::RunSpeedTest() {
     rs.ShowFog(true);
     rs.ShowRain(true);
     rs.ShowClouds(true);
+    // The flag of a course already loaded stays out of the test's picture.
+    WavingFlag2* userFlag = CurrentFlag();
+    const bool userFlagShown = userFlag && !userFlag->IsFlagHidden();
+    if (userFlagShown) userFlag->HideFlag();
     LoadTestGolfers(loadStatus);
     Render3D* renderer = GetGlobalRenderer();
     if (renderer) renderer->SetViewer(D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(0, 0, 0), 0.0f);
@@ -712,6 +796,7 @@ void RenderSettingsShell::RunSpeedTest() {
             if (kernel->CourseManager()) kernel->CourseManager()->UnloadCourse();
     }
     testCourse = nullptr;
+    if (userFlagShown && CurrentFlag() == userFlag) userFlag->ShowFlag();
     if (game) {
         game->SkyType(userSky);
         game->WindSpeed(userWind);

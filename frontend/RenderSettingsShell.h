@@ -140,4 +140,9 @@ private:
     std::vector<GolferDecision> lastBudget;
 
     bool InFrontEnd() const;
+    // Hides (an overlay opened) or shows again the golfers, balls, flag and
+    // slope grid of the viewed game.
+    void ShowCourseObjects(bool show);
+    std::vector<int> hiddenBalls;  // players whose balls the overlay hid
+    bool gridWasVisible = false;
 };

@@ -11,12 +11,14 @@
 #include "engine/CameraPath.h"
 #include "engine/Course.h"
 #include "engine/CourseEffects.h"
+#include "engine/CourseManager.h"
 #include "engine/DebugLog.h"
 #include "engine/DeviceResource.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfBall.h"
 #include "engine/GolfCommand.h"
+#include "engine/GolfKernel.h"
 #include "engine/GolferBody.h"
 #include "engine/MachineSettings.h"
 #include "engine/NetworkCommand.h"
@@ -56,6 +58,14 @@
 namespace {
 
 CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
+
+// The pin flag of the current course (null: no course).
+WavingFlag2* CurrentFlag() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourseManager* courses = kernel ? kernel->CourseManager() : nullptr;
+    CCourse* course = courses ? courses->GetCourse() : nullptr;
+    return course ? course->GetWavingFlag() : nullptr;
+}
 
 void SendToTree(int id, intptr_t param) {
     if (CAppShell* app = CShellManager().GetAppShell()) {
@@ -756,8 +766,7 @@ void GameLevelShell::HandleCommand(NetworkPacket* packet) {
     if (id == TOOLBAR_VIEW_FLAG) {
         CRenderSettings* render = CSystemCommand().GetRenderSettings();
         if (render && !render->DynamicCameras()) {
-            // PLACEHOLDER: the course's pin flag (WavingFlag2::ScaleUpAndDown
-            // with 8.0) is not reachable through the engine interface.
+            if (WavingFlag2* flag = CurrentFlag()) flag->ScaleUpAndDown(8.0f);
             return;
         }
     }

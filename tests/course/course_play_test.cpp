@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/Course.h"
+#include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/CourseRender.h"
 #include "engine/GolfCommand.h"
@@ -459,6 +460,30 @@ TEST(Team, TurnOverAndNumber) {
     EXPECT_TRUE(team.IsTurnOver());
     team.TakeMulligan();
     EXPECT_TRUE(team.IsTurnOver());
+}
+
+}  // namespace
+
+namespace {
+
+// The course holds its flag: made when the course opens, standing on the
+// pin of the hole loaded, shared with copies of the course.
+TEST_F(Heathfield, HoldsItsFlagOnThePinOfTheLoadedHole) {
+    WavingFlag2* flag = course.GetWavingFlag();
+    ASSERT_NE(flag, nullptr);
+    for (int number : {1, 2}) {
+        ASSERT_TRUE(course.LoadHole(number));
+        const APosition* pin = course.Hole(number)->PinPosition();
+        ASSERT_NE(pin, nullptr);
+        EXPECT_EQ(course.GetWavingFlag(), flag) << "the same flag moves";
+        EXPECT_FLOAT_EQ(flag->pin.x, pin->x) << number;
+        EXPECT_FLOAT_EQ(flag->pin.z, pin->z) << number;
+    }
+    CCourse copy(course);
+    EXPECT_EQ(copy.GetWavingFlag(), flag);
+    flag->HideFlag();
+    EXPECT_TRUE(copy.GetWavingFlag()->IsFlagHidden());
+    EXPECT_EQ(CCourse().GetWavingFlag(), nullptr) << "no course, no flag";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -118,6 +119,40 @@ TEST(Fog1Manager, CopiesShareTheBuffersAndFreeThemOnce) {
     delete static_cast<AnimFrame*>(fog);
     EXPECT_NE(static_cast<CVertexBufferBase*>(copy->vertices), nullptr);
     delete copy;
+}
+
+}  // namespace
+
+namespace {
+
+// Fog by the sky: none under clear skies, thicker with the rain; the
+// density rises from the start to the end.
+TEST(Fog1Manager, FogOfEachSkyAndItsRiseWithDistance) {
+    struct Case {
+        int sky;
+        bool on;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, false}, {4, true}, {5, true}, {6, true}, {7, false}, {99, false}};
+    float lastRain = 0.0f;
+    for (const Case& c : cases) {
+        Fog1Manager fog;
+        fog.SetSky(c.sky);
+        EXPECT_EQ(fog.IsOn(), c.on) << c.sky;
+        if (!fog.IsOn()) {
+            EXPECT_EQ(fog.DensityAt(1e9f), 0.0f) << c.sky;
+            continue;
+        }
+        EXPECT_LT(fog.Start(), fog.End()) << c.sky;
+        EXPECT_EQ(fog.DensityAt(fog.Start()), 0.0f);
+        const float mid = fog.DensityAt((fog.Start() + fog.End()) / 2);
+        EXPECT_GT(mid, 0.0f);
+        EXPECT_LT(mid, fog.Density());
+        EXPECT_FLOAT_EQ(fog.DensityAt(fog.End() * 2), fog.Density());
+        EXPECT_EQ(fog.DensityAt(NAN), 0.0f);
+        if (c.sky == 5 || c.sky == 6) {
+            EXPECT_GT(fog.Density(), lastRain) << "heavier rain, thicker fog";
+            lastRain = fog.Density();
+        }
+    }
 }
 
 }  // namespace

@@ -120,13 +120,13 @@ TEST_F(CourseEffects, ScaleUpAndDownGrowsTheFlagAndReturns) {
     int normal = flag.rect.Height();
 
     flag.ScaleUpAndDown(8.0f);
-    platform::AdvanceClock(WavingFlag2::kWaveTime / 2);
+    platform::AdvanceClock(WavingFlag2::kScaleTime / 2);
     animator.Step();
     animator.Draw();
     EXPECT_GT(flag.CurrentScale(), 7.0f);
     EXPECT_GT(flag.rect.Height(), 4 * normal);
 
-    platform::AdvanceClock(WavingFlag2::kWaveTime);
+    platform::AdvanceClock(WavingFlag2::kScaleTime);
     animator.Step();
     EXPECT_FLOAT_EQ(flag.CurrentScale(), 1.0f);
     flag.ScaleUpAndDown(-1.0f);

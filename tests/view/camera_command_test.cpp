@@ -15,9 +15,11 @@
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
 #include "engine/Display.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/RenderCommand.h"
+#include "engine/RenderSettings.h"
 #include "engine/Texture.h"
 #include "engine/ViewPos.h"
 #include "libs/coursestore/CourseFile.h"
@@ -267,6 +269,16 @@ TEST_F(CameraWorld, TheGolfersBallObjectTakesTheCameraAndStaysInThePicture) {
         EXPECT_EQ(camera.Attach(static_cast<ObjectType>(refused), 0.0f, APosition(), PathType(0), none, 0), 0) << refused;
 }
 
+// The flag's cloth held still while it lives (a waving flag redraws the view).
+struct StillFlag {
+    StillFlag() {
+        if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) rs->WavingFlag(false);
+    }
+    ~StillFlag() {
+        if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) rs->WavingFlag(true);
+    }
+};
+
 TEST_F(CameraWorld, TheCameraDrawsTheCourseAsTheAnimatorsBackground) {
     CCameraCommand camera;
     ASSERT_TRUE(camera.Create(new BackgroundFrame));
@@ -289,7 +301,9 @@ TEST_F(CameraWorld, TheCameraDrawsTheCourseAsTheAnimatorsBackground) {
                                     &px, &py));
     EXPECT_EQ(picture->GetPixel(static_cast<int>(px), static_cast<int>(py)), colors::kPole);
 
-    // Nothing changed: nothing drawn. Moved: drawn again, and differently.
+    // Nothing changed (the flag held still): nothing drawn. Moved: drawn
+    // again, and differently.
+    StillFlag still;
     animator.Step();
     ASSERT_TRUE(animator.Draw());
     platform::AdvanceClock(100);
@@ -345,6 +359,7 @@ TEST_F(CameraWorld, AStillViewIsCopiedUntilTheCameraOrSceneChanges) {
     auto same = [](const platform::FrameBuffer& a, const platform::FrameBuffer& b) {
         return std::equal(a.Pixels(), a.Pixels() + 1024 * 768, b.Pixels());
     };
+    StillFlag still;
     ASSERT_TRUE(view->PaintView(&target, all));
     const int drawn = cameras->ViewsDrawn();
     platform::FrameBuffer first(1024, 768);
@@ -470,3 +485,49 @@ TEST(CameraKernel, WithoutAKernelEveryCommandAnswersNotAvailable) {
     EXPECT_EQ(render.GetTerrainHeightXZ(10.0f, 10.0f), 0.0f);
     EXPECT_EQ(render.GetTexture(), nullptr);
 }
+
+namespace {
+
+// The camera names the kinds of what it is attached to and looks at; the
+// flag waving, or growing for the flag view, draws the view again.
+TEST_F(CameraWorld, ReportsViewKindsAndRedrawsForTheFlag) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    ::Camera* view = camera.GetCamera();
+    ASSERT_NE(view->GetAttachment(), nullptr);
+    ASSERT_NE(view->GetTarget(), nullptr);
+    EXPECT_EQ(view->GetAttachment()->GetKind(), PositionalObject::kBall);
+    EXPECT_FALSE(PositionalObject::IsSpecialKind(view->GetTarget()->GetKind()));
+    camera.ViewFlagDynamic();
+    platform::AdvanceClock(5000);
+    cameras->SyncCamera(0);
+    EXPECT_EQ(view->GetTarget()->GetKind(), PositionalObject::kPin);
+
+    platform::FrameBuffer target(1024, 768);
+    const CRect all(0, 0, 1024, 768);
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_FALSE(cameras->NeedsRedraw(view));
+    platform::AdvanceClock(100);
+    EXPECT_TRUE(cameras->NeedsRedraw(view)) << "the cloth moved";
+    {
+        StillFlag still;
+        ASSERT_TRUE(view->PaintView(&target, all));
+        platform::AdvanceClock(100);
+        EXPECT_FALSE(cameras->NeedsRedraw(view)) << "a still cloth";
+        WavingFlag2* flag = CGolfKernel::GetKernel()->CourseManager()->GetCourse()->GetWavingFlag();
+        ASSERT_NE(flag, nullptr);
+        flag->ScaleUpAndDown(8.0f);
+        platform::AdvanceClock(100);
+        EXPECT_TRUE(cameras->NeedsRedraw(view)) << "the flag grows";
+        const int drawn = cameras->ViewsDrawn();
+        ASSERT_TRUE(view->PaintView(&target, all));
+        EXPECT_EQ(cameras->ViewsDrawn(), drawn + 1);
+        platform::AdvanceClock(WavingFlag2::kScaleTime);
+        ASSERT_TRUE(view->PaintView(&target, all));
+        flag->HideFlag();
+        EXPECT_TRUE(cameras->NeedsRedraw(view)) << "the flag hidden";
+        flag->ShowFlag();
+    }
+}
+
+}  // namespace

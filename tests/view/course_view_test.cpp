@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
@@ -101,7 +102,11 @@ TEST_F(HoleOne, FromTheTeeSkyGroundPinAndGolfer) {
     EXPECT_EQ(fb.GetPixel(static_cast<int>(px), static_cast<int>(py) - 3), colors::kPole);
     int flag = 0;
     for (int y = static_cast<int>(py) - 30; y < static_cast<int>(py); ++y)
-        for (int x = static_cast<int>(px) - 2; x < static_cast<int>(px) + 20; ++x) flag += fb.GetPixel(x, y) == colors::kFlag;
+        for (int x = static_cast<int>(px) - 2; x < static_cast<int>(px) + 20; ++x) {
+            // The cloth is shaded by its folds: red, lighter or darker.
+            const uint32_t p = fb.GetPixel(x, y);
+            flag += ((p >> 16) & 0xFF) > 120 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+        }
     EXPECT_GT(flag, 4);
 
     // The golfer's shirt stands above the tee.
@@ -330,3 +335,109 @@ TEST(CourseViewEdges, EmptyHoleAndOddInputsDrawSafely) {
 }
 
 }  // namespace
+
+// ---- the flag and the fog ----
+
+namespace {
+
+bool IsFlagRed(uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r > 120 && g < 80 && b < 80;
+}
+
+// Red pixels and the mean column they sit in.
+struct Cloth {
+    int count = 0;
+    float meanX = 0.0f;
+    std::vector<bool> mask;
+};
+Cloth ClothOf(const platform::FrameBuffer& fb) {
+    Cloth c;
+    c.mask.assign(static_cast<size_t>(fb.Width()) * fb.Height(), false);
+    double sum = 0.0;
+    for (int y = 0; y < fb.Height(); ++y)
+        for (int x = 0; x < fb.Width(); ++x)
+            if (IsFlagRed(fb.Pixels()[static_cast<size_t>(y) * fb.Width() + x])) {
+                ++c.count;
+                sum += x;
+                c.mask[static_cast<size_t>(y) * fb.Width() + x] = true;
+            }
+    c.meanX = c.count ? static_cast<float>(sum / c.count) : 0.0f;
+    return c;
+}
+
+}  // namespace
+
+// Close to the pin, looking along +z: +x is to the right on the screen.
+class AtThePin : public HoleOne {
+protected:
+    void SetUp() override {
+        HoleOne::SetUp();
+        camera.eye = {scene.pin.x, scene.pin.y + 60.0f, scene.pin.z - 12 * kYard};
+        camera.target = {scene.pin.x, scene.pin.y + 60.0f, scene.pin.z};
+        camera.fovY = 40.0f;
+    }
+    Cloth Draw() {
+        view.Render(scene, camera, &fb);
+        return ClothOf(fb);
+    }
+};
+
+TEST_F(AtThePin, TheClothStreamsDownwindWavesHidesAndGrows) {
+    const float pole = fb.Width() / 2.0f;
+    struct Case {
+        const char* what;
+        float windX;
+        bool rightOfPole;
+    } cases[] = {{"wind to the right", 15.0f, true}, {"wind to the left", -15.0f, false}};
+    for (const Case& c : cases) {
+        scene.windX = c.windX;
+        scene.windZ = 0.0f;
+        scene.time = 0.0f;
+        const Cloth a = Draw();
+        ASSERT_GT(a.count, 50) << c.what;
+        EXPECT_EQ(a.meanX > pole, c.rightOfPole) << c.what << ": mean column " << a.meanX;
+        scene.time = 0.3f;
+        const Cloth b = Draw();
+        EXPECT_NE(a.mask, b.mask) << c.what << ": the cloth moves with time";
+    }
+    Saved(fb, "flag_at_pin.png");
+
+    // Without waving the cloth holds still.
+    scene.flagWaves = false;
+    scene.time = 0.0f;
+    const Cloth still = Draw();
+    scene.time = 0.7f;
+    EXPECT_EQ(still.mask, Draw().mask);
+
+    scene.flagScale = 3.0f;
+    EXPECT_GT(Draw().count, 4 * still.count) << "grown";
+    scene.flagScale = 1.0f;
+    scene.flagShown = false;
+    EXPECT_EQ(Draw().count, 0) << "hidden";
+}
+
+TEST_F(HoleOne, FogBlendsTheDistanceTowardsItsColourAndLeavesTheNearGround) {
+    view.Render(scene, camera, &fb);
+    platform::FrameBuffer clear = fb;
+    scene.fog.on = true;
+    scene.fog.start = 40 * kYard;
+    scene.fog.end = 400 * kYard;
+    scene.fog.density = 0.8f;
+    scene.fog.color = 0xFFA0A0A0u;
+    view.Render(scene, camera, &fb);
+    Saved(fb, "fog_from_tee.png");
+    const int w = fb.Width();
+    auto at = [&](const platform::FrameBuffer& f, int x, int y) { return f.Pixels()[static_cast<size_t>(y) * w + x]; };
+    // The bottom row is a few yards off: untouched.
+    EXPECT_EQ(at(clear, 100, fb.Height() - 1), at(fb, 100, fb.Height() - 1));
+    // The sky and the far ground move towards the fog's colour.
+    for (int y : {2, fb.Height() / 2 + 4}) {
+        EXPECT_LT(Distance(at(fb, 100, y), scene.fog.color), Distance(at(clear, 100, y), scene.fog.color)) << "row " << y;
+    }
+    // Odd fog draws nothing odd.
+    for (float bad : {NAN, INFINITY, -1.0f}) {
+        scene.fog.density = bad;
+        view.Render(scene, camera, &fb);
+    }
+}

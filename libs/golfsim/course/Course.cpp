@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/CourseEffects.h"
 #include "engine/LoadStatus.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/course/Rating.h"
@@ -52,6 +53,7 @@ CCourse& CCourse::operator=(const CCourse& o) {
     holes = copyList(o.holes);
     areas = copyList(o.areas);
     hole = current;
+    wavingFlag = o.wavingFlag;
     return *this;
 }
 
@@ -64,11 +66,15 @@ void CCourse::SetupAnimatedWaves() {}
 void CCourse::SetupAnimatedButterflies() {}
 void CCourse::SetupGrassEffect() {}
 void CCourse::SetupRipples() {}
-void CCourse::SetupWavingFlag() {}
 void CCourse::Setup3DCup() {}
 void CCourse::SetupColoredGrid() {}
 void CCourse::SetupAnimatedFog() {}
 void CCourse::SetupSkillZoneTarget() {}
+
+void CCourse::SetupWavingFlag() {
+    if (!wavingFlag) wavingFlag = std::make_shared<WavingFlag2>();
+    if (const APosition* pin = hole ? hole->PinPosition() : nullptr) wavingFlag->Move(*pin);
+}
 
 // The course's wind direction at the strength the settings chose (mph).
 void CCourse::SetupWind() {
@@ -151,6 +157,7 @@ bool CCourse::LoadHole(int number) {
     hole = next;
     hole->PinPlacement();
     golfsim::course::SetGround(this, loaded, hole->Def());
+    SetupWavingFlag();
     return true;
 }
 
@@ -188,6 +195,7 @@ bool CCourse::Open(std::shared_ptr<CourseManager> course, CGameSettings* gameSet
     for (const auto& h : def.holes) holes.push_back(std::make_shared<CHole>(this, &h));
     for (const auto& a : def.areas) areas.push_back(std::make_shared<CHole>(this, &a));
     PinPlacement();
+    SetupWavingFlag();
     return true;
 }
 
@@ -198,7 +206,7 @@ SkillZoneCourse::~SkillZoneCourse() = default;
 
 void SkillZoneCourse::SetupAnimatedGalleries() {}
 void SkillZoneCourse::SetupAnimatedWaves() {}
-void SkillZoneCourse::SetupWavingFlag() {}
+void SkillZoneCourse::SetupWavingFlag() { CCourse::SetupWavingFlag(); }
 void SkillZoneCourse::Setup3DCup() {}
 void SkillZoneCourse::SetupColoredGrid() {}
 void SkillZoneCourse::SetupSkillZoneTarget() {}

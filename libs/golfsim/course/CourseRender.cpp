@@ -1,13 +1,17 @@
 // The course renderer's base.
 #include "engine/CourseRender.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/Course.h"
 #include "engine/CourseData.h"
 #include "engine/CourseRenderHW.h"
+#include "engine/CourseEffects.h"
+#include "engine/Fog1Manager.h"
 #include "engine/Render3D.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/framebuffer.h"
@@ -61,6 +65,17 @@ void CourseRender::SetFigures(const D3DXVECTOR3* feet, int count) {
     }
 }
 
+void CourseRender::SetFigureSwings(const float* swing, int count) {
+    DrawnScene& d = Drawn();
+    for (size_t i = 0; i < d.figures.size(); ++i) {
+        golfsim::view::Golfer& g = d.figures[i];
+        const float s = swing && static_cast<int>(i) < count ? swing[i] : -1.0f;
+        const bool swinging = std::isfinite(s) && s >= 0.0f;
+        g.pose = swinging ? golfsim::view::GolferPose::Swing : golfsim::view::GolferPose::Standing;
+        g.swing = swinging ? std::min(s, 1.0f) : 0.0f;
+    }
+}
+
 bool CourseRender::Render(D3DXVECTOR3& eye, D3DXVECTOR3& at, float fov) {
     DrawnScene& d = Drawn();
     Render3D* renderer = GetGlobalRenderer();
@@ -79,6 +94,32 @@ bool CourseRender::Render(D3DXVECTOR3& eye, D3DXVECTOR3& at, float fov) {
     if (const APosition* pin = hole->PinPosition()) {
         scene.hasPin = true;
         scene.pin = {pin->x, pin->y, pin->z};
+    }
+    // The course's flag, and the fog the renderer's states ask for.
+    if (const WavingFlag2* flag = d.course->GetWavingFlag()) {
+        scene.flagShown = !flag->IsFlagHidden();
+        scene.flagScale = flag->ScaleAt(GetGlobalClock());
+    }
+    scene.windX = d.course->GetWindX();
+    scene.windZ = d.course->GetWindZ();
+    scene.time = static_cast<float>(GetGlobalClock()) / 1000.0f;
+    DWORD fogOn = 0;
+    if (renderer->GetRenderState(Fog1Manager::kStateFogEnable, &fogOn) == S_OK && fogOn) {
+        DWORD color = 0, start = 0, end = 0, density = 0;
+        renderer->GetRenderState(Fog1Manager::kStateFogColor, &color);
+        renderer->GetRenderState(Fog1Manager::kStateFogStart, &start);
+        renderer->GetRenderState(Fog1Manager::kStateFogEnd, &end);
+        renderer->GetRenderState(Fog1Manager::kStateFogDensity, &density);
+        auto real = [](DWORD bits) {
+            float v;
+            std::memcpy(&v, &bits, sizeof v);
+            return v;
+        };
+        scene.fog.on = true;
+        scene.fog.color = color;
+        scene.fog.start = real(start);
+        scene.fog.end = real(end);
+        scene.fog.density = real(density);
     }
     for (golfsim::view::Golfer g : d.figures) {
         g.facing = std::atan2(at.x - eye.x, at.z - eye.z);

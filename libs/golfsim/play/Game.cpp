@@ -16,6 +16,7 @@
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
+#include "engine/GolferBody.h"
 #include "engine/LoadStatus.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
@@ -520,6 +521,7 @@ void EngineGame::UpdateScene() {
             if (g.ball && g.ball->BallInPlay() && g.ball->IsMarked()) scene.markers.push_back(f(rg->ball));
         }
         if (golfersHidden_) continue;  // balls only
+        if (const ::Golfer* body = g.player->GetBody(); body && body->IsHidden()) continue;
         const Vec3 feet = Feet(i, BodyNow(i));
         view::Golfer figure;
         figure.at = f(feet);

@@ -260,6 +260,14 @@ void BallAnimate::PlaceBall() {
     Changed();
 }
 
+void BallAnimate::HideBall(bool hidden) {
+    const uint8_t was = flags0;
+    flags0 = static_cast<uint8_t>(hidden ? (flags0 | kHiddenBall) : (flags0 & ~kHiddenBall));
+    if (flags0 == was) return;
+    ShowShadow();
+    Changed();
+}
+
 void BallAnimate::PickupBall() {
     flags0 = static_cast<uint8_t>((flags0 | kHiddenBall) & ~(kInPlay | kInFlight | kOnTee | kMarked));
     trailCount = 0;

@@ -2,6 +2,7 @@
 // overhead map.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Animate.h"
 #include "engine/CameraPath.h"
@@ -9,7 +10,9 @@
 #include "engine/CourseData.h"
 #include "engine/CourseEffects.h"
 #include "engine/CourseManager.h"
+#include "engine/Fog1Manager.h"
 #include "engine/GolfKernel.h"
+#include "engine/Render3D.h"
 #include "engine/RenderSettings.h"
 #include "engine/Texture.h"
 #include "libs/coursestore/CourseFile.h"
@@ -30,6 +33,9 @@ struct CCameraManager::Entry {
     uint32_t drawnRevision = ~0u;
     uint32_t drawnScene = ~0u;
     float drawnLetterBox = 0.0f;
+    uint32_t drawnLook = 0;
+    // What the camera is attached to and looks at.
+    PositionalObject attachment, target;
 };
 
 struct CCameraManager::Views {
@@ -46,12 +52,15 @@ struct CCameraManager::Views {
     uint32_t cachedScene = ~0u;
     float cachedLetterBox = 0.0f;
     float cachedTrees = -1.0f;
+    uint32_t cachedLook = 0;
     bool cacheValid = false;
     int drawn = 0;
     // The overhead map.
     golfsim::view::CourseView overhead;
     CachableTextureC texture;
     bool hasLayout = false;
+    // The fog of the weather, when the render settings show it.
+    Fog1Manager fog;
 };
 
 namespace {
@@ -59,6 +68,55 @@ namespace {
 Vec3 V(const APosition& p) { return {p.x, p.y, p.z}; }
 
 int64_t Now() { return GetGlobalClock(); }
+
+constexpr int64_t kFlagStepMs = 50;  // the cloth moves in steps of this
+
+CCourse* CurrentCourse() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourseManager* courses = kernel ? kernel->CourseManager() : nullptr;
+    return courses ? courses->GetCourse() : nullptr;
+}
+
+// The positional kind of a view anchor.
+int32_t AnchorKind(int anchor) {
+    switch (anchor) {
+        case golfsim::view::kAnchorBall: return PositionalObject::kBall;
+        case golfsim::view::kAnchorPin: return PositionalObject::kPin;
+        case golfsim::view::kAnchorLanding: return PositionalObject::kLanding;
+        case golfsim::view::kAnchorGolferBall: return PositionalObject::kBallClose;
+        default: return PositionalObject::kNone;
+    }
+}
+
+// The course's flag, the wind, the fog and the time the cloth waves at; a
+// key of all that, to tell when the view must be drawn again.
+uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
+    const CRenderSettings* rs = nullptr;
+    if (CGolfKernel* kernel = CGolfKernel::GetKernel()) rs = kernel->RenderSettings();
+    CCourse* course = CurrentCourse();
+    const WavingFlag2* flag = course ? course->GetWavingFlag() : nullptr;
+    shown.flagShown = !flag || !flag->IsFlagHidden();
+    shown.flagScale = flag ? flag->ScaleAt(now) : 1.0f;
+    shown.flagWaves = !rs || rs->WavingFlag();
+    shown.windX = course ? course->GetWindX() : 0.0f;
+    shown.windZ = course ? course->GetWindZ() : 0.0f;
+    const int64_t step = shown.flagShown && shown.hasPin && shown.flagWaves ? now / kFlagStepMs : 0;
+    shown.time = static_cast<float>(step * kFlagStepMs) / 1000.0f;
+    fog.FillFogVolume();
+    shown.fog.on = fog.IsOn();
+    shown.fog.start = fog.Start();
+    shown.fog.end = fog.End();
+    shown.fog.density = fog.Density();
+    shown.fog.color = fog.Color();
+    uint32_t key = static_cast<uint32_t>(step) * 2654435761u;
+    auto mix = [&key](uint32_t v) { key = (key ^ v) * 16777619u; };
+    uint32_t scaleBits;
+    std::memcpy(&scaleBits, &shown.flagScale, sizeof scaleBits);
+    mix(scaleBits);
+    mix(shown.flagShown ? 1u : 2u);
+    mix(shown.fog.on ? static_cast<uint32_t>(shown.fog.start) ^ shown.fog.color : 3u);
+    return key;
+}
 
 // A tee that was set (the hole's tees may leave some at the origin).
 APosition TeeOf(const coursestore::HoleDef& hole, int teeType) {
@@ -151,6 +209,11 @@ void CCameraManager::SyncCamera(int index) {
     camera->position = APosition(s.eye.x, s.eye.y, s.eye.z);
     camera->orientation = APosition(s.pitch, s.pan, s.fovY);
     if (camera->frame) camera->frame->Move(camera->position);
+    Entry& e = *entries[static_cast<size_t>(index)];
+    e.attachment.SetKind(AnchorKind(e.rig.AttachAnchor()));
+    e.target.SetKind(AnchorKind(e.rig.TargetAnchor()));
+    camera->attachment = &e.attachment;
+    camera->target = &e.target;
 }
 
 void CCameraManager::SetScene(const Scene& s) {
@@ -214,8 +277,13 @@ void CCameraManager::UpdateFrame(Entry& e) {
 bool CCameraManager::NeedsRedraw(const Camera* camera) const {
     Entry* e = Find(camera);
     if (!e) return false;
-    return e->drawnRevision != e->rig.Revision() || e->drawnScene != sceneRevision ||
-           e->rig.IsTransition(Now()) || e->drawnLetterBox != camera->letterBox;
+    if (e->drawnRevision != e->rig.Revision() || e->drawnScene != sceneRevision || e->rig.IsTransition(Now()) ||
+        e->drawnLetterBox != camera->letterBox)
+        return true;
+    // The flag waves (and grows) on its own.
+    Scene shown;
+    shown.hasPin = hasScene ? scene->hasPin : ShownHole() && !ShownHole()->pins.empty();
+    return Dress(shown, views->fog, Now()) != e->drawnLook;
 }
 
 bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area) {
@@ -241,13 +309,19 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         shown.hasPin = true;
         shown.pin = V(hole->pins.front());
     }
-    if (!hasScene) shown.time = static_cast<float>(Now()) / 1000.0f;
     // The hole load distance of the render settings bounds the trees drawn.
     if (CGolfKernel* kernel = CGolfKernel::GetKernel())
         if (const CRenderSettings* rs = kernel->RenderSettings()) shown.treeDistance = static_cast<float>(rs->HoleLoadSize());
 
     int64_t now = Now();
+    const uint32_t look = Dress(shown, views->fog, now);
     golfsim::view::Camera view = e->rig.ViewCamera(now);
+    // The renderer's viewer is this camera's (the detail control reads it).
+    if (Render3D* renderer = GetGlobalRenderer()) {
+        const golfsim::view::Vec3 d{view.target.x - view.eye.x, view.target.y - view.eye.y, view.target.z - view.eye.z};
+        renderer->SetViewer(D3DXVECTOR3(view.eye.x, view.eye.y, view.eye.z), D3DXVECTOR3(d.x, d.y, d.z),
+                            view.fovY * 3.14159265f / 180.0f);
+    }
     int w = into.right - into.left, h = into.bottom - into.top;
     // The view is drawn into the scratch buffer and copied out; while the
     // camera and scene stay as they were, any repaint (whole or clipped)
@@ -256,6 +330,7 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
     const bool cached = views->cacheValid && !moving && views->cachedEntry == e &&
                         views->cachedRevision == e->rig.Revision() && views->cachedScene == sceneRevision &&
                         views->cachedLetterBox == camera->letterBox && views->cachedTrees == shown.treeDistance &&
+                        views->cachedLook == look &&
                         views->scratch.Width() == w && views->scratch.Height() == h;
     if (!cached) {
         // The renderer draws every pixel: the buffer is refilled only for a new size.
@@ -277,11 +352,13 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         views->cachedScene = sceneRevision;
         views->cachedLetterBox = camera->letterBox;
         views->cachedTrees = shown.treeDistance;
+        views->cachedLook = look;
     }
     target->Blit(into.left, into.top, views->scratch);
     e->drawnRevision = e->rig.Revision();
     e->drawnScene = sceneRevision;
     e->drawnLetterBox = camera->letterBox;
+    e->drawnLook = look;
     return true;
 }
 

@@ -81,6 +81,18 @@ void WavingFlag2::ScaleUpAndDown(float factor) {
     Touch(true);
 }
 
+float WavingFlag2::ScaleAt(int64_t now) const {
+    if (!IsScaling(now)) return 1.0f;
+    const float t = static_cast<float>(now - scaleStart) / static_cast<float>(kScaleTime);
+    // Up in the first fifth, held, down in the last fifth.
+    const float rise = std::clamp(std::min(t, 1.0f - t) * 5.0f, 0.0f, 1.0f);
+    return 1.0f + (scaleGoal - 1.0f) * (0.5f - 0.5f * std::cos(kPi * rise));
+}
+
+bool WavingFlag2::IsScaling(int64_t now) const {
+    return scaleGoal != 1.0f && now >= scaleStart && now - scaleStart < static_cast<int64_t>(kScaleTime);
+}
+
 bool WavingFlag2::Done(bool markDone) { return Animation::Done(markDone); }
 
 bool WavingFlag2::Move(const APosition& p) {
@@ -96,15 +108,9 @@ bool WavingFlag2::NextFrame(float fraction) {
     phase = std::clamp(fraction, 0.0f, 1.0f);
     if (fraction >= 1.0f) timer.ReStart(kWaveTime);
     float was = scale;
-    if (scaleGoal != 1.0f) {
-        float t = static_cast<float>(GetGlobalClock() - scaleStart) / static_cast<float>(kWaveTime);
-        if (t >= 1.0f) {
-            scaleGoal = 1.0f;
-            scale = 1.0f;
-        } else {
-            scale = 1.0f + (scaleGoal - 1.0f) * std::sin(kPi * std::max(t, 0.0f));
-        }
-    }
+    const int64_t now = GetGlobalClock();
+    scale = ScaleAt(now);
+    if (scaleGoal != 1.0f && !IsScaling(now) && now >= scaleStart) scaleGoal = 1.0f;  // over
     changed = true;
     return !hidden || was != scale;
 }

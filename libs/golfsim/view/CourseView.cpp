@@ -798,21 +798,7 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         DrawTree(v, t, static_cast<uint32_t>(i), fb);
     }
 
-    if (scene.hasPin) {
-        Vec3 base = scene.pin;
-        Vec3 q = v.ToView(base);
-        float k = 1.0f;
-        if (q.z > v.nearPlane) k = std::max(1.0f, kMinPinPixels / (kPoleHeight * v.focal / q.z));
-        Vec3 top = Add(base, {0.0f, kPoleHeight * k, 0.0f});
-        DrawSegment(v, base, top, 0.6f * k, colors::kPole, fb);
-        float wave = 0.35f * std::sin(scene.time * 3.0f);
-        Vec3 tip = Add(top, Scale(Vec3{std::cos(wave) * 20.0f, -7.0f, std::sin(wave) * 20.0f}, k));
-        Vec3 low = Add(top, {0.0f, -14.0f * k, 0.0f});
-        Vertex flag[3] = {{top, colors::kFlag}, {low, colors::kFlag}, {tip, colors::kFlag}};
-        DrawWorldTriangle(v, flag, false, fb);
-        Vertex back[3] = {flag[0], flag[2], flag[1]};
-        DrawWorldTriangle(v, back, false, fb);
-    }
+    if (scene.hasPin && scene.flagShown) DrawFlag(v, scene, fb);
 
     for (const Golfer& g : scene.golfers) DrawGolfer(v, g, fb);
 
@@ -850,6 +836,82 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         if (q.z < v.nearPlane) continue;
         v.ToScreen(q, &sx, &sy);
         DrawDisc(sx, sy, std::max(2.0f, kBallRadius * v.focal / q.z), 1.0f / q.z, colors::kBall, fb);
+    }
+
+    if (scene.fog.on) ApplyFog(scene.fog, fb);
+}
+
+// The pole, and the cloth as a strip of quads streaming downwind: it droops
+// in a calm and flies out straight in a strong wind, a wave running along
+// it faster and wider as the wind rises.
+void CourseView::DrawFlag(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+    const Vec3 base = scene.pin;
+    const Vec3 q = v.ToView(base);
+    float k = 1.0f;
+    if (q.z > v.nearPlane) k = std::max(1.0f, kMinPinPixels / (kPoleHeight * v.focal / q.z));
+    if (std::isfinite(scene.flagScale) && scene.flagScale > 0.0f) k *= std::min(scene.flagScale, 32.0f);
+    const Vec3 top = Add(base, {0.0f, kPoleHeight * k, 0.0f});
+    DrawSegment(v, base, top, 0.6f * k, colors::kPole, fb);
+
+    float wx = std::isfinite(scene.windX) ? scene.windX : 0.0f, wz = std::isfinite(scene.windZ) ? scene.windZ : 0.0f;
+    const float speed = std::min(std::hypot(wx, wz), 40.0f);
+    // Calm: the cloth hangs off the pole across the view.
+    Vec3 along = speed > 0.1f ? Vec3{wx / std::hypot(wx, wz), 0.0f, wz / std::hypot(wx, wz)} : v.right;
+    const Vec3 side{-along.z, 0.0f, along.x};
+    const float droop = 1.25f - 1.1f * std::min(speed / 20.0f, 1.0f);  // radians below level
+    const float length = 20.0f * k, height = 14.0f * k;
+    const float amplitude = (0.08f + 0.012f * speed) * length;
+    const float t = scene.flagWaves && std::isfinite(scene.time) ? scene.time : 0.0f;
+    const float cycles = 0.7f + 0.06f * speed;  // waves a second
+    constexpr int kColumns = 8;
+    Vec3 upper[kColumns + 1], lower[kColumns + 1];
+    float shade[kColumns + 1];
+    for (int c = 0; c <= kColumns; ++c) {
+        const float u = static_cast<float>(c) / kColumns;
+        const float phase = 2.0f * kPi * (cycles * t - 1.2f * u);
+        const float sway = amplitude * u * std::sin(phase);
+        const Vec3 off = Add(Add(Scale(along, std::cos(droop) * u * length), Scale(side, sway)),
+                             Vec3{0.0f, -std::sin(droop) * u * length, 0.0f});
+        upper[c] = Add(top, off);
+        lower[c] = Add(Add(top, {0.0f, -height, 0.0f}), off);
+        // Folds facing the light are lighter.
+        shade[c] = 0.82f + 0.18f * std::cos(phase);
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        const uint32_t a = Shade(colors::kFlag, shade[c]), b = Shade(colors::kFlag, shade[c + 1]);
+        Vertex t1[3] = {{upper[c], a}, {lower[c], a}, {upper[c + 1], b}};
+        Vertex t2[3] = {{upper[c + 1], b}, {lower[c], a}, {lower[c + 1], b}};
+        DrawWorldTriangle(v, t1, false, fb);
+        DrawWorldTriangle(v, t2, false, fb);
+    }
+}
+
+// Blends each pixel towards the fog's colour by its distance (the depth
+// buffer holds 1/distance; the sky, 0, is as far as can be).
+void CourseView::ApplyFog(const Fog& fog, platform::FrameBuffer* fb) {
+    if (!std::isfinite(fog.start) || !std::isfinite(fog.end) || !std::isfinite(fog.density)) return;
+    const float density = std::clamp(fog.density, 0.0f, 1.0f);
+    if (density <= 0.0f) return;
+    const float start = std::max(0.0f, fog.start), span = std::max(1.0f, fog.end - start);
+    const int fr = (fog.color >> 16) & 0xFF, fg = (fog.color >> 8) & 0xFF, fbl = fog.color & 0xFF;
+    const float scale = 256.0f * density / span;
+    const int full = static_cast<int>(256.0f * density);
+    uint32_t* pixels = fb->Pixels();
+    const size_t n = static_cast<size_t>(fb->Width()) * fb->Height();
+    for (size_t i = 0; i < n; ++i) {
+        const float invW = depth_[i];
+        int f = full;
+        if (invW > 0.0f) {
+            const float d = 1.0f / invW - start;
+            if (d <= 0.0f) continue;
+            f = d * scale < static_cast<float>(full) ? static_cast<int>(d * scale) : full;
+            if (f == 0) continue;
+        }
+        const uint32_t c = pixels[i];
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        const uint32_t nr = static_cast<uint32_t>(r + (fr - r) * f / 256), ng = static_cast<uint32_t>(g + (fg - g) * f / 256),
+                       nb = static_cast<uint32_t>(b + (fbl - b) * f / 256);
+        pixels[i] = 0xFF000000u | nr << 16 | ng << 8 | nb;
     }
 }
 

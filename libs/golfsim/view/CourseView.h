@@ -86,12 +86,27 @@ struct GolferJoints {
 };
 GolferJoints PoseGolfer(const Golfer& golfer);
 
+// Distance fog: past start (inches along the view) the picture blends
+// towards the colour, reaching the density (0..1) at end and beyond; the
+// sky takes the full density.
+struct Fog {
+    bool on = false;
+    float start = 0.0f, end = 0.0f;
+    float density = 0.0f;
+    uint32_t color = 0xFFC8CCD0u;
+};
+
 // What to draw over the ground.
 struct Scene {
     int hole = 0;               // hole number shown (0: the course's first)
     bool hasPin = false;
     Vec3 pin;                   // the cup
     float time = 0.0f;          // seconds, waves the flag
+    bool flagShown = true;      // the pole and cloth on the pin (hidden: the cup alone)
+    bool flagWaves = true;      // the cloth moves with the wind (else it stands still)
+    float flagScale = 1.0f;     // the flag's size factor (grown to be seen from afar)
+    float windX = 0.0f, windZ = 0.0f;  // mph the air moves along x and z
+    Fog fog;
     std::vector<Vec3> balls;    // ball centres
     // Each golfer's ball by golfer index, drawn or not: what the cameras
     // follow (empty: the drawn balls are by golfer).
@@ -210,6 +225,8 @@ private:
     void DrawDisc(float cx, float cy, float radius, float invW, uint32_t color, platform::FrameBuffer* fb);
     void DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color, platform::FrameBuffer* fb);
     void DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb);
+    void DrawFlag(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void ApplyFog(const Fog& fog, platform::FrameBuffer* fb);
     void DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb);
     void DrawOverheadCanopies();
 
