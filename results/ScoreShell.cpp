@@ -29,6 +29,7 @@
 #include "engine/SeasonCommand.h"
 #include "engine/TextRes.h"
 #include "platform/cursor.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "platform/win_messages.h"
@@ -46,6 +47,7 @@ constexpr unsigned short kCardBitmap = 12100;
 constexpr unsigned short kTrackBitmap = 12101;
 constexpr int kSortOrder = 12;
 constexpr int kHelpTopic = 58;
+constexpr const char* kAddCoursePicture = "AddCrs.bmp";
 constexpr DWORD kBlack = RGB(0, 0, 0);
 
 // Texts of the card.
@@ -351,10 +353,25 @@ CString CScoreShell::BuildConditionsText() const {
                                                    word(settings->WindSpeed(), 1, 5, kTextWind)});
 }
 
-// PLACEHOLDER: the course picture needs the engine's cached textures, which
-// do not load picture files yet; the card shows no picture.
+// The course's picture, else "AddCrs.bmp", else none; at (10, 46) of the card
+// at 0.55 of the screen scale.
 void CScoreShell::ShowCoursePicture() {
     panel.Remove(coursePicture);
+    auto exists = [](const char* path) {
+        if (!path || !*path) return false;
+        const DWORD a = GetFileAttributesA(path);
+        return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    CourseInfoC* info = settings ? settings->GetCourseInfo() : nullptr;
+    const char* own = info ? info->GetPictureFile() : nullptr;
+    const char* file = exists(own) ? own : exists(kAddCoursePicture) ? kAddCoursePicture : nullptr;
+    if (!file) return;
+    pictureTexture.ReleaseImage();
+    if (!pictureTexture.Load(7, file)) return;
+    const CPoint origin = panel.Origin();
+    const CPoint at(static_cast<LONG>((origin.x + 10) * scale), static_cast<LONG>((origin.y + 46) * scale));
+    coursePicture = panel.Show(new ShowAnimate(new PassedSurfaceFrame(&pictureTexture, at, 0.55f * scale, nullptr),
+                                               static_cast<SortOrder>(kSortOrder), 1, 0));
 }
 
 void CScoreShell::BuildHeaderRows() {

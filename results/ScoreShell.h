@@ -9,6 +9,7 @@
 
 #include "engine/ListBoxInfo.h"
 #include "engine/StampClock.h"
+#include "engine/Texture.h"
 #include "platform/mfc_string.h"
 #include "results/ResultsLayout.h"
 #include "results/ScoreRows.h"
@@ -132,6 +133,8 @@ private:
     scorerows::RowStore rows;
     std::vector<CString> sideBetLines;
 
+    // The course picture's texture outlives the panel that shows it.
+    CachableTextureC pictureTexture;
     ShowAnimate* coursePicture = nullptr;
     AnimatedText* headerText = nullptr;
     std::unique_ptr<ScoreTextInfo> listInfos[3];

@@ -120,6 +120,11 @@ void CDialogScreen::Show(int bitmapId, bool isModal) {
         statusText->SetSortOrder(12);
     }
     CAnimatedDisplayShell::Start();
+    // A screen without a picture of its own over a round lets the course
+    // view show through, never a stand-in sky.
+    if (bitmapId == 0)
+        if (CAppShell* app = services.GetAppShell(); app && !app->IsFrontEndActive())
+            SetBackgroundFlags(GetBackgroundFlags() | BackgroundFrame::kFlagInGame);
     SetBackground(static_cast<unsigned short>(bitmapId), GetBackgroundFlags(), nullptr);
 }
 

@@ -62,7 +62,10 @@ bool CourseInfoC::InitFromFile(const char* programPath) {
     std::string base = WithoutExtension(Leaf(programPath));
     name = def.name.c_str();
     fileName = programPath;
-    pictureFile = (base + ".bmp").c_str();
+    // The picture lies beside the course file, as PNG data.
+    const std::string path = programPath;
+    const size_t cut = path.find_last_of("\\/");
+    pictureFile = (path.substr(0, cut == std::string::npos ? 0 : cut + 1) + base + ".png").c_str();
     flagFile = (base + "Flag.bmp").c_str();
     musicFile = (base + ".wav").c_str();
     aviFile = (base + ".avi").c_str();

@@ -12,6 +12,7 @@
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
+#include "engine/Texture.h"
 #include "engine/LoadStatus.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Ground.h"
@@ -377,7 +378,12 @@ TEST(CourseList, FindsAndLoadsTheInstalledCourse) {
     EXPECT_EQ(manager.GetCourseInfo(1), nullptr);
     EXPECT_EQ(manager.GetCourseInfo(-1), nullptr);
     EXPECT_STREQ(info->GetName(), "Heathfield");
-    EXPECT_STREQ(info->GetPictureFile(), "Heathfield.bmp");
+    // The course's picture lies beside its file, named as the card loads it.
+    EXPECT_EQ(std::string(info->GetPictureFile()), kCourseFolder + "\\Heathfield.png");
+    CachableTextureC picture;
+    ASSERT_TRUE(picture.Load(7, info->GetPictureFile()));
+    EXPECT_EQ(picture.Width(), 251);
+    EXPECT_EQ(picture.Height(), 160);
     EXPECT_TRUE(info->InHouseCourse());
     EXPECT_EQ(info->GetDefaultWindSpeed(), 1);
     EXPECT_EQ(manager.FindCourse(info->GetGuid()), info);

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/RenderSettings.h"
+#include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/RoundSettings.h"
@@ -118,6 +122,52 @@ TEST(LeaderboardRun, SkillsCompetitionEndsWithTheResults) {
         ts::Image image;
         ASSERT_TRUE(ts::ReadPng(dir.File(shot), &image)) << shot;
         ts::Keep(dir.File(shot), std::string("skills-results-") + shot);
+    }
+}
+
+// The course's picture on the cards at 1024 x 768: the scorecard shows it at
+// (10, 46) of the card (origin (25, 70)), the skills card at (22, 43) of its
+// panel, both at 0.55 of the screen scale: the hole seen from above on its
+// dark surround, with the red flag on the green.
+TEST(LeaderboardRun, TheCardsShowTheCoursePicture) {
+    struct Case {
+        const char* name;
+        int typeOfPlay;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"scorecard", 1, "Scorecard"}, Case{"skills", 14, "Skills Results"}}) {
+        SCOPED_TRACE(c.name);
+        ts::TempDir dir;
+        WriteSettings(dir, {"Hartley"}, 1, c.typeOfPlay, false);
+        {
+            ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+            platform::ReloadRegistry();
+            CRenderSettings render;
+            render.SetSoftware(false);
+            render.SetVideoMode(SCREENMODE_1024x768);
+            EXPECT_TRUE(render.SaveToRegistry());
+        }
+        platform::ReloadRegistry();
+        BoardRun run = RunProgram(dir, "0 wait state 132\n0 wait screen " + std::string(c.screen) + "\n" +
+                                           "600 screenshot " + dir.File("card.png") + "\n800 quit\n");
+        ASSERT_TRUE(run.ended) << run.log;
+        ts::Image card;
+        ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card));
+        ts::Keep(dir.File("card.png"), std::string("course-picture-") + c.name + ".png");
+        ASSERT_EQ(1024, card.width);
+        // The picture (251 x 160 at 0.55 of 1.28: 176 x 112) in the card's
+        // upper left part.
+        int surround = 0, flag = 0;
+        for (int y = 100; y < 330; ++y)
+            for (int x = 0; x < 520; ++x) {
+                const uint32_t p = card.At(x, y);
+                const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+                          b = static_cast<int>(p & 0xFF);
+                surround += std::abs(r - 0x1E) < 10 && std::abs(g - 0x4A) < 10 && std::abs(b - 0x1C) < 10;
+                flag += r > 160 && g < 110 && b < 110;
+            }
+        EXPECT_GT(surround, 176 * 112 / 3) << "the hole's surround";
+        EXPECT_GT(flag, 4) << "the flag on the green";
     }
 }
 

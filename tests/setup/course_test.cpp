@@ -165,7 +165,8 @@ TEST_F(CourseTest, StartSelectsTheSettingsCourseAndItsDefaultsStand) {
     EXPECT_GE(shown.sky, 1);
     EXPECT_NE(std::find(golfsim::SoundLog().begin(), golfsim::SoundLog().end(), "music 9"), golfsim::SoundLog().end())
         << "no course music ships: the front-end music plays";
-    EXPECT_EQ(screen->GetShownPicture(), CourseSettingsShell::kBrandLogo) << "no course picture ships";
+    const std::string picture = screen->GetShownPicture();
+    EXPECT_EQ(picture.substr(picture.find_last_of("\\/") + 1), "Heathfield.png") << "the course's own picture";
     Shot(screen, "course_settings");
 }
 

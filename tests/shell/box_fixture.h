@@ -22,6 +22,7 @@
 class BoxAppShell : public CGolfAppShell {
 public:
     explicit BoxAppShell(CMainFrame* frame) : CGolfAppShell(frame) {}
+    void SetFrontEnd(bool on) { frontEndActive = on; }
     bool OnMessage(const MessageInput* in) override {
         messages.push_back(in->message);
         return CGolfAppShell::OnMessage(in);

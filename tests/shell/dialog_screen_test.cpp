@@ -9,6 +9,7 @@
 #include "box_fixture.h"
 #include "controls/Buttons.h"
 #include "engine/AnimatedText.h"
+#include "engine/BackgroundFrame.h"
 #include "engine/ButtonInfo.h"
 #include "engine/SituationCommand.h"
 #include "platform/registry.h"
@@ -127,6 +128,31 @@ TEST_F(DialogTest, GameScreenOutsideTheFrontEndShowsTheGameBackgroundWithFlags4)
     app.AddChildAndStart(s);
     EXPECT_EQ(s->GetBackgroundFlags(), 4u);
     EXPECT_FALSE(s->IsModal());
+}
+
+// A screen with no picture of its own over a round lets the course view
+// show (the in-game flag); with a picture, or in the front end, it does not.
+TEST_F(DialogTest, APicturelessScreenOverARoundLetsTheViewShow) {
+    struct Case {
+        bool frontEnd;
+        int bitmap;
+        bool inGame;
+    };
+    for (const Case& c : {Case{false, 0, true}, Case{false, 1002, false}, Case{true, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "front end " << c.frontEnd << ", bitmap " << c.bitmap);
+        app.SetFrontEnd(c.frontEnd);
+        class Screen : public CDialogScreen {
+        public:
+            Screen(CGolfShell* owner, int id) : CDialogScreen(owner, RECT{0, 0, 800, 600}), bitmap(id) {}
+            void Start() override { Show(bitmap, true); }
+            int bitmap;
+        };
+        auto* s = new Screen(&app, c.bitmap);
+        app.AddChildAndStart(s);
+        EXPECT_EQ((s->GetBackgroundFlags() & BackgroundFrame::kFlagInGame) != 0, c.inGame);
+        app.RemoveChild(s);
+    }
+    app.SetFrontEnd(false);
 }
 
 TEST_F(DialogTest, StandardButtonKindsHaveTheirPlacesAndCommands) {
