@@ -11,6 +11,7 @@
 #include "engine/AnimFrame.h"
 #include "engine/Animate.h"
 #include "engine/Texture.h"
+#include "platform/framebuffer.h"
 #include "platform/com.h"
 #include "platform/d3d8_types.h"
 #include "platform/mfc_collections.h"
@@ -263,6 +264,9 @@ protected:
     // Projects the corners and draws the texture (or the fill colour) over them.
     CRect& DrawQuad(Animator* animator);
     void SetCorner(int i, float x, float z);
+    // Fills the shape of the frame, given the quad's screen corners, when
+    // there is no picture: the whole quad unless a frame says otherwise.
+    virtual void FillShape(platform::FrameBuffer* target, const float* xs, const float* ys, uint32_t argb);
 };
 
 // The aim arrow: a quad three times as long (z) as it is wide; yellow
@@ -278,6 +282,8 @@ public:
 
 protected:
     void SetupPoints() override;
+    // An arrow within the quad: a shaft from the ball, then the head.
+    void FillShape(platform::FrameBuffer* target, const float* xs, const float* ys, uint32_t argb) override;
 };
 
 // The temporary hole marker: a small square; black without a picture.

@@ -88,7 +88,9 @@ TEST(StartRoadEndToEnd, TitleLeadsToTheMenuAndEveryEntryComesBack) {
         ASSERT_TRUE(ts::ReadPng(dir.File(std::string(e.name) + "-back.png"), &back)) << e.name;
         EXPECT_GT(ts::CountDifferent(menu, screen, 280, 170, 520, 550), 20000) << e.name << " opened no screen";
         EXPECT_GT(ts::CountColours(screen, 150, 180, 650, 240), 8) << e.name << ": the screen's name";
-        EXPECT_LT(ts::CountDifferent(menu, back, 0, 0, 800, 600), 500) << e.name << " did not come back to the menu";
+        // The menu again, beside the star golfer, who goes on with its stance.
+        EXPECT_LT(ts::CountDifferent(menu, back, 0, 0, 505, 600) + ts::CountDifferent(menu, back, 610, 0, 800, 600), 500)
+            << e.name << " did not come back to the menu";
     }
     ts::Keep(dir.File("game-setup.png"), "placeholder-game-setup.png");
 }

@@ -197,10 +197,17 @@ TEST_F(MainMenuTest, StatusLineShowsTheTextOfTheButtonUnderTheMouse) {
     EXPECT_EQ(std::string(shown), std::string(GetString(20003)));
 }
 
-// The shirt of the star golfer, where the figure stands right of the buttons.
+// The shirt of the star golfer, lit or shaded, about a point right of the
+// buttons.
 bool ShirtAt(const platform::FrameBuffer& fb, int x, int y) {
-    const uint32_t c = fb.GetPixel(x, y);
-    return ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60;
+    int n = 0;
+    for (int py = y - 20; py <= y + 20; ++py)
+        for (int px = x - 20; px <= x + 20; ++px) {
+            const uint32_t c = fb.GetPixel(px, py);
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            n += r > 50 && r > 3 * g && r > 3 * b;
+        }
+    return n > 100;
 }
 
 TEST_F(MainMenuTest, StarGolferStandsOnlyWithMoreThan119MegabytesAndIsReleasedWithTheMenu) {

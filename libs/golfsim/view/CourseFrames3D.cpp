@@ -67,6 +67,34 @@ D3DXVECTOR3 TextureFrame3D::WorldCorner(int i) const {
     return D3DXVECTOR3(world.m[i][0], world.m[i][1], world.m[i][2]);
 }
 
+namespace {
+
+// Fills the quad of the screen corners (in order round it), row by row: the
+// pixels whose centres lie inside it, blended.
+void FillQuad(platform::FrameBuffer* target, const float* xs, const float* ys, uint32_t argb) {
+    float top = ys[0], bottom = ys[0];
+    for (int i = 1; i < 4; ++i) top = std::min(top, ys[i]), bottom = std::max(bottom, ys[i]);
+    const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(target->Height() - 1, static_cast<int>(std::floor(bottom - 0.5f)));
+    for (int y = y0; y <= y1; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        float left = 1e30f, right = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            const float ya = ys[i], yb = ys[j];
+            if ((cy < ya) == (cy < yb)) continue;  // the row misses this edge
+            const float x = xs[i] + (cy - ya) / (yb - ya) * (xs[j] - xs[i]);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        if (!(left <= right)) continue;
+        const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(target->Width() - 1, static_cast<int>(std::floor(right - 0.5f)));
+        if (x0 <= x1) target->FillBlend(CRect(x0, y, x1 + 1, y + 1), argb);
+    }
+}
+
+}  // namespace
+
 CRect& TextureFrame3D::DrawQuad(Animator* animator) {
     float y = position.y;
     if (keepAboveGround) y = std::max(y, kGroundHeight + height);
@@ -91,7 +119,7 @@ CRect& TextureFrame3D::DrawQuad(Animator* animator) {
         target->StretchBlit(rect, *image, nullptr, fade);
     } else {
         uint32_t alpha = static_cast<uint32_t>(std::lround(((fillColor >> 24) & 0xFF) * fade));
-        target->FillBlend(rect, (fillColor & 0x00FFFFFFu) | (alpha << 24));
+        FillShape(target, xs, ys, (fillColor & 0x00FFFFFFu) | (alpha << 24));
     }
     screenRect = rect;
     wasDrawn = true;
@@ -101,11 +129,39 @@ CRect& TextureFrame3D::DrawQuad(Animator* animator) {
 
 CRect& TextureFrame3D::Draw(Animator* animator) { return DrawQuad(animator); }
 
+void TextureFrame3D::FillShape(platform::FrameBuffer* target, const float* xs, const float* ys, uint32_t argb) {
+    FillQuad(target, xs, ys, argb);
+}
+
 // ---- ArrowFrame and TempHoleFrame -----------------------------------------------------
 
 ArrowFrame::ArrowFrame(CachableTextureC* t) : TextureFrame3D(t) {
-    fillColor = 0xFFF0E020u;
+    fillColor = 0xD0F0E020u;
     SetupPoints();
+}
+
+void ArrowFrame::FillShape(platform::FrameBuffer* target, const float* xs, const float* ys, uint32_t argb) {
+    // A point of the quad by its share across (u, 0 at corner 0) and along
+    // (v, 0 at the ball's end).
+    auto at = [&](float u, float v, float* x, float* y) {
+        const float bx = xs[0] + (xs[1] - xs[0]) * u, by = ys[0] + (ys[1] - ys[0]) * u;
+        const float tx = xs[3] + (xs[2] - xs[3]) * u, ty = ys[3] + (ys[2] - ys[3]) * u;
+        *x = bx + (tx - bx) * v;
+        *y = by + (ty - by) * v;
+    };
+    constexpr float kNeck = 0.55f;
+    float sx[4], sy[4];
+    at(0.36f, 0.0f, &sx[0], &sy[0]);
+    at(0.64f, 0.0f, &sx[1], &sy[1]);
+    at(0.64f, kNeck, &sx[2], &sy[2]);
+    at(0.36f, kNeck, &sx[3], &sy[3]);
+    FillQuad(target, sx, sy, argb);
+    float hx[4], hy[4];
+    at(0.0f, kNeck, &hx[0], &hy[0]);
+    at(1.0f, kNeck, &hx[1], &hy[1]);
+    at(0.5f, 1.0f, &hx[2], &hy[2]);
+    hx[3] = hx[2], hy[3] = hy[2];
+    FillQuad(target, hx, hy, argb);
 }
 
 void ArrowFrame::SetupPoints() {
