@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/GolfCommand.h"
+#include "engine/GolfKernel.h"
 #include "engine/MachineSettings.h"
+#include "engine/MessageManager.h"
 #include "engine/Position.h"
 #include "libs/golfsim/sound/GameSounds.h"
 #include "libs/golfsim/sound/SoundEffects.h"
@@ -247,6 +250,47 @@ TEST_F(GameSounds, TheOptionsVolumesReachTheGroups) {
     settings.AmbientVolume(250);
     snd::ApplyVolumes(settings);
     EXPECT_EQ(m.Volume(SoundGroup::Effects), 1.0f) << "held to 100";
+}
+
+// The options page writes the kernel's machine settings while a slider
+// moves; the next frame already mixes at the new volume. The sound command
+// mutes and plays as the program asks.
+TEST_F(GameSounds, TheKernelsVolumesApplyFromTheNextFrameAndTheCommandPlays) {
+    CGolfKernel kernel;
+    CMessageManager messages;
+    ASSERT_TRUE(kernel.BootStrap(&messages));
+    CMachineSettings* machine = kernel.MachineSettings();
+    ASSERT_NE(machine, nullptr);
+    platform::Mixer& m = platform::SoundMixer();
+    machine->MusicVolume(30);
+    machine->AmbientVolume(70);
+    Frames(1);
+    EXPECT_FLOAT_EQ(m.Volume(SoundGroup::Music), 0.3f);
+    EXPECT_FLOAT_EQ(m.Volume(SoundGroup::Effects), 0.7f);
+    machine->MusicVolume(0);
+    Frames(1);
+    EXPECT_EQ(m.Volume(SoundGroup::Music), 0.0f);
+
+    CSoundCommand sound;
+    sound.TurnOn();
+    platform::ClearSoundsPlayed();
+    sound.StartMusic(static_cast<MusicState>(9));
+    sound.StartMusic(static_cast<MusicState>(9));  // already playing: not twice
+    EXPECT_TRUE(sound.Play(ISOUND_BUTTON_CLICK));
+    EXPECT_TRUE(sound.Play("applause", false));
+    Frames(1);
+    std::vector<std::string> names;
+    for (const auto& p : platform::SoundsPlayed()) names.push_back(p.name + " " + platform::SoundGroupName(p.group));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"applause crowd", "click interface", "music_theme music"}));
+    sound.StopMusic();
+    sound.TurnOff();
+    EXPECT_TRUE(m.IsMuted());
+    EXPECT_FALSE(sound.Play(ISOUND_BUTTON_CLICK)) << "nothing plays while the sound is off";
+    sound.TurnOn();
+    EXPECT_FALSE(m.IsMuted());
+    sound.FlushAllSounds();
+    EXPECT_EQ(m.NumVoices(), 0u);
 }
 
 // Through SDL's disk driver, unpaced: the file holds the frames' samples,
