@@ -329,6 +329,9 @@ void EngineGame::AwardShotTrophies(int i) {
 // and the cup when the flight gets there.
 void EngineGame::PlayShotSounds(int i, const SwingResult& swing) {
     GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    g.soundTag = 0;
+    // Only the watched pairing is heard: the others play on unseen.
+    if (settings_ && settings_->WatchGroup() >= 0 && !IsViewed()) return;
     const ShotRecord& shot = round_->GetGolfer(i)->lastShot;
     sound::ShotSounds s;
     s.club = shot.club;
