@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -249,12 +250,14 @@ void DecideDevice(Output& o) {
 void CloseDevice(Output& o) {
     if (!o.device) return;
     {
-        // Let the device take what the frames made (bounded: a stalled device
-        // must not hold the exit).
+        // The disk driver's file gets all the frames made (bounded: a stalled
+        // device must not hold the exit); a speaker needs no more at exit.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        const bool file = driver && std::string(driver) == "disk";
         std::unique_lock<std::mutex> hold(o.lock);
         o.draining = true;
         o.changed.notify_all();
-        o.changed.wait_for(hold, std::chrono::seconds(5), [&] { return o.queue.empty(); });
+        if (file) o.changed.wait_for(hold, std::chrono::seconds(5), [&] { return o.queue.empty(); });
     }
     o.changed.notify_all();
     SDL_CloseAudioDevice(o.device);

@@ -18,6 +18,8 @@
 #include "engine/GolfKernel.h"
 #include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
+#include "libs/golfsim/script/ScriptTable.h"
+#include "engine/SoundResponse.h"
 #include "engine/Position.h"
 #include "libs/golfsim/sound/GameSounds.h"
 #include "libs/golfsim/sound/SoundEffects.h"
@@ -291,6 +293,34 @@ TEST_F(GameSounds, TheKernelsVolumesApplyFromTheNextFrameAndTheCommandPlays) {
     EXPECT_FALSE(m.IsMuted());
     sound.FlushAllSounds();
     EXPECT_EQ(m.NumVoices(), 0u);
+}
+
+// A script's crowd sound is the crowd's, louder the better the shot: a
+// holed ball loudest, then by how near the pin it stopped.
+TEST_F(GameSounds, ACrowdCheersLouderForABetterShot) {
+    using golfsim::script::Fact;
+    struct Case {
+        int yards;
+        bool holed;
+    };
+    const Case cases[] = {{60, false}, {20, false}, {2, false}, {30, true}};
+    std::vector<float> gains;
+    for (const Case& c : cases) {
+        platform::ClearSoundsPlayed();
+        SoundResponse response;
+        response.SetSound("applause", false);
+        SituationEvent event;
+        event.facts.Set(Fact::Yards, c.yards);
+        event.facts.Set(Fact::Holed, c.holed ? 1 : 0);
+        response.Invoke(&event);
+        Frames(1);
+        ASSERT_EQ(platform::SoundsPlayed().size(), 1u);
+        EXPECT_EQ(platform::SoundsPlayed()[0].group, SoundGroup::Crowd);
+        gains.push_back(platform::SoundsPlayed()[0].gain);
+    }
+    EXPECT_TRUE(std::is_sorted(gains.begin(), gains.end())) << gains[0] << " " << gains[1] << " " << gains[2];
+    EXPECT_LT(gains[0], gains[2]);
+    EXPECT_FLOAT_EQ(gains[3], 1.0f);
 }
 
 // Through SDL's disk driver, unpaced: the file holds the frames' samples,
