@@ -30,16 +30,17 @@ namespace {
 constexpr int kStepMs = 20;
 constexpr int kRate = 22050;
 
-// Hole 1 for the human golfer Alex in calm, overcast weather (no wind, no
-// birds: nothing to hear until the swing), and the ambient volume given.
-void WriteInstall(const ts::TempDir& dir, int ambientVolume) {
+// Hole 1 for the human golfer Alex, by default in calm, overcast weather
+// (no wind, no birds: nothing to hear until the swing), and the ambient
+// volume given.
+void WriteInstall(const ts::TempDir& dir, int ambientVolume, int wind = 1, int sky = 4) {
     ts::LinkInstall(dir);
     CGameSettings settings;
     ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
     settings.FirstHoleNumber(1);
     settings.LastHoleNumber(1);
-    settings.WindSpeed(1);
-    settings.SkyType(4);
+    settings.WindSpeed(wind);
+    settings.SkyType(sky);
     auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
     ref->GetPlayer()->SetName("Alex");
     settings.GetSelectedPlayers()->Add(ref);
@@ -165,6 +166,22 @@ TEST(SoundEndToEnd, TheOptionsEffectsVolumeAtZeroSilencesTheShot) {
     EXPECT_EQ(heard, 0u) << "of " << h.samples.size() << " samples";
     for (const std::string& line : h.soundLog)
         if (line.find(" effects ") != std::string::npos) EXPECT_NE(line.find("volume 0.000"), std::string::npos) << line;
+}
+
+// Fair and breezy: the round's ambience is birds and wind, kept going
+// while the golfer waits, at the ambient volume.
+TEST(SoundEndToEnd, AFairBreezyDayHasBirdsAndWind) {
+    ts::TempDir dir;
+    WriteInstall(dir, 50, 3, 1);
+    auto run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, "0 wait ready Alex 1\n3000 quit\n", ts::kHungRunMs,
+                              {{"VO_SOUND_LOG", dir.File("sound.log")}});
+    ASSERT_TRUE(run.ended && run.code == 0) << run.log;
+    const std::string log = ts::ReadFile(dir.File("sound.log"));
+    EXPECT_NE(log.find(" birdsong ambience gain"), std::string::npos) << log;
+    EXPECT_NE(log.find(" wind ambience gain"), std::string::npos) << log;
+    // Moderate wind (10 mph): the birds a third quieter than on a still day.
+    EXPECT_NE(log.find("birdsong ambience gain 0.533 volume 0.500"), std::string::npos)
+        << "the birds at the ambient volume\n" << log;
 }
 
 }  // namespace
