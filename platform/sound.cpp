@@ -184,6 +184,7 @@ struct Output {
     std::condition_variable changed;
     std::deque<int16_t> queue;
     bool paced = false;     // the device waits for the frames' samples
+    bool marked = false;    // the paced stream's first sample is its mark
     bool draining = false;  // closing: take what is left, then silence
 };
 
@@ -221,6 +222,7 @@ void OpenDevice(Output& o) {
     want.userdata = &o;
     SDL_AudioSpec have{};
     o.paced = FixedStep() != 0;
+    o.marked = false;
     o.draining = false;
     o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!o.device) {
@@ -270,6 +272,10 @@ void CloseDevice(Output& o) {
 bool StartSound() {
     Output& o = Out();
     if (o.started) return true;
+    // A program that ends without AIL_shutdown stops the audio thread before
+    // the output it reads is destroyed.
+    static const bool closesAtExit = std::atexit([] { CloseDevice(Out()); }) == 0;
+    (void)closesAtExit;
     o.started = true;
     o.startTime = Now();
     if (const char* path = std::getenv("VO_SOUND_LOG"); path && *path) {
@@ -311,6 +317,13 @@ void PumpSound() {
         o.mixer.Render(chunk, n);
         if (!o.device) continue;
         std::lock_guard<std::mutex> hold(o.lock);
+        if (o.paced && !o.marked && n > 0) {
+            // SDL writes silence while a new device is still paused, an
+            // unknown number of buffers: a one-step sample (-90 dB) marks
+            // where the stream really begins in a written file.
+            chunk[0] = chunk[0] == 0 ? int16_t{1} : chunk[0];
+            o.marked = true;
+        }
         o.queue.insert(o.queue.end(), chunk, chunk + n);
         const size_t most = fixed ? kFixedStepQueue : kRealTimeQueue;
         if (o.queue.size() > most)

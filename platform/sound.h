@@ -3,7 +3,10 @@
 // the clock's "now", so on a fixed-step clock the audio follows the frames
 // exactly (a sound started in a frame is heard from that frame's instant).
 // Without a display and without SDL_AUDIODRIVER no device is opened; the
-// mixer runs all the same and records what it started, how loud.
+// mixer runs all the same and records what it started, how loud. On a
+// fixed-step clock the device's stream begins with a mark, one sample of
+// value 1 (unless sound begins at once), since SDL may write some silence
+// before it: a reader of a written file finds sample 0 there.
 #pragma once
 
 #include <cstddef>

@@ -97,6 +97,11 @@ Heard Play(int ambientVolume) {
     h.samples.resize(bytes.size() / 2);
     std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(h.samples.size() * 2),
               reinterpret_cast<char*>(h.samples.data()));
+    // Sample 0 is the stream's mark (a 1, or the sound itself), after any
+    // silence SDL wrote while the device was still paused.
+    const auto mark = std::find_if(h.samples.begin(), h.samples.end(), [](int16_t x) { return x != 0; });
+    if (mark != h.samples.end() && *mark == 1) *mark = 0;
+    h.samples.erase(h.samples.begin(), mark);
     std::istringstream log(ts::ReadFile(dir.File("sound.log")));
     for (std::string line; std::getline(log, line);) {
         h.soundLog.push_back(line);

@@ -323,8 +323,8 @@ TEST_F(GameSounds, ACrowdCheersLouderForABetterShot) {
     EXPECT_FLOAT_EQ(gains[3], 1.0f);
 }
 
-// Through SDL's disk driver, unpaced: the file holds the frames' samples,
-// sample 0 at the start; an impact played in frame 25 is silent before
+// Through SDL's disk driver, unpaced: the file holds the frames' samples
+// from the stream's mark; an impact played in frame 25 is silent before
 // that frame's instant and loudest inside it.
 TEST_F(GameSounds, TheDiskDriverWritesTheFramesSamplesInStep) {
     AIL_shutdown();
@@ -349,6 +349,13 @@ TEST_F(GameSounds, TheDiskDriverWritesTheFramesSamplesInStep) {
     std::vector<int16_t> samples(bytes.size() / 2);
     std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(samples.size() * 2),
               reinterpret_cast<char*>(samples.data()));
+    // The stream's first sample is its mark; SDL may have written silence
+    // before it while the device was still paused.
+    const auto mark = std::find_if(samples.begin(), samples.end(), [](int16_t x) { return x != 0; });
+    ASSERT_NE(mark, samples.end());
+    EXPECT_EQ(*mark, 1);
+    samples.erase(samples.begin(), mark + 1);
+    samples.insert(samples.begin(), 0);
     const size_t start = static_cast<size_t>(hit - t0) * platform::kSoundRate / 1000;
     const size_t frame = kStepMs * platform::kSoundRate / 1000;
     ASSERT_GE(samples.size(), start + 20 * frame) << "every frame's samples were written";
