@@ -115,7 +115,8 @@ float Mixer::Volume(SoundGroup group) const {
 }
 
 void Mixer::Render(int16_t* out, size_t frames) {
-    mix.assign(frames, 0.0f);
+    // With nowhere to write, the voices only move on (and still begin).
+    if (out) mix.assign(frames, 0.0f);
     const int64_t end = position + static_cast<int64_t>(frames);
     for (Voice& v : voices) {
         if (v.start >= end) continue;
@@ -124,8 +125,16 @@ void Mixer::Render(int16_t* out, size_t frames) {
             v.begun = true;
             started.push_back({v.start, v.name, v.group, v.gain, Volume(v.group)});
         }
-        const float g = v.gain * Volume(v.group);
         const SoundSamples& s = *v.samples;
+        if (!out) {
+            const size_t n = frames - from;
+            if (v.loop)
+                v.at = (v.at + n) % s.size();
+            else
+                v.at = std::min(s.size(), v.at + n);
+            continue;
+        }
+        const float g = v.gain * Volume(v.group);
         for (size_t i = from; i < frames; ++i) {
             if (v.at >= s.size()) {
                 if (!v.loop) break;
@@ -138,6 +147,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
                                 [](const Voice& v) { return v.begun && !v.loop && v.at >= v.samples->size(); }),
                  voices.end());
     position = end;
+    if (!out) return;
     for (size_t i = 0; i < frames; ++i) {
         const float x = muted ? 0.0f : mix[i] * 32767.0f;
         out[i] = static_cast<int16_t>(std::clamp(x, -32768.0f, 32767.0f));
@@ -312,10 +322,13 @@ void PumpSound() {
     int64_t target = static_cast<int64_t>(static_cast<DWORD>(Now() - o.startTime)) * kSoundRate / 1000;
     if (!fixed) target += kLeadSamples;
     int16_t chunk[kChunk];
+    if (!o.device && o.mixer.Position() < target) {
+        // No device: nothing to mix, the voices just move on.
+        o.mixer.Render(nullptr, static_cast<size_t>(target - o.mixer.Position()));
+    }
     while (o.mixer.Position() < target) {
         const size_t n = static_cast<size_t>(std::min<int64_t>(kChunk, target - o.mixer.Position()));
         o.mixer.Render(chunk, n);
-        if (!o.device) continue;
         std::lock_guard<std::mutex> hold(o.lock);
         if (o.paced && !o.marked && n > 0) {
             // SDL writes silence while a new device is still paused, an

@@ -72,7 +72,8 @@ public:
     void SetMuted(bool on) { muted = on; }
     bool IsMuted() const { return muted; }
 
-    // Mixes the next frames into out and moves on.
+    // Mixes the next frames into out and moves on; with out null the voices
+    // only move on.
     void Render(int16_t* out, size_t frames);
     int64_t Position() const { return position; }
 

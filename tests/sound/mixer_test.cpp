@@ -135,6 +135,25 @@ TEST(Mixer, MutedOutputIsSilentWhileVoicesRunOn) {
     EXPECT_EQ(out[10], 0) << "the voice ran on while muted";
 }
 
+TEST(Mixer, MovingOnWithoutMixingKeepsVoicesWhereMixingWould) {
+    // A loop of 7 and a sound of 5 starting at 3, moved on 12 samples both ways.
+    platform::SoundSamples ramp(7), shortOne(5, 0.25f);
+    for (int i = 0; i < 7; ++i) ramp[static_cast<size_t>(i)] = 0.1f * static_cast<float>(i + 1);
+    Mixer mixed, moved;
+    for (Mixer* m : {&mixed, &moved}) {
+        m->AddSound("ramp", ramp);
+        m->AddSound("short", shortOne);
+        m->Play("ramp", SoundGroup::Ambience, 1, 0, true);
+        m->Play("short", SoundGroup::Effects, 1, 3);
+    }
+    Render(mixed, 12);
+    moved.Render(nullptr, 12);
+    EXPECT_EQ(moved.Position(), 12);
+    EXPECT_EQ(moved.NumVoices(), 1u) << "the short sound ended";
+    EXPECT_EQ(moved.TakeStarted().size(), 2u);
+    EXPECT_EQ(Render(moved, 9), Render(mixed, 9));
+}
+
 TEST(Mixer, UnknownSoundsAndBadGainsPlayNothing) {
     Mixer m = WithConstant(0.5f);
     m.AddSound("empty", {});
