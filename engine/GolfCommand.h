@@ -164,8 +164,8 @@ enum InterfaceSounds {
 // Music states of the engine (9 is the front-end music).
 enum MusicState : int {};
 
-// Sounds and music. No sound data ships: what is played is recorded
-// (golfsim::SoundLog) and nothing is heard.
+// Sounds and music: the engine's generated sounds are played through the
+// sound system, and what was asked is recorded as well (golfsim::SoundLog).
 class CSoundCommand : public CGolfCommand {
 public:
     CSoundCommand();

@@ -40,7 +40,8 @@ public:
     SoundResponse& operator=(const SoundResponse&) = default;
     ~SoundResponse() override = default;
 
-    // Plays the named sound (recorded: no sound data ships).
+    // Plays the named sound (a crowd's by the crowd volume, louder for a
+    // better shot) and records it.
     void Invoke(SituationEvent* event) override;
     void Stop() override { SetStop(true); }
     const char* GetDescription(CString& text) override;

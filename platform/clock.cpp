@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/sound.h"
 #include "platform/win_api.h"
 
 namespace {
@@ -48,11 +49,13 @@ DWORD FixedStep() { return State().fixedStep; }
 void AdvanceFrame() {
     ClockState& s = State();
     if (s.fixedStep) s.fixedNow += s.fixedStep;
+    PumpSound();
 }
 
 void AdvanceClock(DWORD ms) {
     ClockState& s = State();
     if (s.fixedStep) s.fixedNow += ms;
+    PumpSound();
 }
 
 }  // namespace platform

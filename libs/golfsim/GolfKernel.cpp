@@ -11,6 +11,7 @@
 #include "engine/MessageManager.h"
 #include "engine/PlayNowGameSettings.h"
 #include "engine/RenderSettings.h"
+#include "libs/golfsim/sound/GameSounds.h"
 
 namespace {
 // Live kernels, oldest first; GetKernel answers the newest.
@@ -84,6 +85,7 @@ bool CGolfKernel::BootStrap(CMessageManager* messages) {
     Create(golferTextureManager);
     Create(animationManager);
     CGolferData::RegisterModelKeys();
+    golfsim::sound::Start();
     booted = true;
     return true;
 }

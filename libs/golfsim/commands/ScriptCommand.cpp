@@ -20,6 +20,7 @@
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/script/Facts.h"
 #include "libs/golfsim/script/ScriptTable.h"
+#include "libs/golfsim/sound/GameSounds.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -420,8 +421,19 @@ void SituationCommand::SelectGame(int g) {
     game = g;
     situationGame = g;
 }
-// No background sounds ship: the number is kept for the sound layer.
-void SituationCommand::BackgroundNoise(int noise) { backgroundNoise = noise; }
+// The level steps through the noise once a second: each step keeps the
+// selected game's ambience going (its weather, and a gallery in a
+// tournament's ambience).
+void SituationCommand::BackgroundNoise(int noise) {
+    backgroundNoise = noise;
+    golfsim::play::EngineGame* g = CGameManager::GameById(game);
+    if (!g) return;
+    float direction = 0.0f, speed = 0.0f;
+    g->GetWind(&direction, &speed);
+    const CGameSettings* settings = g->Settings();
+    const bool gallery = settings && (settings->Tournament() || settings->TournamentAmbience());
+    golfsim::sound::KeepAmbience(speed, settings ? settings->SkyType() : 1, gallery);
+}
 void SituationCommand::DisableEvents(int group) { ++disabledGroups[group]; }
 void SituationCommand::EnableEvents(int group) {
     auto it = disabledGroups.find(group);

@@ -52,6 +52,7 @@ struct GameGolfer {
     std::vector<Vec3> trail;
     DWORD flightStart = 0;
     DWORD flightMs = 0;
+    int soundTag = 0;                   // the flight's sounds still to come
     double distanceHit = 0;             // inches, the last shot start to rest
     float meterSwing = -1;              // the figure's swing while the meter runs (< 0: none)
     OrvaneInfo orvane;                  // the last full meter swing's mouse-swing figures
@@ -401,6 +402,7 @@ private:
     // Ball position shown now for a golfer (in flight: along its trail).
     Vec3 ShownBall(int i);
     void LandBall(int i);
+    void PlayShotSounds(int i, const SwingResult& swing);
     // A career golfer in a career event or challenge wins the trophies its
     // last shot earns.
     void AwardShotTrophies(int i);

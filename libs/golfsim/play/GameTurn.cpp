@@ -17,6 +17,7 @@
 #include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/MeterSwing.h"
 #include "libs/golfsim/play/ShotShape.h"
+#include "libs/golfsim/sound/GameSounds.h"
 #include "platform/platform.h"
 
 namespace golfsim::play {
@@ -287,6 +288,7 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     g.flightStart = platform::Now();
     g.flightMs = static_cast<DWORD>(g.trail.size()) * kTrailStepMs;
     g.phase = TurnPhase::InFlight;
+    PlayShotSounds(i, played);
     g.player->SetLastSwing(g.player->GetSwing());
     KeepLastShot(i);  // for replays
     if (!played.missed) LogShot(*g.player, rg->lastShot, played);
@@ -323,8 +325,31 @@ void EngineGame::AwardShotTrophies(int i) {
     career::AwardTrophies(golfer, g.trophies.AfterShot(s), settings_);
 }
 
+// The ball leaves in this frame: the swing and the impact now, the landing
+// and the cup when the flight gets there.
+void EngineGame::PlayShotSounds(int i, const SwingResult& swing) {
+    GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    g.soundTag = 0;
+    // Only the watched pairing is heard: the others play on unseen.
+    if (settings_ && settings_->WatchGroup() >= 0 && !IsViewed()) return;
+    const ShotRecord& shot = round_->GetGolfer(i)->lastShot;
+    sound::ShotSounds s;
+    s.club = shot.club;
+    s.missed = swing.missed;
+    s.putt = Clubs::IsPutter(shot.club);
+    s.strike = sound::StrikeOf(swing.power, swing.plan.power, swing.errorDeg);
+    s.power = swing.power;
+    if (!swing.missed) sound::FindLanding(shot.trail, round_->HoleGround(), static_cast<int>(kTrailStepMs), &s);
+    if (shot.outcome == ShotOutcome::Holed && !shot.trail.empty())
+        s.cupMs = static_cast<int>((shot.trail.size() - 1) * kTrailStepMs);
+    g.soundTag = sound::PlayShot(s);
+}
+
 void EngineGame::LandBall(int i) {
     GameGolfer& g = golfers_[static_cast<size_t>(i)];
+    // Put down before the flight ended: its sounds still to come are dropped.
+    if (g.phase == TurnPhase::InFlight) sound::CancelShot(g.soundTag);
+    g.soundTag = 0;
     g.phase = TurnPhase::Postshot;
     g.restAt = platform::Now();
     g.trail.clear();
