@@ -39,6 +39,8 @@ constexpr unsigned short kTrack = 2130;
 constexpr unsigned kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
 constexpr DWORD kWhite = 0xFFFFFF;
+// Labels standing on the light page panel.
+constexpr DWORD kLabel = 0x202020;
 
 CAnimatedDisplayShell* Screen(OptionShell* owner) { return owner; }
 
@@ -51,14 +53,19 @@ void SendToTree(int message) {
 
 // A drop-down list at (x, y) with `rows` entries.
 ComboBoxInfo* ListRecord(const CString& lines, int x, int y, int width, int rows) {
-    return setupui::ComboRecord(lines, OptionShell::Place(CRect(x, y, x + width, y + 24)),
-                                OptionShell::Place(CRect(x + 5, y + 26, x + width - 5, y + 30 + 15 * std::max(rows, 1))));
+    ComboBoxInfo* info =
+        setupui::ComboRecord(lines, OptionShell::Place(CRect(x, y, x + width, y + 24)),
+                             OptionShell::Place(CRect(x + 5, y + 26, x + width - 5, y + 30 + 15 * std::max(rows, 1))));
+    const int size = OptionShell::FontSize(12);
+    info->SetFont(size, "Arial", false, false, -1);
+    info->SetLineOffset(static_cast<int>(15 * OptionShell::Scale()));
+    return info;
 }
 
 ComboBoxShell* MakeList(OptionShell* owner, ComboBoxInfo* record, int code, unsigned short firstBitmap) {
     // firstBitmap: the up picture; +1 down, +2 the open list's frame.
     return new ComboBoxShell(Screen(owner), record, code, static_cast<unsigned short>(firstBitmap + 1), firstBitmap,
-                             static_cast<unsigned short>(firstBitmap + 2), nullptr, 1.0f);
+                             static_cast<unsigned short>(firstBitmap + 2), nullptr, OptionShell::Scale());
 }
 
 // A page going away closes its open drop-down lists.
@@ -98,9 +105,10 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
     CRect r = OptionShell::Place(CRect(130, 205, 330, 222));
     auto makeMode = [&](int code, int y, bool down, int status) {
         CRect box = OptionShell::Place(CRect(130, y, 330, y + 18));
-        TextInfo* label = setupui::Text(static_cast<UINT>(code), box, 12, kLeft, kWhite);
+        TextInfo* label = setupui::Text(static_cast<UINT>(code), box, OptionShell::FontSize(12), kLeft, kLabel);
         records.emplace_back(label);
-        auto* b = new CheckBoxShell(Screen(o), code, &box, Down(down), &modeGroup, label, kModeDown, kModeUp, 1.0f);
+        auto* b = new CheckBoxShell(Screen(o), code, &box, Down(down), &modeGroup, label, kModeDown, kModeUp,
+                                    OptionShell::Scale());
         if (fe) b->SetStatusTextId(status);
         KeepBox(code, b);
     };
@@ -123,7 +131,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
         if (row.low) sliderLabels[i][1] = AddLabel(row.low, CRect(272, row.y - 8, 318, row.y + 10), 11, kRight);
         sliderLabels[i][2] = AddLabel(row.high, CRect(470, row.y - 8, 536, row.y + 10), 11, kLeft);
         CRect track = OptionShell::Place(CRect(324, row.y - 3, 464, row.y + 3));
-        auto* s = new CScrollBarShell(Screen(o), this, &track, 1, kTrack, sliders, 4, 1.0f);
+        auto* s = new CScrollBarShell(Screen(o), this, &track, 1, kTrack, sliders, 4, OptionShell::Scale());
         if (fe && row.status) s->SetStatusTextId(row.status);
         sliders[i] = Keep(s);
     }
@@ -140,10 +148,10 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
                    {29509, 20100}, {29562, 20377}, {29561, 20378}};
     for (int i = 0; i < 7; ++i) {
         CRect box = OptionShell::Place(CRect(540, 205 + 24 * i, 690, 223 + 24 * i));
-        TextInfo* label = setupui::Text(static_cast<UINT>(kBoxes[i].code), box, 12, kLeft, kWhite);
+        TextInfo* label = setupui::Text(static_cast<UINT>(kBoxes[i].code), box, OptionShell::FontSize(12), kLeft, kWhite);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), kBoxes[i].code, &box, BUTTONSTATE_UP, nullptr, label, kBoxDown, kBoxUp,
-                                    1.0f);
+                                    OptionShell::Scale());
         if (fe) b->SetStatusTextId(kBoxes[i].status);
         KeepBox(kBoxes[i].code, b);
     }
@@ -467,10 +475,10 @@ GameOptions::GameOptions(OptionShell* o, CMachineSettings* m, const RECT& bounds
     } kBoxes[6] = {{29515, 20108}, {29516, 20109}, {29519, 20110}, {29510, 20116}, {29527, 20113}, {29528, 20114}};
     for (int i = 0; i < 6; ++i) {
         CRect box = OptionShell::Place(CRect(500, 210 + 24 * i, 690, 228 + 24 * i));
-        TextInfo* label = setupui::Text(static_cast<UINT>(kBoxes[i].code), box, 12, kLeft, kWhite);
+        TextInfo* label = setupui::Text(static_cast<UINT>(kBoxes[i].code), box, OptionShell::FontSize(12), kLeft, kWhite);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), kBoxes[i].code, &box, BUTTONSTATE_UP, nullptr, label, kBoxDown, kBoxUp,
-                                    1.0f);
+                                    OptionShell::Scale());
         if (fe) b->SetStatusTextId(kBoxes[i].status);
         KeepBox(kBoxes[i].code, b);
     }
@@ -652,7 +660,7 @@ SoundOptions::SoundOptions(OptionShell* o, CMachineSettings* m, const RECT& boun
         AddLabel(29535u, CRect(292, y - 9, 340, y + 9), 11, kRight);
         AddLabel(29486u, CRect(494, y - 9, 560, y + 9), 11, kLeft);
         CRect track = OptionShell::Place(CRect(346, y - 3, 486, y + 3));
-        auto* s = new CScrollBarShell(Screen(o), this, &track, 1, kTrack, sliders, 4, 1.0f);
+        auto* s = new CScrollBarShell(Screen(o), this, &track, 1, kTrack, sliders, 4, OptionShell::Scale());
         if (fe) s->SetStatusTextId(status[row]);
         sliders[row] = Keep(s);
     }

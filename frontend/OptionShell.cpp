@@ -1,5 +1,8 @@
 #include "frontend/OptionShell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "controls/Buttons.h"
 #include "engine/AnimFrame.h"
 #include "engine/Animate.h"
@@ -27,6 +30,9 @@ namespace {
 
 const RECT kFullScreen{0, 0, 800, 600};
 constexpr DWORD kWhite = 0xFFFFFF;
+// Labels standing on the light page panel, and the same disabled.
+constexpr DWORD kLabel = 0x202020;
+constexpr DWORD kLabelOff = 0x707070;
 constexpr DWORD kLitText = 0x60E0FF;
 constexpr DWORD kTabColour = 9908992;
 constexpr DWORD kTabSelected = 160;
@@ -39,6 +45,12 @@ VideoOptions* g_videoPage = nullptr;
 void SendToTree(int message) {
     MessageInput m{0, message, 0, 0};
     if (CAppShell* app = CShellManager().GetAppShell()) app->OnMessage(&m);
+}
+
+ShowAnimate* ScaledPicture(unsigned short bitmap, const CRect& at) {
+    ShowAnimate* p = setupui::Picture(bitmap, at.left, at.top);
+    if (OptionShell::Scale() != 1.0f) p->ScaleAnim(OptionShell::Scale());
+    return p;
 }
 
 }  // namespace
@@ -86,8 +98,8 @@ AnimatedText* PropertyTab::AddLabel(unsigned textId, const CRect& rect, int size
 }
 
 AnimatedText* PropertyTab::AddLabel(const char* text, const CRect& rect, int size, unsigned format) {
-    TextInfo* info = setupui::Text(text, OptionShell::Place(rect), size, format, kWhite);
-    info->SetTextColorOff(0x808080, TextInfo::kNoColor);
+    TextInfo* info = setupui::Text(text, OptionShell::Place(rect), OptionShell::FontSize(size), format, kLabel);
+    info->SetTextColorOff(kLabelOff, TextInfo::kNoColor);
     records.emplace_back(info);
     AnimatedText* label = setupui::Label(info);
     labels.push_back(label);
@@ -96,7 +108,7 @@ AnimatedText* PropertyTab::AddLabel(const char* text, const CRect& rect, int siz
 
 ShowAnimate* PropertyTab::AddPicture(unsigned short bitmap, int x, int y) {
     const CRect at = OptionShell::Place(CRect(x, y, x, y));
-    ShowAnimate* p = setupui::Picture(bitmap, at.left, at.top);
+    ShowAnimate* p = ScaledPicture(bitmap, at);
     pictures.push_back(p);
     return p;
 }
@@ -119,25 +131,38 @@ void PropertyTab::SetHeader(ShowAnimate* header, unsigned short bitmap) {
 // ---- OptionShell -----------------------------------------------------------------------
 
 POINT OptionShell::layoutOrigin{0, 0};
+float OptionShell::layoutScale = 1.0f;
 
 CRect OptionShell::Place(const CRect& r) {
-    CRect placed = r;
-    placed.OffsetRect(layoutOrigin.x, layoutOrigin.y);
-    return placed;
+    auto at = [](LONG v, LONG origin) { return static_cast<LONG>(origin + std::lround(v * layoutScale)); };
+    return CRect(at(r.left, layoutOrigin.x), at(r.top, layoutOrigin.y), at(r.right, layoutOrigin.x),
+                 at(r.bottom, layoutOrigin.y));
 }
+
+int OptionShell::FontSize(int size) { return std::max(size, static_cast<int>(size * layoutScale)); }
 
 OptionShell::OptionShell(bool fe)
     : CFwdBkScreenAnim(CShellManager().GetAppShell(), 1129, 1134, 1066, 29480, kFullScreen), frontEnd(fe) {
     // In a round on a window under 800 x 600 (640 x 480) the frame, from
-    // (100, 124) to (700, 516), is moved to the window's middle.
+    // (100, 124) to (700, 516), is moved to the window's middle; on a larger
+    // screen the whole layout grows by one factor and stays centred.
     layoutOrigin = POINT{0, 0};
+    layoutScale = 1.0f;
     if (CDisplay* display = GetDisplay(); display && !frontEnd) {
         const CRect screen = display->FullScreenRect();
         const CRect frame(100, 124, 700, 516);
-        if (screen.Width() > 0 && screen.Width() < kFullScreen.right)
-            layoutOrigin.x = screen.Width() / 2 - frame.CenterPoint().x;
-        if (screen.Height() > 0 && screen.Height() < kFullScreen.bottom)
-            layoutOrigin.y = screen.Height() / 2 - frame.CenterPoint().y;
+        const float grow = std::min(static_cast<float>(screen.Width()) / kFullScreen.right,
+                                    static_cast<float>(screen.Height()) / kFullScreen.bottom);
+        if (grow > 1.0f) {
+            layoutScale = grow;
+            layoutOrigin.x = (screen.Width() - std::lround(kFullScreen.right * grow)) / 2;
+            layoutOrigin.y = (screen.Height() - std::lround(kFullScreen.bottom * grow)) / 2;
+        } else {
+            if (screen.Width() > 0 && screen.Width() < kFullScreen.right)
+                layoutOrigin.x = screen.Width() / 2 - frame.CenterPoint().x;
+            if (screen.Height() > 0 && screen.Height() < kFullScreen.bottom)
+                layoutOrigin.y = screen.Height() / 2 - frame.CenterPoint().y;
+        }
     }
     machine = CSystemCommand().GetMachineSettings();
     if (machine) machineBefore = std::make_unique<CMachineSettings>(*machine);
@@ -180,16 +205,16 @@ void OptionShell::ReleasePages() {
 
 CRadioButtonShell* OptionShell::MakeTab(int code, int x, int statusText) {
     const CRect rect = Place(CRect(x, 166, x + 110, 188));
-    auto* label = new TextInfo(static_cast<UINT>(code), rect, 14, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kWhite,
-                               kTabColour);
-    label->SetFont(14, "Arial", false, true, -1);
+    auto* label = new TextInfo(static_cast<UINT>(code), rect, FontSize(14), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                               kWhite, kTabColour);
+    label->SetFont(FontSize(14), "Arial", false, true, -1);
     label->SetTextColorOn(kLitText, kTabSelected);
     label->SetTextColorOff(kWhite, kTabColour);
     texts.emplace_back(label);
     auto* info = new ButtonInfo(GetBmpInstance(), code, rect.TopLeft(), CRect(0, 0, rect.Width(), rect.Height()), 0,
                                 0, 0, BUTTONSTATE_UP);
     buttonInfos.emplace_back(info);
-    auto* button = new CRadioButtonShell(this, info, &tabGroup, label, 1.0f);
+    auto* button = new CRadioButtonShell(this, info, &tabGroup, label, Scale());
     if (frontEnd) button->SetStatusTextId(statusText);
     AddControl(button);
     return button;
@@ -198,21 +223,21 @@ CRadioButtonShell* OptionShell::MakeTab(int code, int x, int statusText) {
 CPushButtonShell* OptionShell::MakePush(unsigned textId, int code, int x, int y, unsigned short down,
                                         unsigned short up) {
     const CRect rect = Place(CRect(x, y, x + 75, y + 22));
-    auto* label = new TextInfo(textId, rect, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0x000000,
+    auto* label = new TextInfo(textId, rect, FontSize(12), DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0x000000,
                                TextInfo::kNoColor);
-    label->SetFont(12, "Arial", false, false, -1);
+    label->SetFont(FontSize(12), "Arial", false, false, -1);
     texts.emplace_back(label);
     auto* info = new ButtonInfo(GetBmpInstance(), code, rect.TopLeft(), CRect(0, 0, rect.Width(), rect.Height()), down,
                                 up, 0, BUTTONSTATE_UP);
     buttonInfos.emplace_back(info);
-    auto* button = new CPushButtonShell(this, info, nullptr, label, false, 1.0f);
+    auto* button = new CPushButtonShell(this, info, nullptr, label, false, Scale());
     AddControl(button);
     return button;
 }
 
 void OptionShell::BuildTabButtons() {
     const CRect headerAt = Place(CRect(112, 162, 112, 162));
-    header = setupui::Picture(2101, headerAt.left, headerAt.top);
+    header = ScaledPicture(2101, headerAt);
     header->SetSortOrder(kPictureOrder);
     StartAnimation(header);
 
@@ -234,15 +259,15 @@ void OptionShell::BuildTabButtons() {
 
 void OptionShell::Start() {
     const CRect left = Place(CRect(100, 150, 612, 150));
-    frameLeft = setupui::Picture(2099, left.left, left.top);
-    frameRight = setupui::Picture(2100, left.right, left.top);
+    frameLeft = ScaledPicture(2099, left);
+    frameRight = ScaledPicture(2100, CRect(left.right, left.top, left.right, left.top));
     for (ShowAnimate* a : {frameLeft, frameRight}) {
         a->SetSortOrder(kPictureOrder - 1);
         StartAnimation(a);
     }
-    auto* titleInfo = new TextInfo(static_cast<UINT>(24044), Place(CRect(120, 124, 680, 150)), 20,
+    auto* titleInfo = new TextInfo(static_cast<UINT>(24044), Place(CRect(120, 124, 680, 150)), FontSize(20),
                                    DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite, 0x202020);
-    titleInfo->SetFont(20, "Arial", false, true, -1);
+    titleInfo->SetFont(FontSize(20), "Arial", false, true, -1);
     texts.emplace_back(titleInfo);
     frameTitle = new AnimatedText(titleInfo);
     frameTitle->AutoDelete(false);
@@ -253,14 +278,14 @@ void OptionShell::Start() {
 
     {
         const CRect rect = Place(CRect(120, 494, 227, 516));
-        auto* label = new TextInfo(static_cast<UINT>(29481), rect, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+        auto* label = new TextInfo(static_cast<UINT>(29481), rect, FontSize(12), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                                    0x000000, TextInfo::kNoColor);
-        label->SetFont(12, "Arial", false, false, -1);
+        label->SetFont(FontSize(12), "Arial", false, false, -1);
         texts.emplace_back(label);
         auto* info = new ButtonInfo(GetBmpInstance(), kDefaultsCode, rect.TopLeft(),
                                     CRect(0, 0, rect.Width(), rect.Height()), 2109, 2108, 0, BUTTONSTATE_UP);
         buttonInfos.emplace_back(info);
-        auto* button = new CPushButtonShell(this, info, nullptr, label, false, 1.0f);
+        auto* button = new CPushButtonShell(this, info, nullptr, label, false, Scale());
         if (frontEnd) button->SetStatusTextId(20088);
         AddControl(button);
         defaultsButton = button;
@@ -270,6 +295,12 @@ void OptionShell::Start() {
         MakePush(kCancelCode, kCancelCode, 605, 494, 2725, 2724);
     }
     PlayAnimations();
+    // Over a round the screen is an overlay: the HUD's panels at the top
+    // right and the meter step aside while it is up.
+    if (!frontEnd) {
+        SendToTree(SHELLMSG_OVERLAY_OPENED);
+        overlayTold = true;
+    }
     if (!AppInFrontEnd() && tabs[1]) tabs[1]->DisableWithState(BUTTONSTATE_UP);
     if (frontEnd) {
         ShowStandard(1017);
@@ -286,6 +317,10 @@ int OptionShell::End() {
     g_videoPage = nullptr;
     // Pages go before the other children: they take their controls back.
     ReleasePages();
+    if (overlayTold) {
+        overlayTold = false;
+        SendToTree(SHELLMSG_OVERLAY_CLOSED);
+    }
     return CFwdBkScreenAnim::End();
 }
 

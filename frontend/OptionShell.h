@@ -122,13 +122,19 @@ public:
     // The video page of the open options screen (null when none is open).
     static VideoOptions* CurrentVideoPage();
 
-    // The screen is laid out on 800 x 600; in a round on a smaller window the
-    // layout is centred on the window. Place moves a layout rectangle there.
+    // The screen is laid out on 800 x 600. In a round on a larger screen the
+    // layout is scaled by one factor to fill it, centred; on a smaller window
+    // it is centred unscaled. Place moves a layout rectangle there, Scale is
+    // the factor and FontSize a text size at it.
     static CRect Place(const CRect& r);
     static POINT LayoutOrigin() { return layoutOrigin; }
+    static float Scale() { return layoutScale; }
+    static int FontSize(int size);
 
 private:
     static POINT layoutOrigin;
+    static float layoutScale;
+    bool overlayTold = false;
     void BuildTabButtons();
     CRadioButtonShell* MakeTab(int code, int x, int statusText);
     CPushButtonShell* MakePush(unsigned textId, int code, int x, int y, unsigned short down, unsigned short up);

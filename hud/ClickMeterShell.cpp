@@ -8,6 +8,7 @@
 #include "platform/mfc_app.h"
 #include "platform/win_messages.h"
 #include "shell/DisplayableShell.h"
+#include "shell/ShellMessages.h"
 
 namespace {
 constexpr int kCursorAfterDrag = 11008;
@@ -51,6 +52,24 @@ void ClickMeterShell::Move(const POINT* topLeft, const SIZE* size) {
     SIZE square{side, side};
     IndicatorShell::Move(topLeft, size ? size : &square);
     if (meter) meter->MoveInRect(CPoint(topLeft->x, topLeft->y));
+}
+
+bool ClickMeterShell::OnMessage(const MessageInput* input) {
+    if (input && meter) {
+        if (input->message == SHELLMSG_OVERLAY_OPENED) {
+            if (overlays++ == 0) {
+                const FadeState fade = meter->GetFadeState();
+                hiddenForOverlay = fade != FADE_OUT && fade != FADE_GONE;
+                if (hiddenForOverlay) meter->FadeOut(0);
+            }
+        } else if (input->message == SHELLMSG_OVERLAY_CLOSED && overlays > 0) {
+            if (--overlays == 0 && hiddenForOverlay) {
+                hiddenForOverlay = false;
+                meter->FadeIn(0);
+            }
+        }
+    }
+    return IndicatorShell::OnMessage(input);
 }
 
 bool ClickMeterShell::HitTest(const POINT* pt) { return pt && meter && meter->PtInRect(CPoint(pt->x, pt->y)); }

@@ -22,6 +22,9 @@ public:
     bool HitTest(const POINT* pt) override;
     bool Update() override { return CShell::Update(); }
     bool OnMouse(const MouseInput* input) override;
+    // A screen over the round (options, leaderboard) hides the meter while
+    // it is up; the meter comes back when the last one closes, if it showed.
+    bool OnMessage(const MessageInput* input) override;
     bool OnSetCursor(const MouseInput* input) override;
     void BeginDrag(const POINT* pt) override;
     void DragTo(int x, int y) override;
@@ -30,4 +33,6 @@ public:
 private:
     float meterSize;
     TriClickMeter* meter;
+    int overlays = 0;
+    bool hiddenForOverlay = false;
 };

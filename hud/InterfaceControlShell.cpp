@@ -89,7 +89,8 @@ InterfaceControlShell::InterfaceControlShell(CShell* o) : CAnimatedDisplayShell(
     rotate->SetNotifyTarget(this);
 
     const SIZE screen = FullScreenSize();
-    namePoint = LayoutPoint(677, 3, screen);
+    // The name panel is 358 wide: from 677 it ran 11 past the right edge.
+    namePoint = LayoutPoint(666, 3, screen);
     name = new NameDisplayShell(this, namePoint);
     name->Open();
     overheadPoint = LayoutPoint(620, 195, screen);

@@ -94,7 +94,7 @@ TEST_F(HudScreen, DefaultPointsFollowTheScreenTruncated) {
         int x800, y800;      // at 800 x 600
     };
     const Row rows[] = {
-        {"name", 677, 3, 528, 2},           {"overhead", 620, 195, 484, 152}, {"menu", 6, 729, 4, 569},
+        {"name", 666, 3, 520, 2},           {"overhead", 620, 195, 484, 152}, {"menu", 6, 729, 4, 569},
         {"distance", 569, 729, 444, 569},   {"lie", 911, 729, 711, 569},      {"wind", 797, 729, 622, 569},
         {"club", 45, 729, 35, 569},         {"shot setup", 135, 729, 105, 569}, {"mini score", 700, 116, 546, 90},
         {"feedback hw", 560, 560, 437, 437}, {"feedback sw", 560, 520, 437, 406},
@@ -133,6 +133,27 @@ TEST_F(HudScreen, BottomRowPanelsDoNotOverlapAtTheirDefaultPoints) {
                     << panels[i].name << " and " << panels[j].name << " at " << screen.right << " wide overlap by "
                     << both.right - both.left << " px";
             }
+        }
+    }
+}
+
+// The panels at the top right at their default points lie wholly on the
+// screen at every size (the name panel, 358 wide, ran past the right edge).
+TEST_F(HudScreen, TopRightPanelsLieOnTheScreen) {
+    for (ScreenModeE mode : {SCREENMODE_800x600, SCREENMODE_1024x768, SCREENMODE_1280x1024}) {
+        Use(mode, true);
+        InterfaceControlShell hud(&owner);
+        const RECT screen = *owner.GetRect();
+        const struct {
+            const char* name;
+            CShell* panel;
+        } panels[] = {{"name", hud.GetName()}, {"overhead", hud.GetOverheadView()}, {"mini score", hud.GetMiniScore()}};
+        for (const auto& p : panels) {
+            ASSERT_NE(p.panel, nullptr) << p.name;
+            const RECT a = *p.panel->GetRect();
+            EXPECT_GT(a.right, a.left) << p.name;
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= screen.right && a.bottom <= screen.bottom)
+                << p.name << " at " << screen.right << " wide: " << a.left << ".." << a.right;
         }
     }
 }
@@ -208,7 +229,7 @@ TEST_F(HudScreen, NewScreenResetsThePanelsSameScreenKeepsThem) {
     Use(SCREENMODE_800x600, true);
     {
         InterfaceControlShell hud(&owner);
-        EXPECT_POINT(TopLeft(hud.GetName()), 528, 2);
+        EXPECT_POINT(TopLeft(hud.GetName()), 520, 2);
         EXPECT_POINT(TopLeft(hud.GetMenu()), 4, 569);
         EXPECT_POINT(TopLeft(hud.GetDistance()), 444, 569);
         EXPECT_POINT(TopLeft(hud.GetLie()), 711, 569);

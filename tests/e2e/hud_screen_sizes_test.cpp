@@ -1,0 +1,183 @@
+// The round's HUD and the in-game options on every screen size the program
+// offers, in the built program, headless: the panels at the top right (the
+// name panel, the mini score and the overhead map) stay inside the frame, and
+// the options screen fills the screen, centred, over the HUD, its labels
+// legible on its light panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/Display.h"
+#include "engine/GameSettings.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "engine/RenderSettings.h"
+#include "platform/registry.h"
+#include "tests/support/Png.h"
+#include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+struct Screen {
+    const char* name;
+    ScreenModeE mode;
+    int width, height;
+};
+
+void StoreMode(const ts::TempDir& dir, ScreenModeE mode) {
+    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+    platform::ReloadRegistry();
+    CRenderSettings settings;
+    settings.SetSoftware(false);
+    settings.SetVideoMode(mode);
+    EXPECT_TRUE(settings.SaveToRegistry());
+    platform::ReloadRegistry();
+}
+
+ts::Image Read(const ts::TempDir& dir, const std::string& name, const std::string& keepAs) {
+    ts::Image img;
+    EXPECT_TRUE(ts::ReadPng(dir.File(name), &img)) << name;
+    ts::Keep(dir.File(name), keepAs);
+    return img;
+}
+
+// The options screen's layout point (800 x 600) on the screen: one factor
+// that fills the screen, centred.
+struct Layout {
+    double scale;
+    int left, top;
+    int X(int x) const { return left + static_cast<int>(std::lround(x * scale)); }
+    int Y(int y) const { return top + static_cast<int>(std::lround(y * scale)); }
+};
+
+Layout OptionsLayout(const Screen& s) {
+    const double k = std::max(1.0, std::min(s.width / 800.0, s.height / 600.0));
+    return Layout{k, static_cast<int>((s.width - std::lround(800 * k)) / 2),
+                  static_cast<int>((s.height - std::lround(600 * k)) / 2)};
+}
+
+int Channel(uint32_t c, int k) { return static_cast<int>(c >> (8 * k) & 0xFF); }
+bool Light(uint32_t c) { return Channel(c, 0) > 190 && Channel(c, 1) > 190 && Channel(c, 2) > 190; }
+bool Dark(uint32_t c) { return Channel(c, 0) < 0x70 && Channel(c, 1) < 0x70 && Channel(c, 2) < 0x70; }
+
+int CountIf(const ts::Image& img, int left, int top, int right, int bottom, bool (*test)(uint32_t)) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += test(img.At(x, y));
+    return n;
+}
+
+class HudScreenSizes : public ::testing::TestWithParam<Screen> {};
+
+// A person on the first tee opens the in-game options (F10, Options), looks,
+// and closes them with OK.
+TEST_P(HudScreenSizes, PanelsStayInsideTheFrameAndTheOptionsStandOverThem) {
+    const Screen s = GetParam();
+    const int W = s.width, H = s.height;
+    auto sx = [&](int x) { return x * W / 1024; };
+    auto sy = [&](int y) { return y * H / 768; };
+    const Layout o = OptionsLayout(s);
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, [](CGameSettings& g) {
+        g.ShotClockTime(0);
+        g.Tournament(true);
+    });
+    StoreMode(dir, s.mode);
+    auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    std::string script = "0 wait ready Alex 1\n"
+                         "1500 screenshot " + dir.File("hud.png") + "\n" +
+                         "1500 key F10\n"
+                         "2300 click " + at(205 * W / 1024, 584 * H / 768) + "\n" +
+                         "0 wait state 118\n"
+                         "800 screenshot " + dir.File("options.png") + "\n" +
+                         "900 click " + at(o.X(560), o.Y(505)) + "\n" +  // OK
+                         "1500 screenshot " + dir.File("after.png") + "\n" +
+                         "1600 quit\n";
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
+    ASSERT_TRUE(run.ended) << run.log;
+    const std::string tag = s.name;
+    const ts::Image hud = Read(dir, "hud.png", "sizes-hud-" + tag + ".png");
+    const ts::Image options = Read(dir, "options.png", "sizes-options-" + tag + ".png");
+    const ts::Image after = Read(dir, "after.png", "sizes-after-options-" + tag + ".png");
+    for (const ts::Image* img : {&hud, &options, &after}) {
+        ASSERT_EQ(W, img->width);
+        ASSERT_EQ(H, img->height);
+    }
+
+    // The name panel's right border (green-grey, darker than its inside and
+    // than the sky) lies in the frame's last columns, its light inside left
+    // of it.
+    auto edge = [](uint32_t c) { return Channel(c, 2) < 160 && Channel(c, 1) < 200 && Channel(c, 0) < 180; };
+    int border = 0;
+    for (int y = sy(20); y < sy(100); ++y)
+        border += (edge(hud.At(W - 1, y)) || edge(hud.At(W - 2, y)) || edge(hud.At(W - 3, y))) && Light(hud.At(W - 20, y));
+    EXPECT_GT(border, (sy(100) - sy(20)) * 9 / 10) << "the name panel's right border is inside the frame";
+
+    // The map (hidden under the options) ends left of the frame's edge, the
+    // course view beside it: in the rows of the hole the two pictures differ
+    // inside the map's right edge and (but for the trees' sway) not beside it.
+    const int mapEdge = sx(620) + static_cast<int>(256 * 1.5 * W / 1024);
+    auto changed = [&](int x0, int x1) {
+        const int y0 = sy(225), y1 = sy(530);
+        return static_cast<double>(ts::CountDifferent(hud, options, x0, y0, x1, y1)) / ((x1 - x0) * (y1 - y0));
+    };
+    EXPECT_LE(mapEdge, W - 8);
+    EXPECT_GT(changed(mapEdge - 40, mapEdge - 10), 0.5) << "the map shows at the right";
+    EXPECT_LT(changed(W - 6, W), 0.2) << "the map is whole inside the frame";
+
+    // The options frame is centred and fills most of the width: its dark
+    // outer border on a row of plain panel, below the pages' rows, over grass.
+    const int row = o.Y(465);
+    int left = W, right = -1;
+    for (int x = 0; x < W; ++x)
+        if (Dark(options.At(x, row))) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR(left, W - 1 - right, W / 40) << "centred: " << left << ".." << right;
+    EXPECT_GT(right - left, W * 7 / 10);
+
+    // Over the HUD: no panel shows at the top right beside the frame.
+    EXPECT_LT(CountIf(options, o.X(700) + 4, sy(10), W, sy(100), Light), 20) << "the name panel steps aside";
+
+    // The labels on the light panel are dark: the enabled frame rate and
+    // the automatic-detail choice, and a disabled slider's name.
+    struct Label {
+        const char* name;
+        int left, top, right, bottom;
+    };
+    for (const Label& l : {Label{"Automatic detail", 150, 206, 300, 222}, Label{"Target frame rate", 150, 254, 268, 272},
+                           Label{"Tree distance", 150, 294, 268, 312}}) {
+        SCOPED_TRACE(l.name);
+        const int x0 = o.X(l.left), y0 = o.Y(l.top), x1 = o.X(l.right), y1 = o.Y(l.bottom);
+        const int area = (x1 - x0) * (y1 - y0);
+        EXPECT_GT(CountIf(options, x0, y0, x1, y1, Light), area / 2) << "on the light panel";
+        int ink = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t c = options.At(x, y);
+                ink += Channel(c, 0) < 0x90 && Channel(c, 1) < 0x90 && Channel(c, 2) < 0x90;
+            }
+        EXPECT_GT(ink, 20 * o.scale) << "dark letters";
+    }
+
+    // OK brings the panels back as they were.
+    EXPECT_LT(ts::CountDifferent(hud, after, sx(666), 0, W, sy(116)), W / 20) << "the name panel is back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HudScreenSizes,
+                         ::testing::Values(Screen{"800x600", SCREENMODE_800x600, 800, 600},
+                                           Screen{"1024x768", SCREENMODE_1024x768, 1024, 768},
+                                           Screen{"1280x1024", SCREENMODE_1280x1024, 1280, 1024}),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return std::string("W") + std::to_string(i.param.width); });
+
+}  // namespace
