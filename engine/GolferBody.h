@@ -149,8 +149,9 @@ private:
 
 class MeshC {
 public:
-    // Loads the model of the body's golfer id; false for an id the golfer
-    // data does not hold. An already loaded model is kept unless forced.
+    // Loads the model of the body's golfer id; an id the golfer data does
+    // not hold loads the standard model of the body's build (male or
+    // female). An already loaded model is kept unless forced.
     bool LoadBody(const tagGolferBody& body, bool forceReload);
     // Dresses the model again (after a display-mode change).
     void ReloadTextures();

@@ -159,10 +159,15 @@ private:
 }  // namespace
 
 bool MeshC::LoadBody(const tagGolferBody& body, bool forceReload) {
-    if (IsLoaded() && !forceReload && body.golferId == golferId) return true;
-    // Ids the golfer data holds have stock textures.
-    if (CGolferData().GetArmTexture(body.golferId) < 0) return false;
-    golferId = body.golferId;
+    // Ids the golfer data holds have stock textures; any other id (a model
+    // name it does not know) wears the standard figure of the body's build.
+    CGolferData data;
+    int id = body.golferId;
+    if (data.GetArmTexture(id) < 0)
+        id = data.GetGolferIdEx((body.flags & GOLFERBODY_FEMALE) ? "GenericFemale" : "GenericMale");
+    if (id < 0) return false;
+    if (IsLoaded() && !forceReload && id == golferId) return true;
+    golferId = id;
     table = body;
     ++textureLoads;
     return true;
