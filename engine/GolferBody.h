@@ -155,6 +155,10 @@ public:
     bool LoadBody(const tagGolferBody& body, bool forceReload);
     // Dresses the model again (after a display-mode change).
     void ReloadTextures();
+    // Takes the record's face, hair colour and other parts the model's
+    // textures are composed from (the editor's steps that build no new
+    // model); the loaded model stays.
+    void UpdateLook(const tagGolferBody& body);
 
     bool IsLoaded() const { return golferId >= 0; }
     bool IsMale() const { return (table.flags & GOLFERBODY_FEMALE) == 0; }
