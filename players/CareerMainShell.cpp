@@ -29,7 +29,7 @@ constexpr int kOrder = 11;
 constexpr int kDetailLevel = 2;
 constexpr float kHalfTurn = 3.14159265358979f;
 // Where the figure stands: right of the buttons, its club clear of them.
-constexpr float kFigureX = 18.0f, kFigureY = -46.8f, kFigureZ = 219.6f;
+constexpr float kFigureX = 26.0f, kFigureY = -46.8f, kFigureZ = 219.6f;
 
 CMachineSettings* Machine() { return CSystemCommand().GetMachineSettings(); }
 

@@ -733,7 +733,7 @@ TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
             EXPECT_EQ(body->GetDetailLevel(), 2);
             EXPECT_NE(body->GetAnimator(), nullptr) << "one of the screen's animations";
             const D3DXVECTOR3& at = body->GetSkeleton()->GetOffset();
-            EXPECT_FLOAT_EQ(at.x, 18.0f);
+            EXPECT_FLOAT_EQ(at.x, 26.0f);
             EXPECT_FLOAT_EQ(at.y, -46.8f);
             EXPECT_FLOAT_EQ(at.z, 219.6f);
             EXPECT_NEAR(std::fabs(body->GetRotation()), 3.14159265f, 1e-5);
