@@ -148,4 +148,25 @@ TEST(FiguresOutsideRound, CareerMenuFigureOfAnUnknownModelPlaysItsIntroClearOfTh
     for (const char* name : {"career0.png", "career12.png", "career24.png"}) Keep(dir, name);
 }
 
+// The main menu's star golfer stands in its stance right of the menu's
+// panel (it ends at x 507): a person with skin and a club.
+TEST(FiguresOutsideRound, MainMenuStarGolferStandsBesideThePanel) {
+    ts::TempDir dir;
+    ts::CopyInstall(dir);
+    const std::string script = "0 wait state 102\n" + ts::Shot(dir, 1000, "first.png") +
+                               ts::Shot(dir, 200, "menu.png") + "500 quit\n";
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code) << run.log;
+    ts::Image menu;
+    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << run.log;
+    const Box figure = Figure(menu, Box{510, 140, menu.width, 505});
+    EXPECT_GT(figure.Height(), 150) << "a person's height";
+    EXPECT_GT(figure.Height(), figure.Width()) << "standing";
+    EXPECT_LT(figure.right, menu.width - 2);
+    EXPECT_GT(Shades(menu, figure, 0xFFE8B890u), 40) << "face and hands";
+    EXPECT_GT(Shades(menu, figure, 0xFFC0C4C8u), 10) << "the club's shaft";
+    Keep(dir, "menu.png");
+}
+
 }  // namespace
