@@ -1,8 +1,7 @@
 // Golfers' figures outside a round in the built program, headless on the
 // fixed step: the career menu's golfer in its intro motion (a golfer copied
-// from Alex whose model name the golfer data does not know), the main menu's
-// star golfer, and the editor's preview taking the hair colour, face and
-// female build chosen.
+// from Alex whose model name the golfer data does not know) and the main
+// menu's star golfer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
