@@ -149,11 +149,16 @@ private:
 
 class MeshC {
 public:
-    // Loads the model of the body's golfer id; false for an id the golfer
-    // data does not hold. An already loaded model is kept unless forced.
+    // Loads the model of the body's golfer id; an id the golfer data does
+    // not hold loads the standard model of the body's build (male or
+    // female). An already loaded model is kept unless forced.
     bool LoadBody(const tagGolferBody& body, bool forceReload);
     // Dresses the model again (after a display-mode change).
     void ReloadTextures();
+    // Takes the record's face, hair colour and other parts the model's
+    // textures are composed from (the editor's steps that build no new
+    // model); the loaded model stays.
+    void UpdateLook(const tagGolferBody& body);
 
     bool IsLoaded() const { return golferId >= 0; }
     bool IsMale() const { return (table.flags & GOLFERBODY_FEMALE) == 0; }

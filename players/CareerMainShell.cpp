@@ -28,6 +28,8 @@ constexpr int kMotionKind = 8;
 constexpr int kOrder = 11;
 constexpr int kDetailLevel = 2;
 constexpr float kHalfTurn = 3.14159265358979f;
+// Where the figure stands: right of the buttons, its club clear of them.
+constexpr float kFigureX = 26.0f, kFigureY = -46.8f, kFigureZ = 219.6f;
 
 CMachineSettings* Machine() { return CSystemCommand().GetMachineSettings(); }
 
@@ -117,20 +119,22 @@ void CCareerMainShell::LoadGraphics() {
     TypedDebugStrings::GetInstance()->Log(0, "Graphics Load Elapsed Time: %d\n", static_cast<int>(GetAccurateTickCount() - start));
 }
 
-// The career golfer's figure beside the buttons, half turned to face the
-// viewer and dressed from the golfer's body table. No model of that name:
-// no figure.
+// The career golfer's figure right of the buttons, half turned to face the
+// viewer and dressed from the golfer's body table. A model name the golfer
+// data does not know shows the standard figure of the golfer's build.
 void CCareerMainShell::LoadGolferModel() {
     CPlayer* golfer = careerGolfer ? careerGolfer->GetPlayer() : nullptr;
     if (!golfer) return;
+    tagGolferBody* table = golfer->GetBodyTable();
     const char* model = golfer->GetModelName();
+    CGolferData* data = golfer_figure::Data();
+    if (data && data->GetGolferIdEx(model) < 0)
+        model = (table->flags & GOLFERBODY_FEMALE) || !golfer->IsMale() ? "GenericFemale" : "GenericMale";
     ScriptCommand script;
     script.Unload();
     script.LoadGolferScript(model);
-    CGolferData* data = golfer_figure::Data();
     const int id = data ? data->GetGolferId(model) : -1;
     if (id < 0) return;
-    tagGolferBody* table = golfer->GetBodyTable();
     table->golferId = static_cast<uint8_t>(id);
     golferBody = golfer_figure::Create(*table, kOrder, kDetailLevel);
     if (!golferBody) {
@@ -138,7 +142,7 @@ void CCareerMainShell::LoadGolferModel() {
         return;
     }
     SkeletonC* skeleton = golferBody->GetSkeleton();
-    skeleton->OffsetGlobal(-36.0f, -46.8f, 219.6f);
+    skeleton->OffsetGlobal(kFigureX, kFigureY, kFigureZ);
     golferBody->Rotate(kHalfTurn);
     skeleton->ScaleLocal(golfer->GetModelScale());
     if (CGolferTextureManager* textures = golfer_figure::Textures()) {

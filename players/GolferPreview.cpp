@@ -25,7 +25,9 @@ constexpr int kIntroTries = 10;
 constexpr int kScriptEvents = 8;
 constexpr float kRightTurn = 1.5707964f;
 constexpr float kLeftTurn = -1.0471976f;
-constexpr float kRightX = 72.0f, kLeftX = 14.4f, kPoseY = -68.4f, kPoseZ = 262.8f;
+// Both hands stand in the panel's open space right of the body rows, above
+// the handedness choice.
+constexpr float kRightX = 14.4f, kLeftX = 14.4f, kPoseY = -68.4f, kPoseZ = 262.8f;
 
 using golfer_figure::Data;
 using golfer_figure::Textures;
@@ -139,6 +141,8 @@ void CPlayerSettingsShell::RefreshGolferTextures() {
     tagGolferBody* body = BodyTable();
     CGolferData* data = Data();
     if (body && data && previewBody) data->UpdateTextures(*body, previewBody->GetTextureLevel());
+    // The face and hair colour the preview's textures are made from.
+    if (body && previewBody) previewBody->GetMesh()->UpdateLook(*body);
     ApplyShirtTexture(static_cast<unsigned short>(shirt));
     ApplyPantsTexture(static_cast<unsigned short>(pants));
     ApplyCapTexture(static_cast<unsigned short>(cap));

@@ -244,6 +244,24 @@ protected:
         return s->GetDay(cell)->GetUnavailableIcon() != nullptr;
     }
     int Opponents() { return settings->GetSelectedPlayers()->GetSize() - 1; }
+    // Where the body's pixels differ from the screen drawn without it.
+    CRect FigureRect(BodyC* body) {
+        Animator* animator = CAnimationCommand().GetAnimator();
+        animator->UpdateAnimations();
+        const std::vector<uint32_t> with(Picture().Pixels(), Picture().Pixels() + Picture().Width() * Picture().Height());
+        body->Hide();
+        animator->UpdateAnimations();
+        CRect r(Picture().Width(), Picture().Height(), -1, -1);
+        for (int y = 0; y < Picture().Height(); ++y)
+            for (int x = 0; x < Picture().Width(); ++x)
+                if (Picture().GetPixel(x, y) != with[static_cast<size_t>(y) * Picture().Width() + x]) {
+                    r.left = std::min<LONG>(r.left, x), r.right = std::max<LONG>(r.right, x + 1);
+                    r.top = std::min<LONG>(r.top, y), r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        body->Show();
+        animator->UpdateAnimations();
+        return r.right < 0 ? CRect(0, 0, 0, 0) : r;
+    }
     void Shot(const char* name) {
         CAnimationCommand().GetAnimator()->UpdateAnimations();
         std::string path = dir.File(name);
@@ -664,9 +682,10 @@ TEST_F(CareerScreens, MenuStripsDriftOnlyOnAHardwareDisplay) {
     }
 }
 
-// The career golfer's figure stands beside the buttons, half turned to
-// the viewer, dressed from its body table; the menu frees it when it ends.
-// A model name the golfer data does not know leaves the menu without one.
+// The career golfer's figure stands right of the buttons, clear of them,
+// half turned to the viewer, dressed from its body table; the menu frees it
+// when it ends. A model name the golfer data does not know (the older demo
+// golfers' "Golfer") shows the standard figure of the golfer's build.
 TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
     CModelManager* models = kernel.ModelManager();
     CGolferData* data = kernel.GolferData();
@@ -676,10 +695,10 @@ TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
     ASSERT_NE(textures, nullptr);
     struct Case {
         const char* model;
-        int id;  // -1: no figure
-    } cases[] = {{"Brask", 2}, {"Golfer\\GenericFemale", 1}, {"Nobody", -1}, {"", -1}};
-    // Where the figure's shirt is drawn, right of the Edit Golfer button.
-    std::vector<uint32_t> shirtSpot;
+        bool female;
+        int id;
+    } cases[] = {{"Brask", false, 2}, {"Golfer\\GenericFemale", false, 1}, {"Golfer", false, 0},
+                 {"Nobody", true, 1}, {"", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         CareerPlayer* ann = SelectAnn(career::Career{});
@@ -692,20 +711,20 @@ TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
         table->cap = 7;
         table->shoes = 2;
         table->glove = 1;
+        table->flags = c.female ? GOLFERBODY_FEMALE : GOLFERBODY_MALE;
         auto* menu = new CCareerMainShell(&app);
         app.AddChildAndStart(menu);
         CAnimationCommand().UpdateAnimations();
-        shirtSpot.push_back(Picture().GetPixel(425, 300));
         BodyC* body = menu->GetGolferBody();
-        if (c.id < 0) {
-            EXPECT_EQ(body, nullptr);
-            EXPECT_EQ(models->LiveBodies(), 0);
-            EXPECT_EQ(data->NumLoaded(), 0);
-            EXPECT_EQ(table->golferId, 0) << "the body table is left alone";
-            menu->GotoState(CCareerMainShell::kTrophyCase);
-            EXPECT_EQ(menu->GetResult(), APPSHELL_TROPHY_CASE) << "the menu works without a figure";
-        } else {
-            ASSERT_NE(body, nullptr);
+        ASSERT_NE(body, nullptr);
+        // A standing person right of every button (the widest, Trophy Case,
+        // ends at x 437), within the screen.
+        const CRect figure = FigureRect(body);
+        EXPECT_GT(figure.Height(), 150) << "a standing person";
+        EXPECT_GT(figure.left, 437) << "clear of the buttons";
+        EXPECT_LT(figure.right, 800);
+        EXPECT_LT(figure.bottom, 512) << "above the menu's bottom band";
+        {
             EXPECT_EQ(models->LiveBodies(), 1);
             EXPECT_EQ(table->golferId, c.id) << "the model's id goes into the golfer's body table";
             EXPECT_TRUE(body->GetMesh()->IsLoaded());
@@ -714,7 +733,7 @@ TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
             EXPECT_EQ(body->GetDetailLevel(), 2);
             EXPECT_NE(body->GetAnimator(), nullptr) << "one of the screen's animations";
             const D3DXVECTOR3& at = body->GetSkeleton()->GetOffset();
-            EXPECT_FLOAT_EQ(at.x, -36.0f);
+            EXPECT_FLOAT_EQ(at.x, 26.0f);
             EXPECT_FLOAT_EQ(at.y, -46.8f);
             EXPECT_FLOAT_EQ(at.z, 219.6f);
             EXPECT_NEAR(std::fabs(body->GetRotation()), 3.14159265f, 1e-5);
@@ -733,7 +752,4 @@ TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
         EXPECT_EQ(data->NumLoaded(), 0) << "golfer data released with the menu";
         settings->FlushSelectedPlayers();
     }
-    EXPECT_NE(shirtSpot[0], shirtSpot[2]) << "the figure is drawn on the menu";
-    EXPECT_NE(shirtSpot[1], shirtSpot[2]);
-    EXPECT_EQ(shirtSpot[2], shirtSpot[3]) << "nothing drawn without a model";
 }

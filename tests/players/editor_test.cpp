@@ -17,8 +17,10 @@
 #include "engine/Animate.h"
 #include "engine/AnimFrame.h"
 #include "engine/AnimatedText.h"
+#include "engine/Animator.h"
 #include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolferBody.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
@@ -179,6 +181,64 @@ TEST_F(EditorTest, ModelStepsWrapClearTheBodyTableAndNameTheRole) {
     EXPECT_FALSE(page->IsRowEnabled(CAppearanceEditorTab::kFaceHair));
     EXPECT_FALSE(page->IsRowEnabled(CAppearanceEditorTab::kBody));
     EXPECT_TRUE(page->IsRowEnabled(CAppearanceEditorTab::kFace));
+}
+
+// The preview draws the record's looks: each face (its skin), hair colour
+// and the female build change the figure on the screen; the record's own
+// parts reach the model without a rebuild. Stepping back brings the same
+// picture again.
+TEST_F(EditorTest, PreviewShowsTheSkinHairAndBuildChosen) {
+    CPlayerSettingsShell* s = Edit(nullptr);
+    s->GotoState(29321);  // the appearance tab: the preview stands
+    CAppearanceEditorTab* page = s->GetAppearancePage();
+    Animator* animator = CAnimationCommand().GetAnimator();
+    // The intro motion ends first: the pictures differ only by the looks.
+    if (BodyC* b = s->GetPreviewBody()) b->SetUpdatable(nullptr);
+    auto picture = [&] {
+        animator->UpdateAnimations();
+        return std::vector<uint32_t>(Picture().Pixels(), Picture().Pixels() + Picture().Width() * Picture().Height());
+    };
+    auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    struct Case {
+        const char* what;
+        int forward, back;  // the row's arrow codes
+        int part;           // the record's part the step changes
+    };
+    const Case cases[] = {{"hair colour", 114, 113, 3}, {"face", 124, 123, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> before = picture();
+        EXPECT_EQ(differing(before, picture()), 0) << "a standing figure draws the same";
+        // Past the first choice (the figure's standard) to a colour of its own.
+        page->GotoState(c.forward);
+        page->GotoState(c.forward);
+        BodyC* body = s->GetPreviewBody();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetMesh()->GetTable().parts[c.part], Golfer()->GetBodyTable()->parts[c.part]);
+        const std::vector<uint32_t> after = picture();
+        EXPECT_GT(differing(before, after), 40) << "the preview shows the choice";
+        page->GotoState(c.back);
+        page->GotoState(c.back);
+        EXPECT_EQ(differing(before, picture()), 0) << "the first choice again";
+    }
+    const std::vector<uint32_t> male = picture();
+    const auto& models = s->GetModels();
+    int female = -1;
+    for (size_t i = 0; i < models.size(); ++i)
+        if (strcasecmp(models[i]->name, "GenericFemale") == 0) female = static_cast<int>(i);
+    ASSERT_GE(female, 0);
+    while (s->GetCurrentModelIndex() != female) page->GotoState(108);
+    BodyC* body = s->GetPreviewBody();
+    ASSERT_NE(body, nullptr);
+    body->SetUpdatable(nullptr);
+    EXPECT_FALSE(body->GetMesh()->IsMale());
+    EXPECT_GT(differing(male, picture()), 200) << "the female build";
+    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS"))
+        EXPECT_TRUE(Picture().SavePng(std::string(keep) + "/editor_preview_female.png"));
 }
 
 TEST_F(EditorTest, ClothingStepsWrapAndHatStyleLocksTheCap) {

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/BaseUtil.h"
 #include "engine/GameSettings.h"
+#include "engine/GolferBody.h"
+#include "engine/GolferTextures.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/TBFile.h"
@@ -493,6 +496,39 @@ TEST(DemoInstall, GeneratedGolfersRead) {
     ASSERT_TRUE(templ.Load(f));
     EXPECT_EQ(PLAYERTYPE_HUMAN, templ->GetPlayerType());
     EXPECT_STREQ("", templ->GetName());
+}
+
+// Every golfer the demo installs, the new-golfer template and the career
+// fields among them, names a model the golfer data holds: each has a figure
+// (a career golfer copied from one keeps it).
+TEST(DemoInstall, EveryInstalledGolferNamesAFigure) {
+    const std::filesystem::path root = std::string(VO_INSTALL_ROOT) + "/Players";
+    CGolferData data;
+    int golfers = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string path = entry.path().string();
+        std::unique_ptr<CPlayer> p;
+        if (entry.path().extension() == ".plr") {
+            p = golfsim::ReadPlayerFile(path.c_str());
+        } else if (entry.path().filename() == "Defaults") {
+            TBFile f;
+            PlayerReference templ;
+            ASSERT_TRUE(f.Open(path.c_str(), "rb"));
+            ASSERT_TRUE(templ.Load(f));
+            EXPECT_GE(data.GetGolferIdEx(templ->GetModelName()), 0) << path << ": " << templ->GetModelName();
+            ++golfers;
+            continue;
+        } else {
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << path;
+        EXPECT_GE(data.GetGolferIdEx(p->GetModelName()), 0) << path << ": " << p->GetModelName();
+        const bool femaleBody = (p->GetBodyTable()->flags & GOLFERBODY_FEMALE) != 0;
+        EXPECT_EQ(femaleBody, !p->IsMale()) << path << ": the body's build is the golfer's";
+        ++golfers;
+    }
+    EXPECT_GT(golfers, 80) << "the demo golfers, the template and the career fields";
 }
 
 }  // namespace

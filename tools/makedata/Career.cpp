@@ -117,7 +117,7 @@ bool WriteDemoCareer(const std::string& root) {
                 const std::string golfer = std::string(kFirstNames[g]) + " " + kSurnames[k];
                 p.SetName(golfer.c_str());
                 p.SetControlMethod(1024);
-                p.SetModelName("Golfer");
+                p.SetModelName("GenericMale");
                 p.SetAbilityLevel(static_cast<AbilityLevel>(level));
                 p.SetGroup(name.c_str());
                 AIAbilityVal& v = p.GetAIAbility()->values.base.values;

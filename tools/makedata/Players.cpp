@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/GolferBody.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 
@@ -40,7 +41,10 @@ constexpr unsigned long kClickMeterMethod = 1024;
 void Dress(CPlayer& p, const char* name, AbilityLevel level, unsigned color) {
     p.SetName(name);
     p.SetControlMethod(kClickMeterMethod);
-    p.SetModelName("Golfer");
+    // A model the golfer data holds: the standard figure of the golfer's build.
+    const bool male = p.IsMale();
+    p.SetModelName(male ? "GenericMale" : "GenericFemale");
+    p.GetBodyTable()->flags |= male ? GOLFERBODY_MALE : GOLFERBODY_FEMALE;
     p.SetAbilityLevel(level);
     p.SetHandicap(p.GetCalHandicap());
     p.SetBallMarkColor(color);

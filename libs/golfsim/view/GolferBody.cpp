@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <strings.h>
 
 #include "engine/Animator.h"
@@ -23,6 +24,19 @@ constexpr float kPi = 3.14159265358979f;
 uint32_t ShirtOf(int golferId) {
     static const uint32_t kShirts[] = {0xFF2050C0u, 0xFFC02070u, 0xFFB02018u};
     return golferId >= 0 && golferId < 3 ? kShirts[golferId] : 0xFF808080u;
+}
+
+// The skin of a face and the colour of a hair choice (the body record's
+// parts); 0 for the first, the figure's standard.
+uint32_t SkinOf(int face) {
+    static const uint32_t kSkins[] = {0, 0xFFF3CDB0u, 0xFFC68E64u, 0xFFA06A44u, 0xFF7A4E32u, 0xFF553624u};
+    static_assert(sizeof kSkins / sizeof kSkins[0] == MixMatchGolfer::kFaces);
+    return kSkins[face % MixMatchGolfer::kFaces];
+}
+uint32_t HairOf(int color) {
+    static const uint32_t kHairs[] = {0, 0xFF18140Fu, 0xFFD9B860u, 0xFF9C4322u, 0xFFB0ACA6u};
+    static_assert(sizeof kHairs / sizeof kHairs[0] == MixMatchGolfer::kHairColors);
+    return kHairs[color % MixMatchGolfer::kHairColors];
 }
 
 // A colour of a texture number: hues around the wheel, darker every lap.
@@ -102,7 +116,11 @@ private:
         // The figure faces along its side; the body at rotation 0 faces +z.
         figure->facing = body->GetRotation() - kPi / 2.0f;
         figure->leftHanded = body->GetSkeleton()->IsLefty();
+        // The build, skin and hair of the golfer's record.
+        const tagGolferBody& record = body->GetMesh()->GetTable();
         figure->female = !body->GetMesh()->IsMale();
+        figure->skin = SkinOf(record.parts[0]);
+        figure->hair = HairOf(record.parts[3]);
         // What the body's update plays.
         figure->motion = static_cast<golfsim::view::GolferMotion>(body->GetMotionKind());
         figure->motionTime = body->GetMotionTime();
@@ -130,6 +148,7 @@ private:
             k = MixDrawKey(k, v);
         k = MixDrawKey(k, static_cast<uint64_t>(g.shirt) << 1 | (g.pose == golfsim::view::GolferPose::Swing ? 1u : 0u));
         k = MixDrawKey(k, static_cast<uint64_t>(g.trousers) << 32 | g.cap);
+        k = MixDrawKey(k, static_cast<uint64_t>(g.skin) << 32 | g.hair);
         k = MixDrawKey(k, static_cast<uint64_t>(g.shoes) << 16 | static_cast<uint64_t>(g.motion) << 2 |
                               (g.leftHanded ? 2u : 0u) | (g.female ? 1u : 0u));
         return k;
@@ -159,10 +178,15 @@ private:
 }  // namespace
 
 bool MeshC::LoadBody(const tagGolferBody& body, bool forceReload) {
-    if (IsLoaded() && !forceReload && body.golferId == golferId) return true;
-    // Ids the golfer data holds have stock textures.
-    if (CGolferData().GetArmTexture(body.golferId) < 0) return false;
-    golferId = body.golferId;
+    // Ids the golfer data holds have stock textures; any other id (a model
+    // name it does not know) wears the standard figure of the body's build.
+    CGolferData data;
+    int id = body.golferId;
+    if (data.GetArmTexture(id) < 0)
+        id = data.GetGolferIdEx((body.flags & GOLFERBODY_FEMALE) ? "GenericFemale" : "GenericMale");
+    if (id < 0) return false;
+    if (IsLoaded() && !forceReload && id == golferId) return true;
+    golferId = id;
     table = body;
     ++textureLoads;
     return true;
@@ -170,6 +194,12 @@ bool MeshC::LoadBody(const tagGolferBody& body, bool forceReload) {
 
 void MeshC::ReloadTextures() {
     if (IsLoaded()) ++textureLoads;
+}
+
+void MeshC::UpdateLook(const tagGolferBody& body) {
+    if (!IsLoaded()) return;
+    std::copy(std::begin(body.parts), std::end(body.parts), std::begin(table.parts));
+    table.glove = body.glove;
 }
 
 BodyC::BodyC() : Animate(nullptr, 11, 1, 0) {
