@@ -174,6 +174,12 @@ struct RasterTarget {
 // twice. Corners are snapped to 1/256 pixel; non-finite ones draw nothing.
 void FillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterTarget& target);
 
+// Blends each of the n pixels towards the fog's colour by its depth (1/w:
+// larger is nearer, 0 the sky, as far as can be): amount 0 up to the fog's
+// start, rising to 256 x density at its end, in 1/256 steps. Fog that is
+// off, not finite or of no density leaves the pixels alone.
+void ApplyFogToPixels(const Fog& fog, const float* invW, uint32_t* pixels, size_t n);
+
 class CourseView {
 public:
     // Builds the ground mesh of a hole (bounded grid). False for a hole
