@@ -111,6 +111,8 @@ struct Scene {
     // Each golfer's ball by golfer index, drawn or not: what the cameras
     // follow (empty: the drawn balls are by golfer).
     std::vector<Vec3> viewBalls;
+    // By golfer index as viewBalls: the ball flies (a shot, or one replayed).
+    std::vector<bool> flying;
     std::vector<Golfer> golfers;
     std::vector<Vec3> trail;    // flight trail, oldest first
     float treeDistance = 0.0f;  // trees farther than this from the eye are not drawn (0: all)
