@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/view/CameraRig.h"
@@ -113,6 +115,27 @@ BENCHMARK(BM_CourseViewAnimatedGolfers)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The fog alone over a 1024x768 frame: sky in the top third, the ground
+// below running from a few yards off to past the fog's end.
+void BM_FogOfAFrame(benchmark::State& state) {
+    const int w = 1024, h = 768;
+    std::vector<float> invW(static_cast<size_t>(w) * h);
+    std::vector<uint32_t> pixels(invW.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            const float yards = 5.0f + 0.002f * static_cast<float>((h - y) * (h - y)) + 0.01f * static_cast<float>(x);
+            invW[i] = y < h / 3 ? 0.0f : 1.0f / (yards * 36.0f);
+            pixels[i] = 0xFF40A030u + static_cast<uint32_t>(x & 0x1F);
+        }
+    const Fog fog{true, 60 * 36.0f, 450 * 36.0f, 0.75f, 0xFF9CA2A8u};
+    for (auto _ : state) {
+        ApplyFogToPixels(fog, invW.data(), pixels.data(), pixels.size());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_FogOfAFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameClear(benchmark::State& state) {
     platform::FrameBuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

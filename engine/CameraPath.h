@@ -22,6 +22,7 @@ public:
         kBall = 1,        // the viewed golfer's ball
         kPin = 2,         // the cup
         kLanding = 3,     // the landing area of the shot
+        kBallInFlight = 7,  // the viewed golfer's ball while it flies
         kBallClose = 8,   // the golfer's ball seen close up
     };
     explicit PositionalObject(int32_t k = kNone) : kind(k) {}

@@ -92,6 +92,8 @@ private:
     struct Views;
     Entry* Find(const Camera* camera) const;
     void UpdateFrame(Entry& entry);
+    // The kinds the camera reports: what its anchors are, the ball in flight.
+    void UpdateKinds(Entry& entry);
 
     std::vector<std::unique_ptr<Entry>> entries;
     std::unique_ptr<Views> views;

@@ -413,6 +413,20 @@ void RenderSettingsShell::UpdateInGame() {
         detail.Adjust(frame, renderSettings);
     }
     BudgetVisibleGolfers();
+    if (overlayOpen) KeepBallsHidden();
+}
+
+void RenderSettingsShell::KeepBallsHidden() {
+    CGameCommand game;
+    if (!game.Select(viewedGame)) return;
+    const int n = std::min(game.GetNumPlayers(), 254);
+    for (int i = 0; i < n; ++i) {
+        CPlayer* p = game.GetPlayer(i);
+        CGolfBall* ball = p ? p->GetGolfBall() : nullptr;
+        if (!ball || !ball->BallShown()) continue;
+        ball->HideBall(true);
+        if (std::find(hiddenBalls.begin(), hiddenBalls.end(), i) == hiddenBalls.end()) hiddenBalls.push_back(i);
+    }
 }
 
 void RenderSettingsShell::BudgetVisibleGolfers() {

@@ -143,6 +143,9 @@ private:
     // Hides (an overlay opened) or shows again the golfers, balls, flag and
     // slope grid of the viewed game.
     void ShowCourseObjects(bool show);
+    // A ball put back in play under the overlay (a lifted ball at its
+    // golfer's turn) is hidden with the others.
+    void KeepBallsHidden();
     std::vector<int> hiddenBalls;  // players whose balls the overlay hid
     bool gridWasVisible = false;
 };

@@ -488,6 +488,46 @@ TEST(CameraKernel, WithoutAKernelEveryCommandAnswersNotAvailable) {
 
 namespace {
 
+// While the viewed golfer's ball flies, a camera on the ball (attached to
+// it or looking at it) reports the ball in flight, a special view; one on
+// the pin does not, nor one following another golfer's ball.
+TEST_F(CameraWorld, ACameraOnTheFlyingBallReportsTheBallInFlight) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    ::Camera* view = camera.GetCamera();
+    auto scene = [&](std::vector<bool> flying) {
+        golfsim::view::Scene s;
+        s.hasPin = true;
+        s.pin = {Pin().x, Pin().y, Pin().z};
+        for (size_t i = 0; i < flying.size(); ++i) s.viewBalls.push_back({Tee().x, Tee().y + 200.0f, Tee().z});
+        s.flying = std::move(flying);
+        cameras->SetScene(s);
+    };
+    auto kinds = [&] { return std::pair(view->GetAttachment()->GetKind(), view->GetTarget()->GetKind()); };
+    ASSERT_EQ(kinds().first, PositionalObject::kBall);
+    const int32_t looks = kinds().second;
+
+    scene({true});
+    EXPECT_EQ(kinds(), std::pair(static_cast<int32_t>(PositionalObject::kBallInFlight), looks));
+    EXPECT_TRUE(PositionalObject::IsSpecialKind(kinds().first));
+    scene({false, true});
+    EXPECT_EQ(kinds().first, PositionalObject::kBall) << "another golfer's ball flies";
+    cameras->SelectPlayer(0, 1);
+    EXPECT_EQ(kinds().first, PositionalObject::kBallInFlight) << "the camera now follows that golfer";
+    cameras->SelectPlayer(0, 0);
+    scene({false});
+    EXPECT_EQ(kinds().first, PositionalObject::kBall) << "landed";
+
+    cameras->GetRig(0)->Target(golfsim::view::kAnchorBall, {}, 0.0f, GetGlobalClock());
+    scene({true});
+    EXPECT_EQ(kinds().second, PositionalObject::kBallInFlight) << "looking at the ball";
+    camera.ViewFlagDynamic();
+    Settle();
+    cameras->SyncCamera(0);
+    EXPECT_EQ(kinds(), std::pair(static_cast<int32_t>(PositionalObject::kPin), static_cast<int32_t>(PositionalObject::kPin)))
+        << "the flag view stays on the pin";
+}
+
 // The camera names the kinds of what it is attached to and looks at; the
 // flag waving, or growing for the flag view, draws the view again.
 TEST_F(CameraWorld, ReportsViewKindsAndRedrawsForTheFlag) {

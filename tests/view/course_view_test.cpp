@@ -441,3 +441,43 @@ TEST_F(HoleOne, FogBlendsTheDistanceTowardsItsColourAndLeavesTheNearGround) {
         view.Render(scene, camera, &fb);
     }
 }
+
+// The fog's amount by depth, pixel for pixel: none before its start, rising
+// in 1/256 steps to 256 x density at its end and beyond, full on the sky;
+// each channel moves that far towards the fog's colour. Eleven pixels, so
+// that both the four-at-a-time loop and the one for the rest are checked.
+TEST(CourseViewFog, EachPixelMovesByItsDepthTowardsTheColour) {
+    const Fog fog{true, 100.0f, 1100.0f, 0.5f, 0xFF204060u};
+    struct Case {
+        float distance;  // 0: the sky
+        uint32_t amount;
+    };
+    const Case cases[] = {
+        {50.0f, 0},  {100.0f, 0},  {103.0f, 0},  {108.0f, 1},   {605.0f, 64},  {1000.0f, 115},
+        {1150.0f, 128}, {5000.0f, 128}, {0.0f, 128}, {605.0f, 64}, {50.0f, 0},
+    };
+    const uint32_t pixel = 0xFFE0A010u;
+    std::vector<float> invW;
+    std::vector<uint32_t> pixels;
+    for (const Case& c : cases) {
+        invW.push_back(c.distance > 0.0f ? 1.0f / c.distance : 0.0f);
+        pixels.push_back(pixel);
+    }
+    ApplyFogToPixels(fog, invW.data(), pixels.data(), pixels.size());
+    auto channel = [](uint32_t c, int shift) { return (c >> shift) & 0xFFu; };
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const uint32_t a = cases[i].amount;
+        for (int shift : {0, 8, 16})
+            EXPECT_EQ(channel(pixels[i], shift), (channel(pixel, shift) * (256 - a) + channel(fog.color, shift) * a) >> 8)
+                << "channel at bit " << shift;
+        EXPECT_EQ(pixels[i] >> 24, 0xFFu);
+    }
+    // Fog that is off, of no density or not a number leaves the pixels alone.
+    std::vector<uint32_t> untouched(pixels.size(), pixel);
+    for (Fog off : {Fog{false, 100.0f, 1100.0f, 0.5f, 0xFF204060u}, Fog{true, 100.0f, 1100.0f, 0.0f, 0xFF204060u},
+                    Fog{true, NAN, 1100.0f, 0.5f, 0xFF204060u}, Fog{true, 100.0f, 1100.0f, NAN, 0xFF204060u}}) {
+        ApplyFogToPixels(off, invW.data(), untouched.data(), untouched.size());
+        EXPECT_EQ(untouched, std::vector<uint32_t>(pixels.size(), pixel));
+    }
+}

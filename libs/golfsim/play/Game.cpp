@@ -500,8 +500,12 @@ void EngineGame::UpdateScene() {
     scene.time = static_cast<float>(platform::Now()) / 1000.0f;
     // The cameras follow a golfer's ball even when it is not drawn (holed,
     // lifted or marked).
-    for (int i = 0; i < NumGolfers(); ++i)
-        scene.viewBalls.push_back(f(ReplayGolfer() == i ? playback_.BallAt(platform::Now()) : ShownBall(i)));
+    for (int i = 0; i < NumGolfers(); ++i) {
+        const bool replay = ReplayGolfer() == i;
+        scene.viewBalls.push_back(f(replay ? playback_.BallAt(platform::Now()) : ShownBall(i)));
+        scene.flying.push_back(replay ? playback_.Flying(platform::Now())
+                                      : golfers_[static_cast<size_t>(i)].phase == TurnPhase::InFlight);
+    }
     std::vector<std::pair<size_t, float>> moving;  // figures in a practice swing, and how far
     std::vector<std::pair<size_t, int>> shown;     // figures of the golfers, by golfer
     for (int i = 0; i < NumGolfers(); ++i)

@@ -77,8 +77,11 @@ CCourse* CurrentCourse() {
     return courses ? courses->GetCourse() : nullptr;
 }
 
-// The positional kind of a view anchor.
-int32_t AnchorKind(int anchor) {
+// The positional kind of a view anchor; one on the viewed ball while it
+// flies follows the ball in flight.
+int32_t AnchorKind(int anchor, bool ballFlies) {
+    if (ballFlies && (anchor == golfsim::view::kAnchorBall || anchor == golfsim::view::kAnchorGolferBall))
+        return PositionalObject::kBallInFlight;
     switch (anchor) {
         case golfsim::view::kAnchorBall: return PositionalObject::kBall;
         case golfsim::view::kAnchorPin: return PositionalObject::kPin;
@@ -192,6 +195,7 @@ void CCameraManager::SelectPlayer(int index, int player) {
     if (index < 0 || index >= GetNumCameras()) return;
     entries[static_cast<size_t>(index)]->player = player;
     UpdateFrame(*entries[static_cast<size_t>(index)]);
+    UpdateKinds(*entries[static_cast<size_t>(index)]);
 }
 
 int CCameraManager::GetGame(int index) const {
@@ -210,24 +214,36 @@ void CCameraManager::SyncCamera(int index) {
     camera->orientation = APosition(s.pitch, s.pan, s.fovY);
     if (camera->frame) camera->frame->Move(camera->position);
     Entry& e = *entries[static_cast<size_t>(index)];
-    e.attachment.SetKind(AnchorKind(e.rig.AttachAnchor()));
-    e.target.SetKind(AnchorKind(e.rig.TargetAnchor()));
+    UpdateKinds(e);
     camera->attachment = &e.attachment;
     camera->target = &e.target;
+}
+
+void CCameraManager::UpdateKinds(Entry& e) {
+    const bool flies = hasScene && e.player >= 0 && static_cast<size_t>(e.player) < scene->flying.size() &&
+                       scene->flying[static_cast<size_t>(e.player)];
+    e.attachment.SetKind(AnchorKind(e.rig.AttachAnchor(), flies));
+    e.target.SetKind(AnchorKind(e.rig.TargetAnchor(), flies));
 }
 
 void CCameraManager::SetScene(const Scene& s) {
     *scene = s;
     hasScene = true;
     ++sceneRevision;
-    for (auto& e : entries) UpdateFrame(*e);
+    for (auto& e : entries) {
+        UpdateFrame(*e);
+        UpdateKinds(*e);
+    }
 }
 
 void CCameraManager::ClearScene() {
     *scene = Scene();
     hasScene = false;
     ++sceneRevision;
-    for (auto& e : entries) UpdateFrame(*e);
+    for (auto& e : entries) {
+        UpdateFrame(*e);
+        UpdateKinds(*e);
+    }
 }
 
 const Scene& CCameraManager::GetScene() const { return *scene; }

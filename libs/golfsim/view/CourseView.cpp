@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -886,33 +887,59 @@ void CourseView::DrawFlag(const View& v, const Scene& scene, platform::FrameBuff
     }
 }
 
-// Blends each pixel towards the fog's colour by its distance (the depth
-// buffer holds 1/distance; the sky, 0, is as far as can be).
-void CourseView::ApplyFog(const Fog& fog, platform::FrameBuffer* fb) {
+void ApplyFogToPixels(const Fog& fog, const float* invW, uint32_t* pixels, size_t n) {
+    if (!fog.on || !invW || !pixels) return;
     if (!std::isfinite(fog.start) || !std::isfinite(fog.end) || !std::isfinite(fog.density)) return;
     const float density = std::clamp(fog.density, 0.0f, 1.0f);
     if (density <= 0.0f) return;
     const float start = std::max(0.0f, fog.start), span = std::max(1.0f, fog.end - start);
-    const int fr = (fog.color >> 16) & 0xFF, fg = (fog.color >> 8) & 0xFF, fbl = fog.color & 0xFF;
     const float scale = 256.0f * density / span;
-    const int full = static_cast<int>(256.0f * density);
-    uint32_t* pixels = fb->Pixels();
-    const size_t n = static_cast<size_t>(fb->Width()) * fb->Height();
-    for (size_t i = 0; i < n; ++i) {
-        const float invW = depth_[i];
-        int f = full;
-        if (invW > 0.0f) {
-            const float d = 1.0f / invW - start;
-            if (d <= 0.0f) continue;
-            f = d * scale < static_cast<float>(full) ? static_cast<int>(d * scale) : full;
-            if (f == 0) continue;
+    const float full = std::floor(256.0f * density);
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: the amount from the depth in floats (the sky's
+    // 0 gives an infinite distance, held at full), then each channel blended
+    // in 16 bits. The same sums as the loop below, pixel for pixel.
+    {
+        const __m128 vStart = _mm_set1_ps(start), vScale = _mm_set1_ps(scale), vFull = _mm_set1_ps(full);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        const __m128i bytes0 = _mm_setzero_si128();
+        const __m128i fog16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(fog.color)), bytes0);
+        const __m128i all = _mm_set1_epi16(256);
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            const __m128 d = _mm_div_ps(one, _mm_max_ps(_mm_loadu_ps(invW + i), zero));
+            const __m128 t = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(d, vStart), vScale), zero), vFull);
+            const __m128i a16 = _mm_packs_epi32(_mm_cvttps_epi32(t), bytes0);
+            const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+            const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+            auto blend = [&](__m128i c16, __m128i a) {
+                return _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(c16, _mm_sub_epi16(all, a)), _mm_mullo_epi16(fog16, a)), 8);
+            };
+            const __m128i lo = blend(_mm_unpacklo_epi8(c, bytes0), aLo);
+            const __m128i hi = blend(_mm_unpackhi_epi8(c, bytes0), aHi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
         }
-        const uint32_t c = pixels[i];
-        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-        const uint32_t nr = static_cast<uint32_t>(r + (fr - r) * f / 256), ng = static_cast<uint32_t>(g + (fg - g) * f / 256),
-                       nb = static_cast<uint32_t>(b + (fbl - b) * f / 256);
-        pixels[i] = 0xFF000000u | nr << 16 | ng << 8 | nb;
     }
+#endif
+    const uint32_t fogRB = fog.color & 0xFF00FFu, fogG = fog.color & 0xFF00u;
+    for (; i < n; ++i) {
+        const float d = invW[i] > 0.0f ? 1.0f / invW[i] : std::numeric_limits<float>::infinity();
+        const float t = std::min(std::max((d - start) * scale, 0.0f), full);
+        const uint32_t a = static_cast<uint32_t>(t), keep = 256u - a;
+        const uint32_t c = pixels[i];
+        const uint32_t rb = (((c & 0xFF00FFu) * keep + fogRB * a) >> 8) & 0xFF00FFu;
+        const uint32_t g = (((c & 0xFF00u) * keep + fogG * a) >> 8) & 0xFF00u;
+        pixels[i] = 0xFF000000u | rb | g;
+    }
+}
+
+void CourseView::ApplyFog(const Fog& fog, platform::FrameBuffer* fb) {
+    const size_t n = static_cast<size_t>(fb->Width()) * fb->Height();
+    if (depth_.size() < n) return;
+    ApplyFogToPixels(fog, depth_.data(), fb->Pixels(), n);
 }
 
 void CourseView::RenderGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb) {

@@ -111,6 +111,8 @@ struct Scene {
     // Each golfer's ball by golfer index, drawn or not: what the cameras
     // follow (empty: the drawn balls are by golfer).
     std::vector<Vec3> viewBalls;
+    // By golfer index as viewBalls: the ball flies (a shot, or one replayed).
+    std::vector<bool> flying;
     std::vector<Golfer> golfers;
     std::vector<Vec3> trail;    // flight trail, oldest first
     float treeDistance = 0.0f;  // trees farther than this from the eye are not drawn (0: all)
@@ -173,6 +175,12 @@ struct RasterTarget {
 // only, so triangles sharing an edge neither leave a gap nor cover a pixel
 // twice. Corners are snapped to 1/256 pixel; non-finite ones draw nothing.
 void FillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterTarget& target);
+
+// Blends each of the n pixels towards the fog's colour by its depth (1/w:
+// larger is nearer, 0 the sky, as far as can be): amount 0 up to the fog's
+// start, rising to 256 x density at its end, in 1/256 steps. Fog that is
+// off, not finite or of no density leaves the pixels alone.
+void ApplyFogToPixels(const Fog& fog, const float* invW, uint32_t* pixels, size_t n);
 
 class CourseView {
 public:
