@@ -39,7 +39,7 @@ constexpr unsigned short kTrack = 2130;
 constexpr unsigned kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
 constexpr DWORD kWhite = 0xFFFFFF;
-// Labels standing on the light page panel.
+// Labels standing on the light page panel over a round.
 constexpr DWORD kLabel = 0x202020;
 
 CAnimatedDisplayShell* Screen(OptionShell* owner) { return owner; }
@@ -105,7 +105,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
     CRect r = OptionShell::Place(CRect(130, 205, 330, 222));
     auto makeMode = [&](int code, int y, bool down, int status) {
         CRect box = OptionShell::Place(CRect(130, y, 330, y + 18));
-        TextInfo* label = setupui::Text(static_cast<UINT>(code), box, OptionShell::FontSize(12), kLeft, kLabel);
+        TextInfo* label = setupui::Text(static_cast<UINT>(code), box, OptionShell::FontSize(12), kLeft, fe ? kWhite : kLabel);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), code, &box, Down(down), &modeGroup, label, kModeDown, kModeUp,
                                     OptionShell::Scale());

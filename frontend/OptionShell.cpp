@@ -98,8 +98,11 @@ AnimatedText* PropertyTab::AddLabel(unsigned textId, const CRect& rect, int size
 }
 
 AnimatedText* PropertyTab::AddLabel(const char* text, const CRect& rect, int size, unsigned format) {
-    TextInfo* info = setupui::Text(text, OptionShell::Place(rect), OptionShell::FontSize(size), format, kLabel);
-    info->SetTextColorOff(kLabelOff, TextInfo::kNoColor);
+    // White on the front end's dark page; dark on the light panel over a round.
+    const bool fe = OptionShell::AppInFrontEnd();
+    TextInfo* info =
+        setupui::Text(text, OptionShell::Place(rect), OptionShell::FontSize(size), format, fe ? kWhite : kLabel);
+    info->SetTextColorOff(fe ? 0x808080 : kLabelOff, TextInfo::kNoColor);
     records.emplace_back(info);
     AnimatedText* label = setupui::Label(info);
     labels.push_back(label);

@@ -84,7 +84,11 @@ protected:
     int StartGame(const std::vector<const char*>& names, const std::vector<bool>& women = {}) {
         for (size_t i = 0; i < names.size(); ++i) {
             CPlayer* p = testsupport::SelectDemoGolfer(settings, names[i], 0);
-            if (p && i < women.size() && women[i]) p->GetBodyTable()->flags |= GOLFERBODY_FEMALE;
+            if (p && i < women.size() && women[i]) {
+                // A woman's build under a model that has no script of its own.
+                p->GetBodyTable()->flags = (p->GetBodyTable()->flags & ~GOLFERBODY_MALE) | GOLFERBODY_FEMALE;
+                p->SetModelName("Golfer");
+            }
         }
         CGameCommand game;
         const int id = game.Create(0);
@@ -250,7 +254,7 @@ TEST_F(ScriptWorld, GolfersMotionsAndTheCrowdsThatWatchThem) {
     ASSERT_GT(morgan.LoadMotionScript(id, 1), 0);
     CScriptManager* manager = kernel.ScriptManager();
     EXPECT_STREQ(manager->GetScript(alex.LoadMotionScript(id, 0) - 1)->GetScriptName(), "GenericMale")
-        << "no script for the model \"Golfer\": the man's generic one";
+        << "the installed man's model";
     EXPECT_STREQ(manager->GetScript(morgan.LoadMotionScript(id, 1) - 1)->GetScriptName(), "GenericFemale");
 
     struct Step {
