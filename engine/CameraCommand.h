@@ -35,6 +35,10 @@ public:
     // the size (pixels from its top-left); false behind the eye, for an
     // empty size or without a camera.
     bool ProjectPoint(const APosition& world, int width, int height, float& sx, float& sy);
+    // The screen rectangle holding a course box (its low and high corners)
+    // in this camera's view over an area of the size; false when a corner
+    // is not seen.
+    bool ProjectBox(const APosition& low, const APosition& high, int width, int height, RECT* out);
 
     // Views.
     int DefaultView(int view);

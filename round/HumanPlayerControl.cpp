@@ -12,6 +12,7 @@
 #include "engine/DebugLog.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
+#include "engine/GolferBody.h"
 #include "platform/win_api.h"
 #include "round/PeerPackets.h"
 #include "shell/AppShell.h"
@@ -169,32 +170,28 @@ bool HumanPlayerControl::IsPointOnGolfer(const POINT& point) {
     return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
 }
 
-// The golfer on screen: a box around its position (the spot it plays from,
-// its figure beside it) seen through the course camera; empty when the
-// camera does not see it.
+// The golfer on screen: the body's own dirty rectangle once its figure is
+// drawn, else a box around its position (the spot it plays from, its figure
+// beside it) seen through the course camera; empty when the camera does not
+// see it.
 bool HumanPlayerControl::BodyScreenRect(RECT* out) {
     *out = RECT{0, 0, 0, 0};
+    if (CPlayer* p = Golfer(); p && p->GetBody()) {
+        const RECT r = p->GetBody()->GetMainDirtyRect();
+        if (r.right > r.left && r.bottom > r.top) {
+            *out = r;
+            return true;
+        }
+    }
     APosition at;
     const CDisplay* display = GetDisplay();
     if (!display || !player.GetBodyPosition(at)) return false;
     const int w = display->FullScreenRect().Width(), h = display->FullScreenRect().Height();
     CCameraCommand camera;
     if (!camera.Select(0)) return false;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const APosition p(at.x + ((corner & 1) ? kBodyHalfWidth : -kBodyHalfWidth),
-                          at.y + ((corner & 2) ? kBodyHeight : 0.0f),
-                          at.z + ((corner & 4) ? kBodyHalfWidth : -kBodyHalfWidth));
-        float sx, sy;
-        if (!camera.ProjectPoint(p, w, h, sx, sy)) return false;
-        x0 = corner ? std::min(x0, sx) : sx;
-        x1 = corner ? std::max(x1, sx) : sx;
-        y0 = corner ? std::min(y0, sy) : sy;
-        y1 = corner ? std::max(y1, sy) : sy;
-    }
-    auto pixel = [](float v) { return static_cast<LONG>(std::clamp(v, -1.0e6f, 1.0e6f)); };
-    *out = RECT{pixel(std::floor(x0)), pixel(std::floor(y0)), pixel(std::ceil(x1)), pixel(std::ceil(y1))};
-    return true;
+    const APosition low(at.x - kBodyHalfWidth, at.y, at.z - kBodyHalfWidth);
+    const APosition high(at.x + kBodyHalfWidth, at.y + kBodyHeight, at.z + kBodyHalfWidth);
+    return camera.ProjectBox(low, high, w, h, out);
 }
 
 bool HumanPlayerControl::MayMoveOnTee() {

@@ -103,6 +103,22 @@ bool CCameraCommand::ProjectPoint(const APosition& world, int width, int height,
     return seen;
 }
 
+bool CCameraCommand::ProjectBox(const APosition& low, const APosition& high, int width, int height, RECT* out) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const APosition p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        float sx, sy;
+        if (!ProjectPoint(p, width, height, sx, sy)) return false;
+        x0 = corner ? std::min(x0, sx) : sx;
+        x1 = corner ? std::max(x1, sx) : sx;
+        y0 = corner ? std::min(y0, sy) : sy;
+        y1 = corner ? std::max(y1, sy) : sy;
+    }
+    auto pixel = [](float v) { return static_cast<LONG>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    *out = RECT{pixel(std::floor(x0)), pixel(std::floor(y0)), pixel(std::ceil(x1)), pixel(std::ceil(y1))};
+    return true;
+}
+
 // ---- views ------------------------------------------------------------------------------
 
 int CCameraCommand::DefaultView(int view) {

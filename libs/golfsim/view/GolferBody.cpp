@@ -330,17 +330,8 @@ RECT Golfer::GetMainDirtyRect() const {
     if (!GetExtent(&low, &high) || !display) return none;
     const int w = display->FullScreenRect().Width(), h = display->FullScreenRect().Height();
     CCameraCommand camera;
-    if (!camera.Select(0)) return none;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const APosition p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
-        float sx, sy;
-        if (!camera.ProjectPoint(p, w, h, sx, sy)) return none;
-        x0 = corner ? std::min(x0, sx) : sx;
-        x1 = corner ? std::max(x1, sx) : sx;
-        y0 = corner ? std::min(y0, sy) : sy;
-        y1 = corner ? std::max(y1, sy) : sy;
-    }
-    auto pixel = [](float v) { return static_cast<LONG>(std::clamp(v, -1.0e6f, 1.0e6f)); };
-    return RECT{pixel(std::floor(x0)), pixel(std::floor(y0)), pixel(std::ceil(x1)), pixel(std::ceil(y1))};
+    RECT out = none;
+    if (!camera.Select(0) || !camera.ProjectBox(APosition(low.x, low.y, low.z), APosition(high.x, high.y, high.z), w, h, &out))
+        return none;
+    return out;
 }
