@@ -119,6 +119,7 @@ private:
         // The build, skin and hair of the golfer's record.
         const tagGolferBody& record = body->GetMesh()->GetTable();
         figure->female = !body->GetMesh()->IsMale();
+        figure->scale = MixMatchGolfer::Instance().FigureScale(body->GetSkeleton()->GetScale(), figure->female);
         figure->skin = SkinOf(record.parts[0]);
         figure->hair = HairOf(record.parts[3]);
         // What the body's update plays.
@@ -144,7 +145,7 @@ private:
     static uint64_t KeyOf(const golfsim::view::Camera& c, const golfsim::view::Golfer& g, int w, int h) {
         uint64_t k = MixDrawKey(0x5151u, static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h));
         for (float v : {c.eye.x, c.eye.y, c.eye.z, c.target.x, c.target.y, c.target.z, c.fovY, g.at.x, g.at.y, g.at.z,
-                        g.facing, g.swing, g.motionTime})
+                        g.facing, g.swing, g.motionTime, g.scale})
             k = MixDrawKey(k, v);
         k = MixDrawKey(k, static_cast<uint64_t>(g.shirt) << 1 | (g.pose == golfsim::view::GolferPose::Swing ? 1u : 0u));
         k = MixDrawKey(k, static_cast<uint64_t>(g.trousers) << 32 | g.cap);
@@ -315,10 +316,19 @@ void MixMatchGolfer::NewGlove(tagGolferBody* b, int fwd) {
     b->glove = static_cast<uint16_t>(fwd ? (b->glove + 1) % kGloves : (b->glove + kGloves - 1) % kGloves);
 }
 
+namespace {
+constexpr float kMaleScale = 1.0f, kFemaleScale = 0.94f, kBodyStep = 0.05f;
+}  // namespace
+
 float MixMatchGolfer::GetModelScale(const tagGolferBody* b, const char*) const {
     if (!b) return 1.0f;
-    const float base = (b->flags & GOLFERBODY_FEMALE) ? 0.94f : 1.0f;
-    return base + 0.03f * static_cast<float>(b->parts[4] % kBodies);
+    const float base = (b->flags & GOLFERBODY_FEMALE) ? kFemaleScale : kMaleScale;
+    return base + kBodyStep * static_cast<float>(b->parts[4] % kBodies);
+}
+
+float MixMatchGolfer::FigureScale(float modelScale, bool female) const {
+    if (!std::isfinite(modelScale) || !(modelScale > 0.0f)) return 1.0f;
+    return std::clamp(modelScale / (female ? kFemaleScale : kMaleScale), 0.5f, 2.0f);
 }
 
 // ---- the golfer's body in a round ----
