@@ -52,6 +52,30 @@ uint32_t Dye(int number, int count) {
     return 0xFF000000u | channel(0.0f) << 16 | channel(1.0f) << 8 | channel(2.0f);
 }
 
+// Trousers, shoes and caps by texture number: colours such clothes come in,
+// each garment's first unlike the others' (a navy pair, white shoes, a white
+// cap with the first, teal, shirt).
+constexpr int kPantsChoices = 17, kShoeChoices = 14, kCapChoices = 14;  // the editor's choices
+uint32_t TrousersOf(int number) {
+    static const uint32_t kTrousers[] = {0xFF28344Eu, 0xFFC8B48Cu, 0xFF3C3E42u, 0xFFE8E4DAu, 0xFF1E1E20u, 0xFF7E8A96u,
+                                         0xFF5A6238u, 0xFF9A7A52u, 0xFF5C3C2Au, 0xFF6E1E2Au, 0xFF8CA8C8u, 0xFF24482Eu,
+                                         0xFFB0A898u, 0xFF3A4E7Au, 0xFFD8C8A0u, 0xFF8A2E22u, 0xFF50504Cu};
+    static_assert(sizeof kTrousers / sizeof kTrousers[0] == kPantsChoices);
+    return number < 0 ? 0 : kTrousers[number % kPantsChoices];
+}
+uint32_t ShoesOf(int number) {
+    static const uint32_t kShoes[] = {0xFFF0F0ECu, 0xFF1C1A1Au, 0xFF5A3A24u, 0xFFB08A60u, 0xFF2A3450u, 0xFF8A8C90u,
+                                      0xFF7A1E1Eu, 0xFFE8DCC0u, 0xFF3E2A1Eu, 0xFF1E4A34u, 0xFFD8D0C8u, 0xFF4A4A4Eu,
+                                      0xFF9A5A2Eu, 0xFF2C2C3Au};
+    static_assert(sizeof kShoes / sizeof kShoes[0] == kShoeChoices);
+    return number < 0 ? 0 : kShoes[number % kShoeChoices];
+}
+uint32_t CapOf(int number) {
+    if (number < 0) return 0;
+    const int n = number % kCapChoices;
+    return n == 0 ? 0xFFF2F2EEu : Dye(n - 1, kCapChoices - 1);
+}
+
 // The body drawn by the course renderer's golfer figure, seen from the
 // global renderer's viewer. The figure is rendered into a layer of the
 // target's size whenever the view or the pose changes, then blended in
@@ -134,10 +158,10 @@ private:
         CGolfKernel* kernel = CGolfKernel::GetKernel();
         if (CGolferTextureManager* t = kernel ? kernel->GolferTextureManager() : nullptr) {
             if (t->GetTexture(GOLFER_TEXTURE_SHIRT) >= 0) figure->shirt = Dye(t->GetTexture(GOLFER_TEXTURE_SHIRT), 24);
-            figure->trousers = Dye(t->GetTexture(GOLFER_TEXTURE_PANTS), 17);
-            figure->shoes = Dye(t->GetTexture(GOLFER_TEXTURE_SHOES), 14);
+            figure->trousers = TrousersOf(t->GetTexture(GOLFER_TEXTURE_PANTS));
+            figure->shoes = ShoesOf(t->GetTexture(GOLFER_TEXTURE_SHOES));
             if (body->GetMesh()->GetTable().parts[GOLFERBODY_HAT_PART] == 0)
-                figure->cap = Dye(t->GetTexture(GOLFER_TEXTURE_CAP), 14);
+                figure->cap = CapOf(t->GetTexture(GOLFER_TEXTURE_CAP));
         }
         return true;
     }
