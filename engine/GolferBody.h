@@ -52,6 +52,9 @@ public:
     void NewHairColor(tagGolferBody* body, int forward);
     void NewGlove(tagGolferBody* body, int forward);
     float GetModelScale(const tagGolferBody* body, const char* modelKey) const;
+    // The drawn figure's size for a model scale: 1 for the build's standard
+    // body (the female build is drawn smaller of itself).
+    float FigureScale(float modelScale, bool female) const;
 
     static constexpr int kFaces = 6, kFaceHairs = 4, kHatStyles = 4, kHairColors = 5, kBodies = 3, kGloves = 4;
 };

@@ -120,6 +120,10 @@ void Run(const ScriptEvent& e) {
         return;
     }
     if (v == "quit") {
+        // Lines timed after the quit never run: say so, a screenshot among them is never saved.
+        if (!events.empty())
+            std::fprintf(stderr, "input script: quit with %zu lines not run, the next \"%s %s\"\n", events.size(),
+                         events.front().verb.c_str(), events.front().rest.c_str());
         PostQuitMessage(0);
         return;
     }

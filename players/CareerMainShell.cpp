@@ -28,8 +28,9 @@ constexpr int kMotionKind = 8;
 constexpr int kOrder = 11;
 constexpr int kDetailLevel = 2;
 constexpr float kHalfTurn = 3.14159265358979f;
-// Where the figure stands: right of the buttons, its club clear of them.
-constexpr float kFigureX = 26.0f, kFigureY = -46.8f, kFigureZ = 219.6f;
+// Where the figure stands: right of the buttons, a little back, so that its
+// club stays clear of them and within the screen through the intro motions.
+constexpr float kFigureX = 24.0f, kFigureY = -57.5f, kFigureZ = 270.0f;
 
 CMachineSettings* Machine() { return CSystemCommand().GetMachineSettings(); }
 

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -83,12 +84,7 @@ CPlayerSettingsShell::CPlayerSettingsShell(CGolfShell* ownerShell)
     CPlayer* golfer = GetGolfer();
     if (golfer && !models.empty()) {
         currentModel = 0;
-        if (!editSlot.IsNew())
-            for (size_t i = 0; i < models.size(); ++i)
-                if (strcasecmp(models[i]->name, golfer->GetModelName()) == 0) {
-                    currentModel = static_cast<int>(i);
-                    break;
-                }
+        if (!editSlot.IsNew()) currentModel = std::max(0, ModelIndexFor(*golfer));
     } else if (!models.empty()) {
         currentModel = 0;
     }
@@ -171,6 +167,24 @@ CPlayer* CPlayerSettingsShell::GetGolfer() const {
 tagGolferBody* CPlayerSettingsShell::BodyTable() const {
     CPlayer* golfer = GetGolfer();
     return golfer ? golfer->GetBodyTable() : nullptr;
+}
+
+// The golfer's model in the list. A name given as a path ("Golfer\\Brask")
+// names its last part; a name the list does not hold shows the custom model
+// of the golfer's build.
+int CPlayerSettingsShell::ModelIndexFor(CPlayer& golfer) const {
+    const char* name = golfer.GetModelName();
+    for (const char* p = name; p && *p; ++p)
+        if (*p == '\\' || *p == '/') name = p + 1;
+    auto find = [this](const char* key) {
+        for (size_t i = 0; i < models.size(); ++i)
+            if (key && strcasecmp(models[i]->name, key) == 0) return static_cast<int>(i);
+        return -1;
+    };
+    const int own = find(name);
+    if (own >= 0) return own;
+    const tagGolferBody* body = golfer.GetBodyTable();
+    return find((body && (body->flags & GOLFERBODY_FEMALE)) || !golfer.IsMale() ? "GenericFemale" : "GenericMale");
 }
 
 void CPlayerSettingsShell::FillGolferModelList() {

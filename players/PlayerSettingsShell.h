@@ -127,6 +127,7 @@ public:
 
 private:
     void FillGolferModelList();
+    int ModelIndexFor(CPlayer& golfer) const;
     void ReleasePages();
     void SelectTab(int index);
     void KeepMoving();

@@ -114,8 +114,8 @@ TEST(FiguresOutsideRound, CareerMenuFigureOfAnUnknownModelPlaysItsIntroClearOfTh
                          "0 wait state 188\n"
                          "1800 click 736 582\n"  // Next: Cara loaded
                          "0 wait state 191\n";
-    for (int i = 0; i < kShots; ++i) script += ts::Shot(dir, i ? 100 : 500, "career" + std::to_string(i) + ".png");
-    script += "1000 quit\n";
+    for (int i = 0; i < kShots; ++i) script += ts::Shot(dir, 500 + 100 * i, "career" + std::to_string(i) + ".png");
+    script += std::to_string(500 + 100 * kShots + 500) + " quit\n";
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code) << run.log;
@@ -153,7 +153,7 @@ TEST(FiguresOutsideRound, MainMenuStarGolferStandsBesideThePanel) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
     const std::string script = "0 wait state 102\n" + ts::Shot(dir, 1000, "first.png") +
-                               ts::Shot(dir, 200, "menu.png") + "500 quit\n";
+                               ts::Shot(dir, 1200, "menu.png") + "1500 quit\n";
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code) << run.log;

@@ -733,9 +733,9 @@ TEST_F(CareerScreens, MenuStandsTheCareerGolfersFigure) {
             EXPECT_EQ(body->GetDetailLevel(), 2);
             EXPECT_NE(body->GetAnimator(), nullptr) << "one of the screen's animations";
             const D3DXVECTOR3& at = body->GetSkeleton()->GetOffset();
-            EXPECT_FLOAT_EQ(at.x, 26.0f);
-            EXPECT_FLOAT_EQ(at.y, -46.8f);
-            EXPECT_FLOAT_EQ(at.z, 219.6f);
+            EXPECT_FLOAT_EQ(at.x, 24.0f);
+            EXPECT_FLOAT_EQ(at.y, -57.5f);
+            EXPECT_FLOAT_EQ(at.z, 270.0f);
             EXPECT_NEAR(std::fabs(body->GetRotation()), 3.14159265f, 1e-5);
             EXPECT_FLOAT_EQ(body->GetSkeleton()->GetScale(), 1.06f);
             EXPECT_EQ(textures->GetTexture(GOLFER_TEXTURE_ARM), data->GetArmTexture(c.id));

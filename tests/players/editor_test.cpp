@@ -187,6 +187,34 @@ TEST_F(EditorTest, ModelStepsWrapClearTheBodyTableAndNameTheRole) {
 // and the female build change the figure on the screen; the record's own
 // parts reach the model without a rebuild. Stepping back brings the same
 // picture again.
+// The golfer's own model opens: a name given as a path names its last part,
+// and a name the list does not hold opens the custom model of the build.
+TEST_F(EditorTest, AGolferOpensOnItsOwnModel) {
+    struct Case {
+        const char* modelName;
+        bool female;
+        const char* opens;
+        bool custom;
+    } cases[] = {{"GenericMale", false, "GenericMale", true},  {"genericfemale", true, "GenericFemale", true},
+                 {"Golfer\\Brask", false, "Brask", false},    {"Golfer", true, "GenericFemale", true},
+                 {"Golfer\\GenericFemale", true, "GenericFemale", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modelName);
+        PlayerReference* morgan = Find("Morgan");
+        ASSERT_NE(morgan, nullptr);
+        morgan->GetPlayer()->SetModelName(c.modelName);
+        tagGolferBody* table = morgan->GetPlayer()->GetBodyTable();
+        table->flags = (table->flags & ~(GOLFERBODY_MALE | GOLFERBODY_FEMALE)) |
+                       (c.female ? GOLFERBODY_FEMALE : GOLFERBODY_MALE);
+        CPlayerSettingsShell* s = Edit("Morgan");
+        EXPECT_EQ(std::string(s->GetCurrentModelName()), c.opens);
+        EXPECT_EQ(s->IsStockModel(), !c.custom);
+        EXPECT_EQ(s->GetAppearancePage()->IsRowEnabled(CAppearanceEditorTab::kHairColor), c.custom);
+        app.RemoveAllChildren();
+        PlayerEditSlot::ResetAll();
+    }
+}
+
 TEST_F(EditorTest, PreviewShowsTheSkinHairAndBuildChosen) {
     CPlayerSettingsShell* s = Edit(nullptr);
     s->GotoState(29321);  // the appearance tab: the preview stands

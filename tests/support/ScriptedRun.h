@@ -94,7 +94,9 @@ inline ProgramRun RunAndRead(const TempDir& dir, const std::vector<std::string>&
     return run;
 }
 
-// The script line that saves a screenshot into dir, ms after the line before.
+// The script line that saves a screenshot into dir, ms after the last wait
+// (or the start): a script's times count from its last wait, not from the
+// line before, and lines timed after a quit never run.
 inline std::string Shot(const TempDir& dir, int ms, const std::string& name) {
     return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
 }

@@ -28,8 +28,10 @@ Vec3 BallOf(const Golfer& g) {
 
 struct Build {
     bool female, lefty;
+    float scale = 1.0f;
 };
-constexpr Build kBuilds[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+constexpr Build kBuilds[] = {{false, false}, {false, true}, {true, false}, {true, true}, {false, false, 1.1f},
+                             {true, true, 1.1f}, {false, true, 0.9f}};
 
 Golfer At(const Build& b, float facing = 0.6f) {
     Golfer g;
@@ -37,13 +39,14 @@ Golfer At(const Build& b, float facing = 0.6f) {
     g.facing = facing;
     g.female = b.female;
     g.leftHanded = b.lefty;
+    g.scale = b.scale;
     g.pose = GolferPose::Swing;
     return g;
 }
 
 TEST(GolferBody, TheClubheadMeetsTheBallAtAddressAndImpactOnly) {
     for (const Build& b : kBuilds) {
-        SCOPED_TRACE(testing::Message() << "female " << b.female << " lefty " << b.lefty);
+        SCOPED_TRACE(testing::Message() << "female " << b.female << " lefty " << b.lefty << " scale " << b.scale);
         Golfer g = At(b);
         const Vec3 ball = BallOf(g);
         for (float p : {kSwingAddress, kSwingImpact}) {
@@ -60,6 +63,30 @@ TEST(GolferBody, TheClubheadMeetsTheBallAtAddressAndImpactOnly) {
         g.swing = kSwingTop;
         const GolferJoints top = PoseGolfer(g);
         EXPECT_GT(top.clubHead.y, top.head.y) << "the club over the head at the top";
+    }
+}
+
+// A figure's size grows it in proportion: the head higher and the feet still
+// on the ground (within a tenth of an inch per tenth of size); a size out of
+// reason is held in.
+TEST(GolferBody, AFiguresSizeGrowsItFromTheGround) {
+    for (const Build& b : kBuilds) {
+        SCOPED_TRACE(testing::Message() << "female " << b.female << " lefty " << b.lefty);
+        Golfer g = At(b);
+        g.pose = GolferPose::Standing;
+        g.scale = 1.0f;
+        const GolferJoints standard = PoseGolfer(g);
+        g.scale = 1.1f;
+        const GolferJoints tall = PoseGolfer(g);
+        EXPECT_NEAR(tall.head.y - g.at.y, 1.1f * (standard.head.y - g.at.y), 0.2f);
+        EXPECT_NEAR(tall.leftFoot.y, standard.leftFoot.y, 0.11f) << "on the ground";
+        EXPECT_NEAR(Distance(tall.leftShoulder, tall.rightShoulder),
+                    1.1f * Distance(standard.leftShoulder, standard.rightShoulder), 0.01f);
+        for (float odd : {0.0f, -1.0f, std::nanf(""), 50.0f}) {
+            g.scale = odd;
+            const float head = PoseGolfer(g).head.y - g.at.y;
+            EXPECT_TRUE(head > 0.4f * (standard.head.y - g.at.y) && head < 2.1f * (standard.head.y - g.at.y)) << odd;
+        }
     }
 }
 
@@ -358,6 +385,17 @@ TEST_F(DressedGolfer, TheEditorsColoursDressTheFigure) {
     const std::string path = testing::TempDir() + "golfer_dressed.png";
     EXPECT_TRUE(fb.SavePng(path));
     std::printf("picture: %s\n", path.c_str());
+}
+
+// The body style's size is drawn: a larger build covers more of the picture.
+TEST_F(DressedGolfer, ALargerBuildDrawsLarger) {
+    Golfer g;
+    g.shirt = 0xFF10C0A0u;
+    Draw(g);
+    const int standard = Count(g.shirt);
+    g.scale = 1.1f;
+    Draw(g);
+    EXPECT_GT(Count(g.shirt), standard * 11 / 10) << "the shirt's area grows with the square of the size";
 }
 
 TEST_F(DressedGolfer, TheFemaleBuildIsSmaller) {

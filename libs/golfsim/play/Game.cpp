@@ -534,6 +534,8 @@ void EngineGame::UpdateScene() {
         // held in the finish while its ball flies, upright otherwise.
         figure.facing = g.player->AimAngle();
         figure.leftHanded = g.player->IsLefty();
+        // The golfer's build from its body style (the editor's model scale).
+        figure.scale = MixMatchGolfer::Instance().FigureScale(g.player->GetModelScale(), figure.female);
         if (replay) {
             const KeptShot& shot = playback_.Shot();
             const double side = figure.leftHanded ? -view::kAddressStance : view::kAddressStance;

@@ -565,18 +565,28 @@ void CourseView::DrawOverheadCanopies() {
 
 namespace {
 
+// The size of a figure: its build's size, within reason.
+float SizeOf(const Golfer& g) { return std::isfinite(g.scale) ? std::clamp(g.scale, 0.5f, 2.0f) : 1.0f; }
+
 // Model space of a figure (body::) to the world: +x along the aim, +z to the
-// ball's side (the other side for a left-hander), y up.
+// ball's side (the other side for a left-hander), y up. A figure's size
+// grows from the clubhead's place at address, an inch over the ground at
+// the ball: the clubhead stays at the ball at address and impact, and the
+// feet stay within a tenth of an inch of the ground for the body styles.
 struct FigureFrame {
     Vec3 feet, x, y{0, 1, 0}, z;
-    explicit FigureFrame(const Golfer& g) : feet(g.at) {
+    float size = 1.0f;
+    explicit FigureFrame(const Golfer& g) : feet(g.at), size(SizeOf(g)) {
         const float facing = std::isfinite(g.facing) ? g.facing : 0.0f;
         x = {std::sin(facing), 0.0f, std::cos(facing)};
         z = Scale(Vec3{x.z, 0.0f, -x.x}, g.leftHanded ? -1.0f : 1.0f);
         if (!std::isfinite(feet.x) || !std::isfinite(feet.y) || !std::isfinite(feet.z)) feet = {};
     }
     Vec3 Dir(Vec3 d) const { return Add(Add(Scale(x, d.x), Scale(y, d.y)), Scale(z, d.z)); }
-    Vec3 Point(Vec3 p) const { return Add(feet, Dir(p)); }
+    Vec3 Point(Vec3 p) const {
+        const Vec3 ball{0.0f, 1.0f, kAddressStance};
+        return Add(feet, Dir(Add(ball, Scale(Sub(p, ball), size))));
+    }
 };
 
 uint32_t Material(const Golfer& g, int material) {
@@ -627,7 +637,7 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
     // Whole figures behind the camera or off the screen cost nothing.
     {
         const Vec3 q = v.ToView(frame.Point(pose.at[body::kPelvis]));
-        constexpr float kReach = 80.0f;
+        const float kReach = 80.0f * frame.size;
         if (q.z + kReach < v.nearPlane) return;
         if (q.z > v.nearPlane + kReach) {
             float sx, sy;
@@ -649,7 +659,7 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
         Joint& jn = joints[b];
         for (int k = 0; k < 3; ++k) {
             jn.ncol[k] = body::Rotate(pose.turn[b], axes[k]);
-            jn.col[k] = viewDir(jn.ncol[k]);
+            jn.col[k] = Scale(viewDir(jn.ncol[k]), frame.size);
         }
         // at + G (p - rest): the image of the model origin.
         const Vec3 r = m.rest[b];

@@ -75,6 +75,7 @@ struct Golfer {
     bool female = false;              // the female build
     uint32_t skin = 0;                // 0: the standard skin
     uint32_t hair = 0;                // 0: the standard hair
+    float scale = 1.0f;               // the build's size (1: its standard body)
 };
 
 // The joints of a golfer's figure in world space.

@@ -52,6 +52,30 @@ uint32_t Dye(int number, int count) {
     return 0xFF000000u | channel(0.0f) << 16 | channel(1.0f) << 8 | channel(2.0f);
 }
 
+// Trousers, shoes and caps by texture number: colours such clothes come in,
+// each garment's first unlike the others' (a navy pair, white shoes, a white
+// cap with the first, teal, shirt).
+constexpr int kPantsChoices = 17, kShoeChoices = 14, kCapChoices = 14;  // the editor's choices
+uint32_t TrousersOf(int number) {
+    static const uint32_t kTrousers[] = {0xFF28344Eu, 0xFFC8B48Cu, 0xFF3C3E42u, 0xFFE8E4DAu, 0xFF1E1E20u, 0xFF7E8A96u,
+                                         0xFF5A6238u, 0xFF9A7A52u, 0xFF5C3C2Au, 0xFF6E1E2Au, 0xFF8CA8C8u, 0xFF24482Eu,
+                                         0xFFB0A898u, 0xFF3A4E7Au, 0xFFD8C8A0u, 0xFF8A2E22u, 0xFF50504Cu};
+    static_assert(sizeof kTrousers / sizeof kTrousers[0] == kPantsChoices);
+    return number < 0 ? 0 : kTrousers[number % kPantsChoices];
+}
+uint32_t ShoesOf(int number) {
+    static const uint32_t kShoes[] = {0xFFF0F0ECu, 0xFF1C1A1Au, 0xFF5A3A24u, 0xFFB08A60u, 0xFF2A3450u, 0xFF8A8C90u,
+                                      0xFF7A1E1Eu, 0xFFE8DCC0u, 0xFF3E2A1Eu, 0xFF1E4A34u, 0xFFD8D0C8u, 0xFF4A4A4Eu,
+                                      0xFF9A5A2Eu, 0xFF2C2C3Au};
+    static_assert(sizeof kShoes / sizeof kShoes[0] == kShoeChoices);
+    return number < 0 ? 0 : kShoes[number % kShoeChoices];
+}
+uint32_t CapOf(int number) {
+    if (number < 0) return 0;
+    const int n = number % kCapChoices;
+    return n == 0 ? 0xFFF2F2EEu : Dye(n - 1, kCapChoices - 1);
+}
+
 // The body drawn by the course renderer's golfer figure, seen from the
 // global renderer's viewer. The figure is rendered into a layer of the
 // target's size whenever the view or the pose changes, then blended in
@@ -119,6 +143,7 @@ private:
         // The build, skin and hair of the golfer's record.
         const tagGolferBody& record = body->GetMesh()->GetTable();
         figure->female = !body->GetMesh()->IsMale();
+        figure->scale = MixMatchGolfer::Instance().FigureScale(body->GetSkeleton()->GetScale(), figure->female);
         figure->skin = SkinOf(record.parts[0]);
         figure->hair = HairOf(record.parts[3]);
         // What the body's update plays.
@@ -133,10 +158,10 @@ private:
         CGolfKernel* kernel = CGolfKernel::GetKernel();
         if (CGolferTextureManager* t = kernel ? kernel->GolferTextureManager() : nullptr) {
             if (t->GetTexture(GOLFER_TEXTURE_SHIRT) >= 0) figure->shirt = Dye(t->GetTexture(GOLFER_TEXTURE_SHIRT), 24);
-            figure->trousers = Dye(t->GetTexture(GOLFER_TEXTURE_PANTS), 17);
-            figure->shoes = Dye(t->GetTexture(GOLFER_TEXTURE_SHOES), 14);
+            figure->trousers = TrousersOf(t->GetTexture(GOLFER_TEXTURE_PANTS));
+            figure->shoes = ShoesOf(t->GetTexture(GOLFER_TEXTURE_SHOES));
             if (body->GetMesh()->GetTable().parts[GOLFERBODY_HAT_PART] == 0)
-                figure->cap = Dye(t->GetTexture(GOLFER_TEXTURE_CAP), 14);
+                figure->cap = CapOf(t->GetTexture(GOLFER_TEXTURE_CAP));
         }
         return true;
     }
@@ -144,7 +169,7 @@ private:
     static uint64_t KeyOf(const golfsim::view::Camera& c, const golfsim::view::Golfer& g, int w, int h) {
         uint64_t k = MixDrawKey(0x5151u, static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h));
         for (float v : {c.eye.x, c.eye.y, c.eye.z, c.target.x, c.target.y, c.target.z, c.fovY, g.at.x, g.at.y, g.at.z,
-                        g.facing, g.swing, g.motionTime})
+                        g.facing, g.swing, g.motionTime, g.scale})
             k = MixDrawKey(k, v);
         k = MixDrawKey(k, static_cast<uint64_t>(g.shirt) << 1 | (g.pose == golfsim::view::GolferPose::Swing ? 1u : 0u));
         k = MixDrawKey(k, static_cast<uint64_t>(g.trousers) << 32 | g.cap);
@@ -315,10 +340,19 @@ void MixMatchGolfer::NewGlove(tagGolferBody* b, int fwd) {
     b->glove = static_cast<uint16_t>(fwd ? (b->glove + 1) % kGloves : (b->glove + kGloves - 1) % kGloves);
 }
 
+namespace {
+constexpr float kMaleScale = 1.0f, kFemaleScale = 0.94f, kBodyStep = 0.05f;
+}  // namespace
+
 float MixMatchGolfer::GetModelScale(const tagGolferBody* b, const char*) const {
     if (!b) return 1.0f;
-    const float base = (b->flags & GOLFERBODY_FEMALE) ? 0.94f : 1.0f;
-    return base + 0.03f * static_cast<float>(b->parts[4] % kBodies);
+    const float base = (b->flags & GOLFERBODY_FEMALE) ? kFemaleScale : kMaleScale;
+    return base + kBodyStep * static_cast<float>(b->parts[4] % kBodies);
+}
+
+float MixMatchGolfer::FigureScale(float modelScale, bool female) const {
+    if (!std::isfinite(modelScale) || !(modelScale > 0.0f)) return 1.0f;
+    return std::clamp(modelScale / (female ? kFemaleScale : kMaleScale), 0.5f, 2.0f);
 }
 
 // ---- the golfer's body in a round ----
