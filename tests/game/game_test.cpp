@@ -22,6 +22,7 @@
 #include "engine/GameCommand.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "engine/GameSettings.h"
+#include "engine/GolferBody.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
@@ -265,6 +266,34 @@ TEST_F(GameWorld, FourComputersPlayEighteenHolesAndTheSeedReplaysThem) {
     EXPECT_EQ(b.swings, a.swings);
     CGameCommand any;
     EXPECT_EQ(any.GetNumTotalGames(), 2);
+}
+
+// In a round each golfer's figure is dressed from its own record, as the
+// editor left it: build, skin, hair and clothes.
+TEST_F(GameWorld, FiguresWearTheirGolfersLooks) {
+    LoadCourse();
+    ASSERT_NE(AddGolfer("Moreau", 0), nullptr);
+    CPlayer* hartley = AddGolfer("Hartley", 0);
+    ASSERT_NE(hartley, nullptr);
+    tagGolferBody* record = hartley->GetBodyTable();
+    record->flags = (record->flags & ~GOLFERBODY_MALE) | GOLFERBODY_FEMALE;
+    record->parts[0] = 4;  // a darker skin
+    record->parts[3] = 2;  // fair hair
+    record->shirt = 7;
+    record->pants = 3;
+    CGameCommand game;
+    ASSERT_GE(game.Create(0), 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    const auto& figures = kernel.CameraManager()->GetScene().golfers;
+    ASSERT_EQ(figures.size(), 2u);
+    const golfsim::view::Golfer& her = figures[1];
+    EXPECT_TRUE(her.female);
+    EXPECT_NE(her.skin, 0u);
+    EXPECT_NE(her.hair, 0u);
+    EXPECT_NE(her.trousers, 0u);
+    EXPECT_NE(her.shirt, figures[0].shirt) << "Moreau wears his own shirt";
+    EXPECT_FALSE(figures[0].female);
 }
 
 // The viewed game fills the course view's scene; the round's queries answer
@@ -722,7 +751,7 @@ TEST_F(GameWorld, ViewedGolfersAndTheTurnHandOver) {
     // Everybody is on the tee, yet each figure stands apart from the others.
     {
         const auto& figures = kernel.CameraManager()->GetScene().golfers;
-        ASSERT_EQ(figures.size(), 4u);
+        ASSERT_EQ(figures.size(), 2u);
         for (size_t a = 0; a < figures.size(); ++a)
             for (size_t b = a + 1; b < figures.size(); ++b)
                 EXPECT_GE(std::hypot(figures[a].at.x - figures[b].at.x, figures[a].at.z - figures[b].at.z), 2.0 * 36.0)

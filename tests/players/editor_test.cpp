@@ -298,6 +298,13 @@ TEST_F(EditorTest, ClothingStepsWrapAndHatStyleLocksTheCap) {
 }
 
 TEST_F(EditorTest, AcceptWritesLooksHandednessAndModelToTheGolfersFile) {
+    int shirt0 = 0, pants0 = 0;
+    {
+        auto before = Load(root + "/Players/Alex.plr");
+        ASSERT_TRUE(before);
+        shirt0 = before->GetPlayer()->GetBodyTable()->shirt;
+        pants0 = before->GetPlayer()->GetBodyTable()->pants;
+    }
     CPlayerSettingsShell* s = Edit("Alex");
     CAppearanceEditorTab* page = s->GetAppearancePage();
     page->GotoState(108);  // next model
@@ -316,8 +323,8 @@ TEST_F(EditorTest, AcceptWritesLooksHandednessAndModelToTheGolfersFile) {
     ASSERT_TRUE(ref);
     CPlayer* p = ref->GetPlayer();
     tagGolferBody* body = p->GetBodyTable();
-    EXPECT_EQ(body->shirt, 3);
-    EXPECT_EQ(body->pants, 16);
+    EXPECT_EQ(body->shirt, shirt0 + 3) << "three shirts on";
+    EXPECT_EQ(body->pants, (pants0 + 16) % 17) << "one pair of the 17 back";
     EXPECT_TRUE(body->flags & GOLFERBODY_LEFTY);
     EXPECT_TRUE(p->IsLefty());
     EXPECT_EQ(std::string(p->GetModelName()), model);

@@ -3,6 +3,7 @@
 #include "tools/makedata/Players.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/GolferBody.h"
 #include "engine/Player.h"
@@ -38,13 +39,27 @@ bool Save(const std::string& path, CPlayer& p) {
 // The three-click meter: the swing the engine plays for people.
 constexpr unsigned long kClickMeterMethod = 1024;
 
-void Dress(CPlayer& p, const char* name, AbilityLevel level, unsigned color) {
+// Each demo golfer's own looks: shirt, trousers, cap and shoes by the
+// editor's texture numbers, then face and hair colour.
+struct Looks {
+    uint16_t shirt, pants, cap, shoes;
+    uint8_t face, hair;
+};
+
+void Dress(CPlayer& p, const char* name, AbilityLevel level, unsigned color, const Looks& looks = {}) {
     p.SetName(name);
     p.SetControlMethod(kClickMeterMethod);
     // A model the golfer data holds: the standard figure of the golfer's build.
     const bool male = p.IsMale();
     p.SetModelName(male ? "GenericMale" : "GenericFemale");
-    p.GetBodyTable()->flags |= male ? GOLFERBODY_MALE : GOLFERBODY_FEMALE;
+    tagGolferBody* body = p.GetBodyTable();
+    body->flags |= male ? GOLFERBODY_MALE : GOLFERBODY_FEMALE;
+    body->shirt = looks.shirt;
+    body->pants = looks.pants;
+    body->cap = looks.cap;
+    body->shoes = looks.shoes;
+    body->parts[0] = looks.face;
+    body->parts[3] = looks.hair;
     p.SetAbilityLevel(level);
     p.SetHandicap(p.GetCalHandicap());
     p.SetBallMarkColor(color);
@@ -75,10 +90,13 @@ bool WriteDemoPlayers(const std::string& root) {
         {"Morgan", ABILITY_PROFESSIONAL, 265.0f, 0.64f, 1.82f, 73.0f},
         {"Sam", ABILITY_TOUR, 280.0f, 0.69f, 1.77f, 71.0f},
     };
+    // Morgan keeps the new golfer's looks.
+    const Looks humanLooks[] = {{15, 1, 15, 0, 1, 1}, {}, {9, 0, 1, 3, 4, 4}};
     unsigned color = 0x2040A0u;
-    for (const DemoGolfer& g : humans) {
+    for (size_t i = 0; i < std::size(humans); ++i) {
+        const DemoGolfer& g = humans[i];
         HumanPlayer p;
-        Dress(p, g.name, g.level, color);
+        Dress(p, g.name, g.level, color, humanLooks[i]);
         color += 0x301020u;
         if (!Save(root + "/Players/" + g.name + ".plr", p)) return false;
         std::string ability = root + "/Data/Ability/" + g.name + ".hal";
@@ -99,9 +117,11 @@ bool WriteDemoPlayers(const std::string& root) {
         {"Lindqvist", ABILITY_PROFESSIONAL, 270.0f, 0.66f, 1.80f, 72.4f},
         {"Moreau", ABILITY_MASTER, 300.0f, 0.78f, 1.70f, 69.0f},
     };
-    for (const DemoComputer& c : computers) {
+    const Looks computerLooks[] = {{4, 3, 9, 2, 2, 3}, {19, 4, 0, 1, 5, 1}, {12, 7, 3, 0, 1, 2}, {22, 5, 7, 8, 2, 4}};
+    for (size_t i = 0; i < std::size(computers); ++i) {
+        const DemoComputer& c = computers[i];
         AIGolfer p;
-        Dress(p, c.name, c.level, 0x808080u);
+        Dress(p, c.name, c.level, 0x808080u, computerLooks[i]);
         p.SetGroup("Touring Pros");
         AIAbilityVal& v = p.GetAIAbility()->values.base.values;
         v = ComputerAbility(c.distanceYards, c.accuracy, c.putts, c.score);

@@ -23,10 +23,10 @@
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/ShotShape.h"
-#include "engine/GolferBody.h"
 #include "engine/ScriptCommand.h"
 #include "libs/golfsim/view/BodyMotions.h"
 #include "libs/golfsim/view/CourseView.h"
+#include "libs/golfsim/view/GolferLooks.h"
 #include "platform/platform.h"
 
 namespace golfsim::play {
@@ -529,7 +529,11 @@ void EngineGame::UpdateScene() {
         const Vec3 feet = Feet(i, BodyNow(i));
         view::Golfer figure;
         figure.at = f(feet);
-        figure.shirt = 0xFF000000u | static_cast<uint32_t>(g.player->GetBallMarkColor() & 0xFFFFFFu);
+        // Dressed as the editor set the golfer.
+        if (const tagGolferBody* record = g.player->GetBodyTable())
+            view::DressFromRecord(*record, &figure);
+        else
+            figure.shirt = 0xFF000000u | static_cast<uint32_t>(g.player->GetBallMarkColor() & 0xFFFFFFu);
         // Facing the aim; at the ball on its turn, swinging with the meter,
         // held in the finish while its ball flies, upright otherwise.
         figure.facing = g.player->AimAngle();

@@ -13,6 +13,7 @@
 #include "engine/GolferTextures.h"
 #include "engine/Render3D.h"
 #include "libs/golfsim/view/CourseView.h"
+#include "libs/golfsim/view/GolferLooks.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 
@@ -201,6 +202,16 @@ private:
 };
 
 }  // namespace
+
+void golfsim::view::DressFromRecord(const tagGolferBody& record, Golfer* figure) {
+    figure->female = (record.flags & GOLFERBODY_FEMALE) != 0;
+    figure->skin = SkinOf(record.parts[0]);
+    figure->hair = HairOf(record.parts[3]);
+    figure->shirt = Dye(record.shirt, 24);
+    figure->trousers = TrousersOf(record.pants);
+    figure->shoes = ShoesOf(record.shoes);
+    figure->cap = record.parts[GOLFERBODY_HAT_PART] == 0 ? CapOf(record.cap) : 0;
+}
 
 bool MeshC::LoadBody(const tagGolferBody& body, bool forceReload) {
     // Ids the golfer data holds have stock textures; any other id (a model
