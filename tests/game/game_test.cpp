@@ -751,7 +751,7 @@ TEST_F(GameWorld, ViewedGolfersAndTheTurnHandOver) {
     // Everybody is on the tee, yet each figure stands apart from the others.
     {
         const auto& figures = kernel.CameraManager()->GetScene().golfers;
-        ASSERT_EQ(figures.size(), 2u);
+        ASSERT_EQ(figures.size(), 4u);
         for (size_t a = 0; a < figures.size(); ++a)
             for (size_t b = a + 1; b < figures.size(); ++b)
                 EXPECT_GE(std::hypot(figures[a].at.x - figures[b].at.x, figures[a].at.z - figures[b].at.z), 2.0 * 36.0)
