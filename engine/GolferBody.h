@@ -230,6 +230,10 @@ private:
     float swing = -1.0f;
 };
 
+class CModelManager;
+// The kernel's model manager's FlushGolferAnimations, when there is a kernel.
+void FlushGolferAnimations();
+
 class CModelManager {
 public:
     // A new golfer body, not yet in any animator.
@@ -238,6 +242,8 @@ public:
     void DeleteBody(BodyC* body);
 
     int LiveBodies() const { return live; }
+    // Ends the motions the golfers of the games play.
+    void FlushGolferAnimations();
 
 private:
     int32_t live = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/GolferBody.h"
 #include "engine/AnimatedText.h"
 #include "engine/Animate.h"
 #include "engine/Animator.h"
@@ -313,6 +314,7 @@ void ClubIndicatorShell::ShowRow(Animate* shelf, int first, int last) {
 bool ClubIndicatorShell::OpenClubSelection() {
     if (!IndicatorShell::Open()) return false;
     ScriptCommand(0).DisableEvents(14);
+    FlushGolferAnimations();
     ShowRow(shelves[2], 10, 13);
     ShowRow(shelves[1], 5, 9);
     ShowRow(shelves[0], 0, 4);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/GolferBody.h"
 #include "engine/AIAbility.h"
 #include "engine/BaseUtil.h"
 #include "engine/Course.h"
@@ -197,6 +198,7 @@ void ComputerPlayerControl::GolferAddressBall() {
         return;
     }
     if (addressed) return;
+    FlushGolferAnimations();
     RemoveQueued(PLAYERCTRL_UNADDRESS_BALL);
     clock.Stamp(2);
     clock.Stamp(3);
@@ -209,6 +211,7 @@ void ComputerPlayerControl::GolferUnaddressBall() {
         return;
     }
     if (!addressed) return;
+    FlushGolferAnimations();
     RemoveQueued(PLAYERCTRL_ADDRESS_BALL);
     addressed = false;
 }

@@ -1147,8 +1147,7 @@ void GameLevelShell::UpdatePlayerMovement(const MessageInput* input) {
 }
 
 void GameLevelShell::OnModalOpened(const MessageInput*) {
-    // PLACEHOLDER: the engine's model manager has no golfer animations to
-    // flush (CModelManager::FlushGolferAnimations) in the engine interface.
+    FlushGolferAnimations();
 }
 
 void GameLevelShell::OnModalClosed(const MessageInput*) {

@@ -287,6 +287,12 @@ TEST_F(ShotSetupWorld, TheTracerKeepsTheLastFlightDrawnAndStopEndsTheMotions) {
     EXPECT_TRUE(g->IsMotionPlaying(0));
     EXPECT_TRUE(CAnimationCommand().Stop());
     EXPECT_FALSE(g->IsMotionPlaying(0));
+    // A box opening over the round ends the motion at once.
+    pc.DoMotion(3);
+    ASSERT_TRUE(g->IsMotionPlaying(0));
+    FlushGolferAnimations();
+    EXPECT_FALSE(g->IsMotionPlaying(0));
+    EXPECT_EQ(scene.golfers.at(0).motion, golfsim::view::GolferMotion::None);
 }
 
 // A peer replays a set-up swing from its record: a left-hander's punch

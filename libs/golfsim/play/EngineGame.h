@@ -240,6 +240,10 @@ public:
     static constexpr DWORD kMotionMs = 1500;
     bool DoMotion(int i, unsigned long motion);
     bool IsMotionPlaying(int i) const;
+    // Ends the motions the golfers play (a box opens, the golfer addresses
+    // the ball at once): each stands in its plain pose, and the next idle
+    // motion waits its rest.
+    void FlushMotions();
     // The meter runs, or the ball has just left the club.
     bool IsSwingInProgress(int i) const;
     void SetIgnoreShotTypeComment(int i, bool ignore);

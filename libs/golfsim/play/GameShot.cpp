@@ -177,6 +177,16 @@ bool EngineGame::IsMotionPlaying(int i) const {
     return g.motion != 0 && platform::Now() - g.motionStart < kMotionMs;
 }
 
+void EngineGame::FlushMotions() {
+    const DWORD now = platform::Now();
+    for (GameGolfer& g : golfers_) {
+        g.motion = 0;
+        if (g.asked != 0 && static_cast<int32_t>(g.askedEnds - now) > 0) g.askedEnds = now;
+        g.asked = 0;
+    }
+    UpdateScene();
+}
+
 bool EngineGame::IsSwingInProgress(int i) const {
     if (i < 0 || i >= NumGolfers()) return false;
     const GameGolfer& g = golfers_[static_cast<size_t>(i)];

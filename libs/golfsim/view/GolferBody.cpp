@@ -9,9 +9,11 @@
 #include "engine/BodyUpdate.h"
 #include "engine/CameraCommand.h"
 #include "engine/Display.h"
+#include "engine/GameManager.h"
 #include "engine/GolfKernel.h"
 #include "engine/GolferTextures.h"
 #include "engine/Render3D.h"
+#include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "libs/golfsim/view/GolferLooks.h"
 #include "platform/framebuffer.h"
@@ -317,6 +319,18 @@ void CModelManager::DeleteBody(BodyC* body) {
     if (Animator* a = body->GetAnimator()) a->RemoveAnimation(body);
     --live;
     delete body;
+}
+
+void FlushGolferAnimations() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    if (CModelManager* models = kernel ? kernel->ModelManager() : nullptr) models->FlushGolferAnimations();
+}
+
+void CModelManager::FlushGolferAnimations() {
+    CGameManager* games = CGameManager::OfKernel();
+    if (!games) return;
+    for (int id = 0; id < games->NumGames(); ++id)
+        if (golfsim::play::EngineGame* game = games->Get(id)) game->FlushMotions();
 }
 
 // ---- MixMatchGolfer ----
