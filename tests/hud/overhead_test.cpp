@@ -331,6 +331,21 @@ TEST_P(OverheadGame, MaskCutsTheMapToTheHole) {
     EXPECT_FALSE(map->CanDragAt(-100000, 100000));
     EXPECT_FALSE(Mouse(WM_LBUTTONDOWN, POINT{tl.x + 1, tl.y + 1}));
     EXPECT_FALSE(map->IsPressed());
+    // Ground beyond the hole's bounds that the corridor takes in shows as
+    // grass: no texel the mask made opaque is black.
+    const CachableTextureC* texture = map->GetRender().GetTexture();
+    ASSERT_NE(texture, nullptr);
+    int opaque = 0, black = 0;
+    for (int y = 0; y < texture->Height(); ++y)
+        for (int x = 0; x < texture->Width(); ++x) {
+            uint32_t argb = 0;
+            ASSERT_TRUE(ReadTexelA8R8G8B8(texture, x, y, &argb));
+            if ((argb >> 24) == 0) continue;
+            ++opaque;
+            black += (argb & 0xFFFFFFu) == 0;
+        }
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(black, 0) << "of " << opaque << " opaque texels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OverheadGame,

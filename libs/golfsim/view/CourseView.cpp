@@ -998,15 +998,14 @@ void CourseView::RenderOverhead(const Scene& scene, platform::FrameBuffer* fb) {
             for (int x = 0; x < w; ++x) {
                 float wx = ohX0_ + (x + 0.5f) / ohScale_;
                 const uint32_t lie = course::AreaLieAt(hole_, wx, z);
-                // Beyond the hole's bounds the map is clear, so the hole's
-                // outline stands on whatever it is drawn over.
-                if (lie & LIE_OUT_OF_BOUNDS) {
-                    pixels[static_cast<size_t>(y) * w + x] = 0;
-                    continue;
-                }
+                // Beyond the hole's bounds the map is clear but keeps the
+                // out-of-bounds colour: the hole's outline stands on whatever
+                // it is drawn over, and a mask that makes such ground opaque
+                // shows dark grass, not black.
                 float n[3];
                 course::HeightAt(terrain_, hole_, wx, z, n);
-                pixels[static_cast<size_t>(y) * w + x] = Shade(LieColor(lie), SlopeShade(n, 2.0f));
+                const uint32_t ground = Shade(LieColor(lie), SlopeShade(n, 2.0f));
+                pixels[static_cast<size_t>(y) * w + x] = (lie & LIE_OUT_OF_BOUNDS) ? ground & 0x00FFFFFFu : ground;
             }
         }
         DrawOverheadCanopies();
