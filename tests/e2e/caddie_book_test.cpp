@@ -19,6 +19,7 @@
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -34,16 +35,8 @@ void MakeInstall(const ts::TempDir& dir) {
     ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
                               "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
                                   dir.path() + "/\"\n"));
-    {
-        // The accelerated display at 1024 x 768, which the points below are for.
-        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-        platform::ReloadRegistry();
-        CRenderSettings render;
-        render.SetSoftware(false);
-        render.SetVideoMode(SCREENMODE_1024x768);
-        EXPECT_TRUE(render.SaveToRegistry());
-    }
-    platform::ReloadRegistry();
+    // The accelerated display at 1024 x 768, which the points below are for.
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     CGameSettings settings;
     ASSERT_TRUE(settings.LoadFromFile((root + "/Save/Settings.def").c_str(), false));
     settings.FirstHoleNumber(1);

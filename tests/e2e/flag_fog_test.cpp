@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/ScriptedRun.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -30,15 +31,7 @@ void MakeInstall(const ts::TempDir& dir, int sky) {
     ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
                               "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
                                   dir.path() + "/\"\n"));
-    {
-        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-        platform::ReloadRegistry();
-        CRenderSettings render;
-        render.SetSoftware(false);
-        render.SetVideoMode(SCREENMODE_1024x768);
-        EXPECT_TRUE(render.SaveToRegistry());
-    }
-    platform::ReloadRegistry();
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     CGameSettings settings;
     ASSERT_TRUE(settings.LoadFromFile((root + "/Save/Settings.def").c_str(), false));
     settings.FirstHoleNumber(1);

@@ -24,17 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program draws on a 1024 x 768 hardware display.
-void Store1024(const ts::TempDir& dir) {
-    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-    platform::ReloadRegistry();
-    CRenderSettings settings;
-    settings.SetSoftware(false);
-    settings.SetVideoMode(SCREENMODE_1024x768);
-    EXPECT_TRUE(settings.SaveToRegistry());
-    platform::ReloadRegistry();
-}
-
 void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "motion-" + name); }
 
 // Pixels that changed in the middle of the screen (the figure's part, away
@@ -46,7 +35,7 @@ int MiddleChanged(const ts::Image& a, const ts::Image& b) {
 TEST(GolferMotion, GolferWalksToItsBallAfterTheTeeShot) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
-    Store1024(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string meter = "click 512 160";
     std::string script = "0 wait ready Alex 1\n";
     script += ts::Shot(dir, 1500, "address.png");
@@ -90,7 +79,7 @@ TEST(GolferMotion, CareerMenuGolferPlaysItsIntroMotion) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
     WriteCara(dir);
-    Store1024(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string script = "0 wait state 102\n"
                                "1600 click 276 184\n"  // career mode
                                "0 wait state 188\n"

@@ -35,15 +35,7 @@ int Count(const ts::Image& img, uint32_t color) {
 TEST(GolferSwingEndToEnd, TheGolferAddressesSwingsAndFinishesWithItsClub) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
-    {
-        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-        platform::ReloadRegistry();
-        CRenderSettings settings;
-        settings.SetSoftware(false);
-        settings.SetVideoMode(SCREENMODE_1024x768);
-        EXPECT_TRUE(settings.SaveToRegistry());
-    }
-    platform::ReloadRegistry();
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string meter = "512 160";
     std::string script = "0 wait ready Alex 1\n";
     script += Line(1500, "screenshot " + dir.File("address.png"));

@@ -45,17 +45,6 @@ int Y(const Screen& s, int y) { return y * s.height / 768; }
 
 void WriteRoundSettings(const ts::TempDir& dir) { ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1); }
 
-// The display path and size the program takes for the round.
-void StoreRenderSettings(const ts::TempDir& dir, const Screen& s) {
-    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-    platform::ReloadRegistry();
-    CRenderSettings settings;
-    settings.SetSoftware(s.software);
-    settings.SetVideoMode(s.mode);
-    EXPECT_TRUE(settings.SaveToRegistry());
-    platform::ReloadRegistry();
-}
-
 bool FileExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -175,7 +164,7 @@ TEST_P(HudHole, PersonPlaysHoleOneThroughTheHud) {
     const Screen s = GetParam();
     ts::TempDir dir;
     WriteRoundSettings(dir);
-    StoreRenderSettings(dir, s);
+    ts::StoreDisplay(dir, s.mode, s.software);
     ts::WriteFile(dir.File("script.txt"), HoleScript(dir, s));
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";

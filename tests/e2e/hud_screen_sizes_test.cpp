@@ -32,16 +32,6 @@ struct Screen {
     int width, height;
 };
 
-void StoreMode(const ts::TempDir& dir, ScreenModeE mode) {
-    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-    platform::ReloadRegistry();
-    CRenderSettings settings;
-    settings.SetSoftware(false);
-    settings.SetVideoMode(mode);
-    EXPECT_TRUE(settings.SaveToRegistry());
-    platform::ReloadRegistry();
-}
-
 ts::Image Read(const ts::TempDir& dir, const std::string& name, const std::string& keepAs) {
     ts::Image img;
     EXPECT_TRUE(ts::ReadPng(dir.File(name), &img)) << name;
@@ -90,7 +80,7 @@ TEST_P(HudScreenSizes, PanelsStayInsideTheFrameAndTheOptionsStandOverThem) {
         g.ShotClockTime(0);
         g.Tournament(true);
     });
-    StoreMode(dir, s.mode);
+    ts::StoreDisplay(dir, s.mode);
     auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
     std::string script = "0 wait ready Alex 1\n"
                          "1500 screenshot " + dir.File("hud.png") + "\n" +

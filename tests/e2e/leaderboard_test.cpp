@@ -139,15 +139,7 @@ TEST(LeaderboardRun, TheCardsShowTheCoursePicture) {
         SCOPED_TRACE(c.name);
         ts::TempDir dir;
         WriteSettings(dir, {"Hartley"}, 1, c.typeOfPlay, false);
-        {
-            ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-            platform::ReloadRegistry();
-            CRenderSettings render;
-            render.SetSoftware(false);
-            render.SetVideoMode(SCREENMODE_1024x768);
-            EXPECT_TRUE(render.SaveToRegistry());
-        }
-        platform::ReloadRegistry();
+        ts::StoreDisplay(dir, SCREENMODE_1024x768);
         BoardRun run = RunProgram(dir, "0 wait state 132\n0 wait screen " + std::string(c.screen) + "\n" +
                                            "600 screenshot " + dir.File("card.png") + "\n800 quit\n");
         ASSERT_TRUE(run.ended) << run.log;

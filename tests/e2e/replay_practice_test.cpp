@@ -34,16 +34,6 @@ namespace {
 
 std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
 
-void StoreRenderSettings(const ts::TempDir& dir) {
-    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-    platform::ReloadRegistry();
-    CRenderSettings settings;
-    settings.SetSoftware(false);
-    settings.SetVideoMode(SCREENMODE_1024x768);
-    EXPECT_TRUE(settings.SaveToRegistry());
-    platform::ReloadRegistry();
-}
-
 // The toolbar of the 1024 x 768 HUD: the after-shot page in column 1
 // ("Next Shot" over "Replay"), the Replay menu in column 2.
 constexpr const char* kNextShot = "70 688";
@@ -157,7 +147,7 @@ TEST(ReplayPracticeEndToEnd, RetakeGoOnAndReplayTheLastShot) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1,
                            [](CGameSettings& s) { s.GameType(PLAYGOLF_PRACTICE); });
-    StoreRenderSettings(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     ts::WriteFile(dir.File("script.txt"), Script(dir));
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";
@@ -217,7 +207,7 @@ TEST(ReplayPracticeEndToEnd, AHoleIsPlayedOutWithNextShot) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1,
                            [](CGameSettings& s) { s.GameType(PLAYGOLF_PRACTICE); });
-    StoreRenderSettings(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     std::string script;
     for (int n = 1; n <= kMaxShots; ++n) {
         const std::string shot = std::to_string(n);
@@ -268,7 +258,7 @@ TEST(ReplayPracticeEndToEnd, TheToolbarGoesToTheDrivingRange) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1,
                            [](CGameSettings& s) { s.GameType(PLAYGOLF_PRACTICE); });
-    StoreRenderSettings(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     std::string script = "0 wait ready Alex 1\n";
     script += Line(1500, "key F10");
     script += Line(2300, "screenshot " + dir.File("toolbar.png"));
@@ -339,7 +329,7 @@ TEST(ReplayPracticeEndToEnd, BestShotReplayPlaysFromTheReplaysPage) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1,
                            [](CGameSettings& s) { s.GameType(PLAYGOLF_PRACTICE); });
-    StoreRenderSettings(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     MakeInstallFolder(dir);
     ASSERT_FALSE(HasFatalFailure());
     std::string first = "0 wait ready Alex 1\n";

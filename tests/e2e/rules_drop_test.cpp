@@ -54,15 +54,7 @@ std::string Script(const ts::TempDir& dir, int waterPowerMs) {
 TEST(RulesDrop, WaterDropThroughTheHudAndThePenaltyOnTheCard) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 3, 3);
-    {
-        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-        platform::ReloadRegistry();
-        CRenderSettings settings;
-        settings.SetSoftware(false);
-        settings.SetVideoMode(SCREENMODE_1024x768);
-        EXPECT_TRUE(settings.SaveToRegistry());
-        platform::ReloadRegistry();
-    }
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const int powerMs = std::getenv("VO_WATER_POWER_MS") ? std::atoi(std::getenv("VO_WATER_POWER_MS")) : 660;
     const ts::ProgramRun run =
         ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, Script(dir, powerMs), ts::kHungRunMs,

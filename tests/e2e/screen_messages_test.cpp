@@ -44,14 +44,7 @@ TEST(ScreenMessages, TheGimmeLineShowsExpiresAndCtrlMShowsItAgain) {
     ts::WriteRoundSettings(
         dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 3, 3,
         [](CGameSettings& s) { s.GimmieDistance(255); });
-    {
-        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-        platform::ReloadRegistry();
-        CRenderSettings settings;
-        settings.SetVideoMode(SCREENMODE_1024x768);
-        EXPECT_TRUE(settings.SaveToRegistry());
-        platform::ReloadRegistry();
-    }
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string gimme = "message " + kGimme;
     // The tee shot stops on the green within the gimme (from 840 to 920 ms
     // of power); should it not, the putts go on until one does.

@@ -205,14 +205,7 @@ TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
         << ts::ReadFile(dir.File("xvfb.log"));
 
     if (c.round) ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
-    if (c.mode != SCREENMODE_800x600) {
-        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-        platform::ReloadRegistry();
-        CRenderSettings settings;
-        settings.SetVideoMode(c.mode);
-        EXPECT_TRUE(settings.SaveToRegistry());
-        platform::ReloadRegistry();
-    }
+    if (c.mode != SCREENMODE_800x600) ts::StoreDisplay(dir, c.mode);
     // After the screenshot the program paints nothing more, so the screen
     // holds that frame until the capture is taken.
     const std::string mark = c.round ? "ready Alex 1" : "state 102";

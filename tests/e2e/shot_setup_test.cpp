@@ -22,6 +22,7 @@
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -59,17 +60,6 @@ void WriteSettings(const ts::TempDir& dir, bool leftHanded) {
     const bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
     settings.FlushSelectedPlayers();
     ASSERT_TRUE(saved);
-}
-
-// The accelerated display at 1024 x 768, the panel layout's own size.
-void StoreRenderSettings(const ts::TempDir& dir) {
-    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-    platform::ReloadRegistry();
-    CRenderSettings settings;
-    settings.SetSoftware(false);
-    settings.SetVideoMode(SCREENMODE_1024x768);
-    EXPECT_TRUE(settings.SaveToRegistry());
-    platform::ReloadRegistry();
 }
 
 std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
@@ -124,7 +114,7 @@ void Keep(const std::string& from, const std::string& name) {
 Shot Play(const Run& run) {
     ts::TempDir dir;
     WriteSettings(dir, run.leftHanded);
-    StoreRenderSettings(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     ts::WriteFile(dir.File("script.txt"), Script(dir, run));
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";

@@ -23,16 +23,6 @@ namespace ts = testing_support;
 
 namespace {
 
-void Store1024(const ts::TempDir& dir) {
-    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-    platform::ReloadRegistry();
-    CRenderSettings settings;
-    settings.SetSoftware(false);
-    settings.SetVideoMode(SCREENMODE_1024x768);
-    EXPECT_TRUE(settings.SaveToRegistry());
-    platform::ReloadRegistry();
-}
-
 ts::Image Read(const ts::TempDir& dir, const std::string& name, const std::string& keepAs) {
     ts::Image img;
     EXPECT_TRUE(ts::ReadPng(dir.File(name), &img)) << name;
@@ -75,7 +65,7 @@ TEST(ViewBehindBoxes, LeaderboardAndOptionsStandOverTheWholeView) {
         s.ShotClockTime(0);
         s.Tournament(true);
     });
-    Store1024(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     std::string script = "0 wait ready Alex 1\n"
                          "1500 screenshot " + dir.File("course.png") + "\n" +
                          "1600 keydown CTRL\n"
@@ -116,7 +106,7 @@ TEST(ViewBehindBoxes, TheTeamShotChoiceStandsOverTheWholeView) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
                            [](CGameSettings& s) { s.TypeOfPlay(11); });
-    Store1024(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
     std::string script = "0 wait ready Alex 1\n"
                          "1600 key SPACE\n"
                          "1900 click 512 160\n"  // the swing starts

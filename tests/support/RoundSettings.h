@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/RenderSettings.h"
+#include "platform/registry.h"
 #include "tests/support/TestSupport.h"
 
 namespace testing_support {
@@ -38,6 +41,20 @@ inline void WriteRoundSettings(const TempDir& dir, const std::vector<RoundGolfer
     bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
     settings.FlushSelectedPlayers();
     ASSERT_TRUE(saved);
+}
+
+// Stores in dir's machine registry the display a program run there plays
+// on: the screen mode, on the accelerated path unless `software`.
+inline void StoreDisplay(const TempDir& dir, ScreenModeE mode, bool software = false) {
+    {
+        ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+        platform::ReloadRegistry();
+        CRenderSettings settings;
+        settings.SetSoftware(software);
+        settings.SetVideoMode(mode);
+        EXPECT_TRUE(settings.SaveToRegistry());
+    }
+    platform::ReloadRegistry();
 }
 
 }  // namespace testing_support
