@@ -14,6 +14,7 @@
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/career/CareerTrophies.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "tests/support/CareerGolfer.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
@@ -31,22 +32,12 @@ constexpr int kPurse = 5000;
 // Cara: Alex's looks, a career golfer with the first birdie and the first
 // win, and her career folder with the five level files.
 void WriteCara(const ts::TempDir& dir) {
-    PlayerReference alex;
-    ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
-    PlayerReference ref(PLAYERTYPE_CAREER);
-    auto* cara = static_cast<CareerPlayer*>(ref.GetPlayer());
-    static_cast<PlayerTraitsInterp&>(*cara) = static_cast<PlayerTraitsInterp&>(*alex.GetPlayer());
-    cara->SetName("Cara");
-    cara->SetAbilityLevel(ABILITY_AMATEUR);
-    cara->SetTrophy(kFirstBirdie, true);
-    cara->SetTrophy(kFirstWin, true);
-    cara->SetCurrentPurse(kPurse);
-    cara->SetControlMethod(1024);  // the click meter, for the scripted clicks
-    ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Data/Career/Cara.plr").c_str(), *cara));
-    fs::create_directories(dir.File("Data/Career/Cara"));
-    for (const char* level : {"Amateur", "Professional", "Tour", "Champion", "Master"})
-        fs::copy_file(dir.File(std::string("Data/Career/") + level + ".gcf"),
-                      dir.File(std::string("Data/Career/Cara/") + level + ".gcf"));
+    ts::WriteCareerCopyOfAlex(dir, "Cara", [](CareerPlayer& cara) {
+        cara.SetTrophy(kFirstBirdie, true);
+        cara.SetTrophy(kFirstWin, true);
+        cara.SetCurrentPurse(kPurse);
+        cara.SetControlMethod(1024);  // the click meter, for the scripted clicks
+    });
 }
 
 using ts::Shot;

@@ -13,6 +13,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "tests/support/CareerGolfer.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
@@ -83,31 +84,14 @@ Box Figure(const ts::Image& img, Box area) {
     return box.right < box.left ? Box{} : box;
 }
 
-// A career golfer copied from Alex, with a model name of the older demo
-// data that names no figure, and a career folder.
-void WriteCopyOfAlex(const ts::TempDir& dir) {
-    PlayerReference alex;
-    ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
-    PlayerReference ref(PLAYERTYPE_CAREER);
-    auto* cara = static_cast<CareerPlayer*>(ref.GetPlayer());
-    static_cast<PlayerTraitsInterp&>(*cara) = static_cast<PlayerTraitsInterp&>(*alex.GetPlayer());
-    cara->SetName("Cara");
-    cara->SetModelName("Golfer");
-    cara->SetAbilityLevel(ABILITY_AMATEUR);
-    ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Data/Career/Cara.plr").c_str(), *cara));
-    fs::create_directories(dir.File("Data/Career/Cara"));
-    for (const char* level : {"Amateur", "Professional", "Tour", "Champion", "Master"})
-        fs::copy_file(dir.File(std::string("Data/Career/") + level + ".gcf"),
-                      dir.File(std::string("Data/Career/Cara/") + level + ".gcf"));
-}
-
 // The figure stands right of the buttons (the widest ends at x 437), a
 // person's height, with skin and the club's grey shaft, and moves in its
 // intro motion, staying clear of the buttons and within the screen.
 TEST(FiguresOutsideRound, CareerMenuFigureOfAnUnknownModelPlaysItsIntroClearOfTheButtons) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
-    WriteCopyOfAlex(dir);
+    // A model name of the older demo data that names no figure.
+    ts::WriteCareerCopyOfAlex(dir, "Cara", [](CareerPlayer& cara) { cara.SetModelName("Golfer"); });
     constexpr int kShots = 40;
     std::string script = "0 wait state 102\n"
                          "1600 click 276 184\n"  // career mode

@@ -25,25 +25,12 @@ namespace {
 // A one-hole round for "Alex" under the sky, on the accelerated display at
 // 1024 x 768, in an install of its own.
 void MakeInstall(const ts::TempDir& dir, int sky) {
-    const std::string root = VO_INSTALL_ROOT;
-    const std::string cmd = "cp -r '" + root + "/Data' '" + root + "/Players' '" + root + "/Save' '" + dir.path() + "/'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
-                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
-                                  dir.path() + "/\"\n"));
+    ts::CopyInstall(dir);
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
-    CGameSettings settings;
-    ASSERT_TRUE(settings.LoadFromFile((root + "/Save/Settings.def").c_str(), false));
-    settings.FirstHoleNumber(1);
-    settings.LastHoleNumber(1);
-    settings.SkyType(sky);
-    settings.WindSpeed(4);
-    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-    ref->GetPlayer()->SetName("Alex");
-    settings.GetSelectedPlayers()->Add(ref);
-    const bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
-    settings.FlushSelectedPlayers();
-    ASSERT_TRUE(saved);
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, [sky](CGameSettings& s) {
+        s.SkyType(sky);
+        s.WindSpeed(4);
+    });
 }
 
 bool Red(uint32_t p) {

@@ -13,6 +13,7 @@
 #include "engine/RenderSettings.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "platform/registry.h"
+#include "tests/support/CareerGolfer.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/RoundSettings.h"
@@ -58,27 +59,11 @@ TEST(GolferMotion, GolferWalksToItsBallAfterTheTeeShot) {
     for (const char* name : {"address.png", "walk1.png", "walk2.png"}) Keep(dir, name);
 }
 
-// Cara: a career golfer with Alex's looks and her career folder.
-void WriteCara(const ts::TempDir& dir) {
-    PlayerReference alex;
-    ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
-    PlayerReference ref(PLAYERTYPE_CAREER);
-    auto* cara = static_cast<CareerPlayer*>(ref.GetPlayer());
-    static_cast<PlayerTraitsInterp&>(*cara) = static_cast<PlayerTraitsInterp&>(*alex.GetPlayer());
-    cara->SetName("Cara");
-    cara->SetModelName("GenericFemale");  // a model the golfer data holds: she has a figure
-    cara->SetAbilityLevel(ABILITY_AMATEUR);
-    ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Data/Career/Cara.plr").c_str(), *cara));
-    fs::create_directories(dir.File("Data/Career/Cara"));
-    for (const char* level : {"Amateur", "Professional", "Tour", "Champion", "Master"})
-        fs::copy_file(dir.File(std::string("Data/Career/") + level + ".gcf"),
-                      dir.File(std::string("Data/Career/Cara/") + level + ".gcf"));
-}
-
 TEST(GolferMotion, CareerMenuGolferPlaysItsIntroMotion) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
-    WriteCara(dir);
+    // A model the golfer data holds: she has a figure.
+    ts::WriteCareerCopyOfAlex(dir, "Cara", [](CareerPlayer& cara) { cara.SetModelName("GenericFemale"); });
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string script = "0 wait state 102\n"
                                "1600 click 276 184\n"  // career mode

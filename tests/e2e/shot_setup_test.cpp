@@ -50,16 +50,7 @@ void WriteSettings(const ts::TempDir& dir, bool leftHanded) {
     ASSERT_TRUE(alex.LoadFile(file.c_str()));
     alex.GetPlayer()->SetLefty(leftHanded);
     ASSERT_TRUE(golfsim::WritePlayerFile(file.c_str(), *alex.GetPlayer()));
-    CGameSettings settings;
-    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
-    settings.FirstHoleNumber(1);
-    settings.LastHoleNumber(1);
-    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-    ref->GetPlayer()->SetName("Alex");
-    settings.GetSelectedPlayers()->Add(ref);
-    const bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
-    settings.FlushSelectedPlayers();
-    ASSERT_TRUE(saved);
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
 }
 
 std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }

@@ -20,6 +20,7 @@
 #include "engine/PlayerReference.h"
 #include "platform/registry.h"
 #include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -35,18 +36,10 @@ constexpr int kRate = 22050;
 // volume given.
 void WriteInstall(const ts::TempDir& dir, int ambientVolume, int wind = 1, int sky = 4) {
     ts::LinkInstall(dir);
-    CGameSettings settings;
-    ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
-    settings.FirstHoleNumber(1);
-    settings.LastHoleNumber(1);
-    settings.WindSpeed(wind);
-    settings.SkyType(sky);
-    auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
-    ref->GetPlayer()->SetName("Alex");
-    settings.GetSelectedPlayers()->Add(ref);
-    const bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
-    settings.FlushSelectedPlayers();
-    ASSERT_TRUE(saved);
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, [wind, sky](CGameSettings& s) {
+        s.WindSpeed(wind);
+        s.SkyType(sky);
+    });
 
     ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
     platform::ReloadRegistry();

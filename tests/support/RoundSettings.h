@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,8 +25,9 @@ struct RoundGolfer {
     unsigned char kind;
 };
 
-// Writes dir/Save/Settings.def: the install's defaults playing holes
-// first..last, changed further by `change` when given, with these golfers.
+// Writes dir/Save/Settings.def (making the folder when it is missing): the
+// install's defaults playing holes first..last, changed further by `change`
+// when given, with these golfers.
 inline void WriteRoundSettings(const TempDir& dir, const std::vector<RoundGolfer>& golfers, int first, int last,
                                const std::function<void(CGameSettings&)>& change = nullptr) {
     CGameSettings settings;
@@ -37,7 +40,7 @@ inline void WriteRoundSettings(const TempDir& dir, const std::vector<RoundGolfer
         ref->GetPlayer()->SetName(g.name);
         settings.GetSelectedPlayers()->Add(ref);
     }
-    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+    if (mkdir(dir.File("Save").c_str(), 0755) != 0) ASSERT_EQ(errno, EEXIST);
     bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
     settings.FlushSelectedPlayers();
     ASSERT_TRUE(saved);
