@@ -181,6 +181,7 @@ public:
     bool HasFlag(unsigned long f) const { return flags.GetFlag(f); }
     size_t QueuedSwings() const { return swingQueue.size(); }
     size_t QueuedSyncs() const { return syncQueue.size(); }
+    const PlayerInformation* QueuedSync(size_t i) const { return i < syncQueue.size() ? syncQueue[i].get() : nullptr; }
     size_t QueuedAims() const { return aimQueue.size(); }
     size_t QueuedDrops() const { return dropQueue.size(); }
     size_t QueuedTurnStarts() const { return turnStartQueue.size(); }
@@ -194,10 +195,11 @@ protected:
     virtual void RunState(int state);
     // Removes every queued copy of a state.
     void RemoveQueued(int state);
-    // Whether one more fits in a queue holding that many; a full one refuses
-    // (one log line for a run of refusals).
+    // Whether one more fits in a queue holding that many; a full one refuses,
+    // or with `oldestGivesWay` is told to drop its oldest entry (one log line
+    // for a run of either).
     enum QueueKind { kSwingQueue, kDropQueue, kTurnStartQueue, kSyncQueue, kAimQueue, kMotionQueue };
-    bool RoomInQueue(QueueKind kind, size_t queued);
+    bool RoomInQueue(QueueKind kind, size_t queued, bool oldestGivesWay = false);
     // Drops and free relief: the viewed golfer's ball is lifted.
     void LiftBallForDrop();
     // The golfer the player command selects; null when there is none.

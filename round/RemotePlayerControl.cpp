@@ -95,7 +95,13 @@ bool RemotePlayerControl::OnDropPacket(const MessageInput* input) {
 }
 
 void RemotePlayerControl::ReceiveSynchronize(const PlayerInformation* info) {
-    if (!info || !RoomInQueue(kSyncQueue, syncQueue.size())) return;
+    if (!info) return;
+    // A golfer waiting for its turn sends its record every frame, and records
+    // wait here until this control comes to their state: a machine slower
+    // than its peer, or long in another state, would fill the queue. At the
+    // bound the oldest record gives way, so the peer's latest state always
+    // gets in (refusing it left both machines waiting for each other).
+    if (!RoomInQueue(kSyncQueue, syncQueue.size(), true)) syncQueue.pop_front();
     syncQueue.push_back(std::make_unique<PlayerInformation>(*info));
 }
 

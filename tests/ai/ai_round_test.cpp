@@ -14,6 +14,7 @@
 #include "libs/golfsim/play/AIPlanner.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "tests/support/TestSupport.h"
 
 using namespace golfsim::play;
 using golfsim::flight::CourseGround;

@@ -14,6 +14,7 @@
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/PlanningGround.h"
 #include "libs/golfsim/play/Round.h"
+#include "tests/support/TestSupport.h"
 
 using namespace golfsim::play;
 using golfsim::flight::Ground;

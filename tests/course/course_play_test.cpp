@@ -16,6 +16,7 @@
 #include "engine/LoadStatus.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Ground.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Rating.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

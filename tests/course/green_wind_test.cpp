@@ -11,6 +11,7 @@
 #include "libs/golfsim/course/Wind.h"
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/flight/Putting.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -74,7 +74,7 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
     // The program runs under its own X server; once it drew, the test takes a
     // picture of the screen and the window list, then stops the program.
     std::string inner =
-        "VO_HEADLESS=0 VO_FIXED_STEP_MS=20 VO_INPUT_SCRIPT='" + dir.File("script.txt") + "' '" VO_GAME_EXE "' & "
+        "VO_HEADLESS=0 VO_FIXED_STEP_MS=20 VO_INPUT_SCRIPT='" + dir.File("script.txt") + "' '" + std::string(VO_GAME_EXE) + "' & "
         "pid=$!; while [ ! -f '" + dir.File("shown.png") + "' ] && kill -0 $pid 2>/dev/null; do sleep 0.01; done; "
         "xwininfo -root -tree > '" + dir.File("windows.txt") + "'; "
         // The X server shows the frame a moment after the program presents it:

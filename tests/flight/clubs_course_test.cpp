@@ -13,6 +13,7 @@
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/PlanningGround.h"
+#include "tests/support/TestSupport.h"
 
 using golfsim::flight::CourseGround;
 using golfsim::flight::Finish;

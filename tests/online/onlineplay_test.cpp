@@ -27,6 +27,7 @@
 #include "shell/AppStates.h"
 #include "shell/ShellMessages.h"
 #include "tests/online/dialogs_fixture.h"
+#include "tests/support/TestSupport.h"
 #include <algorithm>
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/Texture.h"
 #include "players/AttributesTab.h"
+#include "tests/support/TestSupport.h"
 
 TEST(AttributeBarPictures, BothBarsLoadFromTheInstallFolder) {
     for (bool red : {false, true}) {

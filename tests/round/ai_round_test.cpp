@@ -11,6 +11,7 @@
 #include "libs/golfsim/play/AIPlanner.h"
 #include "libs/golfsim/play/Round.h"
 #include "tests/round/PlayOut.h"
+#include "tests/support/TestSupport.h"
 
 using golfsim::play::AIDecider;
 using golfsim::play::Round;

@@ -19,6 +19,7 @@
 #include "round/PlayerList.h"
 #include "engine/ShellInput.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -637,7 +637,9 @@ TEST_F(PlayerControlWorld, ARemoteControlReplaysOnlyItsOwnersPackets) {
 
 // A peer flooding its golfer's swings, drops, turn starts, records or aims
 // fills each queue to its bound and no further; the excess is refused with
-// one log line per queue, and the control takes packets again once there is room.
+// one log line per queue, and the control takes packets again once there is
+// room. Records are sent every frame by a waiting golfer: at the bound the
+// oldest gives way, so the newest are the ones kept.
 TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWithOneLine) {
     CPlayer* visitor = AddHuman("Visitor");
     StartRound();
@@ -653,6 +655,15 @@ TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWith
         Position at(1.0f, 0.0f, 1.0f);
         PlayerInformation info;
         visitor->GetCurrentInformation(&info);
+        // Each record sent carries its number where the golfer's position is.
+        constexpr size_t kNumberAt = 189;
+        float sent = 0.0f;
+        auto numbered = [&] {
+            PlayerInformation record = info;
+            std::memcpy(reinterpret_cast<char*>(&record) + kNumberAt, &sent, sizeof sent);
+            sent += 1.0f;
+            return peer::MakeSynchronize(&record, gameId, 0);
+        };
         float aim = 0.5f;
         struct Row {
             const char* name;
@@ -665,8 +676,7 @@ TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWith
             {"drop", [&] { return peer::MakeDrop(&at, gameId, 0); }, [&] { return control->QueuedDrops(); }, 16},
             {"turn start", [&] { return peer::MakeTurnStart(&info, gameId, 0); },
              [&] { return control->QueuedTurnStarts(); }, 16},
-            {"synchronisation", [&] { return peer::MakeSynchronize(&info, gameId, 0); },
-             [&] { return control->QueuedSyncs(); }, 64},
+            {"synchronisation", numbered, [&] { return control->QueuedSyncs(); }, 64},
             {"aim", [&] { return peer::Make(8, 0, 4, &aim, peer::kSubAim, gameId, 0); },
              [&] { return control->QueuedAims(); }, 256},
         };
@@ -681,12 +691,15 @@ TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWith
             }
             EXPECT_EQ(r.queued(), r.bound);
         }
+        ASSERT_EQ(control->QueuedSyncs(), 64u);
+        EXPECT_EQ(peer::InfoFloat(*control->QueuedSync(0), kNumberAt), 1000.0f - 64.0f) << "the oldest gave way";
+        EXPECT_EQ(peer::InfoFloat(*control->QueuedSync(63), kNumberAt), 999.0f) << "the newest is kept";
         TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "end\n");
     }
     TypedDebugStrings::GetInstance()->Init();
     const std::string log = testing_support::ReadFile(dir.File("debug.log"));
-    for (const char* name : {"swing", "drop", "turn start", "synchronisation", "aim"}) {
-        const std::string line = std::string("Refused ") + name + " for Visitor";
+    for (const char* line : {"Refused swing for Visitor", "Refused drop for Visitor", "Refused turn start for Visitor",
+                             "Dropped the oldest synchronisation for Visitor", "Refused aim for Visitor"}) {
         size_t count = 0;
         for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
         EXPECT_EQ(count, 1u) << line << "\n" << log.substr(0, 2000);

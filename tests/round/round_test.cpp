@@ -18,6 +18,7 @@
 #include "libs/golfsim/play/Round.h"
 #include "tests/round/PinDecider.h"
 #include "tests/round/PlayOut.h"
+#include "tests/support/TestSupport.h"
 
 using golfsim::flight::GroundSample;
 using golfsim::flight::Vec3;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libs/golfsim/script/ScriptFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

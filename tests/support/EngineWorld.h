@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "round/SessionShell.h"
 #include "shell/AppShell.h"
+#include "tests/support/TestSupport.h"
 
 namespace testsupport {
 

@@ -1,4 +1,5 @@
 #include "tests/support/Process.h"
+#include "tests/support/TestSupport.h"
 
 #include <fcntl.h>
 #include <signal.h>

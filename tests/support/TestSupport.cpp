@@ -10,6 +10,21 @@
 
 namespace testing_support {
 
+const std::string& InstallRoot() {
+    static const std::string root = [] {
+        std::error_code error;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) return std::string("../game");
+        return (self.parent_path().parent_path() / "game").string();
+    }();
+    return root;
+}
+
+const std::string& GameExe() {
+    static const std::string exe = InstallRoot() + "/Bin/VO2003";
+    return exe;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vo-test-XXXXXX").string();
     char* p = mkdtemp(tmpl.data());

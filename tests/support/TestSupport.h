@@ -5,6 +5,20 @@
 
 namespace testing_support {
 
+// The built install folder and program: found from the test program's own
+// place (build/<preset>/tests/test_x beside build/<preset>/game), so the
+// test objects hold no absolute path and a checkout elsewhere reuses them
+// from the compiler cache.
+const std::string& InstallRoot();
+const std::string& GameExe();
+
+}  // namespace testing_support
+
+#define VO_INSTALL_ROOT (::testing_support::InstallRoot().c_str())
+#define VO_GAME_EXE (::testing_support::GameExe().c_str())
+
+namespace testing_support {
+
 // A temporary folder removed (with its contents) when the object goes away.
 class TempDir {
 public:

@@ -9,6 +9,7 @@
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/view/CourseView.h"
+#include "tests/support/TestSupport.h"
 
 using namespace golfsim::view;
 

@@ -12,6 +12,7 @@
 
 #include "libs/golfsim/view/CourseView.h"
 #include "libs/golfsim/view/body/GolferFigure.h"
+#include "tests/support/TestSupport.h"
 
 using namespace golfsim::view;
 namespace body = golfsim::view::body;

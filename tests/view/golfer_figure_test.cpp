@@ -10,6 +10,7 @@
 
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/view/CourseView.h"
+#include "tests/support/TestSupport.h"
 
 using namespace golfsim::view;
 
