@@ -311,7 +311,7 @@ bool PlayerControlShell::OnStanceChange() {
     return false;
 }
 
-bool PlayerControlShell::RoomInQueue(QueueKind kind, size_t queued, bool oldestGivesWay) {
+bool PlayerControlShell::RoomInQueue(QueueKind kind, size_t queued) {
     const unsigned bit = 1u << kind;
     if (queued < kQueueCaps[kind]) {
         overflowLogged &= ~bit;
@@ -321,9 +321,7 @@ bool PlayerControlShell::RoomInQueue(QueueKind kind, size_t queued, bool oldestG
     if (!(overflowLogged & bit)) {
         overflowLogged |= bit;
         const char* name = player.GetName();
-        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK,
-                                              oldestGivesWay ? "Dropped the oldest %s for %s: %zu waiting\n"
-                                                             : "Refused %s for %s: %zu already waiting\n",
+        TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Refused %s for %s: %zu already waiting\n",
                                               kQueueNames[kind], name ? name : "", queued);
     }
     return false;

@@ -195,11 +195,10 @@ protected:
     virtual void RunState(int state);
     // Removes every queued copy of a state.
     void RemoveQueued(int state);
-    // Whether one more fits in a queue holding that many; a full one refuses,
-    // or with `oldestGivesWay` is told to drop its oldest entry (one log line
-    // for a run of either).
+    // Whether one more fits in a queue holding that many; a full one refuses
+    // (one log line for a run of refusals).
     enum QueueKind { kSwingQueue, kDropQueue, kTurnStartQueue, kSyncQueue, kAimQueue, kMotionQueue };
-    bool RoomInQueue(QueueKind kind, size_t queued, bool oldestGivesWay = false);
+    bool RoomInQueue(QueueKind kind, size_t queued);
     // Drops and free relief: the viewed golfer's ball is lifted.
     void LiftBallForDrop();
     // The golfer the player command selects; null when there is none.

@@ -97,11 +97,20 @@ bool RemotePlayerControl::OnDropPacket(const MessageInput* input) {
 void RemotePlayerControl::ReceiveSynchronize(const PlayerInformation* info) {
     if (!info) return;
     // A golfer waiting for its turn sends its record every frame, and records
-    // wait here until this control comes to their state: a machine slower
-    // than its peer, or long in another state, would fill the queue. At the
-    // bound the oldest record gives way, so the peer's latest state always
-    // gets in (refusing it left both machines waiting for each other).
-    if (!RoomInQueue(kSyncQueue, syncQueue.size(), true)) syncQueue.pop_front();
+    // wait here until this control comes to their state: a machine behind its
+    // peer (still following the ball's flight) would fill the queue with them
+    // and refuse what comes next. A record of the same state, hole and strokes
+    // as the last one waiting takes its place: applying both in turn would
+    // leave the newer one's information.
+    if (!syncQueue.empty()) {
+        PlayerInformation& last = *syncQueue.back();
+        if (peer::InfoState(last) == peer::InfoState(*info) && peer::InfoHole(last) == peer::InfoHole(*info) &&
+            peer::InfoStrokes(last) == peer::InfoStrokes(*info)) {
+            last = *info;
+            return;
+        }
+    }
+    if (!RoomInQueue(kSyncQueue, syncQueue.size())) return;
     syncQueue.push_back(std::make_unique<PlayerInformation>(*info));
 }
 

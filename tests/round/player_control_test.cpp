@@ -635,11 +635,43 @@ TEST_F(PlayerControlWorld, ARemoteControlReplaysOnlyItsOwnersPackets) {
     }
 }
 
+// A golfer waiting for its turn sends its record every frame; a machine
+// still following an earlier shot keeps them waiting. Each takes the place
+// of the last one waiting when state, hole and strokes are the same, so the
+// queue keeps the newest and never fills; a record of another state queues
+// behind it.
+TEST_F(PlayerControlWorld, ARemoteGolfersRepeatedRecordsTakeTheLastOnesPlace) {
+    CPlayer* visitor = AddHuman("Visitor");
+    StartRound();
+    visitor->SetRemote(true);
+    visitor->remoteId = 4;
+    auto* control = AddControl<RemotePlayerControl>(0);
+    PlayerInformation info;
+    visitor->GetCurrentInformation(&info);
+    constexpr size_t kNumberAt = 189;  // where the golfer's position is
+    auto send = [&](int32_t state, float number) {
+        PlayerInformation record = info;
+        peer::SetInfoState(record, state);
+        std::memcpy(reinterpret_cast<char*>(&record) + kNumberAt, &number, sizeof number);
+        std::unique_ptr<NetworkPacket> p(peer::MakeSynchronize(&record, gameId, 0));
+        p->GetHeader()->SetSender(4);
+        MessageInput in{0, static_cast<int32_t>(p->GetHeader()->GetType()), 4, reinterpret_cast<intptr_t>(p.get())};
+        control->OnMessage(&in);
+    };
+    send(PLAYERCTRL_TO_BALL_AT_REST, 0.0f);
+    for (int i = 1; i <= 1000; ++i) send(PLAYERCTRL_CHECK_NEXT_TO_PLAY, static_cast<float>(i));
+    ASSERT_EQ(control->QueuedSyncs(), 2u) << "the ball-at-rest record is kept, the repeats are one";
+    EXPECT_EQ(peer::InfoState(*control->QueuedSync(0)), PLAYERCTRL_TO_BALL_AT_REST);
+    EXPECT_EQ(peer::InfoFloat(*control->QueuedSync(1), kNumberAt), 1000.0f) << "the newest repeat";
+    send(PLAYERCTRL_HOLD, 1001.0f);
+    ASSERT_EQ(control->QueuedSyncs(), 3u);
+    EXPECT_EQ(peer::InfoState(*control->QueuedSync(2)), PLAYERCTRL_HOLD);
+}
+
 // A peer flooding its golfer's swings, drops, turn starts, records or aims
 // fills each queue to its bound and no further; the excess is refused with
 // one log line per queue, and the control takes packets again once there is
-// room. Records are sent every frame by a waiting golfer: at the bound the
-// oldest gives way, so the newest are the ones kept.
+// room.
 TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWithOneLine) {
     CPlayer* visitor = AddHuman("Visitor");
     StartRound();
@@ -655,13 +687,12 @@ TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWith
         Position at(1.0f, 0.0f, 1.0f);
         PlayerInformation info;
         visitor->GetCurrentInformation(&info);
-        // Each record sent carries its number where the golfer's position is.
-        constexpr size_t kNumberAt = 189;
-        float sent = 0.0f;
-        auto numbered = [&] {
+        // Records of ever new states (a waiting golfer's repeats would take
+        // each other's place).
+        int32_t state = 0;
+        auto another = [&] {
             PlayerInformation record = info;
-            std::memcpy(reinterpret_cast<char*>(&record) + kNumberAt, &sent, sizeof sent);
-            sent += 1.0f;
+            peer::SetInfoState(record, ++state);
             return peer::MakeSynchronize(&record, gameId, 0);
         };
         float aim = 0.5f;
@@ -676,7 +707,7 @@ TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWith
             {"drop", [&] { return peer::MakeDrop(&at, gameId, 0); }, [&] { return control->QueuedDrops(); }, 16},
             {"turn start", [&] { return peer::MakeTurnStart(&info, gameId, 0); },
              [&] { return control->QueuedTurnStarts(); }, 16},
-            {"synchronisation", numbered, [&] { return control->QueuedSyncs(); }, 64},
+            {"synchronisation", another, [&] { return control->QueuedSyncs(); }, 64},
             {"aim", [&] { return peer::Make(8, 0, 4, &aim, peer::kSubAim, gameId, 0); },
              [&] { return control->QueuedAims(); }, 256},
         };
@@ -691,15 +722,12 @@ TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWith
             }
             EXPECT_EQ(r.queued(), r.bound);
         }
-        ASSERT_EQ(control->QueuedSyncs(), 64u);
-        EXPECT_EQ(peer::InfoFloat(*control->QueuedSync(0), kNumberAt), 1000.0f - 64.0f) << "the oldest gave way";
-        EXPECT_EQ(peer::InfoFloat(*control->QueuedSync(63), kNumberAt), 999.0f) << "the newest is kept";
         TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "end\n");
     }
     TypedDebugStrings::GetInstance()->Init();
     const std::string log = testing_support::ReadFile(dir.File("debug.log"));
     for (const char* line : {"Refused swing for Visitor", "Refused drop for Visitor", "Refused turn start for Visitor",
-                             "Dropped the oldest synchronisation for Visitor", "Refused aim for Visitor"}) {
+                             "Refused synchronisation for Visitor", "Refused aim for Visitor"}) {
         size_t count = 0;
         for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
         EXPECT_EQ(count, 1u) << line << "\n" << log.substr(0, 2000);
