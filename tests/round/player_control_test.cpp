@@ -151,6 +151,23 @@ protected:
         owner.AddChildAndStart(c);
         return c;
     }
+    // "Visitor" alone in a started round, played on the machine of id 4: its
+    // golfer and its remote control.
+    RemotePlayerControl* RemoteVisitor(CPlayer** golfer) {
+        CPlayer* visitor = AddHuman("Visitor");
+        StartRound();
+        visitor->SetRemote(true);
+        visitor->remoteId = 4;
+        *golfer = visitor;
+        return AddControl<RemotePlayerControl>(0);
+    }
+    // A packet from the machine of id 4 handed to a control; whether it took it.
+    static bool FromVisitorsMachine(PlayerControlShell* control, NetworkPacket* packet) {
+        std::unique_ptr<NetworkPacket> p(packet);
+        p->GetHeader()->SetSender(4);
+        MessageInput in{0, static_cast<int32_t>(p->GetHeader()->GetType()), 4, reinterpret_cast<intptr_t>(p.get())};
+        return control->OnMessage(&in);
+    }
     // One frame: the clock, the hole, then the controls (each pops its state).
     void Frame() {
         platform::AdvanceFrame();
@@ -641,11 +658,8 @@ TEST_F(PlayerControlWorld, ARemoteControlReplaysOnlyItsOwnersPackets) {
 // queue keeps the newest and never fills; a record of another state queues
 // behind it.
 TEST_F(PlayerControlWorld, ARemoteGolfersRepeatedRecordsTakeTheLastOnesPlace) {
-    CPlayer* visitor = AddHuman("Visitor");
-    StartRound();
-    visitor->SetRemote(true);
-    visitor->remoteId = 4;
-    auto* control = AddControl<RemotePlayerControl>(0);
+    CPlayer* visitor = nullptr;
+    RemotePlayerControl* control = RemoteVisitor(&visitor);
     PlayerInformation info;
     visitor->GetCurrentInformation(&info);
     constexpr size_t kNumberAt = 189;  // where the golfer's position is
@@ -653,10 +667,7 @@ TEST_F(PlayerControlWorld, ARemoteGolfersRepeatedRecordsTakeTheLastOnesPlace) {
         PlayerInformation record = info;
         peer::SetInfoState(record, state);
         std::memcpy(reinterpret_cast<char*>(&record) + kNumberAt, &number, sizeof number);
-        std::unique_ptr<NetworkPacket> p(peer::MakeSynchronize(&record, gameId, 0));
-        p->GetHeader()->SetSender(4);
-        MessageInput in{0, static_cast<int32_t>(p->GetHeader()->GetType()), 4, reinterpret_cast<intptr_t>(p.get())};
-        control->OnMessage(&in);
+        FromVisitorsMachine(control, peer::MakeSynchronize(&record, gameId, 0));
     };
     send(PLAYERCTRL_TO_BALL_AT_REST, 0.0f);
     for (int i = 1; i <= 1000; ++i) send(PLAYERCTRL_CHECK_NEXT_TO_PLAY, static_cast<float>(i));
@@ -673,11 +684,8 @@ TEST_F(PlayerControlWorld, ARemoteGolfersRepeatedRecordsTakeTheLastOnesPlace) {
 // one log line per queue, and the control takes packets again once there is
 // room.
 TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWithOneLine) {
-    CPlayer* visitor = AddHuman("Visitor");
-    StartRound();
-    visitor->SetRemote(true);
-    visitor->remoteId = 4;
-    auto* control = AddControl<RemotePlayerControl>(0);
+    CPlayer* visitor = nullptr;
+    RemotePlayerControl* control = RemoteVisitor(&visitor);
     testing_support::TempDir dir;
     {
         testing_support::ScopedEnv log("VO_DEBUG_LOG", dir.File("debug.log"));
@@ -713,13 +721,7 @@ TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWith
         };
         for (const Row& r : rows) {
             SCOPED_TRACE(r.name);
-            for (int i = 0; i < 1000; ++i) {
-                std::unique_ptr<NetworkPacket> p(r.make());
-                p->GetHeader()->SetSender(4);
-                MessageInput in{0, static_cast<int32_t>(p->GetHeader()->GetType()), 4,
-                                reinterpret_cast<intptr_t>(p.get())};
-                control->OnMessage(&in);
-            }
+            for (int i = 0; i < 1000; ++i) FromVisitorsMachine(control, r.make());
             EXPECT_EQ(r.queued(), r.bound);
         }
         TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "end\n");
@@ -735,10 +737,7 @@ TEST_F(PlayerControlWorld, ARemoteGolfersQueuesAreBoundedAndTheExcessRefusedWith
     // Room again once the queue is emptied: the next swing is taken.
     control->FlushQueues();
     SWINGINFO_MSG swing{};
-    std::unique_ptr<NetworkPacket> again(peer::MakeSwing(&swing, gameId, 0));
-    again->GetHeader()->SetSender(4);
-    MessageInput in{0, static_cast<int32_t>(peer::kSwing), 4, reinterpret_cast<intptr_t>(again.get())};
-    EXPECT_TRUE(control->OnMessage(&in));
+    EXPECT_TRUE(FromVisitorsMachine(control, peer::MakeSwing(&swing, gameId, 0)));
     EXPECT_EQ(control->QueuedSwings(), 1u);
 }
 
