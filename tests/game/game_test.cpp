@@ -756,6 +756,18 @@ TEST_F(GameWorld, ViewedGolfersAndTheTurnHandOver) {
             for (size_t b = a + 1; b < figures.size(); ++b)
                 EXPECT_GE(std::hypot(figures[a].at.x - figures[b].at.x, figures[a].at.z - figures[b].at.z), 2.0 * 36.0)
                     << a << " and " << b << " stand in one place";
+        // Those waiting stand across from the player, nearer the pin than its
+        // ball, not behind it where the camera is.
+        const auto& scene = kernel.CameraManager()->GetScene();
+        const Position* ball = game.GetPlayer(0)->GetBallPosition();
+        const double ballToPin = std::hypot(scene.pin.x - ball->x, scene.pin.z - ball->z);
+        int waiting = 0;
+        for (const auto& f : figures) {
+            if (f.pose != golfsim::view::GolferPose::Standing) continue;
+            ++waiting;
+            EXPECT_LT(std::hypot(scene.pin.x - f.at.x, scene.pin.z - f.at.z), ballToPin);
+        }
+        EXPECT_EQ(waiting, 3);
     }
     CountingCallback cb;
     ASSERT_TRUE(p[0].Swing(&cb));

@@ -454,11 +454,13 @@ void FigureExtent(const view::Golfer& figure, D3DXVECTOR3* low, D3DXVECTOR3* hig
 }
 
 // Golfers who wait where another golfer stands (all of them on the tee)
-// stand back from the line of play, side by side, so each is seen.
+// stand across from it, a few yards ahead and off the line of play on
+// either side, facing it: in sight of the camera behind the ball, not
+// beside it.
 void StandAside(view::Scene& scene, const CCameraManager& cameras) {
     constexpr float kNear = 2.0f * 36.0f;    // closer than this: in the way
-    constexpr float kBack = 4.0f * 36.0f;    // behind the ball, away from the pin
-    constexpr float kSide = 2.5f * 36.0f;    // between golfers waiting side by side
+    constexpr float kAhead = 5.0f * 36.0f;   // towards the pin
+    constexpr float kSide = 4.5f * 36.0f;    // off the line, and between golfers waiting on one side
     int moved = 0;
     for (size_t i = 0; i < scene.golfers.size(); ++i) {
         view::Golfer& g = scene.golfers[i];
@@ -476,10 +478,11 @@ void StandAside(view::Scene& scene, const CCameraManager& cameras) {
         dz /= len;
         ++moved;
         const float side = kSide * static_cast<float>(moved) * (moved % 2 ? 1.0f : -1.0f);
-        g.at.x += -dx * kBack + dz * side;
-        g.at.z += -dz * kBack - dx * side;
+        const view::Vec3 from = g.at;
+        g.at.x += dx * kAhead + dz * side;
+        g.at.z += dz * kAhead - dx * side;
         g.at.y = cameras.TerrainHeight(g.at.x, g.at.z);
-        g.facing = std::atan2(dx, dz);
+        g.facing = std::atan2(from.x - g.at.x, from.z - g.at.z);
     }
 }
 
