@@ -105,7 +105,7 @@ void Reach(Vec3 a, Vec3 target, float l1, float l2, Vec3 pole, Vec3* mid, Vec3* 
 
 float Dist(const ModelData& m, int a, int b) { return Length(Sub(m.rest[b], m.rest[a])); }
 
-// Global rotations and the root from a spec, then local rotations.
+// Global rotations and the root from a pose description, then local rotations.
 MotionData::Frame Solve(const ModelData& m, const PoseSpec& s) {
     std::array<Quat, kBoneCount> g;
     std::array<Vec3, kBoneCount> at;
