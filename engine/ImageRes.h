@@ -38,6 +38,8 @@ struct BitmapLook {
 // The look of a bitmap id; false for id 0, which holds no picture.
 // Ids the table does not name are 64 x 64 panels.
 bool FindBitmap(unsigned short id, BitmapLook* look);
+// True when the table gives the id its own picture (not the default panel).
+bool IsNamed(unsigned short id);
 // Adds or replaces a table entry (a copy of the label is kept).
 void DefineBitmap(unsigned short id, const BitmapLook& look);
 // True for the modules that hold bitmaps: the bitmap library, the text

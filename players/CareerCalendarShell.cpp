@@ -111,7 +111,7 @@ CareerCalendarShell::CareerCalendarShell(CGolfShell* owner)
     firstPlayableDay = day;
 }
 
-CareerCalendarShell::~CareerCalendarShell() = default;
+CareerCalendarShell::~CareerCalendarShell() { monthPicture.Hide(this); }
 
 CHighlightBtnShell* CareerCalendarShell::CreateBackButton(unsigned short) {
     return CreateStandardButton(2, 1048, 3);
@@ -353,18 +353,16 @@ CString CareerCalendarShell::GetDayStatus(int cell) const {
     return cell >= 0 && cell < kCells && dayStatus[cell] ? GetString(static_cast<UINT>(dayStatus[cell])) : CString();
 }
 
-// The display stand-in draws no pictures from files: the chosen path is kept.
 void CareerCalendarShell::SetMonthPicture(int month) {
     static const char* const kFiles[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                          "jul", "aug", "sep", "oct", "nov", "dec"};
     const std::string name = std::string("data\\images\\intro\\career\\calendar\\cal_pic_") +
                              kFiles[month >= 1 && month <= 12 ? month - 1 : 0] + ".dds";
     const std::string fallback = "data\\images\\career\\calendar\\cal_pic_jan.dds";
-    if (FileExists(name)) {
-        monthPicturePath = name.c_str();
-    } else if (FileExists(fallback)) {
-        monthPicturePath = fallback.c_str();
-    }
+    const std::string& chosen = FileExists(name) ? name : fallback;
+    if (!FileExists(chosen) || !monthPicture.Load(chosen.c_str())) return;
+    monthPicturePath = chosen.c_str();
+    monthPicture.Show(this);
 }
 
 void CareerCalendarShell::NextMonth() {

@@ -10,6 +10,7 @@
 #include "engine/GameSettings.h"
 #include "engine/PlayerReference.h"
 #include "platform/mfc_string.h"
+#include "players/FilePicture.h"
 #include "shell/FwdBkScreen.h"
 
 class AnimatedText;
@@ -107,6 +108,7 @@ private:
     int firstPlayableDay = 1;
     int eventsShown = 0;
     CString monthPicturePath;
+    FilePicture monthPicture{583, 178, 11};
     CareerPlayer* careerPlayer = nullptr;
     bool loaded = false;
 };

@@ -56,6 +56,7 @@ CareerModeShell::CareerModeShell(CGolfShell* owner)
 
 CareerModeShell::~CareerModeShell() {
     for (PlayerReference* ref : entries) delete ref;
+    mugShot.Hide(this);
 }
 
 void CareerModeShell::Start() {
@@ -153,6 +154,7 @@ void CareerModeShell::ShowSelectedGolfer() {
         for (AnimatedText* t : {nameText, levelText, winningsText, dateText})
             if (t) t->SetText("");
         mugShotPath = "";
+        mugShot.Hide(this);
         return;
     }
     selected = entries[static_cast<size_t>(row)];
@@ -171,17 +173,18 @@ void CareerModeShell::ShowSelectedGolfer() {
     career->GetCurrentDate(year, month, day);
     dateText->SetText(FormatString(31652, {static_cast<const char*>(GetString(GetMonthName(month))), day,
                                            career->GetNumYearsPlaying()}));
-    const char* mugShot = p->GetMugShot();
-    SetMugShot(platform::StaysInFolder(mugShot) ? (CString("data\\players\\") + mugShot) : CString(kGenericPicture));
+    const char* picture = p->GetMugShot();
+    SetMugShot(platform::StaysInFolder(picture) ? (CString("data\\players\\") + picture) : CString(kGenericPicture));
 }
 
-// The display stand-in draws no pictures from files: the chosen path is kept.
 void CareerModeShell::SetMugShot(const char* path) {
     if (!path) return;
     const char* chosen = path;
     if (!FileExists(chosen)) chosen = kGenericPicture;
     if (!FileExists(chosen)) return;
+    if (!mugShot.Load(chosen)) return;
     mugShotPath = chosen;
+    mugShot.Show(this);
 }
 
 CString CareerModeShell::GetShownText(int which) const {
@@ -325,5 +328,6 @@ int CareerModeShell::End() {
         list = nullptr;
     }
     widgets.reset();
+    mugShot.Hide(this);
     return CFwdBkScreenAnim::End();
 }

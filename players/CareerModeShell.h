@@ -7,6 +7,7 @@
 #include "engine/GameSettings.h"
 #include "engine/PlayerReference.h"
 #include "platform/mfc_string.h"
+#include "players/FilePicture.h"
 #include "shell/FwdBkScreen.h"
 
 class AnimatedText;
@@ -73,5 +74,6 @@ private:
     std::vector<CString> names;
     CGameSettings::PlayerArray* selectedPlayers = nullptr;
     CString mugShotPath;
+    FilePicture mugShot{236, 347, 11};
     bool closing = false;
 };

@@ -99,7 +99,7 @@ CPlayerSelectShell::~CPlayerSelectShell() {
     for (AnimatedText* t : texts) delete t;
     delete leftPicture;
     delete rightPicture;
-    delete mugShotAnimation;
+    mugShotPicture.Hide(this);
 }
 
 const CString& CPlayerSelectShell::GetSeasonNameMemory() { return seasonNameMemory; }
@@ -247,8 +247,9 @@ void CPlayerSelectShell::Start() {
 int CPlayerSelectShell::End() {
     ClearPlayerInfo();
     for (AnimatedText* t : texts) RemoveAnimation(t);
-    for (ShowAnimate* a : {leftPicture, rightPicture, mugShotAnimation})
+    for (ShowAnimate* a : {leftPicture, rightPicture})
         if (a) RemoveAnimation(a);
+    mugShotPicture.Hide(this);
     return CFwdBkScreenAnim::End();
 }
 
@@ -652,6 +653,10 @@ void CPlayerSelectShell::ShowInfoPanel(bool show) {
             if (!b->IsDisabled()) b->DisableWithState(BUTTONSTATE_UP);
     }
     for (AnimatedText* t : infoLabels) ShowText(t, show);
+    if (show)
+        mugShotPicture.Show(this);
+    else
+        mugShotPicture.Hide(this);
     ShowText(handicapText, show);
     ShowText(nameText, show);
     for (CycleTextShell* c : {kindCycle, teeCycle, abilityCycle, controlCycle}) {
@@ -756,8 +761,9 @@ void CPlayerSelectShell::ShowMugShot(const char* path) {
     const char* chosen = path;
     if (!FileExists(chosen)) chosen = kGenericPicture;
     if (!FileExists(chosen)) return;
-    // The display stand-in draws no pictures from files: the choice is kept.
+    if (!mugShotPicture.Load(chosen)) return;
     mugShotPath = chosen;
+    if (panelShown) mugShotPicture.Show(this);
 }
 
 void CPlayerSelectShell::OpenRecordBook() {

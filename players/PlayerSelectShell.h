@@ -9,6 +9,7 @@
 
 #include "engine/PlayerReference.h"
 #include "engine/ListBoxInfo.h"
+#include "players/FilePicture.h"
 #include "platform/mfc_string.h"
 #include "shell/FwdBkScreen.h"
 
@@ -168,7 +169,7 @@ protected:
     CycleTextShell* teeCycle = nullptr;
     CycleTextShell* abilityCycle = nullptr;
     CycleTextShell* controlCycle = nullptr;
-    ShowAnimate* mugShotAnimation = nullptr;
+    FilePicture mugShotPicture{145, 393, 11};
     PlayerReference* shownGolfer = nullptr;
     int32_t gameIndex = -1;
     int32_t availableIndex = -1;

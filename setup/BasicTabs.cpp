@@ -74,8 +74,8 @@ AnimatedText* BasicSettingsPage::MakeText(UINT textId, const CRect& rect, int fo
     return text;
 }
 
-ShowAnimate* BasicSettingsPage::MakePicture(int bitmapId, int x, int y) {
-    auto* frame = new SurfaceFrame(static_cast<unsigned short>(bitmapId), CPoint(x, y), 1.0f, GetBmpInstance(), nullptr);
+ShowAnimate* BasicSettingsPage::MakePicture(int bitmapId, int x, int y, float scale) {
+    auto* frame = new SurfaceFrame(static_cast<unsigned short>(bitmapId), CPoint(x, y), scale, GetBmpInstance(), nullptr);
     auto* anim = new ShowAnimate(frame, kPicturesOrder, 1, 0);
     anim->AutoDelete(false);
     anim->Hide();

@@ -33,7 +33,7 @@ public:
 
 protected:
     AnimatedText* MakeText(UINT textId, const CRect& rect, int fontSize);
-    ShowAnimate* MakePicture(int bitmapId, int x, int y);
+    ShowAnimate* MakePicture(int bitmapId, int x, int y, float scale = 1.0f);
     // Shows (on) or hides the page's texts and picture, in their order.
     void ShowPictures(bool on);
     void AttachControls();

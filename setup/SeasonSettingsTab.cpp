@@ -55,7 +55,7 @@ CSeasonSettingsTab::~CSeasonSettingsTab() {
 
 void CSeasonSettingsTab::Start() {
     BasicSettingsPage::Start();
-    MakePicture(1491, 373, 246);
+    MakePicture(1491, 373, 246, 1.19f);
     MakePicture(1492, 364, 434);
     heading = MakeText(30058, CRect(380, 227, 664, 241), 14);
     MakeText(30059, CRect(368, 416, 700, 430), 14);

@@ -174,6 +174,11 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1487] = {340, 26, Look::Strip, ""};
     t[1488] = {340, 315, Look::Background, ""};
     t[1492] = {336, 105, Look::Background, ""};
+    // The season list's frame, drawn at 1.19 from (373, 246): light under the
+    // list's dark-blue and red lines and its scroll bar, to above the buttons.
+    t[1491] = {256, 107, Look::Panel, ""};
+    // The schedule editor's panel under its heading, list and buttons.
+    t[2626] = {560, 370, Look::Panel, ""};
     // Drop-down lists (drop button down, up; frame of the open list) and
     // check boxes (down, up).
     t[1496] = {207, 27, Look::ButtonDown, ""};
@@ -196,6 +201,10 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(1050 + i)] = {256, 6, Look::Bar, ""};
         t[static_cast<unsigned short>(1055 + i)] = {256, 6, Look::Bar, ""};
     }
+    // The strips of the golfer selection, the player editor and the season
+    // schedule and event editors (five forward, five back).
+    for (unsigned short base : {1079, 1084, 1089, 1094, 1099, 1104})
+        for (unsigned short i = 0; i < 5; ++i) t[static_cast<unsigned short>(base + i)] = {256, 6, Look::Bar, ""};
     t[1046] = {73, 36, Look::ButtonUp, "Next"};
     t[1047] = {73, 36, Look::ButtonDown, "Next"};
     t[1048] = {78, 36, Look::ButtonUp, "Back"};
@@ -770,6 +779,12 @@ HINSTANCE GetBmpInstance() { return BitmapModule(); }
 namespace imageres {
 
 bool HoldsBitmaps(HINSTANCE module) { return !module || module == BitmapModule() || module == GetTxtInstance(); }
+
+bool IsNamed(unsigned short id) {
+    Table& t = TheTable();
+    std::lock_guard<std::mutex> hold(t.lock);
+    return t.entries.count(id) != 0;
+}
 
 bool FindBitmap(unsigned short id, BitmapLook* look) {
     if (id == 0) return false;

@@ -15,6 +15,7 @@
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/framebuffer.h"
+#include "tools/makedata/Portraits.h"
 
 namespace {
 
@@ -123,5 +124,5 @@ bool WriteDemoPictures(const std::string& root) {
     }
     const std::string folder = root + "/Data/Images/Intro/PlayerSettings/Attributes/";
     return WriteBar(folder + "blue_bar_1.dds", 40, 90, 200) && WriteBar(folder + "red_bar_1.dds", 200, 40, 40) &&
-           WriteCoursePictures(root);
+           WriteCoursePictures(root) && WriteBrandAndMonthPictures(root);
 }

@@ -8,6 +8,7 @@
 #include "engine/GolferBody.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "tools/makedata/Portraits.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ void Dress(CPlayer& p, const char* name, AbilityLevel level, unsigned color, con
     p.SetBallMarkColor(color);
 }
 
+// The golfer's own portrait, drawn from its looks, named in its file.
+bool GivePortrait(const std::string& root, CPlayer& p) {
+    const std::string file = PortraitFileName(p.GetName());
+    p.SetMugShot(file.c_str());
+    return WriteGolferPortrait(root, *p.GetBodyTable(), file);
+}
+
 AIAbilityVal ComputerAbility(float distanceYards, float accuracy, float putts, float score) {
     AIAbilityVal v;
     v.drivingDistance = distanceYards * 36.0f;
@@ -83,6 +91,8 @@ AIAbilityVal ComputerAbility(float distanceYards, float accuracy, float putts, f
 bool WriteDemoPlayers(const std::string& root) {
     HumanPlayer templ;
     Dress(templ, "", ABILITY_AMATEUR, 0x0000C0u);
+    templ.SetMugShot(kGenericPortrait);
+    if (!WriteGenericPortraits(root)) return false;
     if (!Save(root + "/Players/Defaults", templ)) return false;
 
     const DemoGolfer humans[] = {
@@ -98,6 +108,7 @@ bool WriteDemoPlayers(const std::string& root) {
         HumanPlayer p;
         Dress(p, g.name, g.level, color, humanLooks[i]);
         color += 0x301020u;
+        if (!GivePortrait(root, p)) return false;
         if (!Save(root + "/Players/" + g.name + ".plr", p)) return false;
         std::string ability = root + "/Data/Ability/" + g.name + ".hal";
         if (!golfsim::WriteHumanAbilityFile(ability.c_str(), *p.GetAbilityBlock(), g.level)) {
@@ -123,6 +134,7 @@ bool WriteDemoPlayers(const std::string& root) {
         AIGolfer p;
         Dress(p, c.name, c.level, 0x808080u, computerLooks[i]);
         p.SetGroup("Touring Pros");
+        if (!GivePortrait(root, p)) return false;
         AIAbilityVal& v = p.GetAIAbility()->values.base.values;
         v = ComputerAbility(c.distanceYards, c.accuracy, c.putts, c.score);
         p.GetAIAbility()->values.base.level = c.level;
