@@ -387,7 +387,10 @@ void CAppearanceEditorTab::ShowPicture(const char* path) {
         if (GetFileAttributesA(InstallFile(chosen).c_str()) == INVALID_FILE_ATTRIBUTES) return;
     }
     pictureTexture.ReleaseImage();
-    if (!pictureTexture.Load(kPictureKind, InstallFile(chosen).c_str())) return;
+    // A file that is not a readable picture shows the generic one too.
+    if (!pictureTexture.Load(kPictureKind, InstallFile(chosen).c_str()) &&
+        (chosen == kGenericPicture || !pictureTexture.Load(kPictureKind, InstallFile(kGenericPicture).c_str())))
+        return;
     auto* frame = new PassedSurfaceFrame(&pictureTexture, CPoint(143, 337), 1.0f, nullptr);
     picture = new ShowAnimate(frame, kPictureOrder, 1, 0);
     picture->AutoDelete(false);

@@ -182,7 +182,11 @@ void CareerModeShell::SetMugShot(const char* path) {
     const char* chosen = path;
     if (!FileExists(chosen)) chosen = kGenericPicture;
     if (!FileExists(chosen)) return;
-    if (!mugShot.Load(chosen)) return;
+    // A file that is not a readable picture shows the generic one too.
+    if (!mugShot.Load(chosen)) {
+        if (chosen == kGenericPicture || !mugShot.Load(kGenericPicture)) return;
+        chosen = kGenericPicture;
+    }
     mugShotPath = chosen;
     mugShot.Show(this);
 }

@@ -761,7 +761,11 @@ void CPlayerSelectShell::ShowMugShot(const char* path) {
     const char* chosen = path;
     if (!FileExists(chosen)) chosen = kGenericPicture;
     if (!FileExists(chosen)) return;
-    if (!mugShotPicture.Load(chosen)) return;
+    // A file that is not a readable picture shows the generic one too.
+    if (!mugShotPicture.Load(chosen)) {
+        if (chosen == kGenericPicture || !mugShotPicture.Load(kGenericPicture)) return;
+        chosen = kGenericPicture;
+    }
     mugShotPath = chosen;
     if (panelShown) mugShotPicture.Show(this);
 }

@@ -17,6 +17,7 @@
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
 #include "engine/TextRes.h"
+#include "platform/framebuffer.h"
 #include "platform/registry.h"
 #include "players/PlayerEditSlot.h"
 #include "players/PlayerTypeText.h"
@@ -159,6 +160,43 @@ TEST_F(WhosPlayingTest, TheMugShotIsABareNameOfThePlayersFolder) {
     const std::string shown = s->GetShownMugShot();
     std::remove(file.c_str());
     EXPECT_EQ(shown.find(name), std::string::npos) << shown;
+}
+
+// The golfer's picture: its own file when it is a readable picture, else
+// (missing or damaged) the generic picture of the players folder.
+TEST_F(WhosPlayingTest, AMissingOrDamagedPictureShowsTheGenericOne) {
+    const std::string folder = std::string(GetInstallDir()) + "data/players/";
+    std::filesystem::create_directories(folder);
+    const std::string tag = std::to_string(getpid());
+    const std::string generic = folder + "generic_quor_pic.dds", own = folder + "own-" + tag + ".dds",
+                      damaged = folder + "damaged-" + tag + ".dds";
+    const bool hadGeneric = std::filesystem::exists(generic);
+    ASSERT_TRUE(platform::FrameBuffer(8, 8, 0xFF336699u).SavePng(own));
+    if (!hadGeneric) ASSERT_TRUE(platform::FrameBuffer(8, 8, 0xFF999999u).SavePng(generic));
+    ASSERT_TRUE(testing_support::WriteFile(damaged, "not a picture"));
+    CWhosPlayingShell* s = Open();
+    const int line = AvailableLine(s, "Alex");
+    ASSERT_GE(line, 0);
+    CPlayer* alex = s->GetAvailablePlayers()->GetAt(line)->GetPlayer();
+    const struct {
+        std::string mugShot;
+        std::string shown;
+    } cases[] = {
+        {"own-" + tag + ".dds", "data\\players\\own-" + tag + ".dds"},
+        {"damaged-" + tag + ".dds", CPlayerSelectShell::kGenericPicture},
+        {"own-" + tag + ".dds", "data\\players\\own-" + tag + ".dds"},
+        {"missing-" + tag + ".dds", CPlayerSelectShell::kGenericPicture},
+    };
+    for (const auto& c : cases) {
+        alex->SetMugShot(c.mugShot.c_str());
+        s->GetAvailableList()->SetSelection(line, true);
+        s->GotoState(CPlayerSelectShell::kAvailableList);
+        s->GotoState(CPlayerSelectShell::kShowSelection);
+        EXPECT_EQ(std::string(s->GetShownMugShot()), c.shown) << c.mugShot;
+    }
+    std::remove(own.c_str());
+    std::remove(damaged.c_str());
+    if (!hadGeneric) std::remove(generic.c_str());
 }
 
 TEST_F(WhosPlayingTest, PlayNowWithoutAShownGolferIsRefused) {
