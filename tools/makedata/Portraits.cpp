@@ -47,10 +47,10 @@ platform::FrameBuffer DrawBust(const view::Golfer& figure) {
     float len = std::sqrt(front.x * front.x + front.z * front.z);
     if (!(len > 0.0f)) front = {0.0f, 0.0f, 1.0f}, len = 1.0f;
     front = {front.x / len, 0.0f, front.z / len};
-    const view::Vec3 aim = AddScaled(j.head, Sub(j.neck, j.head), 0.75f);
+    const view::Vec3 aim = AddScaled(j.head, Sub(j.neck, j.head), 0.6f);
     view::Camera camera;
     camera.target = aim;
-    camera.eye = AddScaled(AddScaled(aim, front, 44.0f), {0.0f, 1.0f, 0.0f}, 3.0f);
+    camera.eye = AddScaled(AddScaled(aim, front, 38.0f), {0.0f, 1.0f, 0.0f}, 3.0f);
     camera.fovY = 32.0f;
     platform::FrameBuffer layer(kPortraitSide, kPortraitSide, 0x00000000u);
     view::CourseView().RenderGolfers({figure}, camera, &layer);
