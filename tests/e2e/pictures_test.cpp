@@ -5,6 +5,7 @@
 // calendar shows the picture of the month it shows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -104,6 +105,70 @@ TEST(PicturesEndToEnd, TheEditorsBrowserStepsThroughThePortraitsAndWhosPlayingSh
     const ts::Image picture = Picture(dir, "Data/Players/" + chosen);
     EXPECT_EQ(BlockDifferent(browser[3], kBrowserX, kBrowserY, picture, 0, 0, kSide, kSide), 0);
     EXPECT_EQ(BlockDifferent(players2, kPanelX, kPanelY, picture, 0, 0, kSide, kSide), 0);
+}
+
+// Pixels of the picture that differ (by more than a little in a channel)
+// from the screen showing a frame scaled by (sx, sy), the picture at (x, y)
+// of the frame: each picture pixel is compared with the screen pixel under
+// its centre.
+int ScaledDifferent(const ts::Image& screen, double sx, double sy, const ts::Image& picture, int x, int y) {
+    int n = 0;
+    for (int j = 0; j < picture.height; ++j)
+        for (int i = 0; i < picture.width; ++i) {
+            const int px = static_cast<int>((x + i + 0.5) * sx), py = static_cast<int>((y + j + 0.5) * sy);
+            if (px >= screen.width || py >= screen.height) {
+                ++n;
+                continue;
+            }
+            const uint32_t a = screen.At(px, py), b = picture.At(i, j);
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(static_cast<int>(a >> (8 * k) & 0xFF) - static_cast<int>(b >> (8 * k) & 0xFF)) > 48) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
+// Who's playing in a window of its own on an X server: the screen shows
+// Alex's portrait where the panel puts it, as the headless runs do.
+TEST(PicturesEndToEnd, WhosPlayingShowsThePortraitInARealWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or import is not installed";
+    ts::TempDir dir;
+    ts::CopyInstall(dir);
+    ts::WriteFile(dir.File("script.txt"), ToWhosPlaying() + Shot(dir, 1500, "players.png") +
+                                              Shot(dir, 2500, "shown.png"));
+    // Once the program drew the screen, a picture of the X screen; then the
+    // program is stopped.
+    const std::string inner =
+        "VO_HEADLESS=0 VO_FIXED_STEP_MS=20 VO_INPUT_SCRIPT='" + dir.File("script.txt") + "' '" +
+        std::string(VO_GAME_EXE) + "' /NOINTRO & pid=$!; "
+        "while [ ! -f '" + dir.File("shown.png") + "' ] && kill -0 $pid 2>/dev/null; do sleep 0.01; done; "
+        "n=0; while :; do import -window root '" + dir.File("screen.png") + "'; "
+        "[ \"$(identify -format %k '" + dir.File("screen.png") + "' 2>/dev/null)\" -gt 50 ] 2>/dev/null && break; "
+        "n=$((n+1)); [ $n -ge 1000 ] && break; sleep 0.02; done; "
+        "kill -TERM $pid; wait $pid; echo $? > '" + dir.File("rc.txt") + "'";
+    ts::WriteFile(dir.File("run.sh"), inner);
+    auto env = ts::ProgramEnv(dir.path());
+    env.erase("VO_HEADLESS");
+    pid_t pid = ts::StartProcess("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "/bin/sh", dir.File("run.sh")},
+                                 env, dir.path(), dir.File("out.log"));
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
+    if (!r) ts::KillProcess(pid);
+    ASSERT_TRUE(r.has_value()) << ts::ReadFile(dir.File("out.log"));
+    EXPECT_EQ("0\n", ts::ReadFile(dir.File("rc.txt"))) << ts::ReadFile(dir.File("out.log"));
+    const ts::Image players = Read(dir, "players.png"), screen = Read(dir, "screen.png");
+    const ts::Image alex = Picture(dir, "Data/Players/alex_pic.dds");
+    ASSERT_EQ(alex.width, kSide);
+    EXPECT_EQ(BlockDifferent(players, kPanelX, kPanelY, alex, 0, 0, kSide, kSide), 0) << "the program's own frame";
+    // The window fills the X screen with the frame scaled by one factor: the
+    // portrait is where the panel puts it, and not the generic picture.
+    ASSERT_EQ(screen.width * 600, screen.height * 800) << "the X screen has the frame's shape";
+    const double scale = screen.width / 800.0;
+    EXPECT_LT(ScaledDifferent(screen, scale, scale, alex, kPanelX, kPanelY), kSide * kSide / 20);
+    const ts::Image generic = Picture(dir, "Data/Players/generic_quor_pic.dds");
+    EXPECT_GT(ScaledDifferent(screen, scale, scale, generic, kPanelX, kPanelY), kSide * kSide / 5);
 }
 
 // The first tee at 800 x 600, with Alex's picture as made, and again with
