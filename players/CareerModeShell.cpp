@@ -1,5 +1,6 @@
 #include "players/CareerModeShell.h"
 
+#include <cstring>
 #include <string>
 
 #include "controls/Buttons.h"
@@ -184,7 +185,7 @@ void CareerModeShell::SetMugShot(const char* path) {
     if (!FileExists(chosen)) return;
     // A file that is not a readable picture shows the generic one too.
     if (!mugShot.Load(chosen)) {
-        if (chosen == kGenericPicture || !mugShot.Load(kGenericPicture)) return;
+        if (std::strcmp(chosen, kGenericPicture) == 0 || !mugShot.Load(kGenericPicture)) return;
         chosen = kGenericPicture;
     }
     mugShotPath = chosen;

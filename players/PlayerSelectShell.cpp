@@ -1,5 +1,6 @@
 #include "players/PlayerSelectShell.h"
 
+#include <cstring>
 #include <string>
 
 #include "controls/Buttons.h"
@@ -763,7 +764,7 @@ void CPlayerSelectShell::ShowMugShot(const char* path) {
     if (!FileExists(chosen)) return;
     // A file that is not a readable picture shows the generic one too.
     if (!mugShotPicture.Load(chosen)) {
-        if (chosen == kGenericPicture || !mugShotPicture.Load(kGenericPicture)) return;
+        if (std::strcmp(chosen, kGenericPicture) == 0 || !mugShotPicture.Load(kGenericPicture)) return;
         chosen = kGenericPicture;
     }
     mugShotPath = chosen;
