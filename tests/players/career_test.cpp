@@ -30,6 +30,7 @@
 #include "frontend/NewbieShell.h"
 #include "libs/golfsim/career/CareerFile.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "platform/framebuffer.h"
 #include "platform/registry.h"
 #include "players/CareerCalendarShell.h"
 #include "players/CareerMainShell.h"
@@ -318,6 +319,37 @@ TEST_F(CareerScreens, MonthMarksRoundsAndDays) {
     s->GotoState(CareerCalendarShell::kNext);
     EXPECT_EQ(s->GetFirstPlayableDay(), 1);
     EXPECT_EQ(s->GetShownMonth(), 2);
+}
+
+// The month's picture from the calendar folder, else January's of the
+// fallback folder, else the picture stays; it is drawn at (583, 178).
+TEST_F(CareerScreens, TheMonthPictureFallsBackToJanuaryThenStays) {
+    const std::string own = root + "/Data/Images/Intro/Career/Calendar/", fallback = root + "/Data/Images/Career/Calendar/";
+    for (const std::string& folder : {own, fallback}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ASSERT_TRUE(platform::FrameBuffer(20, 30, 0xFF2040C0u).SavePng(fallback + "cal_pic_jan.dds"));
+    ASSERT_TRUE(platform::FrameBuffer(20, 30, 0xFFC04020u).SavePng(own + "cal_pic_mar.dds"));
+    career::Career c;
+    for (int month : {2, 3, 4}) c.events.push_back(MakeEvent(month, 10, 1, 1));
+    SelectAnn(c, 2, 1);
+    CareerCalendarShell* s = OpenCalendar();
+    ASSERT_EQ(s->GetShownMonth(), 2);
+    auto drawn = [&] {
+        CAnimationCommand().GetAnimator()->UpdateAnimations();
+        return Picture().GetPixel(590, 190) & 0xFFFFFFu;
+    };
+    EXPECT_EQ(std::string(s->GetMonthPicturePath()), "data\\images\\career\\calendar\\cal_pic_jan.dds");
+    EXPECT_EQ(drawn(), 0x2040C0u);
+    s->GotoState(CareerCalendarShell::kNext);
+    EXPECT_EQ(std::string(s->GetMonthPicturePath()), "data\\images\\intro\\career\\calendar\\cal_pic_mar.dds");
+    EXPECT_EQ(drawn(), 0xC04020u);
+    std::filesystem::remove(fallback + "cal_pic_jan.dds");
+    s->GotoState(CareerCalendarShell::kNext);
+    EXPECT_EQ(s->GetShownMonth(), 4);
+    EXPECT_EQ(std::string(s->GetMonthPicturePath()), "data\\images\\intro\\career\\calendar\\cal_pic_mar.dds");
+    EXPECT_EQ(drawn(), 0xC04020u);
 }
 
 TEST_F(CareerScreens, PagingStopsElevenMonthsAheadAndRollsTheYearOver) {
