@@ -373,6 +373,7 @@ TEST_F(GameSetupTest, ANetworkGameRefusesPlayNowSeasonAndPractice) {
             EXPECT_TRUE(s->GetStandardPage()->GetList(List::kOpponentsList)->CAnimatedControlShell::IsDisabled())
                 << "no opponents in a network game";
         }
+        if (network == PLAYGOLF_LAN) Shot("setup-network-refused.png");
         // Up from stroke play reaches practice, which is refused in turn.
         boxes.texts.clear();
         KeyInput up{WM_KEYDOWN, 0, VK_UP};
