@@ -811,17 +811,23 @@ void CGolfAppShell::RunState(int state) {
             break;
         case APPSHELL_START_SESSION:
         case APPSHELL_OPEN_SESSION:
+            // Sign-in and the online screens open a network game's session
+            // with 134; only 133 refuses one. The refusal keeps the front
+            // end's display mode: nothing else is open (133 comes from the
+            // command line), so the main menu follows, where a network game
+            // can be joined.
+            if (gs && gs->IsRemoteGame() && state == APPSHELL_START_SESSION) {
+                CErrorCommand().Show(kTextRemoteRefused, kCaption, MB_OK);
+                PostState(APPSHELL_SESSION_REFUSED);
+                PostState(APPSHELL_MAIN_MENU);
+                break;
+            }
             if (state == APPSHELL_START_SESSION) {
                 if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) {
                     SetDisplayMode(rs->VideoMode(), rs->BitDepth(), rs->SoftwareMode(), false);
                 }
             }
-            // Sign-in and the online screens open a network game's session
-            // with 134; only 133 refuses one.
-            if (gs && gs->IsRemoteGame() && state == APPSHELL_START_SESSION) {
-                CErrorCommand().Show(kTextRemoteRefused, kCaption, MB_OK);
-                PostState(APPSHELL_SESSION_REFUSED);
-            } else if (CreateSession() && state == APPSHELL_START_SESSION) {
+            if (CreateSession() && state == APPSHELL_START_SESSION) {
                 PostState(APPSHELL_PAIRINGS);
             }
             break;
@@ -922,6 +928,14 @@ void CGolfAppShell::RunState(int state) {
         case APPSHELL_HARDWARE_CHECK:
             if (renderSettingsShell) renderSettingsShell->PostState(APPSHELL_STARTUP);
             PostState(APPSHELL_TITLE);
+            break;
+        case APPSHELL_SPEED_TEST:
+            // The speed test whether or not the machine changed, then the menu.
+            if (renderSettingsShell) {
+                renderSettingsShell->ForceTest(true);
+                renderSettingsShell->PostState(APPSHELL_STARTUP);
+            }
+            PostState(APPSHELL_MAIN_MENU);
             break;
         case APPSHELL_CREATE_GAME:
             screen = new CCreateGameShell(this);

@@ -18,7 +18,9 @@ int hintKind = 0;
 bool newbieMode = false;
 CString newbieName;
 
-constexpr int kSortOrder = 12;
+// Over the texts of the screen it stands on (13), drawn after them; a box it
+// asks (13 too) comes later still and stands over it.
+constexpr int kSortOrder = 13;
 
 }  // namespace
 

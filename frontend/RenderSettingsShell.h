@@ -93,6 +93,8 @@ public:
     bool OnMessage(const MessageInput* input) override;
 
     void RunHardwareCheck();
+    // The next hardware check runs the speed test even on unchanged hardware.
+    void ForceTest(bool on) { forceTest = on; }
     bool DetectHardwareChange();
     uint32_t GetVideoMemory();
     void ApplyHardwareDefaults();

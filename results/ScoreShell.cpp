@@ -163,9 +163,11 @@ CScoreShell::~CScoreShell() {
 
 CHole* CScoreShell::HoleOf(int n) const {
     if (!course) return nullptr;
-    if (CHole* h = course->Hole(n)) return h;
-    // A later round of a four-round event plays the same course again.
-    return course->Hole((n - 1) % 18 + 1);
+    // A later round of a four-round event plays the same course again; the
+    // numbers past its holes are its practice areas, never asked for here.
+    const int holes = course->GetNumHoles();
+    if (holes > 0 && n > holes) n = (n - 1) % holes + 1;
+    return course->Hole(n);
 }
 
 void CScoreShell::FindLeadTie() {

@@ -40,6 +40,7 @@ constexpr int kSettingsStrip = 1485;
 constexpr int kRulesStrip = 1486;
 constexpr int kSideGamesStrip = 1487;
 constexpr UINT kSeasonCaption = 29868;
+constexpr UINT kNetworkRefusalCaption = 30092;
 constexpr DWORD kWhite = 0xFFFFFF;
 constexpr DWORD kSelectedColour = 160;
 constexpr DWORD kUnselectedColour = 9908992;
@@ -165,7 +166,7 @@ void GameSetupShell::Start() {
     list->SetStatusTextId(20010);
     AddControl(list);
     list->SetText("");
-    for (int r = FirstListedRow(); r < kRows; ++r) list->AddString(static_cast<UINT>(kRowTable[r].listText));
+    for (int r = 0; r < kRows; ++r) list->AddString(static_cast<UINT>(kRowTable[r].listText));
 
     title = MakeText(30057, CRect(137, 150, 589, 180), 20);
     listLabel = MakeText(29601, CRect(119, 193, 309, 214), 14);
@@ -207,7 +208,7 @@ bool GameSetupShell::Update() {
     switch (GetState()) {
         case kListCode: {
             const int line = list ? list->GetSelection(0) : -1;
-            selectedRow = line < 0 ? -1 : line + FirstListedRow();
+            selectedRow = line < 0 ? -1 : line;
             UpdatePagesForRow();
             ApplyGameType();
             break;
@@ -235,9 +236,9 @@ bool GameSetupShell::OnKey(const KeyInput* input) {
         if (CAnimatedDisplayShell::OnKey(input)) return true;
         if ((key == VK_UP || key == VK_DOWN) && list) {
             // As a click on the row above or below.
-            const int row = std::clamp(selectedRow + (key == VK_UP ? -1 : 1), FirstListedRow(), kRows - 1);
+            const int row = std::clamp(selectedRow + (key == VK_UP ? -1 : 1), 0, kRows - 1);
             if (row != selectedRow) {
-                list->SetSelection(row - FirstListedRow(), true);
+                list->SetSelection(row, true);
                 PostState(kListCode);
             }
             return true;
@@ -271,8 +272,6 @@ CRadioButtonShell* GameSetupShell::GetTabButton(int code) const {
     }
 }
 
-int GameSetupShell::FirstListedRow() const { return IsNetworkGame() ? kFirstNetworkRow : 0; }
-
 bool GameSetupShell::IsNetworkGame() const {
     int t = settings->GameType();
     return t == PLAYGOLF_INTERNET || t == PLAYGOLF_LAN || t == PLAYGOLF_DIRECTIP;
@@ -289,7 +288,7 @@ void GameSetupShell::SelectRowFromSettings() {
                 if (kRowTable[r].typeOfPlay == settings->TypeOfPlay()) row = r;
             break;
     }
-    if (row >= FirstListedRow() && list) list->SetSelection(row - FirstListedRow(), true);
+    if (row >= 0 && list) list->SetSelection(row, true);
 }
 
 void GameSetupShell::SetTabButton(CRadioButtonShell* button, bool enabled, bool down) {
@@ -382,11 +381,19 @@ void GameSetupShell::ShowSideGamesPage() { ShowPage(sideGamesPage, kSideGamesStr
 
 void GameSetupShell::ApplyGameType() {
     const int row = selectedRow;
-    // Rows 0 to 2 are not listed in a network game.
     if (row >= 0 && row <= 2) {
         settings->SaveDefaultSettings();
-        settings->GameType(kRowTable[row].gameType);
-        if (kRowTable[row].typeOfPlay > 0) settings->TypeOfPlay(kRowTable[row].typeOfPlay);
+        if (IsNetworkGame()) {
+            // Play Now, a season and practice are played alone: back to stroke play.
+            static const UINT kRefusals[3] = {30093, 30091, 30090};
+            CErrorCommand().Show(kRefusals[row], kNetworkRefusalCaption, MB_OK);
+            settings->TypeOfPlay(TOP_DEFAULT);
+            SelectRowFromSettings();
+            PostState(kListCode);
+        } else {
+            settings->GameType(kRowTable[row].gameType);
+            if (kRowTable[row].typeOfPlay > 0) settings->TypeOfPlay(kRowTable[row].typeOfPlay);
+        }
     } else if (row >= 3 && row < kRows) {
         settings->GameType(IsNetworkGame() ? settings->GameType() : PLAYGOLF_STANDARD);
         settings->TypeOfPlay(kRowTable[row].typeOfPlay);

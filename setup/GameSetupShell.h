@@ -33,9 +33,6 @@ public:
     static constexpr int kRulesTab = 29611;
     static constexpr int kSideGamesTab = 29612;
     static constexpr int kRows = 17;
-    // A network game lists the rows from this one on: it cannot be Play Now,
-    // a season or practice.
-    static constexpr int kFirstNetworkRow = 3;
     // The game type and type of play of a list row; kKept: the network game
     // type when the settings are a network game, else PLAYGOLF_STANDARD;
     // -1 type of play: unchanged.
@@ -74,8 +71,6 @@ public:
     bool PrepareSeasonRound();
 
     int GetSelectedRow() const { return selectedRow; }
-    // The table row of the list's first line.
-    int FirstListedRow() const;
     TabShell* GetCurrentPage() const { return currentPage; }
     CListBoxShell* GetList() const { return list; }
     CRadioButtonShell* GetTabButton(int code) const;

@@ -223,8 +223,10 @@ void CSeasonScheduleShell::Remove() {
         season.TournamentRemoveRoundReference(j);
     }
     season.TournamentRemove();
+    // The next tournament, now the first, loses every eligibility entry; each
+    // removal moves the rest down, so the first one goes until none is left.
     if (row == 0)
-        for (int i = 0; season.TournamentRemoveEligibility(i); ++i) {
+        while (season.TournamentRemoveEligibility(0)) {
         }
     FillList();
     selection.SetModified(true);

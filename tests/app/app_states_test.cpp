@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, StateTable,
     ::testing::Values(
         StateCase{APPSHELL_STARTUP, "", {APPSHELL_HARDWARE_CHECK}},
-        StateCase{APPSHELL_SESSION_REFUSED, "", {}}, StateCase{APPSHELL_SPEED_TEST, "", {}},
+        StateCase{APPSHELL_SESSION_REFUSED, "", {}}, StateCase{APPSHELL_SPEED_TEST, "", {APPSHELL_MAIN_MENU}},
         StateCase{105, "", {}}, StateCase{150, "", {}}, StateCase{206, "", {}}, StateCase{0, "", {}},
         StateCase{APPSHELL_WHOS_PLAYING, "", {}},
         // A client without the game's course leaves the game at once.
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{APPSHELL_GAME_OVER, "", {APPSHELL_AFTER_GAME}},  // no golfer: straight back
         StateCase{APPSHELL_GAME_OVER, "Skills Results", {}, Skills},
         StateCase{APPSHELL_START_SESSION, "", {APPSHELL_PAIRINGS}},
-        StateCase{APPSHELL_START_SESSION, "", {APPSHELL_SESSION_REFUSED}, Remote},
+        StateCase{APPSHELL_START_SESSION, "", {APPSHELL_SESSION_REFUSED, APPSHELL_MAIN_MENU}, Remote},
         StateCase{APPSHELL_SAVE_REPLAY, "", {}},
         StateCase{APPSHELL_SEASON_NEW, "Season Schedule", {}},
         StateCase{APPSHELL_SEASON_EXISTING_FROM_EVENT, "Season Schedule", {}},

@@ -113,10 +113,9 @@ protected:
             s->Update();
         }
     }
-    // A row of the table chosen in the list as a click would choose it (a
-    // network game's list starts further down the table).
+    // A row of the table chosen in the list as a click would choose it.
     static void Choose(GameSetupShell* s, int row) {
-        s->GetList()->SetSelection(row - s->FirstListedRow(), true);
+        s->GetList()->SetSelection(row, true);
         s->GotoState(GameSetupShell::kListCode);
         Frames(s, 2);
     }

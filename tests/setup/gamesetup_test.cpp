@@ -341,42 +341,59 @@ TEST_F(GameSetupTest, AShootoutsGreyedHolesBoxSaysNine) {
     EXPECT_EQ(holes->GetSelection(0), 1) << "the earlier choice is back";
 }
 
-// A network game lists only the types it can have: no Play Now, season or
-// practice row to choose and be refused; its rows keep their table meaning.
-TEST_F(GameSetupTest, ANetworkGameListsOnlyTheTypesItCanHave) {
+// A network game lists every type; Play Now, a season and practice are
+// refused with their box and the list goes back to stroke play, whether
+// chosen with a click or with the arrow keys.
+TEST_F(GameSetupTest, ANetworkGameRefusesPlayNowSeasonAndPractice) {
+    const struct {
+        int row, box;
+    } refusals[] = {{0, 30093}, {1, 30091}, {2, 30090}};
     for (int network : {9, 10, 14}) {
         SCOPED_TRACE(network);
         settings->GameType(network);
         GameSetupShell* s = Open();
         ListBoxInfo* lines = s->GetList()->GetListInfo();
-        ASSERT_EQ(lines->LineCount(), GameSetupShell::kRows - GameSetupShell::kFirstNetworkRow);
-        EXPECT_EQ(std::string(lines->Line(0)), std::string(GetString(30042))) << "stroke play first";
-        for (int text : {30039, 30040, 30041})
-            for (int i = 0; i < lines->LineCount(); ++i) EXPECT_NE(std::string(lines->Line(i)), std::string(GetString(text)));
-
-        s->GetList()->SetSelection(5, true);  // the sixth line: stableford, row 8
-        s->GotoState(GameSetupShell::kListCode);
-        Frames(s, 2);
-        EXPECT_EQ(s->GetSelectedRow(), 8);
-        EXPECT_EQ(settings->TypeOfPlay(), 3);
-        Choose(s, 3);
-        EXPECT_EQ(s->GetSelectedRow(), 3);
-        EXPECT_EQ(settings->TypeOfPlay(), 1);
-        // Up from the first line stays there.
+        ASSERT_EQ(lines->LineCount(), GameSetupShell::kRows);
+        EXPECT_EQ(std::string(lines->Line(0)), std::string(GetString(30039)));
+        Choose(s, 8);
+        EXPECT_EQ(settings->TypeOfPlay(), 3) << "stableford";
+        for (const auto& c : refusals) {
+            SCOPED_TRACE(c.row);
+            boxes.texts.clear();
+            boxes.captions.clear();
+            Choose(s, 8);
+            Choose(s, c.row);
+            EXPECT_EQ(boxes.texts, std::vector<int>{c.box});
+            EXPECT_EQ(boxes.captions, std::vector<int>{30092});
+            EXPECT_EQ(s->GetSelectedRow(), 3) << "back to stroke play";
+            EXPECT_EQ(s->GetList()->GetSelection(0), 3);
+            EXPECT_EQ(settings->GameType(), network);
+            EXPECT_EQ(settings->TypeOfPlay(), 1);
+            EXPECT_EQ(s->GetCurrentPage(), s->GetStandardPage());
+            EXPECT_TRUE(s->GetStandardPage()->GetList(List::kOpponentsList)->CAnimatedControlShell::IsDisabled())
+                << "no opponents in a network game";
+        }
+        if (network == PLAYGOLF_LAN) Shot("setup-network-refused.png");
+        // Up from stroke play reaches practice, which is refused in turn.
+        boxes.texts.clear();
         KeyInput up{WM_KEYDOWN, 0, VK_UP};
         EXPECT_TRUE(s->OnKey(&up));
-        Frames(s, 2);
+        Frames(s, 3);
+        EXPECT_EQ(boxes.texts, std::vector<int>{30090});
         EXPECT_EQ(s->GetSelectedRow(), 3);
         EXPECT_EQ(settings->GameType(), network);
-        EXPECT_EQ(s->GetCurrentPage(), s->GetStandardPage());
-        EXPECT_TRUE(s->GetStandardPage()->GetList(List::kOpponentsList)->CAnimatedControlShell::IsDisabled())
-            << "no opponents in a network game";
-        EXPECT_TRUE(boxes.texts.empty());
         app.RemoveChild(s);
     }
+    // Outside a network game the same rows are taken without a box.
     settings->GameType(PLAYGOLF_STANDARD);
     GameSetupShell* s = Open();
-    EXPECT_EQ(s->GetList()->GetListInfo()->LineCount(), GameSetupShell::kRows) << "every type outside a network game";
+    boxes.texts.clear();
+    for (const auto& c : refusals) {
+        Choose(s, c.row);
+        EXPECT_EQ(s->GetSelectedRow(), c.row);
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(settings->GameType(), PLAYGOLF_PRACTICE);
 }
 
 TEST_F(GameSetupTest, ASecondScreenFindsTheChoicesOfTheFirst) {

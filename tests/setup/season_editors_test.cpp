@@ -48,8 +48,9 @@ protected:
     }
     std::string SeasonFile(const char* name) { return dir.File(std::string("Data/Seasons/") + name + ".gsf"); }
 
-    // A saved season with one tournament per month given, of two rounds each.
-    void MakeSeason(const char* name, std::initializer_list<int> months) {
+    // A saved season with one tournament per month given, of two rounds and
+    // the given number of eligibility entries each.
+    void MakeSeason(const char* name, std::initializer_list<int> months, int entries = 1) {
         SeasonCommand s;
         s.Create();
         s.Name(name);
@@ -59,7 +60,7 @@ protected:
             s.TournamentDateMonth(m);
             for (int r = 0; r < 2; ++r) s.TournamentAddRoundReference(s.RoundAdd());
             s.SelectTournament(s.TournamentReplace());
-            s.TournamentAddEligibility(ENROLLTYPE(6), 20, -1, EVENTTYPE(0));
+            for (int e = 0; e < entries; ++e) s.TournamentAddEligibility(ENROLLTYPE(6), 20 + e, -1, EVENTTYPE(0));
         }
         ASSERT_EQ(1, s.SaveToFile());
     }
@@ -232,6 +233,32 @@ TEST_F(SeasonEditors, CancelAsksOnlyAfterAChange) {
     EXPECT_EQ(29993, boxes.texts.back());
     boxes.answerYes = true;
     EXPECT_TRUE(s->OnCancel());
+}
+
+// Removing the first tournament empties the eligibility list of the one that
+// moves up, however long it is; removing another touches no other list.
+TEST_F(SeasonEditors, RemovingTheFirstTournamentClearsAllEntriesOfTheNext) {
+    const struct {
+        int row, entries;
+        std::vector<size_t> left;  // entries of the remaining tournaments, in order
+    } cases[] = {{0, 1, {0, 1}}, {0, 3, {0, 3}}, {0, 4, {0, 4}}, {1, 3, {3, 3}}, {2, 2, {2, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << ", " << c.entries << " entries");
+        SeasonCommand().RemoveAll();
+        MakeSeason("Spring", {3, 5, 7}, c.entries);
+        CSeasonScheduleShell* s = OpenSchedule(SeasonSelectionMemory::SCHEDULE_EDIT_SEASON);
+        boxes.answerYes = true;
+        s->GetList()->SetSelection(c.row, true);
+        Step(s, CSeasonScheduleShell::kSelect);
+        Step(s, CSeasonScheduleShell::kRemove);
+        const SeasonRecord* r = season::Current().get();
+        ASSERT_NE(nullptr, r);
+        ASSERT_EQ(c.left.size(), r->tournaments.size());
+        for (size_t i = 0; i < c.left.size(); ++i)
+            EXPECT_EQ(c.left[i], r->tournaments[i].eligibilities.size()) << "tournament " << i;
+        EXPECT_EQ(2, s->GetList()->GetListInfo()->LineCount());
+        app.RemoveAllChildren();
+    }
 }
 
 TEST_F(SeasonEditors, AddAndEditHandOverToTheEventEditorWithTheTypedName) {

@@ -217,8 +217,11 @@ TEST(Tour, GolferEditorAndCareer) {
     Tour(career)
         .Do("0 wait state 102\n1600 click 276 184\n0 wait state 188\n")
         .Look(1800, "career")
-        // Follow the hint: the editor with a career golfer; Show Me, then the attributes page.
-        .Do("1900 click 438 441\n0 wait state 108\n1500 click 438 441\n2000 click 400 202\n")
+        // Follow the hint: the editor with a career golfer and its own hint over
+        // the appearance page; Show Me, then the attributes page.
+        .Do("1900 click 438 441\n0 wait state 108\n")
+        .Look(1400, "editor-hint")
+        .Do("1500 click 438 441\n2000 click 400 202\n")
         .Look(2500, "editor-attributes")
         .Do("2600 click 294 202\n")
         .Look(3000, "editor-career-equipment")
