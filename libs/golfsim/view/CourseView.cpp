@@ -99,7 +99,7 @@ float Hash01(uint32_t n) {
 }
 
 constexpr uint32_t kWaterAlpha = 0xFE000000u;  // marks water pixels until the reflections are drawn
-constexpr uint32_t kRainSky = 0xFF6C747Cu;      // the grey a rainy sky darkens towards
+constexpr uint32_t kRainSky = 0xFF565C64u;      // the grey a rainy sky darkens towards
 
 const uint32_t kShirts[8] = {0xFFC83030u, 0xFF3050B0u, 0xFFE8E0D0u, 0xFF40A050u,
                              0xFFE0B030u, 0xFF805090u, 0xFF303030u, 0xFFD07040u};
