@@ -202,7 +202,7 @@ bool ReadHoleBlock(Reader& r, int expected, HoleDef* h, std::string* why) {
             if (!r.I32(&p.count) || !ValidGallery(p)) return Fail(why, "bad gallery place");
         }
     }
-    if (r.Left() != 0) return Fail(why, "bytes after the green record");
+    if (r.Left() != 0) return Fail(why, withGallery ? "bytes after the gallery list" : "bytes after the green record");
     h->number = number;
     h->par = par;
     h->handicap = handicap;
