@@ -1276,7 +1276,12 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         DrawDisc(sx, sy, std::max(2.0f, kBallRadius * v.focal / q.z), 1.0f / q.z, colors::kBall, fb);
     }
 
-    if (scene.fog.on) ApplyFog(scene.fog, fb);
+    if (scene.fog.on) {
+        // Rain darkens the fog with the sky.
+        Fog fog = scene.fog;
+        if (detail.rain > 0) fog.color = Mix(fog.color, kRainSky, 0.3f + 0.1f * static_cast<float>(std::min(detail.rain, 4)));
+        ApplyFog(fog, fb);
+    }
     if (detail.rain > 0) DrawRain(v, scene, fb);
 }
 
