@@ -27,6 +27,7 @@ constexpr float kPoleHeight = 84.0f;
 constexpr float kMinPinPixels = 24.0f;  // the pin is drawn at least this tall
 constexpr float kHazeDistance = 90000.0f;
 constexpr float kMaxHaze = 0.45f;
+constexpr float kCoarseDistance = 120 * kYard;  // the ground is drawn in blocks of four cells beyond
 
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -1199,14 +1200,35 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
             }
         };
         const uint8_t* wet = mirror ? water_.data() : nullptr;
-        for (int r = 0; r + 1 < rows_; ++r) {
-            for (int c = 0; c + 1 < cols_; ++c) {
-                const size_t at = static_cast<size_t>(r) * cols_ + c;
-                const FrameVertex* p = &frame_[at];
-                const bool w1 = wet && wet[at] && wet[at + cols_] && wet[at + 1];
-                const bool w2 = wet && wet[at + 1] && wet[at + cols_] && wet[at + cols_ + 1];
-                draw(p[0], p[cols_], p[1], w1);
-                draw(p[1], p[cols_], p[cols_ + 1], w2);
+        // A cell of the grid (step 1) or a block of four (step 2) as two triangles.
+        auto cell = [&](int r, int c, int step) {
+            const size_t at = static_cast<size_t>(r) * cols_ + c;
+            const size_t down = static_cast<size_t>(step) * cols_, right = static_cast<size_t>(step);
+            const FrameVertex* p = &frame_[at];
+            const bool w1 = wet && wet[at] && wet[at + down] && wet[at + right];
+            const bool w2 = wet && wet[at + right] && wet[at + down] && wet[at + down + right];
+            draw(p[0], p[down], p[right], w1);
+            draw(p[right], p[down], p[down + right], w2);
+        };
+        // Far off, where a cell covers a pixel or two, blocks of four cells
+        // are drawn as one.
+        for (int r = 0; r + 1 < rows_; r += 2) {
+            for (int c = 0; c + 1 < cols_; c += 2) {
+                if (r + 2 < rows_ && c + 2 < cols_) {
+                    const size_t at = static_cast<size_t>(r) * cols_ + c;
+                    const size_t d = static_cast<size_t>(2) * cols_;
+                    if (std::min({frame_[at].clip.p.z, frame_[at + 2].clip.p.z, frame_[at + d].clip.p.z,
+                                  frame_[at + d + 2].clip.p.z}) > kCoarseDistance) {
+                        cell(r, c, 2);
+                        continue;
+                    }
+                }
+                cell(r, c, 1);
+                if (c + 2 < cols_) cell(r, c + 1, 1);
+                if (r + 2 < rows_) {
+                    cell(r + 1, c, 1);
+                    if (c + 2 < cols_) cell(r + 1, c + 1, 1);
+                }
             }
         }
     }
