@@ -199,6 +199,42 @@ TEST_F(PondHole, OnlyTheNearestTreesSway) {
     EXPECT_GT(allMove, oneMoves);
 }
 
+// Every option at once on odd frames and odd values: tiny frames, a camera
+// in the pond, times and winds that are not numbers. Nothing is read or
+// written outside the frame, and every pixel is opaque.
+TEST_F(PondHole, EveryOptionOnOddFramesAndValues) {
+    ViewDetail all;
+    all.clipDistance = 1.0f;
+    all.animatedTrees = 1000;
+    all.treeTransition = 1.0f;
+    all.rain = 99;
+    all.clouds = 1000;
+    all.reflections = all.golferShadows = all.gallery = all.galleryMoves = all.lowDetailGolfers = true;
+    all.options.galleryPerPlace = 64;
+    const float nan = std::nanf("");
+    struct Case {
+        int w, h;
+        float time, wind;
+        bool inPond;
+    };
+    const Case cases[] = {{1, 1, 0.0f, 5.0f, false}, {3, 2, 1e9f, 40.0f, false}, {800, 600, nan, nan, false},
+                          {64, 48, -5.0f, 1e30f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        Scene s = scene;
+        s.detail = all;
+        s.detail.time = c.time;
+        s.windX = c.wind;
+        Camera cam = c.inPond ? pondCamera : camera;
+        if (c.inPond) cam.eye = {pond->p[0], course.terrain.base - 10.0f, pond->p[1]};
+        platform::FrameBuffer fb(c.w, c.h);
+        view.Render(s, cam, &fb);
+        EXPECT_TRUE(AllOpaque(fb));
+        all.clipDistance = 0.0f;  // and with no clip after the first
+        s.detail.clipDistance = 0.0f;
+    }
+}
+
 // The engine's settings as the view sees them.
 TEST(ViewDetailSettings, SettingsMapOntoTheView) {
     CRenderSettings render;
