@@ -1,6 +1,6 @@
 // The course view at 1024 x 768 and 1280 x 1024 from the first tee (view 0
 // of hole 1 of the demo course), against a plain clear of a frame of the
-// same size.
+// same size; the view at the lowest and the highest render settings.
 // Run: ./run-bench.sh (builds frame_bench and view_bench, runs both).
 #include <benchmark/benchmark.h>
 
@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/MachineSettings.h"
+#include "engine/RenderSettings.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/view/CameraRig.h"
 #include "libs/golfsim/view/CourseView.h"
+#include "libs/golfsim/view/ViewDetail.h"
 #include "platform/framebuffer.h"
 
 namespace {
@@ -115,6 +118,62 @@ BENCHMARK(BM_CourseViewAnimatedGolfers)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The render settings at their lowest (range 0: the lowest dynamic step
+// with the lowest detail level, the simple figures, no effects, a sunny sky)
+// or their highest (range 1: every effect on, the highest detail level,
+// under heavy rain with its fog, clouds and a tournament's gallery), the tee
+// view at 1024x768 with four golfers swinging every frame.
+void BM_CourseViewDetail(benchmark::State& state) {
+    static TeeView tee;
+    if (!tee.ok) {
+        state.SkipWithError("the demo course is missing");
+        return;
+    }
+    const bool highest = state.range(0) != 0;
+    CRenderSettings render;
+    CMachineSettings machine;
+    render.AnimatedTrees(highest);
+    render.NumberAnimatedTrees(highest ? 32 : 0);
+    render.PatchClipDistance(highest ? 14400 + 2520 * 5 : 14400);
+    render.TreeLODTransition2(highest ? 720 * 15 : 0);
+    render.TreeLOD(highest ? 2 : 1);
+    render.AllowFog(highest);
+    render.AllowRain(highest);
+    render.AllowClouds(highest);
+    render.RainEffectLOD(highest ? 4 : 0);
+    render.ShowReflections(highest);
+    render.Gallery(highest);
+    render.AnimatedGallery(highest);
+    render.GolferDetail(highest ? 2 : 1);
+    machine.GolferShadow(highest);
+    const int sky = highest ? 6 : 1;
+    Scene scene = tee.scene;
+    scene.detail = DetailFromSettings(&render, &machine, sky, RenderOptions());
+    if (highest) scene.fog = {true, 60 * 36.0f, 450 * 36.0f, 0.75f, 0xFF9CA2A8u};
+    const Golfer first = scene.golfers.front();
+    scene.golfers.clear();
+    for (int i = 0; i < 4; ++i) {
+        Golfer g = first;
+        g.female = i % 2 == 1;
+        g.leftHanded = i == 3;
+        g.at.x += 90.0f * static_cast<float>(i) * std::sin(g.facing);
+        g.at.z += 90.0f * static_cast<float>(i) * std::cos(g.facing);
+        scene.golfers.push_back(g);
+    }
+    scene.windX = 8.0f;
+    platform::FrameBuffer fb(1024, 768);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        scene.time = scene.detail.time = static_cast<float>(frame) * 0.04f;
+        for (size_t i = 0; i < scene.golfers.size(); ++i)
+            scene.golfers[i].swing = std::fmod(0.013f * static_cast<float>(frame) + 0.25f * static_cast<float>(i), 1.0f);
+        tee.view.Render(scene, tee.camera, &fb);
+        benchmark::DoNotOptimize(fb.Pixels());
+    }
+}
+BENCHMARK(BM_CourseViewDetail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The fog alone over a 1024x768 frame: sky in the top third, the ground
 // below running from a few yards off to past the fog's end.

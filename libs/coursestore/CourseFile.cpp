@@ -23,6 +23,7 @@ public:
         return true;
     }
     size_t Left() const { return size - pos; }
+    size_t Pos() const { return pos; }
     bool Bytes(void* out, size_t n) {
         if (n > Left()) return false;
         std::memcpy(out, data + pos, n);
@@ -99,6 +100,13 @@ bool ValidTree(const TreeDef& t) {
            t.canopyHeight > 0.0f && t.canopyHeight <= kMaxCanopyHeight;
 }
 
+bool ValidGallery(const GalleryDef& g) {
+    constexpr float kMaxPlace = 1.0e6f;
+    return std::fabs(g.x) <= kMaxPlace && std::fabs(g.z) <= kMaxPlace && std::isfinite(g.facing) &&
+           std::fabs(g.facing) <= 100.0f && g.spread >= 0.0f && g.spread <= kMaxGallerySpread && g.count >= 1 &&
+           g.count <= kMaxGalleryCount;
+}
+
 bool ReadCourseBlock(Reader& r, CourseDef* c, int16_t* numHoles) {
     char name[kNameLength];
     uint8_t pad = 0;
@@ -127,7 +135,13 @@ bool Count(int32_t n, int low, int high, size_t itemSize, size_t left) {
 
 bool ReadHoleBlock(Reader& r, int expected, HoleDef* h, std::string* why) {
     int16_t number = 0, par = 0, handicap = 0, pad = 0;
-    if (!BlockHead(r, kHoleBlockTag, kHoleBlockVersion)) return Fail(why, "bad hole block");
+    const size_t start = r.Pos();
+    bool withGallery = true;
+    if (!BlockHead(r, kHoleBlockTag, kHoleBlockVersion)) {
+        r.Seek(start);
+        if (!BlockHead(r, kHoleBlockTag, kOldHoleBlockVersion)) return Fail(why, "bad hole block");
+        withGallery = false;
+    }
     if (!r.I16(&number) || !r.I16(&par) || !r.I16(&handicap) || !r.I16(&pad)) return Fail(why, "hole block too short");
     for (uint32_t& y : h->yards)
         if (!r.U32(&y)) return Fail(why, "hole block too short");
@@ -174,7 +188,21 @@ bool ReadHoleBlock(Reader& r, int expected, HoleDef* h, std::string* why) {
     for (float* v : {&g.x, &g.z, &g.radiusX, &g.radiusZ, &g.slopeX, &g.slopeZ, &g.blend})
         if (!r.F32(v)) return Fail(why, "bad green record");
     if (!ValidGreen(g)) return Fail(why, "bad green tilt");
-    if (r.Left() != 0) return Fail(why, "bytes after the green record");
+    h->gallery.clear();
+    if (withGallery) {
+        uint32_t gallerySize = 0;
+        int32_t places = 0;
+        if (!r.U32(&gallerySize) || !r.I32(&places)) return Fail(why, "no gallery list");
+        if (gallerySize != kGalleryRecordSize) return Fail(why, "bad gallery record size");
+        if (!Count(places, 0, kMaxGalleryPlaces, kGalleryRecordSize, r.Left())) return Fail(why, "bad gallery count");
+        h->gallery.resize(static_cast<size_t>(places));
+        for (GalleryDef& p : h->gallery) {
+            for (float* v : {&p.x, &p.z, &p.facing, &p.spread})
+                if (!r.F32(v)) return Fail(why, "bad gallery place");
+            if (!r.I32(&p.count) || !ValidGallery(p)) return Fail(why, "bad gallery place");
+        }
+    }
+    if (r.Left() != 0) return Fail(why, withGallery ? "bytes after the gallery list" : "bytes after the green record");
     h->number = number;
     h->par = par;
     h->handicap = handicap;
@@ -328,6 +356,14 @@ std::vector<uint8_t> WriteCourse(const CourseDef& c) {
         for (float v : {h.green.x, h.green.z, h.green.radiusX, h.green.radiusZ, h.green.slopeX, h.green.slopeZ,
                         h.green.blend})
             w.F32(v);
+        w.U32(kGalleryRecordSize);
+        const size_t places = std::min(h.gallery.size(), static_cast<size_t>(kMaxGalleryPlaces));
+        w.I32(static_cast<int32_t>(places));
+        for (size_t i = 0; i < places; ++i) {
+            const GalleryDef& p = h.gallery[i];
+            for (float v : {p.x, p.z, p.facing, p.spread}) w.F32(v);
+            w.I32(p.count);
+        }
         blocks.push_back(std::move(w.out));
     }
 

@@ -33,11 +33,16 @@ constexpr uint32_t kCourseBlockTag = 0x45535243;  // "CRSE"
 constexpr uint32_t kHoleBlockTag = 0x454C4F48;    // "HOLE"
 constexpr uint16_t kBlockVersion = 1;
 // Hole blocks end with the tree list (a record size, a count, the records)
-// and then the green record (a byte size, then its fields).
-constexpr uint16_t kHoleBlockVersion = 3;
+// and then the green record (a byte size, then its fields); from version 4
+// the gallery list follows (a record size, a count, the records). Version 3
+// blocks (no gallery) are still read.
+constexpr uint16_t kHoleBlockVersion = 4;
+constexpr uint16_t kOldHoleBlockVersion = 3;
 constexpr uint32_t kGreenRecordSize = 28;
 constexpr uint32_t kTreeRecordSize = 20;
 constexpr int kMaxTrees = 512;
+constexpr uint32_t kGalleryRecordSize = 20;
+constexpr int kMaxGalleryPlaces = 32;
 constexpr int16_t kFileVersion = 1;
 
 enum AreaShape : uint8_t {
@@ -81,6 +86,18 @@ constexpr float kMaxTrunkHeight = 1200.0f;
 constexpr float kMaxCanopyRadius = 720.0f;
 constexpr float kMaxCanopyHeight = 1800.0f;
 
+// A place where spectators stand: about x/z, spread across `spread`
+// inches, facing the angle (radians from +z towards +x), at most `count`.
+struct GalleryDef {
+    float x = 0.0f;
+    float z = 0.0f;
+    float facing = 0.0f;
+    float spread = 0.0f;
+    int32_t count = 0;
+};
+constexpr float kMaxGallerySpread = 3600.0f;
+constexpr int kMaxGalleryCount = 64;
+
 struct HoleDef {
     int number = 0;
     int par = 0;
@@ -92,6 +109,7 @@ struct HoleDef {
     std::vector<AreaDef> areas;
     std::vector<TreeDef> trees;
     GreenDef green;
+    std::vector<GalleryDef> gallery;
 };
 
 // Gentle ground: base + amplitude * sin(x / wave) * cos(z / wave).

@@ -43,10 +43,19 @@ void ResizeLastBlock(std::vector<uint8_t>& b, int delta) {
     Put<int32_t>(b, at, Get<int32_t>(b, at) + delta);
     b.resize(static_cast<size_t>(static_cast<int64_t>(b.size()) + delta));
 }
-// The last hole's green record, counted back from the end of the file.
-size_t Green(const std::vector<uint8_t>& b, int field) { return b.size() - 28 + 4 * static_cast<size_t>(field); }
+// The last hole's gallery list (its record size and count, then 20-byte
+// records) closes the file; its size.
+size_t galleryTail = 0;
+size_t GalleryHead(const std::vector<uint8_t>& b) { return b.size() - galleryTail; }
+size_t GalleryField(const std::vector<uint8_t>& b, int place, int field) {
+    return GalleryHead(b) + 8 + 20 * static_cast<size_t>(place) + 4 * static_cast<size_t>(field);
+}
+// The last hole's green record, counted back from the gallery list.
+size_t Green(const std::vector<uint8_t>& b, int field) { return GalleryHead(b) - 28 + 4 * static_cast<size_t>(field); }
 // The last hole's tree list: its record size and count, then 20-byte records, before the green record.
-size_t TreeHead(const std::vector<uint8_t>& b, int trees) { return b.size() - 32 - 20 * static_cast<size_t>(trees) - 8; }
+size_t TreeHead(const std::vector<uint8_t>& b, int trees) {
+    return GalleryHead(b) - 32 - 20 * static_cast<size_t>(trees) - 8;
+}
 size_t TreeField(const std::vector<uint8_t>& b, int trees, int tree, int field) {
     return TreeHead(b, trees) + 8 + 20 * static_cast<size_t>(tree) + 4 * static_cast<size_t>(field);
 }
@@ -171,6 +180,8 @@ TEST(CourseFile, DamagedFilesAreRefused) {
     static int trees;
     trees = static_cast<int>(def.holes.back().trees.size());
     ASSERT_GE(trees, 2) << "the last hole has trees to damage";
+    ASSERT_GE(def.holes.back().gallery.size(), 2u) << "the last hole has gallery places to damage";
+    galleryTail = 8 + 20 * def.holes.back().gallery.size();
     ASSERT_EQ(Get<int32_t>(good, TreeHead(good, trees) + 4), trees);
 
     struct Case {
@@ -276,9 +287,10 @@ TEST(CourseFile, DamagedFilesAreRefused) {
         // The green record closes every hole block; its size is checked both ways.
         {"hole block of the flat-green version", "hole 1: bad hole block",
          [](auto& b, size_t h, size_t) { Put<uint16_t>(b, h + 4, 1); }},
-        {"no green record", "hole 18: no green record", [](auto& b, size_t, size_t) { ResizeLastBlock(b, -32); }},
+        {"no green record", "hole 18: no green record",
+         [](auto& b, size_t, size_t) { ResizeLastBlock(b, -32 - static_cast<int>(galleryTail)); }},
         {"green record cut short", "hole 18: bad green record size",
-         [](auto& b, size_t, size_t) { ResizeLastBlock(b, -6); }},
+         [](auto& b, size_t, size_t) { ResizeLastBlock(b, -6 - static_cast<int>(galleryTail)); }},
         {"green record size too small", "hole 18: bad green record size",
          [](auto& b, size_t, size_t) { Put<uint32_t>(b, Green(b, kGreenSize), 27); }},
         {"green record size too large", "hole 18: bad green record size",
@@ -288,7 +300,7 @@ TEST(CourseFile, DamagedFilesAreRefused) {
              Put<uint32_t>(b, Green(b, kGreenSize), 32);
              ResizeLastBlock(b, 4);
          }},
-        {"bytes after the green record", "hole 18: bytes after the green record",
+        {"bytes after the gallery list", "hole 18: bytes after the gallery list",
          [](auto& b, size_t, size_t) { ResizeLastBlock(b, 4); }},
         {"green slope too steep", "hole 18: bad green tilt",
          [](auto& b, size_t, size_t) { Put<float>(b, Green(b, kGreenSlopeX), 0.5f); }},
@@ -315,7 +327,7 @@ TEST(CourseFile, DamagedFilesAreRefused) {
         {"tree record size too large", "hole 18: bad tree record size",
          [](auto& b, size_t, size_t) { Put<uint32_t>(b, TreeHead(b, trees), 24); }},
         {"tree count past the block", "hole 18: bad tree count",
-         [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees + 2); }},
+         [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees + 5); }},
         {"tree count one short", "hole 18: bad green record size",
          [](auto& b, size_t, size_t) { Put<int32_t>(b, TreeHead(b, trees) + 4, trees - 1); }},
         {"huge tree count", "hole 18: bad tree count",
@@ -342,6 +354,25 @@ TEST(CourseFile, DamagedFilesAreRefused) {
          }},
         {"canopy without height", "hole 18: bad tree size or place",
          [](auto& b, size_t, size_t) { Put<float>(b, TreeField(b, trees, 1, 4), 0.0f); }},
+        // The gallery list.
+        {"no gallery list", "hole 18: no gallery list",
+         [](auto& b, size_t, size_t) { ResizeLastBlock(b, -static_cast<int>(galleryTail)); }},
+        {"gallery record size wrong", "hole 18: bad gallery record size",
+         [](auto& b, size_t, size_t) { Put<uint32_t>(b, GalleryHead(b), 16); }},
+        {"gallery count past the block", "hole 18: bad gallery count",
+         [](auto& b, size_t, size_t) { Put<int32_t>(b, GalleryHead(b) + 4, 3); }},
+        {"negative gallery count", "hole 18: bad gallery count",
+         [](auto& b, size_t, size_t) { Put<int32_t>(b, GalleryHead(b) + 4, -1); }},
+        {"gallery count one short", "hole 18: bytes after the gallery list",
+         [](auto& b, size_t, size_t) { Put<int32_t>(b, GalleryHead(b) + 4, 1); }},
+        {"gallery place not a number", "hole 18: bad gallery place",
+         [](auto& b, size_t, size_t) { Put<float>(b, GalleryField(b, 0, 0), std::numeric_limits<float>::quiet_NaN()); }},
+        {"gallery spread too wide", "hole 18: bad gallery place",
+         [](auto& b, size_t, size_t) { Put<float>(b, GalleryField(b, 1, 3), 1.0e6f); }},
+        {"gallery of nobody", "hole 18: bad gallery place",
+         [](auto& b, size_t, size_t) { Put<int32_t>(b, GalleryField(b, 0, 4), 0); }},
+        {"gallery too large", "hole 18: bad gallery place",
+         [](auto& b, size_t, size_t) { Put<int32_t>(b, GalleryField(b, 1, 4), 65); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -430,6 +461,29 @@ TEST(CourseFile, WrittenCourseReadsBack) {
     c.holes[5].trees.push_back(c.holes[5].trees.front());
     image = coursestore::WriteCourse(c);
     EXPECT_FALSE(coursestore::ParseCourse(image.data(), image.size(), &again, nullptr));
+}
+
+// Gallery places come back exactly; a hole block of the version before them
+// still reads, with no gallery.
+TEST(CourseFile, GalleryPlacesReadBackAndOlderHolesHaveNone) {
+    coursestore::CourseDef c;
+    ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), &c, nullptr));
+    for (const coursestore::HoleDef& h : c.holes) EXPECT_EQ(h.gallery.size(), 2u) << "by the green and the tee";
+    std::vector<uint8_t> image = coursestore::WriteCourse(c);
+    coursestore::CourseDef again;
+    ASSERT_TRUE(coursestore::ParseCourse(image.data(), image.size(), &again, nullptr));
+    ASSERT_EQ(again.holes[17].gallery.size(), c.holes[17].gallery.size());
+    for (size_t i = 0; i < c.holes[17].gallery.size(); ++i)
+        EXPECT_EQ(std::memcmp(&again.holes[17].gallery[i], &c.holes[17].gallery[i], sizeof(coursestore::GalleryDef)), 0);
+
+    // Hole 18, the file's last block, made a version 3 block: no gallery list.
+    galleryTail = 8 + 20 * c.holes[17].gallery.size();
+    Put<uint16_t>(image, Block(image, 18) + 4, coursestore::kOldHoleBlockVersion);
+    ResizeLastBlock(image, -static_cast<int>(galleryTail));
+    std::string error;
+    ASSERT_TRUE(coursestore::ParseCourse(image.data(), image.size(), &again, &error)) << error;
+    EXPECT_TRUE(again.holes[17].gallery.empty());
+    EXPECT_EQ(again.holes[16].gallery.size(), 2u);
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // level table, and the golfer budget.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "engine/MachineSettings.h"
+#include "engine/Profiler.h"
 #include "engine/RenderSettings.h"
 #include "frontend/DetailControl.h"
+#include "libs/golfsim/view/ViewDetail.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -138,6 +143,112 @@ TEST_F(DetailTest, NothingMovesWithoutAutomaticDetail) {
     Frames(200, 60.0f);
     EXPECT_EQ(dc.phase, 0);
     EXPECT_EQ(rs.TreeLODTransition2(), 1234u);
+}
+
+// The profiler timed by a frame clock of so many milliseconds a frame, the
+// controller fed its rate as the shell feeds it; what the view then draws
+// (under heavy rain).
+class FrameClockTest : public DetailTest {
+protected:
+    void SetUp() override {
+        DetailTest::SetUp();
+        platform::SetFixedStep(1);
+        Profiler::GetInstance().Reset();
+    }
+    void TearDown() override {
+        Profiler::GetInstance().Reset();
+        platform::SetFixedStep(0);
+    }
+    // Frames of a clock; each level change is recorded. kind: the view's.
+    void Clock(int frames, DWORD ms, int hole = 1, int kind = 1) {
+        for (int i = 0; i < frames; ++i) {
+            platform::AdvanceClock(ms);
+            Profiler::GetInstance().SetNextFrame();
+            const float average = Profiler::GetInstance().GetAverage();
+            if (average <= 0.0f) continue;
+            DetailFrame f;
+            f.rate = 1000.0f / average;
+            f.hole = hole;
+            f.players = 4;
+            f.hasView = true;
+            f.attachmentKind = f.targetKind = kind;
+            const int before = dc.levelA;
+            dc.Adjust(f, &rs);
+            if (dc.levelA != before && onChange) onChange();
+        }
+    }
+    std::function<void()> onChange;
+    golfsim::view::ViewDetail Drawn() {
+        return golfsim::view::DetailFromSettings(&rs, &machine, 6, golfsim::view::RenderOptions());
+    }
+    CMachineSettings machine;
+};
+
+// A slow clock steps the general views' level down a window at a time to
+// the lowest row, a fast one back up to the highest: the tree transition,
+// the clip distance, the swaying trees and the moving golfers follow the
+// level table, and the view draws what they say.
+TEST_F(FrameClockTest, ASlowClockLowersTheDetailAndAFastOneRaisesIt) {
+    dc.GameLoaded();
+    struct Row {
+        int level;
+        float transition, clip;
+        int trees;
+        unsigned moving;
+    };
+    const Row rows[6] = {{0, 0, 21960, 0, 1},         {1, 1440, 21960, 4, 1},      {2, 2160, 24480, 8, 2},
+                         {3, 3600, 27000, 16, 4},     {4, 7200, 27000, 25, 6},     {5, 10800, 27000, 32, 8}};
+    auto expectRow = [&](const Row& r) {
+        SCOPED_TRACE(r.level);
+        EXPECT_EQ(dc.levelA, r.level);
+        const golfsim::view::ViewDetail d = Drawn();
+        EXPECT_EQ(d.treeTransition, r.transition);
+        EXPECT_EQ(d.clipDistance, r.clip);
+        EXPECT_EQ(d.animatedTrees, r.trees);
+        EXPECT_EQ(rs.NumberMovingGolfers(), r.moving);
+    };
+    // Every level reached is drawn as its row says.
+    std::vector<int> reached;
+    onChange = [&] {
+        reached.push_back(dc.levelA);
+        expectRow(rows[dc.levelA]);
+    };
+    // 80 ms a frame: 12.5 frames a second against 25, the view changing
+    // (between two general views) every 110 frames: down to the lowest row.
+    for (int w = 0; w < 6; ++w) Clock(110, 80, 1, 1 + w % 2);
+    EXPECT_EQ(reached, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(Drawn().rain, 1) << "the special level follows the general one down";
+    // 16 ms a frame: 62.5 against 35, up to the highest.
+    reached.clear();
+    for (int w = 0; w < 8; ++w) Clock(110, 16, 1, 1 + w % 2);
+    EXPECT_EQ(reached, (std::vector<int>{1, 2, 3, 4, 5}));
+    expectRow(rows[5]);
+}
+
+// A slow clock at 35 frames a second gives up one thing per hole, in order:
+// the levels, the visible golfers, the rain, the hole load distance; the
+// view loses its rain at the third.
+TEST_F(FrameClockTest, ASlowClockGivesUpOneThingPerHoleInOrder) {
+    rs.SetTargetFrameRate(35);
+    rs.NumberVisibleGolfers(4);
+    dc.GameLoaded();
+    Clock(30, 70, 1);
+    EXPECT_GT(Drawn().rain, 0);
+    const struct {
+        int hole;
+        int level;
+        unsigned visible;
+        bool rain;
+        unsigned holeLoad;
+    } steps[] = {{2, 0, 4, true, 9000}, {3, 0, 1, true, 9000}, {4, 0, 1, false, 9000}, {5, 0, 1, false, 3600}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.hole);
+        Clock(30, 70, s.hole);
+        EXPECT_EQ(dc.levelA, s.level);
+        EXPECT_EQ(rs.WorkingNumVisibleGolfers(), s.visible);
+        EXPECT_EQ(Drawn().rain > 0, s.rain);
+        EXPECT_EQ(rs.HoleLoadSize(), s.holeLoad);
+    }
 }
 
 TEST(GolferBudget, ScoresSortAndLimits) {

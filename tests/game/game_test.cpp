@@ -632,6 +632,17 @@ TEST_F(GameWorld, HumanFigureAddressesSwingsAndFollowsThrough) {
     EXPECT_TRUE(figure().motion == golfsim::view::GolferMotion::ReactGood ||
                 figure().motion == golfsim::view::GolferMotion::ReactBad)
         << "a reaction to the shot";
+    // A body the detail budget holds still shows no motion, and plays it
+    // again once it may move.
+    ::Golfer* body = pc.GetPlayer()->GetBody();
+    ASSERT_NE(body, nullptr);
+    body->CanMove(false);
+    engineGame->UpdateScene();
+    EXPECT_EQ(figure().motion, golfsim::view::GolferMotion::None);
+    EXPECT_EQ(figure().pose, golfsim::view::GolferPose::Standing);
+    body->CanMove(true);
+    engineGame->UpdateScene();
+    EXPECT_NE(figure().motion, golfsim::view::GolferMotion::None);
 }
 
 TEST_F(GameWorld, RefusalsAnswerNotAvailable) {

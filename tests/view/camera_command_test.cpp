@@ -270,12 +270,24 @@ TEST_F(CameraWorld, TheGolfersBallObjectTakesTheCameraAndStaysInThePicture) {
 }
 
 // The flag's cloth held still while it lives (a waving flag redraws the view).
+// The flag held still, and with it everything else that moves on its own
+// (drifting clouds, swaying trees, the gallery).
 struct StillFlag {
-    StillFlag() {
-        if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) rs->WavingFlag(false);
+    explicit StillFlag(bool clouds = false) {
+        if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) {
+            rs->WavingFlag(false);
+            rs->AllowClouds(clouds);
+            rs->AnimatedTrees(false);
+            rs->AnimatedGallery(false);
+        }
     }
     ~StillFlag() {
-        if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) rs->WavingFlag(true);
+        if (CRenderSettings* rs = CSystemCommand().GetRenderSettings()) {
+            rs->WavingFlag(true);
+            rs->AllowClouds(true);
+            rs->AnimatedTrees(true);
+            rs->AnimatedGallery(true);
+        }
     }
 };
 
@@ -549,6 +561,13 @@ TEST_F(CameraWorld, ReportsViewKindsAndRedrawsForTheFlag) {
     EXPECT_FALSE(cameras->NeedsRedraw(view));
     platform::AdvanceClock(100);
     EXPECT_TRUE(cameras->NeedsRedraw(view)) << "the cloth moved";
+    {
+        // Drifting clouds draw the view again as time passes.
+        StillFlag clouds(true);
+        ASSERT_TRUE(view->PaintView(&target, all));
+        platform::AdvanceClock(100);
+        EXPECT_TRUE(cameras->NeedsRedraw(view)) << "the clouds moved";
+    }
     {
         StillFlag still;
         ASSERT_TRUE(view->PaintView(&target, all));

@@ -286,6 +286,20 @@ CourseDef Heathfield() {
             h.areas.push_back(Capsule(LIE_ROUGH | LIE_FREE_DROP, back + side * (-20 * kYard) + d0 * (5 * kYard),
                                       back + side * (-20 * kYard) + d0 * (45 * kYard), 1.5f * kYard));
         }
+        // The gallery: a crowd along the green's side away from its bunker
+        // (past the bunkers on a par 3) and a few behind the back tee, each
+        // facing the play.
+        auto crowd = [&](V2 place, V2 facingTo, float spread, int count) {
+            coursestore::GalleryDef g;
+            g.x = place.x;
+            g.z = place.z;
+            g.facing = std::atan2(facingTo.x - place.x, facingTo.z - place.z);
+            g.spread = spread;
+            g.count = count;
+            h.gallery.push_back(g);
+        };
+        crowd(green + side * (-sideSign * (greenRX + 15 * kYard)) + d1 * (3 * kYard), green, 14 * kYard, 12);
+        crowd(back - d0 * (9 * kYard) + side * (sideSign * 6 * kYard), back + d0 * (40 * kYard), 7 * kYard, 6);
         c.holes.push_back(std::move(h));
     }
     AddPracticeAreas(c);

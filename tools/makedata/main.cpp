@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!WriteText(root + "/Bin/VO2003.ini", "[VO2003]\r\nVersion=1.0.0 Demo\r\n")) {
+    if (!WriteText(root + "/Bin/VO2003.ini", "[VO2003]\r\nVersion=1.0.0 Demo\r\n"
+                        "\r\n[Render]\r\nRainStreaks=900\r\nCloudCount=14\r\nReflection=55\r\n"
+                        "ReflectedTreeYards=250\r\nShadowDarkness=45\r\nGalleryPerPlace=12\r\nTreeSway=30\r\n")) {
         std::perror("VO2003.ini");
         return 1;
     }

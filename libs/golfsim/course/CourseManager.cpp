@@ -1,4 +1,5 @@
 // The kernel's course manager.
+#include "engine/CourseRender.h"
 #include "engine/CourseManager.h"
 
 #include "engine/Course.h"
@@ -44,6 +45,8 @@ CCourse* CCourseManager::LoadCourse(const GUID& guid, CGameSettings* settings, s
     auto next = std::make_unique<CCourse>();
     if (!next->Open(info->GetFileName(), settings, error)) return nullptr;
     course = std::move(next);
+    // The renderer takes its options afresh with each course.
+    if (CourseRender* render = GetCourseRender()) render->UpdateFromIni();
     return course.get();
 }
 

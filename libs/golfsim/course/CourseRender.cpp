@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Course.h"
@@ -13,7 +14,10 @@
 #include "engine/CourseEffects.h"
 #include "engine/Fog1Manager.h"
 #include "engine/Render3D.h"
+#include "engine/BaseUtil.h"
 #include "libs/golfsim/view/CourseView.h"
+#include "libs/golfsim/view/RenderOptions.h"
+#include "libs/golfsim/view/ViewDetail.h"
 #include "platform/framebuffer.h"
 
 namespace {
@@ -103,6 +107,8 @@ bool CourseRender::Render(D3DXVECTOR3& eye, D3DXVECTOR3& at, float fov) {
     scene.windX = d.course->GetWindX();
     scene.windZ = d.course->GetWindZ();
     scene.time = static_cast<float>(GetGlobalClock()) / 1000.0f;
+    scene.detail = golfsim::view::CurrentViewDetail();
+    scene.detail.time = scene.time;
     DWORD fogOn = 0;
     if (renderer->GetRenderState(Fog1Manager::kStateFogEnable, &fogOn) == S_OK && fogOn) {
         DWORD color = 0, start = 0, end = 0, density = 0;
@@ -133,8 +139,10 @@ bool CourseRender::Render(D3DXVECTOR3& eye, D3DXVECTOR3& at, float fov) {
     return true;
 }
 
-// PLACEHOLDER: the course is drawn by the view renderer (Render above); the
-// other drawing steps of this base draw nothing and answer false.
+// Render draws the whole picture in one pass of the view renderer (sky,
+// clouds, ground, water, trees, gallery, figures, fog, rain); these separate
+// steps of the accelerated renderer's pipeline have no pass of their own in
+// it, so they draw nothing and answer false.
 void CourseRender::LoadHole() {}
 void CourseRender::FreeHole() {}
 void CourseRender::RenderSkyDome() {}
@@ -148,8 +156,13 @@ bool CourseRender::Render2DObjectsTopView() { return false; }
 void CourseRender::RenderGeneralPolyObject1(tagPolyObject*, float) {}
 void CourseRender::RenderLensFlare() {}
 bool CourseRender::RenderData() { return false; }
-// PLACEHOLDER: no render options are read from the ini file yet.
-void CourseRender::UpdateFromIni() {}
+// The renderer's options from the install's ini file; without the file or
+// its section the defaults stand.
+void CourseRender::UpdateFromIni() {
+    golfsim::view::RenderOptions options;
+    golfsim::view::LoadRenderOptions((std::string(GetInstallDir()) + golfsim::view::kRenderOptionsFile).c_str(), &options);
+    golfsim::view::SetCurrentRenderOptions(options);
+}
 
 CourseRender* GetCourseRender() {
     if (!theCourseRender) theCourseRender = new CourseRenderHW();

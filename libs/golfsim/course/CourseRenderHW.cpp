@@ -37,9 +37,11 @@ void CourseRenderHW::FreeNVWater() {
     water = nullptr;
 }
 
-// PLACEHOLDER: the course is drawn by the view renderer; this renderer holds
-// no device objects and its drawing steps draw nothing (RenderData answers false).
-void CourseRenderHW::Init() {}
+// The picture is drawn by the software view renderer in CourseRender::Render;
+// there is no device, so there are no device objects to restore or
+// invalidate, and the pipeline's separate steps draw nothing (RenderData
+// answers false). Init takes the renderer's options.
+void CourseRenderHW::Init() { UpdateFromIni(); }
 void CourseRenderHW::FlagVisiblePatches() {}
 void CourseRenderHW::RenderLocalPatch(bool) {}
 void CourseRenderHW::LoadHole() {}

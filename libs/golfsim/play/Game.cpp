@@ -568,9 +568,17 @@ void EngineGame::UpdateScene() {
         figure.swing = choice.swing;
         figure.motion = choice.motion;
         figure.motionTime = choice.motionTime;
+        // A body the detail budget holds still keeps its pose: no idle
+        // motions, waggles or reactions (its swing and its walk still show).
+        const ::Golfer* budgeted = g.player->GetBody();
+        const bool still = budgeted && !budgeted->CanMoveNow();
+        if (still && figure.motion != view::GolferMotion::Walk) {
+            figure.motion = view::GolferMotion::None;
+            figure.motionTime = 0.0f;
+        }
         // A motion (DoMotion) the figure has no motion for plays as a
         // practice swing where the golfer stands.
-        if (choice.pose == view::GolferPose::Standing && choice.motion == view::GolferMotion::None &&
+        if (!still && choice.pose == view::GolferPose::Standing && choice.motion == view::GolferMotion::None &&
             IsMotionPlaying(i) && view::MotionOfNumber(static_cast<int>(g.motion)) == view::GolferMotion::None)
             moving.emplace_back(scene.golfers.size(),
                                 static_cast<float>(platform::Now() - g.motionStart) / static_cast<float>(kMotionMs));

@@ -19,6 +19,7 @@
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/view/CameraRig.h"
 #include "libs/golfsim/view/CourseView.h"
+#include "libs/golfsim/view/ViewDetail.h"
 #include "platform/framebuffer.h"
 
 using golfsim::view::CameraRig;
@@ -105,6 +106,12 @@ uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
     shown.windZ = course ? course->GetWindZ() : 0.0f;
     const int64_t step = shown.flagShown && shown.hasPin && shown.flagWaves ? now / kFlagStepMs : 0;
     shown.time = static_cast<float>(step * kFlagStepMs) / 1000.0f;
+    // The render settings' detail; swaying trees, rain, drifting clouds and
+    // a moving gallery move in the flag's steps.
+    shown.detail = golfsim::view::CurrentViewDetail();
+    const int64_t effectStep =
+        golfsim::view::DetailAnimates(shown.detail, shown.windX, shown.windZ) ? now / kFlagStepMs : 0;
+    shown.detail.time = static_cast<float>(effectStep * kFlagStepMs) / 1000.0f;
     fog.FillFogVolume();
     shown.fog.on = fog.IsOn();
     shown.fog.start = fog.Start();
@@ -118,6 +125,8 @@ uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
     mix(scaleBits);
     mix(shown.flagShown ? 1u : 2u);
     mix(shown.fog.on ? static_cast<uint32_t>(shown.fog.start) ^ shown.fog.color : 3u);
+    mix(golfsim::view::DetailKey(shown.detail));
+    mix(static_cast<uint32_t>(effectStep));
     return key;
 }
 

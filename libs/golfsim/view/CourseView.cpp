@@ -27,6 +27,7 @@ constexpr float kPoleHeight = 84.0f;
 constexpr float kMinPinPixels = 24.0f;  // the pin is drawn at least this tall
 constexpr float kHazeDistance = 90000.0f;
 constexpr float kMaxHaze = 0.45f;
+constexpr float kCoarseDistance = 120 * kYard;  // the ground is drawn in blocks of four cells beyond
 
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -87,6 +88,23 @@ Bounds HoleBounds(const coursestore::HoleDef& hole) {
     return b;
 }
 
+
+// A small deterministic hash in [0, 1).
+float Hash01(uint32_t n) {
+    n ^= n >> 16;
+    n *= 0x7FEB352Du;
+    n ^= n >> 15;
+    n *= 0x846CA68Bu;
+    n ^= n >> 16;
+    return static_cast<float>(n >> 8) * (1.0f / 16777216.0f);
+}
+
+constexpr uint32_t kWaterAlpha = 0xFE000000u;  // marks water pixels until the reflections are drawn
+constexpr uint32_t kRainSky = 0xFF565C64u;      // the grey a rainy sky darkens towards
+
+const uint32_t kShirts[8] = {0xFFC83030u, 0xFF3050B0u, 0xFFE8E0D0u, 0xFF40A050u,
+                             0xFFE0B030u, 0xFF805090u, 0xFF303030u, 0xFFD07040u};
+
 }  // namespace
 
 uint32_t LieColor(uint32_t lie) {
@@ -146,8 +164,34 @@ bool CourseView::SetHole(const coursestore::HoleDef& hole, const coursestore::Te
     overheadGround_.Resize(0, 0);
     if (!(terrain_.wave > 0.0f) || !std::isfinite(terrain_.wave)) terrain_.wave = 1.0f;
     grid_.clear();
+    water_.clear();
+    spectators_.clear();
     cols_ = rows_ = 0;
     trees_ = course::Trees(terrain_, hole_);
+    // The gallery: each place's spectators in two loose rows across it.
+    for (size_t p = 0; p < hole_.gallery.size(); ++p) {
+        const coursestore::GalleryDef& g = hole_.gallery[p];
+        if (!std::isfinite(g.x) || !std::isfinite(g.z) || !std::isfinite(g.facing) || !std::isfinite(g.spread)) continue;
+        const int count = std::clamp(g.count, 0, coursestore::kMaxGalleryCount);
+        const Vec3 across{std::cos(g.facing), 0.0f, -std::sin(g.facing)};
+        const Vec3 ahead{std::sin(g.facing), 0.0f, std::cos(g.facing)};
+        const float spread = std::clamp(g.spread, 0.0f, coursestore::kMaxGallerySpread);
+        for (int k = 0; k < count; ++k) {
+            const uint32_t seed = static_cast<uint32_t>(p * 977 + static_cast<size_t>(k) * 131 + 7);
+            const float u = count > 1 ? static_cast<float>(k / 2 * 2) / static_cast<float>(count - 1) - 0.5f : 0.0f;
+            const float row = (k % 2) ? -30.0f : 0.0f;
+            const float x = g.x + across.x * (u * spread + 10.0f * (Hash01(seed) - 0.5f)) + ahead.x * row;
+            const float z = g.z + across.z * (u * spread + 10.0f * (Hash01(seed) - 0.5f)) + ahead.z * row;
+            Spectator s;
+            s.at = {x, course::HeightAt(terrain_, hole_, x, z, nullptr), z};
+            s.facing = g.facing;
+            s.shirt = kShirts[static_cast<size_t>(Hash01(seed + 1) * 8.0f) & 7];
+            s.phase = Hash01(seed + 2) * 6.28f;
+            s.place = static_cast<int>(p);
+            s.rank = k;
+            spectators_.push_back(s);
+        }
+    }
     Bounds b = HoleBounds(hole_);
     hasHole_ = !b.Empty();
     if (!hasHole_) return false;
@@ -156,12 +200,15 @@ bool CourseView::SetHole(const coursestore::HoleDef& hole, const coursestore::Te
     cols_ = std::min(kMaxCols, static_cast<int>(std::ceil((x1 - x0) / cell)) + 1);
     rows_ = std::min(kMaxRows, static_cast<int>(std::ceil((z1 - z0) / cell)) + 1);
     grid_.resize(static_cast<size_t>(cols_) * rows_);
+    water_.assign(grid_.size(), 0);
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < cols_; ++c) {
             float x = x0 + c * cell, z = z0 + r * cell;
             float n[3];
             float y = course::HeightAt(terrain_, hole_, x, z, n);
-            uint32_t color = LieColor(course::AreaLieAt(hole_, x, z));
+            const uint32_t lie = course::AreaLieAt(hole_, x, z);
+            uint32_t color = LieColor(lie);
+            water_[static_cast<size_t>(r) * cols_ + c] = (lie & LIE_WATER) ? 1 : 0;
             // Mown stripes across the fairway.
             if (color == colors::kFairway && (static_cast<int>(std::floor(z / (8 * kYard))) & 1))
                 color = Shade(color, 1.08f);
@@ -306,7 +353,7 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
             const __m128 step = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
             const __m128 vz0 = _mm_set1_ps(z0), vdz = _mm_set1_ps(dz), vr0 = _mm_set1_ps(r0), vdr = _mm_set1_ps(dr);
             const __m128 vg0 = _mm_set1_ps(g0), vdg = _mm_set1_ps(dg), vb0 = _mm_set1_ps(b0), vdb = _mm_set1_ps(db);
-            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(t.alpha));
             for (; i + 4 <= n; i += 4) {
                 const __m128 f = _mm_add_ps(_mm_set1_ps(static_cast<float>(i)), step);
                 const __m128 z = _mm_add_ps(vz0, _mm_mul_ps(vdz, f));
@@ -328,7 +375,7 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
                 const float f = static_cast<float>(i);
                 const float z = z0 + dz * f;
                 const uint32_t color =
-                    0xFF000000u | Level(r0 + dr * f) << 16 | Level(g0 + dg * f) << 8 | Level(b0 + db * f);
+                    t.alpha | Level(r0 + dr * f) << 16 | Level(g0 + dg * f) << 8 | Level(b0 + db * f);
                 const float held = depth[i];
                 const bool nearer = z > held;
                 depth[i] = nearer ? z : held;
@@ -340,7 +387,7 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
                 const float z = z0 + dz * f;
                 if (!(z > depth[i])) continue;
                 depth[i] = z;
-                pixels[i] = Pack(r0 + dr * f, g0 + dg * f, b0 + db * f);
+                pixels[i] = (Pack(r0 + dr * f, g0 + dg * f, b0 + db * f) & 0xFFFFFFu) | t.alpha;
             }
         }
     }
@@ -498,9 +545,10 @@ void CourseView::DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, ui
 
 // A tree: its trunk, then its canopy as a shaded, depth-tested ellipsoid
 // seen face on (each pixel at the depth of the surface it shows).
-void CourseView::DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb) {
+void CourseView::DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb,
+                          float swayX, float swayZ) {
     const float half = 0.5f * (t.high - t.low);
-    const Vec3 centre{t.x, t.low + half, t.z};
+    const Vec3 centre{t.x + swayX, t.low + half, t.z + swayZ};
     const Vec3 q = v.ToView(centre);
     if (q.z - t.radius < v.nearPlane) return;
     const int w = fb->Width(), h = fb->Height();
@@ -509,7 +557,8 @@ void CourseView::DrawTree(const View& v, const course::Trees::Placed& t, uint32_
     const float rx = t.radius * v.focal / q.z, ry = half * v.focal / q.z;
     if (sx + rx < 0.0f || sx - rx > w) return;
     const float trunkTop = t.low + 0.4f * half;
-    DrawSegment(v, {t.x, t.base, t.z}, {t.x, trunkTop, t.z}, std::max(6.0f, 0.1f * t.radius), colors::kTrunk, fb);
+    DrawSegment(v, {t.x, t.base, t.z}, {t.x + 0.5f * swayX, trunkTop, t.z + 0.5f * swayZ}, std::max(6.0f, 0.1f * t.radius),
+                colors::kTrunk, fb);
     if (rx < 0.5f && ry < 0.5f) return;
     const float haze = std::min(kMaxHaze, q.z / kHazeDistance);
     const uint32_t base = Mix(colors::kCanopy, colors::kSkyHorizon, haze);
@@ -736,38 +785,384 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
     DrawSegment(v, Sub(head, Scale(toe, 1.8f)), Add(head, Scale(toe, 2.2f)), 2.2f, colors::kClubHead, fb);
 }
 
+
+// The sky: clouds as clusters of puffs far off, each drawn as filled spans
+// lit from above; they drift with the wind.
+void CourseView::DrawClouds(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+    const ViewDetail& d = scene.detail;
+    const int w = fb->Width(), h = fb->Height();
+    uint32_t* pixels = fb->Pixels();
+    const float t = std::isfinite(d.time) ? d.time : 0.0f;
+    const float wind = std::isfinite(scene.windX) && std::isfinite(scene.windZ) ? std::hypot(scene.windX, scene.windZ) : 0.0f;
+    const float drift = t * (0.002f + 0.0004f * std::min(wind, 40.0f));  // radians of azimuth a second
+    const uint32_t light = d.overcast ? 0xFFB4B8BEu : 0xFFFAFAFAu;
+    const uint32_t dark = d.overcast ? 0xFF80868Eu : 0xFFC8D0DCu;
+    const int clouds = std::min(d.clouds, 64);
+    for (int k = 0; k < clouds; ++k) {
+        const float azimuth = Hash01(static_cast<uint32_t>(k) * 7919u + 1u) * 2.0f * kPi + drift;
+        const float elevation = 0.05f + 0.3f * Hash01(static_cast<uint32_t>(k) * 104729u + 3u);
+        const float size = (d.overcast ? 0.09f : 0.06f) * (0.7f + 0.6f * Hash01(static_cast<uint32_t>(k) * 31u + 5u));
+        for (int p = 0; p < 4; ++p) {
+            const float pa = azimuth + size * (static_cast<float>(p) - 1.5f) * 1.1f;
+            const float pe = elevation + size * 0.35f * Hash01(static_cast<uint32_t>(k * 4 + p) * 131u);
+            const Vec3 dir{std::cos(pe) * std::sin(pa), std::sin(pe), std::cos(pe) * std::cos(pa)};
+            const Vec3 q{Dot(dir, v.right), Dot(dir, v.up), Dot(dir, v.fwd)};
+            if (q.z < 0.05f) continue;
+            float sx, sy;
+            v.ToScreen(q, &sx, &sy);
+            const float ry = size * (0.5f + 0.3f * Hash01(static_cast<uint32_t>(k * 4 + p) * 17u)) * v.focal / q.z;
+            const float rx = ry * 1.7f;
+            if (sx + rx < 0.0f || sx - rx > w || sy + ry < 0.0f || sy - ry > h) continue;
+            const int y0 = std::max(0, static_cast<int>(std::floor(sy - ry))), y1 = std::min(h - 1, static_cast<int>(std::ceil(sy + ry)));
+            for (int y = y0; y <= y1; ++y) {
+                const float b = (y + 0.5f - sy) / ry;
+                if (b * b >= 1.0f) continue;
+                const float half = rx * std::sqrt(1.0f - b * b);
+                const int x0 = std::max(0, static_cast<int>(std::ceil(sx - half - 0.5f)));
+                const int x1 = std::min(w - 1, static_cast<int>(std::floor(sx + half - 0.5f)));
+                if (x0 > x1) continue;
+                // Lit from above: the underside greyer.
+                const uint32_t c = Mix(light, dark, std::clamp(0.5f + 0.5f * b, 0.0f, 1.0f));
+                uint32_t* row = pixels + static_cast<size_t>(y) * w;
+                const float* depthRow = depth_.data() + static_cast<size_t>(y) * w;
+                for (int x = x0; x <= x1; ++x)
+                    if (depthRow[x] == 0.0f) row[x] = c;
+            }
+        }
+    }
+}
+
+// Water mirrors the trees near it: each canopy upside down about its foot,
+// darkened, over the water's pixels (marked by their alpha), which then
+// become opaque again.
+void CourseView::DrawReflections(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+    const int w = fb->Width(), h = fb->Height();
+    uint32_t* pixels = fb->Pixels();
+    const ViewDetail& d = scene.detail;
+    const float reach = d.options.reflectedTrees;
+    const float reach2 = reach * reach;
+    const float clip2 = d.clipDistance > 0.0f ? d.clipDistance * d.clipDistance : 1e30f;
+    const uint32_t mirrored = Shade(colors::kCanopy, 0.7f);
+    for (const course::Trees::Placed& t : trees_.All()) {
+        const float dx = t.x - v.eye.x, dz = t.z - v.eye.z;
+        const float dist2 = dx * dx + dz * dz;
+        if (dist2 > reach2 || dist2 > clip2) continue;
+        const float half = 0.5f * (t.high - t.low);
+        const Vec3 centre{t.x, 2.0f * t.base - (t.low + half), t.z};
+        const Vec3 q = v.ToView(centre);
+        if (q.z - t.radius < v.nearPlane) continue;
+        float sx, sy;
+        v.ToScreen(q, &sx, &sy);
+        const float rx = t.radius * v.focal / q.z, ry = half * v.focal / q.z;
+        if (rx < 0.5f || sx + rx < 0.0f || sx - rx > w || sy + ry < 0.0f || sy - ry > h) continue;
+        const int x0 = std::max(0, static_cast<int>(std::floor(sx - rx))), x1 = std::min(w - 1, static_cast<int>(std::ceil(sx + rx)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(sy - ry))), y1 = std::min(h - 1, static_cast<int>(std::ceil(sy + ry)));
+        for (int y = y0; y <= y1; ++y) {
+            const float b = (y + 0.5f - sy) / ry;
+            uint32_t* row = pixels + static_cast<size_t>(y) * w;
+            for (int x = x0; x <= x1; ++x) {
+                const float a = (x + 0.5f - sx) / rx;
+                if (a * a + b * b > 1.0f || (row[x] & 0xFF000000u) != kWaterAlpha) continue;
+                row[x] = (platform::BlendPixel(row[x], mirrored, 150) & 0xFFFFFFu) | kWaterAlpha;
+            }
+        }
+    }
+}
+
+// A blended segment over what is drawn, not hiding what lies behind it: a
+// shadow on the ground.
+void CourseView::DrawBlendedSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color, unsigned alpha,
+                                    platform::FrameBuffer* fb) {
+    Vec3 qa = v.ToView(a), qb = v.ToView(b);
+    if (qa.z < v.nearPlane && qb.z < v.nearPlane) return;
+    if (qa.z < v.nearPlane) qa = Add(qa, Scale(Sub(qb, qa), (v.nearPlane - qa.z) / (qb.z - qa.z)));
+    if (qb.z < v.nearPlane) qb = Add(qb, Scale(Sub(qa, qb), (v.nearPlane - qb.z) / (qa.z - qb.z)));
+    float ax, ay, bx, by;
+    v.ToScreen(qa, &ax, &ay);
+    v.ToScreen(qb, &bx, &by);
+    const float ia = 1.0f / qa.z, ib = 1.0f / qb.z;
+    const float wa = std::max(1.0f, widthWorld * v.focal * ia), wb = std::max(1.0f, widthWorld * v.focal * ib);
+    const float len = std::max(std::fabs(bx - ax), std::fabs(by - ay));
+    const int steps = static_cast<int>(std::min(len, 4096.0f)) + 1;
+    const int w = fb->Width(), h = fb->Height();
+    uint32_t* pixels = fb->Pixels();
+    for (int s = 0; s <= steps; ++s) {
+        const float t = static_cast<float>(s) / steps;
+        const float x = ax + (bx - ax) * t, y = ay + (by - ay) * t;
+        const float z = ia + (ib - ia) * t;
+        const float half = (wa + (wb - wa) * t) * 0.5f;
+        const int x0 = std::max(0, static_cast<int>(std::floor(x - half + 0.5f)));
+        const int x1 = std::min(w - 1, static_cast<int>(std::floor(x + half - 0.5f)));
+        const int yy = static_cast<int>(std::floor(y));
+        if (yy < 0 || yy >= h) continue;
+        for (int xx = x0; xx <= x1; ++xx) {
+            const size_t i = static_cast<size_t>(yy) * w + xx;
+            // On the ground here (not on something nearer), once per shadow.
+            if (z * 1.03f < depth_[i] || shadowMark_[i] == shadowStamp_) continue;
+            shadowMark_[i] = shadowStamp_;
+            pixels[i] = (platform::BlendPixel(pixels[i], color, alpha) & 0xFFFFFFu) | (pixels[i] & 0xFF000000u);
+        }
+    }
+}
+
+// A figure's shadow: its limbs cast away from the sun onto the ground at its feet.
+void CourseView::DrawShadow(const View& v, const Golfer& g, float darkness, platform::FrameBuffer* fb) {
+    const Vec3 pelvis = g.at;
+    const Vec3 q = v.ToView(pelvis);
+    if (q.z < v.nearPlane || q.z > 160.0f * 36.0f) return;  // too far to see
+    if (++shadowStamp_ == 0) {
+        std::fill(shadowMark_.begin(), shadowMark_.end(), 0);
+        shadowStamp_ = 1;
+    }
+    const GolferJoints j = PoseGolfer(g);
+    const float ground = g.at.y + 0.3f;
+    auto cast = [&](Vec3 p) {
+        const float up = std::max(0.0f, p.y - ground);
+        return Vec3{p.x - kSun.x * up / kSun.y, ground, p.z - kSun.z * up / kSun.y};
+    };
+    const unsigned alpha = static_cast<unsigned>(std::clamp(darkness, 0.0f, 1.0f) * 255.0f);
+    const uint32_t black = 0xFF101410u;
+    const float size = SizeOf(g);
+    auto limb = [&](Vec3 a, Vec3 b, float width) { DrawBlendedSegment(v, cast(a), cast(b), width * size, black, alpha, fb); };
+    limb(j.leftFoot, j.leftKnee, 5.0f);
+    limb(j.rightFoot, j.rightKnee, 5.0f);
+    limb(j.leftKnee, j.hips, 6.5f);
+    limb(j.rightKnee, j.hips, 6.5f);
+    limb(j.hips, j.neck, 13.0f);
+    limb(j.leftShoulder, j.rightShoulder, 6.0f);
+    limb(j.leftShoulder, j.hands, 4.0f);
+    limb(j.rightShoulder, j.hands, 4.0f);
+    limb(j.neck, j.head, 8.0f);
+    limb(j.hands, j.clubHead, 1.2f);
+}
+
+// A figure at low detail: its limbs as flat strokes and the club as lines.
+void CourseView::DrawSimpleGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb) {
+    const GolferJoints j = PoseGolfer(g);
+    const Vec3 q = v.ToView(j.hips);
+    if (q.z + 100.0f < v.nearPlane) return;
+    const float size = SizeOf(g);
+    const uint32_t shirt = g.shirt | 0xFF000000u;
+    const uint32_t trousers = (g.trousers ? g.trousers : colors::kTrousers) | 0xFF000000u;
+    const uint32_t skin = (g.skin ? g.skin : colors::kSkin) | 0xFF000000u;
+    DrawSegment(v, j.leftFoot, j.leftKnee, 4.5f * size, trousers, fb);
+    DrawSegment(v, j.rightFoot, j.rightKnee, 4.5f * size, trousers, fb);
+    DrawSegment(v, j.leftKnee, j.hips, 6.0f * size, trousers, fb);
+    DrawSegment(v, j.rightKnee, j.hips, 6.0f * size, trousers, fb);
+    DrawSegment(v, j.hips, j.neck, 12.0f * size, shirt, fb);
+    DrawSegment(v, j.leftShoulder, j.hands, 3.5f * size, shirt, fb);
+    DrawSegment(v, j.rightShoulder, j.hands, 3.5f * size, shirt, fb);
+    DrawSegment(v, j.neck, j.head, 7.0f * size, skin, fb);
+    DrawSegment(v, j.hands, j.clubHead, 0.6f, colors::kShaft, fb);
+    DrawSegment(v, Sub(j.clubHead, Scale(j.toe, 1.8f)), Add(j.clubHead, Scale(j.toe, 2.2f)), 2.2f, colors::kClubHead, fb);
+}
+
+// The gallery: spectators in loose rows at the hole's gallery places, facing
+// the play; moving ones shift about and now and then raise their arms.
+void CourseView::DrawGallery(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+    const ViewDetail& d = scene.detail;
+    const float clip2 = d.clipDistance > 0.0f ? d.clipDistance * d.clipDistance : 1e30f;
+    const float t = std::isfinite(d.time) ? d.time : 0.0f;
+    for (const Spectator& s : spectators_) {
+        if (s.rank >= d.options.galleryPerPlace) continue;
+        const float dx = s.at.x - v.eye.x, dz = s.at.z - v.eye.z;
+        if (dx * dx + dz * dz > clip2) continue;
+        const Vec3 q = v.ToView(s.at);
+        if (q.z < v.nearPlane + 24.0f) continue;
+        float sx, sy;
+        v.ToScreen(q, &sx, &sy);
+        const float r = 80.0f * v.focal / q.z;
+        if (sx + r < 0.0f || sx - r > v.width || sy + r < 0.0f || sy - 2.0f * r > v.height) continue;
+        const float wave = d.galleryMoves ? std::sin(t * 2.1f + s.phase) : 0.0f;
+        const Vec3 side{std::cos(s.facing), 0.0f, -std::sin(s.facing)};
+        const Vec3 lean = Scale(side, 3.0f * wave);
+        const Vec3 hips = Add(s.at, Vec3{0.0f, 34.0f, 0.0f});
+        const Vec3 neck = Add(Add(s.at, Vec3{0.0f, 58.0f, 0.0f}), lean);
+        const Vec3 head = Add(neck, Vec3{0.0f, 10.0f, 0.0f});
+        DrawSegment(v, s.at, hips, 9.0f, colors::kTrousers, fb);
+        DrawSegment(v, hips, neck, 15.0f, s.shirt, fb);
+        DrawSegment(v, neck, head, 8.0f, colors::kSkin, fb);
+        if (d.galleryMoves && wave > 0.8f) {
+            // Arms up, cheering.
+            DrawSegment(v, Add(neck, Scale(side, 7.0f)), Add(head, Add(Scale(side, 9.0f), Vec3{0.0f, 12.0f, 0.0f})), 3.0f,
+                        s.shirt, fb);
+            DrawSegment(v, Sub(neck, Scale(side, 7.0f)), Add(head, Add(Scale(side, -9.0f), Vec3{0.0f, 12.0f, 0.0f})), 3.0f,
+                        s.shirt, fb);
+        }
+    }
+}
+
+// Rain: streaks falling across the picture, slanted by the wind, more of
+// them the heavier the rain.
+void CourseView::DrawRain(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+    const ViewDetail& d = scene.detail;
+    const int w = fb->Width(), h = fb->Height();
+    const int n = d.options.rainStreaks * std::clamp(d.rain, 0, 4) / 4;
+    if (n <= 0) return;
+    uint32_t* pixels = fb->Pixels();
+    const float t = std::isfinite(d.time) ? d.time : 0.0f;
+    // The wind across the view slants the streaks.
+    const float windAcross = std::isfinite(scene.windX) && std::isfinite(scene.windZ)
+                                 ? scene.windX * v.right.x + scene.windZ * v.right.z
+                                 : 0.0f;
+    const float slant = std::clamp(windAcross * 0.02f, -0.5f, 0.5f);
+    const float scale = static_cast<float>(h) / 600.0f;
+    for (int k = 0; k < n; ++k) {
+        const float len = (10.0f + 14.0f * Hash01(static_cast<uint32_t>(k) * 3u + 11u)) * scale;
+        const float speed = (900.0f + 500.0f * Hash01(static_cast<uint32_t>(k) * 5u + 13u)) * scale;
+        const float span = static_cast<float>(h) + len;
+        const float y0 = std::fmod(Hash01(static_cast<uint32_t>(k) * 7u + 17u) * span + t * speed, span) - len;
+        const float x0 = Hash01(static_cast<uint32_t>(k) * 13u + 19u) * static_cast<float>(w) + slant * y0;
+        const unsigned alpha = 70 + static_cast<unsigned>(60.0f * Hash01(static_cast<uint32_t>(k) * 17u + 23u));
+        const int steps = static_cast<int>(len);
+        for (int s = 0; s < steps; ++s) {
+            const int y = static_cast<int>(y0) + s;
+            const int x = static_cast<int>(x0 + slant * static_cast<float>(s));
+            if (y < 0 || y >= h || x < 0 || x >= w) continue;
+            uint32_t& px = pixels[static_cast<size_t>(y) * w + x];
+            px = platform::BlendPixel(px, 0xFFD8E0EAu, alpha) | 0xFF000000u;
+        }
+    }
+}
+
+// A tree far off: its canopy flat at one depth, lit across from the sun's
+// side, and its trunk.
+void CourseView::DrawFlatTree(const View& v, const course::Trees::Placed& t, platform::FrameBuffer* fb, float swayX,
+                              float swayZ) {
+    const float half = 0.5f * (t.high - t.low);
+    const Vec3 centre{t.x + swayX, t.low + half, t.z + swayZ};
+    const Vec3 q = v.ToView(centre);
+    if (q.z - t.radius < v.nearPlane) return;
+    const int w = fb->Width(), h = fb->Height();
+    float sx, sy;
+    v.ToScreen(q, &sx, &sy);
+    const float rx = t.radius * v.focal / q.z, ry = half * v.focal / q.z;
+    if (sx + rx < 0.0f || sx - rx > w || sy + ry < 0.0f || sy - ry - 2.0f * ry > h) return;
+    const float trunkTop = t.low + 0.4f * half;
+    DrawSegment(v, {t.x, t.base, t.z}, {t.x + 0.5f * swayX, trunkTop, t.z + 0.5f * swayZ}, std::max(6.0f, 0.1f * t.radius),
+                colors::kTrunk, fb);
+    if (rx < 0.5f && ry < 0.5f) return;
+    const float haze = std::min(kMaxHaze, q.z / kHazeDistance);
+    const uint32_t base = Mix(colors::kCanopy, colors::kSkyHorizon, haze);
+    const float br = Channel(base, 16), bg = Channel(base, 8), bb = Channel(base, 0);
+    const Vec3 sun{Dot(kSun, v.right), Dot(kSun, v.up), Dot(kSun, v.fwd)};
+    const float z = 1.0f / (q.z - 0.5f * t.radius);
+    const int y0 = std::max(0, static_cast<int>(std::floor(sy - ry))), y1 = std::min(h - 1, static_cast<int>(std::ceil(sy + ry)));
+    uint32_t* pixels = fb->Pixels();
+    for (int y = y0; y <= y1; ++y) {
+        const float b = (y + 0.5f - sy) / std::max(ry, 0.5f);
+        if (b * b >= 1.0f) continue;
+        const float spanHalf = rx * std::sqrt(1.0f - b * b);
+        const int x0 = std::max(0, static_cast<int>(std::ceil(sx - spanHalf - 0.5f)));
+        const int x1 = std::min(w - 1, static_cast<int>(std::floor(sx + spanHalf - 0.5f)));
+        if (x0 > x1) continue;
+        // Light falls linearly across the disc: brighter towards the sun.
+        const float k0 = 0.8f - 0.35f * b * sun.y, kx = 0.35f * sun.x / std::max(rx, 0.5f);
+        float* depthRow = depth_.data() + static_cast<size_t>(y) * w;
+        uint32_t* row = pixels + static_cast<size_t>(y) * w;
+        for (int x = x0; x <= x1; ++x) {
+            if (z <= depthRow[x]) continue;
+            depthRow[x] = z;
+            const float k = std::clamp(k0 + kx * (x + 0.5f - sx), 0.45f, 1.15f);
+            row[x] = Pack(br * k, bg * k, bb * k);
+        }
+    }
+}
+
+// The trees within reach: the nearest ones sway in the wind, those past the
+// transition are drawn flat.
+void CourseView::DrawTrees(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+    const ViewDetail& d = scene.detail;
+    const std::vector<course::Trees::Placed>& all = trees_.All();
+    float reach = scene.treeDistance > 0.0f ? scene.treeDistance : 1e30f;
+    if (d.clipDistance > 0.0f) reach = std::min(reach, d.clipDistance);
+    const float reach2 = reach < 1e29f ? reach * reach : 1e30f;
+    const float transition2 = d.treeTransition >= 0.0f ? d.treeTransition * d.treeTransition : 1e30f;
+    treeOrder_.clear();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const float dx = all[i].x - v.eye.x, dz = all[i].z - v.eye.z;
+        if (dx * dx + dz * dz <= reach2) treeOrder_.push_back(static_cast<uint32_t>(i));
+    }
+    // The swaying ones: the nearest, in a wind.
+    const float wx = std::isfinite(scene.windX) ? scene.windX : 0.0f, wz = std::isfinite(scene.windZ) ? scene.windZ : 0.0f;
+    const float wind = std::min(std::hypot(wx, wz), 40.0f);
+    const size_t swaying = wind > 0.5f ? std::min(treeOrder_.size(), static_cast<size_t>(std::max(0, d.animatedTrees))) : 0;
+    auto distance2 = [&](uint32_t i) {
+        const float dx = all[i].x - v.eye.x, dz = all[i].z - v.eye.z;
+        return dx * dx + dz * dz;
+    };
+    if (swaying > 0 && swaying < treeOrder_.size())
+        std::nth_element(treeOrder_.begin(), treeOrder_.begin() + static_cast<std::ptrdiff_t>(swaying), treeOrder_.end(),
+                         [&](uint32_t a, uint32_t b) { return distance2(a) < distance2(b); });
+    const float t = std::isfinite(d.time) ? d.time : 0.0f;
+    const float amplitude = d.options.treeSway * wind / 20.0f;
+    for (size_t k = 0; k < treeOrder_.size(); ++k) {
+        const uint32_t i = treeOrder_[k];
+        const course::Trees::Placed& tree = all[i];
+        float swayX = 0.0f, swayZ = 0.0f;
+        if (k < swaying) {
+            const float s = amplitude * (0.6f + 0.4f * std::sin(t * 1.7f + static_cast<float>(i % 11)));
+            swayX = s * wx / std::max(wind, 0.01f);
+            swayZ = s * wz / std::max(wind, 0.01f);
+        }
+        if (distance2(i) > transition2) DrawFlatTree(v, tree, fb, swayX, swayZ);
+        else DrawTree(v, tree, i, fb, swayX, swayZ);
+    }
+}
+
 void CourseView::Render(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb) {
     if (!fb || fb->IsEmpty()) return;
     const int w = fb->Width(), h = fb->Height();
     depth_.assign(static_cast<size_t>(w) * h, 0.0f);
     View v(camera, w, h);
+    const ViewDetail& detail = scene.detail;
 
-    // Sky above the horizon, far ground below it, row by row.
+    // Sky above the horizon, far ground below it, row by row; a rainy sky
+    // is darker.
+    uint32_t skyTop = colors::kSkyTop, skyHorizon = colors::kSkyHorizon;
+    if (detail.rain > 0) {
+        const float dark = 0.45f + 0.1f * static_cast<float>(std::min(detail.rain, 4));
+        skyTop = Mix(skyTop, kRainSky, dark);
+        skyHorizon = Mix(skyHorizon, kRainSky, dark * 0.8f);
+    }
+    auto skyAt = [&](float up) { return Mix(skyHorizon, skyTop, std::min(1.0f, std::sqrt(std::max(0.0f, up) * 2.5f))); };
     uint32_t* pixels = fb->Pixels();
     for (int y = 0; y < h; ++y) {
         float ny = (v.cy - (y + 0.5f)) / v.focal;
         Vec3 dir = Normalize(Add(v.fwd, Scale(v.up, ny)));
         uint32_t c;
         if (dir.y >= 0.0f)
-            c = Mix(colors::kSkyHorizon, colors::kSkyTop, std::min(1.0f, std::sqrt(dir.y * 2.5f)));
+            c = skyAt(dir.y);
         else
-            c = Mix(colors::kSkyHorizon, colors::kFarGround, std::min(1.0f, 0.6f + std::sqrt(-dir.y * 8.0f)));
+            c = Mix(skyHorizon, colors::kFarGround, std::min(1.0f, 0.6f + std::sqrt(-dir.y * 8.0f)));
         std::fill(pixels + static_cast<size_t>(y) * w, pixels + static_cast<size_t>(y + 1) * w, c);
     }
+    if (detail.clouds > 0) DrawClouds(v, scene, fb);
 
+    bool waterShown = false;
+    int waterTop = h, waterBottom = -1;
     if (hasHole_) {
         // Each grid vertex is seen once per frame; triangles wholly off one
-        // side of the screen are skipped.
+        // side of the screen, or past the clip distance, are skipped.
         frame_.resize(grid_.size());
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
         const float skyR = Channel(colors::kSkyHorizon, 16), skyG = Channel(colors::kSkyHorizon, 8),
                     skyB = Channel(colors::kSkyHorizon, 0);
+        const float clip2 = detail.clipDistance > 0.0f ? detail.clipDistance * detail.clipDistance : -1.0f;
+        const bool mirror = detail.reflections && !water_.empty();
+        const float mirrorShare = std::clamp(static_cast<float>(detail.options.reflection) / 100.0f, 0.0f, 1.0f);
         for (size_t i = 0; i < grid_.size(); ++i) {
             FrameVertex& f = frame_[i];
-            Vec3 q = v.ToView(grid_[i].p);
+            const Vec3 p = grid_[i].p;
+            Vec3 q = v.ToView(p);
             // Hazed towards the horizon's colour: between two colours, so no clamping.
             const float haze = std::min(kMaxHaze, std::max(0.0f, q.z) / kHazeDistance);
-            const uint32_t c = grid_[i].color;
+            uint32_t c = grid_[i].color;
+            if (mirror && water_[i]) {
+                // The sky seen in the water, from the eye's side.
+                const Vec3 d = Normalize(Sub(p, v.eye));
+                c = Mix(c, skyAt(-d.y), mirrorShare);
+            }
             auto hazed = [haze](float ground, float sky) {
                 return static_cast<float>(static_cast<int>(ground + (sky - ground) * haze));
             };
@@ -781,37 +1176,91 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
             f.screen.r = f.clip.r, f.screen.g = f.clip.g, f.screen.b = f.clip.b;
             f.outside = (f.screen.x < 0.0f ? 2u : 0u) | (f.screen.x > fw ? 4u : 0u) | (f.screen.y < 0.0f ? 8u : 0u) |
                         (f.screen.y > fh ? 16u : 0u);
+            if (clip2 > 0.0f) {
+                const float dx = p.x - v.eye.x, dz = p.z - v.eye.z;
+                if (dx * dx + dz * dz > clip2) f.outside |= 32u;
+            }
+            if (mirror && water_[i]) {
+                waterShown = true;
+                const int sy = static_cast<int>(std::clamp(f.screen.y, -1.0f, fh + 1.0f));
+                waterTop = std::min(waterTop, sy);
+                waterBottom = std::max(waterBottom, sy);
+            }
         }
-        auto draw = [&](const FrameVertex& a, const FrameVertex& b, const FrameVertex& c) {
+        const RasterTarget ground{pixels, depth_.data(), w, h, w};
+        RasterTarget water = ground;
+        water.alpha = kWaterAlpha;
+        auto draw = [&](const FrameVertex& a, const FrameVertex& b, const FrameVertex& c, bool wet) {
             if ((a.outside | b.outside | c.outside) & 1u) {
+                if ((a.outside & b.outside & c.outside) & 32u) return;
                 ClipVertex in[3] = {a.clip, b.clip, c.clip};
                 DrawClipTriangle(v, in, fb);
             } else if ((a.outside & b.outside & c.outside) == 0) {
-                DrawTriangle(a.screen, b.screen, c.screen, fb);
+                FillTriangle(a.screen, b.screen, c.screen, wet ? water : ground);
             }
         };
-        for (int r = 0; r + 1 < rows_; ++r) {
-            for (int c = 0; c + 1 < cols_; ++c) {
-                const FrameVertex* p = &frame_[static_cast<size_t>(r) * cols_ + c];
-                draw(p[0], p[cols_], p[1]);
-                draw(p[1], p[cols_], p[cols_ + 1]);
+        const uint8_t* wet = mirror ? water_.data() : nullptr;
+        // A cell of the grid (step 1) or a block of four (step 2) as two triangles.
+        auto cell = [&](int r, int c, int step) {
+            const size_t at = static_cast<size_t>(r) * cols_ + c;
+            const size_t down = static_cast<size_t>(step) * cols_, right = static_cast<size_t>(step);
+            const FrameVertex* p = &frame_[at];
+            const bool w1 = wet && wet[at] && wet[at + down] && wet[at + right];
+            const bool w2 = wet && wet[at + right] && wet[at + down] && wet[at + down + right];
+            draw(p[0], p[down], p[right], w1);
+            draw(p[right], p[down], p[down + right], w2);
+        };
+        // Far off, where a cell covers a pixel or two, blocks of four cells
+        // are drawn as one.
+        for (int r = 0; r + 1 < rows_; r += 2) {
+            for (int c = 0; c + 1 < cols_; c += 2) {
+                if (r + 2 < rows_ && c + 2 < cols_) {
+                    const size_t at = static_cast<size_t>(r) * cols_ + c;
+                    const size_t d = static_cast<size_t>(2) * cols_;
+                    if (std::min({frame_[at].clip.p.z, frame_[at + 2].clip.p.z, frame_[at + d].clip.p.z,
+                                  frame_[at + d + 2].clip.p.z}) > kCoarseDistance) {
+                        cell(r, c, 2);
+                        continue;
+                    }
+                }
+                cell(r, c, 1);
+                if (c + 2 < cols_) cell(r, c + 1, 1);
+                if (r + 2 < rows_) {
+                    cell(r + 1, c, 1);
+                    if (c + 2 < cols_) cell(r + 1, c + 1, 1);
+                }
             }
+        }
+    }
+    if (waterShown) {
+        DrawReflections(v, scene, fb);
+        // Every pixel opaque again.
+        const int y0 = std::max(0, waterTop - 2), y1 = std::min(h - 1, waterBottom + 2);
+        for (int y = y0; y <= y1; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
         }
     }
 
-    const float reach2 = scene.treeDistance * scene.treeDistance;
-    for (size_t i = 0; i < trees_.All().size(); ++i) {
-        const course::Trees::Placed& t = trees_.All()[i];
-        if (scene.treeDistance > 0.0f) {
-            const float dx = t.x - camera.eye.x, dz = t.z - camera.eye.z;
-            if (dx * dx + dz * dz > reach2) continue;
+    if (detail.golferShadows) {
+        if (shadowMark_.size() != static_cast<size_t>(w) * h) {
+            shadowMark_.assign(static_cast<size_t>(w) * h, 0);
+            shadowStamp_ = 0;
         }
-        DrawTree(v, t, static_cast<uint32_t>(i), fb);
+        const float darkness = static_cast<float>(detail.options.shadowDarkness) / 100.0f;
+        for (const Golfer& g : scene.golfers) DrawShadow(v, g, darkness, fb);
     }
+
+    DrawTrees(v, scene, fb);
+
+    if (detail.gallery) DrawGallery(v, scene, fb);
 
     if (scene.hasPin && scene.flagShown) DrawFlag(v, scene, fb);
 
-    for (const Golfer& g : scene.golfers) DrawGolfer(v, g, fb);
+    for (const Golfer& g : scene.golfers) {
+        if (detail.lowDetailGolfers) DrawSimpleGolfer(v, g, fb);
+        else DrawGolfer(v, g, fb);
+    }
 
     for (size_t i = 1; i < scene.trail.size(); ++i)
         DrawSegment(v, scene.trail[i - 1], scene.trail[i], 0.0f, colors::kTrail, fb);
@@ -849,7 +1298,13 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         DrawDisc(sx, sy, std::max(2.0f, kBallRadius * v.focal / q.z), 1.0f / q.z, colors::kBall, fb);
     }
 
-    if (scene.fog.on) ApplyFog(scene.fog, fb);
+    if (scene.fog.on) {
+        // Rain darkens the fog with the sky.
+        Fog fog = scene.fog;
+        if (detail.rain > 0) fog.color = Mix(fog.color, kRainSky, 0.3f + 0.1f * static_cast<float>(std::min(detail.rain, 4)));
+        ApplyFog(fog, fb);
+    }
+    if (detail.rain > 0) DrawRain(v, scene, fb);
 }
 
 // The pole, and the cloth as a strip of quads streaming downwind: it droops

@@ -9,6 +9,7 @@
 
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Ground.h"
+#include "libs/golfsim/view/RenderOptions.h"
 #include "platform/framebuffer.h"
 
 namespace golfsim::view {
@@ -97,6 +98,25 @@ struct Fog {
     uint32_t color = 0xFFC8CCD0u;
 };
 
+// How much of the course the view draws and animates (the render
+// settings as the view sees them). The defaults draw everything at full
+// detail with no effects.
+struct ViewDetail {
+    float clipDistance = 0.0f;    // ground and trees farther (across the ground) are not drawn (0: no clip)
+    int animatedTrees = 0;        // the nearest this many trees sway in the wind
+    float treeTransition = -1.0f; // trees farther than this are drawn flat (below 0: none)
+    int rain = 0;                 // falling rain, 0 none to 4 the heaviest; the sky darkens
+    int clouds = 0;               // clouds in the sky (0: no cloud layer)
+    bool overcast = false;        // the clouds are grey
+    bool reflections = false;     // water mirrors the sky and the trees near it
+    bool lowDetailGolfers = false;// figures drawn as simple limbs
+    bool golferShadows = false;   // figures cast shadows on the ground
+    bool gallery = false;         // spectators where the hole places them
+    bool galleryMoves = false;    // and they move
+    float time = 0.0f;            // seconds: the trees sway, rain falls, clouds drift, the gallery moves
+    RenderOptions options;
+};
+
 // What to draw over the ground.
 struct Scene {
     int hole = 0;               // hole number shown (0: the course's first)
@@ -122,6 +142,7 @@ struct Scene {
     std::vector<Vec3> tees;
     std::vector<Vec3> divots;
     std::vector<Vec3> markers;
+    ViewDetail detail;
 };
 
 // Colours used by both views (0xAARRGGBB).
@@ -168,6 +189,7 @@ struct RasterTarget {
     uint32_t* pixels = nullptr;
     float* depth = nullptr;
     int width = 0, height = 0, pitch = 0;
+    uint32_t alpha = 0xFF000000u;  // the alpha byte written with each pixel
 };
 
 // Fills the pixels whose centres the triangle covers (either winding) and
@@ -236,7 +258,19 @@ private:
     void DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb);
     void DrawFlag(const View& v, const Scene& scene, platform::FrameBuffer* fb);
     void ApplyFog(const Fog& fog, platform::FrameBuffer* fb);
-    void DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb);
+    void DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb,
+                  float swayX = 0.0f, float swayZ = 0.0f);
+    void DrawFlatTree(const View& v, const course::Trees::Placed& t, platform::FrameBuffer* fb, float swayX,
+                      float swayZ);
+    void DrawTrees(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void DrawClouds(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void DrawReflections(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void DrawShadow(const View& v, const Golfer& g, float darkness, platform::FrameBuffer* fb);
+    void DrawSimpleGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb);
+    void DrawGallery(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void DrawRain(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void DrawBlendedSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color, unsigned alpha,
+                            platform::FrameBuffer* fb);
     void DrawOverheadCanopies();
 
     coursestore::TerrainDef terrain_;
@@ -245,6 +279,19 @@ private:
     bool hasHole_ = false;
     int cols_ = 0, rows_ = 0;  // vertices per row / rows
     std::vector<Vertex> grid_;
+    std::vector<uint8_t> water_;  // by grid vertex: in water
+    struct Spectator {
+        Vec3 at;          // feet
+        float facing;
+        uint32_t shirt;
+        float phase;
+        int place;        // gallery place
+        int rank;         // its number in the place
+    };
+    std::vector<Spectator> spectators_;
+    std::vector<uint32_t> treeOrder_;  // scratch: trees by distance
+    std::vector<uint16_t> shadowMark_;  // by pixel: the last shadow that darkened it
+    uint16_t shadowStamp_ = 0;
     std::vector<FrameVertex> frame_;
     platform::FrameBuffer overheadGround_;
     std::vector<float> depth_;  // 1/w per pixel, larger is nearer
