@@ -1,5 +1,6 @@
 // Drawing cost of a screen of 30 controls at 1024 x 768, and of an idle menu
-// at 800 x 600 whose two bands of strips drift, each case reported as a ratio
+// at 800 x 600 whose two bands of strips drift, without and with the star
+// golfer playing its stance behind the panel, each case reported as a ratio
 // to a plain copy of its frame (counter "x_copy").
 #include <benchmark/benchmark.h>
 
@@ -15,11 +16,17 @@
 #include "engine/AnimatedText.h"
 #include "engine/Animator.h"
 #include "engine/BackgroundFrame.h"
+#include "engine/BodyUpdate.h"
 #include "engine/ButtonInfo.h"
 #include "engine/Display.h"
+#include "engine/GolferBody.h"
+#include "engine/GolferTextures.h"
 #include "engine/ImageRes.h"
+#include "engine/Render3D.h"
 #include "engine/TextInfo.h"
+#include "libs/golfsim/view/BodyMotions.h"
 #include "platform/framebuffer.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -90,6 +97,8 @@ struct Screen {
 // name band and the panel stand still while a band of five 256 x 38 strips
 // drifts right along the top (y -9) and another left along the bottom
 // (y 508), a pixel a frame, and a banner in each band at half that speed.
+// With the golfer, the star golfer stands behind the panel as the menu
+// places it, looping its stance on a clock of 16 ms a frame.
 struct IdleMenu {
     static constexpr int kStrips = 5;
     CDisplay display;
@@ -101,13 +110,14 @@ struct IdleMenu {
     std::vector<std::unique_ptr<AnimatedButton>> buttons;
     int upperX[kStrips] = {}, lowerX[kStrips] = {}, bannerX[2] = {800, -84};
     int frame = 0;
+    std::unique_ptr<BodyC> golfer;
 
     static std::unique_ptr<ShowAnimate> Image(unsigned short bitmap, int x, int y) {
         return std::make_unique<ShowAnimate>(new SurfaceFrame(bitmap, CPoint(x, y), 1.0f, GetBmpInstance(), nullptr),
                                              11, 1, 0);
     }
 
-    IdleMenu() {
+    explicit IdleMenu(bool withGolfer = false) {
         SetDisplay(&display);
         display.SetMode(SCREENMODE_800x600, BITDEPTH_32, true, true);
         background = std::make_unique<AnimatedBackground>(new BackgroundFrame);
@@ -143,11 +153,31 @@ struct IdleMenu {
             buttons.push_back(std::make_unique<AnimatedButton>(buttonInfos.back().get(), nullptr, true, 1.0f));
             animator.AddAnimation(buttons.back().get());
         }
+        if (withGolfer) AddStarGolfer();
         animator.UpdateAnimations();
     }
     ~IdleMenu() {
         animator.FlushAll();
+        golfer.reset();
+        platform::SetFixedStep(0);
         SetDisplay(nullptr);
+    }
+
+    void AddStarGolfer() {
+        platform::SetFixedStep(16);
+        CGolferData data;
+        tagGolferBody body;
+        const int id = data.GetGolferId("Brask");
+        body.golferId = static_cast<decltype(body.golferId)>(id);
+        golfer = std::make_unique<BodyC>();
+        if (id < 0 || !golfer->GetMesh()->LoadBody(body, false)) std::abort();
+        golfer->SetSortOrder(12);
+        golfer->GetSkeleton()->OffsetGlobal(0.0f, -46.8f, 219.6f);
+        golfer->Rotate(3.14159265f);
+        if (Render3D* renderer = GetGlobalRenderer())
+            renderer->SetViewer(D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(-12, 0, 60), 0);
+        animator.AddAnimation(golfer.get());
+        golfer->SetUpdatable(new BodyMotion(golfer.get(), golfsim::view::MotionNumberNamed("Menu Stance"), true));
     }
 
     // The strips a pixel on, the banners every other frame.
@@ -210,8 +240,9 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 
 void BM_IdleMainMenu(benchmark::State& state) {
-    IdleMenu menu;
+    IdleMenu menu(state.range(0) != 0);
     for (auto _ : state) {
+        UpdateGlobalClock();
         menu.Drift();
         menu.animator.UpdateAnimations();
     }
@@ -222,7 +253,7 @@ BENCHMARK(BM_FrameCopy);
 BENCHMARK(BM_UnchangedFrame);
 BENCHMARK(BM_OneButtonChanging);
 BENCHMARK(BM_FullRepaint);
-BENCHMARK(BM_IdleMainMenu);
+BENCHMARK(BM_IdleMainMenu)->ArgName("golfer")->Arg(0)->Arg(1);
 
 }  // namespace
 

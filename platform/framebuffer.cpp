@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/platform.h"
 #include "platform/text_check.h"
 
@@ -177,6 +181,36 @@ struct Stepper {
 // Blends a row of source pixels (through a column table when given) over
 // the destination by source alpha times opacity; opaque pixels are copied.
 void BlendRow(uint32_t* to, const uint32_t* from, const int* columns, int count, unsigned op) {
+    if (op >= 255 && !columns) {
+        // Runs of opaque pixels are copied and clear ones skipped, four at a time.
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= count; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i a = _mm_and_si128(p, alpha);
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha));
+            if (opaque == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), p);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+            for (int k = i; k < i + 4; ++k) {
+                const uint32_t q = from[k];
+                const unsigned qa = q >> 24;
+                if (qa == 255) to[k] = q;
+                else if (qa != 0) to[k] = BlendPixel(to[k], q, qa);
+            }
+        }
+#endif
+        for (; i < count; ++i) {
+            const uint32_t q = from[i];
+            const unsigned qa = q >> 24;
+            if (qa == 255) to[i] = q;
+            else if (qa != 0) to[i] = BlendPixel(to[i], q, qa);
+        }
+        return;
+    }
     if (op >= 255) {
         for (int i = 0; i < count; ++i) {
             uint32_t p = columns ? from[columns[i]] : from[i];

@@ -40,7 +40,7 @@ Vec3 Normalize(Vec3 a) {
 }
 
 float Channel(uint32_t c, int shift) { return static_cast<float>((c >> shift) & 0xFF); }
-uint32_t Pack(float r, float g, float b) {
+inline uint32_t Pack(float r, float g, float b) {
     auto q = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f)); };
     return 0xFF000000u | (q(r) << 16) | (q(g) << 8) | q(b);
 }
@@ -236,31 +236,47 @@ struct Edge {
     int64_t a, b;   // E = a * (x - px) + b * (y - py), in 1/256 pixels
     int64_t step;   // a * 256: E from one column to the next
     int64_t at;     // E at column 0 of the current row, less 1 off a top or left edge
-    double inv;     // 1 / step, to guess where E crosses 0
+    int64_t last;   // where the span's end fell on the row above (the next row's guess)
+    bool hasLast;
 
     void Set(int64_t px, int64_t py, int64_t qx, int64_t qy, int64_t rowY) {
         a = -(qy - py);
         b = qx - px;
         step = a * kSub;
-        inv = a != 0 ? 1.0 / static_cast<double>(step) : 0.0;
         const bool topLeft = a > 0 || (a == 0 && b > 0);
         at = a * (kSub / 2 - px) + b * (rowY * kSub + kSub / 2 - py) - (topLeft ? 0 : 1);
+        hasLast = false;
     }
     int64_t At(int64_t x) const { return step * x + at; }
     // Narrows [lo, hi] to the columns of this row on the inside of the edge.
-    void Span(int* lo, int* hi) const {
+    // E grows along the row (a > 0) or falls (a < 0), so the walks find the
+    // one crossing from any guess: the row above's, or from the slope on the
+    // first row.
+    void Span(int* lo, int* hi) {
         if (a > 0) {
-            const double guess = std::ceil(-static_cast<double>(at) * inv);
-            int64_t x = guess < *lo ? *lo : guess > *hi + 1 ? *hi + 1 : static_cast<int64_t>(guess);
+            int64_t x;
+            if (hasLast) {
+                x = last < *lo ? *lo : last > *hi + 1 ? *hi + 1 : last;
+            } else {
+                const double guess = std::ceil(-static_cast<double>(at) / static_cast<double>(step));
+                x = guess < *lo ? *lo : guess > *hi + 1 ? *hi + 1 : static_cast<int64_t>(guess);
+            }
             while (x <= *hi && At(x) < 0) ++x;
             while (x > *lo && At(x - 1) >= 0) --x;
             *lo = static_cast<int>(x);
+            last = x, hasLast = true;
         } else if (a < 0) {
-            const double guess = std::floor(-static_cast<double>(at) * inv);
-            int64_t x = guess > *hi ? *hi : guess < *lo - 1 ? *lo - 1 : static_cast<int64_t>(guess);
+            int64_t x;
+            if (hasLast) {
+                x = last > *hi ? *hi : last < *lo - 1 ? *lo - 1 : last;
+            } else {
+                const double guess = std::floor(-static_cast<double>(at) / static_cast<double>(step));
+                x = guess > *hi ? *hi : guess < *lo - 1 ? *lo - 1 : static_cast<int64_t>(guess);
+            }
             while (x >= *lo && At(x) < 0) --x;
             while (x < *hi && At(x + 1) >= 0) ++x;
             *hi = static_cast<int>(x);
+            last = x, hasLast = true;
         } else if (at < 0) {
             *hi = *lo - 1;
         }
@@ -310,11 +326,47 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
     double ax = 0.0, ay = 0.0;
     Plane pz{}, pr{}, pg{}, pb{};
     float dz = 0.0f, dr = 0.0f, dg = 0.0f, db = 0.0f;
+#if defined(__SSE2__)
+    __m128d atZR{}, dxZR{}, dyZR{}, atGB{}, dxGB{}, dyGB{};
+#endif
+    // A narrow triangle (most far or small ones) finds each row's span by
+    // testing every column of its bounds, without branching on the edges.
+    const int columns = x1 - x0 + 1;
+    const bool narrow = columns <= 16;
     for (int row = y0; row <= y1; ++row) {
         int lo = x0, hi = x1;
-        e[0].Span(&lo, &hi);
-        e[1].Span(&lo, &hi);
-        e[2].Span(&lo, &hi);
+        if (narrow) {
+            int64_t e0 = e[0].At(x0), e1 = e[1].At(x0), e2 = e[2].At(x0);
+            uint32_t inside = 0;
+#if defined(__SSE2__)
+            // Two columns at a time: a column is inside when no edge's sign bit is set.
+            __m128i v0 = _mm_set_epi64x(e0 + e[0].step, e0), v1 = _mm_set_epi64x(e1 + e[1].step, e1),
+                    v2 = _mm_set_epi64x(e2 + e[2].step, e2);
+            const __m128i s0 = _mm_set1_epi64x(2 * e[0].step), s1 = _mm_set1_epi64x(2 * e[1].step),
+                          s2 = _mm_set1_epi64x(2 * e[2].step);
+            for (int i = 0; i < columns; i += 2) {
+                const int outside = _mm_movemask_pd(_mm_castsi128_pd(_mm_or_si128(_mm_or_si128(v0, v1), v2)));
+                inside |= static_cast<uint32_t>(~outside & 3) << i;
+                v0 = _mm_add_epi64(v0, s0), v1 = _mm_add_epi64(v1, s1), v2 = _mm_add_epi64(v2, s2);
+            }
+            inside &= (1u << columns) - 1u;
+#else
+            for (int i = 0; i < columns; ++i) {
+                inside |= static_cast<uint32_t>((e0 | e1 | e2) >= 0) << i;
+                e0 += e[0].step, e1 += e[1].step, e2 += e[2].step;
+            }
+#endif
+            if (inside == 0) {
+                hi = lo - 1;
+            } else {
+                lo = x0 + __builtin_ctz(inside);
+                hi = x0 + 31 - __builtin_clz(inside);
+            }
+        } else {
+            e[0].Span(&lo, &hi);
+            e[1].Span(&lo, &hi);
+            e[2].Span(&lo, &hi);
+        }
         for (Edge& edge : e) edge.at += edge.b * kSub;
         if (lo > hi) continue;
         // Planes of 1/w and colour over the snapped corners, in pixels from
@@ -335,17 +387,34 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
             pb = plane(v[0]->b, v[1]->b, v[2]->b);
             dz = static_cast<float>(pz.dx), dr = static_cast<float>(pr.dx), dg = static_cast<float>(pg.dx),
             db = static_cast<float>(pb.dx);
+#if defined(__SSE2__)
+            atZR = _mm_set_pd(pr.at, pz.at), dxZR = _mm_set_pd(pr.dx, pz.dx), dyZR = _mm_set_pd(pr.dy, pz.dy);
+            atGB = _mm_set_pd(pb.at, pg.at), dxGB = _mm_set_pd(pb.dx, pg.dx), dyGB = _mm_set_pd(pb.dy, pg.dy);
+#endif
         }
         const double px = lo + 0.5 - ax, py = row + 0.5 - ay;
+#if defined(__SSE2__)
+        // The same sums as Plane::Start, two planes at a time.
+        const __m128d vpx = _mm_set1_pd(px), vpy = _mm_set1_pd(py);
+        const __m128 zr = _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(atZR, _mm_mul_pd(dxZR, vpx)), _mm_mul_pd(dyZR, vpy)));
+        const __m128 gb = _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(atGB, _mm_mul_pd(dxGB, vpx)), _mm_mul_pd(dyGB, vpy)));
+        const float z0 = _mm_cvtss_f32(zr), r0 = _mm_cvtss_f32(_mm_shuffle_ps(zr, zr, 1));
+        const float g0 = _mm_cvtss_f32(gb), b0 = _mm_cvtss_f32(_mm_shuffle_ps(gb, gb, 1));
+#else
         const float z0 = pz.Start(px, py), r0 = pr.Start(px, py), g0 = pg.Start(px, py), b0 = pb.Start(px, py);
+#endif
         const int n = hi - lo + 1;
         float* depth = t.depth + static_cast<size_t>(row) * t.pitch + lo;
         uint32_t* pixels = t.pixels + static_cast<size_t>(row) * t.pitch + lo;
         // The channels are linear along the span: in range at both ends, in
-        // range throughout.
-        const float last = static_cast<float>(n - 1);
-        const float rl = r0 + dr * last, gl = g0 + dg * last, bl = b0 + db * last;
-        const bool inRange = std::min({r0, g0, b0, rl, gl, bl}) > -1.0f && std::max({r0, g0, b0, rl, gl, bl}) < 256.0f;
+        // range throughout. Either way gives the same colours in range; a
+        // short span takes the clamped one without asking.
+        bool inRange = false;
+        if (n >= 4) {
+            const float last = static_cast<float>(n - 1);
+            const float rl = r0 + dr * last, gl = g0 + dg * last, bl = b0 + db * last;
+            inRange = std::min({r0, g0, b0, rl, gl, bl}) > -1.0f && std::max({r0, g0, b0, rl, gl, bl}) < 256.0f;
+        }
         if (inRange) {
             int i = 0;
 #if defined(__SSE2__)
@@ -447,6 +516,15 @@ void FillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVert
 
 void CourseView::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                               platform::FrameBuffer* fb) {
+    if (tracking_) {
+        // The corners' bounds (the pixels are found once the drawing is over).
+        const float x0 = std::min(std::min(a.x, b.x), c.x), x1 = std::max(std::max(a.x, b.x), c.x);
+        const float y0 = std::min(std::min(a.y, b.y), c.y), y1 = std::max(std::max(a.y, b.y), c.y);
+        if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) {
+            cornersX0_ = std::min(cornersX0_, x0), cornersX1_ = std::max(cornersX1_, x1);
+            cornersY0_ = std::min(cornersY0_, y0), cornersY1_ = std::max(cornersY1_, y1);
+        }
+    }
     FillTriangle(a, b, c, {fb->Pixels(), depth_.data(), fb->Width(), fb->Height(), fb->Width()});
 }
 
@@ -507,6 +585,7 @@ void CourseView::DrawDisc(float cx, float cy, float radius, float invW, uint32_t
             if (alpha >= 255) depth_[static_cast<size_t>(yy) * w + xx] = invW;
         }
     }
+    if (tracking_) NoteDrawn(std::max(0, x - r), std::max(0, y - r), std::min(w, x + r + 1), std::min(h, y + r + 1));
 }
 
 void CourseView::DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color,
@@ -533,6 +612,7 @@ void CourseView::DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, ui
         int x1 = std::min(w - 1, static_cast<int>(std::floor(x + half - 0.5f)));
         int y0 = std::max(0, static_cast<int>(std::floor(y - 0.5f)));
         int y1 = std::min(h - 1, static_cast<int>(std::floor(y + 0.5f)));
+        if (tracking_) NoteDrawn(x0, y0, x1 + 1, y1 + 1);
         for (int yy = y0; yy <= y1; ++yy)
             for (int xx = x0; xx <= x1; ++xx) {
                 size_t i = static_cast<size_t>(yy) * w + xx;
@@ -1412,6 +1492,41 @@ void CourseView::RenderGolfers(const std::vector<Golfer>& golfers, const Camera&
     depth_.assign(static_cast<size_t>(fb->Width()) * fb->Height(), 0.0f);
     View v(camera, fb->Width(), fb->Height());
     for (const Golfer& g : golfers) DrawGolfer(v, g, fb);
+}
+
+void CourseView::RedrawGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb,
+                               RECT* area) {
+    if (!fb || fb->IsEmpty() || !area) return;
+    const int w = fb->Width(), h = fb->Height();
+    const size_t n = static_cast<size_t>(w) * h;
+    // The kept depths stand in for the view's own while drawing.
+    depth_.swap(keptDepth_);
+    const bool fresh = depth_.size() != n;
+    if (fresh) depth_.assign(n, 0.0f);
+    const int x0 = std::max<int>(0, area->left), x1 = std::min<int>(w, area->right);
+    const int y0 = std::max<int>(0, area->top), y1 = std::min<int>(h, area->bottom);
+    for (int y = y0; x0 < x1 && y < y1; ++y) {
+        const size_t row = static_cast<size_t>(y) * w;
+        if (!fresh) std::fill(depth_.begin() + row + x0, depth_.begin() + row + x1, 0.0f);
+        std::fill(fb->Pixels() + row + x0, fb->Pixels() + row + x1, 0u);
+    }
+    tracking_ = true;
+    drawnX0_ = drawnY0_ = drawnX1_ = drawnY1_ = 0;
+    cornersX0_ = cornersY0_ = std::numeric_limits<float>::infinity();
+    cornersX1_ = cornersY1_ = -std::numeric_limits<float>::infinity();
+    View v(camera, w, h);
+    for (const Golfer& g : golfers) DrawGolfer(v, g, fb);
+    tracking_ = false;
+    if (cornersX0_ <= cornersX1_) {
+        // The pixels whose centres lie within the triangles' corners, a pixel wider for the snap.
+        auto edge = [](float v, float add, int size) {
+            return static_cast<int>(std::clamp(std::floor(v) + add, 0.0f, static_cast<float>(size)));
+        };
+        NoteDrawn(edge(cornersX0_, -1.0f, w), edge(cornersY0_, -1.0f, h), edge(cornersX1_, 2.0f, w),
+                  edge(cornersY1_, 2.0f, h));
+    }
+    *area = RECT{drawnX0_, drawnY0_, drawnX1_, drawnY1_};
+    depth_.swap(keptDepth_);
 }
 
 bool CourseView::OverheadToScreen(const Vec3& p, float* sx, float* sy) const {

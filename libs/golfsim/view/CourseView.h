@@ -216,6 +216,13 @@ public:
     // Draws golfer figures over what the buffer holds (no sky, no ground),
     // depth tested among themselves.
     void RenderGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb);
+    // Draws golfer figures as RenderGolfers does, into a layer that holds
+    // only what the last such call drew (transparent elsewhere): that
+    // drawing, within *area, is cleared first, pixels and depths, and *area
+    // becomes the bounds of what this call drew. The depths are kept between
+    // calls, so a figure costs no clear of the whole layer.
+    void RedrawGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb,
+                       RECT* area);
 
     // Screen point and depth (distance along the view) of a world point;
     // false behind the camera or for an empty size.
@@ -295,6 +302,21 @@ private:
     std::vector<FrameVertex> frame_;
     platform::FrameBuffer overheadGround_;
     std::vector<float> depth_;  // 1/w per pixel, larger is nearer
+    std::vector<float> keptDepth_;  // RedrawGolfers' depths: zero outside its last drawing
+    // While set, the bounds of the pixels drawn (left, top, right, bottom; empty: none).
+    bool tracking_ = false;
+    int drawnX0_ = 0, drawnY0_ = 0, drawnX1_ = 0, drawnY1_ = 0;
+    // The bounds of the triangles' corners drawn while tracking (screen pixels).
+    float cornersX0_ = 0.0f, cornersY0_ = 0.0f, cornersX1_ = 0.0f, cornersY1_ = 0.0f;
+    void NoteDrawn(int x0, int y0, int x1, int y1) {
+        if (x0 >= x1 || y0 >= y1) return;
+        if (drawnX0_ >= drawnX1_) {
+            drawnX0_ = x0, drawnY0_ = y0, drawnX1_ = x1, drawnY1_ = y1;
+            return;
+        }
+        drawnX0_ = x0 < drawnX0_ ? x0 : drawnX0_, drawnY0_ = y0 < drawnY0_ ? y0 : drawnY0_;
+        drawnX1_ = x1 > drawnX1_ ? x1 : drawnX1_, drawnY1_ = y1 > drawnY1_ ? y1 : drawnY1_;
+    }
     // Overhead layout: x = (wx - ohX0_) * scale, y = (ohZ0_ - wz) * scale.
     float ohScale_ = 0.0f, ohX0_ = 0.0f, ohZ0_ = 0.0f;
 };

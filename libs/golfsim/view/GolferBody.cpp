@@ -81,11 +81,13 @@ uint32_t CapOf(int number) {
 
 // The body drawn by the course renderer's golfer figure, seen from the
 // global renderer's viewer. The figure is rendered into a layer of the
-// target's size whenever the view or the pose changes, then blended in
-// within the animator's clip.
+// target's size, kept while that size holds, whenever the view or the pose
+// changes (before the animator gathers the areas to paint, so that they
+// hold where the figure was and where it now is), then blended in within
+// the animator's clip.
 class FigureFrame : public AnimFrame {
 public:
-    explicit FigureFrame(BodyC* owner) : body(owner) {}
+    explicit FigureFrame(BodyC* owner) : body(owner), figures(1) {}
 
     bool DrawKey(uint64_t* key) override {
         golfsim::view::Camera camera;
@@ -94,29 +96,18 @@ public:
             *key = 0;
             return true;
         }
-        *key = KeyOf(camera, figure, layerWidth, layerHeight);
+        *key = KeyOf(camera, figure, layer.Width(), layer.Height());
         return true;
     }
 
+    // A frame that is not painted leaves the figure as it was drawn.
+    void Prep(Animator* animator) override {
+        if (platform::FrameWanted()) Update(animator);
+    }
+
     CRect& Draw(Animator* animator) override {
-        platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
-        golfsim::view::Camera camera;
-        golfsim::view::Golfer figure;
-        if (!target || target->IsEmpty() || !(fade > 0.0f) || !Describe(&camera, &figure)) {
-            rect.SetRectEmpty();
-            return rect;
-        }
-        const uint64_t key = KeyOf(camera, figure, target->Width(), target->Height());
-        if (key != layerKey || layer.Width() != target->Width() || layer.Height() != target->Height()) {
-            layer.Resize(target->Width(), target->Height(), 0x00000000u);
-            layerWidth = target->Width();
-            layerHeight = target->Height();
-            view.RenderGolfers({figure}, camera, &layer);
-            layerKey = key;
-            drawn = Covered(layer);
-        }
-        rect = drawn;
-        if (!rect.IsRectEmpty()) target->BlitBlend(rect.left, rect.top, layer, &drawn, fade);
+        Update(animator);
+        if (!rect.IsRectEmpty()) animator->GetTarget()->BlitBlend(rect.left, rect.top, layer, &rect, fade);
         wasDrawn = true;
         changed = false;
         return rect;
@@ -169,6 +160,31 @@ private:
         return true;
     }
 
+    // Renders the figure again when its look changed; the rect becomes
+    // where it shows (empty: nowhere).
+    void Update(Animator* animator) {
+        platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
+        golfsim::view::Camera camera;
+        golfsim::view::Golfer& figure = figures[0];
+        figure = golfsim::view::Golfer();
+        if (!target || target->IsEmpty() || !(fade > 0.0f) || !Describe(&camera, &figure)) {
+            rect.SetRectEmpty();
+            return;
+        }
+        if (layer.Width() != target->Width() || layer.Height() != target->Height()) {
+            layer.Resize(target->Width(), target->Height(), 0x00000000u);
+            drawn = RECT{0, 0, 0, 0};
+            layerKey = 0;
+        }
+        const uint64_t key = KeyOf(camera, figure, layer.Width(), layer.Height());
+        if (key != layerKey || !layerKeyed) {
+            view.RedrawGolfers(figures, camera, &layer, &drawn);
+            layerKey = key;
+            layerKeyed = true;
+        }
+        rect = drawn;
+    }
+
     static uint64_t KeyOf(const golfsim::view::Camera& c, const golfsim::view::Golfer& g, int w, int h) {
         uint64_t k = MixDrawKey(0x5151u, static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h));
         for (float v : {c.eye.x, c.eye.y, c.eye.z, c.target.x, c.target.y, c.target.z, c.fovY, g.at.x, g.at.y, g.at.z,
@@ -182,25 +198,13 @@ private:
         return k;
     }
 
-    // The smallest rectangle holding every drawn pixel.
-    static CRect Covered(const platform::FrameBuffer& fb) {
-        int x0 = fb.Width(), y0 = fb.Height(), x1 = -1, y1 = -1;
-        const uint32_t* p = fb.Pixels();
-        for (int y = 0; y < fb.Height(); ++y)
-            for (int x = 0; x < fb.Width(); ++x)
-                if (p[static_cast<size_t>(y) * fb.Width() + x] >> 24) {
-                    x0 = std::min(x0, x), x1 = std::max(x1, x);
-                    y0 = std::min(y0, y), y1 = std::max(y1, y);
-                }
-        return x1 < 0 ? CRect(0, 0, 0, 0) : CRect(x0, y0, x1 + 1, y1 + 1);
-    }
-
     BodyC* body;
     golfsim::view::CourseView view;
+    std::vector<golfsim::view::Golfer> figures;  // the one figure, kept to draw without allocating
     platform::FrameBuffer layer;
     uint64_t layerKey = 0;
-    int layerWidth = 0, layerHeight = 0;
-    CRect drawn;
+    bool layerKeyed = false;  // the layer holds the figure of layerKey
+    RECT drawn{0, 0, 0, 0};   // where the layer holds the figure
 };
 
 }  // namespace
