@@ -140,15 +140,18 @@ struct Reader {
         codec = avcodec_alloc_context3(decoder);
         if (!codec || avcodec_parameters_to_context(codec, par) < 0) return false;
         codec->thread_count = 1;
+        // A damaged picture is an error, not a picture patched up.
+        codec->err_recognition |= AV_EF_EXPLODE;
         return avcodec_open2(codec, decoder, nullptr) >= 0;
     }
 
-    // The container's start in milliseconds (0 when unknown).
+    // A time stamp of the stream in milliseconds.
+    int64_t ToMs(int64_t ts) const { return av_rescale_q(ts, format->streams[stream]->time_base, AVRational{1, 1000}); }
+    // The stream's first time stamp in milliseconds (the container's when unknown).
     int64_t StartMs() const {
+        const int64_t start = format->streams[stream]->start_time;
+        if (start != AV_NOPTS_VALUE) return ToMs(start);
         return format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time / (AV_TIME_BASE / 1000);
-    }
-    int64_t ToMs(int64_t ts) const {
-        return av_rescale_q(ts, format->streams[stream]->time_base, AVRational{1, 1000}) - StartMs();
     }
 };
 
@@ -169,6 +172,7 @@ struct MoviePlayer::State {
     bool videoDone = false;
     int decodeErrors = 0;
     int64_t soundMs = 0;        // the sound's length
+    int64_t baseMs = 0;         // the picture's first time stamp: the movie's start
     std::vector<float> sound;
     int voice = 0;
     DWORD startedAt = 0;
@@ -203,8 +207,14 @@ struct MoviePlayer::State {
         while (*budget > 0) {
             const int r = avcodec_receive_frame(video.codec, next);
             if (r == 0) {
-                decodeErrors = 0;
-                return true;
+                // A picture patched over damage is not shown.
+                if (next->decode_error_flags == 0 && !(next->flags & AV_FRAME_FLAG_CORRUPT)) {
+                    decodeErrors = 0;
+                    return true;
+                }
+                av_frame_unref(next);
+                if (++decodeErrors > kMaxDecodeErrors) demuxDone = true;
+                continue;
             }
             if (r != AVERROR(EAGAIN)) {
                 videoDone = true;
@@ -239,7 +249,7 @@ struct MoviePlayer::State {
         if (framesShown == 0 && !hasNext && ts == AV_NOPTS_VALUE) return 0;
         const int64_t after = shownMs + frameMs;
         if (ts == AV_NOPTS_VALUE) return after;
-        const int64_t at = video.ToMs(ts);
+        const int64_t at = video.ToMs(ts) - baseMs;
         if (framesShown > 0 && (at <= shownMs || at > shownMs + kMaxFrameGapMs)) return after;
         return std::max<int64_t>(0, at);
     }
@@ -318,7 +328,7 @@ struct MoviePlayer::State {
                     // Silence before the sound's first sample.
                     first = false;
                     const int64_t ts = frame->best_effort_timestamp;
-                    const int64_t at = ts == AV_NOPTS_VALUE ? 0 : std::clamp<int64_t>(audio.ToMs(ts), 0, 10000);
+                    const int64_t at = ts == AV_NOPTS_VALUE ? 0 : std::clamp<int64_t>(audio.ToMs(ts) - baseMs, 0, 10000);
                     sound.assign(static_cast<size_t>(at * kSoundRate / 1000), 0.0f);
                 }
                 const int room = swr_get_out_samples(swr, frame->nb_samples);
@@ -348,11 +358,14 @@ struct MoviePlayer::State {
     }
 
     MovieStatus Start(std::vector<uint8_t> data) {
+        static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+        (void)quiet;
         bytes = std::move(data);
         shown = av_frame_alloc();
         next = av_frame_alloc();
         if (!shown || !next || !video.Open(bytes) || !video.OpenDecoder(AVMEDIA_TYPE_VIDEO))
             return MovieStatus::CannotPlay;
+        baseMs = video.StartMs();
         const AVRational rate = video.format->streams[video.stream]->avg_frame_rate;
         if (rate.num > 0 && rate.den > 0) frameMs = std::clamp<int64_t>(av_rescale(1000, rate.den, rate.num), 10, 1000);
         // No picture that decodes: not a movie.
