@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,10 +180,18 @@ struct Cue {
     float fade = 0.0f;
 };
 
+// Each sound is made once for all the movies.
+const platform::SoundSamples& Sound(const std::string& name) {
+    static std::map<std::string, platform::SoundSamples> made;
+    auto it = made.find(name);
+    if (it == made.end()) it = made.emplace(name, golfsim::sound::MakeSound(name)).first;
+    return it->second;
+}
+
 std::vector<float> MixTrack(float seconds, const std::vector<Cue>& cues) {
     std::vector<float> track(static_cast<size_t>(seconds * kAudioRate), 0.0f);
     for (const Cue& c : cues) {
-        const platform::SoundSamples s = golfsim::sound::MakeSound(c.name);
+        const platform::SoundSamples& s = Sound(c.name);
         const size_t start = static_cast<size_t>(c.at * kAudioRate);
         size_t n = c.length > 0 ? static_cast<size_t>(c.length * kAudioRate) : s.size();
         if (s.empty() || start >= track.size()) continue;
