@@ -113,6 +113,7 @@ bool MovieShell::Update() {
         return CDialogScreen::Update();
     }
     UpdateAnimationsIfBackBuffered();
+    // Shows the frame due; waits at most until the next one (500 ms bounds it).
     if (player.WaitForCompletion(500)) PostState(MOVIE_END_REQUEST);
     return CDialogScreen::Update();
 }
