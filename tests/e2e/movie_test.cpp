@@ -1,7 +1,7 @@
 // Movies in the built program: an advert from the promotions plays
 // full-screen and a key ends it early, back on its screen; the pro video of
 // a touring pro on who's playing shows the pro's swing and returns to the
-// golfer selection when it ends.
+// golfer selection when it ends, its sound played through the mixer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,9 +79,12 @@ TEST(MovieEndToEnd, ProVideoShowsTheSwingAndReturnsToWhosPlaying) {
                                Shot(dir, 1500, "swing.png") + Shot(dir, 2500, "finish.png") +
                                "0 wait state 106\n" +
                                Shot(dir, 1000, "back.png") + "1100 quit\n";
-    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, 120000);
+    ts::ProgramRun run =
+        ts::RunAndRead(dir, {"/NOINTRO"}, script, 120000, {{"VO_SOUND_LOG", dir.File("sounds.log")}});
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
+    EXPECT_NE(std::string::npos, ts::ReadFile(dir.File("sounds.log")).find(" movie sound effects"))
+        << "the movie's sound went through the mixer";
     ts::Image whos, swing, finish, back;
     ASSERT_TRUE(ts::ReadPng(dir.File("whos-playing.png"), &whos)) << run.log;
     ASSERT_TRUE(ts::ReadPng(dir.File("swing.png"), &swing)) << "the video was played\n" << run.log;
