@@ -8,6 +8,10 @@
 #include <algorithm>
 
 #include "engine/GolfCommand.h"
+#include "engine/Player.h"
+#include "engine/TextRes.h"
+#include "libs/golfsim/play/PlayerFiles.h"
+#include "players/PlayerSelectShell.h"
 #include "frontend/MovieShell.h"
 #include "platform/movie.h"
 #include "shell/AppStates.h"
@@ -181,6 +185,42 @@ TEST_F(MovieTest, AMovieFoundPlaysOnTheClockUntilItEndsOrAKeyEndsIt) {
         std::vector<int> queue = Queue(*app);
         EXPECT_NE(queue.end(), std::find(queue.begin(), queue.end(), APPSHELL_WHOS_PLAYING)) << skip;
     }
+}
+
+// The install holds every movie a text names and the video of every golfer
+// the golfer list offers one for, all together small.
+TEST(MovieFiles, TheInstallHoldsEveryMovieNamed) {
+    const std::string root = VO_INSTALL_ROOT;
+    auto sizeOf = [](const std::string& path) -> long {
+        struct stat st{};
+        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long>(st.st_size) : -1;
+    };
+    auto posix = [&root](std::string name) {
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        if (name.rfind("data/", 0) == 0) name = "Data/" + name.substr(5);
+        return root + "/" + name;
+    };
+    long total = 0;
+    std::vector<std::string> named;
+    for (UINT text : {1271u, 1272u, 1275u, 1276u, 1277u, 1278u, 1279u, 1280u})
+        named.push_back(static_cast<const char*>(GetString(text)));
+    for (const char* name : {"Hartley", "Okafor", "Lindqvist", "Moreau"}) {
+        auto golfer = golfsim::ReadPlayerFile((root + "/Players/" + name + ".plr").c_str());
+        ASSERT_NE(nullptr, golfer) << name;
+        ASSERT_TRUE(golfer->IsShippedPlayer()) << name;
+        const bool offered = std::none_of(std::begin(CPlayerSelectShell::kNoVideoGolfers),
+                                          std::end(CPlayerSelectShell::kNoVideoGolfers),
+                                          [&](const char* n) { return std::string(n) == name; });
+        if (offered) named.push_back(std::string("data\\Videos\\") + name + ".mpg");
+    }
+    ASSERT_EQ(9u, named.size());
+    for (const std::string& name : named) {
+        const long size = sizeOf(posix(name));
+        EXPECT_GT(size, 10000) << name;
+        total += std::max(0L, size);
+    }
+    EXPECT_LT(total, 10L << 20) << "all movies under 10 MB";
 }
 
 }  // namespace
