@@ -53,9 +53,12 @@ void MovieShell::LocateMovie(const CString& name) {
         path.clear();
         return;
     }
-    // No movies ship, so there are no media to ask for: a missing movie is
-    // tried at the movie folder's path and ends at once as not found.
+    // In neither folder: the user is asked for the media; whatever the
+    // answer, the movie folder's path is tried (a file still missing ends
+    // the movie at once).
     path = candidate;
+    CString asked(candidate.c_str());
+    CErrorCommand().CheckFile(asked, "MEDIA DISC");
 }
 
 void MovieShell::StopMusicDuringMovie() {
@@ -110,6 +113,7 @@ bool MovieShell::Update() {
         return CDialogScreen::Update();
     }
     UpdateAnimationsIfBackBuffered();
+    // Shows the frame due; waits at most until the next one (500 ms bounds it).
     if (player.WaitForCompletion(500)) PostState(MOVIE_END_REQUEST);
     return CDialogScreen::Update();
 }

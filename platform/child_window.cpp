@@ -17,6 +17,7 @@ struct Child {
     HWND parent;
     RECT rect;
     ChildWindowClient* client;
+    bool takesInput;
 };
 
 std::vector<Child> g_children;
@@ -37,10 +38,10 @@ Child* Find(int id) {
 
 }  // namespace
 
-int CreateChildWindow(HWND parent, const RECT& rect, ChildWindowClient* client) {
+int CreateChildWindow(HWND parent, const RECT& rect, ChildWindowClient* client, bool takesInput) {
     if (!client || !IsWindow(parent) || rect.right <= rect.left || rect.bottom <= rect.top) return 0;
     const int id = g_nextId++;
-    g_children.push_back(Child{id, parent, rect, client});
+    g_children.push_back(Child{id, parent, rect, client, takesInput});
     return id;
 }
 
@@ -125,7 +126,7 @@ bool RouteToChildWindow(const MSG* msg) {
     if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) {
         const int x = GET_X_LPARAM(msg->lParam), y = GET_Y_LPARAM(msg->lParam);
         for (auto it = g_children.rbegin(); it != g_children.rend(); ++it) {
-            if (it->parent != msg->hwnd) continue;
+            if (it->parent != msg->hwnd || !it->takesInput) continue;
             const RECT& r = it->rect;
             if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
             LPARAM local = MAKELPARAM(static_cast<WORD>(x - r.left), static_cast<WORD>(y - r.top));
@@ -136,7 +137,7 @@ bool RouteToChildWindow(const MSG* msg) {
     }
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
         for (auto it = g_children.rbegin(); it != g_children.rend(); ++it) {
-            if (it->parent != msg->hwnd) continue;
+            if (it->parent != msg->hwnd || !it->takesInput) continue;
             it->client->OnInput(msg->message, msg->wParam, msg->lParam);
             return true;
         }

@@ -20,8 +20,9 @@ public:
 };
 
 // rect is in the parent's client pixels. 0 when the parent is not a window,
-// the rectangle is empty or there is no client.
-int CreateChildWindow(HWND parent, const RECT& rect, ChildWindowClient* client);
+// the rectangle is empty or there is no client. A child that takes no input
+// leaves every message to its parent (a picture over it, such as a movie).
+int CreateChildWindow(HWND parent, const RECT& rect, ChildWindowClient* client, bool takesInput = true);
 void DestroyChildWindow(int id);
 bool IsChildWindow(int id);
 bool GetChildWindowRect(int id, RECT* rect);

@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential ccache cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev zlib1g-dev
+          libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth x11-utils imagemagick python3
           clang libclang-rt-14-dev)
 missing=()

@@ -1,5 +1,5 @@
 // The promotional road of the built program: menu, hub, advert screen (its
-// movie cannot be played and the screen comes back), credits (skipped by a
+// movie skipped by a key and the screen comes back), credits (skipped by a
 // key), back to the menu and Quit.
 #include <gtest/gtest.h>
 
@@ -27,16 +27,19 @@ TEST(PromoRoadEndToEnd, HubAdvertAndCreditsComeBack) {
         "1200 click 240 300\n"
         "1700 screenshot " + dir.File("advert.png") + "\n" +
         "1900 click 240 300\n"
-        "2500 screenshot " + dir.File("advert-again.png") + "\n" +
-        "2600 click 58 582\n"
-        "3100 click 560 300\n"
-        "3700 screenshot " + dir.File("credits.png") + "\n" +
-        "9500 screenshot " + dir.File("credits-page2.png") + "\n" +
-        "9700 key SPACE\n"
-        "10300 screenshot " + dir.File("hub-again.png") + "\n" +
-        "10500 click 58 582\n"
-        "11100 click 41 573\n"
-        "11900 click 462 373\n";
+        "0 wait state 202\n"
+        "300 key SPACE\n"
+        "0 wait state 203\n"
+        "600 screenshot " + dir.File("advert-again.png") + "\n" +
+        "700 click 58 582\n"
+        "1200 click 560 300\n"
+        "1800 screenshot " + dir.File("credits.png") + "\n" +
+        "7600 screenshot " + dir.File("credits-page2.png") + "\n" +
+        "7800 key SPACE\n"
+        "8400 screenshot " + dir.File("hub-again.png") + "\n" +
+        "8600 click 58 582\n"
+        "9200 click 41 573\n"
+        "10000 click 462 373\n";
     auto r = ts::RunScripted(dir, {}, script, ts::kHungRunMs);
     ASSERT_TRUE(r.has_value()) << "the program did not end\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited);

@@ -1,10 +1,17 @@
 // Movie playback: every movie state ends with its next state whether or not
-// a movie can be played, with the music stopped and restarted where asked.
+// a movie can be played, with the music stopped and restarted where asked;
+// a movie found plays on the clock until it ends or a key or click ends it.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
 #include "engine/GolfCommand.h"
+#include "engine/Player.h"
+#include "engine/TextRes.h"
+#include "libs/golfsim/play/PlayerFiles.h"
+#include "players/PlayerSelectShell.h"
 #include "frontend/MovieShell.h"
 #include "platform/movie.h"
 #include "shell/AppStates.h"
@@ -42,13 +49,13 @@ struct MovieCase {
 
 TEST_F(MovieTest, EachMovieStateEndsWithItsNextStateAndMusicRule) {
     const MovieCase cases[] = {
-        {APPSHELL_MOVIE_INTRO, "intro.mpg", APPSHELL_HARDWARE_CHECK, false},
-        {APPSHELL_MOVIE_PROMO, "promo.mpg", APPSHELL_PROMO_HUB, true},
-        {APPSHELL_MOVIE_ADVERT_A, "advert_a.mpg", APPSHELL_CROSS_SELL, true},
-        {APPSHELL_MOVIE_ADVERT_B, "advert_b.mpg", APPSHELL_CROSS_SELL, true},
-        {APPSHELL_MOVIE_ADVERT_C, "advert_c.mpg", APPSHELL_CROSS_SELL, true},
-        {APPSHELL_MOVIE_ADVERT_D, "advert_d.mpg", APPSHELL_CROSS_SELL, true},
-        {APPSHELL_CAREER_EVENT_MOVIE, "aftergame.mpg", APPSHELL_CAREER_CALENDAR, false},
+        {APPSHELL_MOVIE_INTRO, "data\\Videos\\Intro.mpg", APPSHELL_HARDWARE_CHECK, false},
+        {APPSHELL_MOVIE_PROMO, "data\\Videos\\Promo.mpg", APPSHELL_PROMO_HUB, true},
+        {APPSHELL_MOVIE_ADVERT_A, "data\\Videos\\AdvertA.mpg", APPSHELL_CROSS_SELL, true},
+        {APPSHELL_MOVIE_ADVERT_B, "data\\Videos\\AdvertB.mpg", APPSHELL_CROSS_SELL, true},
+        {APPSHELL_MOVIE_ADVERT_C, "data\\Videos\\AdvertC.mpg", APPSHELL_CROSS_SELL, true},
+        {APPSHELL_MOVIE_ADVERT_D, "data\\Videos\\AdvertD.mpg", APPSHELL_CROSS_SELL, true},
+        {APPSHELL_CAREER_EVENT_MOVIE, "data\\Videos\\AfterGame.mpg", APPSHELL_CAREER_CALENDAR, false},
     };
     for (const MovieCase& c : cases) {
         boxes.clear();
@@ -62,7 +69,8 @@ TEST_F(MovieTest, EachMovieStateEndsWithItsNextStateAndMusicRule) {
         EXPECT_EQ(installDir + "/Movies\\" + c.file, movie->GetPath()) << "in neither folder: the movie folder's path";
         EXPECT_EQ(std::vector<int>{APPSHELL_STOP_ANIMATIONS}, Queue(*app)) << c.state;
         EXPECT_EQ(opened + 1, platform::MovieOpenCount()) << c.state;
-        EXPECT_TRUE(boxes.empty()) << "no media to ask for";
+        ASSERT_EQ(1u, boxes.size()) << "the media asked for once (cancelled)";
+        EXPECT_NE(std::string::npos, boxes[0].find("MEDIA DISC")) << boxes[0];
         std::vector<int> posted = PlayOut();
         EXPECT_EQ(nullptr, Open<MovieShell>()) << c.state;
         EXPECT_EQ((std::vector<int>{APPSHELL_START_ANIMATIONS, c.next}), posted) << c.state;
@@ -76,11 +84,13 @@ TEST_F(MovieTest, EachMovieStateEndsWithItsNextStateAndMusicRule) {
 }
 
 TEST_F(MovieTest, AFileFoundInTheInstallFolderIsTriedThereWithoutAQuestion) {
-    ts::WriteFile(installDir + "/promo.mpg", "not a movie");
+    ASSERT_EQ(0, mkdir((installDir + "/data").c_str(), 0755));
+    ASSERT_EQ(0, mkdir((installDir + "/data/Videos").c_str(), 0755));
+    ts::WriteFile(installDir + "/data/Videos/Promo.mpg", "not a movie");
     Run(APPSHELL_MOVIE_PROMO);
     MovieShell* movie = Open<MovieShell>();
     ASSERT_NE(nullptr, movie);
-    EXPECT_EQ(std::string(GetInstallDir()) + "\\promo.mpg", movie->GetPath());
+    EXPECT_EQ(std::string(GetInstallDir()) + "\\data\\Videos\\Promo.mpg", movie->GetPath());
     EXPECT_EQ(movie->GetPath(), platform::LastMoviePath());
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ((std::vector<int>{APPSHELL_START_ANIMATIONS, APPSHELL_PROMO_HUB}), PlayOut())
@@ -106,7 +116,9 @@ TEST_F(MovieTest, NoMovieOrAnOverlongNameClosesAtOnceWithoutThePlayer) {
 }
 
 TEST_F(MovieTest, KeyOrClickSkipsButOnlyAfterPlaybackStarted) {
-    ts::WriteFile(installDir + "/intro.mpg", "x");
+    ASSERT_EQ(0, mkdir((installDir + "/data").c_str(), 0755));
+    ASSERT_EQ(0, mkdir((installDir + "/data/Videos").c_str(), 0755));
+    ts::WriteFile(installDir + "/data/Videos/Intro.mpg", "x");
     struct Input {
         bool key;
         UINT message;
@@ -136,6 +148,79 @@ TEST_F(MovieTest, KeyOrClickSkipsButOnlyAfterPlaybackStarted) {
         EXPECT_EQ(nullptr, Open<MovieShell>());
         app->ClearStates();
     }
+}
+
+TEST_F(MovieTest, AMovieFoundPlaysOnTheClockUntilItEndsOrAKeyEndsIt) {
+    ASSERT_EQ(0, mkdir((installDir + "/data").c_str(), 0755));
+    ASSERT_EQ(0, mkdir((installDir + "/data/Videos").c_str(), 0755));
+    const std::string movie = ts::ReadFile(std::string(VO_INSTALL_ROOT) + "/Data/Videos/Hartley.mpg");
+    ASSERT_FALSE(movie.empty());
+    ASSERT_TRUE(ts::WriteFile(installDir + "/data/Videos/Hartley.mpg", movie));
+    for (bool skip : {false, true}) {
+        app->ClearStates();
+        auto* shell = new MovieShell(app.get(), CString("data\\Videos\\Hartley.mpg"), APPSHELL_WHOS_PLAYING);
+        shell->StopMusicDuringMovie();
+        app->AddChildAndStart(shell);
+        Frame();
+        ASSERT_EQ(shell, Open<MovieShell>()) << "playing";
+        EXPECT_TRUE(boxes.empty());
+        // 10 ms frames: half a second in, the movie is still on.
+        for (int i = 0; i < 50; ++i) Frame(10);
+        ASSERT_EQ(shell, Open<MovieShell>());
+        if (skip) {
+            KeyInput key{WM_KEYDOWN, 0, VK_ESCAPE};
+            EXPECT_TRUE(shell->OnKey(&key));
+            Frame(10);
+            EXPECT_EQ(nullptr, Open<MovieShell>()) << "the key ended it";
+        } else {
+            int frames = 50;
+            while (Open<MovieShell>() && frames < 1000) {
+                Frame(10);
+                ++frames;
+            }
+            EXPECT_EQ(nullptr, Open<MovieShell>());
+            EXPECT_GE(frames * 10, 3100) << "played to its end (3.2 s)";
+            EXPECT_LE(frames * 10, 3400);
+        }
+        std::vector<int> queue = Queue(*app);
+        EXPECT_NE(queue.end(), std::find(queue.begin(), queue.end(), APPSHELL_WHOS_PLAYING)) << skip;
+    }
+}
+
+// The install holds every movie a text names and the video of every golfer
+// the golfer list offers one for, all together small.
+TEST(MovieFiles, TheInstallHoldsEveryMovieNamed) {
+    const std::string root = VO_INSTALL_ROOT;
+    auto sizeOf = [](const std::string& path) -> long {
+        struct stat st{};
+        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long>(st.st_size) : -1;
+    };
+    auto posix = [&root](std::string name) {
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        if (name.rfind("data/", 0) == 0) name = "Data/" + name.substr(5);
+        return root + "/" + name;
+    };
+    long total = 0;
+    std::vector<std::string> named;
+    for (UINT text : {1271u, 1272u, 1275u, 1276u, 1277u, 1278u, 1279u, 1280u})
+        named.push_back(static_cast<const char*>(GetString(text)));
+    for (const char* name : {"Hartley", "Okafor", "Lindqvist", "Moreau"}) {
+        auto golfer = golfsim::ReadPlayerFile((root + "/Players/" + name + ".plr").c_str());
+        ASSERT_NE(nullptr, golfer) << name;
+        ASSERT_TRUE(golfer->IsShippedPlayer()) << name;
+        const bool offered = std::none_of(std::begin(CPlayerSelectShell::kNoVideoGolfers),
+                                          std::end(CPlayerSelectShell::kNoVideoGolfers),
+                                          [&](const char* n) { return std::string(n) == name; });
+        if (offered) named.push_back(std::string("data\\Videos\\") + name + ".mpg");
+    }
+    ASSERT_EQ(9u, named.size());
+    for (const std::string& name : named) {
+        const long size = sizeOf(posix(name));
+        EXPECT_GT(size, 10000) << name;
+        total += std::max(0L, size);
+    }
+    EXPECT_LT(total, 10L << 20) << "all movies under 10 MB";
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ bool WriteDemoCareer(const std::string& root);
 // Commentary, crowd, replay and golfer-motion scripts.
 bool WriteDemoScripts(const std::string& root);
 bool WriteDemoGolfers(const std::string& root);
+// The movies the texts name and the touring pros' videos.
+bool WriteDemoMovies(const std::string& root);
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -61,5 +63,6 @@ int main(int argc, char** argv) {
     if (!WriteDemoCareer(root)) return 1;
     if (!WriteDemoScripts(root)) return 1;
     if (!WriteDemoGolfers(root)) return 1;
+    if (!WriteDemoMovies(root)) return 1;
     return 0;
 }
