@@ -81,6 +81,19 @@ TEST_P(HudScreenSizes, PanelsStayInsideTheFrameAndTheOptionsStandOverThem) {
         g.Tournament(true);
     });
     ts::StoreDisplay(dir, s.mode);
+    {
+        // The view beside the map is compared across two pictures: nothing in
+        // it moves on its own (no detail control, swaying trees or clouds).
+        ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+        platform::ReloadRegistry();
+        CRenderSettings render;
+        render.SetVideoMode(s.mode);
+        render.SetUseAutoSettings(false);
+        render.AnimatedTrees(false);
+        render.AllowClouds(false);
+        EXPECT_TRUE(render.SaveToRegistry());
+    }
+    platform::ReloadRegistry();
     auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
     std::string script = "0 wait ready Alex 1\n"
                          "1500 screenshot " + dir.File("hud.png") + "\n" +
