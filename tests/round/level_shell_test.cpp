@@ -273,6 +273,53 @@ TEST_F(LevelWorld, HoleEndPauseWaitsWhileAShotIsBeingSaved) {
     EXPECT_FALSE(settings->InEndHoleDelay());
 }
 
+// A pairing may run ahead of its neighbours only when no person plays in it:
+// a peer's computer golfer is no person, a peer's human golfer is.
+TEST_F(LevelWorld, HasHumanPlayerCountsNoRemoteComputerGolferAsAPerson) {
+    struct Case {
+        const char* what;
+        bool localComputer;
+        std::vector<unsigned char> peers;
+        bool human;
+    } cases[] = {
+        {"a computer golfer and a peer's", true, {PLAYERTYPE_REMOTE_COMPUTER}, false},
+        {"a computer golfer and a peer's person", true, {PLAYERTYPE_REMOTE_HUMAN}, true},
+        {"a computer golfer and both of a peer's", true, {PLAYERTYPE_REMOTE_COMPUTER, PLAYERTYPE_REMOTE_HUMAN}, true},
+        {"only peers' golfers", false, {PLAYERTYPE_REMOTE_COMPUTER, PLAYERTYPE_REMOTE_COMPUTER}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->FlushSelectedPlayers();
+        if (c.localComputer) AddGolfer("Hartley", 0);
+        int n = 0;
+        for (unsigned char kind : c.peers) {
+            auto* ref = new PlayerReference(kind);
+            ASSERT_NE(ref->GetPlayer(), nullptr);
+            ref->GetPlayer()->SetName(("Peer" + std::to_string(++n)).c_str());
+            ref->GetPlayer()->remoteId = 5;
+            ref->GetPlayer()->Pairing(0);
+            settings->GetSelectedPlayers()->Add(ref);
+        }
+        MakeLevel();
+        ASSERT_EQ(level->Load(nullptr, false), 0);
+        GameShell* pairing = level->GetGameShell(0);
+        ASSERT_NE(pairing, nullptr);
+        int remote = 0, computer = 0;
+        for (size_t i = 0; i < c.peers.size() + (c.localComputer ? 1 : 0); ++i) {
+            PlayerControlShell* control = pairing->FindPlayerControl(static_cast<int>(i));
+            ASSERT_NE(control, nullptr);
+            remote += control->GetControlKind() == 3;
+            computer += control->GetControlKind() == 1;
+        }
+        EXPECT_EQ(remote, static_cast<int>(c.peers.size())) << "a peer's golfer is played by its owner";
+        EXPECT_EQ(computer, c.localComputer ? 1 : 0);
+        EXPECT_EQ(pairing->HasHumanPlayer(), c.human);
+        session->SetLevelShell(nullptr);
+        session->RemoveChild(level);
+        level = nullptr;
+    }
+}
+
 TEST_F(LevelWorld, UnwatchedRoundIsRefusedWith150AndPlayedOutByEndRound) {
     AddFour(0);
     AddFour(1);
