@@ -7,6 +7,7 @@
 #include "engine/GameSettings.h"
 #include "engine/GolferTextures.h"
 #include "engine/KernelManagers.h"
+#include "engine/LoadStatus.h"
 #include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/PlayNowGameSettings.h"
@@ -90,9 +91,12 @@ bool CGolfKernel::BootStrap(CMessageManager* messages) {
     return true;
 }
 
-// Placeholder: the managers hold no session state yet, so there is nothing to drop.
-void CGolfKernel::CleanUpSession(LoadStatus*) {
+// A session ends: its games go (the course and the golfer lists stay for
+// the next one); the load box, when there is one, shows the steps.
+void CGolfKernel::CleanUpSession(LoadStatus* status) {
+    if (status) status->SetProgress(0.5f);
     if (gameManager) gameManager->Clear();
+    if (status) status->SetProgress(1.0f);
 }
 
 CAnimationManager* CGolfKernel::AnimationManager() const { return animationManager; }
