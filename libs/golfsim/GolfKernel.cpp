@@ -7,7 +7,6 @@
 #include "engine/GameSettings.h"
 #include "engine/GolferTextures.h"
 #include "engine/KernelManagers.h"
-#include "engine/LoadStatus.h"
 #include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/PlayNowGameSettings.h"
@@ -91,12 +90,11 @@ bool CGolfKernel::BootStrap(CMessageManager* messages) {
     return true;
 }
 
-// A session ends: its games go (the course and the golfer lists stay for
-// the next one); the load box, when there is one, shows the steps.
-void CGolfKernel::CleanUpSession(LoadStatus* status) {
-    if (status) status->SetProgress(0.5f);
+// A session ends: its games go; the course and the golfer lists stay for the
+// next one. The caller's load box keeps the progress it set: the step after
+// the clean-up moves it on.
+void CGolfKernel::CleanUpSession(LoadStatus*) {
     if (gameManager) gameManager->Clear();
-    if (status) status->SetProgress(1.0f);
 }
 
 CAnimationManager* CGolfKernel::AnimationManager() const { return animationManager; }

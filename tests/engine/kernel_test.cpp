@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/GameManager.h"
 #include "engine/Player.h"
@@ -13,7 +12,6 @@
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
-#include "engine/LoadStatus.h"
 #include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/RenderSettings.h"
@@ -121,19 +119,8 @@ TEST(GolfKernel, BootStrapCreatesTheManagers) {
     EXPECT_EQ(kernel.CourseManager(), course);
 }
 
-// Progress of a load, as the load box would show it.
-class ProgressLog : public LoadStatus {
-public:
-    bool SetProgress(float fraction) override {
-        steps.push_back(fraction);
-        return true;
-    }
-    void SetRange(float, float) override {}
-    bool IsCancelled() override { return false; }
-    std::vector<float> steps;
-};
-
-TEST(GolfKernel, CleanUpSessionDropsTheGamesAndShowsItsSteps) {
+// A session ends: its games go, its box keeps the progress the caller set.
+TEST(GolfKernel, CleanUpSessionDropsTheGames) {
     CMessageManager messages;
     CGolfKernel kernel;
     CGameSettings* settings = testsupport::BootEngine(kernel, messages, 10, 1, 18);
@@ -143,12 +130,8 @@ TEST(GolfKernel, CleanUpSessionDropsTheGamesAndShowsItsSteps) {
     std::string why;
     ASSERT_EQ(kernel.GameManager()->Create(0, &why), 0) << why;
     ASSERT_EQ(kernel.GameManager()->NumGames(), 1);
-    ProgressLog progress;
-    kernel.CleanUpSession(&progress);
+    kernel.CleanUpSession(nullptr);
     EXPECT_EQ(kernel.GameManager()->NumGames(), 0);
-    ASSERT_FALSE(progress.steps.empty());
-    for (size_t i = 1; i < progress.steps.size(); ++i) EXPECT_GT(progress.steps[i], progress.steps[i - 1]);
-    EXPECT_EQ(progress.steps.back(), 1.0f);
     kernel.GameSettings()->FlushSelectedPlayers();
     platform::SetFixedStep(0);
     platform::ResetQueue();
