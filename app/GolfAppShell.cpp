@@ -21,6 +21,7 @@
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/KernelManagers.h"
 #include "engine/MachineSettings.h"
 #include "engine/NetworkPacket.h"
 #include "engine/Player.h"
@@ -342,7 +343,7 @@ void CGolfAppShell::RestartSession(bool resume) {
     CGameSettings* gs = GameSettings();
     if (gs) gs->SaveBackUp();
     CGolfKernel* kernel = CGolfKernel::GetKernel();
-    // The kernel's animation manager has nothing to clean up in this engine.
+    if (kernel && kernel->AnimationManager()) kernel->AnimationManager()->CleanUp();
     if (kernel && kernel->GolferTextureManager()) kernel->GolferTextureManager()->CleanUp();
     if (animationShell) animationShell->PushState(APPSHELL_STARTUP);
     if (!session) {

@@ -6,6 +6,7 @@
 #include "app/KeyTable.h"
 #include "app/SessionRoad.h"
 #include "shell/ToolTipRecord.h"
+#include "engine/Animator.h"
 #include "engine/BaseUtil.h"
 #include "engine/DebugLog.h"
 #include "engine/GolfCommand.h"
@@ -23,8 +24,11 @@ namespace {
 // Text loads keep at most this many characters, terminator included.
 constexpr int kTitleBufferSize = 100;
 
-// PLACEHOLDER: the animation library has no font manager yet.
-void ClearFontResources() {}
+// The animation library's fonts are opened again when next drawn.
+void ClearFontResources() {
+    FontManager fonts;
+    fonts.ClearResources();
+}
 
 }  // namespace
 

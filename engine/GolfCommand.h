@@ -119,7 +119,7 @@ public:
     // The save box for a golfer whose file could not be written: it names
     // the golfer's file, or the golfer when the name makes no file name.
     void GolferSaveError(CPlayer* golfer);
-    // Not available yet (no registry entries, no course information): false.
+    // No registry entry names a file here: the buffer is emptied, false.
     bool GetRegFile(RegEntry& entry, const char* value, char* buffer, unsigned long size, const char* name);
     bool IsCourseInfoValid(CourseInfoC* course, const char* key, const char* value);
     bool ReallyQuit(bool warnHandicap, bool inGame, bool remote);

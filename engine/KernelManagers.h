@@ -1,5 +1,5 @@
-// Placeholder managers of the engine kernel. Each is a plain object until the
-// engine part that owns it is built; the kernel creates them when it boots.
+// Managers of the engine kernel; the kernel creates them when it boots. The
+// ones marked placeholder hold nothing the program reaches.
 #pragma once
 
 #include "engine/CourseManager.h"
@@ -16,4 +16,34 @@ class CVantrelManager {};    // placeholder
 class NetworkKernel {};      // placeholder
 class RenderKernel {};       // placeholder
 class CareerKernel {};       // placeholder
-class CAnimationManager {};  // placeholder
+
+// The engine's animation state: the display's mode (dynamic: the course view
+// moves on its own, its flag waving; static: it is drawn again only when the
+// view changes), the slope grid shown or not, and the game and golfer the
+// animations are for (-1: none chosen).
+class CAnimationManager {
+public:
+    bool IsDynamic() const { return dynamic; }
+    void SetDynamic(bool on) { dynamic = on; }
+    bool IsGridVisible() const { return gridVisible; }
+    void SetGridVisible(bool on) { gridVisible = on; }
+    void SelectGame(int g, int p) {
+        game = g;
+        player = p;
+    }
+    int SelectedGame() const { return game; }
+    int SelectedPlayer() const { return player; }
+    // A new round: its games are not made yet, so none is chosen, and the
+    // grid is hidden until the interface shows it. The mode stays: the
+    // round's view sets it.
+    void CleanUp() {
+        game = player = -1;
+        gridVisible = false;
+    }
+
+private:
+    bool dynamic = true;
+    bool gridVisible = false;
+    int game = -1;
+    int player = -1;
+};

@@ -22,7 +22,8 @@ public:
     // Takes other's golfer (other is left empty); returns it.
     CPlayer* GetPlayer(PlayerReference& other);
 
-    // Replaces the golfer by an empty one of the kind: 10, 11, 12 or 13.
+    // Replaces the golfer by an empty one of the kind: 10, 11, 12, 13 or a
+    // remote kind 20, 21, 22.
     bool CreatePlayer(unsigned char kind);
     // Player record at the file's offset; the golfer changes only on success.
     bool Load(TBFile& file);
@@ -42,6 +43,13 @@ public:
     bool ChangeToComputer();
     // Same golfer object (or both empty).
     bool operator==(const PlayerReference& o) const { return player == o.player; }
+    // The kind a golfer of this kind is on the other machines of a network
+    // game: 10 and 13 give 20, 11 gives 21, 12 gives 22; a remote kind stays;
+    // 0 (no golfer) for any other value.
+    static unsigned char GetRemoteEquivalent(unsigned char kind);
+    // This reference holds other's golfer as another machine holds it: the
+    // same name, of the remote kind of other's golfer.
+    bool IsRemoteEquivalent(const PlayerReference& other) const;
 
     // Stable orders of a golfer list (empty entries last): by pairing, by
     // total score and by the team's total score, each rising.
@@ -49,6 +57,9 @@ public:
     static void SortByPairing(Array* players);
     static void SortByScores(Array* players);
     static void SortByTeamScores(Array* players);
+    // Stable orders by handicap and by the team's total handicap, rising.
+    static void SortByHandicap(Array* players);
+    static void SortByTeamHandicap(Array* players);
     // Stable orders by name and by alias, ignoring case.
     static void SortByName(Array* players);
     static void SortByAlias(Array* players);

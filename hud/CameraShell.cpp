@@ -106,7 +106,7 @@ void CameraShell::AddPlayerAnimations() {
         CPlayer* p = gameCommand.GetPlayer(i);
         if (!p) continue;
         const unsigned char kind = p->GetPlayerType();
-        if (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER) player = i;
+        if (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER || kind == PLAYERTYPE_REMOTE_HUMAN) player = i;
     }
 }
 
@@ -397,7 +397,8 @@ bool CameraShell::PlayerUsesClickMeter(CPlayer* p) {
     const unsigned long method = p->GetControlMethod();
     const unsigned char kind = p->GetPlayerType();
     CGameSettings* s = Settings();
-    return (method == 1024 || method == 2048) && (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER) &&
+    return (method == 1024 || method == 2048) &&
+           (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER || kind == PLAYERTYPE_REMOTE_HUMAN) &&
            !(s && s->IsLoadedReplay());
 }
 

@@ -562,6 +562,15 @@ void ReleaseFonts() {
     cache.fonts.clear();
 }
 
+size_t OpenFontCount() {
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    size_t n = 0;
+    for (auto& f : cache.fonts)
+        if (f.second) ++n;
+    return n;
+}
+
 int FontLineHeight(const FontSpec& fontSpec) {
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> guard(cache.lock);

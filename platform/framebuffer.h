@@ -114,6 +114,8 @@ bool MeasureText(const char* text, int length, const FontSpec& font, int* width,
 int FontLineHeight(const FontSpec& font);
 // Closes the open fonts; they are opened again when next needed.
 void ReleaseFonts();
+// How many fonts are open.
+size_t OpenFontCount();
 // The TrueType file used for a face and weight.
 std::string FontFileFor(const FontSpec& font);
 // Blends src over dst by alpha (0..255).

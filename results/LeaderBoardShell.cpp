@@ -51,7 +51,10 @@ enum : unsigned {
 
 CPlayer* GolferOf(PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
 
-bool IsHuman(const CPlayer* p) { return p && (p->GetPlayerType() == PLAYERTYPE_HUMAN || p->IsCareerPlayer()); }
+bool IsHuman(const CPlayer* p) {
+    return p && (p->GetPlayerType() == PLAYERTYPE_HUMAN || p->GetPlayerType() == PLAYERTYPE_REMOTE_HUMAN ||
+                 p->IsCareerPlayer());
+}
 
 // The text after a line's last tab.
 CString LastCell(const CString& line) {

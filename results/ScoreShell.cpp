@@ -83,7 +83,11 @@ constexpr int kHeaderStops[] = {82, 32, 32, 32, 32, 32, 32, 32, 32, 39, 44, 44, 
 
 CPlayer* GolferOf(PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
 
-bool IsHuman(CPlayer* p) { return p && (p->GetPlayerType() == PLAYERTYPE_HUMAN || p->IsCareerPlayer()); }
+// People of this machine and of the others.
+bool IsHuman(CPlayer* p) {
+    return p && (p->GetPlayerType() == PLAYERTYPE_HUMAN || p->GetPlayerType() == PLAYERTYPE_REMOTE_HUMAN ||
+                 p->IsCareerPlayer());
+}
 
 // Draws the cells of a tabbed line: the first left-aligned, the rest
 // centred in their stops.

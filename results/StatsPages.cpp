@@ -102,7 +102,7 @@ bool IsExcludedKind(const CPlayer* p) { return !p || p->IsAIGroup() || p->IsRemo
 bool ShowsAliasWithName(const CPlayer* p) {
     if (!p) return false;
     const unsigned char kind = p->GetPlayerType();
-    return kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER;
+    return kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_CAREER || kind == PLAYERTYPE_REMOTE_HUMAN;
 }
 
 CString GolferRowText(const CPlayer* p) {

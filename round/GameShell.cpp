@@ -262,8 +262,9 @@ void GameShell::HoldHoleEndPause() {
 void GameShell::HoleEndPause() {
     CGameSettings* s = Settings();
     GameLevelShell* level = dynamic_cast<GameLevelShell*>(GetParent());
+    InterfaceControlShell* hud = level ? level->GetInterface() : nullptr;
     if (gameClock.NumStamps(14) == 0) {
-        // PLACEHOLDER: the HUD does not fade yet.
+        if (hud) hud->FadeInIndicators(kHoleEndFadeMs);
         ShowCursor(TRUE);
         if (s) s->SetEndHoleDelay(true);
         if (level) level->BuildToolbar();
@@ -273,7 +274,8 @@ void GameShell::HoleEndPause() {
         PushState(GAMESHELL_HOLE_END_PAUSE);
         return;
     }
-    if (s && s->IsReplayRunning()) gameClock.Stamp(14);
+    // The pause does not run out while a shot is being saved or a replay runs.
+    if (s && (s->IsInSaveShot() || s->IsReplayRunning())) gameClock.Stamp(14);
     if (s && s->InEndHoleDelay() && gameClock.LastStamp(14) < holeEndPause) {
         // Held in front of the state the hole goes on to.
         PushState(GAMESHELL_HOLE_END_PAUSE);
@@ -284,8 +286,8 @@ void GameShell::HoleEndPause() {
         s->SetEndHoleDelay(false);
         s->SetEndHoleStopped(false);
     }
-    InterfaceControlShell* hud = level ? level->GetInterface() : nullptr;
     if (GolfToolBar* bar = hud ? hud->GetToolBar() : nullptr) bar->Collapse();
+    if (hud) hud->FadeOutIndicators(kHoleEndFadeMs, true);
 }
 
 void GameShell::BetweenHoles() {

@@ -33,6 +33,8 @@ constexpr int kHoleEndIdleFrames = 10;
 constexpr unsigned long kBetweenHolesPause = 1500;
 // A command during the hole-end pause holds it this long (ms).
 constexpr unsigned long kHoleEndCommandPause = 20000;
+// The HUD fades in at the start of the hole-end pause and out at its end.
+constexpr int kHoleEndFadeMs = 500;
 
 namespace holeloop {
 // The match result after the last hole: "winner unit score holesText holesLeft."

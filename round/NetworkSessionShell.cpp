@@ -93,16 +93,6 @@ size_t DataSizeOf(const MessageInput* input) {
     return std::min<size_t>(packet->GetHeader()->GetDataSize(), packet->GetDataCapacity());
 }
 
-// The kind a listed golfer is built as here: the remote forms of the kinds.
-unsigned char LocalKindOf(unsigned char kind) {
-    switch (kind) {
-        case 20: return 10;
-        case 21: return 11;
-        case 22: return 12;
-        default: return kind;
-    }
-}
-
 // Names in a received golfer image are cut to their fields.
 void TerminateNames(BasePlayer& base) {
     base.name[sizeof base.name - 1] = '\0';
@@ -864,7 +854,8 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
     std::vector<size_t> from;  // the entry each golfer came from
     for (size_t n = 0; n < entries.size(); ++n) {
         const playerlist::Entry& e = entries[n];
-        auto* ref = new PlayerReference(LocalKindOf(e.playerType));
+        // Every listed golfer is built here as the remote form of its kind.
+        auto* ref = new PlayerReference(PlayerReference::GetRemoteEquivalent(e.playerType));
         CPlayer* p = ref->GetPlayer();
         if (!p) {
             delete ref;
@@ -874,7 +865,6 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
         std::memcpy(static_cast<void*>(&base), e.playerData.data(), sizeof base);
         TerminateNames(base);
         *p->GetBase() = base;
-        p->SetRemote(true);
         PlayerInformation info = e.information;
         p->SetCurrentInformation(&info, 0xFFFF);
         p->SetHandicap(p->GetCalHandicap());
@@ -912,11 +902,10 @@ bool NetworkSessionShell::InputHandlePlayerList(const MessageInput* input) {
         int matched = 0;
         for (size_t k = 0; k < fresh.size(); ++k) {
             if (entries[from[k]].owner != own) continue;
-            CPlayer* got = fresh[k]->GetPlayer();
             for (int i = 0; i < selected->GetSize(); ++i) {
                 PlayerReference* mine = selected->GetAt(i);
                 CPlayer* local = mine ? mine->GetPlayer() : nullptr;
-                if (!local || std::strcmp(local->GetName(), got->GetName()) != 0) continue;
+                if (!local || !fresh[k]->IsRemoteEquivalent(*mine)) continue;
                 // The game state of the host's copy: its stored state and turn record.
                 BasePlayer base;
                 std::memcpy(static_cast<void*>(&base), entries[from[k]].playerData.data(), sizeof base);

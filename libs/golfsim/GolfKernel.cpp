@@ -90,7 +90,9 @@ bool CGolfKernel::BootStrap(CMessageManager* messages) {
     return true;
 }
 
-// Placeholder: the managers hold no session state yet, so there is nothing to drop.
+// A session ends: its games go; the course and the golfer lists stay for the
+// next one. The caller's load box keeps the progress it set: the step after
+// the clean-up moves it on.
 void CGolfKernel::CleanUpSession(LoadStatus*) {
     if (gameManager) gameManager->Clear();
 }

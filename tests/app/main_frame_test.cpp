@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/KeyTable.h"
+#include "platform/framebuffer.h"
 #include "tests/app/main_frame_fixture.h"
 
 namespace {
@@ -88,6 +89,16 @@ TEST_F(MainFrameTest, KeysReachTheShellsWhilePausedButNotWithoutAnAppShell) {
     Send(WM_KEYDOWN, 'B', KeyParam(0x30));
     Send(WM_SYSKEYDOWN, VK_MENU, KeyParam(kAltDown));
     EXPECT_EQ(1u, shell.log.keys.size());
+}
+
+TEST_F(MainFrameTest, ShutdownClosesTheOpenFonts) {
+    int width = 0, height = 0;
+    if (!platform::MeasureText("Brakmoor", -1, platform::FontSpec{}, &width, &height))
+        GTEST_SKIP() << "no font to open on this machine";
+    ASSERT_GT(platform::OpenFontCount(), 0u);
+    frame.ShutdownMainWindow();
+    EXPECT_EQ(0u, platform::OpenFontCount());
+    EXPECT_TRUE(platform::MeasureText("Brakmoor", -1, platform::FontSpec{}, &width, &height)) << "opened again";
 }
 
 // ---- Mouse -----------------------------------------------------------------------

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "engine/GameManager.h"
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/KernelManagers.h"
 #include "engine/MachineSettings.h"
 #include "engine/MessageManager.h"
 #include "engine/RenderSettings.h"
+#include "platform/platform.h"
+#include "tests/support/EngineWorld.h"
 
 namespace {
 
@@ -110,6 +117,52 @@ TEST(GolfKernel, BootStrapCreatesTheManagers) {
     EXPECT_EQ(kernel.CourseManager(), course);
     kernel.CleanUpSession(nullptr);
     EXPECT_EQ(kernel.CourseManager(), course);
+}
+
+// A session ends: its games go, its box keeps the progress the caller set.
+TEST(GolfKernel, CleanUpSessionDropsTheGames) {
+    CMessageManager messages;
+    CGolfKernel kernel;
+    CGameSettings* settings = testsupport::BootEngine(kernel, messages, 10, 1, 18);
+    ASSERT_NE(settings, nullptr);
+    testsupport::LoadDemoCourse(kernel, settings);
+    kernel.GameSettings()->GetSelectedPlayers()->Add(new PlayerReference(PLAYERTYPE_HUMAN));
+    std::string why;
+    ASSERT_EQ(kernel.GameManager()->Create(0, &why), 0) << why;
+    ASSERT_EQ(kernel.GameManager()->NumGames(), 1);
+    kernel.CleanUpSession(nullptr);
+    EXPECT_EQ(kernel.GameManager()->NumGames(), 0);
+    kernel.GameSettings()->FlushSelectedPlayers();
+    platform::SetFixedStep(0);
+    platform::ResetQueue();
+}
+
+// The animation command's mode, grid and choice live in the kernel's
+// animation manager; its clean-up at a round's start forgets the choice and
+// hides the grid, and keeps the mode.
+TEST(GolfKernel, AnimationStateLivesInTheKernelAndCleanUpForgetsTheRound) {
+    CMessageManager messages;
+    CGolfKernel kernel;
+    ASSERT_TRUE(kernel.BootStrap(&messages));
+    CAnimationManager* animation = kernel.AnimationManager();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->IsDynamic());
+    EXPECT_EQ(animation->SelectedGame(), -1);
+    CAnimationCommand command;
+    command.SetStatic();
+    command.SetGridVisible(true);
+    command.SelectGame(2, 3);
+    EXPECT_FALSE(animation->IsDynamic());
+    EXPECT_TRUE(CAnimationCommand().GetGridVisible());
+    EXPECT_EQ(animation->SelectedGame(), 2);
+    EXPECT_EQ(animation->SelectedPlayer(), 3);
+    animation->CleanUp();
+    EXPECT_FALSE(animation->IsDynamic()) << "the mode stays";
+    EXPECT_FALSE(command.GetGridVisible());
+    EXPECT_EQ(animation->SelectedGame(), -1);
+    EXPECT_EQ(animation->SelectedPlayer(), -1);
+    command.SetDynamic();
+    EXPECT_TRUE(animation->IsDynamic());
 }
 
 }  // namespace

@@ -494,10 +494,11 @@ TEST_F(GameWorld, APeersComputerGolferLandsWhereItsOwnerSwungIt) {
     CPlayer* own = AddGolfer("Hartley", 0);
     ASSERT_NE(own, nullptr);
     ASSERT_TRUE(own->IsAIGolfer());
-    auto* peerRef = new PlayerReference(PLAYERTYPE_COMPUTER);
+    // Built as the peers build it: the remote kind of a computer golfer.
+    auto* peerRef = new PlayerReference(PLAYERTYPE_REMOTE_COMPUTER);
     ASSERT_NE(peerRef->GetPlayer(), nullptr);
+    ASSERT_TRUE(peerRef->GetPlayer()->IsRemoteAIGolfer());
     peerRef->GetPlayer()->SetName("Hartley");
-    peerRef->GetPlayer()->SetRemote(true);
     settings->GetSelectedPlayers()->Add(peerRef);
     CGameCommand game;
     const int id = StartPairingZero(game);

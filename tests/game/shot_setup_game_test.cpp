@@ -295,6 +295,42 @@ TEST_F(ShotSetupWorld, TheTracerKeepsTheLastFlightDrawnAndStopEndsTheMotions) {
     EXPECT_EQ(scene.golfers.at(0).motion, golfsim::view::GolferMotion::None);
 }
 
+// With a game chosen for the animations, Stop ends the motions of that
+// game's golfers only; a choice of a game that is gone stops them all.
+TEST_F(ShotSetupWorld, StopEndsTheMotionsOfTheChosenGame) {
+    AddHuman("First");
+    CPlayer* second = AddHuman("Second");
+    second->Pairing(1);
+    const int first = Start();
+    CGameCommand other;
+    const int otherId = other.Create(1);
+    ASSERT_GE(otherId, 0);
+    ASSERT_EQ(other.StartGame(nullptr), 1);
+    ASSERT_EQ(other.StartHole(), 1);
+    PlayerCommand a, b;
+    ASSERT_TRUE(a.Select(first, 0));
+    ASSERT_TRUE(b.Select(otherId, 0));
+    golfsim::play::EngineGame* ga = CGameManager::GameById(first);
+    golfsim::play::EngineGame* gb = CGameManager::GameById(otherId);
+    struct Case {
+        int chosen;
+        bool firstStops, otherStops;
+    } cases[] = {{first, true, false}, {otherId, false, true}, {otherId + 5, true, true}, {-1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        a.DoMotion(3);
+        b.DoMotion(3);
+        ASSERT_TRUE(ga->IsMotionPlaying(0));
+        ASSERT_TRUE(gb->IsMotionPlaying(0));
+        CAnimationCommand animation;
+        animation.SelectGame(c.chosen, 0);
+        EXPECT_TRUE(animation.Stop());
+        EXPECT_EQ(!c.firstStops, ga->IsMotionPlaying(0));
+        EXPECT_EQ(!c.otherStops, gb->IsMotionPlaying(0));
+    }
+    CAnimationCommand().SelectGame(-1, -1);
+}
+
 // A peer replays a set-up swing from its record: a left-hander's punch
 // with the face shut lands exactly where the swinging machine's did.
 TEST_F(ShotSetupWorld, AReplayedSetUpSwingLandsWhereTheSwingDid) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/AIAbility.h"
 #include "engine/Player.h"
@@ -303,6 +304,88 @@ TEST(PlayerKinds, TypeCodesAndQuestions) {
     EXPECT_EQ(20, PLAYERTYPE_REMOTE_HUMAN);
     EXPECT_EQ(21, PLAYERTYPE_REMOTE_COMPUTER);
     EXPECT_EQ(22, PLAYERTYPE_REMOTE_12);
+}
+
+// The golfers of the other machines are their own kinds: they answer the
+// remote queries, are never this machine's to play, and copy as themselves.
+TEST(PlayerKinds, RemoteKindsAnswerTheRemoteQueries) {
+    struct Case {
+        unsigned char kind;
+        bool remoteComputer;  // IsRemoteAIGolfer, and an AIGolfer record (group, ability)
+    } cases[] = {
+        {PLAYERTYPE_REMOTE_HUMAN, false},
+        {PLAYERTYPE_REMOTE_COMPUTER, true},
+        {PLAYERTYPE_REMOTE_12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        PlayerReference r(c.kind);
+        ASSERT_NE(nullptr, r.GetPlayer());
+        EXPECT_EQ(c.kind, r->GetPlayerType());
+        EXPECT_TRUE(r->IsRemote());
+        r->SetRemote(false);
+        EXPECT_TRUE(r->IsRemote()) << "the kind says where it plays";
+        EXPECT_FALSE(r->IsLocalHuman());
+        EXPECT_FALSE(r->IsAIGolfer()) << "no computer golfer of this machine";
+        EXPECT_FALSE(r->IsCareerPlayer());
+        EXPECT_EQ(c.remoteComputer, r->IsRemoteAIGolfer());
+        EXPECT_FALSE(r->IsRemoteAIGroup());
+        EXPECT_EQ(c.remoteComputer, dynamic_cast<AIGolfer*>(r.GetPlayer()) != nullptr);
+        r->SetName("Peer");
+        PlayerReference copy(r);
+        ASSERT_NE(nullptr, copy.GetPlayer());
+        EXPECT_EQ(c.kind, copy->GetPlayerType());
+        EXPECT_STREQ("Peer", copy->GetName());
+        EXPECT_FALSE(copy.ChangeToHuman());
+        EXPECT_FALSE(copy.ChangeToComputer());
+        EXPECT_EQ(c.kind, copy->GetPlayerType()) << "a remote golfer keeps its kind";
+    }
+}
+
+TEST(PlayerKinds, RemoteEquivalentOfEachKind) {
+    const std::pair<int, int> cases[] = {
+        {PLAYERTYPE_HUMAN, 20}, {PLAYERTYPE_COMPUTER, 21}, {PLAYERTYPE_12, 22}, {PLAYERTYPE_CAREER, 20},
+        {20, 20},               {21, 21},                  {22, 22},            {0, 0},
+        {14, 0},                {23, 0},                   {255, 0},
+    };
+    for (auto [kind, remote] : cases)
+        EXPECT_EQ(remote, PlayerReference::GetRemoteEquivalent(static_cast<unsigned char>(kind))) << kind;
+}
+
+// A golfer of this machine and the copy another machine sent back of it.
+TEST(PlayerKinds, IsRemoteEquivalentNeedsTheRemoteKindAndTheName) {
+    auto make = [](unsigned char kind, const char* name) {
+        auto r = std::make_unique<PlayerReference>(kind);
+        if (r->GetPlayer()) r->GetPlayer()->SetName(name);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        unsigned char localKind;
+        unsigned char receivedKind;
+        const char* receivedName;
+        bool equivalent;
+    } cases[] = {
+        {"human", PLAYERTYPE_HUMAN, PLAYERTYPE_REMOTE_HUMAN, "Alex", true},
+        {"career golfer", PLAYERTYPE_CAREER, PLAYERTYPE_REMOTE_HUMAN, "Alex", true},
+        {"computer golfer", PLAYERTYPE_COMPUTER, PLAYERTYPE_REMOTE_COMPUTER, "Alex", true},
+        {"third kind", PLAYERTYPE_12, PLAYERTYPE_REMOTE_12, "Alex", true},
+        {"another kind", PLAYERTYPE_HUMAN, PLAYERTYPE_REMOTE_COMPUTER, "Alex", false},
+        {"another name", PLAYERTYPE_HUMAN, PLAYERTYPE_REMOTE_HUMAN, "Alexa", false},
+        {"name in other case", PLAYERTYPE_HUMAN, PLAYERTYPE_REMOTE_HUMAN, "alex", false},
+        {"a local golfer", PLAYERTYPE_HUMAN, PLAYERTYPE_HUMAN, "Alex", false},
+    };
+    for (const Case& c : cases) {
+        auto local = make(c.localKind, "Alex");
+        auto received = make(c.receivedKind, c.receivedName);
+        EXPECT_EQ(c.equivalent, received->IsRemoteEquivalent(*local)) << c.what;
+        EXPECT_FALSE(local->IsRemoteEquivalent(*received)) << c.what << ": not the other way round";
+    }
+    PlayerReference empty;
+    auto remote = make(PLAYERTYPE_REMOTE_HUMAN, "Alex");
+    EXPECT_FALSE(empty.IsRemoteEquivalent(*remote));
+    EXPECT_FALSE(remote->IsRemoteEquivalent(empty));
+    EXPECT_FALSE(remote->IsRemoteEquivalent(*remote));
 }
 
 TEST(PlayerKinds, TypeTextReplacesTheString) {

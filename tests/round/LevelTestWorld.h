@@ -36,6 +36,7 @@ protected:
         testsupport::EndLocalSession(app, session);
         settings->FlushSelectedPlayers();
         settings->SetEndHoleDelay(false);
+        settings->SetInSaveShot(false);
         settings->SetEndHoleStopped(false);
         platform::SetFixedStep(0);
         platform::ResetQueue();

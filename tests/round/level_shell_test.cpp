@@ -12,9 +12,12 @@
 #include "tests/round/LevelTestWorld.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/MessageLog.h"
+#include "engine/Animate.h"
 #include "engine/CourseManager.h"
+#include "engine/Display.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/LoadStatus.h"
 #include "engine/MessageManager.h"
@@ -23,6 +26,7 @@
 #include "engine/TextRes.h"
 #include "hud/CameraShell.h"
 #include "hud/InterfaceControlShell.h"
+#include "hud/MenuIndicatorShell.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
 #include "round/GameLevelShell.h"
@@ -186,6 +190,134 @@ TEST_F(LevelWorld, HoleEndPauseIsHeldByACommandAndEndsAfterIt) {
     EXPECT_FALSE(settings->IsEndHoleStopped());
     step();
     EXPECT_EQ(pairing->GetState(), GAMESHELL_BETWEEN_HOLES) << "then the state the hole goes on to";
+}
+
+// A headless display on the hardware path, current while it lives: the HUD
+// fades only there.
+class HardwareDisplay {
+public:
+    HardwareDisplay() : previous(GetDisplay()) {
+        platform::ForceHeadless(true);
+        SetDisplay(&display);
+        ok = display.SetMode(SCREENMODE_800x600, BITDEPTH_32, false, false) == S_OK;
+    }
+    ~HardwareDisplay() { SetDisplay(previous); }
+    HardwareDisplay(const HardwareDisplay&) = delete;
+    HardwareDisplay& operator=(const HardwareDisplay&) = delete;
+
+    CDisplay display;
+    CDisplay* previous;
+    bool ok = false;
+};
+
+FadeState MenuFade(GameLevelShell* level) {
+    MenuIndicatorShell* menu = level->GetInterface() ? level->GetInterface()->GetMenu() : nullptr;
+    if (!menu || menu->GetParts().empty()) return FADE_NONE;
+    return menu->GetParts().front().anim->GetFadeState();
+}
+
+// The HUD comes up over the finished hole and goes again, the slope grid
+// with it, when the pause ends.
+TEST_F(LevelWorld, HoleEndPauseFadesTheHudInThenOutWithTheGridOff) {
+    HardwareDisplay screen;
+    ASSERT_TRUE(screen.ok);
+    AddFour(0);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    GameShell* pairing = level->GetGameShell(0);
+    level->GetInterface()->FadeOutIndicators(0, true);
+    ASSERT_EQ(MenuFade(level), FADE_GONE);
+    ASSERT_FALSE(CAnimationCommand().GetGridVisible());
+    pairing->ClearStates();
+    pairing->PostState(GAMESHELL_HOLE_END_PAUSE);
+    pairing->PostState(GAMESHELL_BETWEEN_HOLES);
+    auto step = [&] {
+        platform::AdvanceFrame();
+        level->UpdateChild(pairing);
+    };
+    step();
+    ASSERT_EQ(pairing->GetState(), GAMESHELL_HOLE_END_PAUSE);
+    EXPECT_EQ(MenuFade(level), FADE_IN);
+    EXPECT_TRUE(CAnimationCommand().GetGridVisible()) << "the HUD's fade-in shows the grid";
+    for (int i = 0; i < 100 && settings->InEndHoleDelay(); ++i) step();
+    ASSERT_FALSE(settings->InEndHoleDelay());
+    EXPECT_EQ(MenuFade(level), FADE_OUT);
+    EXPECT_FALSE(CAnimationCommand().GetGridVisible());
+}
+
+// While the save-replay dialog is open the pause a command started does not
+// run out; it ends in its own time once the dialog is gone.
+TEST_F(LevelWorld, HoleEndPauseWaitsWhileAShotIsBeingSaved) {
+    AddFour(0);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    GameShell* pairing = level->GetGameShell(0);
+    pairing->ClearStates();
+    pairing->PostState(GAMESHELL_HOLE_END_PAUSE);
+    pairing->PostState(GAMESHELL_BETWEEN_HOLES);
+    auto step = [&] {
+        platform::AdvanceFrame();
+        level->UpdateChild(pairing);
+    };
+    step();
+    app.SendSessionMessage(SHELLMSG_PACKET, reinterpret_cast<intptr_t>(peer::MakeCommand(28203, 0, 0)));
+    settings->SetInSaveShot(true);
+    const int pauseFrames = static_cast<int>(kHoleEndCommandPause / kStep);
+    for (int i = 0; i < pauseFrames + 20; ++i) step();
+    EXPECT_TRUE(settings->InEndHoleDelay()) << "held past the pause length";
+    EXPECT_EQ(pairing->GetState(), GAMESHELL_HOLE_END_PAUSE);
+    settings->SetInSaveShot(false);
+    for (int i = 0; i < pauseFrames - 20; ++i) step();
+    EXPECT_TRUE(settings->InEndHoleDelay()) << "the pause runs from the dialog's close";
+    for (int i = 0; i < 40 && settings->InEndHoleDelay(); ++i) step();
+    EXPECT_FALSE(settings->InEndHoleDelay());
+}
+
+// A pairing may run ahead of its neighbours only when no person plays in it:
+// a peer's computer golfer is no person, a peer's human golfer is.
+TEST_F(LevelWorld, HasHumanPlayerCountsNoRemoteComputerGolferAsAPerson) {
+    struct Case {
+        const char* what;
+        bool localComputer;
+        std::vector<unsigned char> peers;
+        bool human;
+    } cases[] = {
+        {"a computer golfer and a peer's", true, {PLAYERTYPE_REMOTE_COMPUTER}, false},
+        {"a computer golfer and a peer's person", true, {PLAYERTYPE_REMOTE_HUMAN}, true},
+        {"a computer golfer and both of a peer's", true, {PLAYERTYPE_REMOTE_COMPUTER, PLAYERTYPE_REMOTE_HUMAN}, true},
+        {"only peers' golfers", false, {PLAYERTYPE_REMOTE_COMPUTER, PLAYERTYPE_REMOTE_COMPUTER}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->FlushSelectedPlayers();
+        if (c.localComputer) AddGolfer("Hartley", 0);
+        int n = 0;
+        for (unsigned char kind : c.peers) {
+            auto* ref = new PlayerReference(kind);
+            ASSERT_NE(ref->GetPlayer(), nullptr);
+            ref->GetPlayer()->SetName(("Peer" + std::to_string(++n)).c_str());
+            ref->GetPlayer()->remoteId = 5;
+            ref->GetPlayer()->Pairing(0);
+            settings->GetSelectedPlayers()->Add(ref);
+        }
+        MakeLevel();
+        ASSERT_EQ(level->Load(nullptr, false), 0);
+        GameShell* pairing = level->GetGameShell(0);
+        ASSERT_NE(pairing, nullptr);
+        int remote = 0, computer = 0;
+        for (size_t i = 0; i < c.peers.size() + (c.localComputer ? 1 : 0); ++i) {
+            PlayerControlShell* control = pairing->FindPlayerControl(static_cast<int>(i));
+            ASSERT_NE(control, nullptr);
+            remote += control->GetControlKind() == 3;
+            computer += control->GetControlKind() == 1;
+        }
+        EXPECT_EQ(remote, static_cast<int>(c.peers.size())) << "a peer's golfer is played by its owner";
+        EXPECT_EQ(computer, c.localComputer ? 1 : 0);
+        EXPECT_EQ(pairing->HasHumanPlayer(), c.human);
+        session->SetLevelShell(nullptr);
+        session->RemoveChild(level);
+        level = nullptr;
+    }
 }
 
 TEST_F(LevelWorld, UnwatchedRoundIsRefusedWith150AndPlayedOutByEndRound) {

@@ -99,6 +99,58 @@ TEST_F(NetPlayerListWorld, OwnGolfersComeBackInPlaceAndOthersBecomeRemote) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Each listed golfer of another machine is built as the remote form of its
+// kind; the host closes a peer's computer golfer's link to its group.
+TEST_F(NetPlayerListWorld, PeersGolfersAreBuiltAsTheRemoteKinds) {
+    struct Case {
+        const char* golfer;
+        uint8_t listed;
+        uint8_t built;
+    } cases[] = {
+        {"Morgan", PLAYERTYPE_HUMAN, PLAYERTYPE_REMOTE_HUMAN},
+        {"Hartley", PLAYERTYPE_COMPUTER, PLAYERTYPE_REMOTE_COMPUTER},
+        {"Okafor", PLAYERTYPE_REMOTE_COMPUTER, PLAYERTYPE_REMOTE_COMPUTER},
+        {"Lindqvist", PLAYERTYPE_CAREER, PLAYERTYPE_REMOTE_HUMAN},
+    };
+    CPlayer* mine = testsupport::SelectDemoGolfer(settings, "Alex", 0);
+    ASSERT_NE(mine, nullptr);
+    LANSessionShell session;
+    std::vector<playerlist::Entry> entries;
+    for (const Case& c : cases) {
+        entries.push_back(EntryOf(c.golfer, c.listed, 5));
+        entries.back().group = "Tour";
+    }
+    // This machine's own golfer comes back as the host holds it.
+    entries.push_back(EntryOf("Alex", PLAYERTYPE_REMOTE_HUMAN, session.Network().GetClientId(-1)));
+    Deliver(session, entries, session.Network().GetHostId());
+    CGameSettings::PlayerArray* selected = settings->GetSelectedPlayers();
+    ASSERT_EQ(static_cast<int>(std::size(cases)) + 1, selected->GetSize());
+    EXPECT_EQ(mine, selected->GetAt(selected->GetSize() - 1)->GetPlayer()) << "matched by its remote form";
+    EXPECT_EQ(PLAYERTYPE_HUMAN, mine->GetPlayerType());
+    for (int i = 0; i < selected->GetSize() - 1; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.golfer);
+        CPlayer* p = selected->GetAt(i)->GetPlayer();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(c.built, p->GetPlayerType());
+        EXPECT_TRUE(p->IsRemote());
+        EXPECT_FALSE(p->IsAIGolfer());
+        EXPECT_EQ(c.built == PLAYERTYPE_REMOTE_COMPUTER, p->IsRemoteAIGolfer());
+        if (auto* ai = dynamic_cast<AIGolfer*>(p)) EXPECT_STREQ("Tour", ai->GetGroup()) << "a client keeps the host's groups";
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST(NetPlayerListGroups, TheHostClosesAPeersComputerGolfersGroup) {
+    PlayerReference::Array list;
+    auto* peer = new PlayerReference(PLAYERTYPE_REMOTE_COMPUTER);
+    static_cast<AIGolfer*>(peer->GetPlayer())->SetGroup("Tour");
+    list.Add(peer);
+    EXPECT_EQ(1, PlayerReference::CloseGroupReferences(&list));
+    EXPECT_STREQ("", static_cast<AIGolfer*>(peer->GetPlayer())->GetGroup());
+    delete peer;
+}
+
 // The host pairs the golfers; a client takes the pairings from its list,
 // for its own golfers as for the others, so both play the same groups.
 TEST_F(NetPlayerListWorld, PairingsComeFromTheHostsList) {

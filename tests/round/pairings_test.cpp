@@ -172,6 +172,42 @@ TEST(PairingSteps, TeamScoresOrderWholeTeams) {
     EXPECT_EQ(Names(golfers.list), (std::vector<std::string>{"B", "D", "A", "C"}));
 }
 
+TEST(PairingSteps, HandicapOrdersGolfersAndWholeTeams) {
+    auto withHandicaps = [](OwnedList& golfers, std::initializer_list<std::pair<const char*, int>> field) {
+        for (auto [n, h] : field) {
+            golfers.list.Add(Computer(n));
+            golfers.list.GetAt(golfers.list.GetSize() - 1)->GetPlayer()->SetHandicap(h);
+        }
+    };
+    {
+        OwnedList golfers;
+        withHandicaps(golfers, {{"A", 12}, {"B", -1}, {"C", 5}, {"D", -1}});
+        golfers.list.Add(new PlayerReference);  // an empty entry
+        golfers.list.InsertAt(0, new PlayerReference);
+        PlayerReference::SortByHandicap(&golfers.list);
+        std::vector<std::string> names;
+        for (int i = 0; i < golfers.list.GetSize(); ++i) {
+            const CPlayer* p = golfers.list.GetAt(i)->GetPlayer();
+            names.push_back(p ? p->GetName() : "");
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"B", "D", "C", "A", "", ""}))
+            << "lowest first, equal handicaps keep their order, empty entries last";
+    }
+    {
+        OwnedList golfers;
+        CTeam first(1), second(2);
+        withHandicaps(golfers, {{"A", 2}, {"B", 9}, {"C", 8}, {"D", 0}, {"E", 7}});
+        golfers.list.GetAt(0)->GetPlayer()->SetTeam(&first);  // A + C = 10
+        golfers.list.GetAt(2)->GetPlayer()->SetTeam(&first);
+        golfers.list.GetAt(1)->GetPlayer()->SetTeam(&second);  // B + D = 9
+        golfers.list.GetAt(3)->GetPlayer()->SetTeam(&second);
+        PlayerReference::SortByTeamHandicap(&golfers.list);  // E alone: 7
+        EXPECT_EQ(Names(golfers.list), (std::vector<std::string>{"E", "B", "D", "A", "C"}));
+    }
+    PlayerReference::SortByHandicap(nullptr);
+    PlayerReference::SortByTeamHandicap(nullptr);
+}
+
 TEST(PairingSteps, IneligibleGolfersAreRemoved) {
     struct Case {
         const char* what;

@@ -589,4 +589,27 @@ TEST_F(CameraWorld, ReportsViewKindsAndRedrawsForTheFlag) {
     }
 }
 
+// In the display's static mode the view is drawn again only when it
+// changes: the flag's cloth holds still.
+TEST_F(CameraWorld, StaticModeHoldsTheFlagStill) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    ::Camera* view = camera.GetCamera();
+    camera.ViewFlagDynamic();
+    platform::AdvanceClock(5000);
+    cameras->SyncCamera(0);
+    platform::FrameBuffer target(640, 480);
+    const CRect all(0, 0, 640, 480);
+    CAnimationCommand animation;
+    animation.SetStatic();
+    ASSERT_TRUE(view->PaintView(&target, all));
+    platform::AdvanceClock(100);
+    EXPECT_FALSE(cameras->NeedsRedraw(view)) << "static";
+    animation.SetDynamic();
+    EXPECT_TRUE(cameras->NeedsRedraw(view)) << "dynamic: the cloth moves again";
+    ASSERT_TRUE(view->PaintView(&target, all));
+    platform::AdvanceClock(100);
+    EXPECT_TRUE(cameras->NeedsRedraw(view));
+}
+
 }  // namespace

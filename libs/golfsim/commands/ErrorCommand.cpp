@@ -207,9 +207,9 @@ bool CErrorCommand::CheckFile(CString& path, const char* media) {
     return true;
 }
 
-// PLACEHOLDER until the utility library's registry entries exist: nothing
-// can be read through the entry, so the buffer is emptied and the answer is
-// "not available".
+// Nothing in this program reads a file name through a registry entry (its
+// registry values are read straight from the store), so no entry here ever
+// names one: the buffer is emptied and the answer is "not available".
 bool CErrorCommand::GetRegFile(RegEntry&, const char*, char* buffer, unsigned long size, const char*) {
     if (buffer && size > 0) buffer[0] = '\0';
     return false;

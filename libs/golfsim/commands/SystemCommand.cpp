@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/KernelManagers.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/play/ShotShape.h"
 #include "engine/Player.h"
@@ -21,14 +22,7 @@ struct SystemState {
 };
 SystemState systemState;
 
-// The animation mode of the display and what the animator shows.
-struct AnimationState {
-    bool dynamic = true;
-    bool gridVisible = false;
-    int game = 0;
-    int player = 0;
-};
-AnimationState animationState;
+CAnimationManager* Animation(CGolfKernel* kernel) { return kernel ? kernel->AnimationManager() : nullptr; }
 
 }  // namespace
 
@@ -96,11 +90,15 @@ bool CAnimationCommand::Play() {
 }
 
 // The golfers' motions in the course view stop where they are (the view
-// that showed them is going); false without an animator.
+// that showed them is going): those of the chosen game, or of every game
+// when none is chosen; false without an animator.
 bool CAnimationCommand::Stop() {
     if (!GetAnimator()) return false;
+    const CAnimationManager* animation = Animation(kernel);
+    const int chosen = animation ? animation->SelectedGame() : -1;
     if (CGameManager* manager = CGameManager::OfKernel())
         for (int id = 0; id < manager->NumGames(); ++id) {
+            if (chosen >= 0 && manager->Get(chosen) && id != chosen) continue;
             golfsim::play::EngineGame* game = manager->Get(id);
             if (!game || game->IsEnded()) continue;
             for (int i = 0; i < game->NumGolfers(); ++i) game->Golfer(i)->motion = 0;
@@ -133,15 +131,23 @@ void CAnimationCommand::PaintAnimations() {
     if (Animator* a = GetAnimator()) a->PaintOnly();
 }
 
-bool CAnimationCommand::GetGridVisible() { return animationState.gridVisible; }
+bool CAnimationCommand::GetGridVisible() {
+    const CAnimationManager* animation = Animation(kernel);
+    return animation && animation->IsGridVisible();
+}
 
-void CAnimationCommand::SetGridVisible(bool visible) { animationState.gridVisible = visible; }
+void CAnimationCommand::SetGridVisible(bool visible) {
+    if (CAnimationManager* animation = Animation(kernel)) animation->SetGridVisible(visible);
+}
 
-void CAnimationCommand::SetDynamic() { animationState.dynamic = true; }
+void CAnimationCommand::SetDynamic() {
+    if (CAnimationManager* animation = Animation(kernel)) animation->SetDynamic(true);
+}
 
-void CAnimationCommand::SetStatic() { animationState.dynamic = false; }
+void CAnimationCommand::SetStatic() {
+    if (CAnimationManager* animation = Animation(kernel)) animation->SetDynamic(false);
+}
 
 void CAnimationCommand::SelectGame(int game, int player) {
-    animationState.game = game;
-    animationState.player = player;
+    if (CAnimationManager* animation = Animation(kernel)) animation->SelectGame(game, player);
 }

@@ -60,6 +60,20 @@ void PlayerReference::SortByTeamScores(Array* players) {
     StableOrder(players, [&](CPlayer* p) { return p->GetTeam() ? teamTotals[p->GetTeam()] : p->TotalScore(); });
 }
 
+void PlayerReference::SortByHandicap(Array* players) {
+    StableOrder(players, [](CPlayer* p) { return p->GetHandicap(); });
+}
+
+void PlayerReference::SortByTeamHandicap(Array* players) {
+    if (!players) return;
+    std::map<const CTeam*, int> teamTotals;
+    for (int i = 0; i < players->GetSize(); ++i) {
+        CPlayer* p = GolferOf(players->GetAt(i));
+        if (p && p->GetTeam()) teamTotals[p->GetTeam()] += p->GetHandicap();
+    }
+    StableOrder(players, [&](CPlayer* p) { return p->GetTeam() ? teamTotals[p->GetTeam()] : p->GetHandicap(); });
+}
+
 void PlayerReference::SortByName(Array* players) {
     StableOrder(players, [](CPlayer* p) { return Folded(p->GetName()); });
 }

@@ -96,6 +96,29 @@ public:
     unsigned char GetPlayerType() const override { return PLAYERTYPE_12; }
 };
 
+// The golfers of the other machines of a network game: each plays as its
+// owner's record says and is never written here.
+class RemoteHumanPlayer : public HumanPlayer {
+public:
+    unsigned char GetPlayerType() const override { return PLAYERTYPE_REMOTE_HUMAN; }
+    bool IsRemote() const override { return true; }
+};
+
+class RemoteAIGolfer : public AIGolfer {
+public:
+    unsigned char GetPlayerType() const override { return PLAYERTYPE_REMOTE_COMPUTER; }
+    bool IsRemote() const override { return true; }
+    // A computer golfer of this machine is played here; this one is not.
+    bool IsAIGolfer() const override { return false; }
+    bool IsRemoteAIGolfer() const override { return true; }
+};
+
+class RemotePlayer12 : public LocalPlayer12 {
+public:
+    unsigned char GetPlayerType() const override { return PLAYERTYPE_REMOTE_12; }
+    bool IsRemote() const override { return true; }
+};
+
 }  // namespace
 
 bool IsSafeFileName(const char* name) {
@@ -117,6 +140,9 @@ std::unique_ptr<CPlayer> NewPlayer(unsigned char kind) {
         case PLAYERTYPE_COMPUTER: p = std::make_unique<AIGolfer>(); break;
         case PLAYERTYPE_12: p = std::make_unique<LocalPlayer12>(); break;
         case PLAYERTYPE_CAREER: p = std::make_unique<CareerPlayer>(); break;
+        case PLAYERTYPE_REMOTE_HUMAN: p = std::make_unique<RemoteHumanPlayer>(); break;
+        case PLAYERTYPE_REMOTE_COMPUTER: p = std::make_unique<RemoteAIGolfer>(); break;
+        case PLAYERTYPE_REMOTE_12: p = std::make_unique<RemotePlayer12>(); break;
         default: return nullptr;
     }
     p->CreateCaddie();
@@ -125,8 +151,11 @@ std::unique_ptr<CPlayer> NewPlayer(unsigned char kind) {
 
 std::unique_ptr<CPlayer> CopyPlayer(const CPlayer& player) {
     if (auto* c = dynamic_cast<const CareerPlayer*>(&player)) return std::make_unique<CareerPlayer>(*c);
+    if (auto* r = dynamic_cast<const RemotePlayer12*>(&player)) return std::make_unique<RemotePlayer12>(*r);
     if (auto* l = dynamic_cast<const LocalPlayer12*>(&player)) return std::make_unique<LocalPlayer12>(*l);
+    if (auto* r = dynamic_cast<const RemoteHumanPlayer*>(&player)) return std::make_unique<RemoteHumanPlayer>(*r);
     if (auto* h = dynamic_cast<const HumanPlayer*>(&player)) return std::make_unique<HumanPlayer>(*h);
+    if (auto* r = dynamic_cast<const RemoteAIGolfer*>(&player)) return std::make_unique<RemoteAIGolfer>(*r);
     if (auto* a = dynamic_cast<const AIGolfer*>(&player)) return std::make_unique<AIGolfer>(*a);
     return nullptr;
 }
@@ -154,7 +183,8 @@ std::unique_ptr<CPlayer> ReadRecord(TBFile& f, std::string* why = nullptr) {
     }
     if (!ReadBlock(f, &kind, 1) || !ReadBlock(f, &length, 4)) return nullptr;
     if (length > static_cast<unsigned long>(Remaining(f))) return nullptr;
-    std::unique_ptr<CPlayer> p = NewPlayer(kind);
+    // A file holds this machine's golfers only.
+    std::unique_ptr<CPlayer> p = kind < PLAYERTYPE_REMOTE_HUMAN ? NewPlayer(kind) : nullptr;
     if (!p) {
         reason = "its golfer kind " + std::to_string(kind) + " is not known";
         return nullptr;
@@ -437,6 +467,25 @@ CPlayer* PlayerReference::GetPlayer(PlayerReference& other) {
         other.player = nullptr;
     }
     return player;
+}
+
+unsigned char PlayerReference::GetRemoteEquivalent(unsigned char kind) {
+    switch (kind) {
+        case PLAYERTYPE_HUMAN:
+        case PLAYERTYPE_CAREER:
+        case PLAYERTYPE_REMOTE_HUMAN: return PLAYERTYPE_REMOTE_HUMAN;
+        case PLAYERTYPE_COMPUTER:
+        case PLAYERTYPE_REMOTE_COMPUTER: return PLAYERTYPE_REMOTE_COMPUTER;
+        case PLAYERTYPE_12:
+        case PLAYERTYPE_REMOTE_12: return PLAYERTYPE_REMOTE_12;
+        default: return 0;
+    }
+}
+
+bool PlayerReference::IsRemoteEquivalent(const PlayerReference& other) const {
+    if (!player || !other.player || player == other.player) return false;
+    return player->IsRemote() && player->GetPlayerType() == GetRemoteEquivalent(other.player->GetPlayerType()) &&
+           std::strcmp(player->GetName(), other.player->GetName()) == 0;
 }
 
 bool PlayerReference::CreatePlayer(unsigned char kind) {

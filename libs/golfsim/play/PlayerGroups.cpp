@@ -83,8 +83,10 @@ int PlayerReference::CloseGroupReferences(Array* players) {
             delete ref;
             continue;  // the members are looked at next
         }
-        if (p && p->IsAIGolfer() && static_cast<AIGolfer*>(p)->GetGroup()[0] != '\0') {
-            static_cast<AIGolfer*>(p)->SetGroup("");
+        // A computer golfer of this machine or of another one.
+        auto* ai = dynamic_cast<AIGolfer*>(p);
+        if (ai && ai->GetGroup()[0] != '\0') {
+            ai->SetGroup("");
             ++closed;
         }
         ++i;

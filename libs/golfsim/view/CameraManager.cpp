@@ -12,6 +12,7 @@
 #include "engine/CourseManager.h"
 #include "engine/Fog1Manager.h"
 #include "engine/GolfKernel.h"
+#include "engine/KernelManagers.h"
 #include "engine/Render3D.h"
 #include "engine/RenderSettings.h"
 #include "engine/Texture.h"
@@ -101,7 +102,9 @@ uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
     const WavingFlag2* flag = course ? course->GetWavingFlag() : nullptr;
     shown.flagShown = !flag || !flag->IsFlagHidden();
     shown.flagScale = flag ? flag->ScaleAt(now) : 1.0f;
-    shown.flagWaves = !rs || rs->WavingFlag();
+    // In the display's static mode the view holds still until it changes.
+    const CAnimationManager* animation = CGolfKernel::GetKernel() ? CGolfKernel::GetKernel()->AnimationManager() : nullptr;
+    shown.flagWaves = (!rs || rs->WavingFlag()) && (!animation || animation->IsDynamic());
     shown.windX = course ? course->GetWindX() : 0.0f;
     shown.windZ = course ? course->GetWindZ() : 0.0f;
     const int64_t step = shown.flagShown && shown.hasPin && shown.flagWaves ? now / kFlagStepMs : 0;
