@@ -591,7 +591,7 @@ TEST_F(CameraWorld, ReportsViewKindsAndRedrawsForTheFlag) {
 
 // In the display's static mode the view is drawn again only when it
 // changes: the flag's cloth holds still.
-TEST_F(CameraWorld, StaticModeHoldsTheFlagStill) {
+TEST_F(CameraWorld, StaticModeHoldsTheViewStill) {
     CCameraCommand camera;
     ASSERT_TRUE(camera.Create(new BackgroundFrame));
     ::Camera* view = camera.GetCamera();

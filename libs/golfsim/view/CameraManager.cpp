@@ -104,7 +104,8 @@ uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
     shown.flagScale = flag ? flag->ScaleAt(now) : 1.0f;
     // In the display's static mode the view holds still until it changes.
     const CAnimationManager* animation = CGolfKernel::GetKernel() ? CGolfKernel::GetKernel()->AnimationManager() : nullptr;
-    shown.flagWaves = (!rs || rs->WavingFlag()) && (!animation || animation->IsDynamic());
+    const bool dynamic = !animation || animation->IsDynamic();
+    shown.flagWaves = (!rs || rs->WavingFlag()) && dynamic;
     shown.windX = course ? course->GetWindX() : 0.0f;
     shown.windZ = course ? course->GetWindZ() : 0.0f;
     const int64_t step = shown.flagShown && shown.hasPin && shown.flagWaves ? now / kFlagStepMs : 0;
@@ -113,7 +114,7 @@ uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
     // a moving gallery move in the flag's steps.
     shown.detail = golfsim::view::CurrentViewDetail();
     const int64_t effectStep =
-        golfsim::view::DetailAnimates(shown.detail, shown.windX, shown.windZ) ? now / kFlagStepMs : 0;
+        dynamic && golfsim::view::DetailAnimates(shown.detail, shown.windX, shown.windZ) ? now / kFlagStepMs : 0;
     shown.detail.time = static_cast<float>(effectStep * kFlagStepMs) / 1000.0f;
     fog.FillFogVolume();
     shown.fog.on = fog.IsOn();
