@@ -64,9 +64,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2753] = {12, 208, Look::Bar, ""};  // scroll tracks
     t[2754] = {12, 140, Look::Bar, ""};
     t[2758] = {160, 24, Look::ButtonDown, ""};  // command buttons
-    t[2759] = {160, 24, Look::ButtonUp, ""};
+    t[2759] = {160, 24, Look::ButtonDark, ""};
     t[2762] = {160, 40, Look::ButtonDown, ""};  // Start
-    t[2763] = {160, 40, Look::ButtonUp, ""};
+    t[2763] = {160, 40, Look::ButtonDark, ""};
     t[2764] = {18, 18, Look::ButtonDown, ""};  // recipient list drop field (the closed list)
     t[2765] = {18, 18, Look::ButtonUp, ""};
     t[2766] = {104, 40, Look::Panel, ""};  // recipient list frame
@@ -88,7 +88,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1032] = {17, 17, Look::ButtonDown, "x"};
     t[1033] = {17, 17, Look::ButtonUp, ""};
     t[1498] = {110, 27, Look::ButtonDown, ""};
-    t[1499] = {110, 27, Look::ButtonUp, ""};
+    t[1499] = {110, 27, Look::ButtonDark, ""};
     t[1261] = {97, 125, Look::Panel, ""};
     t[1501] = {110, 24, Look::Panel, ""};
     t[1502] = {140, 52, Look::Panel, ""};
@@ -152,9 +152,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1572] = {54, 24, Look::ButtonDown, ">>"};
     t[1573] = {54, 24, Look::ButtonUp, "<<"};
     t[1574] = {54, 24, Look::ButtonDown, "<<"};
-    t[1558] = {61, 47, Look::ButtonUp, ""};
+    t[1558] = {61, 47, Look::ButtonDark, ""};
     t[1559] = {61, 47, Look::ButtonDown, ""};
-    t[1562] = {141, 27, Look::ButtonUp, ""};
+    t[1562] = {141, 27, Look::ButtonDark, ""};
     t[1563] = {141, 27, Look::ButtonDown, ""};
     t[1575] = {12, 139, Look::Bar, ""};
     t[1581] = {16, 16, Look::Icon, "C"};
@@ -182,7 +182,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     // Drop-down lists (drop button down, up; frame of the open list) and
     // check boxes (down, up).
     t[1496] = {207, 27, Look::ButtonDown, ""};
-    t[1497] = {207, 27, Look::ButtonUp, ""};
+    t[1497] = {207, 27, Look::ButtonDark, ""};
     t[1260] = {207, 140, Look::Background, ""};
     t[1030] = {17, 17, Look::ButtonUp, ""};
     t[1031] = {17, 17, Look::Background, ""};
@@ -232,9 +232,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[11149] = {500, 32, Look::Panel, ""};
     t[2742] = {320, 120, Look::Panel, ""};
     t[2743] = {440, 290, Look::Panel, ""};
-    t[2756] = {120, 28, Look::ButtonUp, ""};
+    t[2756] = {120, 28, Look::ButtonDark, ""};
     t[2757] = {120, 28, Look::ButtonDown, ""};
-    t[2760] = {100, 26, Look::ButtonUp, ""};
+    t[2760] = {100, 26, Look::ButtonDark, ""};
     t[2761] = {100, 26, Look::ButtonDown, ""};
     t[2720] = {420, 260, Look::Panel, ""};
     t[2721] = {190, 22, Look::ButtonDown, ""};
@@ -274,10 +274,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     // up) with their open-list frames, and the panels behind the pages.
     t[12162] = {12, 230, Look::Bar, ""};
     t[12166] = {18, 18, Look::ButtonDown, "v"};
-    t[12167] = {18, 18, Look::ButtonUp, "v"};
+    t[12167] = {18, 18, Look::ButtonDark, "v"};
     t[12168] = {250, 250, Look::Panel, ""};
     t[12171] = {18, 18, Look::ButtonDown, "v"};
-    t[12172] = {18, 18, Look::ButtonUp, "v"};
+    t[12172] = {18, 18, Look::ButtonDark, "v"};
     t[12173] = {200, 200, Look::Panel, ""};
     for (unsigned short id = 12174; id <= 12179; ++id) t[id] = {170, 254, Look::Background, ""};
     for (unsigned short id = 12181; id <= 12183; ++id) t[id] = {446, 254, Look::Background, ""};
@@ -366,7 +366,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1495] = {256, 256, Look::Panel, ""};
     // The camera view editor: panel, arrow pads (pressed ones, then the pad at
     // rest), speed track, list drop buttons and frame, button frames.
-    t[12200] = {600, 230, Look::Panel, ""};
+    t[12200] = {600, 230, Look::Headed, ""};  // black title, white labels
     const char* const turnPad[4] = {"<", "^", ">", "v"};
     for (int k = 0; k < 4; ++k) t[static_cast<unsigned short>(12203 + k)] = {100, 90, Look::ButtonDown, turnPad[k]};
     t[12207] = {100, 90, Look::ButtonUp, "< ^ v >"};
@@ -675,8 +675,12 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
     switch (e.look) {
         case Look::Background: {
             fb.FillGradient(all, Shade(0xFF2E6B3C, tone), Shade(0xFF0C2A16, tone));
-            RECT band{0, fb.Height() * 2 / 3, fb.Width(), fb.Height() * 2 / 3 + std::max(1, fb.Height() / 96)};
-            fb.FillBlend(band, 0x40FFFFFF);
+            // A faint line across full-screen backdrops only: on the smaller
+            // pictures screens put their texts where it would run.
+            if (fb.Width() >= 800 && fb.Height() >= 600) {
+                RECT band{0, fb.Height() * 2 / 3, fb.Width(), fb.Height() * 2 / 3 + std::max(1, fb.Height() / 96)};
+                fb.FillBlend(band, 0x40FFFFFF);
+            }
             // Full-screen backdrops and the bottom band of the forward and
             // back screens (1063-1065, 512 to 600) have a light strip along
             // the bottom: the screens put their status line and the version
@@ -701,13 +705,31 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             Label(fb, e.label, 0xFF000000);
             break;
         case Look::ButtonUp:
-            // Dark enough at the top for white and yellow labels.
+            // Most buttons carry a dark-blue or black label at rest, dark
+            // red when lit: a light face.
+            fb.FillGradient(all, 0xFFF4F7FB, 0xFFCDD8E6);
+            Bevel(fb, all, 0xFFFFFFFF, 0xFF4A6080);
+            Label(fb, e.label, 0xFF0A2A66);
+            break;
+        case Look::ButtonDark:
+            // Dark enough at the top for white and gold labels.
             fb.FillGradient(all, 0xFF33609A, 0xFF1C3E6C);
             Bevel(fb, all, 0xFFB8D0F0, 0xFF10243C);
             Label(fb, e.label, 0xFFFFFFFF);
             break;
+        case Look::Headed: {
+            // A light band under a black heading (the top sixth), dark below
+            // under white labels.
+            fb.FillGradient(all, 0xFF1E3A28, 0xFF0A1A10);
+            RECT head{0, 0, fb.Width(), fb.Height() / 6};
+            fb.FillGradient(head, 0xFFEEF2E6, 0xFFD4DECC);
+            fb.FrameRect(all, 0xFF8FB39A);
+            break;
+        }
         case Look::ButtonDown:
-            fb.FillGradient(all, 0xFFF0B848, 0xFFB87818);
+            // Light amber: pressed and lit faces carry dark-blue, black and
+            // dark-red labels too.
+            fb.FillGradient(all, 0xFFFFE8B0, 0xFFF0C468);
             Bevel(fb, all, 0xFF603808, 0xFFFFE0A0);
             Label(fb, e.label, 0xFF000000);
             break;

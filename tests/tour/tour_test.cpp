@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/GameSettings.h"
 #include "engine/Player.h"
 #include "engine/RenderSettings.h"
 #include "platform/registry.h"
@@ -302,6 +303,9 @@ TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
 struct Size {
     const char* name;
     ScreenModeE mode;
+    int width, height;
+    // The game menu's Save Game button (F10).
+    int saveX, saveY;
 };
 
 class RoundTour : public ::testing::TestWithParam<Size> {
@@ -340,6 +344,39 @@ TEST_P(RoundTour, PersonOnTheTee) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
+// The boxes a person opens over the round: the camera editor (Ctrl+E), the
+// swing feedback and its detail (T, then F1), and the save dialog (F10, Save Game).
+TEST_P(RoundTour, BoxesOverTheRound) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
+    Store(dir);
+    const Size& s = GetParam();
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n800 keydown CTRL\n850 key E\n900 keyup CTRL\n0 wait screen Camera Views\n")
+        .Look(800, Name("camera-editor"))
+        .Do("900 click " + std::to_string(s.width * 960 / 1024) + " " + std::to_string(s.height * 685 / 768) +
+            "\n1400 key T\n1800 key F1\n")
+        .Look(2600, Name("swing-detail"))
+        .Do("2700 key ESCAPE\n3000 key T\n3300 key F10\n3900 click " + std::to_string(s.saveX) + " " +
+            std::to_string(s.saveY) + "\n0 wait screen Save Game\n")
+        .Look(800, Name("save-game"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// A scramble side's choice of its shot.
+TEST_P(RoundTour, TeamShot) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
+                           [](CGameSettings& s) { s.TypeOfPlay(11); });
+    Store(dir);
+    const std::string x = std::to_string(GetParam().width / 2), y = std::to_string(GetParam().height / 5);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1600 key SPACE\n1900 click " + x + " " + y + "\n2890 click " + x + " " + y +
+            "\n3880 click " + x + " " + y + "\n4700 wait screen Team Shot\n")
+        .Look(1000, Name("team-shot"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
 // Computer golfers play the hole: the board at the end of the round and the card.
 TEST_P(RoundTour, EndOfRound) {
     ts::TempDir dir;
@@ -363,7 +400,9 @@ TEST_P(RoundTour, EndOfRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundTour,
-                         ::testing::Values(Size{"800", SCREENMODE_800x600}, Size{"1024", SCREENMODE_1024x768}),
+                         ::testing::Values(Size{"640", SCREENMODE_640x480, 640, 480, 128, 429},
+                                           Size{"800", SCREENMODE_800x600, 800, 600, 160, 536},
+                                           Size{"1024", SCREENMODE_1024x768, 1024, 768, 205, 686}),
                          [](const auto& info) { return std::string("At") + info.param.name; });
 
 }  // namespace
