@@ -524,8 +524,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1651] = {65, 65, Look::ButtonDown, ""};
     t[1652] = {86, 40, Look::ButtonUp, ""};
     t[1653] = {86, 40, Look::ButtonDown, ""};
-    t[1654] = {11, 40, Look::Bar, ""};
-    t[1655] = {11, 40, Look::Bar, ""};
+    // The calendar's heading band, drawn from (30, 129) and (542, 129): light
+    // under the black title and purse and the dark-red month.
+    t[1654] = {512, 40, Look::Panel, ""};
+    t[1655] = {228, 40, Look::Panel, ""};
     t[1672] = {338, 316, Look::Panel, ""};
     t[1673] = {94, 23, Look::ButtonUp, ""};
     t[1674] = {94, 23, Look::ButtonDown, ""};

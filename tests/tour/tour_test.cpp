@@ -20,6 +20,7 @@
 #include "engine/Player.h"
 #include "engine/RenderSettings.h"
 #include "platform/registry.h"
+#include "tests/support/CareerGolfer.h"
 #include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
@@ -295,6 +296,39 @@ TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
         .Look(2900, "sign-in-direct")
         .Do("3000 click 360 270\n3100 click 731 582\n")
         .Look(4600, "lan-games")
+        .Run({"/NOINTRO"});
+}
+
+// A career golfer's screens: the menu and its hint, the calendar and an
+// event's popup, the lesson shop and a lesson's text, the trophy case.
+TEST(Tour, CareerScreens) {
+    ts::TempDir dir;
+    ts::CopyInstall(dir);  // its own career folder
+    ts::WriteCareerCopyOfAlex(dir, "Cara");
+    const std::string career = "0 wait state 102\n1600 click 276 184\n0 wait state 188\n1800 click 736 582\n0 wait state 191\n";
+    Tour(dir)
+        .Do(career)
+        .Look(1500, "career-hint")
+        .Do("1800 click 528 441\n")
+        .Look(2400, "career-hint-box")
+        .Do("2600 click 462 373\n")
+        .Look(3400, "career-menu")
+        .Do("3800 click 285 219\n0 wait state 190\n")
+        .Look(1500, "calendar")
+        .Do("2000 click 300 285\n")
+        .Look(3000, "calendar-event")
+        // Close, Back to the menu, the trophy case.
+        .Do("3100 click 428 462\n3600 click 57 582\n0 wait state 191\n1500 click 290 400\n")
+        .Look(3000, "trophy-case")
+        .Run({"/NOINTRO"});
+    ts::TempDir shop;
+    ts::CopyInstall(shop);
+    ts::WriteCareerCopyOfAlex(shop, "Cara");
+    Tour(shop)
+        .Do(career + "1800 click 528 441\n2600 click 462 373\n3800 click 232 264\n0 wait state 193\n")
+        .Look(1500, "lessons")
+        .Do("1800 click 687 582\n0 wait screen Lesson\n")
+        .Look(1500, "lesson")
         .Run({"/NOINTRO"});
 }
 
