@@ -1,5 +1,7 @@
 #include "controls/ComboBox.h"
 
+#include <algorithm>
+
 #include "engine/Animate.h"
 #include "engine/AnimFrame.h"
 #include "engine/ImageRes.h"
@@ -23,7 +25,14 @@ ComboBoxShell::ComboBoxShell(CAnimatedDisplayShell* o, ComboBoxInfo* info, int c
                                               dropDown, dropUp, 0, BUTTONSTATE_UP);
     dropButton = new AnimatedButton(dropRecord.get(), nullptr, true, s);
     dropButton->AutoDelete(false);
-    frame = new ShowAnimate(new SurfaceFrame(frameBitmap, r.TopLeft(), s, module, nullptr), 11, 1, 0);
+    // The frame stands behind the open list and its bar, a few pixels round them.
+    const CRect open = info ? info->GetExpandedRect() : CRect(0, 0, 0, 0);
+    const int margin = std::max(2, static_cast<int>(3 * s));
+    const CRect area(open.left - margin, std::max(open.top - margin, static_cast<int>(r.bottom)), open.right + static_cast<int>(14 * s) + margin,
+                     open.bottom + margin);
+    frameRecord = std::make_unique<ButtonInfo>(module, 0, area.TopLeft(), CRect(0, 0, area.Width(), area.Height()),
+                                               frameBitmap, frameBitmap, 0, BUTTONSTATE_UP);
+    frame = new AnimatedButton(frameRecord.get(), nullptr, true, s);
     frame->AutoDelete(false);
     frame->Hide();  // shown only while open
     // The bar sits against the open list's right edge.

@@ -37,12 +37,14 @@ public:
     static ComboBoxInfo* ShrinkExpandedRect(ComboBoxInfo* info);
 
     AnimatedButton* GetDropButton() const { return dropButton; }
-    ShowAnimate* GetFrame() const { return frame; }
+    Animate* GetFrame() const { return frame; }
 
 protected:
     ComboBoxInfo* combo;
     AnimatedButton* dropButton = nullptr;
-    ShowAnimate* frame = nullptr;
+    // The open list's frame, drawn over the whole open area (the list and its scroll bar).
+    std::unique_ptr<ButtonInfo> frameRecord;
+    AnimatedButton* frame = nullptr;
 
 private:
     std::unique_ptr<ButtonInfo> dropRecord;

@@ -437,7 +437,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2114] = {108, 36, Look::ButtonDown, "Cancel"};
     for (unsigned short base : {2120, 2140}) {
         t[base] = {150, 24, Look::Panel, ""};
-        t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::ButtonDown, ""};
+        t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::Panel, ""};  // pointed at, or open
         t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
     }
     t[2130] = {140, 6, Look::Bar, ""};

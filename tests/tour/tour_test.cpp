@@ -258,6 +258,10 @@ TEST(Tour, RecordBookOptionsAndPromotions) {
         .Look(1500, "options-course-again")
         .Do("1600 click 301 177\n")
         .Look(2000, "options-video")
+        // The screen mode's list, open; a second click closes it.
+        .Do("2050 click 394 266\n")
+        .Look(2080, "options-screen-mode-open")
+        .Do("2090 click 394 266\n")
         .Do("2100 click 419 177\n")
         .Look(2500, "options-game")
         .Do("2600 click 537 177\n")
