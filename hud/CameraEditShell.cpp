@@ -170,8 +170,8 @@ void CameraEditShell::BuildControls() {
     const CString both = FormatText("%s/%s", {static_cast<const char*>(GetString(24161)),
                                               static_cast<const char*>(GetString(24162))});
     // Centred under their pads, wide enough for their words.
-    texts.push_back(MakeText(static_cast<const char*>(both), 130, 164, 220, 178, 37, 12, kWhite));
-    texts.push_back(MakeText(static_cast<const char*>(GetString(24165)), 220, 164, 346, 178, 37, 12, kWhite));
+    texts.push_back(MakeText(static_cast<const char*>(both), 130, 164, 220, 180, 37, 12, kWhite));
+    texts.push_back(MakeText(static_cast<const char*>(GetString(24165)), 220, 164, 346, 180, 37, 12, kWhite));
     viewNumber = MakeText("1", 458, 96, 531, 114, 36, 12, kWhite);
     texts.push_back(viewNumber);
 

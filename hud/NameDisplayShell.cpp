@@ -68,7 +68,8 @@ NameDisplayShell::NameDisplayShell(CAnimatedDisplayShell* owner, POINT at) : Ind
                               kFormatCentred);
     text[kPar] = AddTextPart("", static_cast<int>(0.4321 * pw), row, ScaleX(40), ScaleY(19), small, false, 0,
                              kFormatCentred);
-    text[kStrokes] = AddTextPart("", static_cast<int>(0.54956 * pw), row, ScaleX(58), ScaleY(19), small, false, 0,
+    // To just short of the score: at 640 x 480 the smallest font outgrows 58.
+    text[kStrokes] = AddTextPart("", static_cast<int>(0.54956 * pw), row, ScaleX(66), ScaleY(19), small, false, 0,
                                  kFormatCentred);
     const int lineX = static_cast<int>(0.24637 * pw);
     const int lineY = static_cast<int>(80.0 / 113.0 * ph) - ScaleY(5);

@@ -666,9 +666,24 @@ void PaintEditorPage(platform::FrameBuffer& fb, unsigned short id) {
     }
 }
 
+// The save dialogs' panel (500 x 300): the name field's frame, from (124, 50)
+// to (482, 74), dark under its white typed name, so that an empty field shows.
+void PaintSaveField(platform::FrameBuffer& fb) {
+    const double sx = fb.Width() / 500.0, sy = fb.Height() / 300.0;
+    RECT field{static_cast<LONG>(std::lround(122 * sx)), static_cast<LONG>(std::lround(50 * sy)),
+               static_cast<LONG>(std::lround(482 * sx)), static_cast<LONG>(std::lround(74 * sy))};
+    fb.Fill(&field, 0xFF08160E);
+    fb.FrameRect(field, 0xFF8FB39A);
+}
+
 void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
     if (id >= 1628 && id <= 1635) {
         PaintEditorPage(fb, id);
+        return;
+    }
+    if (id == 2001) {
+        Paint(fb, 0, e);
+        PaintSaveField(fb);
         return;
     }
     RECT all = fb.Bounds();

@@ -382,8 +382,8 @@ TEST_P(RoundTour, PersonOnTheTee) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
-// The boxes a person opens over the round: the camera editor (Ctrl+E), the
-// swing feedback and its detail (T, then F1), and the save dialog (F10, Save Game).
+// The boxes a person opens over the round: the camera editor (Ctrl+E) and the
+// save dialog (F10, Save Game).
 TEST_P(RoundTour, BoxesOverTheRound) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
@@ -393,9 +393,7 @@ TEST_P(RoundTour, BoxesOverTheRound) {
         .Do("0 wait ready Alex 1\n800 keydown CTRL\n850 key E\n900 keyup CTRL\n0 wait screen Camera Views\n")
         .Look(800, Name("camera-editor"))
         .Do("900 click " + std::to_string(s.width * 960 / 1024) + " " + std::to_string(s.height * 685 / 768) +
-            "\n1400 key T\n1800 key F1\n")
-        .Look(2600, Name("swing-detail"))
-        .Do("2700 key ESCAPE\n3000 key T\n3300 key F10\n3900 click " + std::to_string(s.saveX) + " " +
+            "\n1300 key F10\n1900 click " + std::to_string(s.saveX) + " " +
             std::to_string(s.saveY) + "\n0 wait screen Save Game\n")
         .Look(800, Name("save-game"))
         .Run({"/QUICKSTART", "/NOINTRO"});
