@@ -159,8 +159,8 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     CHole* current = course ? course->CurrentHole() : nullptr;
     const int par = current ? static_cast<int>(current->Par()) : 0;
     CGameSettings* gs = Settings();
-    // A skills competition plays no par.
-    if (par < 3 || (gs && gs->TypeOfPlay() == TOP_SKILLS)) {
+    // A skills competition plays no par, nor does a practice area (19 and up).
+    if (par < 3 || hole >= 19 || (gs && gs->TypeOfPlay() == TOP_SKILLS)) {
         text[kPar]->SetText("-");
     } else {
         std::snprintf(buf, sizeof buf, "%s %d", hudtext::Text(24047).c_str(), par);
