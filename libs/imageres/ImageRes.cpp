@@ -25,6 +25,7 @@ struct Entry {
     int height;
     imageres::Look look;
     std::string label;
+    int labelPx = 0;  // the label's font height; 0: from the picture's height
 };
 
 using imageres::Look;
@@ -342,9 +343,11 @@ std::map<unsigned short, Entry> BuiltIn() {
                         {1432, 306, 39, "Online Play"},  {1421, 204, 39, "Record Book"},
                         {1423, 124, 39, "Options"},      {1434, 218, 39, "Sign In"},
                         {1425, 293, 39, "Promotions"},   {1429, 58, 25, "Quit"}};
+    // The menu's entries (all but Quit) share one font, whatever their height.
     for (const auto& b : kMenuButtons) {
-        t[b.id] = {b.width, b.height, Look::ButtonUp, b.label};
-        t[static_cast<unsigned short>(b.id + 1)] = {b.width, b.height, Look::ButtonDown, b.label};
+        const int px = b.id == 1429 ? 0 : 39 * 6 / 10;
+        t[b.id] = {b.width, b.height, Look::ButtonUp, b.label, px};
+        t[static_cast<unsigned short>(b.id + 1)] = {b.width, b.height, Look::ButtonDown, b.label, px};
     }
     // The overhead map: its info panel, the ball marker and the four player markers.
     t[12992] = {164, 72, Look::Panel, ""};
@@ -604,12 +607,12 @@ void Bevel(platform::FrameBuffer& fb, const RECT& r, uint32_t light, uint32_t da
     fb.Fill(&right, dark);
 }
 
-void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour) {
+void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour, int px = 0) {
     if (text.empty()) return;
     RECT r = fb.Bounds();
     InflateRect(&r, -2, -1);
     platform::FontSpec font;
-    font.height = std::clamp(fb.Height() * 6 / 10, 8, 24);
+    font.height = std::clamp(px > 0 ? std::min(px, fb.Height() - 2) : fb.Height() * 6 / 10, 8, 24);
     font.bold = true;
     // A label wider than the picture is set smaller.
     int w = 0, h = 0;
@@ -726,7 +729,7 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             // red when lit: a light face.
             fb.FillGradient(all, 0xFFF4F7FB, 0xFFCDD8E6);
             Bevel(fb, all, 0xFFFFFFFF, 0xFF4A6080);
-            Label(fb, e.label, 0xFF0A2A66);
+            Label(fb, e.label, 0xFF0A2A66, e.labelPx);
             break;
         case Look::ButtonDark:
             // Dark enough at the top for white and gold labels.
@@ -748,7 +751,7 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             // dark-red labels too.
             fb.FillGradient(all, 0xFFFFE8B0, 0xFFF0C468);
             Bevel(fb, all, 0xFF603808, 0xFFFFE0A0);
-            Label(fb, e.label, 0xFF000000);
+            Label(fb, e.label, 0xFF000000, e.labelPx);
             break;
         case Look::Form: {
             // A dark heading band over the top half, a light panel below.
