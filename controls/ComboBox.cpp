@@ -28,7 +28,10 @@ ComboBoxShell::ComboBoxShell(CAnimatedDisplayShell* o, ComboBoxInfo* info, int c
     // The frame stands behind the open list and its bar, a few pixels round them.
     const CRect open = info ? info->GetExpandedRect() : CRect(0, 0, 0, 0);
     const int margin = std::max(2, static_cast<int>(3 * s));
-    const CRect area(open.left - margin, std::max(open.top - margin, static_cast<int>(r.bottom)), open.right + static_cast<int>(14 * s) + margin,
+    // A list that opens below its field keeps clear of the field; one that
+    // opens over it is framed whole.
+    const int top = open.top >= r.bottom ? std::max(open.top - margin, static_cast<int>(r.bottom)) : open.top - margin;
+    const CRect area(open.left - margin, top, open.right + static_cast<int>(14 * s) + margin,
                      open.bottom + margin);
     frameRecord = std::make_unique<ButtonInfo>(module, 0, area.TopLeft(), CRect(0, 0, area.Width(), area.Height()),
                                                frameBitmap, frameBitmap, 0, BUTTONSTATE_UP);

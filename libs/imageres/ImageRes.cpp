@@ -90,7 +90,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1033] = {17, 17, Look::ButtonUp, ""};
     t[1498] = {110, 27, Look::ButtonDown, ""};
     t[1499] = {110, 27, Look::ButtonDark, ""};
-    t[1261] = {97, 125, Look::Panel, ""};
+    t[1261] = {97, 125, Look::Background, ""};  // open list frame: dark under white lines
     t[1501] = {110, 24, Look::Panel, ""};
     t[1502] = {140, 52, Look::Panel, ""};
     t[1489] = {64, 232, Look::Panel, ""};

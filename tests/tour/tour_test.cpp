@@ -188,6 +188,10 @@ TEST(Tour, GameSetupWhosPlayingAndCourse) {
         .Look(1500, "setup-season")
         .Do("1600 click 200 288\n")
         .Look(2000, "setup-stroke")
+        // The holes list, open; its first line chosen closes it.
+        .Do("2020 click 533 324\n")
+        .Look(2060, "setup-holes-open")
+        .Do("2080 click 533 324\n")
         .Do("2100 click 531 204\n")
         .Look(2500, "setup-rules")
         .Do("2600 click 639 204\n")
