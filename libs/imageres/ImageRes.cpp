@@ -689,6 +689,19 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
         PaintSaveField(fb);
         return;
     }
+    if (id == 2711 && fb.Height() > 34) {
+        // The sign-in name field (its top 26 rows) and, apart from it, the
+        // light strip under the Join and Host labels.
+        const int split = fb.Height() * 26 / 62;
+        RECT field{0, 0, fb.Width(), split}, strip{0, split + 4, fb.Width(), fb.Height()};
+        RECT gap{0, split, fb.Width(), split + 4};
+        fb.Fill(nullptr, 0);
+        fb.FillGradient(field, 0xFFFFFFFF, 0xFFE8EEE4);
+        fb.FrameRect(field, 0xFF24452D);
+        fb.FillGradient(strip, 0xFFEEF2E6, 0xFFC9D6C0);
+        (void)gap;
+        return;
+    }
     RECT all = fb.Bounds();
     // A slight change of tone per id keeps neighbouring pictures apart.
     int tone = static_cast<int>(id % 7) * 6 - 18;
