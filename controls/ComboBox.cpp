@@ -59,6 +59,8 @@ void ComboBoxShell::Expand(bool open) {
     if (!combo || open == combo->Expanded()) return;
     if (open) {
         PlayClickSound();
+        closedOrder = GetSortOrder();
+        if (closedOrder < kOpenOrder) SetSortOrder(kOpenOrder);
         if (owner) {
             owner->RestartAnimation(frame, 0);
             frame->Show();
@@ -73,6 +75,8 @@ void ComboBoxShell::Expand(bool open) {
     } else {
         frame->Hide();
         CShellManager().RemoveModal(this);
+        if (closedOrder >= 0 && closedOrder != GetSortOrder()) SetSortOrder(closedOrder);
+        closedOrder = -1;
     }
     combo->Expand(open);
     UpdateScrollBar();
@@ -104,11 +108,13 @@ void ComboBoxShell::Enable() {
 }
 
 void ComboBoxShell::SetSortOrder(int order) {
-    CListBoxShell::SetSortOrder(order);
+    // The field's picture and the frame first: the text goes in after them,
+    // over them.
     for (Animate* part : {static_cast<Animate*>(dropButton), static_cast<Animate*>(frame)}) {
         part->SetSortOrder(order);
         if (owner) owner->SortAnimation(part);
     }
+    CListBoxShell::SetSortOrder(order);
 }
 
 void ComboBoxShell::SelectAt(const POINT* pt, unsigned keyFlags) {
