@@ -1,5 +1,7 @@
 #include "controls/ComboBox.h"
 
+#include <algorithm>
+
 #include "engine/Animate.h"
 #include "engine/AnimFrame.h"
 #include "engine/ImageRes.h"
@@ -23,7 +25,17 @@ ComboBoxShell::ComboBoxShell(CAnimatedDisplayShell* o, ComboBoxInfo* info, int c
                                               dropDown, dropUp, 0, BUTTONSTATE_UP);
     dropButton = new AnimatedButton(dropRecord.get(), nullptr, true, s);
     dropButton->AutoDelete(false);
-    frame = new ShowAnimate(new SurfaceFrame(frameBitmap, r.TopLeft(), s, module, nullptr), 11, 1, 0);
+    // The frame stands behind the open list and its bar, a few pixels round them.
+    const CRect open = info ? info->GetExpandedRect() : CRect(0, 0, 0, 0);
+    const int margin = std::max(2, static_cast<int>(3 * s));
+    // A list that opens below its field keeps clear of the field; one that
+    // opens over it is framed whole.
+    const int top = open.top >= r.bottom ? std::max(open.top - margin, static_cast<int>(r.bottom)) : open.top - margin;
+    const CRect area(open.left - margin, top, open.right + static_cast<int>(14 * s) + margin,
+                     open.bottom + margin);
+    frameRecord = std::make_unique<ButtonInfo>(module, 0, area.TopLeft(), CRect(0, 0, area.Width(), area.Height()),
+                                               frameBitmap, frameBitmap, 0, BUTTONSTATE_UP);
+    frame = new AnimatedButton(frameRecord.get(), nullptr, true, s);
     frame->AutoDelete(false);
     frame->Hide();  // shown only while open
     // The bar sits against the open list's right edge.
@@ -47,6 +59,8 @@ void ComboBoxShell::Expand(bool open) {
     if (!combo || open == combo->Expanded()) return;
     if (open) {
         PlayClickSound();
+        closedOrder = GetSortOrder();
+        if (closedOrder < kOpenOrder) SetSortOrder(kOpenOrder);
         if (owner) {
             owner->RestartAnimation(frame, 0);
             frame->Show();
@@ -61,6 +75,8 @@ void ComboBoxShell::Expand(bool open) {
     } else {
         frame->Hide();
         CShellManager().RemoveModal(this);
+        if (closedOrder >= 0 && closedOrder != GetSortOrder()) SetSortOrder(closedOrder);
+        closedOrder = -1;
     }
     combo->Expand(open);
     UpdateScrollBar();
@@ -92,11 +108,13 @@ void ComboBoxShell::Enable() {
 }
 
 void ComboBoxShell::SetSortOrder(int order) {
-    CListBoxShell::SetSortOrder(order);
+    // The field's picture and the frame first: the text goes in after them,
+    // over them.
     for (Animate* part : {static_cast<Animate*>(dropButton), static_cast<Animate*>(frame)}) {
         part->SetSortOrder(order);
         if (owner) owner->SortAnimation(part);
     }
+    CListBoxShell::SetSortOrder(order);
 }
 
 void ComboBoxShell::SelectAt(const POINT* pt, unsigned keyFlags) {

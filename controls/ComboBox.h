@@ -37,12 +37,18 @@ public:
     static ComboBoxInfo* ShrinkExpandedRect(ComboBoxInfo* info);
 
     AnimatedButton* GetDropButton() const { return dropButton; }
-    ShowAnimate* GetFrame() const { return frame; }
+    Animate* GetFrame() const { return frame; }
 
 protected:
     ComboBoxInfo* combo;
     AnimatedButton* dropButton = nullptr;
-    ShowAnimate* frame = nullptr;
+    // The open list's frame, drawn over the whole open area (the list and its scroll bar).
+    std::unique_ptr<ButtonInfo> frameRecord;
+    // The list's order while closed; open, it stands in front of the
+    // screen's other controls (kOpenOrder or more).
+    int closedOrder = -1;
+    static constexpr int kOpenOrder = 40;
+    AnimatedButton* frame = nullptr;
 
 private:
     std::unique_ptr<ButtonInfo> dropRecord;

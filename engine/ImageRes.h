@@ -3,6 +3,8 @@
 // label, at the size its table gives for the id (or the size asked).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win_types.h"
 
 namespace platform {
@@ -26,7 +28,10 @@ enum class Look {
     Strip,       // a dark strip under light tab labels
     Form,        // a dark heading band over a light panel
     Tabs,        // a light tab strip with its open tab marked
+    ButtonDark,  // a raised button under a white or gold label
+    Headed,      // a light heading band over a dark panel
 };
+
 
 struct BitmapLook {
     int width;

@@ -458,7 +458,8 @@ GameOptions::GameOptions(OptionShell* o, CMachineSettings* m, const RECT& bounds
         int rows;
         int status;
     } kLists[3] = {{29512, 4, 20101}, {29513, 12, 20103}, {29514, 4, 20104}};
-    // The lists go bottom up so an open list is drawn over the rows below it.
+    // An open list comes to the front by itself (ComboBoxShell::Expand);
+    // closed, the lists stay under the boxes shown over the page.
     for (int i = 0; i < 3; ++i) {
         const int y = 210 + 35 * i;
         AddLabel(static_cast<UINT>(kLists[i].code), CRect(120, y, 268, y + 24), 12, kRight);
@@ -466,7 +467,7 @@ GameOptions::GameOptions(OptionShell* o, CMachineSettings* m, const RECT& bounds
         lists[i] = Keep(MakeList(o, listRecords[i].get(), kLists[i].code, 2120));
         if (fe) lists[i]->SetStatusTextId(kLists[i].status);
     }
-    for (int i = 0; i < 3; ++i) lists[i]->SetSortOrder(40 - i);
+    for (int i = 0; i < 3; ++i) lists[i]->SetSortOrder(12);
     if (render) cameraType = Clamp(static_cast<int>(render->CameraScriptType()), 0, 3);
     FillLists();
     const struct {
@@ -786,7 +787,7 @@ VideoOptions::VideoOptions(OptionShell* o, CMachineSettings* m, const RECT& boun
         AddLabel(static_cast<UINT>(kRows[i].code), CRect(120, y, 288, y + 24), 12, kRight);
         listRecords[i].reset(ListRecord("", 300, y, 190, 3));
         lists[i] = Keep(MakeList(o, listRecords[i].get(), kRows[i].code, kRows[i].bitmap));
-        lists[i]->SetSortOrder(40 - i);
+        lists[i]->SetSortOrder(12);
         if (fe) lists[i]->SetStatusTextId(kRows[i].status);
     }
     FillLists();

@@ -169,8 +169,9 @@ void CameraEditShell::BuildControls() {
     texts.push_back(MakeText(static_cast<const char*>(GetString(24160)), 23, 164, 119, 178, 37, 12, kWhite));
     const CString both = FormatText("%s/%s", {static_cast<const char*>(GetString(24161)),
                                               static_cast<const char*>(GetString(24162))});
-    texts.push_back(MakeText(static_cast<const char*>(both), 140, 164, 213, 178, 37, 12, kWhite));
-    texts.push_back(MakeText(static_cast<const char*>(GetString(24165)), 220, 164, 339, 178, 37, 12, kWhite));
+    // Centred under their pads, wide enough for their words.
+    texts.push_back(MakeText(static_cast<const char*>(both), 130, 164, 220, 180, 37, 12, kWhite));
+    texts.push_back(MakeText(static_cast<const char*>(GetString(24165)), 220, 164, 346, 180, 37, 12, kWhite));
     viewNumber = MakeText("1", 458, 96, 531, 114, 36, 12, kWhite);
     texts.push_back(viewNumber);
 

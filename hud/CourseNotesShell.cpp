@@ -125,9 +125,9 @@ CourseNotesShell::CourseNotesShell(CaddieBookShell* owner, const RECT& bounds)
     }
 
     // The notes editor: one run of text, at most 295 characters.
-    auto editInfo = std::make_unique<TextInfo>("", Place(431, 273, 431 + 257, 273 + 158), std::max(6, static_cast<int>(10 * scale)),
+    auto editInfo = std::make_unique<TextInfo>("", Place(431, 273, 431 + 257, 273 + 158), std::max(8, static_cast<int>(10 * scale)),
                                                DT_WORDBREAK, 0, kNone);
-    editInfo->SetFont(std::max(6, static_cast<int>(10 * scale)), "Arial", false, false, -1);
+    editInfo->SetFont(std::max(8, static_cast<int>(10 * scale)), "Arial", false, false, -1);
     editInfo->SetTextColorOn(kWhite, 0);
     editInfo->SetTextColorOff(0, kNone);
     editInfo->SetMaxLength(coursenotes::kMaxNoteChars);
@@ -185,7 +185,7 @@ CRect CourseNotesShell::Place(int left, int top, int right, int bottom) const {
 
 AnimatedText* CourseNotesShell::MakeText(const char* text, const CRect& r, int size, unsigned format,
                                          unsigned long colour) {
-    const int px = std::max(6, static_cast<int>(size * scale));
+    const int px = std::max(8, static_cast<int>(size * scale));
     auto info = std::make_unique<TextInfo>(text, Place(r.left, r.top, r.right, r.bottom), px, format, colour, kNone);
     info->SetFont(px, "Arial", false, false, -1);
     auto* t = new AnimatedText(info.get());
@@ -199,7 +199,7 @@ AnimatedText* CourseNotesShell::MakeText(const char* text, const CRect& r, int s
 
 CPushButtonShell* CourseNotesShell::MakeButton(int code, int x, int y) {
     const CRect r = Place(x, y, x + 102, y + 19);
-    const int px = std::max(6, static_cast<int>(12 * scale));
+    const int px = std::max(8, static_cast<int>(12 * scale));
     auto label = std::make_unique<TextInfo>(static_cast<UINT>(code), r, px, 37, kBlue, kNone);
     label->SetFont(px, "Arial", false, false, -1);
     label->SetTextColorOff(kBlue, kNone);

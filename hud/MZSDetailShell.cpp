@@ -1,5 +1,7 @@
 #include "hud/MZSDetailShell.h"
 
+#include "platform/platform.h"
+
 #include <algorithm>
 
 #include "controls/Buttons.h"
@@ -95,6 +97,7 @@ void MZSDetailShell::Start() {
         list->AddString(static_cast<const char*>(line));
     }
     AttachControl(list, true);
+    platform::ReportScriptMark("screen Swing Details");
 }
 
 int MZSDetailShell::GetSelectedLine() const { return listInfo ? listInfo->GetSelectedLine(0) : -1; }

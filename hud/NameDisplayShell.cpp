@@ -68,7 +68,8 @@ NameDisplayShell::NameDisplayShell(CAnimatedDisplayShell* owner, POINT at) : Ind
                               kFormatCentred);
     text[kPar] = AddTextPart("", static_cast<int>(0.4321 * pw), row, ScaleX(40), ScaleY(19), small, false, 0,
                              kFormatCentred);
-    text[kStrokes] = AddTextPart("", static_cast<int>(0.54956 * pw), row, ScaleX(58), ScaleY(19), small, false, 0,
+    // To just short of the score: at 640 x 480 the smallest font outgrows 58.
+    text[kStrokes] = AddTextPart("", static_cast<int>(0.54956 * pw), row, ScaleX(66), ScaleY(19), small, false, 0,
                                  kFormatCentred);
     const int lineX = static_cast<int>(0.24637 * pw);
     const int lineY = static_cast<int>(80.0 / 113.0 * ph) - ScaleY(5);
@@ -158,8 +159,8 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     CHole* current = course ? course->CurrentHole() : nullptr;
     const int par = current ? static_cast<int>(current->Par()) : 0;
     CGameSettings* gs = Settings();
-    // A skills competition plays no par.
-    if (par < 3 || (gs && gs->TypeOfPlay() == TOP_SKILLS)) {
+    // A skills competition plays no par, nor does a practice area (19 and up).
+    if (par < 3 || hole >= 19 || (gs && gs->TypeOfPlay() == TOP_SKILLS)) {
         text[kPar]->SetText("-");
     } else {
         std::snprintf(buf, sizeof buf, "%s %d", hudtext::Text(24047).c_str(), par);

@@ -33,8 +33,8 @@ TipsShell::TipsShell(CaddieBookShell* owner, const RECT& bounds)
 
     // Close: the same button as on the notes page.
     const CRect closeRect(origin.x + S(559), origin.y + S(463), origin.x + S(559) + S(102), origin.y + S(463) + S(19));
-    auto label = std::make_unique<TextInfo>(static_cast<UINT>(CADDIECMD_CLOSE), closeRect, std::max(6, S(12)), 37, kWhite, kNone);
-    label->SetFont(std::max(6, S(12)), "Arial", false, false, -1);
+    auto label = std::make_unique<TextInfo>(static_cast<UINT>(CADDIECMD_CLOSE), closeRect, std::max(8, S(12)), 37, kWhite, kNone);
+    label->SetFont(std::max(8, S(12)), "Arial", false, false, -1);
     label->SetTextColorOff(kBlue, kNone);
     label->SetTextColorOn(kLit, kNone);
     buttonInfos.push_back(std::make_unique<ButtonInfo>(GetBmpInstance(), CADDIECMD_CLOSE, closeRect.TopLeft(),
@@ -55,8 +55,8 @@ TipsShell::TipsShell(CaddieBookShell* owner, const RECT& bounds)
         const int left = column == 0 ? 65 : 430;
         const int top = 30 + 42 * row;
         CRect r(origin.x + S(left), origin.y + S(top), origin.x + S(left + 266), origin.y + S(top) + S(22));
-        auto title = std::make_unique<TextInfo>(static_cast<UINT>(kFirstTip + n), r, std::max(6, S(18)), 36, 0, kNone);
-        title->SetFont(std::max(6, S(18)), "Arial", false, false, -1);
+        auto title = std::make_unique<TextInfo>(static_cast<UINT>(kFirstTip + n), r, std::max(8, S(18)), 36, 0, kNone);
+        title->SetFont(std::max(8, S(18)), "Arial", false, false, -1);
         title->SetTextColorOff(kBlue, kNone);
         title->SetTextColorOn(kBlue, kNone);
         tips[n] = new LeftIconBtnShell(owner, kFirstTip + n, &r, 12330, 22, 16, BUTTONSTATE_UP, title.get(), nullptr, scale);

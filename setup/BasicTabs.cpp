@@ -271,7 +271,8 @@ void CStandardSettingsTab::Start() {
     ambience->SetStatusTextId(20009);
 
     MakeList(kOpponentsList, CRect(479, 278, 686, 305), CRect(484, 282, 678, 416), 1497, 1496, 1260, 20013);
-    MakeList(kHolesList, CRect(479, 311, 589, 338), CRect(484, 315, 581, 440), 1499, 1498, 1261, 20014);
+    // As wide as the opponents' list: "3 Random Holes" does not fit in 110.
+    MakeList(kHolesList, CRect(479, 311, 686, 338), CRect(484, 315, 678, 440), 1499, 1498, 1261, 20014);
     MakeList(kMulligansList, CRect(479, 344, 589, 371), CRect(484, 348, 581, 473), 1499, 1498, 1261, 20015);
     MakeList(kGimmesList, CRect(479, 377, 589, 404), CRect(484, 380, 581, 506), 1499, 1498, 1261, 20016);
     // The lists go bottom up so an open list is drawn over the rows below it.

@@ -4,6 +4,7 @@
 // id as the state of the command target.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/Buttons.h"
@@ -81,7 +82,8 @@ public:
     int GetButtonWidth() const { return buttonWidth; }
     int GetButtonHeight() const { return buttonHeight; }
     float GetScale() const { return scale; }
-    int GetFontSize() const { return static_cast<int>(10 * scale); }
+    // No smaller than 8 px: at 640 x 480 the scaled size is hard to read.
+    int GetFontSize() const { return std::max(8, static_cast<int>(10 * scale)); }
 
     // Called by a button that is deleted by someone else (its owner).
     void ForgetButton(ToolBarButton* button);

@@ -25,6 +25,7 @@ struct Entry {
     int height;
     imageres::Look look;
     std::string label;
+    int labelPx = 0;  // the label's font height; 0: from the picture's height
 };
 
 using imageres::Look;
@@ -64,9 +65,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2753] = {12, 208, Look::Bar, ""};  // scroll tracks
     t[2754] = {12, 140, Look::Bar, ""};
     t[2758] = {160, 24, Look::ButtonDown, ""};  // command buttons
-    t[2759] = {160, 24, Look::ButtonUp, ""};
+    t[2759] = {160, 24, Look::ButtonDark, ""};
     t[2762] = {160, 40, Look::ButtonDown, ""};  // Start
-    t[2763] = {160, 40, Look::ButtonUp, ""};
+    t[2763] = {160, 40, Look::ButtonDark, ""};
     t[2764] = {18, 18, Look::ButtonDown, ""};  // recipient list drop field (the closed list)
     t[2765] = {18, 18, Look::ButtonUp, ""};
     t[2766] = {104, 40, Look::Panel, ""};  // recipient list frame
@@ -88,8 +89,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1032] = {17, 17, Look::ButtonDown, "x"};
     t[1033] = {17, 17, Look::ButtonUp, ""};
     t[1498] = {110, 27, Look::ButtonDown, ""};
-    t[1499] = {110, 27, Look::ButtonUp, ""};
-    t[1261] = {97, 125, Look::Panel, ""};
+    t[1499] = {110, 27, Look::ButtonDark, ""};
+    t[1261] = {97, 125, Look::Background, ""};  // open list frame: dark under white lines
     t[1501] = {110, 24, Look::Panel, ""};
     t[1502] = {140, 52, Look::Panel, ""};
     t[1489] = {64, 232, Look::Panel, ""};
@@ -152,9 +153,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1572] = {54, 24, Look::ButtonDown, ">>"};
     t[1573] = {54, 24, Look::ButtonUp, "<<"};
     t[1574] = {54, 24, Look::ButtonDown, "<<"};
-    t[1558] = {61, 47, Look::ButtonUp, ""};
+    t[1558] = {61, 47, Look::ButtonDark, ""};
     t[1559] = {61, 47, Look::ButtonDown, ""};
-    t[1562] = {141, 27, Look::ButtonUp, ""};
+    t[1562] = {141, 27, Look::ButtonDark, ""};
     t[1563] = {141, 27, Look::ButtonDown, ""};
     t[1575] = {12, 139, Look::Bar, ""};
     t[1581] = {16, 16, Look::Icon, "C"};
@@ -182,7 +183,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     // Drop-down lists (drop button down, up; frame of the open list) and
     // check boxes (down, up).
     t[1496] = {207, 27, Look::ButtonDown, ""};
-    t[1497] = {207, 27, Look::ButtonUp, ""};
+    t[1497] = {207, 27, Look::ButtonDark, ""};
     t[1260] = {207, 140, Look::Background, ""};
     t[1030] = {17, 17, Look::ButtonUp, ""};
     t[1031] = {17, 17, Look::Background, ""};
@@ -232,9 +233,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[11149] = {500, 32, Look::Panel, ""};
     t[2742] = {320, 120, Look::Panel, ""};
     t[2743] = {440, 290, Look::Panel, ""};
-    t[2756] = {120, 28, Look::ButtonUp, ""};
+    t[2756] = {120, 28, Look::ButtonDark, ""};
     t[2757] = {120, 28, Look::ButtonDown, ""};
-    t[2760] = {100, 26, Look::ButtonUp, ""};
+    t[2760] = {100, 26, Look::ButtonDark, ""};
     t[2761] = {100, 26, Look::ButtonDown, ""};
     t[2720] = {420, 260, Look::Panel, ""};
     t[2721] = {190, 22, Look::ButtonDown, ""};
@@ -274,10 +275,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     // up) with their open-list frames, and the panels behind the pages.
     t[12162] = {12, 230, Look::Bar, ""};
     t[12166] = {18, 18, Look::ButtonDown, "v"};
-    t[12167] = {18, 18, Look::ButtonUp, "v"};
+    t[12167] = {18, 18, Look::ButtonDark, "v"};
     t[12168] = {250, 250, Look::Panel, ""};
     t[12171] = {18, 18, Look::ButtonDown, "v"};
-    t[12172] = {18, 18, Look::ButtonUp, "v"};
+    t[12172] = {18, 18, Look::ButtonDark, "v"};
     t[12173] = {200, 200, Look::Panel, ""};
     for (unsigned short id = 12174; id <= 12179; ++id) t[id] = {170, 254, Look::Background, ""};
     for (unsigned short id = 12181; id <= 12183; ++id) t[id] = {446, 254, Look::Background, ""};
@@ -342,9 +343,11 @@ std::map<unsigned short, Entry> BuiltIn() {
                         {1432, 306, 39, "Online Play"},  {1421, 204, 39, "Record Book"},
                         {1423, 124, 39, "Options"},      {1434, 218, 39, "Sign In"},
                         {1425, 293, 39, "Promotions"},   {1429, 58, 25, "Quit"}};
+    // The menu's entries (all but Quit) share one font, whatever their height.
     for (const auto& b : kMenuButtons) {
-        t[b.id] = {b.width, b.height, Look::ButtonUp, b.label};
-        t[static_cast<unsigned short>(b.id + 1)] = {b.width, b.height, Look::ButtonDown, b.label};
+        const int px = b.id == 1429 ? 0 : 39 * 6 / 10;
+        t[b.id] = {b.width, b.height, Look::ButtonUp, b.label, px};
+        t[static_cast<unsigned short>(b.id + 1)] = {b.width, b.height, Look::ButtonDown, b.label, px};
     }
     // The overhead map: its info panel, the ball marker and the four player markers.
     t[12992] = {164, 72, Look::Panel, ""};
@@ -366,7 +369,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1495] = {256, 256, Look::Panel, ""};
     // The camera view editor: panel, arrow pads (pressed ones, then the pad at
     // rest), speed track, list drop buttons and frame, button frames.
-    t[12200] = {600, 230, Look::Panel, ""};
+    t[12200] = {600, 230, Look::Headed, ""};  // black title, white labels
     const char* const turnPad[4] = {"<", "^", ">", "v"};
     for (int k = 0; k < 4; ++k) t[static_cast<unsigned short>(12203 + k)] = {100, 90, Look::ButtonDown, turnPad[k]};
     t[12207] = {100, 90, Look::ButtonUp, "< ^ v >"};
@@ -437,7 +440,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2114] = {108, 36, Look::ButtonDown, "Cancel"};
     for (unsigned short base : {2120, 2140}) {
         t[base] = {150, 24, Look::Panel, ""};
-        t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::ButtonDown, ""};
+        t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::Panel, ""};  // pointed at, or open
         t[static_cast<unsigned short>(base + 2)] = {140, 90, Look::Panel, ""};
     }
     t[2130] = {140, 6, Look::Bar, ""};
@@ -524,8 +527,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1651] = {65, 65, Look::ButtonDown, ""};
     t[1652] = {86, 40, Look::ButtonUp, ""};
     t[1653] = {86, 40, Look::ButtonDown, ""};
-    t[1654] = {11, 40, Look::Bar, ""};
-    t[1655] = {11, 40, Look::Bar, ""};
+    // The calendar's heading band, drawn from (30, 129) and (542, 129): light
+    // under the black title and purse and the dark-red month.
+    t[1654] = {512, 40, Look::Panel, ""};
+    t[1655] = {228, 40, Look::Panel, ""};
     t[1672] = {338, 316, Look::Panel, ""};
     t[1673] = {94, 23, Look::ButtonUp, ""};
     t[1674] = {94, 23, Look::ButtonDown, ""};
@@ -602,12 +607,12 @@ void Bevel(platform::FrameBuffer& fb, const RECT& r, uint32_t light, uint32_t da
     fb.Fill(&right, dark);
 }
 
-void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour) {
+void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour, int px = 0) {
     if (text.empty()) return;
     RECT r = fb.Bounds();
     InflateRect(&r, -2, -1);
     platform::FontSpec font;
-    font.height = std::clamp(fb.Height() * 6 / 10, 8, 24);
+    font.height = std::clamp(px > 0 ? std::min(px, fb.Height() - 2) : fb.Height() * 6 / 10, 8, 24);
     font.bold = true;
     // A label wider than the picture is set smaller.
     int w = 0, h = 0;
@@ -664,9 +669,37 @@ void PaintEditorPage(platform::FrameBuffer& fb, unsigned short id) {
     }
 }
 
+// The save dialogs' panel (500 x 300): the name field's frame, from (124, 50)
+// to (482, 74), dark under its white typed name, so that an empty field shows.
+void PaintSaveField(platform::FrameBuffer& fb) {
+    const double sx = fb.Width() / 500.0, sy = fb.Height() / 300.0;
+    RECT field{static_cast<LONG>(std::lround(122 * sx)), static_cast<LONG>(std::lround(50 * sy)),
+               static_cast<LONG>(std::lround(482 * sx)), static_cast<LONG>(std::lround(74 * sy))};
+    fb.Fill(&field, 0xFF08160E);
+    fb.FrameRect(field, 0xFF8FB39A);
+}
+
 void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
     if (id >= 1628 && id <= 1635) {
         PaintEditorPage(fb, id);
+        return;
+    }
+    if (id == 2001) {
+        Paint(fb, 0, e);
+        PaintSaveField(fb);
+        return;
+    }
+    if (id == 2711 && fb.Height() > 34) {
+        // The sign-in name field (its top 26 rows) and, apart from it, the
+        // light strip under the Join and Host labels.
+        const int split = fb.Height() * 26 / 62;
+        RECT field{0, 0, fb.Width(), split}, strip{0, split + 4, fb.Width(), fb.Height()};
+        RECT gap{0, split, fb.Width(), split + 4};
+        fb.Fill(nullptr, 0);
+        fb.FillGradient(field, 0xFFFFFFFF, 0xFFE8EEE4);
+        fb.FrameRect(field, 0xFF24452D);
+        fb.FillGradient(strip, 0xFFEEF2E6, 0xFFC9D6C0);
+        (void)gap;
         return;
     }
     RECT all = fb.Bounds();
@@ -675,8 +708,12 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
     switch (e.look) {
         case Look::Background: {
             fb.FillGradient(all, Shade(0xFF2E6B3C, tone), Shade(0xFF0C2A16, tone));
-            RECT band{0, fb.Height() * 2 / 3, fb.Width(), fb.Height() * 2 / 3 + std::max(1, fb.Height() / 96)};
-            fb.FillBlend(band, 0x40FFFFFF);
+            // A faint line across full-screen backdrops only: on the smaller
+            // pictures screens put their texts where it would run.
+            if (fb.Width() >= 800 && fb.Height() >= 600) {
+                RECT band{0, fb.Height() * 2 / 3, fb.Width(), fb.Height() * 2 / 3 + std::max(1, fb.Height() / 96)};
+                fb.FillBlend(band, 0x40FFFFFF);
+            }
             // Full-screen backdrops and the bottom band of the forward and
             // back screens (1063-1065, 512 to 600) have a light strip along
             // the bottom: the screens put their status line and the version
@@ -701,15 +738,33 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             Label(fb, e.label, 0xFF000000);
             break;
         case Look::ButtonUp:
-            // Dark enough at the top for white and yellow labels.
+            // Most buttons carry a dark-blue or black label at rest, dark
+            // red when lit: a light face.
+            fb.FillGradient(all, 0xFFF4F7FB, 0xFFCDD8E6);
+            Bevel(fb, all, 0xFFFFFFFF, 0xFF4A6080);
+            Label(fb, e.label, 0xFF0A2A66, e.labelPx);
+            break;
+        case Look::ButtonDark:
+            // Dark enough at the top for white and gold labels.
             fb.FillGradient(all, 0xFF33609A, 0xFF1C3E6C);
             Bevel(fb, all, 0xFFB8D0F0, 0xFF10243C);
             Label(fb, e.label, 0xFFFFFFFF);
             break;
+        case Look::Headed: {
+            // A light band under a black heading (the top sixth), dark below
+            // under white labels.
+            fb.FillGradient(all, 0xFF1E3A28, 0xFF0A1A10);
+            RECT head{0, 0, fb.Width(), fb.Height() / 6};
+            fb.FillGradient(head, 0xFFEEF2E6, 0xFFD4DECC);
+            fb.FrameRect(all, 0xFF8FB39A);
+            break;
+        }
         case Look::ButtonDown:
-            fb.FillGradient(all, 0xFFF0B848, 0xFFB87818);
+            // Light amber: pressed and lit faces carry dark-blue, black and
+            // dark-red labels too.
+            fb.FillGradient(all, 0xFFFFE8B0, 0xFFF0C468);
             Bevel(fb, all, 0xFF603808, 0xFFFFE0A0);
-            Label(fb, e.label, 0xFF000000);
+            Label(fb, e.label, 0xFF000000, e.labelPx);
             break;
         case Look::Form: {
             // A dark heading band over the top half, a light panel below.

@@ -261,8 +261,14 @@ void ComboBoxInfo::DrawTextA() {
     int line = GetSelectedLine(0);
     if (line >= 0 && line < LineCount() && IntersectRect(&clip, &saved, &rect)) {
         target->SetClip(&clip);
-        // The closed box shows the selection as a normal line.
-        DrawRows(line, line + 1, rect.top, false);
+        // The closed box shows the selection as a normal line, clear of the
+        // box's left border and centred in its height.
+        const CRect box = rect;
+        const int inset = std::max(3, box.Height() / 6);
+        rect.left = std::min(box.right, box.left + inset);
+        const int top = box.top + std::max(0, (box.Height() - std::max(1, LineHeight())) / 2);
+        DrawRows(line, line + 1, top, false);
+        rect = box;
     }
     target->SetClip(&saved);
     dc = nullptr;

@@ -119,3 +119,14 @@ TEST(TextTable, MissingTextIsLogged) {
 }
 
 }  // namespace
+
+// The caddie book's tee lines (25181 - tee, "Name: %d yds") name each tee as
+// the scorecard's rows do (24074 - tee, "Name tees").
+TEST(TextTable, CaddieBookTeesAreNamedAsOnTheCard) {
+    for (int tee = 0; tee < 5; ++tee) {
+        const std::string book = static_cast<const char*>(GetString(static_cast<UINT>(25181 - tee)));
+        const std::string card = static_cast<const char*>(GetString(static_cast<UINT>(24074 - tee)));
+        const std::string name = card.substr(0, card.find(" tees"));
+        EXPECT_EQ(book.substr(0, book.find(':')), name) << "tee " << tee;
+    }
+}

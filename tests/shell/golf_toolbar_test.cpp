@@ -114,7 +114,8 @@ struct ScaleCase {
 };
 
 TEST_F(ToolBarTest, SizesFollowTheScreenWidth) {
-    for (const ScaleCase& c : {ScaleCase{SCREENMODE_1280x1024, 162, 32, 12}, ScaleCase{SCREENMODE_800x600, 101, 20, 7},
+    // The labels are never smaller than 8 px (7.8 at 800 x 600, 6.25 at 640 x 480).
+    for (const ScaleCase& c : {ScaleCase{SCREENMODE_1280x1024, 162, 32, 12}, ScaleCase{SCREENMODE_800x600, 101, 20, 8},
                                ScaleCase{SCREENMODE_1024x768, 130, 26, 10}}) {
         TearDown();
         Open(c.mode);

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/GameSettings.h"
 #include "engine/Player.h"
 #include "engine/RenderSettings.h"
 #include "platform/registry.h"
+#include "tests/support/CareerGolfer.h"
 #include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
@@ -186,6 +188,10 @@ TEST(Tour, GameSetupWhosPlayingAndCourse) {
         .Look(1500, "setup-season")
         .Do("1600 click 200 288\n")
         .Look(2000, "setup-stroke")
+        // The holes list, open; its first line chosen closes it.
+        .Do("2020 click 533 324\n")
+        .Look(2060, "setup-holes-open")
+        .Do("2080 click 533 324\n")
         .Do("2100 click 531 204\n")
         .Look(2500, "setup-rules")
         .Do("2600 click 639 204\n")
@@ -259,6 +265,10 @@ TEST(Tour, RecordBookOptionsAndPromotions) {
         .Look(1500, "options-course-again")
         .Do("1600 click 301 177\n")
         .Look(2000, "options-video")
+        // The screen mode's list, open; a second click closes it.
+        .Do("2050 click 394 266\n")
+        .Look(2080, "options-screen-mode-open")
+        .Do("2090 click 394 266\n")
         .Do("2100 click 419 177\n")
         .Look(2500, "options-game")
         .Do("2600 click 537 177\n")
@@ -300,11 +310,47 @@ TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
         .Run({"/NOINTRO"});
 }
 
+// A career golfer's screens: the menu and its hint, the calendar and an
+// event's popup, the lesson shop and a lesson's text, the trophy case.
+TEST(Tour, CareerScreens) {
+    ts::TempDir dir;
+    ts::CopyInstall(dir);  // its own career folder
+    ts::WriteCareerCopyOfAlex(dir, "Cara");
+    const std::string career = "0 wait state 102\n1600 click 276 184\n0 wait state 188\n1800 click 736 582\n0 wait state 191\n";
+    Tour(dir)
+        .Do(career)
+        .Look(1500, "career-hint")
+        .Do("1800 click 528 441\n")
+        .Look(2400, "career-hint-box")
+        .Do("2600 click 462 373\n")
+        .Look(3400, "career-menu")
+        .Do("3800 click 285 219\n0 wait state 190\n")
+        .Look(1500, "calendar")
+        .Do("2000 click 300 285\n")
+        .Look(3000, "calendar-event")
+        // Close, Back to the menu, the trophy case.
+        .Do("3100 click 428 462\n3600 click 57 582\n0 wait state 191\n1500 click 290 400\n")
+        .Look(3000, "trophy-case")
+        .Run({"/NOINTRO"});
+    ts::TempDir shop;
+    ts::CopyInstall(shop);
+    ts::WriteCareerCopyOfAlex(shop, "Cara");
+    Tour(shop)
+        .Do(career + "1800 click 528 441\n2600 click 462 373\n3800 click 232 264\n0 wait state 193\n")
+        .Look(1500, "lessons")
+        .Do("1800 click 687 582\n0 wait screen Lesson\n")
+        .Look(1500, "lesson")
+        .Run({"/NOINTRO"});
+}
+
 // ---- a round, at both sizes ----------------------------------------------------
 
 struct Size {
     const char* name;
     ScreenModeE mode;
+    int width, height;
+    // The game menu's Save Game button (F10).
+    int saveX, saveY;
 };
 
 class RoundTour : public ::testing::TestWithParam<Size> {
@@ -343,6 +389,37 @@ TEST_P(RoundTour, PersonOnTheTee) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
+// The boxes a person opens over the round: the camera editor (Ctrl+E) and the
+// save dialog (F10, Save Game).
+TEST_P(RoundTour, BoxesOverTheRound) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
+    Store(dir);
+    const Size& s = GetParam();
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n800 keydown CTRL\n850 key E\n900 keyup CTRL\n0 wait screen Camera Views\n")
+        .Look(800, Name("camera-editor"))
+        .Do("900 click " + std::to_string(s.width * 960 / 1024) + " " + std::to_string(s.height * 685 / 768) +
+            "\n1300 key F10\n1900 click " + std::to_string(s.saveX) + " " +
+            std::to_string(s.saveY) + "\n0 wait screen Save Game\n")
+        .Look(800, Name("save-game"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// A scramble side's choice of its shot.
+TEST_P(RoundTour, TeamShot) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
+                           [](CGameSettings& s) { s.TypeOfPlay(11); });
+    Store(dir);
+    const std::string x = std::to_string(GetParam().width / 2), y = std::to_string(GetParam().height / 5);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1600 key SPACE\n1900 click " + x + " " + y + "\n2890 click " + x + " " + y +
+            "\n3880 click " + x + " " + y + "\n4700 wait screen Team Shot\n")
+        .Look(1000, Name("team-shot"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
 // Computer golfers play the hole: the board at the end of the round and the card.
 TEST_P(RoundTour, EndOfRound) {
     ts::TempDir dir;
@@ -366,7 +443,9 @@ TEST_P(RoundTour, EndOfRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundTour,
-                         ::testing::Values(Size{"800", SCREENMODE_800x600}, Size{"1024", SCREENMODE_1024x768}),
+                         ::testing::Values(Size{"640", SCREENMODE_640x480, 640, 480, 128, 429},
+                                           Size{"800", SCREENMODE_800x600, 800, 600, 160, 536},
+                                           Size{"1024", SCREENMODE_1024x768, 1024, 768, 205, 686}),
                          [](const auto& info) { return std::string("At") + info.param.name; });
 
 }  // namespace
