@@ -93,9 +93,31 @@ int32_t AnchorKind(int anchor, bool ballFlies) {
     }
 }
 
-// The course's flag, the wind, the fog and the time the cloth waves at; a
-// key of all that, to tell when the view must be drawn again.
-uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
+// The slope grid's cells, while it is seen and lies on the hole in view.
+// The grid display option decides by where the viewed ball lies (null: no
+// ball in view).
+void LayGrid(Scene& shown, const CCourse* course, const coursestore::HoleDef* shownHole, const Vec3* ball) {
+    shown.groundCells.clear();
+    ColoredGrid* grid = course ? course->GetColoredGrid() : nullptr;
+    const CHole* hole = course ? course->CurrentHole() : nullptr;
+    if (!grid || !hole) return;
+    const bool onGreen = ball && (hole->LieAt(ball->x, ball->z) & LIE_GREEN) != 0;
+    grid->allowed = ColoredGrid::OptionAllows(onGreen);
+    if (!grid->IsShown() || !shownHole || hole->Def() != shownHole) return;
+    for (int i = 0; i < ColoredGrid::kCells; ++i)
+        for (int j = 0; j < ColoredGrid::kCells; ++j) {
+            APosition corners[4];
+            if (!grid->CellShown(i, j) || !grid->CellCorners(i, j, corners)) continue;
+            golfsim::view::GroundCell cell;
+            for (int k = 0; k < 4; ++k) cell.corners[k] = V(corners[k]);
+            cell.color = grid->CellColor(i, j);
+            shown.groundCells.push_back(cell);
+        }
+}
+
+// The course's flag and slope grid, the wind, the fog and the time the cloth
+// waves at; a key of all that, to tell when the view must be drawn again.
+uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now, const coursestore::HoleDef* shownHole, const Vec3* ball) {
     const CRenderSettings* rs = nullptr;
     if (CGolfKernel* kernel = CGolfKernel::GetKernel()) rs = kernel->RenderSettings();
     CCourse* course = CurrentCourse();
@@ -131,6 +153,16 @@ uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
     mix(shown.fog.on ? static_cast<uint32_t>(shown.fog.start) ^ shown.fog.color : 3u);
     mix(golfsim::view::DetailKey(shown.detail));
     mix(static_cast<uint32_t>(effectStep));
+    LayGrid(shown, course, shownHole, ball);
+    mix(static_cast<uint32_t>(shown.groundCells.size()) + 5u);
+    for (const golfsim::view::GroundCell& cell : shown.groundCells) {
+        uint32_t bits[2];
+        std::memcpy(&bits[0], &cell.corners[0].x, sizeof bits[0]);
+        std::memcpy(&bits[1], &cell.corners[0].z, sizeof bits[1]);
+        mix(bits[0]);
+        mix(bits[1]);
+        mix(cell.color);
+    }
     return key;
 }
 
@@ -303,6 +335,12 @@ void CCameraManager::UpdateFrame(Entry& e) {
     e.rig.SetFrame(frame);
 }
 
+const Vec3* CCameraManager::ViewedBall(const Entry& e) const {
+    if (!hasScene) return nullptr;
+    const std::vector<Vec3>& balls = scene->viewBalls.empty() ? scene->balls : scene->viewBalls;
+    return e.player >= 0 && static_cast<size_t>(e.player) < balls.size() ? &balls[static_cast<size_t>(e.player)] : nullptr;
+}
+
 bool CCameraManager::NeedsRedraw(const Camera* camera) const {
     Entry* e = Find(camera);
     if (!e) return false;
@@ -312,7 +350,7 @@ bool CCameraManager::NeedsRedraw(const Camera* camera) const {
     // The flag waves (and grows) on its own.
     Scene shown;
     shown.hasPin = hasScene ? scene->hasPin : ShownHole() && !ShownHole()->pins.empty();
-    return Dress(shown, views->fog, Now()) != e->drawnLook;
+    return Dress(shown, views->fog, Now(), ShownHole(), ViewedBall(*e)) != e->drawnLook;
 }
 
 bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area) {
@@ -343,7 +381,7 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         if (const CRenderSettings* rs = kernel->RenderSettings()) shown.treeDistance = static_cast<float>(rs->HoleLoadSize());
 
     int64_t now = Now();
-    const uint32_t look = Dress(shown, views->fog, now);
+    const uint32_t look = Dress(shown, views->fog, now, hole, ViewedBall(*e));
     golfsim::view::Camera view = e->rig.ViewCamera(now);
     // The renderer's viewer is this camera's (the detail control reads it).
     if (Render3D* renderer = GetGlobalRenderer()) {
