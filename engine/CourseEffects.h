@@ -198,7 +198,7 @@ protected:
 // (the animation command's grid setting).
 class ColoredGrid : public Animation {
 public:
-    static constexpr int kCells = 8;           // cells on a side
+    static constexpr int kCells = 16;          // cells on a side
     static constexpr float kCellSize = 48.0f;  // inches
 
     // Heights come from the course (null: flat ground).

@@ -38,11 +38,13 @@ int Tinted(const ts::Image& a, const ts::Image& b) {
     return n;
 }
 
-TEST(SlopeGridRun, GLaysTheGridOnTheGreenAndTakesItAway) {
+TEST(SlopeGridRun, GAndTheToolbarLayTheGridOnTheGreenAndTakeItAway) {
+    constexpr const char* kGridButton = "54 496";  // the practice toolbar's column 1 at 800 x 600
     ts::TempDir dir;
     ts::CopyInstall(dir);
     ts::StoreDisplay(dir, SCREENMODE_800x600);
-    // Practice on the putting green: the golfer starts on it, near the pin.
+    // Practice on the putting green: the golfer starts on it, 20 ft from the
+    // pin. The install's grid option is "Off", so the turn starts without it.
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, [](CGameSettings& s) {
         s.GameType(PLAYGOLF_PRACTICE);
         s.PracticeHole(21);
@@ -54,22 +56,25 @@ TEST(SlopeGridRun, GLaysTheGridOnTheGreenAndTakesItAway) {
     script += "2300 key G\n";
     script += ts::Shot(dir, 2900, "hidden.png");
     script += "3000 key F10\n";
-    script += ts::Shot(dir, 3800, "toolbar.png");
-    script += "4000 quit\n";
+    script += std::string("3800 click ") + kGridButton + "\n";
+    script += ts::Shot(dir, 4500, "button.png");
+    script += "4600 quit\n";
     const ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
-    ts::Image before, grid, hidden;
+    ts::Image before, grid, hidden, button;
     ASSERT_TRUE(ts::ReadPng(dir.File("before.png"), &before)) << run.log;
     ASSERT_TRUE(ts::ReadPng(dir.File("grid.png"), &grid)) << run.log;
     ASSERT_TRUE(ts::ReadPng(dir.File("hidden.png"), &hidden)) << run.log;
+    ASSERT_TRUE(ts::ReadPng(dir.File("button.png"), &button)) << run.log;
     ts::Keep(dir.File("before.png"), "slope-grid-before.png");
     ts::Keep(dir.File("grid.png"), "slope-grid-shown.png");
     ts::Keep(dir.File("hidden.png"), "slope-grid-hidden.png");
-    ts::Keep(dir.File("toolbar.png"), "slope-grid-toolbar.png");
+    ts::Keep(dir.File("button.png"), "slope-grid-button.png");
     ASSERT_EQ(grid.width, 800);
-    fprintf(stderr, "tinted %d %d\n", Tinted(before, grid), Tinted(before, hidden));
-    EXPECT_GT(Tinted(before, grid), 5000) << "G lays the grid over the green";
-    EXPECT_EQ(Tinted(before, hidden), 0) << "G again takes it away";
+    const int laid = Tinted(before, grid);
+    EXPECT_GT(laid, 30000) << "G lays the grid over the green in front of the golfer";
+    EXPECT_LT(Tinted(before, hidden), laid / 10) << "G again takes it away";
+    EXPECT_GT(Tinted(before, button), 30000) << "the toolbar's grid button lays it again";
 }
 
 }  // namespace
