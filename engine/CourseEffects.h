@@ -194,12 +194,15 @@ protected:
 };
 
 // The grid of cells over the green coloured by the ground's slope: green
-// flat, through yellow, to red steep. Shown or hidden for all grids at once
-// (the animation command's grid setting).
+// flat, through yellow, to red steep. Shown or hidden for all grids at once.
+// The course keeps one on the green of the hole being played and the course
+// view lays its cells under the flag, balls and golfers; Draw lays them over
+// whatever an animator holds.
 class ColoredGrid : public Animation {
 public:
     static constexpr int kCells = 16;          // cells on a side
     static constexpr float kCellSize = 48.0f;  // inches
+    static constexpr uint32_t kAlpha = 140;    // the cells are see-through
 
     // Heights come from the course (null: flat ground).
     explicit ColoredGrid(CCourse* course = nullptr);
@@ -220,8 +223,6 @@ public:
     static bool OptionAllows(bool ballOnGreen);
     // This grid is seen (as IsVisible, with its own allowance).
     bool IsShown() const;
-
-    static constexpr uint32_t kAlpha = 140;    // the cells are see-through
 
     // Centres the grid on the course point.
     void Place(const Position& centre);

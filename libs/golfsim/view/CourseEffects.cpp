@@ -8,7 +8,6 @@
 #include "engine/Course.h"
 #include "engine/CourseFrames.h"
 #include "engine/CourseManager.h"
-#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/MachineSettings.h"
