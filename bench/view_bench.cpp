@@ -12,7 +12,9 @@
 
 #include "engine/MachineSettings.h"
 #include "engine/RenderSettings.h"
+#include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/view/CameraRig.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "libs/golfsim/view/ViewDetail.h"
@@ -75,6 +77,69 @@ void BM_CourseViewFromTheTee(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CourseViewFromTheTee)->Args({1024, 768})->Args({1280, 1024})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The putting view of hole 1 (a ball 20 ft short of the pin, view 0)
+// at 1024 x 768 without (0) and with (1) the slope grid: 16 x 16 cells of
+// 4 ft about the pin, those on the green laid see-through over it.
+void BM_CourseViewSlopeGrid(benchmark::State& state) {
+    static struct GreenView {
+        CourseView view;
+        Scene scene, grid;
+        Camera camera;
+        bool ok = false;
+        GreenView() {
+            coursestore::CourseDef course;
+            std::string error;
+            std::string path = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+            if (!coursestore::LoadCourseFile(path.c_str(), &course, &error) || course.holes.empty()) return;
+            const coursestore::HoleDef& hole = course.holes.front();
+            ok = view.SetHole(hole, course.terrain) && !hole.pins.empty();
+            if (!ok) return;
+            const APosition& tee = hole.tees[0];
+            const APosition& pin = hole.pins.front();
+            const float dx = tee.x - pin.x, dz = tee.z - pin.z, d = std::hypot(dx, dz);
+            const Vec3 ball{pin.x + dx / d * 240.0f, 0.0f, pin.z + dz / d * 240.0f};
+            scene.hole = hole.number;
+            scene.hasPin = true;
+            scene.pin = {pin.x, pin.y, pin.z};
+            scene.balls.push_back({ball.x, golfsim::course::HeightAt(course.terrain, hole, ball.x, ball.z, nullptr) + 0.84f, ball.z});
+            grid = scene;
+            constexpr int kCells = 16;
+            constexpr float kSize = 48.0f, kGap = 2.0f;
+            for (int i = 0; i < kCells; ++i)
+                for (int j = 0; j < kCells; ++j) {
+                    const float x0 = pin.x + (i - kCells / 2) * kSize + kGap, z0 = pin.z + (j - kCells / 2) * kSize + kGap;
+                    const float x1 = x0 + kSize - 2 * kGap, z1 = z0 + kSize - 2 * kGap;
+                    if (!(golfsim::course::LieAt(hole, (x0 + x1) / 2, (z0 + z1) / 2) & LIE_GREEN)) continue;  // the green
+                    GroundCell cell;
+                    const float xs[4] = {x0, x1, x1, x0}, zs[4] = {z0, z0, z1, z1};
+                    for (int k = 0; k < 4; ++k)
+                        cell.corners[k] = {xs[k], golfsim::course::HeightAt(course.terrain, hole, xs[k], zs[k], nullptr), zs[k]};
+                    cell.color = 0x8C40FF20u;
+                    grid.groundCells.push_back(cell);
+                }
+            CameraRig rig;
+            rig.SetFrame({ball, scene.pin});
+            ViewSettings v;
+            DefaultViewSettings(0, &v);
+            v.secondListSelection = 0;
+            rig.MoveToView(v, 0);
+            camera = rig.ViewCamera(0);
+        }
+    } green;
+    if (!green.ok) {
+        state.SkipWithError("the demo course is missing");
+        return;
+    }
+    platform::FrameBuffer fb(1024, 768);
+    const Scene& scene = state.range(0) ? green.grid : green.scene;
+    for (auto _ : state) {
+        green.view.Render(scene, green.camera, &fb);
+        benchmark::DoNotOptimize(fb.Pixels());
+    }
+    state.counters["cells"] = static_cast<double>(scene.groundCells.size());
+}
+BENCHMARK(BM_CourseViewSlopeGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The tee view at 1024x768 with golfers (range 0: none or four) moving
 // through their swings on every frame, the flag waving, with and without

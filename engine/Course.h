@@ -17,6 +17,7 @@
 class LoadStatus;
 class CHole;
 class WavingFlag2;
+class ColoredGrid;
 
 namespace coursestore {
 struct HoleDef;
@@ -67,6 +68,9 @@ public:
     // The flag on the pin of the hole being played (SetupWavingFlag makes
     // it; copies of the course share it).
     WavingFlag2* GetWavingFlag() const { return wavingFlag.get(); }
+    // The slope grid on the green of the hole being played (SetupColoredGrid
+    // makes it and moves it to each hole).
+    ColoredGrid* GetColoredGrid() const { return coloredGrid.get(); }
 
     float GetCourseScoreVelocity() const;
     // The par of the holes played.
@@ -116,6 +120,7 @@ protected:
     std::vector<std::shared_ptr<CHole>> holes;
     std::vector<std::shared_ptr<CHole>> areas;  // practice areas: not counted as holes
     std::shared_ptr<WavingFlag2> wavingFlag;
+    std::shared_ptr<ColoredGrid> coloredGrid;
 };
 
 // The skills competition's course: one hole.

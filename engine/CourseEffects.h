@@ -19,6 +19,7 @@ class Camera;
 namespace golfsim::view {
 class CameraRig;
 struct Scene;
+struct Vec3;
 }  // namespace golfsim::view
 namespace coursestore {
 struct CourseDef;
@@ -94,6 +95,8 @@ private:
     void UpdateFrame(Entry& entry);
     // The kinds the camera reports: what its anchors are, the ball in flight.
     void UpdateKinds(Entry& entry);
+    // The ball of the camera's golfer in the scene (null: none).
+    const golfsim::view::Vec3* ViewedBall(const Entry& entry) const;
 
     std::vector<std::unique_ptr<Entry>> entries;
     std::unique_ptr<Views> views;
@@ -191,12 +194,15 @@ protected:
 };
 
 // The grid of cells over the green coloured by the ground's slope: green
-// flat, through yellow, to red steep. Shown or hidden for all grids at once
-// (the animation command's grid setting).
+// flat, through yellow, to red steep. Shown or hidden for all grids at once.
+// The course keeps one on the green of the hole being played and the course
+// view lays its cells under the flag, balls and golfers; Draw lays them over
+// whatever an animator holds.
 class ColoredGrid : public Animation {
 public:
-    static constexpr int kCells = 8;           // cells on a side
+    static constexpr int kCells = 16;          // cells on a side
     static constexpr float kCellSize = 48.0f;  // inches
+    static constexpr uint32_t kAlpha = 140;    // the cells are see-through
 
     // Heights come from the course (null: flat ground).
     explicit ColoredGrid(CCourse* course = nullptr);
@@ -204,16 +210,33 @@ public:
     ColoredGrid& operator=(const ColoredGrid&) = default;
     ~ColoredGrid() override;
 
-    // Flips the visibility of every grid; returns the new one.
+    // The grid as the player sees it: switched on (the animation command's
+    // grid setting) and either asked for by the player or allowed by the
+    // grid display option where the viewed ball lies (the current course's
+    // grid keeps that). Toggle hides a grid that is seen and otherwise shows
+    // it as asked for; it returns the new state.
     static bool Toggle();
     static void SetVisible(bool visible);
     static bool IsVisible();
+    // The grid display option (Off, When putting, When aiming, Always)
+    // allows the grid with the viewed ball on the green or off it.
+    static bool OptionAllows(bool ballOnGreen);
+    // This grid is seen (as IsVisible, with its own allowance).
+    bool IsShown() const;
 
     // Centres the grid on the course point.
     void Place(const Position& centre);
     // The slope of cell (i, j) as rise over run, 0 for a cell outside.
     float CellSlope(int i, int j) const;
     static uint32_t SlopeColor(float slope);
+    // Cell (i, j) is laid: inside the grid and, on a course with a hole
+    // being played, with its middle on the green.
+    bool CellShown(int i, int j) const;
+    // The cell's corners on the ground, a little inside its bounds so the
+    // cells stay apart (false outside the grid).
+    bool CellCorners(int i, int j, APosition corners[4]) const;
+    // The cell's slope colour with the see-through alpha at the fade.
+    uint32_t CellColor(int i, int j) const;
 
     bool NextFrame(float fraction) override;
     using Animation::Draw;
@@ -221,7 +244,8 @@ public:
 
     CCourse* course;
     Position centre;
-    bool visibleDrawn;  // the class-wide visibility at the last step
+    bool visibleDrawn;    // IsShown at the last step
+    bool allowed = true;  // the display option allows the grid where the viewed ball lies
 
 private:
     float HeightAt(float x, float z) const;

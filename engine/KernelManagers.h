@@ -26,7 +26,15 @@ public:
     bool IsDynamic() const { return dynamic; }
     void SetDynamic(bool on) { dynamic = on; }
     bool IsGridVisible() const { return gridVisible; }
-    void SetGridVisible(bool on) { gridVisible = on; }
+    // Hiding the grid also forgets that the player asked for it.
+    void SetGridVisible(bool on) {
+        gridVisible = on;
+        if (!on) gridAsked = false;
+    }
+    // The player showed the grid himself (it is then drawn wherever the
+    // ball lies, whatever the grid display option says).
+    bool IsGridAsked() const { return gridAsked; }
+    void AskGrid() { gridAsked = gridVisible = true; }
     void SelectGame(int g, int p) {
         game = g;
         player = p;
@@ -38,12 +46,13 @@ public:
     // round's view sets it.
     void CleanUp() {
         game = player = -1;
-        gridVisible = false;
+        gridVisible = gridAsked = false;
     }
 
 private:
     bool dynamic = true;
     bool gridVisible = false;
+    bool gridAsked = false;
     int game = -1;
     int player = -1;
 };

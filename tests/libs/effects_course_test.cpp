@@ -14,10 +14,12 @@ namespace {
 
 using widgets_test::CountLit;
 
+// The grid's visibility is the kernel's: a booted one with no course.
 class CourseEffects : public DisplayFixture {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
+        ASSERT_TRUE(kernel.BootStrap(&messages));
         platform::SetFixedStep(10);
         CAnimationCommand().SetGridVisible(false);
     }
@@ -25,6 +27,8 @@ protected:
         CAnimationCommand().SetGridVisible(false);
         DisplayFixture::TearDown();
     }
+    CMessageManager messages;
+    CGolfKernel kernel;
 };
 
 int CountColor(const platform::FrameBuffer& fb, const RECT& area, uint32_t rgb) {

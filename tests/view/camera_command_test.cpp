@@ -17,6 +17,9 @@
 #include "engine/Display.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/KernelManagers.h"
+#include "engine/MachineSettings.h"
+#include "engine/Position.h"
 #include "engine/MessageManager.h"
 #include "engine/RenderCommand.h"
 #include "engine/RenderSettings.h"
@@ -613,3 +616,127 @@ TEST_F(CameraWorld, StaticModeHoldsTheViewStill) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels that differ between two pictures of the same size.
+int Differ(const platform::FrameBuffer& a, const platform::FrameBuffer& b) {
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+    return n;
+}
+
+// A golfer's ball on the green of the hole, 20 ft short of the pin on the
+// line from the tee.
+Scene OnTheGreen(const coursestore::HoleDef& hole) {
+    const APosition pin = hole.pins[0], tee = hole.tees[0];
+    const float dx = tee.x - pin.x, dz = tee.z - pin.z, d = std::hypot(dx, dz);
+    Scene scene;
+    scene.hole = hole.number;
+    scene.hasPin = true;
+    scene.pin = {pin.x, pin.y, pin.z};
+    const float x = pin.x + dx / d * 240.0f, z = pin.z + dz / d * 240.0f;
+    scene.balls.push_back({x, golfsim::course::HeightAt(CGolfKernel::GetKernel()->CameraManager()->Course()->terrain,
+                                                        hole, x, z, nullptr) + 0.84f, z});
+    return scene;
+}
+
+}  // namespace
+
+// The course lays its slope grid on the green of the hole being played; the
+// course view draws it, see-through and under the flag, while it is shown,
+// and not once it is hidden or the course has gone on to another hole. The
+// grid display option shows it by where the viewed ball lies unless the
+// player asked for it.
+TEST_F(CameraWorld, TheSlopeGridLiesOnTheGreenWhileShownAndFollowsTheHole) {
+    StillFlag still;
+    CCourse* course = kernel.CourseManager()->GetCourse();
+    ASSERT_TRUE(course->LoadHole(1));
+    ColoredGrid* grid = course->GetColoredGrid();
+    ASSERT_NE(grid, nullptr) << "made with the hole";
+    EXPECT_FLOAT_EQ(grid->centre.x, Pin().x);
+    EXPECT_FLOAT_EQ(grid->centre.z, Pin().z);
+    const Scene scene = OnTheGreen(*hole);
+    ASSERT_TRUE(course->CurrentHole()->LieAt(scene.balls[0].x, scene.balls[0].z) & LIE_GREEN);
+    cameras->SetScene(scene);
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    ::Camera* view = camera.GetCamera();
+    const CRect all(0, 0, 800, 600);
+    platform::FrameBuffer plain(800, 600), laid(800, 600), target(800, 600);
+    ColoredGrid::SetVisible(false);
+    ASSERT_TRUE(view->PaintView(&plain, all));
+    SavePicture(plain, "grid_hidden.png");
+
+    ColoredGrid::Toggle();
+    EXPECT_TRUE(cameras->NeedsRedraw(view)) << "the grid came up";
+    ASSERT_TRUE(view->PaintView(&laid, all));
+    SavePicture(laid, "grid_shown.png");
+    EXPECT_GT(Differ(plain, laid), 800 * 600 / 10) << "the cells cover the green in front of the golfer";
+    // See-through: the grass under a cell is tinted, not painted over; the
+    // pole stands over the grid.
+    CameraRig* rig = cameras->GetRig(0);
+    ASSERT_NE(rig, nullptr);
+    float px, py;
+    ASSERT_TRUE(CourseView::Project(rig->ViewCamera(GetGlobalClock()), 800, 600, {Pin().x, Pin().y + 20.0f, Pin().z},
+                                    &px, &py));
+    EXPECT_EQ(laid.GetPixel(static_cast<int>(px), static_cast<int>(py)), colors::kPole);
+    float cx, cy;
+    const float half = ColoredGrid::kCellSize / 2;
+    ASSERT_TRUE(CourseView::Project(rig->ViewCamera(GetGlobalClock()), 800, 600,
+                                    {Pin().x + half, Pin().y, Pin().z + half}, &cx, &cy));
+    const uint32_t under = plain.GetPixel(static_cast<int>(cx), static_cast<int>(cy)),
+                   cell = laid.GetPixel(static_cast<int>(cx), static_cast<int>(cy));
+    EXPECT_NE(cell, under);
+    EXPECT_TRUE(IsGrass(cell)) << std::hex << cell << " over " << under;
+
+    // Hidden (an overlay, a replay): the view is the plain one again.
+    ColoredGrid::SetVisible(false);
+    EXPECT_TRUE(cameras->NeedsRedraw(view));
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_EQ(Differ(plain, target), 0);
+
+    // The grid display option: "When putting" shows the HUD's grid with the
+    // ball on the green, not off it; "Off" never; G flips what is seen.
+    CMachineSettings* machine = kernel.MachineSettings();
+    ASSERT_NE(machine, nullptr);
+    const GridShowE option = machine->ShowGrid();
+    struct Case {
+        int option;
+        bool ballOnGreen;
+        bool pressG;
+        bool drawn;
+    } cases[] = {{1, true, false, true}, {1, true, true, false}, {1, false, false, false}, {1, false, true, true},
+                 {0, true, false, false}, {0, true, true, true},  {2, false, false, true},  {3, false, false, true}};
+    Scene off = scene;
+    off.balls[0] = {Tee().x, Tee().y + 0.84f, Tee().z};
+    for (const Case& c : cases) {
+        machine->ShowGrid(static_cast<GridShowE>(c.option));
+        cameras->SetScene(c.ballOnGreen ? scene : off);
+        platform::FrameBuffer ref(800, 600);
+        ASSERT_TRUE(view->PaintView(&ref, all));
+        CAnimationCommand().SetGridVisible(true);  // the HUD comes in
+        if (c.pressG) ColoredGrid::Toggle();
+        ASSERT_TRUE(view->PaintView(&target, all));
+        EXPECT_EQ(ColoredGrid::IsVisible(), c.drawn) << c.option << " " << c.ballOnGreen << " " << c.pressG;
+        if (c.ballOnGreen) EXPECT_EQ(Differ(ref, target) > 0, c.drawn) << c.option << " " << c.pressG;
+        ColoredGrid::SetVisible(false);
+    }
+    machine->ShowGrid(option);
+
+    // The course goes on to hole 2: the grid moves to its pin and leaves
+    // hole 1's view.
+    cameras->SetScene(scene);
+    ColoredGrid::SetVisible(true);
+    ASSERT_TRUE(course->LoadHole(2));
+    const coursestore::HoleDef* second = cameras->HoleOf(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(course->GetColoredGrid(), grid) << "the same grid, moved";
+    EXPECT_FLOAT_EQ(grid->centre.x, second->pins[0].x);
+    EXPECT_FLOAT_EQ(grid->centre.z, second->pins[0].z);
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_EQ(Differ(plain, target), 0) << "hole 1 in view, the grid on hole 2";
+    ColoredGrid::SetVisible(false);
+    cameras->ClearScene();
+}

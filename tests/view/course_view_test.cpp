@@ -1,6 +1,7 @@
 // The course view and the overhead map drawn into the frame buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -309,6 +310,71 @@ TEST(CourseViewDepth, GroundHidesWhatIsBehindIt) {
         ASSERT_TRUE(CourseView::Project(camera, 320, 240, ball, &x, &y));
         ASSERT_TRUE(x >= 0 && y >= 0 && x < 320 && y < 240);
         EXPECT_EQ(fb.GetPixel(static_cast<int>(x), static_cast<int>(y)) == colors::kBall, c.seen);
+    }
+}
+
+// A see-through cell laid on the ground (the slope grid's) tints the grass
+// where it lies; ground in front of it hides it, and a cell partly behind
+// the eye or with a corner that is not a number draws nothing.
+TEST(CourseViewGroundCells, BlendOverTheGroundTheyLieOnAndHideBehindACrest) {
+    coursestore::HoleDef hole;
+    coursestore::AreaDef fairway;
+    fairway.lie = LIE_FAIRWAY;
+    fairway.shape = coursestore::AREA_ELLIPSE;
+    fairway.p[0] = 1571.0f, fairway.p[1] = 0.0f, fairway.p[2] = 2000.0f, fairway.p[3] = 5000.0f;
+    hole.areas.push_back(fairway);
+    coursestore::TerrainDef terrain{0.0f, 200.0f, 1000.0f};  // a crest across z = 0 along x = 1571
+    CourseView view;
+    ASSERT_TRUE(view.SetHole(hole, terrain));
+    Camera camera;
+    camera.eye = {1571.0f, -140.0f, -3142.0f};
+    camera.target = {1571.0f, -140.0f, 0.0f};
+    auto cellAt = [&](float z, float size) {
+        GroundCell cell;
+        const float xs[4] = {1571.0f - size, 1571.0f + size, 1571.0f + size, 1571.0f - size},
+                    zs[4] = {z - size, z - size, z + size, z + size};
+        for (int k = 0; k < 4; ++k)
+            cell.corners[k] = {xs[k], golfsim::course::HeightAt(terrain, xs[k], zs[k], nullptr), zs[k]};
+        cell.color = 0x8CFF0020u;  // see-through red
+        return cell;
+    };
+    platform::FrameBuffer plain(320, 240), laid(320, 240);
+    view.Render(Scene(), camera, &plain);
+    const float nan = std::nanf("");
+    GroundCell odd = cellAt(-1500.0f, 100.0f);
+    odd.corners[2].y = nan;
+    GroundCell behind = cellAt(-1500.0f, 100.0f);
+    behind.corners[0].z = -4000.0f;  // behind the eye
+    struct Case {
+        const char* name;
+        GroundCell cell;
+        float z;  // where the middle is looked at
+        bool tinted;
+    } cases[] = {{"in front of the crest", cellAt(-1500.0f, 100.0f), -1500.0f, true},
+                 {"behind the crest", cellAt(2500.0f, 200.0f), 2500.0f, false},
+                 {"a corner not a number", odd, -1500.0f, false},
+                 {"partly behind the eye", behind, -1500.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.groundCells.push_back(c.cell);
+        view.Render(scene, camera, &laid);
+        float x, y;
+        ASSERT_TRUE(CourseView::Project(camera, 320, 240,
+                                        {1571.0f, golfsim::course::HeightAt(terrain, 1571.0f, c.z, nullptr), c.z}, &x,
+                                        &y));
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < 320 && y < 240);
+        const uint32_t under = plain.GetPixel(static_cast<int>(x), static_cast<int>(y)),
+                       over = laid.GetPixel(static_cast<int>(x), static_cast<int>(y));
+        if (!c.tinted) {
+            EXPECT_EQ(std::equal(plain.Pixels(), plain.Pixels() + 320 * 240, laid.Pixels()), true);
+            continue;
+        }
+        // Between the grass and the cell's colour: redder, the grass still there.
+        EXPECT_GT((over >> 16) & 0xFF, (under >> 16) & 0xFF);
+        EXPECT_LT((over >> 16) & 0xFF, 0xFFu);
+        EXPECT_GT((over >> 8) & 0xFF, 0u);
+        EXPECT_EQ(over >> 24, 0xFFu) << "opaque on the screen";
     }
 }
 

@@ -54,6 +54,9 @@ CCourse& CCourse::operator=(const CCourse& o) {
     areas = copyList(o.areas);
     hole = current;
     wavingFlag = o.wavingFlag;
+    // The grid reads heights from its course: the copy has one of its own.
+    coloredGrid = o.coloredGrid ? std::make_shared<ColoredGrid>(*o.coloredGrid) : nullptr;
+    if (coloredGrid) coloredGrid->course = this;
     return *this;
 }
 
@@ -67,9 +70,14 @@ void CCourse::SetupAnimatedButterflies() {}
 void CCourse::SetupGrassEffect() {}
 void CCourse::SetupRipples() {}
 void CCourse::Setup3DCup() {}
-void CCourse::SetupColoredGrid() {}
 void CCourse::SetupAnimatedFog() {}
 void CCourse::SetupSkillZoneTarget() {}
+
+// The grid lies on the green, centred on the pin of the hole being played.
+void CCourse::SetupColoredGrid() {
+    if (!coloredGrid) coloredGrid = std::make_shared<ColoredGrid>(this);
+    if (const APosition* pin = hole ? hole->PinPosition() : nullptr) coloredGrid->Place(Position(pin));
+}
 
 void CCourse::SetupWavingFlag() {
     if (!wavingFlag) wavingFlag = std::make_shared<WavingFlag2>();
@@ -158,6 +166,7 @@ bool CCourse::LoadHole(int number) {
     hole->PinPlacement();
     golfsim::course::SetGround(this, loaded, hole->Def());
     SetupWavingFlag();
+    SetupColoredGrid();
     return true;
 }
 
@@ -196,6 +205,7 @@ bool CCourse::Open(std::shared_ptr<CourseManager> course, CGameSettings* gameSet
     for (const auto& a : def.areas) areas.push_back(std::make_shared<CHole>(this, &a));
     PinPlacement();
     SetupWavingFlag();
+    SetupColoredGrid();
     return true;
 }
 
@@ -208,7 +218,7 @@ void SkillZoneCourse::SetupAnimatedGalleries() {}
 void SkillZoneCourse::SetupAnimatedWaves() {}
 void SkillZoneCourse::SetupWavingFlag() { CCourse::SetupWavingFlag(); }
 void SkillZoneCourse::Setup3DCup() {}
-void SkillZoneCourse::SetupColoredGrid() {}
+void SkillZoneCourse::SetupColoredGrid() { CCourse::SetupColoredGrid(); }
 void SkillZoneCourse::SetupSkillZoneTarget() {}
 
 void SkillZoneCourse::PinPlacement() {

@@ -40,6 +40,17 @@ struct CCameraManager::Entry {
     PositionalObject attachment, target;
 };
 
+namespace {
+// The slope grid's cells as last laid, and what they were laid for.
+struct LaidGrid {
+    std::vector<golfsim::view::GroundCell> cells;
+    const ColoredGrid* grid = nullptr;
+    const coursestore::HoleDef* hole = nullptr;
+    float x = 0.0f, z = 0.0f, fade = -1.0f;
+    uint32_t revision = 0;
+};
+}  // namespace
+
 struct CCameraManager::Views {
     // The course view's ground is built once per hole.
     golfsim::view::CourseView view;
@@ -63,6 +74,7 @@ struct CCameraManager::Views {
     bool hasLayout = false;
     // The fog of the weather, when the render settings show it.
     Fog1Manager fog;
+    LaidGrid grid;
 };
 
 namespace {
@@ -93,9 +105,45 @@ int32_t AnchorKind(int anchor, bool ballFlies) {
     }
 }
 
-// The course's flag, the wind, the fog and the time the cloth waves at; a
-// key of all that, to tell when the view must be drawn again.
-uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
+// The slope grid's cells, while it is seen and lies on the hole in view;
+// false when it is not. The grid display option decides by where the
+// viewed ball lies (null: no ball in view). The cells are laid again only
+// when the grid moved.
+bool LayGrid(Scene& shown, LaidGrid& laid, const CCourse* course, const coursestore::HoleDef* shownHole,
+             const Vec3* ball) {
+    ColoredGrid* grid = course ? course->GetColoredGrid() : nullptr;
+    const CHole* hole = course ? course->CurrentHole() : nullptr;
+    if (!grid || !hole) return false;
+    const bool onGreen = ball && (hole->LieAt(ball->x, ball->z) & LIE_GREEN) != 0;
+    grid->allowed = ColoredGrid::OptionAllows(onGreen);
+    if (!grid->IsShown() || !shownHole || hole->Def() != shownHole) return false;
+    if (laid.grid != grid || laid.hole != shownHole || laid.x != grid->centre.x || laid.z != grid->centre.z ||
+        laid.fade != grid->GetFade()) {
+        laid.cells.clear();
+        for (int i = 0; i < ColoredGrid::kCells; ++i)
+            for (int j = 0; j < ColoredGrid::kCells; ++j) {
+                APosition corners[4];
+                if (!grid->CellShown(i, j) || !grid->CellCorners(i, j, corners)) continue;
+                golfsim::view::GroundCell cell;
+                for (int k = 0; k < 4; ++k) cell.corners[k] = V(corners[k]);
+                cell.color = grid->CellColor(i, j);
+                laid.cells.push_back(cell);
+            }
+        laid.grid = grid;
+        laid.hole = shownHole;
+        laid.x = grid->centre.x;
+        laid.z = grid->centre.z;
+        laid.fade = grid->GetFade();
+        ++laid.revision;
+    }
+    shown.groundCells = laid.cells;
+    return true;
+}
+
+// The course's flag and slope grid, the wind, the fog and the time the cloth
+// waves at; a key of all that, to tell when the view must be drawn again.
+uint32_t Dress(Scene& shown, Fog1Manager& fog, LaidGrid& grid, int64_t now, const coursestore::HoleDef* shownHole,
+               const Vec3* ball) {
     const CRenderSettings* rs = nullptr;
     if (CGolfKernel* kernel = CGolfKernel::GetKernel()) rs = kernel->RenderSettings();
     CCourse* course = CurrentCourse();
@@ -131,6 +179,7 @@ uint32_t Dress(Scene& shown, Fog1Manager& fog, int64_t now) {
     mix(shown.fog.on ? static_cast<uint32_t>(shown.fog.start) ^ shown.fog.color : 3u);
     mix(golfsim::view::DetailKey(shown.detail));
     mix(static_cast<uint32_t>(effectStep));
+    mix(LayGrid(shown, grid, course, shownHole, ball) ? grid.revision : 0u);
     return key;
 }
 
@@ -303,6 +352,12 @@ void CCameraManager::UpdateFrame(Entry& e) {
     e.rig.SetFrame(frame);
 }
 
+const Vec3* CCameraManager::ViewedBall(const Entry& e) const {
+    if (!hasScene) return nullptr;
+    const std::vector<Vec3>& balls = scene->viewBalls.empty() ? scene->balls : scene->viewBalls;
+    return e.player >= 0 && static_cast<size_t>(e.player) < balls.size() ? &balls[static_cast<size_t>(e.player)] : nullptr;
+}
+
 bool CCameraManager::NeedsRedraw(const Camera* camera) const {
     Entry* e = Find(camera);
     if (!e) return false;
@@ -312,7 +367,7 @@ bool CCameraManager::NeedsRedraw(const Camera* camera) const {
     // The flag waves (and grows) on its own.
     Scene shown;
     shown.hasPin = hasScene ? scene->hasPin : ShownHole() && !ShownHole()->pins.empty();
-    return Dress(shown, views->fog, Now()) != e->drawnLook;
+    return Dress(shown, views->fog, views->grid, Now(), ShownHole(), ViewedBall(*e)) != e->drawnLook;
 }
 
 bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area) {
@@ -343,7 +398,7 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         if (const CRenderSettings* rs = kernel->RenderSettings()) shown.treeDistance = static_cast<float>(rs->HoleLoadSize());
 
     int64_t now = Now();
-    const uint32_t look = Dress(shown, views->fog, now);
+    const uint32_t look = Dress(shown, views->fog, views->grid, now, hole, ViewedBall(*e));
     golfsim::view::Camera view = e->rig.ViewCamera(now);
     // The renderer's viewer is this camera's (the detail control reads it).
     if (Render3D* renderer = GetGlobalRenderer()) {

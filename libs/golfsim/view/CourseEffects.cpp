@@ -7,7 +7,10 @@
 #include "engine/Animator.h"
 #include "engine/Course.h"
 #include "engine/CourseFrames.h"
-#include "engine/GolfCommand.h"
+#include "engine/CourseManager.h"
+#include "engine/GolfKernel.h"
+#include "engine/KernelManagers.h"
+#include "engine/MachineSettings.h"
 #include "platform/framebuffer.h"
 #include "libs/uianim/PixelMath.h"
 
@@ -22,7 +25,6 @@ constexpr float kPi = 3.14159265f;
 
 
 
-// The grid's visibility is the animation command's grid setting.
 constexpr float kGap = 2.0f;  // inches between grid cells
 
 // Fills a convex four-cornered shape row by row; returns the area covered.
@@ -49,7 +51,6 @@ CRect FillQuad(platform::FrameBuffer& target, const float* xs, const float* ys, 
     return covered;
 }
 
-bool GridVisible() { return CAnimationCommand().GetGridVisible(); }
 
 }  // namespace
 
@@ -215,19 +216,62 @@ CRect& Particle1Manager::Draw(Animator* animator) {
 
 // ---- ColoredGrid ---------------------------------------------------------------------------
 
-ColoredGrid::ColoredGrid(CCourse* c) : course(c), visibleDrawn(GridVisible()) {}
+namespace {
+
+CAnimationManager* GridState() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    return kernel ? kernel->AnimationManager() : nullptr;
+}
+
+// The grid of the course being played (null: none yet).
+const ColoredGrid* CurrentGrid() {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCourseManager* courses = kernel ? kernel->CourseManager() : nullptr;
+    CCourse* course = courses ? courses->GetCourse() : nullptr;
+    return course ? course->GetColoredGrid() : nullptr;
+}
+
+bool Shown(bool allowed) {
+    const CAnimationManager* state = GridState();
+    return state && state->IsGridVisible() && (state->IsGridAsked() || allowed);
+}
+
+}  // namespace
+
+ColoredGrid::ColoredGrid(CCourse* c) : course(c), visibleDrawn(false) { visibleDrawn = IsShown(); }
 
 ColoredGrid::~ColoredGrid() = default;
 
 bool ColoredGrid::Toggle() {
-    bool visible = !GridVisible();
-    CAnimationCommand().SetGridVisible(visible);
+    const bool visible = !IsVisible();
+    SetVisible(visible);
     return visible;
 }
 
-void ColoredGrid::SetVisible(bool visible) { CAnimationCommand().SetGridVisible(visible); }
+void ColoredGrid::SetVisible(bool visible) {
+    CAnimationManager* state = GridState();
+    if (!state) return;
+    if (visible) state->AskGrid();
+    else state->SetGridVisible(false);
+}
 
-bool ColoredGrid::IsVisible() { return GridVisible(); }
+bool ColoredGrid::IsVisible() {
+    const ColoredGrid* grid = CurrentGrid();
+    return Shown(!grid || grid->allowed);
+}
+
+bool ColoredGrid::OptionAllows(bool ballOnGreen) {
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    const CMachineSettings* machine = kernel ? kernel->MachineSettings() : nullptr;
+    if (!machine) return true;
+    switch (static_cast<int>(machine->ShowGrid())) {
+        case 0: return false;             // off: only when asked for
+        case 1: return ballOnGreen;       // when putting
+        default: return true;             // when aiming, always
+    }
+}
+
+bool ColoredGrid::IsShown() const { return Shown(allowed); }
 
 void ColoredGrid::Place(const Position& p) {
     centre = p;
@@ -256,9 +300,31 @@ uint32_t ColoredGrid::SlopeColor(float slope) {
     return 0xFF000000u | (r << 16) | (g << 8) | 0x20u;
 }
 
+bool ColoredGrid::CellShown(int i, int j) const {
+    if (i < 0 || j < 0 || i >= kCells || j >= kCells) return false;
+    const CHole* hole = course ? course->CurrentHole() : nullptr;
+    if (!hole) return true;
+    const float x = centre.x + (i - kCells / 2 + 0.5f) * kCellSize, z = centre.z + (j - kCells / 2 + 0.5f) * kCellSize;
+    return (hole->LieAt(x, z) & LIE_GREEN) != 0;
+}
+
+bool ColoredGrid::CellCorners(int i, int j, APosition corners[4]) const {
+    if (i < 0 || j < 0 || i >= kCells || j >= kCells) return false;
+    const float x0 = centre.x + (i - kCells / 2) * kCellSize + kGap, z0 = centre.z + (j - kCells / 2) * kCellSize + kGap;
+    const float x1 = x0 + kCellSize - 2 * kGap, z1 = z0 + kCellSize - 2 * kGap;
+    const float cx[4] = {x0, x1, x1, x0}, cz[4] = {z0, z0, z1, z1};
+    for (int k = 0; k < 4; ++k) corners[k] = APosition(cx[k], HeightAt(cx[k], cz[k]), cz[k]);
+    return true;
+}
+
+uint32_t ColoredGrid::CellColor(int i, int j) const {
+    const uint32_t alpha = static_cast<uint32_t>(std::lround(static_cast<float>(kAlpha) * std::clamp(fade, 0.0f, 1.0f)));
+    return (SlopeColor(CellSlope(i, j)) & 0x00FFFFFFu) | (alpha << 24);
+}
+
 bool ColoredGrid::NextFrame(float) {
-    bool flipped = visibleDrawn != GridVisible();
-    visibleDrawn = GridVisible();
+    bool flipped = visibleDrawn != IsShown();
+    visibleDrawn = IsShown();
     if (flipped) Touch(true);
     return flipped || changed;
 }
@@ -267,22 +333,19 @@ CRect& ColoredGrid::Draw(Animator* animator) {
     platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
     CRect area;
     area.SetRectEmpty();
-    visibleDrawn = GridVisible();
-    if (target && GridVisible() && fade > 0.0f) {
-        uint32_t alpha = static_cast<uint32_t>(std::lround(140.0f * std::min(fade, 1.0f))) << 24;
+    visibleDrawn = IsShown();
+    if (target && visibleDrawn && fade > 0.0f) {
         for (int i = 0; i < kCells; ++i)
             for (int j = 0; j < kCells; ++j) {
-                // The cell's corners, a little inside so the cells stay apart.
-                float x0 = centre.x + (i - kCells / 2) * kCellSize + kGap,
-                      z0 = centre.z + (j - kCells / 2) * kCellSize + kGap;
-                float x1 = x0 + kCellSize - 2 * kGap, z1 = z0 + kCellSize - 2 * kGap;
-                const float cx[4] = {x0, x1, x1, x0}, cz[4] = {z0, z0, z1, z1};
+                APosition corners[4];
+                if (!CellShown(i, j) || !CellCorners(i, j, corners)) continue;
                 float xs[4], ys[4];
                 bool seen = true;
                 for (int k = 0; k < 4; ++k)
-                    seen = ProjectCoursePoint(D3DXVECTOR3(cx[k], HeightAt(cx[k], cz[k]), cz[k]), xs[k], ys[k]) && seen;
+                    seen = ProjectCoursePoint(D3DXVECTOR3(corners[k].x, corners[k].y, corners[k].z), xs[k], ys[k]) &&
+                           seen;
                 if (!seen) continue;
-                Grow(area, FillQuad(*target, xs, ys, (SlopeColor(CellSlope(i, j)) & 0x00FFFFFFu) | alpha));
+                Grow(area, FillQuad(*target, xs, ys, CellColor(i, j)));
             }
     }
     rect = area;

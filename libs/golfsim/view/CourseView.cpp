@@ -1322,6 +1322,8 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         }
     }
 
+    if (!scene.groundCells.empty()) DrawGroundCells(v, scene, fb);
+
     if (detail.golferShadows) {
         if (shadowMark_.size() != static_cast<size_t>(w) * h) {
             shadowMark_.assign(static_cast<size_t>(w) * h, 0);
@@ -1385,6 +1387,65 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         ApplyFog(fog, fb);
     }
     if (detail.rain > 0) DrawRain(v, scene, fb);
+}
+
+// Each cell is projected whole (one partly behind the eye is left out) and
+// filled row by row between its edges, blended with its colour. Its depth
+// is the plane through three corners; ground nearer than that by more than
+// the tolerance (a rise in front of the green) hides it.
+void CourseView::DrawGroundCells(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+    constexpr float kDepthTolerance = 0.04f;
+    const int w = fb->Width(), h = fb->Height();
+    uint32_t* pixels = fb->Pixels();
+    for (const GroundCell& cell : scene.groundCells) {
+        const uint32_t a = cell.color >> 24;
+        if (a == 0) continue;
+        float xs[4], ys[4], iw[4];
+        bool seen = true;
+        for (int k = 0; k < 4 && seen; ++k) {
+            const Vec3 q = v.ToView(cell.corners[k]);
+            seen = std::isfinite(q.z) && q.z >= v.nearPlane;
+            if (!seen) break;
+            v.ToScreen(q, &xs[k], &ys[k]);
+            iw[k] = 1.0f / q.z;
+            seen = std::isfinite(xs[k]) && std::isfinite(ys[k]);
+        }
+        if (!seen) continue;
+        // 1/w over the screen: the plane through corners 0, 1 and 2.
+        const float ux = xs[1] - xs[0], uy = ys[1] - ys[0], uw = iw[1] - iw[0];
+        const float vx = xs[2] - xs[0], vy = ys[2] - ys[0], vw = iw[2] - iw[0];
+        const float det = ux * vy - uy * vx;
+        if (std::fabs(det) < 1e-6f) continue;
+        const float dwdx = (uw * vy - uy * vw) / det, dwdy = (ux * vw - uw * vx) / det;
+        const float top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
+        const int y0 = std::max(0, static_cast<int>(std::ceil(std::max(top, -1.0f) - 0.5f)));
+        const int y1 = std::min(h, static_cast<int>(std::ceil(std::min(bottom, static_cast<float>(h) + 1.0f) - 0.5f)));
+        const uint32_t cr = (cell.color >> 16) & 0xFF, cg = (cell.color >> 8) & 0xFF, cb = cell.color & 0xFF;
+        for (int y = y0; y < y1; ++y) {
+            const float py = static_cast<float>(y) + 0.5f;
+            float left = 1e9f, right = -1e9f;
+            for (int k = 0; k < 4; ++k) {
+                const float ax = xs[k], ay = ys[k], bx = xs[(k + 1) % 4], by = ys[(k + 1) % 4];
+                if ((py < ay) == (py < by)) continue;  // the edge does not cross this row
+                const float x = ax + (py - ay) * (bx - ax) / (by - ay);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            if (!(left < right)) continue;
+            const int x0 = std::max(0, static_cast<int>(std::ceil(std::max(left, -1.0f) - 0.5f)));
+            const int x1 = std::min(w, static_cast<int>(std::ceil(std::min(right, static_cast<float>(w) + 1.0f) - 0.5f)));
+            uint32_t* row = pixels + static_cast<size_t>(y) * w;
+            const float* depthRow = depth_.data() + static_cast<size_t>(y) * w;
+            for (int x = x0; x < x1; ++x) {
+                const float z = iw[0] + (static_cast<float>(x) + 0.5f - xs[0]) * dwdx + (py - ys[0]) * dwdy;
+                if (z * (1.0f + kDepthTolerance) < depthRow[x]) continue;
+                const uint32_t p = row[x];
+                auto blend = [a](uint32_t under, uint32_t over) { return (over * a + under * (255u - a) + 127u) / 255u; };
+                row[x] = 0xFF000000u | (blend((p >> 16) & 0xFF, cr) << 16) | (blend((p >> 8) & 0xFF, cg) << 8) |
+                         blend(p & 0xFF, cb);
+            }
+        }
+    }
 }
 
 // The pole, and the cloth as a strip of quads streaming downwind: it droops

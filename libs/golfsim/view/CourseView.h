@@ -117,6 +117,13 @@ struct ViewDetail {
     RenderOptions options;
 };
 
+// A see-through quad laid on the ground (a cell of the slope grid):
+// corners in order around it, colour with its alpha.
+struct GroundCell {
+    Vec3 corners[4];
+    uint32_t color = 0;
+};
+
 // What to draw over the ground.
 struct Scene {
     int hole = 0;               // hole number shown (0: the course's first)
@@ -142,6 +149,9 @@ struct Scene {
     std::vector<Vec3> tees;
     std::vector<Vec3> divots;
     std::vector<Vec3> markers;
+    // Blended over the ground, under everything standing on it; hidden
+    // where nearer ground is in front.
+    std::vector<GroundCell> groundCells;
     ViewDetail detail;
 };
 
@@ -264,6 +274,7 @@ private:
     void DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color, platform::FrameBuffer* fb);
     void DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb);
     void DrawFlag(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void DrawGroundCells(const View& v, const Scene& scene, platform::FrameBuffer* fb);
     void ApplyFog(const Fog& fog, platform::FrameBuffer* fb);
     void DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb,
                   float swayX = 0.0f, float swayZ = 0.0f);
