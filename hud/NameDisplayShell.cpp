@@ -125,6 +125,8 @@ std::string NameDisplayShell::PicturePath(const char* mugShot) {
 
 void NameDisplayShell::ShowPlayer(CPlayer* player) {
     if (!player) return;
+    // The last shot's distance belongs to the golfer who played it.
+    if (distanceOf && distanceOf != player) ClearShotDistance();
     const char* mugShot = player->GetMugShot();
     if (mugShot[0] && !platform::StaysInFolder(mugShot) && refusedMugShot != mugShot) {
         // A peer's record names any text: only a picture of the players folder is read.
@@ -154,8 +156,9 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     }
     text[kHole]->SetText(buf);
 
-    CCourse* course = player->CurrentCourse(nullptr);
-    CHole* current = course ? course->CurrentHole() : nullptr;
+    // The golfer's own hole: the course's loaded hole is the one another
+    // pairing started last.
+    CHole* current = player->GetCurrentHole();
     const int par = current ? static_cast<int>(current->Par()) : 0;
     CGameSettings* gs = Settings();
     // A skills competition plays no par.
@@ -225,10 +228,19 @@ void NameDisplayShell::ShowShotDistance(CPlayer* player) {
     }
     if (shown.empty()) return;
     text[kShotDistance]->SetText(shown.c_str());
+    distanceOf = player;
     if (!distancePending) {
         ShowSecondLine(false);
         distancePending = true;
     }
+}
+
+void NameDisplayShell::ClearShotDistance() {
+    text[kShotDistance]->SetText("");
+    clock.ClearStamps(kShotClock);
+    distancePending = false;
+    distanceOf = nullptr;
+    if (secondNameSet) ShowSecondLine(true);
 }
 
 void NameDisplayShell::FadeInPendingDistance() {
