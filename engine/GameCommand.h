@@ -83,6 +83,8 @@ public:
     int PlayerWinBetAmount(int player, BET_TYPES bet);
     // Skins won by a golfer of the game so far; skins carried into this hole.
     int GetSkinsWon(int player);
+    // Bingo bango bongo: the player's points of the round.
+    int GetBingoBangoBongoPoints(int player);
     int GetSkinsCarried();
 
     // Skills games.

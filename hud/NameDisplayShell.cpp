@@ -45,9 +45,11 @@ NameDisplayShell::NameDisplayShell(CAnimatedDisplayShell* owner, POINT at) : Ind
     // Any score text with a space needs the smaller font.
     int scoreFont = static_cast<int>(16 * ws);
     if (CGameSettings* s = Settings()) {
-        // Points, match status and skins are two words.
+        // Points, match status, skins and skills won are two words.
         const int top = s->TypeOfPlay();
-        if (top == TOP_FORMAT_3 || top == TOP_SKINS || standing::IsMatchFormat(top)) scoreFont = static_cast<int>(11 * ws);
+        if (top == TOP_FORMAT_3 || top == TOP_SKINS || top == TOP_FORMAT_8 || top == TOP_SKILLS ||
+            standing::IsMatchFormat(top))
+            scoreFont = static_cast<int>(11 * ws);
         for (int v : {-1, 0, 1, 2}) {
             CString t;
             s->GetScoreText(t, v, false);

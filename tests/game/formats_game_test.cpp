@@ -259,6 +259,28 @@ TEST_F(FormatGame, SkinsCarriedPastTiesGoToTheNextOutrightWinner) {
 
 // Match play over three holes: the winner and margin follow the holes won
 // as the game goes.
+// Bingo bango bongo: each hole gives three points, one for the first ball
+// on the green, one for the nearest ball once all are on, one for the
+// first in the hole; other formats give none.
+TEST_F(FormatGame, BingoBangoBongoAwardsThreePointsAHole) {
+    Start(TOP_FORMAT_8, {"Moreau", "Okafor", "Hartley"}, 1, 2);
+    for (int hole = 1; hole <= 2; ++hole) {
+        SCOPED_TRACE(hole);
+        ASSERT_EQ(game.StartHole(), 1);
+        PlayOut();
+        ASSERT_EQ(game.FinishHole(), 1);
+        int total = 0;
+        for (int i = 0; i < 3; ++i) total += game.GetBingoBangoBongoPoints(i);
+        EXPECT_EQ(total, 3 * hole);
+    }
+    settings->FlushSelectedPlayers();
+    golfers.clear();
+    Start(TOP_DEFAULT, {"Moreau", "Okafor"}, 1, 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    PlayOut();
+    EXPECT_EQ(game.GetBingoBangoBongoPoints(0) + game.GetBingoBangoBongoPoints(1), 0);
+}
+
 TEST_F(FormatGame, MatchPlayKeepsTheHolesWon) {
     Start(2, {"Moreau", "Okafor"}, 1, 3);
     int up = 0;  // Moreau's holes up

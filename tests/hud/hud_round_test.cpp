@@ -165,13 +165,13 @@ TEST_F(HudRound, TheMugShotIsABareNameOfThePlayersFolder) {
     }
 }
 
-// A skills competition has neither par nor score against it.
-TEST_F(HudRound, SkillsShowNoParAndNoScore) {
+// A skills competition has no par: the score box gives the skills won.
+TEST_F(HudRound, SkillsShowNoParAndTheSkillsWon) {
     settings->TypeOfPlay(TOP_SKILLS);
     hud->GotoState(HUDCODE_TURN_START);
     NameDisplayShell* name = hud->GetName();
     EXPECT_EQ(name->GetPartText(NameDisplayShell::kPar), "-");
-    EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "--");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "0\nwon");
     settings->TypeOfPlay(TOP_DEFAULT);
 }
 

@@ -284,6 +284,10 @@ int CGameCommand::GetSkinsWon(int player) {
     const EngineGame* g = GameOf(gameId);
     return g ? g->SkinsWon(player) : 0;
 }
+int CGameCommand::GetBingoBangoBongoPoints(int player) {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->BingoBangoBongoPoints(player) : 0;
+}
 int CGameCommand::GetSkinsCarried() {
     const EngineGame* g = GameOf(gameId);
     return g ? g->SkinsCarried() : 0;

@@ -18,6 +18,7 @@ namespace golfsim::play {
 namespace {
 
 constexpr int kSkins = 7;
+constexpr int kBingoBangoBongo = 8;
 constexpr int kShootout = 13;
 constexpr int kSkills = 14;
 constexpr double kYard = 36.0;
@@ -61,6 +62,7 @@ bool IsSandLesson(int lessonType) { return lessonType == 8 || lessonType == 9; }
 void EngineGame::FormatsAtStartHole() {
     pendingLoser_ = -1;
     chipTied_.clear();
+    for (int& a : bbbAwarded_) a = -1;
     eliminatedName_.clear();
     if (settings_ && settings_->GameType() == PLAYGOLF_LESSONS) {
         PlaceForLesson(settings_->CareerLessonType());
@@ -289,6 +291,40 @@ bool EngineGame::IsMatchWinnerHuman() const {
     for (int i : leaders)
         if (golfers_[static_cast<size_t>(i)].player->IsLocalHuman()) return true;
     return false;
+}
+
+int EngineGame::BingoBangoBongoPoints(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < bbbPoints_.size() ? bbbPoints_[static_cast<size_t>(i)] : 0;
+}
+
+void EngineGame::ScoreBingoBangoBongo(int i) {
+    if (typeOfPlay_ != kBingoBangoBongo || !round_ || !round_->IsHolePlaying() || i < 0 || i >= NumGolfers()) return;
+    if (bbbPoints_.size() != static_cast<size_t>(NumGolfers())) bbbPoints_.assign(static_cast<size_t>(NumGolfers()), 0);
+    auto award = [&](int which, int golfer, const char* what) {
+        bbbAwarded_[which] = golfer;
+        ++bbbPoints_[static_cast<size_t>(golfer)];
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Bingo bango bongo: %s to %s on hole %d\n", what,
+                                              golfers_[static_cast<size_t>(golfer)].player->GetName(),
+                                              round_->HoleNumber());
+    };
+    const play::Golfer* g = round_->GetGolfer(i);
+    const bool holed = g->current.holed;
+    if (bbbAwarded_[0] < 0 && (holed || (g->lie & LIE_GREEN))) award(0, i, "bingo");
+    if (bbbAwarded_[1] < 0) {
+        // Once every ball is on the green (or holed), the nearest the pin.
+        int nearest = -1;
+        double best = 0;
+        bool allOn = true;
+        for (int k = 0; k < NumGolfers() && allOn; ++k) {
+            const play::Golfer* o = round_->GetGolfer(k);
+            if (o->eliminated || (o->Finished() && !o->current.holed)) continue;
+            allOn = o->current.holed || (o->lie & LIE_GREEN);
+            const double d = o->current.holed ? 0.0 : Horizontal(o->ball, round_->Pin());
+            if (nearest < 0 || d < best) nearest = k, best = d;
+        }
+        if (allOn && nearest >= 0) award(1, nearest, "bango");
+    }
+    if (bbbAwarded_[2] < 0 && holed) award(2, i, "bongo");
 }
 
 int EngineGame::SkinsWon(int i) const {

@@ -353,6 +353,7 @@ void EngineGame::LandBall(int i) {
     g.phase = TurnPhase::Postshot;
     g.restAt = platform::Now();
     g.trail.clear();
+    ScoreBingoBangoBongo(i);
     SyncPlayer(i);
     UpdateScene();
 }
@@ -380,6 +381,7 @@ bool EngineGame::EndTurn(int i) {
     if (!g) return false;
     WaitForBall(i);
     if (g->phase != TurnPhase::Postshot) return false;
+    ScoreBingoBangoBongo(i);  // each award is made once a hole
     g->player->EndTurn();
     return true;
 }
