@@ -317,9 +317,12 @@ bool MiniScoreShell::FillScore() {
     return true;
 }
 
-// Formats of sides name them in the title: who plays whom.
+// Formats of sides name them in the title: who plays whom (in a wolf
+// game, the hole's wolf and its partner).
 void MiniScoreShell::TitleSides() {
-    const std::string sides = standing::SidesText(FilledRows() > 0 ? RowPlayer(0) : nullptr);
+    CPlayer* first = FilledRows() > 0 ? RowPlayer(0) : nullptr;
+    std::string sides = standing::SidesText(first);
+    if (sides.empty()) sides = standing::WolfText(first);  // the wolf's side of the hole
     if (!sides.empty()) title->SetText(sides.c_str());
 }
 

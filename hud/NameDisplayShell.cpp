@@ -47,7 +47,7 @@ NameDisplayShell::NameDisplayShell(CAnimatedDisplayShell* owner, POINT at) : Ind
     if (CGameSettings* s = Settings()) {
         // Points, match status, skins and skills won are two words.
         const int top = s->TypeOfPlay();
-        if (top == TOP_FORMAT_3 || top == TOP_SKINS || top == TOP_FORMAT_8 || top == TOP_SKILLS ||
+        if (top == TOP_FORMAT_3 || top == TOP_FORMAT_5 || top == TOP_SKINS || top == TOP_FORMAT_8 || top == TOP_SKILLS ||
             standing::IsMatchFormat(top))
             scoreFont = static_cast<int>(11 * ws);
         for (int v : {-1, 0, 1, 2}) {

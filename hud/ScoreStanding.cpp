@@ -26,6 +26,9 @@ enum : unsigned {
     kTextSquareShort = 25321,
     kTextVersus = 25322,
     kTextSkillName = 25130,
+    kTextWolf = 25323,
+    kTextWolfAndPartner = 25324,
+    kTextWolfAlone = 25325,
     kSkillCount = 9,
 };
 
@@ -123,8 +126,8 @@ Standing NassauMatch(CPlayer* golfer, int from, int to) {
 namespace standing {
 
 bool IsMatchFormat(int top) {
-    return top == TOP_FORMAT_2 || top == TOP_FORMAT_5 || top == TOP_FORMAT_9 || top == TOP_FORMAT_10 ||
-           top == TOP_FORMAT_11 || top == TOP_FORMAT_12;
+    return top == TOP_FORMAT_2 || top == TOP_FORMAT_9 || top == TOP_FORMAT_10 || top == TOP_FORMAT_11 ||
+           top == TOP_FORMAT_12;
 }
 
 std::string MatchText(CPlayer* golfer) {
@@ -164,6 +167,12 @@ std::string ScoreText(CPlayer* golfer) {
         CGameCommand game;
         int index = -1;
         if (SelectGameOf(game, golfer, &index)) return Formatted(kTextSkins, game.GetSkinsWon(index));
+    }
+    if (top == TOP_FORMAT_5) {
+        // Wolf: the points won.
+        CGameCommand game;
+        int index = -1;
+        if (SelectGameOf(game, golfer, &index)) return Formatted(kTextPoints, game.GetWolfPoints(index));
     }
     if (top == TOP_FORMAT_8) {
         // Bingo bango bongo: the points won.
@@ -245,6 +254,23 @@ std::string SidesText(CPlayer* golfer) {
     std::string out;
     for (const std::string& side : sides) out += (out.empty() ? "" : hudtext::Text(kTextVersus)) + side;
     return out;
+}
+
+std::string WolfText(CPlayer* golfer) {
+    CGameCommand game;
+    if (!golfer || TypeOfPlay() != TOP_FORMAT_5 || !SelectGameOf(game, golfer, nullptr)) return {};
+    CPlayer* wolf = game.GetPlayer(game.GetWolfOfHole());
+    if (!wolf) return {};
+    const int partnerIndex = game.GetWolfPartner();
+    CPlayer* partner = game.GetPlayer(partnerIndex);
+    char buf[160];
+    if (!partner)
+        std::snprintf(buf, sizeof buf, hudtext::Text(kTextWolf).c_str(), wolf->GetName());
+    else if (partner == wolf)
+        std::snprintf(buf, sizeof buf, hudtext::Text(kTextWolfAlone).c_str(), wolf->GetName());
+    else
+        std::snprintf(buf, sizeof buf, hudtext::Text(kTextWolfAndPartner).c_str(), wolf->GetName(), partner->GetName());
+    return buf;
 }
 
 }  // namespace standing

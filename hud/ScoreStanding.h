@@ -28,6 +28,9 @@ std::string NassauText(CPlayer* golfer);
 float SkillsMeasure(CPlayer* golfer);
 // Skills: the skill being played, by name ("" outside a skills game).
 std::string SkillName();
+// Wolf: the hole's wolf and its partner: "Wolf: Hartley & Okafor", "Wolf:
+// Hartley alone", or "Wolf: Hartley" before the wolf has chosen.
+std::string WolfText(CPlayer* golfer);
 // The sides of a game whose sides have partners: "Hartley & Okafor v
 // Lindqvist & Moreau"; empty when every golfer plays alone.
 std::string SidesText(CPlayer* golfer);

@@ -219,7 +219,7 @@ TEST(HudFormats, EveryFormatShowsItsStandingOnHoleTwo) {
         {"match4", TOP_FORMAT_2, 4, MATCH, "Score", "[0-9] " MATCH, "Match", MATCH ", 2 to play"},
         {"stableford", TOP_FORMAT_3, 2, "[0-9]+ pts", "Score", "[0-9] [0-9]+ pts", "", ""},
         {"greensomes", TOP_FORMAT_4, 4, TO_PAR, kSides, "[0-9] " TO_PAR, "", ""},
-        {"wolf", TOP_FORMAT_5, 4, MATCH, "Score", "[0-9] " MATCH, "Match", MATCH ", 2 to play"},
+        {"wolf", TOP_FORMAT_5, 4, "[0-9]+ pts", "Wolf: Okafor( & [A-Za-z]+| alone)?", "[0-9] [0-9]+ pts", "", ""},
         {"parcomp", TOP_FORMAT_6, 2, TO_PAR, "Score", "[0-9] " TO_PAR, "", ""},
         {"skins", TOP_SKINS, 2, "Skins [0-9]", "Skins at stake: [0-9]", "[0-9] Skins [0-9]", "", ""},
         {"bbb", TOP_FORMAT_8, 2, "[0-3] pts", "Score", "[0-9] [0-3] pts", "", ""},

@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"bestball", TOP_FORMAT_10, "0\tAll Square", "Robin Tester & Sam Other v Kim Third", "All Square, 18 to play"},
                       FormatCase{"alternate", TOP_FORMAT_12, "0\tAll Square", "Robin Tester & Sam Other v Kim Third", "All Square, 18 to play"},
                       FormatCase{"greensomes", TOP_FORMAT_4, "0\tE", "Robin Tester & Sam Other v Kim Third", ""},
+                      FormatCase{"wolf", TOP_FORMAT_5, "0\t0 pts", "Wolf: Robin Tester", ""},
                       FormatCase{"stableford", TOP_FORMAT_3, "0\t0 pts", "Score", ""},
                       FormatCase{"parcomp", TOP_FORMAT_6, "0\tE", "Score", ""},
                       FormatCase{"bbb", TOP_FORMAT_8, "0\t0 pts", "Score", ""},

@@ -2,6 +2,7 @@
 // elimination and chip-off, skins with carry-overs, the skills competition
 // and the teams' choice of ball.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cmath>
 #include <numbers>
@@ -18,6 +19,7 @@ namespace golfsim::play {
 namespace {
 
 constexpr int kSkins = 7;
+constexpr int kWolf = 5;
 constexpr int kBingoBangoBongo = 8;
 constexpr int kShootout = 13;
 constexpr int kSkills = 14;
@@ -63,6 +65,7 @@ void EngineGame::FormatsAtStartHole() {
     pendingLoser_ = -1;
     chipTied_.clear();
     for (int& a : bbbAwarded_) a = -1;
+    wolfPartner_ = -1;
     eliminatedName_.clear();
     if (settings_ && settings_->GameType() == PLAYGOLF_LESSONS) {
         PlaceForLesson(settings_->CareerLessonType());
@@ -198,6 +201,7 @@ void EngineGame::FormatsAfterFinishHole() {
         if (ShootoutWinner() >= 0) round_->EndRound();
     }
     if (typeOfPlay_ == kSkills) ++skillHole_;
+    if (typeOfPlay_ == kWolf) ScoreWolfHole();
     if (typeOfPlay_ == kSkins) {
         std::vector<int> scores;
         const int max = round_->Settings().maxStrokes;
@@ -325,6 +329,70 @@ void EngineGame::ScoreBingoBangoBongo(int i) {
         if (allOn && nearest >= 0) award(1, nearest, "bango");
     }
     if (bbbAwarded_[2] < 0 && holed) award(2, i, "bongo");
+}
+
+int EngineGame::WolfOfHole() const {
+    if (typeOfPlay_ != kWolf || NumGolfers() < 3 || !round_) return -1;
+    const int n = round_->HoleNumber() - round_->Settings().firstHole;
+    return n >= 0 ? n % NumGolfers() : -1;
+}
+
+int EngineGame::WolfPoints(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < wolfPoints_.size() ? wolfPoints_[static_cast<size_t>(i)] : 0;
+}
+
+// Once every golfer's tee shot is at rest the wolf takes the golfer whose
+// ball lies nearest the pin as its partner, or plays alone when its own
+// ball lies nearest.
+void EngineGame::ChooseWolfPartner() {
+    const int wolf = WolfOfHole();
+    if (wolf < 0 || wolfPartner_ >= 0 || !round_ || !round_->IsHolePlaying() || NumGolfers() < 3) return;
+    int nearest = -1;
+    double best = 0;
+    for (int k = 0; k < NumGolfers(); ++k) {
+        const play::Golfer* g = round_->GetGolfer(k);
+        if (g->current.strokes < 1 && !g->Finished()) return;
+        const double d = g->current.holed ? 0.0 : Horizontal(g->ball, round_->Pin());
+        if (nearest < 0 || d < best) nearest = k, best = d;
+    }
+    wolfPartner_ = nearest;
+    const char* wolfName = golfers_[static_cast<size_t>(wolf)].player->GetName();
+    if (nearest == wolf)
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Wolf: %s goes alone on hole %d\n", wolfName,
+                                              round_->HoleNumber());
+    else
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Wolf: %s takes %s on hole %d\n", wolfName,
+                                              golfers_[static_cast<size_t>(nearest)].player->GetName(),
+                                              round_->HoleNumber());
+}
+
+// The wolf's side against the others, best ball: with a partner the
+// winners take 2 points each (the wolf's side) or 3 each (the others);
+// alone the wolf takes 4, or each other golfer 1. A halved hole gives none.
+void EngineGame::ScoreWolfHole() {
+    const int wolf = WolfOfHole();
+    if (wolf < 0 || NumGolfers() < 3) return;
+    ChooseWolfPartner();
+    if (wolfPartner_ < 0) return;
+    if (wolfPoints_.size() != static_cast<size_t>(NumGolfers())) wolfPoints_.assign(static_cast<size_t>(NumGolfers()), 0);
+    const int max = round_->Settings().maxStrokes;
+    const bool alone = wolfPartner_ == wolf;
+    auto inWolfSide = [&](int k) { return k == wolf || k == wolfPartner_; };
+    int wolfBest = INT32_MAX, othersBest = INT32_MAX;
+    for (int k = 0; k < NumGolfers(); ++k) {
+        const play::Golfer* g = round_->GetGolfer(k);
+        const int score = g->holes.empty() ? max : g->holes.back().Score(max);
+        int& best = inWolfSide(k) ? wolfBest : othersBest;
+        best = std::min(best, score);
+    }
+    if (wolfBest == othersBest) return;
+    const bool wolfWins = wolfBest < othersBest;
+    for (int k = 0; k < NumGolfers(); ++k) {
+        if (inWolfSide(k) != wolfWins) continue;
+        wolfPoints_[static_cast<size_t>(k)] += wolfWins ? (alone ? 4 : 2) : (alone ? 1 : 3);
+    }
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Wolf: hole won by %s\n",
+                                          wolfWins ? "the wolf's side" : "the others");
 }
 
 int EngineGame::SkinsWon(int i) const {

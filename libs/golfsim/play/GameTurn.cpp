@@ -354,6 +354,7 @@ void EngineGame::LandBall(int i) {
     g.restAt = platform::Now();
     g.trail.clear();
     ScoreBingoBangoBongo(i);
+    ChooseWolfPartner();
     SyncPlayer(i);
     UpdateScene();
 }
@@ -382,6 +383,7 @@ bool EngineGame::EndTurn(int i) {
     WaitForBall(i);
     if (g->phase != TurnPhase::Postshot) return false;
     ScoreBingoBangoBongo(i);  // each award is made once a hole
+    ChooseWolfPartner();      // once, after the last tee shot
     g->player->EndTurn();
     return true;
 }
