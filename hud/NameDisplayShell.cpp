@@ -186,8 +186,8 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     std::string shown = scoreText;
     std::replace(shown.begin(), shown.end(), '\n', ' ');
     char line[200];
-    std::snprintf(line, sizeof line, "Name panel: %s, %s, hole %d, %d strokes", player->GetName(), shown.c_str(), hole,
-                  strokes);
+    std::snprintf(line, sizeof line, "Name panel: %s, %s, hole %d, %d strokes, %s", player->GetName(), shown.c_str(),
+                  hole, strokes, GetPartText(kPar).c_str());
     if (lastLogged != line) {
         lastLogged = line;
         TypedDebugStrings::GetInstance()->Log(DEBUG_GUI, "%s\n", line);
