@@ -275,6 +275,8 @@ class ArrowFrame : public TextureFrame3D {
 public:
     static constexpr float kWidth = 24.0f;
     static constexpr float kLength = 72.0f;
+    // The arrow starts this far ahead of the ball, which stays in sight.
+    static constexpr float kGap = 10.0f;
 
     explicit ArrowFrame(CachableTextureC* texture);
     ArrowFrame(const ArrowFrame&) = default;

@@ -83,6 +83,13 @@ public:
     int PlayerWinBetAmount(int player, BET_TYPES bet);
     // Skins won by a golfer of the game so far; skins carried into this hole.
     int GetSkinsWon(int player);
+    // Bingo bango bongo: the player's points of the round.
+    int GetBingoBangoBongoPoints(int player);
+    // Wolf: the player's points of the round; the hole's wolf and its
+    // partner (-1: not chosen yet; the wolf itself: alone).
+    int GetWolfPoints(int player);
+    int GetWolfOfHole();
+    int GetWolfPartner();
     int GetSkinsCarried();
 
     // Skills games.

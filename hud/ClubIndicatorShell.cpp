@@ -52,8 +52,7 @@ constexpr POINT kSlots[ClubIndicatorShell::kBagSize] = {
 
 
 float DistanceToPin(CPlayer* p) {
-    CCourse* course = p ? p->CurrentCourse(nullptr) : nullptr;
-    CHole* hole = course ? course->CurrentHole() : nullptr;
+    CHole* hole = p ? p->GetCurrentHole() : nullptr;
     const APosition* pin = hole ? hole->PinPosition() : nullptr;
     if (!pin) return 1e9f;
     const Position* ball = p->GetBallPosition();

@@ -61,8 +61,8 @@ float Distance2D(const APosition& a, const APosition& b) {
 }
 
 const APosition* PinOf(CPlayer* p) {
-    CCourse* course = p ? p->CurrentCourse(nullptr) : nullptr;
-    CHole* hole = course ? course->CurrentHole() : nullptr;
+    // The golfer's own hole (other pairings may be on another).
+    CHole* hole = p ? p->GetCurrentHole() : nullptr;
     return hole ? hole->PinPosition() : nullptr;
 }
 

@@ -32,6 +32,7 @@ constexpr unsigned kRowFormat = 36;
 constexpr unsigned kTitleFormat = 37;
 constexpr unsigned kTextSkinsAtStake = 25316;
 constexpr unsigned kTextToPlay = 25317;
+constexpr unsigned kTextTitleWithSkill = 25319;  // "%s: %s"
 // "%s (%d-%d of %d)": the title and the golfers shown.
 constexpr unsigned kTextGolfersShown = 32201;
 constexpr unsigned kTitles[10] = {25302, 25303, 25304, 25305, 25306, 25307, 25308, 25309, 25310, 25311};
@@ -282,7 +283,8 @@ bool MiniScoreShell::FillScore() {
         if (p->IsQuitter()) {
             std::snprintf(buf, sizeof buf, "%s\t%s", hudtext::Text(25312).c_str(), " ");
         } else if (top == TOP_SKILLS) {
-            const float d = CGameCommand().GetBestSkillsShotDistance(p->GetTeam());
+            // The golfer's own measure when it plays on no side.
+            const float d = standing::SkillsMeasure(p);
             std::string shown;
             if (d < 0)
                 shown = hudtext::Text(24037);
@@ -302,10 +304,26 @@ bool MiniScoreShell::FillScore() {
         std::snprintf(buf, sizeof buf, hudtext::Text(kTextSkinsAtStake).c_str(),
                       standing::SkinsAtStake(FilledRows() > 0 ? ListedPlayer(0) : nullptr));
         title->SetText(buf);
+    } else if (top == TOP_SKILLS && !standing::SkillName().empty()) {
+        // The skill being played.
+        char buf[160];
+        std::snprintf(buf, sizeof buf, hudtext::Text(kTextTitleWithSkill).c_str(), hudtext::Text(25313).c_str(),
+                      standing::SkillName().c_str());
+        title->SetText(buf);
     } else {
         SetTitle(top == TOP_SKILLS ? 25313 : 25302);
+        TitleSides();
     }
     return true;
+}
+
+// Formats of sides name them in the title: who plays whom (in a wolf
+// game, the hole's wolf and its partner).
+void MiniScoreShell::TitleSides() {
+    CPlayer* first = FilledRows() > 0 ? RowPlayer(0) : nullptr;
+    std::string sides = standing::SidesText(first);
+    if (sides.empty()) sides = standing::WolfText(first);  // the wolf's side of the hole
+    if (!sides.empty()) title->SetText(sides.c_str());
 }
 
 void MiniScoreShell::FillCount(int which) {
@@ -362,11 +380,17 @@ bool MiniScoreShell::FillMatch() {
             SetValue(i, "");
             continue;
         }
+        if (TypeOfPlay() == TOP_FORMAT_9) {
+            // The front nine, the back nine and the whole round.
+            SetValue(i, standing::NassauText(p));
+            continue;
+        }
         char left[64];
         std::snprintf(left, sizeof left, hudtext::Text(kTextToPlay).c_str(), standing::HolesToPlay(p));
         SetValue(i, status + ", " + left);
     }
     SetTitle(25310);
+    TitleSides();
     return true;
 }
 

@@ -99,6 +99,7 @@ private:
     bool FillScore();
     void LogRows();
     std::string lastLogged;
+    void TitleSides();
     bool FillMatch();
     bool FillSideBets();
     void SkipPage();

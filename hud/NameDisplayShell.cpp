@@ -45,9 +45,11 @@ NameDisplayShell::NameDisplayShell(CAnimatedDisplayShell* owner, POINT at) : Ind
     // Any score text with a space needs the smaller font.
     int scoreFont = static_cast<int>(16 * ws);
     if (CGameSettings* s = Settings()) {
-        // Points, match status and skins are two words.
+        // Points, match status, skins and skills won are two words.
         const int top = s->TypeOfPlay();
-        if (top == TOP_FORMAT_3 || top == TOP_SKINS || standing::IsMatchFormat(top)) scoreFont = static_cast<int>(11 * ws);
+        if (top == TOP_FORMAT_3 || top == TOP_FORMAT_5 || top == TOP_SKINS || top == TOP_FORMAT_8 || top == TOP_SKILLS ||
+            standing::IsMatchFormat(top))
+            scoreFont = static_cast<int>(11 * ws);
         for (int v : {-1, 0, 1, 2}) {
             CString t;
             s->GetScoreText(t, v, false);
@@ -126,6 +128,8 @@ std::string NameDisplayShell::PicturePath(const char* mugShot) {
 
 void NameDisplayShell::ShowPlayer(CPlayer* player) {
     if (!player) return;
+    // The last shot's distance belongs to the golfer who played it.
+    if (distanceOf && distanceOf != player) ClearShotDistance();
     const char* mugShot = player->GetMugShot();
     if (mugShot[0] && !platform::StaysInFolder(mugShot) && refusedMugShot != mugShot) {
         // A peer's record names any text: only a picture of the players folder is read.
@@ -155,8 +159,9 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     }
     text[kHole]->SetText(buf);
 
-    CCourse* course = player->CurrentCourse(nullptr);
-    CHole* current = course ? course->CurrentHole() : nullptr;
+    // The golfer's own hole: the course's loaded hole is the one another
+    // pairing started last.
+    CHole* current = player->GetCurrentHole();
     const int par = current ? static_cast<int>(current->Par()) : 0;
     CGameSettings* gs = Settings();
     // A skills competition plays no par, nor does a practice area (19 and up).
@@ -182,8 +187,8 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     std::string shown = scoreText;
     std::replace(shown.begin(), shown.end(), '\n', ' ');
     char line[200];
-    std::snprintf(line, sizeof line, "Name panel: %s, %s, hole %d, %d strokes", player->GetName(), shown.c_str(), hole,
-                  strokes);
+    std::snprintf(line, sizeof line, "Name panel: %s, %s, hole %d, %d strokes, %s", player->GetName(), shown.c_str(),
+                  hole, strokes, GetPartText(kPar).c_str());
     if (lastLogged != line) {
         lastLogged = line;
         TypedDebugStrings::GetInstance()->Log(DEBUG_GUI, "%s\n", line);
@@ -226,10 +231,19 @@ void NameDisplayShell::ShowShotDistance(CPlayer* player) {
     }
     if (shown.empty()) return;
     text[kShotDistance]->SetText(shown.c_str());
+    distanceOf = player;
     if (!distancePending) {
         ShowSecondLine(false);
         distancePending = true;
     }
+}
+
+void NameDisplayShell::ClearShotDistance() {
+    text[kShotDistance]->SetText("");
+    clock.ClearStamps(kShotClock);
+    distancePending = false;
+    distanceOf = nullptr;
+    if (secondNameSet) ShowSecondLine(true);
 }
 
 void NameDisplayShell::FadeInPendingDistance() {

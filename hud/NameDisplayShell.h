@@ -43,6 +43,7 @@ private:
     std::string lastLogged;  // the last line written to the log
     void ShowSecondLine(bool show);
     void FadeInPendingDistance();
+    void ClearShotDistance();
 
     AnimatedText* text[8] = {};
     Animate* picture = nullptr;
@@ -53,6 +54,7 @@ private:
     int pictureDy;
     StampClock clock;
     bool distancePending = false;
+    const CPlayer* distanceOf = nullptr;  // the golfer whose shot the distance is
     bool fadedIn = true;
     bool secondNameSet = false;
     bool secondLineShown = false;

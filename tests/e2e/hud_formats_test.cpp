@@ -1,9 +1,11 @@
-// The HUD of a match, a skins and a Stableford game in the built program:
-// two computer golfers play hole 1 and the tee of hole 2 shows each
-// format's standing on the mini score and the name panel.
+// The HUD of every type of play in the built program: computer golfers
+// play hole 1 and the tee of hole 2 shows each format's standing on the
+// mini score and the name panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,101 @@ TEST(HudFormats, HoleTwoTeeShowsEachFormatsStanding) {
             }
             if (points[0] > 0 && points[1] > 0) EXPECT_EQ(points[0] - points[1], strokes[1] - strokes[0]) << score;
             EXPECT_EQ(points[0] >= points[1], strokes[0] <= strokes[1]) << score;
+        }
+    }
+}
+
+// Every type of play the setup offers, on hole 2's tee at 800 x 600: the
+// name panel's score box and the mini score's score page (and its match
+// page where the format has one) give the format's own standing. Two
+// computer golfers, four in the formats of sides (named in the title).
+struct StandingCase {
+    const char* name;
+    int typeOfPlay;
+    int golfers;
+    const char* nameScore;   // the name panel's score box (a pattern)
+    const char* scoreTitle;  // the score page's title
+    const char* scoreRow;    // a row's value on it (a pattern)
+    const char* matchTitle;  // the match page's title; "": no match page
+    const char* matchRow;    // a row's value on the match page (a pattern)
+};
+
+const char* const kFour[4] = {"Hartley", "Okafor", "Lindqvist", "Moreau"};
+const char* const kSides = "Hartley & Okafor v Lindqvist & Moreau";
+#define TO_PAR "(E|[+-][0-9]+)"
+#define MATCH "(All Square|[0-9]+ Up|[0-9]+ Down)"
+#define SQUARE "(AS|[0-9]+ Up|[0-9]+ Down)"
+
+ts::ProgramRun PlayToHoleTwo(const ts::TempDir& dir, const StandingCase& c) {
+    std::vector<ts::RoundGolfer> golfers;
+    for (int i = 0; i < c.golfers; ++i) golfers.push_back({kFour[i], PLAYERTYPE_COMPUTER});
+    ts::WriteRoundSettings(dir, golfers, 1, 3, [&](CGameSettings& s) { s.TypeOfPlay(c.typeOfPlay); });
+    StoreMachine(dir);
+    std::string script = "0 wait";
+    for (int i = 0; i < c.golfers; ++i) script += std::string(i ? " |" : "") + " turn " + kFour[i] + " hole 2";
+    // The left arrow steps back from the score page: to the match page
+    // where there is one.
+    script += "\n300 screenshot " + dir.File("standing.png") + "\n400 click 559 97\n900 screenshot " +
+              dir.File("page.png") + "\n1000 quit\n";
+    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs,
+                          {{"VO_DEBUG_CATEGORIES", "Game,GUI"}});
+}
+
+// The golfer's row on the last page the mini score showed whose title
+// matches titlePattern (the page as it stood on hole 2's tee) matches
+// rowPattern.
+bool ShowedRow(const std::string& log, const std::string& titlePattern, const std::string& golfer,
+               const std::string& rowPattern, bool matchPage) {
+    const std::regex title(titlePattern);
+    const std::string prefix = "Mini score: ";
+    std::string last;
+    for (size_t at = 0; (at = log.find(prefix, at)) != std::string::npos;) {
+        const size_t end = log.find('\n', at);
+        const std::string line = log.substr(at + prefix.size(), end == std::string::npos ? std::string::npos
+                                                                                          : end - at - prefix.size());
+        at = end;
+        // A side's title heads both pages: the match page's rows give the holes to play.
+        if (!matchPage && line.find(" to play") != std::string::npos) continue;
+        if (std::regex_match(line.substr(0, line.find(" |")), title)) last = line;
+    }
+    const std::string value = RowValue(last + " |", golfer);
+    EXPECT_TRUE(std::regex_match(value, std::regex(rowPattern))) << golfer << ": " << last;
+    return !last.empty() && std::regex_match(value, std::regex(rowPattern));
+}
+
+TEST(HudFormats, EveryFormatShowsItsStandingOnHoleTwo) {
+    // The shootout is left out: its standing is who is still in.
+    const StandingCase cases[] = {
+        {"stroke", TOP_DEFAULT, 2, TO_PAR, "Score", "[0-9] " TO_PAR, "", ""},
+        {"match", TOP_FORMAT_2, 2, MATCH, "Score", "[0-9] " MATCH, "Match", MATCH ", 2 to play"},
+        {"match4", TOP_FORMAT_2, 4, MATCH, "Score", "[0-9] " MATCH, "Match", MATCH ", 2 to play"},
+        {"stableford", TOP_FORMAT_3, 2, "[0-9]+ pts", "Score", "[0-9] [0-9]+ pts", "", ""},
+        {"greensomes", TOP_FORMAT_4, 4, TO_PAR, kSides, "[0-9] " TO_PAR, "", ""},
+        {"wolf", TOP_FORMAT_5, 4, "[0-9]+ pts", "Wolf: Okafor( & [A-Za-z]+| alone)?", "[0-9] [0-9]+ pts", "", ""},
+        {"parcomp", TOP_FORMAT_6, 2, TO_PAR, "Score", "[0-9] " TO_PAR, "", ""},
+        {"skins", TOP_SKINS, 2, "Skins [0-9]", "Skins at stake: [0-9]", "[0-9] Skins [0-9]", "", ""},
+        {"bbb", TOP_FORMAT_8, 2, "[0-3] pts", "Score", "[0-9] [0-3] pts", "", ""},
+        {"nassau", TOP_FORMAT_9, 2, MATCH, "Score", "[0-9] " MATCH, "Match", "F " SQUARE "  B AS  T " SQUARE},
+        {"bestball", TOP_FORMAT_10, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
+        {"scramble", TOP_FORMAT_11, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
+        {"alternate", TOP_FORMAT_12, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
+        {"skills", TOP_SKILLS, 2, "[0-1] won", "Skills: [A-Za-z ]+", "(--|[0-9]+ (yds|ft|in)) ", "", ""},
+    };
+    for (const StandingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts::TempDir dir;
+        ts::ProgramRun run = PlayToHoleTwo(dir, c);
+        ASSERT_TRUE(run.ended) << run.log;
+        ts::Keep(dir.File("standing.png"), std::string("standing-") + c.name + ".png");
+        ts::Keep(dir.File("page.png"), std::string("standing-") + c.name + "-page.png");
+        // "Name panel: Hartley, 1 Up, hole 2, 1 strokes" at the first turn of hole 2.
+        const std::string name = LastLine(run.debugLog, std::string("Name panel: ") + kFour[0] + ", ");
+        const std::string box = name.substr(0, name.find(", hole "));
+        EXPECT_TRUE(std::regex_match(box, std::regex(c.nameScore))) << box;
+        for (int i = 0; i < c.golfers; ++i) {
+            SCOPED_TRACE(kFour[i]);
+            EXPECT_TRUE(ShowedRow(run.debugLog, c.scoreTitle, kFour[i], c.scoreRow, false));
+            if (c.matchTitle[0]) EXPECT_TRUE(ShowedRow(run.debugLog, c.matchTitle, kFour[i], c.matchRow, true));
         }
     }
 }

@@ -98,9 +98,20 @@ TEST(SeasonMidRoundEndToEnd, ARoundLeftHalfwayIsOfferedAndGoesOnWhereItWasLeft) 
              "0 wait flight Alex 1\n" + ts::Shot(dir, 14000, "hole3-left.png") + "14500 key F10\n" +
              ts::Shot(dir, 15300, "menu.png") + "15500 click 148 555\n" + ts::Shot(dir, 16700, "quit.png") +
              "16900 click 462 373\n" + ts::Shot(dir, 21000, "main.png") + "22000 quit\n";
-    ts::ProgramRun one = RunProgram(dir, first);
+    ts::ProgramRun one = RunProgram(dir, first, {{"VO_DEBUG_CATEGORIES", "GUI"}});
     ASSERT_TRUE(one.ended) << one.log;
     EXPECT_EQ(0, one.code);
+    // The name panel gives Alex's own hole 3, the par 3, whatever hole the
+    // event's other pairing has loaded since.
+    std::string onTee;
+    for (size_t at = 0; onTee.empty() && (at = one.debugLog.find("Name panel: Alex, ", at)) != std::string::npos;) {
+        const size_t end = one.debugLog.find('\n', at);
+        const std::string line = one.debugLog.substr(at, end - at);
+        if (line.find(", hole 3, 1 strokes, ") != std::string::npos) onTee = line;
+        at = end;
+    }
+    ASSERT_FALSE(onTee.empty()) << "Alex's turn on hole 3";
+    EXPECT_EQ(onTee.substr(onTee.size() - 7), ", Par 3") << onTee;
     for (const char* shot : {"tab.png", "whos-playing.png", "hole3-tee.png", "hole3-left.png", "menu.png", "quit.png"})
         ts::Keep(dir.File(shot), std::string("season-midround-") + shot);
 

@@ -259,6 +259,54 @@ TEST_F(FormatGame, SkinsCarriedPastTiesGoToTheNextOutrightWinner) {
 
 // Match play over three holes: the winner and margin follow the holes won
 // as the game goes.
+// Bingo bango bongo: each hole gives three points, one for the first ball
+// on the green, one for the nearest ball once all are on, one for the
+// first in the hole; other formats give none.
+TEST_F(FormatGame, BingoBangoBongoAwardsThreePointsAHole) {
+    Start(TOP_FORMAT_8, {"Moreau", "Okafor", "Hartley"}, 1, 2);
+    for (int hole = 1; hole <= 2; ++hole) {
+        SCOPED_TRACE(hole);
+        ASSERT_EQ(game.StartHole(), 1);
+        PlayOut();
+        ASSERT_EQ(game.FinishHole(), 1);
+        int total = 0;
+        for (int i = 0; i < 3; ++i) total += game.GetBingoBangoBongoPoints(i);
+        EXPECT_EQ(total, 3 * hole);
+    }
+    settings->FlushSelectedPlayers();
+    golfers.clear();
+    Start(TOP_DEFAULT, {"Moreau", "Okafor"}, 1, 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    PlayOut();
+    EXPECT_EQ(game.GetBingoBangoBongoPoints(0) + game.GetBingoBangoBongoPoints(1), 0);
+}
+
+// Wolf: the golfers are the wolf in turn, hole by hole; after the tee
+// shots the wolf takes a partner (or goes alone) and the hole's points go
+// to the winning side: 2 each to the wolf and its partner, 3 each to the
+// other two, 4 to a lone wolf, 1 each to the three against it; none for a
+// halved hole.
+TEST_F(FormatGame, WolfTakesAPartnerAndTheWinningSideScores) {
+    Start(TOP_FORMAT_5, {"Moreau", "Okafor", "Hartley", "Lindqvist"}, 1, 3);
+    int before = 0;
+    for (int hole = 1; hole <= 3; ++hole) {
+        SCOPED_TRACE(hole);
+        ASSERT_EQ(game.StartHole(), 1);
+        EXPECT_EQ(game.GetWolfOfHole(), hole - 1);
+        EXPECT_EQ(game.GetWolfPartner(), -1) << "chosen after the tee shots";
+        PlayOut();
+        const int partner = game.GetWolfPartner();
+        ASSERT_GE(partner, 0);
+        ASSERT_EQ(game.FinishHole(), 1);
+        int total = 0;
+        for (int i = 0; i < 4; ++i) total += game.GetWolfPoints(i);
+        const int added = total - before;
+        const bool alone = partner == hole - 1;
+        EXPECT_TRUE(added == 0 || added == (alone ? 4 : 4) || added == (alone ? 3 : 6)) << added;
+        before = total;
+    }
+}
+
 TEST_F(FormatGame, MatchPlayKeepsTheHolesWon) {
     Start(2, {"Moreau", "Okafor"}, 1, 3);
     int up = 0;  // Moreau's holes up

@@ -253,6 +253,46 @@ TEST_F(ClubPanel, SlideNeverHangs) {
     EXPECT_EQ(club->GetRect()->top, 729);
 }
 
+// Hovering over the club panel in a round asks the whole shell tree from
+// the top: the panel answers with the club's carry for a career golfer
+// (who plays with the grid shown) and with nothing for any other golfer.
+class ClubTips : public ::testing::Test, public HudGame {
+protected:
+    void TearDown() override { Shut(); }
+    void BootWith(unsigned char kind) {
+        BootCourse(SCREENMODE_800x600);
+        auto* ref = new PlayerReference(kind);
+        ref->GetPlayer()->SetName("Casey Tip");
+        ref->GetPlayer()->Pairing(0);
+        settings->GetSelectedPlayers()->Add(ref);
+        AddComputer();
+        StartRound();
+        AttachHud();
+        hud->GotoState(HUDCODE_TURN_START);
+    }
+    // The tip the top of the tree gives at the club panel's middle.
+    bool TipOverClub(CString& text) {
+        const RECT* r = hud->GetClub()->GetRect();
+        const POINT at{(r->left + r->right) / 2, (r->top + r->bottom) / 2};
+        return app.GetToolTip(&at, text);
+    }
+};
+
+TEST_F(ClubTips, CareerGolferGetsTheCarryOfTheClub) {
+    BootWith(PLAYERTYPE_CAREER);
+    CString text;
+    ASSERT_TRUE(TipOverClub(text));
+    const std::string tip = text.c_str();
+    EXPECT_NE(tip.find("yds"), std::string::npos) << tip;
+    EXPECT_GT(std::atoi(tip.c_str()), 100) << "a driver on the tee";
+}
+
+TEST_F(ClubTips, OtherGolfersGetNone) {
+    BootWith(PLAYERTYPE_HUMAN);
+    CString text;
+    EXPECT_FALSE(TipOverClub(text));
+}
+
 class ClubPanelSmall : public ::testing::Test, public HudGame {
 protected:
     void SetUp() override { Boot(SCREENMODE_800x600); }

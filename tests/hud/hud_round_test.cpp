@@ -93,6 +93,54 @@ TEST_F(HudRound, TurnStartShowsTheGolfersShot) {
     EXPECT_NE(hud->GetWind()->GetSpeedText().find("mph"), std::string::npos);
 }
 
+// The name and distance panels read the golfer's own hole: another
+// pairing starting its hole loads that hole into the shared course (a
+// season round's groups), and the HUD still shows the golfer's.
+TEST_F(HudRound, PanelsShowTheGolfersHoleWhateverHoleTheCourseLoadedLast) {
+    hud->GotoState(HUDCODE_TURN_START);
+    NameDisplayShell* name = hud->GetName();
+    const std::string par = name->GetPartText(NameDisplayShell::kPar);
+    const std::string distance = hud->GetDistance()->GetDistanceText();
+    CHole* own = game.GetHole(1);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(par, "Par " + std::to_string(static_cast<int>(own->Par())));
+    CCourse* course = Golfer(0)->CurrentCourse(nullptr);
+    ASSERT_NE(course, nullptr);
+    int other = 2;
+    while (other <= 18 && game.GetHole(other) && game.GetHole(other)->Par() == own->Par()) ++other;
+    ASSERT_LE(other, 18);
+    ASSERT_TRUE(course->LoadHole(other));
+    hud->GotoState(HUDCODE_TURN_START);
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kHole), "Hole 1");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kPar), par);
+    EXPECT_EQ(hud->GetDistance()->GetDistanceText(), distance);
+    ASSERT_TRUE(course->LoadHole(1));
+}
+
+// The distance of the last shot stays with the golfer who played it: a
+// refresh of the same golfer keeps it, the next golfer's turn clears it.
+TEST_F(HudRound, ShotDistanceLeavesWithTheGolferWhoPlayedIt) {
+    NameDisplayShell* name = hud->GetName();
+    CPlayer* other = Golfer(1);
+    hud->SelectPlayer(1);
+    hud->GotoState(HUDCODE_TURN_START);
+    Position ball = *other->GetBallPosition();
+    ball.x += 64 * 36.0f;
+    other->UpdateBallPosition(&ball);
+    hud->GotoState(HUDCODE_BALL_STOPPED);
+    const std::string shot = name->GetPartText(NameDisplayShell::kShotDistance);
+    EXPECT_NE(shot.find("64"), std::string::npos) << shot;
+    hud->GotoState(HUDCODE_SHOT_STARTED);
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kShotDistance), shot);
+    hud->SelectPlayer(0);
+    hud->GotoState(HUDCODE_TURN_START);
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kName), "Robin Tester");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kShotDistance), "");
+    EXPECT_FALSE(name->IsDistancePending());
+    Frame();
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kShotDistance), "");
+}
+
 // The picture a golfer's record names (a peer's record names any text) is
 // read only as a bare name of the players folder; anything else shows the
 // generic picture.
@@ -117,13 +165,13 @@ TEST_F(HudRound, TheMugShotIsABareNameOfThePlayersFolder) {
     }
 }
 
-// A skills competition has neither par nor score against it.
-TEST_F(HudRound, SkillsShowNoParAndNoScore) {
+// A skills competition has no par: the score box gives the skills won.
+TEST_F(HudRound, SkillsShowNoParAndTheSkillsWon) {
     settings->TypeOfPlay(TOP_SKILLS);
     hud->GotoState(HUDCODE_TURN_START);
     NameDisplayShell* name = hud->GetName();
     EXPECT_EQ(name->GetPartText(NameDisplayShell::kPar), "-");
-    EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "--");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "0\nwon");
     settings->TypeOfPlay(TOP_DEFAULT);
 }
 

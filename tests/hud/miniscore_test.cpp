@@ -14,6 +14,7 @@
 #include "engine/GameCommand.h"
 #include "engine/GolfCommand.h"
 #include "engine/MachineSettings.h"
+#include "engine/Course.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/TextRes.h"
@@ -54,6 +55,7 @@ protected:
         if (typeOfPlay >= 0) settings->TypeOfPlay(typeOfPlay);
         for (const char* name : {"Robin Tester", "Sam Other", "Kim Third"}) AddHuman(name, 0);
         AddHuman("Watcher Elsewhere", 1);
+        CTeam::ResetTeamNumbers();  // sides of two in the formats of sides
         StartRound();
         OpenPanel();
     }
@@ -153,10 +155,37 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, MiniScoreFormat,
     ::testing::Values(FormatCase{"stroke", TOP_DEFAULT, "0\tE", "Score", ""},
                       FormatCase{"match", TOP_FORMAT_2, "0\tAll Square", "Score", "All Square, 18 to play"},
-                      FormatCase{"scramble", TOP_FORMAT_11, "0\tAll Square", "Score", "All Square, 18 to play"},
+                      FormatCase{"scramble", TOP_FORMAT_11, "0\tAll Square", "Robin Tester & Sam Other v Kim Third", "All Square, 18 to play"},
+                      FormatCase{"bestball", TOP_FORMAT_10, "0\tAll Square", "Robin Tester & Sam Other v Kim Third", "All Square, 18 to play"},
+                      FormatCase{"alternate", TOP_FORMAT_12, "0\tAll Square", "Robin Tester & Sam Other v Kim Third", "All Square, 18 to play"},
+                      FormatCase{"greensomes", TOP_FORMAT_4, "0\tE", "Robin Tester & Sam Other v Kim Third", ""},
+                      FormatCase{"wolf", TOP_FORMAT_5, "0\t0 pts", "Wolf: Robin Tester", ""},
                       FormatCase{"stableford", TOP_FORMAT_3, "0\t0 pts", "Score", ""},
+                      FormatCase{"parcomp", TOP_FORMAT_6, "0\tE", "Score", ""},
+                      FormatCase{"bbb", TOP_FORMAT_8, "0\t0 pts", "Score", ""},
+                      FormatCase{"nassau", TOP_FORMAT_9, "0\tAll Square", "Score", "F AS  B AS  T AS"},
+                      FormatCase{"shootout", TOP_SHOOTOUT, "0\tE", "Score", ""},
+                      FormatCase{"skills", TOP_SKILLS, "--\t", "Skills: Long Drive", ""},
                       FormatCase{"skins", TOP_SKINS, "0\tSkins 0", "Skins at stake: 1", ""}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.what); });
+
+// Nassau: three matches in one, each hole won by the single lowest score
+// of the golfers who have all finished it.
+TEST_F(MiniScore, NassauGivesTheFrontTheBackAndTheWholeRound) {
+    Boot(SCREENMODE_1024x768, TOP_FORMAT_9);
+    const unsigned strokes[3] = {3, 4, 5};
+    for (int i = 0; i < 3; ++i) Golfer(i)->SetStrokesEntry(0, strokes[i]);
+    Golfer(0)->SetStrokesEntry(1, 4);  // hole 2: not finished by all, not counted
+    panel->SetPage(MSPAGE_SCORE);
+    panel->PreviousPage();
+    ASSERT_EQ(panel->GetPage(), MSPAGE_MATCH);
+    EXPECT_EQ(panel->GetValueText(0), "F 1 Up  B AS  T 1 Up");
+    EXPECT_EQ(panel->GetValueText(1), "F 1 Down  B AS  T 1 Down");
+    EXPECT_EQ(panel->GetValueText(2), "F 1 Down  B AS  T 1 Down");
+    panel->SetPage(MSPAGE_SCORE);
+    panel->ShowPage();
+    EXPECT_EQ(panel->GetValueText(0), "0\t1 Up");
+}
 
 // The selection is rebuilt while the panel is shown: the panel looks its
 // golfers up again (a deleted reference is never read), and a golfer no
@@ -280,7 +309,7 @@ TEST_F(MiniScore, ArrowsClicksAndTheSetting) {
     panel->OnMessage(&msg);
     EXPECT_TRUE(panel->IsOpen()) << "skills always shows it";
     panel->ShowPage();
-    EXPECT_EQ(panel->GetTitleText(), T(25313));
+    EXPECT_EQ(panel->GetTitleText(), T(25313) + ": " + T(25130)) << "the skill played";
 }
 
 // Width scale on both axes, truncated, at both screen sizes.

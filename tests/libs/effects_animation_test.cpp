@@ -209,7 +209,7 @@ TEST_F(Effects, AimingArrowTurnsAboutItsBaseAndHides) {
     arrow.SetAimAngle(static_cast<float>(M_PI / 2));
     animator.Draw();
     D3DXVECTOR3 far = arrow.GetSlopeFrame()->WorldCorner(2);
-    EXPECT_NEAR(far.x, ArrowFrame::kLength, 1e-3);
+    EXPECT_NEAR(far.x, ArrowFrame::kGap + ArrowFrame::kLength, 1e-3);
     EXPECT_NEAR(far.z, 300.0f - ArrowFrame::kWidth / 2, 1e-3);
     EXPECT_GT(arrow.GetBoundingRect().Width(), straight.Width()) << "lies across the view now";
 

@@ -127,7 +127,7 @@ TEST_F(CameraWorld, CreateMakesAndSelectsACameraAtTheFirstTee) {
     const APosition* eye = first.GetPosition();
     ASSERT_NE(eye, nullptr);
     EXPECT_LT(Distance(*eye, Tee()), 10 * kYard);
-    EXPECT_LT(Distance(*eye, Pin()) - Distance(Tee(), Pin()), 8 * kYard);
+    EXPECT_LT(Distance(*eye, Pin()) - Distance(Tee(), Pin()), 10 * kYard);
     EXPECT_GT(Distance(*eye, Pin()), Distance(Tee(), Pin()));
 }
 

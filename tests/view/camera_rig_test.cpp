@@ -73,7 +73,7 @@ TEST_F(Rig, MoveToViewPlacesTheEyeAboutTheShot) {
     const ViewFrame f = EastShot();
     // View 0: behind the golfer (west of the ball, the shot going east), looking down the hole.
     CameraRig::State s = rig.At(0);
-    ExpectNear(s.eye, {f.ball.x - 7 * kYard, f.ball.y + 2.5f * kYard, f.ball.z});
+    ExpectNear(s.eye, {f.ball.x - 9.5f * kYard, f.ball.y + 2.5f * kYard, f.ball.z});
     Vec3 look = LookDirection(rig, 0);
     EXPECT_GT(look.x, 0.99f);
     EXPECT_NEAR(s.fovY, 42.0f, 0.01f);

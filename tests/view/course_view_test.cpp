@@ -1,4 +1,5 @@
 // The course view and the overhead map drawn into the frame buffer.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -281,6 +282,27 @@ TEST_F(HoleOne, OverheadShowsTheHoleAndTheBalls) {
 }
 
 // A steep hill between the camera and a ball hides it.
+// A ball far down the fairway on a 640 x 480 screen is still a disc of at
+// least 4 pixels across.
+TEST_F(HoleOne, FarBallIsAtLeastFourPixelsAcrossOnASmallScreen) {
+    const APosition& tee = hole->tees[4];
+    platform::FrameBuffer small(640, 480);
+    const Vec3 ball{tee.x, tee.y + 0.84f, tee.z + 40 * kYard};
+    scene.balls.push_back(ball);
+    view.Render(scene, camera, &small);
+    float x, y;
+    ASSERT_TRUE(CourseView::Project(camera, 640, 480, ball, &x, &y));
+    int lit = 0, across = 0;
+    for (int dy = -6; dy <= 6; ++dy) {
+        int row = 0;
+        for (int dx = -6; dx <= 6; ++dx) row += small.GetPixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy) == colors::kBall;
+        lit += row;
+        across = std::max(across, row);
+    }
+    EXPECT_GE(across, 4);
+    EXPECT_GE(lit, 12);
+}
+
 TEST(CourseViewDepth, GroundHidesWhatIsBehindIt) {
     coursestore::HoleDef hole;
     coursestore::AreaDef fairway;

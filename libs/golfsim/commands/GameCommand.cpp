@@ -284,6 +284,22 @@ int CGameCommand::GetSkinsWon(int player) {
     const EngineGame* g = GameOf(gameId);
     return g ? g->SkinsWon(player) : 0;
 }
+int CGameCommand::GetBingoBangoBongoPoints(int player) {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->BingoBangoBongoPoints(player) : 0;
+}
+int CGameCommand::GetWolfPoints(int player) {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->WolfPoints(player) : 0;
+}
+int CGameCommand::GetWolfOfHole() {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->WolfOfHole() : -1;
+}
+int CGameCommand::GetWolfPartner() {
+    const EngineGame* g = GameOf(gameId);
+    return g ? g->WolfPartner() : -1;
+}
 int CGameCommand::GetSkinsCarried() {
     const EngineGame* g = GameOf(gameId);
     return g ? g->SkinsCarried() : 0;

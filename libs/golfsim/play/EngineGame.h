@@ -196,6 +196,19 @@ public:
     bool SetExtended(bool on);
     bool IsExtended() const { return extended_; }
     int SkinsWon(int i) const;
+    // Bingo bango bongo: the golfer's points of the round so far.
+    int BingoBangoBongoPoints(int i) const;
+    // After each ball at rest: first on the green, closest once all are
+    // on, first in the hole.
+    void ScoreBingoBangoBongo(int i);
+    // Wolf: the hole's wolf (golfers take it in turn, hole by hole), its
+    // partner once every tee shot is at rest (-1: not yet; the wolf itself:
+    // it plays alone) and each golfer's points of the round.
+    int WolfOfHole() const;
+    int WolfPartner() const { return wolfPartner_; }
+    int WolfPoints(int i) const;
+    void ChooseWolfPartner();
+    void ScoreWolfHole();
     // Skins carried into the hole being played (tied holes before it).
     int SkinsCarried() const { return carried_; }
     // Match formats (2, 5, 10, 11, 12): sides are teams, or golfers who
@@ -435,6 +448,10 @@ private:
     bool roundCounted_ = false;  // the round is in the golfers' and the course's statistics
     std::vector<HoleResult> roundHoles_;  // the round's finished holes, for the course's record at its end
     std::vector<int> skins_;
+    std::vector<int> bbbPoints_;        // per golfer, the round's points
+    std::vector<int> wolfPoints_;       // per golfer, the round's points
+    int wolfPartner_ = -1;
+    int bbbAwarded_[3] = {-1, -1, -1};  // this hole's bingo, bango and bongo
     int skill_ = 0;
     int skillHole_ = 0;  // holes of the competition played
     std::vector<std::vector<double>> skillMeasure_;  // [skill][golfer]

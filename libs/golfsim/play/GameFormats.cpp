@@ -2,6 +2,7 @@
 // elimination and chip-off, skins with carry-overs, the skills competition
 // and the teams' choice of ball.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cmath>
 #include <numbers>
@@ -18,6 +19,8 @@ namespace golfsim::play {
 namespace {
 
 constexpr int kSkins = 7;
+constexpr int kWolf = 5;
+constexpr int kBingoBangoBongo = 8;
 constexpr int kShootout = 13;
 constexpr int kSkills = 14;
 constexpr double kYard = 36.0;
@@ -61,6 +64,8 @@ bool IsSandLesson(int lessonType) { return lessonType == 8 || lessonType == 9; }
 void EngineGame::FormatsAtStartHole() {
     pendingLoser_ = -1;
     chipTied_.clear();
+    for (int& a : bbbAwarded_) a = -1;
+    wolfPartner_ = -1;
     eliminatedName_.clear();
     if (settings_ && settings_->GameType() == PLAYGOLF_LESSONS) {
         PlaceForLesson(settings_->CareerLessonType());
@@ -196,6 +201,7 @@ void EngineGame::FormatsAfterFinishHole() {
         if (ShootoutWinner() >= 0) round_->EndRound();
     }
     if (typeOfPlay_ == kSkills) ++skillHole_;
+    if (typeOfPlay_ == kWolf) ScoreWolfHole();
     if (typeOfPlay_ == kSkins) {
         std::vector<int> scores;
         const int max = round_->Settings().maxStrokes;
@@ -289,6 +295,104 @@ bool EngineGame::IsMatchWinnerHuman() const {
     for (int i : leaders)
         if (golfers_[static_cast<size_t>(i)].player->IsLocalHuman()) return true;
     return false;
+}
+
+int EngineGame::BingoBangoBongoPoints(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < bbbPoints_.size() ? bbbPoints_[static_cast<size_t>(i)] : 0;
+}
+
+void EngineGame::ScoreBingoBangoBongo(int i) {
+    if (typeOfPlay_ != kBingoBangoBongo || !round_ || !round_->IsHolePlaying() || i < 0 || i >= NumGolfers()) return;
+    if (bbbPoints_.size() != static_cast<size_t>(NumGolfers())) bbbPoints_.assign(static_cast<size_t>(NumGolfers()), 0);
+    auto award = [&](int which, int golfer, const char* what) {
+        bbbAwarded_[which] = golfer;
+        ++bbbPoints_[static_cast<size_t>(golfer)];
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Bingo bango bongo: %s to %s on hole %d\n", what,
+                                              golfers_[static_cast<size_t>(golfer)].player->GetName(),
+                                              round_->HoleNumber());
+    };
+    const play::Golfer* g = round_->GetGolfer(i);
+    const bool holed = g->current.holed;
+    if (bbbAwarded_[0] < 0 && (holed || (g->lie & LIE_GREEN))) award(0, i, "bingo");
+    if (bbbAwarded_[1] < 0) {
+        // Once every ball is on the green (or holed), the nearest the pin.
+        int nearest = -1;
+        double best = 0;
+        bool allOn = true;
+        for (int k = 0; k < NumGolfers() && allOn; ++k) {
+            const play::Golfer* o = round_->GetGolfer(k);
+            if (o->eliminated || (o->Finished() && !o->current.holed)) continue;
+            allOn = o->current.holed || (o->lie & LIE_GREEN);
+            const double d = o->current.holed ? 0.0 : Horizontal(o->ball, round_->Pin());
+            if (nearest < 0 || d < best) nearest = k, best = d;
+        }
+        if (allOn && nearest >= 0) award(1, nearest, "bango");
+    }
+    if (bbbAwarded_[2] < 0 && holed) award(2, i, "bongo");
+}
+
+int EngineGame::WolfOfHole() const {
+    if (typeOfPlay_ != kWolf || NumGolfers() < 3 || !round_) return -1;
+    const int n = round_->HoleNumber() - round_->Settings().firstHole;
+    return n >= 0 ? n % NumGolfers() : -1;
+}
+
+int EngineGame::WolfPoints(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < wolfPoints_.size() ? wolfPoints_[static_cast<size_t>(i)] : 0;
+}
+
+// Once every golfer's tee shot is at rest the wolf takes the golfer whose
+// ball lies nearest the pin as its partner, or plays alone when its own
+// ball lies nearest.
+void EngineGame::ChooseWolfPartner() {
+    const int wolf = WolfOfHole();
+    if (wolf < 0 || wolfPartner_ >= 0 || !round_ || !round_->IsHolePlaying() || NumGolfers() < 3) return;
+    int nearest = -1;
+    double best = 0;
+    for (int k = 0; k < NumGolfers(); ++k) {
+        const play::Golfer* g = round_->GetGolfer(k);
+        if (g->current.strokes < 1 && !g->Finished()) return;
+        const double d = g->current.holed ? 0.0 : Horizontal(g->ball, round_->Pin());
+        if (nearest < 0 || d < best) nearest = k, best = d;
+    }
+    wolfPartner_ = nearest;
+    const char* wolfName = golfers_[static_cast<size_t>(wolf)].player->GetName();
+    if (nearest == wolf)
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Wolf: %s goes alone on hole %d\n", wolfName,
+                                              round_->HoleNumber());
+    else
+        TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Wolf: %s takes %s on hole %d\n", wolfName,
+                                              golfers_[static_cast<size_t>(nearest)].player->GetName(),
+                                              round_->HoleNumber());
+}
+
+// The wolf's side against the others, best ball: with a partner the
+// winners take 2 points each (the wolf's side) or 3 each (the others);
+// alone the wolf takes 4, or each other golfer 1. A halved hole gives none.
+void EngineGame::ScoreWolfHole() {
+    const int wolf = WolfOfHole();
+    if (wolf < 0 || NumGolfers() < 3) return;
+    ChooseWolfPartner();
+    if (wolfPartner_ < 0) return;
+    if (wolfPoints_.size() != static_cast<size_t>(NumGolfers())) wolfPoints_.assign(static_cast<size_t>(NumGolfers()), 0);
+    const int max = round_->Settings().maxStrokes;
+    const bool alone = wolfPartner_ == wolf;
+    auto inWolfSide = [&](int k) { return k == wolf || k == wolfPartner_; };
+    int wolfBest = INT32_MAX, othersBest = INT32_MAX;
+    for (int k = 0; k < NumGolfers(); ++k) {
+        const play::Golfer* g = round_->GetGolfer(k);
+        const int score = g->holes.empty() ? max : g->holes.back().Score(max);
+        int& best = inWolfSide(k) ? wolfBest : othersBest;
+        best = std::min(best, score);
+    }
+    if (wolfBest == othersBest) return;
+    const bool wolfWins = wolfBest < othersBest;
+    for (int k = 0; k < NumGolfers(); ++k) {
+        if (inWolfSide(k) != wolfWins) continue;
+        wolfPoints_[static_cast<size_t>(k)] += wolfWins ? (alone ? 4 : 2) : (alone ? 1 : 3);
+    }
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Wolf: hole won by %s\n",
+                                          wolfWins ? "the wolf's side" : "the others");
 }
 
 int EngineGame::SkinsWon(int i) const {

@@ -353,6 +353,8 @@ void EngineGame::LandBall(int i) {
     g.phase = TurnPhase::Postshot;
     g.restAt = platform::Now();
     g.trail.clear();
+    ScoreBingoBangoBongo(i);
+    ChooseWolfPartner();
     SyncPlayer(i);
     UpdateScene();
 }
@@ -380,6 +382,8 @@ bool EngineGame::EndTurn(int i) {
     if (!g) return false;
     WaitForBall(i);
     if (g->phase != TurnPhase::Postshot) return false;
+    ScoreBingoBangoBongo(i);  // each award is made once a hole
+    ChooseWolfPartner();      // once, after the last tee shot
     g->player->EndTurn();
     return true;
 }

@@ -64,7 +64,9 @@ struct DefaultView {
 };
 
 constexpr DefaultView kDefaults[kStoredViews] = {
-    {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 2.5f, -7}, 2, 1, 200},
+    // Behind the golfer: far enough back that the ball at address shows
+    // above the HUD's bottom row.
+    {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 2.5f, -9.5f}, 2, 1, 200},
     {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 15, -25}, 2, 1, 200},
     {kAnchorBall, {0, 1, 0}, kAnchorBall, {9, 1.8f, 1}, 1, 1, 200},
     {kAnchorLanding, {0, 0, 0}, kAnchorLanding, {25, 6, -15}, 2, 1, 200},

@@ -165,10 +165,10 @@ void ArrowFrame::FillShape(platform::FrameBuffer* target, const float* xs, const
 }
 
 void ArrowFrame::SetupPoints() {
-    SetCorner(0, -kWidth / 2.0f, 0.0f);
-    SetCorner(1, kWidth / 2.0f, 0.0f);
-    SetCorner(2, kWidth / 2.0f, kLength);
-    SetCorner(3, -kWidth / 2.0f, kLength);
+    SetCorner(0, -kWidth / 2.0f, kGap);
+    SetCorner(1, kWidth / 2.0f, kGap);
+    SetCorner(2, kWidth / 2.0f, kGap + kLength);
+    SetCorner(3, -kWidth / 2.0f, kGap + kLength);
 }
 
 TempHoleFrame::TempHoleFrame(CachableTextureC* t) : TextureFrame3D(t) {

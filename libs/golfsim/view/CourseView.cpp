@@ -23,6 +23,9 @@ constexpr int kMaxCols = 160;
 constexpr int kMaxRows = 320;
 constexpr float kMargin = 30 * kYard;
 constexpr float kBallRadius = 0.84f;
+// The ball is drawn this many inches nearer than it lies (clear of a club
+// head at address).
+constexpr float kBallDepthBias = 8.0f;
 constexpr float kPoleHeight = 84.0f;
 constexpr float kMinPinPixels = 24.0f;  // the pin is drawn at least this tall
 constexpr float kHazeDistance = 90000.0f;
@@ -1377,7 +1380,12 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         Vec3 q = v.ToView(ball);
         if (q.z < v.nearPlane) continue;
         v.ToScreen(q, &sx, &sy);
-        DrawDisc(sx, sy, std::max(2.0f, kBallRadius * v.focal / q.z), 1.0f / q.z, colors::kBall, fb);
+        // At least 4 pixels across (more on larger screens), and drawn a
+        // little nearer than it lies: the club head resting against it at
+        // address does not hide it.
+        const float least = std::max(2.0f, static_cast<float>(fb->Height()) / 240.0f);
+        const float depth = std::max(v.nearPlane, q.z - kBallDepthBias);
+        DrawDisc(sx, sy, std::max(least, kBallRadius * v.focal / q.z), 1.0f / depth, colors::kBall, fb);
     }
 
     if (scene.fog.on) {
