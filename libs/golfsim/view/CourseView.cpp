@@ -293,13 +293,14 @@ inline int64_t Snap(float v) {
 inline uint32_t Level(float v) { return static_cast<uint32_t>(static_cast<int32_t>(v)); }
 
 #if defined(__SSE2__)
-// A triangle whose corners lie within kSmallW x kSmallH pixels: each row's
+// A narrow triangle, its corners within kSmallW x kSmallH pixels: each row's
 // pixels are found, shaded and depth tested four columns at a time, the
-// edge functions in 32 bits from the centre of the bounds' first pixel.
+// edge functions in 32 bits from the centre of the bounds' first pixel (at
+// most 16 columns of 16 x 256 and 512 rows of 512 x 256: well inside 2^31).
 // x, y, v: the snapped corners wound so the inside is positive; area: twice
 // the area in 1/256 pixels squared; [x0, x1] x [y0, y1]: the pixels whose
 // centres lie within the corners' bounds, x0 + 4 * lanes <= the width.
-constexpr int kSmallW = 8, kSmallH = 16;
+constexpr int kSmallW = 15, kSmallH = 512;
 
 template <int kLanes>
 void FillSmall(const int64_t* x, const int64_t* y, const ScreenVertex* const* v, int64_t area, int x0, int x1,
@@ -400,8 +401,16 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
 #if defined(__SSE2__)
     if (maxX - minX <= kSmallW * kSub && maxY - minY <= kSmallH * kSub) {
         const ScreenVertex* const* corners = v;
-        if (x1 - x0 < 4 && x0 + 4 <= t.width) return FillSmall<1>(x, y, corners, area, x0, x1, y0, y1, t);
-        if (x1 - x0 < 8 && x0 + 8 <= t.width) return FillSmall<2>(x, y, corners, area, x0, x1, y0, y1, t);
+        const int groups = (x1 - x0) / 4 + 1;
+        if (x0 + 4 * groups <= t.width) {
+            switch (groups) {
+                case 1: return FillSmall<1>(x, y, corners, area, x0, x1, y0, y1, t);
+                case 2: return FillSmall<2>(x, y, corners, area, x0, x1, y0, y1, t);
+                case 3: return FillSmall<3>(x, y, corners, area, x0, x1, y0, y1, t);
+                case 4: return FillSmall<4>(x, y, corners, area, x0, x1, y0, y1, t);
+                default: break;
+            }
+        }
     }
 #endif
 
