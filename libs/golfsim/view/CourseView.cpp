@@ -322,20 +322,26 @@ void FillSmall(const int64_t* x, const int64_t* y, const ScreenVertex* const* v,
     __m128i valid[kLanes];
     for (int k = 0; k < kLanes; ++k)
         valid[k] = _mm_cmplt_epi32(_mm_set_epi32(4 * k + 3, 4 * k + 2, 4 * k + 1, 4 * k), _mm_set1_epi32(x1 - x0 + 1));
-    // Planes of 1/w and colour: at the first pixel's centre, and per column and row.
-    const double ax = static_cast<double>(x[0]) / kSub, ay = static_cast<double>(y[0]) / kSub;
-    const double bx = static_cast<double>(x[1]) / kSub - ax, by = static_cast<double>(y[1]) / kSub - ay;
-    const double cx = static_cast<double>(x[2]) / kSub - ax, cy = static_cast<double>(y[2]) / kSub - ay;
-    const double inv = static_cast<double>(kSub * kSub) / static_cast<double>(area);
-    const double px = x0 + 0.5 - ax, py = y0 + 0.5 - ay;
+    // Planes of 1/w and colour: at the first pixel's centre, and per column
+    // and row; set up at the first row with pixels (most far triangles have none).
+    bool planes = false;
     float at[4], dx[4], dy[4];
-    const float ScreenVertex::*field[4] = {&ScreenVertex::invW, &ScreenVertex::r, &ScreenVertex::g, &ScreenVertex::b};
-    for (int k = 0; k < 4; ++k) {
-        const double fa = v[0]->*field[k], d1 = double(v[1]->*field[k]) - fa, d2 = double(v[2]->*field[k]) - fa;
-        const double ddx = (d1 * cy - d2 * by) * inv, ddy = (d2 * bx - d1 * cx) * inv;
-        at[k] = static_cast<float>(fa + ddx * px + ddy * py);
-        dx[k] = static_cast<float>(ddx), dy[k] = static_cast<float>(ddy);
-    }
+    auto setUp = [&] {
+        planes = true;
+        const double ax = static_cast<double>(x[0]) / kSub, ay = static_cast<double>(y[0]) / kSub;
+        const double bx = static_cast<double>(x[1]) / kSub - ax, by = static_cast<double>(y[1]) / kSub - ay;
+        const double cx = static_cast<double>(x[2]) / kSub - ax, cy = static_cast<double>(y[2]) / kSub - ay;
+        const double inv = static_cast<double>(kSub * kSub) / static_cast<double>(area);
+        const double px = x0 + 0.5 - ax, py = y0 + 0.5 - ay;
+        const float ScreenVertex::*field[4] = {&ScreenVertex::invW, &ScreenVertex::r, &ScreenVertex::g,
+                                               &ScreenVertex::b};
+        for (int k = 0; k < 4; ++k) {
+            const double fa = v[0]->*field[k], d1 = double(v[1]->*field[k]) - fa, d2 = double(v[2]->*field[k]) - fa;
+            const double ddx = (d1 * cy - d2 * by) * inv, ddy = (d2 * bx - d1 * cx) * inv;
+            at[k] = static_cast<float>(fa + ddx * px + ddy * py);
+            dx[k] = static_cast<float>(ddx), dy[k] = static_cast<float>(ddy);
+        }
+    };
     __m128 col[kLanes];
     for (int k = 0; k < kLanes; ++k)
         col[k] = _mm_set_ps(4.0f * k + 3.0f, 4.0f * k + 2.0f, 4.0f * k + 1.0f, 4.0f * k);
@@ -352,6 +358,7 @@ void FillSmall(const int64_t* x, const int64_t* y, const ScreenVertex* const* v,
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < kLanes; ++k) e[i][k] = _mm_add_epi32(e[i][k], rowStep[i]);
         if (!any) continue;
+        if (!planes) setUp();
         const float fy = static_cast<float>(row - y0);
         const __m128 z0 = _mm_set1_ps(at[0] + dy[0] * fy), r0 = _mm_set1_ps(at[1] + dy[1] * fy);
         const __m128 g0 = _mm_set1_ps(at[2] + dy[2] * fy), b0 = _mm_set1_ps(at[3] + dy[3] * fy);
