@@ -908,8 +908,11 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
     // The sun in view space (the frame's and the view's axes are orthonormal,
     // so normals are lit there as in the model).
     const Vec3 sun{Dot(kSun, v.right), Dot(kSun, v.up), Dot(kSun, v.fwd)};
-    uint32_t palette[body::kMaterialCount];
-    for (int i = 0; i < body::kMaterialCount; ++i) palette[i] = Material(g, i) | 0xFF000000u;
+    float palette[body::kMaterialCount][3];
+    for (int i = 0; i < body::kMaterialCount; ++i) {
+        const uint32_t c = Material(g, i);
+        palette[i][0] = Channel(c, 16), palette[i][1] = Channel(c, 8), palette[i][2] = Channel(c, 0);
+    }
 
     struct Lit {
         ClipVertex clip;
@@ -937,10 +940,9 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
         n = Normalize(n);
         const float d = Dot(n, sun);
         const float k = 0.5f + 0.62f * std::max(0.0f, d) - 0.12f * std::max(0.0f, -d);
-        const uint32_t c = palette[mv.material];
+        const float* c = palette[mv.material];
         Lit& l = lit[i];
-        l.clip = {q, std::min(255.0f, Channel(c, 16) * k), std::min(255.0f, Channel(c, 8) * k),
-                  std::min(255.0f, Channel(c, 0) * k)};
+        l.clip = {q, std::min(255.0f, c[0] * k), std::min(255.0f, c[1] * k), std::min(255.0f, c[2] * k)};
         l.normal = n;
         l.front = q.z >= v.nearPlane;
         if (l.front) {
