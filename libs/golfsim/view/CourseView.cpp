@@ -842,6 +842,26 @@ uint32_t Material(const Golfer& g, int material) {
 
 }  // namespace
 
+float FigureMovePixels(const Golfer& a, const Golfer& b, const Camera& camera, int width, int height) {
+    const body::FigurePose pa = body::PoseFigure(body::Figures(a.female), a);
+    const body::FigurePose pb = body::PoseFigure(body::Figures(b.female), b);
+    const FigureFrame fa(a), fb(b);
+    float most = 0.0f;
+    auto move = [&](Vec3 p, Vec3 q) {
+        float px, py, qx, qy;
+        if (!CourseView::Project(camera, width, height, fa.Point(p), &px, &py) ||
+            !CourseView::Project(camera, width, height, fb.Point(q), &qx, &qy)) {
+            most = std::numeric_limits<float>::infinity();
+            return;
+        }
+        const float d = std::hypot(px - qx, py - qy);
+        if (!(d <= most)) most = std::isnan(d) ? std::numeric_limits<float>::infinity() : d;
+    };
+    for (int k = 0; k < body::kBoneCount; ++k) move(pa.at[k], pb.at[k]);
+    move(pa.clubHead, pb.clubHead);
+    return most;
+}
+
 GolferJoints PoseGolfer(const Golfer& g) {
     const body::FigureBuild& build = body::Figures(g.female);
     const body::FigurePose pose = body::PoseFigure(build, g);

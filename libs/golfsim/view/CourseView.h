@@ -87,6 +87,10 @@ struct GolferJoints {
     Vec3 toe;       // unit, from the clubhead's heel to its toe
 };
 GolferJoints PoseGolfer(const Golfer& golfer);
+// The farthest any joint of figure a (its bones and the clubhead) lies from
+// the same joint of figure b on a width x height picture from the camera,
+// in pixels; infinite when a joint is behind the camera.
+float FigureMovePixels(const Golfer& a, const Golfer& b, const Camera& camera, int width, int height);
 
 // Distance fog: past start (inches along the view) the picture blends
 // towards the colour, reaching the density (0..1) at end and beyond; the
