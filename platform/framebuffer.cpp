@@ -189,20 +189,12 @@ void BlendRow(uint32_t* to, const uint32_t* from, const int* columns, int count,
         for (; i + 4 <= count; i += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
             const __m128i a = _mm_and_si128(p, alpha);
-            const __m128i isOpaque = _mm_cmpeq_epi32(a, alpha);
-            const int opaque = _mm_movemask_epi8(isOpaque);
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha));
             if (opaque == 0xFFFF) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), p);
                 continue;
             }
-            const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128()));
-            if (clear == 0xFFFF) continue;
-            if ((opaque | clear) == 0xFFFF) {
-                // Opaque and clear pixels only: the opaque ones over the rest.
-                __m128i* at = reinterpret_cast<__m128i*>(to + i);
-                _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(isOpaque, p), _mm_andnot_si128(isOpaque, _mm_loadu_si128(at))));
-                continue;
-            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
             for (int k = i; k < i + 4; ++k) {
                 const uint32_t q = from[k];
                 const unsigned qa = q >> 24;
