@@ -406,7 +406,7 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
     const int y1 = static_cast<int>(std::min<int64_t>(t.height - 1, FloorDiv(maxY - kSub / 2, kSub)));
     if (x0 > x1 || y0 > y1) return;
 #if defined(__SSE2__)
-    if (maxX - minX <= kSmallW * kSub && maxY - minY <= kSmallH * kSub) {
+    if (t.small && maxX - minX <= kSmallW * kSub && maxY - minY <= kSmallH * kSub) {
         const ScreenVertex* const* corners = v;
         const int groups = (x1 - x0) / 4 + 1;
         if (x0 + 4 * groups <= t.width) {
@@ -633,7 +633,9 @@ void CourseView::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
             cornersY0_ = std::min(cornersY0_, y0), cornersY1_ = std::max(cornersY1_, y1);
         }
     }
-    FillTriangle(a, b, c, {fb->Pixels(), depth_.data(), fb->Width(), fb->Height(), fb->Width()});
+    RasterTarget target{fb->Pixels(), depth_.data(), fb->Width(), fb->Height(), fb->Width()};
+    target.small = smallTriangles_;
+    FillTriangle(a, b, c, target);
 }
 
 void CourseView::DrawWorldTriangle(const View& v, const Vertex* tri, bool haze, platform::FrameBuffer* fb) {
@@ -972,6 +974,7 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
         }
     }
     const bool bare = g.cap == 0;
+    smallTriangles_ = true;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const uint16_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
         if (bare && m.vertices[ia].material == body::kCap) continue;
@@ -986,6 +989,7 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
             DrawClipTriangle(v, in, fb);
         }
     }
+    smallTriangles_ = false;
     // The club: grip, shaft and head.
     const body::Quat& club = pose.turn[body::kClub];
     const Vec3 grip = pose.at[body::kClub];

@@ -194,6 +194,7 @@ struct RasterTarget {
     float* depth = nullptr;
     int width = 0, height = 0, pitch = 0;
     uint32_t alpha = 0xFF000000u;  // the alpha byte written with each pixel
+    bool small = false;             // most triangles are a few pixels (a figure): narrow ones take a quicker fill
 };
 
 // Fills the pixels whose centres the triangle covers (either winding) and
@@ -309,6 +310,7 @@ private:
     std::vector<float> keptDepth_;  // RedrawGolfers' depths: zero outside its last drawing
     // While set, the bounds of the pixels drawn (left, top, right, bottom; empty: none).
     bool tracking_ = false;
+    bool smallTriangles_ = false;  // drawing a figure's skin
     int drawnX0_ = 0, drawnY0_ = 0, drawnX1_ = 0, drawnY1_ = 0;
     // The bounds of the triangles' corners drawn while tracking (screen pixels).
     float cornersX0_ = 0.0f, cornersY0_ = 0.0f, cornersX1_ = 0.0f, cornersY1_ = 0.0f;
