@@ -57,6 +57,7 @@ public:
     virtual UINT GetAvailableTextureMem();
     virtual HRESULT BeginSceneBase() = 0;
     virtual HRESULT EndSceneBase() = 0;
+    // dirty: null (the whole picture) or the platform::ChangedAreas since the last present.
     virtual HRESULT Present(const RECT* src, const RECT* dst, HWND window, const void* dirty) = 0;
     virtual HRESULT SetRenderStateBase(DWORD state, DWORD value);
     virtual HRESULT SetTextureStageStateBase(DWORD stage, DWORD type, DWORD value);

@@ -91,12 +91,12 @@ void InvalidateChildWindow(int id) {
 
 namespace detail {
 
-void PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height) {
-    if (!pixels || width <= 0 || height <= 0) return;
+bool PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0) return false;
     // Without a child over this window the frame needs no keeping.
     if (std::none_of(g_children.begin(), g_children.end(), [parent](const Child& c) { return c.parent == parent; })) {
         if (g_base.parent == parent) g_base.pixels.clear();
-        return;
+        return false;
     }
     g_base.parent = parent;
     g_base.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -119,6 +119,7 @@ void PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height) {
             for (int x = left; x < right; ++x)
                 pixels[static_cast<size_t>(y) * width + x] = buffer.GetPixel(x - c.rect.left, y - c.rect.top);
     }
+    return true;
 }
 
 bool RouteToChildWindow(const MSG* msg) {

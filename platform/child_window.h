@@ -31,8 +31,9 @@ bool GetChildWindowRect(int id, RECT* rect);
 void InvalidateChildWindow(int id);
 
 namespace detail {
-// Paints the children of the window over its last frame.
-void PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height);
+// Paints the children of the window over its last frame; false when none
+// is over it (the frame is left as presented).
+bool PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height);
 // True when a child window took the message.
 bool RouteToChildWindow(const MSG* msg);
 }  // namespace detail

@@ -22,6 +22,11 @@ struct HWND__ {
     std::vector<uint32_t> lastFrame;
     int frameWidth = 0;
     int frameHeight = 0;
+    // lastFrame holds the presented pixels as they were, no child over them
+    // (a present of only the changed pixels may build on it).
+    bool frameExact = false;
+    const uint32_t* frameSource = nullptr;  // the pixels last presented from
+    int framePitch = 0;
 };
 
 namespace platform::detail {

@@ -28,8 +28,18 @@ bool IsHeadless();
 // Forces the headless backend (tests) or lets the display decide again.
 void ForceHeadless(bool headless);
 HWND CreateWindowFor(CWnd* owner, const char* title, int width, int height, bool fullscreen);
-// Copies a 32-bit 0xAARRGGBB frame to the window and keeps it as the last frame.
-void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int pitchPixels);
+// Copies a 32-bit 0xAARRGGBB frame to the window and keeps it as the last
+// frame. With `changed` (count rectangles), the frame differs from the one
+// presented before only there, and only that is copied when the last frame
+// allows it.
+void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int pitchPixels,
+                  const RECT* changed = nullptr, size_t count = 0);
+// The areas of a picture changed since its last present (the dirty region a
+// renderer's Present may take).
+struct ChangedAreas {
+    const RECT* rects = nullptr;
+    size_t count = 0;
+};
 // Saves the last presented frame of the main (first) window; false when none.
 bool SaveScreenshot(const std::string& path);
 bool SavePng(const std::string& path, const uint32_t* pixels, int width, int height, int pitchPixels);

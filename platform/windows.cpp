@@ -89,16 +89,32 @@ HWND CreateWindowFor(CWnd* owner, const char* title, int width, int height, bool
     return wnd;
 }
 
-void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int pitchPixels) {
+void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int pitchPixels, const RECT* changed,
+                  size_t count) {
     if (!IsWindow(hwnd) || !pixels || width <= 0 || height <= 0) return;
-    hwnd->lastFrame.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&hwnd->lastFrame[static_cast<size_t>(y) * width], pixels + static_cast<size_t>(y) * pitchPixels,
-                    static_cast<size_t>(width) * sizeof(uint32_t));
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    auto copy = [&](int x0, int y0, int x1, int y1) {
+        x0 = std::clamp(x0, 0, width), x1 = std::clamp(x1, 0, width);
+        y0 = std::clamp(y0, 0, height), y1 = std::clamp(y1, 0, height);
+        for (int y = y0; x0 < x1 && y < y1; ++y) {
+            std::memcpy(&hwnd->lastFrame[static_cast<size_t>(y) * width + x0],
+                        pixels + static_cast<size_t>(y) * pitchPixels + x0,
+                        static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+        }
+    };
+    // Only the changed pixels, over the same frame as presented before.
+    if (changed && hwnd->frameExact && hwnd->frameSource == pixels && hwnd->framePitch == pitchPixels &&
+        hwnd->frameWidth == width && hwnd->frameHeight == height && hwnd->lastFrame.size() == size) {
+        for (size_t i = 0; i < count; ++i) copy(changed[i].left, changed[i].top, changed[i].right, changed[i].bottom);
+    } else {
+        hwnd->lastFrame.resize(size);
+        copy(0, 0, width, height);
     }
     hwnd->frameWidth = width;
     hwnd->frameHeight = height;
-    detail::PaintChildWindows(hwnd, hwnd->lastFrame.data(), width, height);
+    hwnd->frameSource = pixels;
+    hwnd->framePitch = pitchPixels;
+    hwnd->frameExact = !detail::PaintChildWindows(hwnd, hwnd->lastFrame.data(), width, height);
     detail::GetBackend().Present(hwnd);
     if (hwnd == detail::MainWindow()) detail::NoteFramePresented();
 }

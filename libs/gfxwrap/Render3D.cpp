@@ -392,11 +392,15 @@ HRESULT CDirect3DDevice8::EndSceneBase() {
     return S_OK;
 }
 
-HRESULT CDirect3DDevice8::Present(const RECT*, const RECT*, HWND w, const void*) {
+HRESULT CDirect3DDevice8::Present(const RECT*, const RECT*, HWND w, const void* dirty) {
     if (!target || target->IsEmpty()) return E_FAIL;
     HWND to = w ? w : (display ? display->GetWindow() : nullptr);
     if (platform::TextCheckOn()) platform::NoteTextFramePresented(target->Pixels());
-    if (to) platform::PresentFrame(to, target->Pixels(), target->Width(), target->Height(), target->Pitch());
+    // A dirty region: the picture changed only there since the last present.
+    const auto* changed = static_cast<const platform::ChangedAreas*>(dirty);
+    if (to)
+        platform::PresentFrame(to, target->Pixels(), target->Width(), target->Height(), target->Pitch(),
+                               changed ? changed->rects : nullptr, changed ? changed->count : 0);
     ++presents;
     return S_OK;
 }

@@ -16,6 +16,34 @@ namespace {
 
 LoadStatus* loadStatus = nullptr;
 
+// What every animator painted into a picture since it was last presented
+// (beyond kMaxUnpresented areas, their bounds): the present copies only that.
+constexpr size_t kMaxUnpresented = 16;
+struct Unpresented {
+    const platform::FrameBuffer* target = nullptr;
+    int width = 0, height = 0;
+    std::vector<RECT> areas;
+} unpresented;
+
+void NoteUnpresented(const platform::FrameBuffer* target, const std::vector<CRect>& painted) {
+    if (painted.empty()) return;
+    std::vector<RECT>& to = unpresented.areas;
+    if (unpresented.target != target || unpresented.width != target->Width() ||
+        unpresented.height != target->Height()) {
+        // Another picture: the first present of this one is whole.
+        unpresented.target = target;
+        unpresented.width = target->Width(), unpresented.height = target->Height();
+        to.assign(1, RECT{0, 0, target->Width(), target->Height()});
+        return;
+    }
+    to.insert(to.end(), painted.begin(), painted.end());
+    if (to.size() > kMaxUnpresented) {
+        CRect bounds;
+        for (const RECT& r : to) bounds.UnionRect(&bounds, &r);
+        to.assign(1, bounds);
+    }
+}
+
 // What painting one more area costs beyond its pixels (each walks every
 // animation), in pixels.
 constexpr int64_t kAreaCost = 2048;
@@ -308,6 +336,7 @@ bool Animator::Draw() {
         else
             Paint(*target, areas, snapshot, now);
         for (const CRect& r : areas) painted.UnionRect(&painted, &r);
+        NoteUnpresented(target, areas);
         // A frame that placed itself elsewhere while drawing: draw its old and new places again.
         std::vector<CRect> again;
         for (Animate* a : snapshot) {
@@ -322,6 +351,7 @@ bool Animator::Draw() {
         }
         Paint(*target, again, snapshot, now);
         for (const CRect& r : again) painted.UnionRect(&painted, &r);
+        NoteUnpresented(target, again);
         presentPending = presentPending || !painted.IsRectEmpty();
     }
     drawn.swap(now);
@@ -352,7 +382,19 @@ bool Animator::DrawAndPresent() {
     if (!Draw()) return false;
     // Nothing changed since the last present: the window shows it already.
     if (!presentPending) return true;
-    if (Render3D* r = GetRenderer()) r->Present(nullptr, nullptr, nullptr, nullptr);
+    if (Render3D* r = GetRenderer()) {
+        // Only what was painted since the picture was last presented, when
+        // that is known for the picture presented.
+        const platform::FrameBuffer* target = GetTarget();
+        if (target && unpresented.target == target && unpresented.width == target->Width() &&
+            unpresented.height == target->Height()) {
+            const platform::ChangedAreas changed{unpresented.areas.data(), unpresented.areas.size()};
+            r->Present(nullptr, nullptr, nullptr, &changed);
+        } else {
+            r->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        unpresented.areas.clear();
+    }
     presentPending = false;
     return true;
 }

@@ -3,6 +3,7 @@
 // where the figure was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -192,6 +193,49 @@ TEST_F(FigureOnTheAnimator, FramesDrawnForWhatChangedMatchFramesDrawnWhole) {
     golfer.Show();
     Frame("shown");
     EXPECT_GT(Shirt(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+bool Same(const platform::FrameBuffer& a, const platform::FrameBuffer& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + static_cast<size_t>(a.Width()) * a.Height(), b.Pixels());
+}
+
+// A slow motion (the stance sways a few pixels over its three seconds) is
+// drawn again only once it has moved the figure by half a pixel: most
+// frames show the picture before, yet over the loop the figure moves. A
+// quick one (the intro wave) changes the picture every frame.
+TEST_F(FigureOnTheAnimator, ASlowMotionIsDrawnAgainOnlyOnceItMovesTheFigureByHalfAPixel) {
+    struct Case {
+        const char* motion;
+        int skip, frames;  // frames into the motion, then frames watched
+        int changedAtMost, changedAtLeast;
+    };
+    const Case cases[] = {
+        {"IntroWave", 40, 30, 30, 20},
+        {"Menu Stance", 0, 188, 120, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.motion);
+        golfer.SetUpdatable(new BodyMotion(&golfer, view::MotionNumberNamed(c.motion), true));
+        for (int i = 0; i < c.skip; ++i) {
+            UpdateGlobalClock();
+            animator.UpdateAnimations();
+        }
+        platform::FrameBuffer before = *animator.GetTarget();
+        int changed = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            UpdateGlobalClock();
+            ASSERT_TRUE(animator.UpdateAnimations());
+            const platform::FrameBuffer& now = *animator.GetTarget();
+            if (!Same(before, now)) ++changed, before = now;
+        }
+        EXPECT_LE(changed, c.changedAtMost);
+        EXPECT_GE(changed, c.changedAtLeast);
+    }
 }
 
 }  // namespace

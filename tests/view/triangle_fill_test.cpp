@@ -36,7 +36,12 @@ struct Canvas {
             }
     }
     static size_t Index(int x, int y) { return static_cast<size_t>(y + kMargin) * kPitch + x + kMargin; }
-    RasterTarget Target() { return {pixels.data() + Index(0, 0), depth.data() + Index(0, 0), kW, kH, kPitch}; }
+    // small: the quicker fill of narrow triangles a figure's skin takes.
+    RasterTarget Target(bool small = false) {
+        RasterTarget t{pixels.data() + Index(0, 0), depth.data() + Index(0, 0), kW, kH, kPitch};
+        t.small = small;
+        return t;
+    }
     uint32_t At(int x, int y) const { return pixels[Index(x, y)]; }
     float DepthAt(int x, int y) const { return depth[Index(x, y)]; }
     bool Covered(int x, int y) const { return At(x, y) != 0; }
@@ -105,12 +110,16 @@ TEST(TriangleFill, CoversThePixelCentresInsideAndNothingElse) {
         {"one corner far off, a wedge on screen", V(10.3, 10.2), V(4.0e8, 4.1e8), V(12.9, 11.1), 1},
         {"not finite", V(10, 10), V(inf, 20), V(30, 40), 0},
         {"not a number", V(10, 10), V(40, nan), V(30, 40), 0},
+        {"a few pixels", V(12.3, 8.1), V(17.9, 12.4), V(11.2, 19.6), 20},
+        {"a few pixels at the right side", V(61.2, 5.3), V(63.9, 9.8), V(60.1, 11.2), 5},
+        {"narrow and tall", V(40.1, 0.4), V(52.8, 46.9), V(44.7, 47.3), 150},
     };
     Canvas canvas;
+    for (const bool small : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (small ? ", small fill" : ""));
         canvas.Clear();
-        FillTriangle(c.a, c.b, c.c, canvas.Target());
+        FillTriangle(c.a, c.b, c.c, canvas.Target(small));
         EXPECT_EQ(canvas.MarginWrites(), 0);
         int covered = 0, missing = 0, extra = 0;
         const bool finite = std::isfinite(c.b.x) && std::isfinite(c.b.y);
@@ -167,8 +176,9 @@ TEST(TriangleFill, TrianglesSharingEdgesCoverEachPixelOnce) {
     meshes.push_back({"grid reaching far off", far, 7});
 
     Canvas canvas;
+    for (const bool small : {false, true})
     for (const Mesh& m : meshes) {
-        SCOPED_TRACE(m.name);
+        SCOPED_TRACE(std::string(m.name) + (small ? ", small fill" : ""));
         std::vector<int> count(static_cast<size_t>(kW) * kH, 0);
         const int rows = static_cast<int>(m.points.size()) / m.cols;
         for (int r = 0; r + 1 < rows; ++r)
@@ -181,7 +191,7 @@ TEST(TriangleFill, TrianglesSharingEdgesCoverEachPixelOnce) {
                 const ScreenVertex down[2][3] = {{tl, bl, br}, {tl, br, tr}};
                 for (const auto& t : rising ? up : down) {
                     canvas.Clear();
-                    FillTriangle(t[0], t[1], t[2], canvas.Target());
+                    FillTriangle(t[0], t[1], t[2], canvas.Target(small));
                     for (int y = 0; y < kH; ++y)
                         for (int x = 0; x < kW; ++x) count[static_cast<size_t>(y) * kW + x] += canvas.Covered(x, y);
                 }
@@ -202,21 +212,36 @@ TEST(TriangleFill, TrianglesSharingEdgesCoverEachPixelOnce) {
 // of their range never spill into their neighbours.
 TEST(TriangleFill, InterpolatesColourAndDepthAndKeepsTheNearer) {
     Canvas canvas;
-    const ScreenVertex a = V(0, 0, 0.2f, 255, 0, 0), b = V(63.99, 0, 0.4f, 0, 255, 0), c = V(0, 47.99, 0.6f, 0, 0, 255);
-    FillTriangle(a, b, c, canvas.Target());
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            if (!canvas.Covered(x, y)) continue;
-            const uint32_t p = canvas.At(x, y);
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
-            ASSERT_EQ(p >> 24, 0xFFu) << x << "," << y;
-            // The weights sum to one: so do the channels, to within truncation.
-            ASSERT_NEAR(r + g + bl, 255, 3) << x << "," << y;
-            const double wb = (x + 0.5) / 63.99, wc = (y + 0.5) / 47.99;
-            ASSERT_NEAR(g, 255 * wb, 2.0) << x << "," << y;
-            ASSERT_NEAR(bl, 255 * wc, 2.0) << x << "," << y;
-            ASSERT_NEAR(canvas.DepthAt(x, y), 0.2 + 0.2 * wb + 0.4 * wc, 1e-4) << x << "," << y;
-        }
+    // The whole target, and a narrow triangle through the quicker fill.
+    const struct {
+        float x0, y0, w, h;
+        bool small;
+    } shapes[] = {{0, 0, 63.99f, 47.99f, false}, {20.25f, 9.5f, 13.5f, 30.75f, true}};
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.small ? "small fill" : "whole target");
+        canvas.Clear();
+        const ScreenVertex a = V(s.x0, s.y0, 0.2f, 255, 0, 0), b = V(s.x0 + s.w, s.y0, 0.4f, 0, 255, 0),
+                           c = V(s.x0, s.y0 + s.h, 0.6f, 0, 0, 255);
+        FillTriangle(a, b, c, canvas.Target(s.small));
+        int covered = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (!canvas.Covered(x, y)) continue;
+                ++covered;
+                const uint32_t p = canvas.At(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+                ASSERT_EQ(p >> 24, 0xFFu) << x << "," << y;
+                // The weights sum to one: so do the channels, to within truncation.
+                ASSERT_NEAR(r + g + bl, 255, 3) << x << "," << y;
+                const double wb = (x + 0.5 - s.x0) / s.w, wc = (y + 0.5 - s.y0) / s.h;
+                ASSERT_NEAR(g, 255 * wb, 2.0) << x << "," << y;
+                ASSERT_NEAR(bl, 255 * wc, 2.0) << x << "," << y;
+                ASSERT_NEAR(canvas.DepthAt(x, y), 0.2 + 0.2 * wb + 0.4 * wc, 1e-4) << x << "," << y;
+            }
+        EXPECT_GT(covered, 150);
+    }
+    canvas.Clear();
+    FillTriangle(V(0, 0, 0.2f, 255, 0, 0), V(63.99, 0, 0.4f, 0, 255, 0), V(0, 47.99, 0.6f, 0, 0, 255), canvas.Target());
     EXPECT_GT(canvas.At(1, 1) & 0xFF0000u, 0xF00000u);
 
     // A level far triangle and a near one over the same pixels, both orders.

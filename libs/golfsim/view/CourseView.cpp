@@ -295,6 +295,99 @@ inline int64_t Snap(float v) {
 // A channel across a span: start + step * i, truncated to 0..255.
 inline uint32_t Level(float v) { return static_cast<uint32_t>(static_cast<int32_t>(v)); }
 
+#if defined(__SSE2__)
+// A narrow triangle, its corners within kSmallW x kSmallH pixels: each row's
+// pixels are found, shaded and depth tested four columns at a time, the
+// edge functions in 32 bits from the centre of the bounds' first pixel (at
+// most 16 columns of 16 x 256 and 512 rows of 512 x 256: well inside 2^31).
+// x, y, v: the snapped corners wound so the inside is positive; area: twice
+// the area in 1/256 pixels squared; [x0, x1] x [y0, y1]: the pixels whose
+// centres lie within the corners' bounds, x0 + 4 * lanes <= the width.
+constexpr int kSmallW = 15, kSmallH = 512;
+
+template <int kLanes>
+void FillSmall(const int64_t* x, const int64_t* y, const ScreenVertex* const* v, int64_t area, int x0, int x1,
+               int y0, int y1, const RasterTarget& t) {
+    const int64_t ox = int64_t{x0} * kSub + kSub / 2, oy = int64_t{y0} * kSub + kSub / 2;
+    __m128i e[3][kLanes], rowStep[3];
+    for (int i = 0; i < 3; ++i) {
+        const int p = (i + 1) % 3, q = (i + 2) % 3;
+        const int64_t A = -(y[q] - y[p]), B = x[q] - x[p];
+        const bool topLeft = A > 0 || (A == 0 && B > 0);
+        const int32_t at = static_cast<int32_t>(A * (ox - x[p]) + B * (oy - y[p]) - (topLeft ? 0 : 1));
+        const int32_t step = static_cast<int32_t>(A * kSub);
+        for (int k = 0; k < kLanes; ++k)
+            e[i][k] = _mm_set_epi32(at + step * (4 * k + 3), at + step * (4 * k + 2), at + step * (4 * k + 1),
+                                    at + step * (4 * k));
+        rowStep[i] = _mm_set1_epi32(static_cast<int32_t>(B * kSub));
+    }
+    // Columns past the bounds stay untouched.
+    __m128i valid[kLanes];
+    for (int k = 0; k < kLanes; ++k)
+        valid[k] = _mm_cmplt_epi32(_mm_set_epi32(4 * k + 3, 4 * k + 2, 4 * k + 1, 4 * k), _mm_set1_epi32(x1 - x0 + 1));
+    // Planes of 1/w and colour: at the first pixel's centre, and per column
+    // and row; set up at the first row with pixels (most far triangles have none).
+    bool planes = false;
+    float at[4], dx[4], dy[4];
+    auto setUp = [&] {
+        planes = true;
+        const double ax = static_cast<double>(x[0]) / kSub, ay = static_cast<double>(y[0]) / kSub;
+        const double bx = static_cast<double>(x[1]) / kSub - ax, by = static_cast<double>(y[1]) / kSub - ay;
+        const double cx = static_cast<double>(x[2]) / kSub - ax, cy = static_cast<double>(y[2]) / kSub - ay;
+        const double inv = static_cast<double>(kSub * kSub) / static_cast<double>(area);
+        const double px = x0 + 0.5 - ax, py = y0 + 0.5 - ay;
+        const float ScreenVertex::*field[4] = {&ScreenVertex::invW, &ScreenVertex::r, &ScreenVertex::g,
+                                               &ScreenVertex::b};
+        for (int k = 0; k < 4; ++k) {
+            const double fa = v[0]->*field[k], d1 = double(v[1]->*field[k]) - fa, d2 = double(v[2]->*field[k]) - fa;
+            const double ddx = (d1 * cy - d2 * by) * inv, ddy = (d2 * bx - d1 * cx) * inv;
+            at[k] = static_cast<float>(fa + ddx * px + ddy * py);
+            dx[k] = static_cast<float>(ddx), dy[k] = static_cast<float>(ddy);
+        }
+    };
+    __m128 col[kLanes];
+    for (int k = 0; k < kLanes; ++k)
+        col[k] = _mm_set_ps(4.0f * k + 3.0f, 4.0f * k + 2.0f, 4.0f * k + 1.0f, 4.0f * k);
+    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(t.alpha));
+    for (int row = y0; row <= y1; ++row) {
+        __m128i inside[kLanes];
+        int any = 0;
+        for (int k = 0; k < kLanes; ++k) {
+            const __m128i out = _mm_or_si128(_mm_or_si128(e[0][k], e[1][k]), e[2][k]);
+            inside[k] = _mm_andnot_si128(_mm_srai_epi32(out, 31), valid[k]);
+            any |= _mm_movemask_epi8(inside[k]);
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < kLanes; ++k) e[i][k] = _mm_add_epi32(e[i][k], rowStep[i]);
+        if (!any) continue;
+        if (!planes) setUp();
+        const float fy = static_cast<float>(row - y0);
+        const __m128 z0 = _mm_set1_ps(at[0] + dy[0] * fy), r0 = _mm_set1_ps(at[1] + dy[1] * fy);
+        const __m128 g0 = _mm_set1_ps(at[2] + dy[2] * fy), b0 = _mm_set1_ps(at[3] + dy[3] * fy);
+        float* depth = t.depth + static_cast<size_t>(row) * t.pitch + x0;
+        uint32_t* pixels = t.pixels + static_cast<size_t>(row) * t.pitch + x0;
+        for (int k = 0; k < kLanes; ++k) {
+            if (!_mm_movemask_epi8(inside[k])) continue;
+            const __m128 z = _mm_add_ps(z0, _mm_mul_ps(_mm_set1_ps(dx[0]), col[k]));
+            auto level = [&](__m128 start, float d) {
+                const __m128 c = _mm_add_ps(start, _mm_mul_ps(_mm_set1_ps(d), col[k]));
+                return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(c, lo), hi));
+            };
+            const __m128i color = _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(level(r0, dx[1]), 16)),
+                                               _mm_or_si128(_mm_slli_epi32(level(g0, dx[2]), 8), level(b0, dx[3])));
+            const __m128 held = _mm_loadu_ps(depth + 4 * k);
+            const __m128 mask = _mm_and_ps(_mm_castsi128_ps(inside[k]), _mm_cmpgt_ps(z, held));
+            const __m128i maski = _mm_castps_si128(mask);
+            _mm_storeu_ps(depth + 4 * k, _mm_or_ps(_mm_and_ps(mask, z), _mm_andnot_ps(mask, held)));
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 4 * k),
+                             _mm_or_si128(_mm_and_si128(maski, color), _mm_andnot_si128(maski, old)));
+        }
+    }
+}
+#endif
+
 void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterTarget& t) {
     int64_t x[3] = {Snap(a.x), Snap(b.x), Snap(c.x)};
     int64_t y[3] = {Snap(a.y), Snap(b.y), Snap(c.y)};
@@ -315,6 +408,21 @@ void FillSnapped(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
     const int y0 = static_cast<int>(std::max<int64_t>(0, -FloorDiv(kSub / 2 - minY, kSub)));
     const int y1 = static_cast<int>(std::min<int64_t>(t.height - 1, FloorDiv(maxY - kSub / 2, kSub)));
     if (x0 > x1 || y0 > y1) return;
+#if defined(__SSE2__)
+    if (t.small && maxX - minX <= kSmallW * kSub && maxY - minY <= kSmallH * kSub) {
+        const ScreenVertex* const* corners = v;
+        const int groups = (x1 - x0) / 4 + 1;
+        if (x0 + 4 * groups <= t.width) {
+            switch (groups) {
+                case 1: return FillSmall<1>(x, y, corners, area, x0, x1, y0, y1, t);
+                case 2: return FillSmall<2>(x, y, corners, area, x0, x1, y0, y1, t);
+                case 3: return FillSmall<3>(x, y, corners, area, x0, x1, y0, y1, t);
+                case 4: return FillSmall<4>(x, y, corners, area, x0, x1, y0, y1, t);
+                default: break;
+            }
+        }
+    }
+#endif
 
     Edge e[3];
     e[0].Set(x[1], y[1], x[2], y[2], y0);
@@ -528,7 +636,9 @@ void CourseView::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
             cornersY0_ = std::min(cornersY0_, y0), cornersY1_ = std::max(cornersY1_, y1);
         }
     }
-    FillTriangle(a, b, c, {fb->Pixels(), depth_.data(), fb->Width(), fb->Height(), fb->Width()});
+    RasterTarget target{fb->Pixels(), depth_.data(), fb->Width(), fb->Height(), fb->Width()};
+    target.small = smallTriangles_;
+    FillTriangle(a, b, c, target);
 }
 
 void CourseView::DrawWorldTriangle(const View& v, const Vertex* tri, bool haze, platform::FrameBuffer* fb) {
@@ -737,6 +847,26 @@ uint32_t Material(const Golfer& g, int material) {
 
 }  // namespace
 
+float FigureMovePixels(const Golfer& a, const Golfer& b, const Camera& camera, int width, int height) {
+    const body::FigurePose pa = body::PoseFigure(body::Figures(a.female), a);
+    const body::FigurePose pb = body::PoseFigure(body::Figures(b.female), b);
+    const FigureFrame fa(a), fb(b);
+    float most = 0.0f;
+    auto move = [&](Vec3 p, Vec3 q) {
+        float px, py, qx, qy;
+        if (!CourseView::Project(camera, width, height, fa.Point(p), &px, &py) ||
+            !CourseView::Project(camera, width, height, fb.Point(q), &qx, &qy)) {
+            most = std::numeric_limits<float>::infinity();
+            return;
+        }
+        const float d = std::hypot(px - qx, py - qy);
+        if (!(d <= most)) most = std::isnan(d) ? std::numeric_limits<float>::infinity() : d;
+    };
+    for (int k = 0; k < body::kBoneCount; ++k) move(pa.at[k], pb.at[k]);
+    move(pa.clubHead, pb.clubHead);
+    return most;
+}
+
 GolferJoints PoseGolfer(const Golfer& g) {
     const body::FigureBuild& build = body::Figures(g.female);
     const body::FigurePose pose = body::PoseFigure(build, g);
@@ -782,26 +912,32 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
     struct Joint {
         Vec3 col[3];  // view-space images of the rest axes
         Vec3 at;      // view-space image of the rest origin
-        Vec3 ncol[3]; // model-space images of the rest axes (normals)
+        Vec3 ncol[3]; // view-space images of the rest axes, unscaled (normals)
     };
     std::array<Joint, body::kBoneCount> joints;
     const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     auto viewDir = [&](Vec3 d) { const Vec3 w = frame.Dir(d); return Vec3{Dot(w, v.right), Dot(w, v.up), Dot(w, v.fwd)}; };
     for (int b = 0; b < body::kBoneCount; ++b) {
         Joint& jn = joints[b];
+        Vec3 turned[3];
         for (int k = 0; k < 3; ++k) {
-            jn.ncol[k] = body::Rotate(pose.turn[b], axes[k]);
-            jn.col[k] = Scale(viewDir(jn.ncol[k]), frame.size);
+            turned[k] = body::Rotate(pose.turn[b], axes[k]);
+            jn.ncol[k] = viewDir(turned[k]);
+            jn.col[k] = Scale(jn.ncol[k], frame.size);
         }
         // at + G (p - rest): the image of the model origin.
         const Vec3 r = m.rest[b];
-        const Vec3 origin = Sub(pose.at[b], Add(Add(Scale(jn.ncol[0], r.x), Scale(jn.ncol[1], r.y)), Scale(jn.ncol[2], r.z)));
+        const Vec3 origin = Sub(pose.at[b], Add(Add(Scale(turned[0], r.x), Scale(turned[1], r.y)), Scale(turned[2], r.z)));
         jn.at = v.ToView(frame.Point(origin));
     }
-    // The sun in model space (the frame's axes are orthonormal).
-    const Vec3 sun{Dot(kSun, frame.x), Dot(kSun, frame.y), Dot(kSun, frame.z)};
-    uint32_t palette[body::kMaterialCount];
-    for (int i = 0; i < body::kMaterialCount; ++i) palette[i] = Material(g, i) | 0xFF000000u;
+    // The sun in view space (the frame's and the view's axes are orthonormal,
+    // so normals are lit there as in the model).
+    const Vec3 sun{Dot(kSun, v.right), Dot(kSun, v.up), Dot(kSun, v.fwd)};
+    float palette[body::kMaterialCount][3];
+    for (int i = 0; i < body::kMaterialCount; ++i) {
+        const uint32_t c = Material(g, i);
+        palette[i][0] = Channel(c, 16), palette[i][1] = Channel(c, 8), palette[i][2] = Channel(c, 0);
+    }
 
     struct Lit {
         ClipVertex clip;
@@ -829,11 +965,10 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
         n = Normalize(n);
         const float d = Dot(n, sun);
         const float k = 0.5f + 0.62f * std::max(0.0f, d) - 0.12f * std::max(0.0f, -d);
-        const uint32_t c = palette[mv.material];
+        const float* c = palette[mv.material];
         Lit& l = lit[i];
-        l.clip = {q, std::min(255.0f, Channel(c, 16) * k), std::min(255.0f, Channel(c, 8) * k),
-                  std::min(255.0f, Channel(c, 0) * k)};
-        l.normal = viewDir(n);
+        l.clip = {q, std::min(255.0f, c[0] * k), std::min(255.0f, c[1] * k), std::min(255.0f, c[2] * k)};
+        l.normal = n;
         l.front = q.z >= v.nearPlane;
         if (l.front) {
             v.ToScreen(q, &l.screen.x, &l.screen.y);
@@ -842,6 +977,7 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
         }
     }
     const bool bare = g.cap == 0;
+    smallTriangles_ = true;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const uint16_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
         if (bare && m.vertices[ia].material == body::kCap) continue;
@@ -856,6 +992,7 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
             DrawClipTriangle(v, in, fb);
         }
     }
+    smallTriangles_ = false;
     // The club: grip, shaft and head.
     const body::Quat& club = pose.turn[body::kClub];
     const Vec3 grip = pose.at[body::kClub];

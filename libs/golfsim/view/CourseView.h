@@ -87,6 +87,10 @@ struct GolferJoints {
     Vec3 toe;       // unit, from the clubhead's heel to its toe
 };
 GolferJoints PoseGolfer(const Golfer& golfer);
+// The farthest any joint of figure a (its bones and the clubhead) lies from
+// the same joint of figure b on a width x height picture from the camera,
+// in pixels; infinite when a joint is behind the camera.
+float FigureMovePixels(const Golfer& a, const Golfer& b, const Camera& camera, int width, int height);
 
 // Distance fog: past start (inches along the view) the picture blends
 // towards the colour, reaching the density (0..1) at end and beyond; the
@@ -200,6 +204,7 @@ struct RasterTarget {
     float* depth = nullptr;
     int width = 0, height = 0, pitch = 0;
     uint32_t alpha = 0xFF000000u;  // the alpha byte written with each pixel
+    bool small = false;             // most triangles are a few pixels (a figure): narrow ones take a quicker fill
 };
 
 // Fills the pixels whose centres the triangle covers (either winding) and
@@ -316,6 +321,7 @@ private:
     std::vector<float> keptDepth_;  // RedrawGolfers' depths: zero outside its last drawing
     // While set, the bounds of the pixels drawn (left, top, right, bottom; empty: none).
     bool tracking_ = false;
+    bool smallTriangles_ = false;  // drawing a figure's skin
     int drawnX0_ = 0, drawnY0_ = 0, drawnX1_ = 0, drawnY1_ = 0;
     // The bounds of the triangles' corners drawn while tracking (screen pixels).
     float cornersX0_ = 0.0f, cornersY0_ = 0.0f, cornersX1_ = 0.0f, cornersY1_ = 0.0f;

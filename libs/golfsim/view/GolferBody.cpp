@@ -92,7 +92,7 @@ public:
     bool DrawKey(uint64_t* key) override {
         golfsim::view::Camera camera;
         golfsim::view::Golfer figure;
-        if (!Describe(&camera, &figure)) {
+        if (!Look(&camera, &figure)) {
             *key = 0;
             return true;
         }
@@ -167,7 +167,7 @@ private:
         golfsim::view::Camera camera;
         golfsim::view::Golfer& figure = figures[0];
         figure = golfsim::view::Golfer();
-        if (!target || target->IsEmpty() || !(fade > 0.0f) || !Describe(&camera, &figure)) {
+        if (!target || target->IsEmpty() || !(fade > 0.0f) || !Look(&camera, &figure)) {
             rect.SetRectEmpty();
             return;
         }
@@ -181,8 +181,30 @@ private:
             view.RedrawGolfers(figures, camera, &layer, &drawn);
             layerKey = key;
             layerKeyed = true;
+            layerTime = figure.motionTime;
         }
         rect = drawn;
+    }
+
+    // The figure as Describe tells it, except that while its motion has
+    // moved no joint of the drawn pose by kHeldPixels on the layer, the
+    // drawn pose's time stands (the picture is the same to the eye, and the
+    // figure is not drawn again for it).
+    static constexpr float kHeldPixels = 0.5f;
+    bool Look(golfsim::view::Camera* camera, golfsim::view::Golfer* figure) {
+        if (!Describe(camera, figure)) return false;
+        if (!layerKeyed || figure->motionTime == layerTime) return true;
+        golfsim::view::Golfer drawnFigure = *figure;
+        drawnFigure.motionTime = layerTime;
+        const int w = layer.Width(), h = layer.Height();
+        if (KeyOf(*camera, drawnFigure, w, h) != layerKey) return true;
+        if (!(heldAsked == figure->motionTime && heldKey == layerKey)) {
+            heldAsked = figure->motionTime;
+            heldKey = layerKey;
+            heldAnswer = golfsim::view::FigureMovePixels(*figure, drawnFigure, *camera, w, h) < kHeldPixels;
+        }
+        if (heldAnswer) figure->motionTime = layerTime;
+        return true;
     }
 
     static uint64_t KeyOf(const golfsim::view::Camera& c, const golfsim::view::Golfer& g, int w, int h) {
@@ -204,6 +226,11 @@ private:
     platform::FrameBuffer layer;
     uint64_t layerKey = 0;
     bool layerKeyed = false;  // the layer holds the figure of layerKey
+    float layerTime = 0.0f;   // the motion time of the figure the layer holds
+    // Look's last answer: for this motion time over this layer, hold the drawn pose.
+    float heldAsked = 0.0f;
+    uint64_t heldKey = 0;
+    bool heldAnswer = false;
     RECT drawn{0, 0, 0, 0};   // where the layer holds the figure
 };
 
