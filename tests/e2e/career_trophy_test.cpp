@@ -19,6 +19,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/RoundSettings.h"
 
 namespace ts = testing_support;
 namespace fs = std::filesystem;
@@ -103,6 +104,8 @@ void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(n
 TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccepted) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
+    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
     WriteCara(dir);
     const std::string script =
         ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "17500 quit\n";

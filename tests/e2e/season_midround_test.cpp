@@ -19,6 +19,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/RoundSettings.h"
 
 namespace ts = testing_support;
 
@@ -43,6 +44,8 @@ void MakeInstall(const ts::TempDir& dir) {
     ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
                               "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
                                   dir.path() + "/\"\n"));
+    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
 ts::ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script,

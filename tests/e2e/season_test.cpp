@@ -20,6 +20,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/RoundSettings.h"
 
 namespace ts = testing_support;
 
@@ -44,6 +45,8 @@ void MakeInstall(const ts::TempDir& dir) {
     ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
                               "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
                                   dir.path() + "/\"\n"));
+    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
 using ts::ProgramRun;
