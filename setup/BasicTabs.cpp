@@ -294,9 +294,6 @@ void CStandardSettingsTab::Start() {
         settings->InSuddenDeath(false);
     }
     SelectRowQuietly(kHolesList, holeRow);
-    // A random row kept from the last game draws its holes anew: the holes it
-    // drew then are not chosen again for every game that follows.
-    if (holeRow == 3 || holeRow == 4) ApplyHoles();
 
     ComboBoxShell* mulligans = lists[kMulligansList];
     for (int v : kMulliganValues) mulligans->AddString(std::to_string(v).c_str());

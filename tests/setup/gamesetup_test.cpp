@@ -451,31 +451,6 @@ TEST_F(GameSetupTest, RandomHolesStayOnTheCourse) {
     EXPECT_EQ(*three.rbegin(), 16);
 }
 
-// The holes a random row drew for the last game are not kept for the next:
-// opening the page on a random row draws anew, on the row's own terms.
-TEST_F(GameSetupTest, RandomRowKeptFromTheLastGameDrawsAgain) {
-    struct Case {
-        int first, last, row, span;
-    } cases[] = {{5, 7, 4, 2}, {9, 9, 3, 0}};
-    for (const Case& c : cases) {
-        std::set<int> firsts;
-        for (unsigned seed = 1; seed <= 12; ++seed) {
-            settings->FirstHoleNumber(c.first);
-            settings->LastHoleNumber(c.last);
-            SeedRandom(seed);
-            GameSetupShell* s = Open();
-            Choose(s, 3);
-            CStandardSettingsTab* p = s->GetStandardPage();
-            ASSERT_NE(nullptr, p);
-            EXPECT_EQ(c.row, p->GetList(List::kHolesList)->GetSelection(0)) << c.first;
-            EXPECT_EQ(c.span, settings->LastHoleNumber() - settings->FirstHoleNumber()) << c.first;
-            firsts.insert(settings->FirstHoleNumber());
-            app.RemoveChild(s);
-        }
-        EXPECT_GT(firsts.size(), 3u) << "holes " << c.first << " to " << c.last << " drawn again";
-    }
-}
-
 class OpponentsTest : public GameSetupFixture {
 protected:
     void SetUp() override {
