@@ -527,6 +527,11 @@ void StandOffTheGreen(view::Scene& scene, const std::vector<std::pair<size_t, in
         while (r < kFarthest && (round.LieAt(Vec3{pin.x + dx * r, pin.y, pin.z + dz * r}) & (LIE_GREEN | LIE_FRINGE)))
             r += kStep;
         r += kBeyondEdge;
+        // Never in the water or off the course: further out, else where it stood.
+        while (r < kFarthest &&
+               (round.LieAt(Vec3{pin.x + dx * r, pin.y, pin.z + dz * r}) & (LIE_WATER | LIE_OUT_OF_BOUNDS)))
+            r += kStep;
+        if (r >= kFarthest) continue;
         g.at.x = static_cast<float>(pin.x + dx * r);
         g.at.z = static_cast<float>(pin.z + dz * r);
         g.at.y = cameras.TerrainHeight(g.at.x, g.at.z);
