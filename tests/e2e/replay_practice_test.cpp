@@ -355,11 +355,10 @@ TEST(ReplayPracticeEndToEnd, BestShotReplayPlaysFromTheReplaysPage) {
     second += Line(2400, "click 587 373");  // Play
     second += "0 wait ready Alex 1\n";
     second += Line(1500, "screenshot " + dir.File("loaded.png"));
-    // The loaded replay's Replay menu, in the 1024 x 768 the options chose,
-    // then "Behind Golfer".
-    second += Line(1700, "click 55 685");
+    // The loaded replay's Replay menu at 800 x 600, then "Behind Golfer".
+    second += Line(1700, "click 43 535");
     second += Line(2100, "screenshot " + dir.File("menu.png"));
-    second += Line(2300, "click 191 659");
+    second += Line(2300, "click 149 515");
     second += Line(3300, "screenshot " + dir.File("replay1.png"));
     second += Line(4300, "screenshot " + dir.File("replay2.png"));
     // (The loaded replay's first "finish" came as it was set up.)
