@@ -94,8 +94,6 @@ std::string PlayLesson(const ts::TempDir& dir) {
 TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
-    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
-    ts::StoreDisplay(dir, SCREENMODE_800x600);
     const char* limit = std::getenv("VO_LESSON_RUN_MS");
     const int timeoutMs = limit ? std::atoi(limit) : ts::kHungRunMs;
     auto keepFailedRun = [&](ts::ProgramRun& run) {

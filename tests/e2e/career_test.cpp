@@ -107,8 +107,6 @@ std::string PlayFirstEvent(const ts::TempDir& dir) {
 TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
-    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
-    ts::StoreDisplay(dir, SCREENMODE_800x600);
     const std::string script = CreateCara(dir) + "1800 click 438 441\n"  // Follow: load Cara
                                + ToCalendar(dir, "calendar.png") + PlayFirstEvent(dir) + "4500 quit\n";
     ProgramRun first = RunProgram(dir, script, ts::kHungRunMs);

@@ -104,8 +104,6 @@ void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(n
 TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccepted) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
-    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
-    ts::StoreDisplay(dir, SCREENMODE_800x600);
     WriteCara(dir);
     const std::string script =
         ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "17500 quit\n";

@@ -52,8 +52,6 @@ std::string PlayScenarioOne(const ts::TempDir& dir) {
 TEST(CommentaryRatingEndToEnd, TheVoicesSpeakTheScriptsAndTheCardRatesTheHole) {
     ts::TempDir dir;
     ts::LinkInstall(dir);
-    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
-    ts::StoreDisplay(dir, SCREENMODE_800x600);
     const ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, PlayScenarioOne(dir), ts::kHungRunMs,
                                               {{"VO_DEBUG_CATEGORIES", "VQX,Scorecard,Animator"}});
     ASSERT_TRUE(run.ended) << run.log;

@@ -28,8 +28,6 @@ std::string ClickMainMenuGameSetup() { return "1600 click 219 233\n"; }
 // An install of its own in dir, the course data shared.
 void MakeInstall(const ts::TempDir& dir) {
     ts::LinkInstall(dir);
-    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
-    ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
 using ts::ProgramRun;

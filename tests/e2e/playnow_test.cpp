@@ -22,8 +22,6 @@ namespace {
 // An install of its own in dir, the course data shared.
 void MakeInstall(const ts::TempDir& dir) {
     ts::LinkInstall(dir);
-    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
-    ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
 bool Exists(const std::string& path) {

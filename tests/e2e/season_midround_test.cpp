@@ -44,8 +44,6 @@ void MakeInstall(const ts::TempDir& dir) {
     ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
                               "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
                                   dir.path() + "/\"\n"));
-    // Its rounds play in the mode the options chose: 800x600, as the clicks expect.
-    ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
 ts::ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script,
