@@ -63,6 +63,10 @@ const AccelEntry kAccelerators[] = {
     {ACCEL_CONTROL, Ctrl('H'), 7060},         // high-latency network
     {ACCEL_CONTROL, Ctrl('M'), 7052},         // remote messages
     {ACCEL_CONTROL, Ctrl('F'), 432},          // turn to the flag
+    // Round commands that have no button on the toolbar: the command itself,
+    // which the golfer's turn takes when the rules allow it.
+    {ACCEL_CONTROL, Ctrl('U'), 28207},        // mulligan: the last shot again
+    {ACCEL_CONTROL, Ctrl('G'), 28208},        // take the gimme
     {ACCEL_CONTROL, VK_PRIOR, 533},           // club change
     {ACCEL_CONTROL, VK_NEXT, 653},            // bunker club change
     {ACCEL_CONTROL, Ctrl('1'), 7160},         // shot types

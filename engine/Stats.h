@@ -128,7 +128,7 @@ public:
     PlayerStats(const PlayerStats&) = default;
     PlayerStats& operator=(const PlayerStats&) = default;
 
-    float AverageScore() const override;  // strokes per 18 holes; 0 before 18 holes
+    float AverageScore() const override;  // strokes per 18 holes played; 0 before any hole
 
     // Engine hooks after a stroke and when the ball is holed.
     virtual bool AfterStrokeStats(bool putt);

@@ -115,6 +115,13 @@ void CaddieBookShell::CreateTabs() {
     AddChildAndStart(tips);
 }
 
+bool CaddieBookShell::OnKey(const KeyInput* input) {
+    if (CGameScreen::OnKey(input)) return true;
+    if (!IsCloseKey(input, 'B')) return false;
+    CloseBook();
+    return true;
+}
+
 bool CaddieBookShell::Update() {
     if (zones[2]) zones[2]->DisableWithState(BUTTONSTATE_UP);
     if (zones[0]) zones[0]->DisableWithState(BUTTONSTATE_UP);

@@ -37,6 +37,8 @@ public:
     void Start() override;
     int End() override;
     bool Update() override;
+    // Escape or Ctrl+B (the key that opens it) closes it as the pages' close buttons do.
+    bool OnKey(const KeyInput* input) override;
 
     // Shows the notes page at hole 1 (fromStart) or hole 18.
     void SelectNotesTab(bool fromStart);

@@ -363,7 +363,11 @@ bool CameraEditShell::OnKey(const KeyInput* input) {
         if (listInfos[0]) listInfos[0]->SetSelection(entry, true);
         LoadView(entry);
     }
-    return CGameScreen::OnKey(input);
+    if (CGameScreen::OnKey(input)) return true;
+    // Escape or Ctrl+E (the key that opens it) closes it as its Close button does.
+    if (!IsCloseKey(input, 'E')) return false;
+    OnCancel();
+    return true;
 }
 
 bool CameraEditShell::Update() {

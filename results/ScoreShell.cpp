@@ -569,7 +569,11 @@ bool CScoreShell::Update() {
 }
 
 bool CScoreShell::OnKey(const KeyInput* input) {
-    return results::OnListKey(*this, input, lists[1], 0) || CDialogScreen::OnKey(input);
+    if (results::OnListKey(*this, input, lists[1], 0) || CDialogScreen::OnKey(input)) return true;
+    // Escape or Ctrl+K (the key that opens it in a round) closes the card as Continue does.
+    if (!IsCloseKey(input, 'K')) return false;
+    OnCancel();
+    return true;
 }
 
 bool CScoreShell::OnMessage(const MessageInput* input) {

@@ -130,6 +130,8 @@ std::vector<CString> OverallValues(const CPlayer& golfer) {
     if (!s) s = &empty;
     CString distance;
     PrintDistance(distance, s->AverageDistance(), false);
+    // No drive counted yet (par 3s only): a drive's unit, not "0 in".
+    if (s->NumDrives() == 0 || s->AverageDistance() < 36.0f) distance = "0 yds";
     unsigned money;
     if (golfer.IsCareerPlayer())
         money = static_cast<const CareerPlayer&>(golfer).GetTotalCareerWinnings();

@@ -40,6 +40,7 @@ constexpr int kShotTypes[] = {0, 1, 2, 3, 4, 6, 7};
 // by PlayerControlShell::QueueKind: far more than a turn brings.
 constexpr size_t kQueueCaps[] = {16, 16, 16, 64, 256, 256};
 constexpr const char* kQueueNames[] = {"swing", "drop", "turn start", "synchronisation", "aim", "body motion"};
+constexpr unsigned kTextPenaltyDrop = 24276;  // the water's penalty and the choices
 }  // namespace
 
 int CommandToControlState(int command) {
@@ -509,6 +510,8 @@ void PlayerControlShell::FinishTurn() {
 }
 
 void PlayerControlShell::TakeGimmie() {
+    // No gimme (nor pickup) to take, as with the key off the green: the turn goes on.
+    if (!player.IsGimmieAvailable() && !player.IsPickupSuggested()) return;
     Postshot();
     player.TakeGimmie();
     ShowNameMessage(24279);
@@ -661,7 +664,12 @@ void PlayerControlShell::DropBallAtBody() {
 }
 
 void PlayerControlShell::TakeFreeRelief() {
-    if (player.IsFreeRelief() && player.IsHuman()) ShowNameMessage(24277);
+    if (player.IsFreeRelief() && player.IsHuman()) {
+        ShowNameMessage(24277);
+    } else if (player.IsHuman() && reliefCount < 1 && player.IsDropRequired()) {
+        // A ball in the water: the penalty stroke and the choices, told once.
+        ShowNameMessage(kTextPenaltyDrop);
+    }
     LiftBallForDrop();
     PushState(PLAYERCTRL_READY);
     // The golfer waits to be placed for a drop: a script can wait for it ("relief NAME STROKES").

@@ -223,6 +223,12 @@ bool CDialogScreen::OnKey(const KeyInput* input) {
     }
 }
 
+bool CDialogScreen::IsCloseKey(const KeyInput* input, char ctrlLetter) {
+    if (!input || input->message != WM_KEYDOWN) return false;
+    if (input->key == VK_ESCAPE) return true;
+    return ctrlLetter && input->key == static_cast<uint32_t>(ctrlLetter) && GetAsyncKeyState(VK_CONTROL) < 0;
+}
+
 int CDialogScreen::EscapeCommand() {
     for (int command : {static_cast<int>(DLGCMD_CANCEL), static_cast<int>(DLGCMD_BACK)}) {
         for (POSITION pos = buttons.GetHeadPosition(); pos;) {

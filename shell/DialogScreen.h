@@ -68,6 +68,9 @@ public:
     // The command Escape posts: the screen's Cancel button, else its Back
     // button (shown and enabled); 0 for none.
     virtual int EscapeCommand();
+    // Escape, or Ctrl with the letter that opened the screen, pressed: the
+    // keys that close a screen opened over the round.
+    static bool IsCloseKey(const KeyInput* input, char ctrlLetter);
 
     // A standard bottom button of kind 1..7 (null for another kind).
     CHighlightBtnShell* CreateStandardButton(int kind, unsigned short bitmapId, int clickSound);

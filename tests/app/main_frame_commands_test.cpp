@@ -229,6 +229,23 @@ TEST_F(CommandTest, ShotTypesAndToolbarIds) {
     EXPECT_EQ(frame.packets.size(), 3u) << "the HUD's command-enable flag is clear";
 }
 
+// The round's commands without a toolbar button have keys of their own: each
+// sends its toolbar command for the HUD's golfer.
+TEST_F(CommandTest, RoundCommandsWithoutAButtonHaveKeys) {
+    frame.hasHud = true;
+    const struct {
+        WPARAM key;
+        uint32_t command;
+    } cases[] = {{'U', 28207}, {'G', 28208}};
+    for (const auto& c : cases) {
+        frame.packets.clear();
+        PressKeys({VK_CONTROL, c.key});
+        ASSERT_EQ(frame.packets.size(), 1u) << static_cast<char>(c.key);
+        EXPECT_EQ(Value(frame.packets[0]), c.command) << static_cast<char>(c.key);
+        EXPECT_EQ(KeyDowns(static_cast<uint32_t>(c.key)), 0) << "the key became a command";
+    }
+}
+
 TEST_F(CommandTest, WithoutAHudTheHudCommandsAreDisabled) {
     ToolBarWith({28218, 28203});
     for (int id : {585, 614, 7165, 331, 432, 533, 653, 230, 78, 7079, 28210}) Command(id);

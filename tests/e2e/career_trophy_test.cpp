@@ -19,6 +19,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/RoundSettings.h"
 
 namespace ts = testing_support;
 namespace fs = std::filesystem;

@@ -15,6 +15,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/RoundSettings.h"
 
 namespace ts = testing_support;
 
@@ -25,7 +26,9 @@ namespace {
 std::string ClickMainMenuGameSetup() { return "1600 click 219 233\n"; }
 
 // An install of its own in dir, the course data shared.
-void MakeInstall(const ts::TempDir& dir) { ts::LinkInstall(dir); }
+void MakeInstall(const ts::TempDir& dir) {
+    ts::LinkInstall(dir);
+}
 
 using ts::ProgramRun;
 using ts::Shot;

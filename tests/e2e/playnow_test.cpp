@@ -13,13 +13,16 @@
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/RoundSettings.h"
 
 namespace ts = testing_support;
 
 namespace {
 
 // An install of its own in dir, the course data shared.
-void MakeInstall(const ts::TempDir& dir) { ts::LinkInstall(dir); }
+void MakeInstall(const ts::TempDir& dir) {
+    ts::LinkInstall(dir);
+}
 
 bool Exists(const std::string& path) {
     struct stat st;

@@ -73,7 +73,7 @@ TEST(CommonStats, RatesOverTheHolesPlayed) {
     EXPECT_FLOAT_EQ(s.DriveAccuracy(), 0.5f);
     EXPECT_FLOAT_EQ(s.GreensInReg(), 0.5f);
     EXPECT_FLOAT_EQ(s.PuttsPerHole(), 1.0f);
-    EXPECT_EQ(s.AverageScore(), 0.0f);  // four holes are not projected to a round
+    EXPECT_FLOAT_EQ(s.AverageScore(), 14.0f / 4 * 18);  // four holes count, per 18 holes
     EXPECT_FLOAT_EQ(s.AverageDistance(), 9900.0f);
     EXPECT_EQ(s.NumYards(), 300);
     EXPECT_FLOAT_EQ(s.Par3(), 1.0f);

@@ -937,6 +937,58 @@ TEST_F(GameWorld, MulliganPutsTheBallBackWhereItWasStruck) {
     EXPECT_EQ(game.PlayHole(), 1) << "the hole goes on";
 }
 
+// On the green, as on the tee, golfers waiting while another putts stand
+// apart: off the green (not by the flagstick), out of the putt's line and
+// its run past the hole, and apart from each other.
+TEST_F(GameWorld, WaitingGolfersStandOffTheGreenOutOfThePuttsLine) {
+    LoadCourse();
+    AddFourComputers();
+    platform::SetFixedStep(kStep);
+    CGameCommand game;
+    const int id = game.Create(0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(game.StartGame(nullptr), 1);
+    ASSERT_EQ(game.StartHole(), 1);
+    golfsim::play::EngineGame* engine = CGameManager::GameById(id);
+    golfsim::play::Round* round = engine->GetRound();
+    const golfsim::play::Vec3 pin = round->Pin();
+    const int putter = round->NextToPlay();
+    ASSERT_GE(putter, 0);
+    // The putter six yards short of the hole; the others a yard or two from
+    // the flagstick, one of them on the putt's line just past the hole.
+    const double away[4][2] = {{0, -6}, {0, 1}, {1.5, 0.5}, {-1, -1.5}};
+    for (int i = 0, other = 1; i < 4; ++i) {
+        const double* d = away[i == putter ? 0 : other++];
+        ASSERT_TRUE(round->PlaceBall(i, {pin.x + d[0] * 36.0, pin.y, pin.z + d[1] * 36.0})) << i;
+        ASSERT_TRUE(round->GetGolfer(i)->lie & LIE_GREEN) << i;
+    }
+    for (int i = 0; i < 4; ++i) engine->WalkToBall(i);
+    platform::AdvanceClock(60000);
+    engine->UpdateScene();
+    const auto& figures = kernel.CameraManager()->GetScene().golfers;
+    ASSERT_EQ(figures.size(), 4u);
+    const golfsim::play::Vec3 ball = round->GetGolfer(putter)->ball;
+    const double lx = pin.x - ball.x, lz = pin.z - ball.z, len = std::hypot(lx, lz);
+    int onGreen = 0;
+    for (size_t a = 0; a < figures.size(); ++a) {
+        const auto& f = figures[a];
+        const golfsim::play::Vec3 at{f.at.x, f.at.y, f.at.z};
+        if (round->LieAt(at) & (LIE_GREEN | LIE_FRINGE)) {
+            ++onGreen;  // the putter, at its ball
+            EXPECT_LT(std::hypot(at.x - ball.x, at.z - ball.z), 2.0 * 36.0);
+            continue;
+        }
+        EXPECT_GT(std::hypot(at.x - pin.x, at.z - pin.z), 4.0 * 36.0) << a << " by the flagstick";
+        // Along the line from the ball through the hole and three yards past it.
+        const double along = ((at.x - ball.x) * lx + (at.z - ball.z) * lz) / len;
+        const double across = std::fabs((at.x - ball.x) * lz - (at.z - ball.z) * lx) / len;
+        if (along > -36.0 && along < len + 3 * 36.0) EXPECT_GT(across, 2.0 * 36.0) << a << " in the putt's line";
+        for (size_t b = a + 1; b < figures.size(); ++b)
+            EXPECT_GE(std::hypot(figures[b].at.x - f.at.x, figures[b].at.z - f.at.z), 2.0 * 36.0) << a << " and " << b;
+    }
+    EXPECT_EQ(onGreen, 1) << "only the putter on the green";
+}
+
 // The drop flow through the player command, as the HUD drives it: a ball in
 // the pond of hole 3 asks for a drop behind it; the ball is lifted and
 // dropped where the golfer stands, brought onto the line from the hole; the

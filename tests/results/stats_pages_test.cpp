@@ -82,6 +82,32 @@ TEST(StatsRows, OverallRatesArePercentsAndCountsAreTheEngines) {
     for (const Case& c : cases) EXPECT_EQ(c.text, v[c.row]) << "row " << c.row;
 }
 
+// A round shorter than 18 holes gives an average per 18 holes, and a golfer
+// with no drive counted (par 3s only) shows no drive in inches.
+TEST(StatsRows, OverallAverageAfterAShortRoundAndNoDrive) {
+    struct Case {
+        const char* name;
+        std::vector<HoleResult> holes;
+        const char* score;
+        const char* drive;
+    };
+    HoleResult drive = Hole(4, 5);
+    drive.drive = true;
+    drive.driveDistance = 250 * 36;
+    const Case cases[] = {
+        {"nothing played", {}, "0.0", "0 yds"},
+        {"one par 3 in four", {Hole(3, 4)}, "72.0", "0 yds"},
+        {"a par 4 and a par 3", {drive, Hole(3, 3)}, "72.0", "250 yds"},
+    };
+    for (const Case& c : cases) {
+        PlayerReference ref(PLAYERTYPE_HUMAN);
+        for (const HoleResult& h : c.holes) ref->GetStats()->AddHole(h);
+        auto v = Strings(statspages::OverallValues(*ref.GetPlayer()));
+        EXPECT_EQ(c.score, v[1]) << c.name;
+        EXPECT_EQ(c.drive, v[2]) << c.name;
+    }
+}
+
 TEST(StatsRows, CareerGolferShowsCareerWinnings) {
     PlayerReference ref(PLAYERTYPE_CAREER);
     ASSERT_TRUE(ref->IsCareerPlayer());

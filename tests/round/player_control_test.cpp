@@ -14,6 +14,7 @@
 #include "tests/support/ClickScript.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/TestSupport.h"
+#include "engine/RemoteMessage.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
@@ -908,6 +909,39 @@ TEST_F(PlayerControlWorld, MulliganAtRestStartsTheTurnAgainFromTheStrikingSpot) 
         EXPECT_TRUE(pc.AtBallPosition()) << "the golfer addresses the ball again";
         h->ClearStates();
     }
+}
+
+// A gimme asked for (by its key) where there is none to take leaves the turn
+// as it was: no end of the turn, no stroke, no message line.
+TEST_F(PlayerControlWorld, AGimmeWithNoneDueLeavesTheTurnAlone) {
+    class CountingHuman : public ShownHuman {
+    public:
+        using ShownHuman::ShownHuman;
+        int ran[256] = {};
+        void RunState(int state) override {
+            if (state > 0 && state < 256) ++ran[state];
+            ShownHuman::RunState(state);
+        }
+    };
+    settings->GimmieDistance(36);
+    AddHuman("Tester");
+    StartRound();
+    auto* h = AddControl<CountingHuman>(0);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    pc.StartTurn();
+    pc.SetPreshot();
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_FALSE(pc.IsGimmieAvailable()) << "on the tee";
+    const int finishes = h->ran[PLAYERCTRL_FINISH_TURN];
+    const size_t messages = RemoteMessage::Messages().size();
+    h->PostState(PLAYERCTRL_TAKE_GIMMIE);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(h->ran[PLAYERCTRL_TAKE_GIMMIE], 1);
+    EXPECT_EQ(h->ran[PLAYERCTRL_FINISH_TURN], finishes) << "the turn goes on";
+    EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 0);
+    EXPECT_FALSE(pc.GetPlayer()->FinishedTurn());
+    EXPECT_EQ(RemoteMessage::Messages().size(), messages) << "no gimme line";
 }
 
 // A remote golfer's turn-start record of its hole is applied and turns its

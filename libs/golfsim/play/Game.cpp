@@ -486,6 +486,59 @@ void StandAside(view::Scene& scene, const CCameraManager& cameras) {
     }
 }
 
+// Golfers who wait on the green while another putts stand off it, to one
+// side of the putt's line (either side in turn, fanned out), facing the
+// putter: not by the flagstick nor in the line of the putt.
+void StandOffTheGreen(view::Scene& scene, const std::vector<std::pair<size_t, int>>& shown, const Round& round,
+                      const CCameraManager& cameras) {
+    constexpr double kStep = 36.0;           // a yard at a time outwards
+    constexpr double kBeyondEdge = 3 * 36.0;  // past the green's edge (and its fringe)
+    constexpr double kFarthest = 80 * 36.0;
+    int putter = -1;
+    for (const auto& [k, i] : shown) {
+        const Golfer* rg = round.GetGolfer(i);
+        if (round.IsNextToPlay(i) && rg && !rg->Finished() && (rg->lie & LIE_GREEN)) putter = i;
+    }
+    if (putter < 0) return;
+    const Vec3 ball = round.GetGolfer(putter)->ball;
+    const Vec3 pin = round.Pin();
+    double lx = pin.x - ball.x, lz = pin.z - ball.z;
+    const double len = std::hypot(lx, lz);
+    if (len > 1.0) {
+        lx /= len, lz /= len;
+    } else {
+        lx = 0.0, lz = 1.0;
+    }
+    int moved = 0;
+    for (const auto& [k, i] : shown) {
+        if (i == putter) continue;
+        view::Golfer& g = scene.golfers[k];
+        if (g.pose != view::GolferPose::Standing) continue;
+        if (!(round.LieAt(Vec3{g.at.x, g.at.y, g.at.z}) & (LIE_GREEN | LIE_FRINGE))) continue;
+        // Square to the line, then fanned back towards the putter's side by
+        // 25 degrees for every pair of golfers already placed.
+        const double sideSign = moved % 2 == 0 ? 1.0 : -1.0;
+        const double fan = 0.436 * static_cast<double>(moved / 2);
+        ++moved;
+        const double px = lz * sideSign, pz = -lx * sideSign;
+        const double dx = px * std::cos(fan) - lx * std::sin(fan);
+        const double dz = pz * std::cos(fan) - lz * std::sin(fan);
+        double r = kStep;
+        while (r < kFarthest && (round.LieAt(Vec3{pin.x + dx * r, pin.y, pin.z + dz * r}) & (LIE_GREEN | LIE_FRINGE)))
+            r += kStep;
+        r += kBeyondEdge;
+        // Never in the water or off the course: further out, else where it stood.
+        while (r < kFarthest &&
+               (round.LieAt(Vec3{pin.x + dx * r, pin.y, pin.z + dz * r}) & (LIE_WATER | LIE_OUT_OF_BOUNDS)))
+            r += kStep;
+        if (r >= kFarthest) continue;
+        g.at.x = static_cast<float>(pin.x + dx * r);
+        g.at.z = static_cast<float>(pin.z + dz * r);
+        g.at.y = cameras.TerrainHeight(g.at.x, g.at.z);
+        g.facing = static_cast<float>(std::atan2(ball.x - g.at.x, ball.z - g.at.z));
+    }
+}
+
 }  // namespace
 
 void EngineGame::UpdateScene() {
@@ -609,6 +662,7 @@ void EngineGame::UpdateScene() {
         for (const DebrisManager::Piece& piece : debris->Pieces()) out.push_back(view::Vec3{piece.at.x, piece.at.y, piece.at.z});
     }
     StandAside(scene, *cameras);
+    StandOffTheGreen(scene, shown, *round_, *cameras);
     // A motion (DoMotion) plays as a practice swing where the golfer stands.
     for (const auto& [k, progress] : moving) {
         scene.golfers[k].pose = view::GolferPose::Swing;

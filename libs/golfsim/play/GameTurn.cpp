@@ -441,7 +441,10 @@ bool EngineGame::TakeMulligan(int i) {
     GameGolfer* g = Golfer(i);
     if (!g || !round_) return false;
     if (g->phase == TurnPhase::InFlight) LandBall(i);
-    if (g->phase != TurnPhase::Postshot && g->phase != TurnPhase::Finished) return false;
+    // After the shot, and still at the start of the golfer's next turn (the
+    // turn passes on by itself once the ball rests): never mid-swing.
+    const bool nextTurn = g->phase == TurnPhase::Preshot && g->meterSwing < 0.0f;
+    if (g->phase != TurnPhase::Postshot && g->phase != TurnPhase::Finished && !nextTurn) return false;
     // No more mulligans than the game allows (255: no limit).
     if (g->player->GetMulligansLeft() == 0) return false;
     if (!round_->TakeMulligan(i)) return false;
@@ -454,6 +457,8 @@ bool EngineGame::TakeMulligan(int i) {
     CPlayer* p = g->player;
     p->TookMulligan();
     p->SetFinishedTurn(false);
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Mulligan: %s plays the shot again, %d left\n", p->GetName(),
+                                          p->GetMulligansLeft());
     SyncPlayer(i);
     UpdateScene();
     return true;

@@ -123,11 +123,9 @@ void CommonStats::AddRound(int strokes) {
 
 PlayerStats::PlayerStats(CPlayer* p) : player(p) { std::memset(&games, 0, sizeof(games)); }
 
-// Like the handicap, the average over 18 holes waits for 18 holes played: one
-// hole is no round to average.
-float PlayerStats::AverageScore() const {
-    return counts.holes >= 18 ? Ratio(counts.strokes, counts.holes) * 18.0f : 0.0f;
-}
+// Strokes per 18 holes, from every hole played: rounds shorter than 18 holes
+// count too (a golfer who played only short rounds still has an average).
+float PlayerStats::AverageScore() const { return Ratio(counts.strokes, counts.holes) * 18.0f; }
 
 // The round's counts come from AddHole when a hole is finished, so a stroke
 // alone records nothing here.
