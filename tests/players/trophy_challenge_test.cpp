@@ -384,9 +384,9 @@ TEST_F(TrophyScreens, CaseShowsEarnedTrophiesAndThePanel) {
     EXPECT_EQ(tc->GetSelectedTrophy(), 8);
 }
 
-// The panel's average score is over 18 holes and waits for 18 holes, as
-// the handicap does: one hole is no round to project.
-TEST_F(TrophyScreens, PanelAverageWaitsForEighteenHoles) {
+// The panel's average score is strokes per 18 holes from every hole played;
+// the handicap waits for 18 holes.
+TEST_F(TrophyScreens, PanelAverageIsPerEighteenHolesAndTheHandicapWaits) {
     struct Case {
         const char* what;
         int holes, strokes;  // holes played on par 4, strokes on each
@@ -394,8 +394,8 @@ TEST_F(TrophyScreens, PanelAverageWaitsForEighteenHoles) {
         const char* handicap;
     } cases[] = {
         {"no holes", 0, 0, "-", "-"},
-        {"one hole of 6", 1, 6, "-", "-"},
-        {"seventeen holes", 17, 5, "-", "-"},
+        {"one hole of 6", 1, 6, "108", "-"},
+        {"seventeen holes", 17, 5, "90", "-"},
         {"eighteen holes of 5", 18, 5, "90", "17"},
     };
     for (const Case& c : cases) {
