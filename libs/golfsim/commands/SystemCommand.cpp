@@ -22,7 +22,13 @@ struct SystemState {
 };
 SystemState systemState;
 
-CAnimationManager* Animation(CGolfKernel* kernel) { return kernel ? kernel->AnimationManager() : nullptr; }
+// The animation state of the live kernel: a command kept by a screen may
+// outlive the kernel it was made with (the program's end), so its own
+// pointer is not followed.
+CAnimationManager* Animation(CGolfKernel*) {
+    CGolfKernel* live = CGolfKernel::GetKernel();
+    return live ? live->AnimationManager() : nullptr;
+}
 
 }  // namespace
 
