@@ -16,6 +16,7 @@
 #include "engine/ImageRes.h"
 #include "platform/framebuffer.h"
 #include "platform/text_check.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -42,14 +43,6 @@ uint32_t Argb(unsigned long colorref) {
     return 0xFF000000u | (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
 }
 
-fs::path SourceRoot() {
-    std::error_code error;
-    fs::path at = fs::read_symlink("/proc/self/exe", error);
-    for (at = at.parent_path(); !error && !at.empty() && at != at.root_path(); at = at.parent_path())
-        if (fs::exists(at / "scripts" / "check-includes.py")) return at;
-    return {};
-}
-
 bool Number(const std::string& text, unsigned long* value) {
     static const std::regex number(R"(^\s*(0x[0-9A-Fa-f]+|[0-9]+)\s*$)");
     static const std::regex rgb(R"(^\s*RGB\((\d+),\s*(\d+),\s*(\d+)\)\s*$)");
@@ -68,7 +61,7 @@ bool Number(const std::string& text, unsigned long* value) {
 // Every resolvable colour a label is given at rest, with where it is given.
 std::map<unsigned long, std::string> RestingLabelColours() {
     std::map<unsigned long, std::string> out;
-    const fs::path root = SourceRoot();
+    const fs::path root = testing_support::SourceRoot();
     static const std::regex constant(R"((?:constexpr|const)\s+(?:unsigned long|DWORD|COLORREF|uint32_t)\s+(\w+)\s*=\s*([^;]+);)");
     static const std::regex off(R"(SetTextColorOff\(([^,()]+|RGB\([^)]*\)),)");
     for (const char* folder : {"app", "controls", "frontend", "hud", "online", "players", "results", "round", "setup",

@@ -29,20 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::InstallRoot;
 
-// The source tree: the first folder above the test program that holds the
-// include checker.
-fs::path SourceRoot() {
-    std::error_code error;
-    fs::path at = fs::read_symlink("/proc/self/exe", error);
-    for (at = at.parent_path(); !error && !at.empty() && at != at.root_path(); at = at.parent_path())
-        if (fs::exists(at / "scripts" / "check-includes.py")) return at;
-    return {};
-}
-
 // The program's own sources (tests, tools and benchmarks left out).
 std::vector<std::pair<std::string, std::string>> ProgramSources() {
     std::vector<std::pair<std::string, std::string>> out;
-    const fs::path root = SourceRoot();
+    const fs::path root = testing_support::SourceRoot();
     for (const char* folder : {"app", "controls", "engine", "frontend", "hud", "libs", "online", "platform", "players",
                                "resources", "results", "round", "setup", "shell"}) {
         if (!fs::exists(root / folder)) continue;

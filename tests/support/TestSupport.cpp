@@ -25,6 +25,14 @@ const std::string& GameExe() {
     return exe;
 }
 
+std::string SourceRoot() {
+    std::error_code error;
+    std::filesystem::path at = std::filesystem::read_symlink("/proc/self/exe", error);
+    for (at = at.parent_path(); !error && !at.empty() && at != at.root_path(); at = at.parent_path())
+        if (std::filesystem::exists(at / "scripts" / "check-includes.py")) return at.string();
+    return {};
+}
+
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vo-test-XXXXXX").string();
     char* p = mkdtemp(tmpl.data());

@@ -11,6 +11,9 @@ namespace testing_support {
 // from the compiler cache.
 const std::string& InstallRoot();
 const std::string& GameExe();
+// The source tree: the first folder above the test program that holds the
+// include checker; empty when none does.
+std::string SourceRoot();
 
 }  // namespace testing_support
 

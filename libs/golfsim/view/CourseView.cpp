@@ -701,16 +701,25 @@ void CourseView::DrawDisc(float cx, float cy, float radius, float invW, uint32_t
     if (tracking_) NoteDrawn(std::max(0, x - r), std::max(0, y - r), std::min(w, x + r + 1), std::min(h, y + r + 1));
 }
 
-void CourseView::DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color,
-                             platform::FrameBuffer* fb) {
+// A segment cut at the near plane and projected: its ends on the screen and
+// their inverse depths; false when it lies wholly behind the eye.
+bool CourseView::ProjectSegment(const View& v, Vec3 a, Vec3 b, ScreenSegment* out) {
     Vec3 qa = v.ToView(a), qb = v.ToView(b);
-    if (qa.z < v.nearPlane && qb.z < v.nearPlane) return;
+    if (qa.z < v.nearPlane && qb.z < v.nearPlane) return false;
     if (qa.z < v.nearPlane) qa = Add(qa, Scale(Sub(qb, qa), (v.nearPlane - qa.z) / (qb.z - qa.z)));
     if (qb.z < v.nearPlane) qb = Add(qb, Scale(Sub(qa, qb), (v.nearPlane - qb.z) / (qa.z - qb.z)));
-    float ax, ay, bx, by;
-    v.ToScreen(qa, &ax, &ay);
-    v.ToScreen(qb, &bx, &by);
-    float ia = 1.0f / qa.z, ib = 1.0f / qb.z;
+    v.ToScreen(qa, &out->ax, &out->ay);
+    v.ToScreen(qb, &out->bx, &out->by);
+    out->ia = 1.0f / qa.z;
+    out->ib = 1.0f / qb.z;
+    return true;
+}
+
+void CourseView::DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color,
+                             platform::FrameBuffer* fb) {
+    ScreenSegment seg;
+    if (!ProjectSegment(v, a, b, &seg)) return;
+    const float ax = seg.ax, ay = seg.ay, bx = seg.bx, by = seg.by, ia = seg.ia, ib = seg.ib;
     float wa = std::max(1.5f, widthWorld * v.focal * ia), wb = std::max(1.5f, widthWorld * v.focal * ib);
     float len = std::max(std::fabs(bx - ax), std::fabs(by - ay));
     int steps = static_cast<int>(std::min(len, 8192.0f)) + 1;
@@ -1093,14 +1102,9 @@ void CourseView::DrawReflections(const View& v, const Scene& scene, platform::Fr
 // shadow on the ground.
 void CourseView::DrawBlendedSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color, unsigned alpha,
                                     platform::FrameBuffer* fb) {
-    Vec3 qa = v.ToView(a), qb = v.ToView(b);
-    if (qa.z < v.nearPlane && qb.z < v.nearPlane) return;
-    if (qa.z < v.nearPlane) qa = Add(qa, Scale(Sub(qb, qa), (v.nearPlane - qa.z) / (qb.z - qa.z)));
-    if (qb.z < v.nearPlane) qb = Add(qb, Scale(Sub(qa, qb), (v.nearPlane - qb.z) / (qa.z - qb.z)));
-    float ax, ay, bx, by;
-    v.ToScreen(qa, &ax, &ay);
-    v.ToScreen(qb, &bx, &by);
-    const float ia = 1.0f / qa.z, ib = 1.0f / qb.z;
+    ScreenSegment seg;
+    if (!ProjectSegment(v, a, b, &seg)) return;
+    const float ax = seg.ax, ay = seg.ay, bx = seg.bx, by = seg.by, ia = seg.ia, ib = seg.ib;
     const float wa = std::max(1.0f, widthWorld * v.focal * ia), wb = std::max(1.0f, widthWorld * v.focal * ib);
     const float len = std::max(std::fabs(bx - ax), std::fabs(by - ay));
     const int steps = static_cast<int>(std::min(len, 4096.0f)) + 1;

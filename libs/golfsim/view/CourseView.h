@@ -276,6 +276,11 @@ private:
     void DrawWorldTriangle(const View& v, const Vertex* tri, bool haze, platform::FrameBuffer* fb);
     void DrawClipTriangle(const View& v, const ClipVertex* in, platform::FrameBuffer* fb);
     void DrawDisc(float cx, float cy, float radius, float invW, uint32_t color, platform::FrameBuffer* fb);
+    struct ScreenSegment {
+        float ax, ay, bx, by;  // the ends on the screen
+        float ia, ib;          // their inverse depths
+    };
+    static bool ProjectSegment(const View& v, Vec3 a, Vec3 b, ScreenSegment* out);
     void DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color, platform::FrameBuffer* fb);
     void DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb);
     void DrawFlag(const View& v, const Scene& scene, platform::FrameBuffer* fb);
