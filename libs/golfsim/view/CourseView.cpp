@@ -745,22 +745,38 @@ void CourseView::DrawSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, ui
     }
 }
 
+// A tree's canopy centre in view and on the screen, with its radii there;
+// false when the canopy reaches behind the near plane.
+bool CourseView::ProjectTree(const View& v, const course::Trees::Placed& t, float swayX, float swayZ,
+                             TreeOnScreen* out) {
+    out->half = 0.5f * (t.high - t.low);
+    out->q = v.ToView(Vec3{t.x + swayX, t.low + out->half, t.z + swayZ});
+    if (out->q.z - t.radius < v.nearPlane) return false;
+    v.ToScreen(out->q, &out->sx, &out->sy);
+    out->rx = t.radius * v.focal / out->q.z;
+    out->ry = out->half * v.focal / out->q.z;
+    return true;
+}
+
+// A tree's trunk, its top leaning with half the canopy's sway.
+void CourseView::DrawTrunk(const View& v, const course::Trees::Placed& t, float half, float swayX, float swayZ,
+                           platform::FrameBuffer* fb) {
+    const float trunkTop = t.low + 0.4f * half;
+    DrawSegment(v, {t.x, t.base, t.z}, {t.x + 0.5f * swayX, trunkTop, t.z + 0.5f * swayZ}, std::max(6.0f, 0.1f * t.radius),
+                colors::kTrunk, fb);
+}
+
 // A tree: its trunk, then its canopy as a shaded, depth-tested ellipsoid
 // seen face on (each pixel at the depth of the surface it shows).
 void CourseView::DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb,
                           float swayX, float swayZ) {
-    const float half = 0.5f * (t.high - t.low);
-    const Vec3 centre{t.x + swayX, t.low + half, t.z + swayZ};
-    const Vec3 q = v.ToView(centre);
-    if (q.z - t.radius < v.nearPlane) return;
+    TreeOnScreen ts;
+    if (!ProjectTree(v, t, swayX, swayZ, &ts)) return;
+    const float half = ts.half, sx = ts.sx, sy = ts.sy, rx = ts.rx, ry = ts.ry;
+    const Vec3 q = ts.q;
     const int w = fb->Width(), h = fb->Height();
-    float sx, sy;
-    v.ToScreen(q, &sx, &sy);
-    const float rx = t.radius * v.focal / q.z, ry = half * v.focal / q.z;
     if (sx + rx < 0.0f || sx - rx > w) return;
-    const float trunkTop = t.low + 0.4f * half;
-    DrawSegment(v, {t.x, t.base, t.z}, {t.x + 0.5f * swayX, trunkTop, t.z + 0.5f * swayZ}, std::max(6.0f, 0.1f * t.radius),
-                colors::kTrunk, fb);
+    DrawTrunk(v, t, half, swayX, swayZ, fb);
     if (rx < 0.5f && ry < 0.5f) return;
     const float haze = std::min(kMaxHaze, q.z / kHazeDistance);
     const uint32_t base = Mix(colors::kCanopy, colors::kSkyHorizon, haze);
@@ -1253,18 +1269,13 @@ void CourseView::DrawRain(const View& v, const Scene& scene, platform::FrameBuff
 // side, and its trunk.
 void CourseView::DrawFlatTree(const View& v, const course::Trees::Placed& t, platform::FrameBuffer* fb, float swayX,
                               float swayZ) {
-    const float half = 0.5f * (t.high - t.low);
-    const Vec3 centre{t.x + swayX, t.low + half, t.z + swayZ};
-    const Vec3 q = v.ToView(centre);
-    if (q.z - t.radius < v.nearPlane) return;
+    TreeOnScreen ts;
+    if (!ProjectTree(v, t, swayX, swayZ, &ts)) return;
+    const float half = ts.half, sx = ts.sx, sy = ts.sy, rx = ts.rx, ry = ts.ry;
+    const Vec3 q = ts.q;
     const int w = fb->Width(), h = fb->Height();
-    float sx, sy;
-    v.ToScreen(q, &sx, &sy);
-    const float rx = t.radius * v.focal / q.z, ry = half * v.focal / q.z;
     if (sx + rx < 0.0f || sx - rx > w || sy + ry < 0.0f || sy - ry - 2.0f * ry > h) return;
-    const float trunkTop = t.low + 0.4f * half;
-    DrawSegment(v, {t.x, t.base, t.z}, {t.x + 0.5f * swayX, trunkTop, t.z + 0.5f * swayZ}, std::max(6.0f, 0.1f * t.radius),
-                colors::kTrunk, fb);
+    DrawTrunk(v, t, half, swayX, swayZ, fb);
     if (rx < 0.5f && ry < 0.5f) return;
     const float haze = std::min(kMaxHaze, q.z / kHazeDistance);
     const uint32_t base = Mix(colors::kCanopy, colors::kSkyHorizon, haze);

@@ -286,6 +286,16 @@ private:
     void DrawFlag(const View& v, const Scene& scene, platform::FrameBuffer* fb);
     void DrawGroundCells(const View& v, const Scene& scene, platform::FrameBuffer* fb);
     void ApplyFog(const Fog& fog, platform::FrameBuffer* fb);
+    struct TreeOnScreen {
+        float half;          // half the canopy's height
+        Vec3 q;              // the canopy's centre in view space
+        float sx, sy;        // and on the screen
+        float rx, ry;        // the canopy's radii on the screen
+    };
+    static bool ProjectTree(const View& v, const course::Trees::Placed& t, float swayX, float swayZ,
+                            TreeOnScreen* out);
+    void DrawTrunk(const View& v, const course::Trees::Placed& t, float half, float swayX, float swayZ,
+                   platform::FrameBuffer* fb);
     void DrawTree(const View& v, const course::Trees::Placed& t, uint32_t seed, platform::FrameBuffer* fb,
                   float swayX = 0.0f, float swayZ = 0.0f);
     void DrawFlatTree(const View& v, const course::Trees::Placed& t, platform::FrameBuffer* fb, float swayX,
