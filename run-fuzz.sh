@@ -3,7 +3,8 @@
 # sanitizers) and runs each on its seed corpus for the given seconds (default
 # 60). Fails when any program crashes, leaks or times out.
 #   ./run-fuzz.sh [seconds per target]
-# Seeds: build/fuzz/corpus/<name> (written by each program), growing corpus:
+# Seeds: build/fuzz/corpus/<name> (written by each program), dictionary:
+# fuzz/<name>.dict when there is one, growing corpus:
 # build/fuzz/scratch/<name>, logs: build/fuzz/logs, failing inputs:
 # build/fuzz/artifacts.
 set -euo pipefail
@@ -58,9 +59,12 @@ run_one() {
     fi
     mkdir -p "$out/scratch/$name"
     cp "$out/corpus/$name"/. "$out/scratch/$name"/ -r
+    # A program's dictionary (fuzz/<name>.dict), when it has one.
+    local dict=()
+    [ -f "fuzz/$name.dict" ] && dict=(-dict="$PWD/fuzz/$name.dict")
     echo "=== $target (${seconds}s)"
     rc=0
-    "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$out/artifacts/$target-" "$out/scratch/$name" >"$log" 2>&1 || rc=$?
     execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
     if ((rc == 0)) && [ -n "$execs" ]; then

@@ -88,6 +88,28 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     std::memcpy(other.data() + 4, &h, 4);
     seeds.Add("other-screen", other);
     seeds.Add("short", "\x01\x02\x03", 3);
+    // One of the two sizes the same; a half of another size than 4 (the
+    // width of 4 bytes and the height of 5, and the other way).
+    auto pair = [](int32_t a, int32_t b, size_t extra) {
+        std::vector<uint8_t> v(8 + extra, 0);
+        std::memcpy(v.data(), &a, 4);
+        std::memcpy(v.data() + 4 + (extra ? 1 : 0), &b, 4);
+        return v;
+    };
+    seeds.Add("width-only", pair(kWidth, 600, 0));
+    seeds.Add("height-only", pair(800, kHeight, 0));
+    seeds.Add("height-of-five-bytes", pair(kWidth, kHeight, 1));
+    std::vector<uint8_t> wideFirst = same;
+    wideFirst.insert(wideFirst.begin() + 4, 0);  // a width of 5 bytes
+    wideFirst.insert(wideFirst.begin(), 0);
+    seeds.Add("width-of-five-bytes", wideFirst);
+    const int32_t shades[] = {0, -1, kDefaultShade, 0x00FFFFFF};
+    for (int32_t shade : shades) {
+        std::vector<uint8_t> v(4);
+        std::memcpy(v.data(), &shade, 4);
+        seeds.Add("shade-" + std::to_string(shade), v);
+    }
+    seeds.Add("empty", std::vector<uint8_t>());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -411,20 +411,26 @@ std::string CourseSettingsShell::JoinReadme(const char* data, size_t size) {
     return text;
 }
 
-void CourseSettingsShell::ShowReadme() {
-    if (!current) return;
-    FILE* f = platform::OpenFile(current->GetTextFile(), "r");
-    if (!f) {
-        CErrorCommand().Show(kReadmeMissing, "", 0);
-        return;
-    }
+bool CourseSettingsShell::ReadReadme(const char* path, std::string* text) {
+    FILE* f = path ? platform::OpenFile(path, "r") : nullptr;
+    if (!f) return false;
     // Read in pieces of at most 255 characters, joined.
     std::string raw;
     char piece[256];
     size_t n;
     while (raw.size() < kMaxReadme && (n = std::fread(piece, 1, 255, f)) > 0) raw.append(piece, n);
     std::fclose(f);
-    std::string text = JoinReadme(raw.data(), raw.size());
+    if (text) *text = JoinReadme(raw.data(), raw.size());
+    return true;
+}
+
+void CourseSettingsShell::ShowReadme() {
+    if (!current) return;
+    std::string text;
+    if (!ReadReadme(current->GetTextFile(), &text)) {
+        CErrorCommand().Show(kReadmeMissing, "", 0);
+        return;
+    }
     CErrorCommand().Show(text.c_str(), current->GetName(), 0);
 }
 

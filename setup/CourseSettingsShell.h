@@ -75,6 +75,8 @@ public:
     static void DrawWeatherPreset(CGameSettings* settings, int preset, RandomSource draw);
     // The text of a readme as its lines joined (NULs dropped, cut at kMaxReadme).
     static std::string JoinReadme(const char* data, size_t size);
+    // A readme file read in pieces and joined; false when it cannot be opened.
+    static bool ReadReadme(const char* path, std::string* text);
 
     void SetRandomSource(RandomSource source) { draw = source; }
     CourseInfoC* GetCurrentCourse() const { return current; }
