@@ -27,6 +27,7 @@ TEST(CommonStats, ScoresAreClassifiedAgainstPar) {
     };
     const Case cases[] = {
         {5, 2, &CommonStats::NumDoubleEagles}, {4, 1, &CommonStats::NumDoubleEagles},
+        {5, 1, &CommonStats::NumDoubleEagles},  // a hole in one on a par 5: four under
         {4, 2, &CommonStats::NumEagles},       {4, 3, &CommonStats::NumBirdies},
         {4, 4, &CommonStats::NumPars},         {4, 5, &CommonStats::NumberBogeys},
         {3, 5, &CommonStats::NumberDoubleBogeys}, {3, 6, &CommonStats::NumberOther},

@@ -133,6 +133,9 @@ TEST(ShotShape, TheSwingRecordCarriesTheSetup) {
     EXPECT_FALSE(golfsim::play::ReadSetup(record, &none)) << "a record without a setup";
 
     ShotSetup sent = WithFace(SHOT_PUNCH, -0.5f, true);
+    // Every value apart from the type's own, so that each one must come across.
+    const ShotSetup own = DefaultSetup(SHOT_PUNCH, true);
+    for (int k = 1; k < 7; ++k) sent.values[k] = own.values[k] + 0.125f * static_cast<float>(k);
     golfsim::play::StoreSetup(&record, sent);
     const SWINGINFO_MSG received(&record);
     ShotSetup got;
@@ -140,7 +143,10 @@ TEST(ShotShape, TheSwingRecordCarriesTheSetup) {
     EXPECT_EQ(got.shotType, SHOT_PUNCH);
     EXPECT_TRUE(got.leftHanded);
     EXPECT_TRUE(got.hasValues);
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(got.values[k], sent.values[k]) << k;
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(got.values[k], sent.values[k]) << k;
+        EXPECT_NE(got.values[k], own.values[k]) << k;
+    }
 
     // A peer's bad values fall back to the type's own; an unknown type plays normal.
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -98,6 +98,30 @@ struct RulesHole : ::testing::Test {
     uint32_t Lie(const Vec3& p) { return round->LieAt(p); }
 };
 
+// The relief a ball at rest must take, by the lie it came to rest on, and
+// what each costs.
+TEST(ReliefRules, TheLieSaysTheReliefAndItsPenalty) {
+    const struct {
+        const char* name;
+        uint32_t lie;
+        rules::Relief relief;
+        int penalty;
+    } cases[] = {
+        {"fairway", LIE_FAIRWAY, rules::Relief::None, 0},
+        {"water", LIE_WATER, rules::Relief::Water, 1},
+        {"lateral water", LIE_WATER | LIE_HAZARD, rules::Relief::LateralWater, 1},
+        {"a hazard that is not water", LIE_HAZARD, rules::Relief::None, 0},
+        {"unplayable", LIE_UNPLAYABLE, rules::Relief::Unplayable, 1},
+        {"ground under repair", LIE_ROUGH | LIE_FREE_DROP, rules::Relief::Free, 0},
+        {"out of bounds over water", LIE_OUT_OF_BOUNDS | LIE_WATER, rules::Relief::None, 0},
+        {"water in an unplayable lie", LIE_WATER | LIE_UNPLAYABLE, rules::Relief::Water, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rules::ReliefForLie(c.lie), c.relief) << c.name;
+        EXPECT_EQ(rules::PenaltyOf(rules::ReliefForLie(c.lie)), c.penalty) << c.name;
+    }
+}
+
 // Into water the stroke and its penalty count at once; the ball waits at a
 // spot behind the pond on the line from the hole through where it went in;
 // a drop asked for off the line comes back onto it.

@@ -92,6 +92,29 @@ TEST(Mixer, ADelayedVoiceBeginsAtItsSampleAndIsReportedThere) {
     EXPECT_TRUE(m.TakeStarted().empty());
 }
 
+// A voice due exactly where a block ends begins with the next block, mixed
+// or only moved on: not one block early, heard as silence.
+TEST(Mixer, AVoiceDueAtABlocksEndBeginsInTheNextBlock) {
+    for (bool mixed : {true, false}) {
+        SCOPED_TRACE(mixed ? "mixed" : "moved on");
+        Mixer m = WithConstant(0.5f, 50);
+        ASSERT_NE(m.Play("dc", SoundGroup::Effects, 1, 64), 0);
+        if (mixed) {
+            for (int16_t s : Render(m, 64)) EXPECT_EQ(s, 0);
+        } else {
+            m.Render(nullptr, 64);
+        }
+        EXPECT_TRUE(m.TakeStarted().empty()) << "begun a block early";
+        const auto out = Render(m, 64);
+        EXPECT_NEAR(out[0], 0.5 * 32767, 1.0) << "its first sample opens the block";
+        EXPECT_NE(out[49], 0);
+        EXPECT_EQ(out[50], 0);
+        const auto started = m.TakeStarted();
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].sample, 64);
+    }
+}
+
 TEST(Mixer, ALoopRunsUntilStoppedAndAVolumeChangeIsHeardAtOnce) {
     Mixer m;
     m.AddSound("ramp", {0.1f, 0.2f, 0.3f});

@@ -50,6 +50,7 @@ TEST_F(BodyMotionTest, UpdatesRunForTheirLengthThenEnd) {
         {"idle look", [=](BodyC* b) { return new BodyMotion(b, look, false); }, MotionSeconds(GolferMotion::IdleLook)},
         {"stance", [](BodyC* b) { return new ShotSetupMotion(b); }, MotionSeconds(GolferMotion::Waggle)},
         {"half turn", [](BodyC* b) { return new BodyRotate(b, 3.0f); }, 1.0f},
+        {"half turn to the left", [](BodyC* b) { return new BodyRotate(b, -3.0f); }, 1.0f},
         {"impact", [](BodyC*) { return new GolferImpact; }, 0.15f},
         {"drop", [](BodyC* b) { return new GolferDropMotion(b, -1, false); }, 1.0f},
     };
