@@ -678,6 +678,30 @@ TEST_F(PlayerControlWorld, ARemoteGolfersRepeatedRecordsTakeTheLastOnesPlace) {
     send(PLAYERCTRL_HOLD, 1001.0f);
     ASSERT_EQ(control->QueuedSyncs(), 3u);
     EXPECT_EQ(peer::InfoState(*control->QueuedSync(2)), PLAYERCTRL_HOLD);
+
+    // The same state of another stroke or another hole is no repeat: it
+    // queues behind the one waiting, which keeps its own.
+    const struct {
+        const char* what;
+        size_t at;  // the 16-bit field that differs: 12 the hole, 14 the strokes
+    } others[] = {{"one more stroke", 14}, {"the next hole", 12}};
+    size_t queued = control->QueuedSyncs();
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.what);
+        PlayerInformation record = *control->QueuedSync(queued - 1);
+        int16_t value = 0;
+        std::memcpy(&value, reinterpret_cast<char*>(&record) + o.at, sizeof value);
+        ++value;
+        std::memcpy(reinterpret_cast<char*>(&record) + o.at, &value, sizeof value);
+        const int strokes = peer::InfoStrokes(*control->QueuedSync(queued - 1));
+        const int hole = peer::InfoHole(*control->QueuedSync(queued - 1));
+        FromVisitorsMachine(control, peer::MakeSynchronize(&record, gameId, 0));
+        ASSERT_EQ(control->QueuedSyncs(), ++queued);
+        EXPECT_EQ(peer::InfoStrokes(*control->QueuedSync(queued - 2)), strokes) << "the one waiting is kept";
+        EXPECT_EQ(peer::InfoHole(*control->QueuedSync(queued - 2)), hole);
+        EXPECT_EQ(peer::InfoStrokes(*control->QueuedSync(queued - 1)), peer::InfoStrokes(record));
+        EXPECT_EQ(peer::InfoHole(*control->QueuedSync(queued - 1)), peer::InfoHole(record));
+    }
 }
 
 // A peer flooding its golfer's swings, drops, turn starts, records or aims
