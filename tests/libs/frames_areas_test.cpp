@@ -173,6 +173,34 @@ TEST_F(Areas, OverlappingChangesArePaintedOnceAndMatchAWholeRepaint) {
     }
 }
 
+// Refresh requests alone: every pixel asked for is painted, once, however
+// many requests come and however they overlap an area already kept.
+TEST_F(Areas, EveryRefreshRequestIsPaintedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<CRect> asked;
+    };
+    std::vector<CRect> many;  // more requests than are kept one by one, far apart
+    for (int i = 0; i < 100; ++i) many.push_back(CRect(8 * (i % 10) * 10, 60 * (i / 10), 8 * (i % 10) * 10 + 6, 60 * (i / 10) + 6));
+    const Case cases[] = {
+        {"a hundred small areas", many},
+        {"overlapping from above", {CRect(0, 100, 800, 200), CRect(300, 50, 340, 150)}},
+        {"overlapping from below", {CRect(0, 100, 800, 200), CRect(300, 150, 340, 250)}},
+        {"overlapping from the left", {CRect(300, 0, 400, 600), CRect(250, 280, 350, 320)}},
+        {"overlapping from the right", {CRect(300, 0, 400, 600), CRect(350, 280, 450, 320)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(animator.UpdateAnimations());
+        clips.clear();
+        for (CRect r : c.asked) animator.RefreshRect(&r);
+        ASSERT_TRUE(animator.UpdateAnimations());
+        ASSERT_FALSE(clips.empty());
+        EXPECT_NE(clips.front(), CRect(0, 0, 800, 600)) << "drawn whole: nothing shown";
+        ExpectApartAndCovering(clips, c.asked);
+    }
+}
+
 TEST_F(Areas, DriftingStripBandsMatchAWholeRepaintStepByStep) {
     // Two bands of five strips drifting apart, as on the main menu, with a
     // translucent panel over the lower band and a pane that, drawn with the
