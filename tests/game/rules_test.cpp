@@ -12,6 +12,7 @@
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/Round.h"
 #include "libs/golfsim/play/Rules.h"
+#include "libs/golfsim/play/SavedRound.h"
 
 using golfsim::play::Clubs;
 using golfsim::play::Round;
@@ -361,3 +362,80 @@ TEST_F(RulesHole, NoStrokeFromWhereReliefIsDue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two golfers on the made-up hole, both dropping by hand.
+std::unique_ptr<Round> TwoGolfers() {
+    RoundSettings s;
+    s.firstHole = s.lastHole = 1;
+    s.tee = 0;
+    s.maxStrokes = 20;
+    std::string error;
+    auto round = Round::Create(MadeUpHole(), s, &error);
+    if (!round) return nullptr;
+    for (const char* name : {"Rae", "Sol"}) round->SetHandDrops(round->AddGolfer(name, true, 1.0, nullptr), true);
+    if (!round->StartGame() || !round->StartHole()) return nullptr;
+    return round;
+}
+
+}  // namespace
+
+// Who plays again (after a missed ball, after a drop by hand) is kept in the
+// saved round, read back, and plays first when the round is restored; the
+// first golfer as well as the last.
+TEST(SavedRoundTurn, WhoPlaysAgainIsSavedAndPlaysFirstOnResume) {
+    const struct {
+        const char* name;
+        int golfer;
+        bool water;  // into water and dropped by hand; else a missed ball
+    } cases[] = {
+        {"the first golfer misses the ball", 0, false},
+        {"the second golfer misses the ball", 1, false},
+        {"the first golfer drops out of water", 0, true},
+        {"the second golfer drops out of water", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto round = TwoGolfers();
+        ASSERT_TRUE(round);
+        auto putt = [&](int golfer, double mps, bool missed) {
+            SwingResult s;
+            s.plan.club = Clubs::kPutter;
+            s.plan.aimDeg = 8;
+            s.puttSpeedMps = s.plan.puttSpeedMps = mps;
+            s.missed = missed;
+            return round->PlayShot(golfer, s);
+        };
+        // Without its turn again, the other golfer would play next: the
+        // second one by the honour of the tee, the first one as the farther.
+        if (c.golfer == 1) {
+            ASSERT_TRUE(round->PlaceBall(0, Vec3{0, 0, 20 * kYard}));
+            ASSERT_TRUE(putt(0, 1.0, false));
+        }
+        ASSERT_TRUE(round->PlaceBall(c.golfer, c.water ? Vec3{3 * kYard, 0, 140 * kYard} : Vec3{0, 0, 390 * kYard}));
+        ASSERT_TRUE(putt(c.golfer, 12.0, !c.water));
+        if (c.water) {
+            ASSERT_EQ(round->GetGolfer(c.golfer)->lastShot.outcome, ShotOutcome::Water);
+            ASSERT_TRUE(round->IsDropPending(c.golfer));
+            ASSERT_TRUE(round->DropBall(c.golfer, round->GetGolfer(c.golfer)->ball));
+        } else {
+            ASSERT_EQ(round->GetGolfer(c.golfer)->lastShot.outcome, ShotOutcome::Missed);
+        }
+        ASSERT_EQ(round->NextToPlay(), c.golfer);
+
+        golfsim::play::SavedRound saved;
+        round->SaveState(&saved);
+        EXPECT_EQ(saved.playsAgain, c.golfer);
+        const std::vector<uint8_t> bytes = golfsim::play::EncodeRounds({saved});
+        std::vector<golfsim::play::SavedRound> back;
+        ASSERT_TRUE(golfsim::play::DecodeRounds(bytes.data(), bytes.size(), &back));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].playsAgain, c.golfer);
+
+        auto resumed = TwoGolfers();
+        ASSERT_TRUE(resumed);
+        ASSERT_TRUE(resumed->RestoreBalls(back[0]));
+        EXPECT_EQ(resumed->NextToPlay(), c.golfer) << "the same golfer plays again";
+    }
+}

@@ -117,7 +117,7 @@ TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
     ASSERT_EQ(2, g->HoleNumber());
     const std::vector<Seen> before = Look(g);
     const int nextBefore = g->GetRound()->NextToPlay();
-    g->Golfer(0)->player->SetMulligansLeft(1);    // one of two taken
+    g->Golfer(0)->player->SetMulligansLeft(0);    // both taken
     g->Golfer(1)->player->SetMulligansLeft(255);  // no limit
     const std::string file = Path("Round.kvs");
     ASSERT_TRUE(settings->SaveToFile(file.c_str(), true));
@@ -134,7 +134,7 @@ TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
     CGameCommand game(id);
     ASSERT_EQ(1, game.ResumeHole());
     EXPECT_EQ(2, game.GetHoleNumber());
-    EXPECT_EQ(1, resumed->Golfer(0)->player->GetMulligansLeft()) << "a mulligan taken stays taken";
+    EXPECT_EQ(0, resumed->Golfer(0)->player->GetMulligansLeft()) << "the mulligans taken stay taken";
     EXPECT_EQ(255, resumed->Golfer(1)->player->GetMulligansLeft());
     EXPECT_EQ(nextBefore, resumed->GetRound()->NextToPlay()) << "the same golfer's turn";
     const std::vector<Seen> after = Look(resumed);
@@ -292,6 +292,67 @@ TEST_F(SavedRoundWorld, ALoadedGameBringsItsGolfersWhenTheyAreHere) {
     EXPECT_EQ((std::vector<std::string>{"Hartley"}), names(settings->GetSelectedPlayers()));
     EXPECT_EQ((std::vector<std::string>{"Okafor"}), names(settings->GetAvailablePlayers()));
     settings->FlushAvailablePlayers();
+}
+
+// Every field of the round record reads back as written, at the ends of
+// its range: the skins carried and the hole added, who plays again (the
+// first golfer, the last, nobody), the hole (the first, the last), the
+// extra holes and the mulligans left (none, some, no limit, not kept).
+TEST(SavedRoundRecord, EveryFieldReadsBackAtTheEndsOfItsRange) {
+    SavedRound base;
+    base.hole = 1;
+    base.order = {0, 1, 2};
+    for (const char* name : {"Ann", "Bo", "Cy"}) {
+        SavedGolfer g;
+        g.name = name;
+        g.current.hole = 1;
+        base.golfers.push_back(g);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(SavedRound&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"as it is", [](SavedRound&) {}},
+        {"the game extended by a hole", [](SavedRound& r) { r.extended = true; }},
+        {"the last hole carried", [](SavedRound& r) { r.lastCarry = true; }},
+        {"both", [](SavedRound& r) { r.extended = r.lastCarry = true; }},
+        {"skins carried", [](SavedRound& r) { r.carried = 3; }},
+        {"the most skins carried", [](SavedRound& r) { r.carried = 100000; }},
+        {"an extra hole", [](SavedRound& r) { r.extraHoles = 1; }},
+        {"the most extra holes", [](SavedRound& r) { r.extraHoles = golfsim::play::kMaxSavedHoleNumber; }},
+        {"the first golfer plays again", [](SavedRound& r) { r.playsAgain = 0; }},
+        {"the last golfer plays again", [](SavedRound& r) { r.playsAgain = 2; }},
+        {"the last hole", [](SavedRound& r) { r.hole = golfsim::play::kMaxSavedHoleNumber; }},
+        {"between holes", [](SavedRound& r) { r.holePlaying = false; }},
+        {"the round over", [](SavedRound& r) { r.holePlaying = false, r.endOfRound = true; }},
+        {"the last pairing", [](SavedRound& r) { r.pairing = static_cast<int>(golfsim::play::kMaxSavedRounds) - 1; }},
+        {"mulligans none, some, no limit",
+         [](SavedRound& r) { r.golfers[0].mulligansLeft = 0, r.golfers[1].mulligansLeft = 1, r.golfers[2].mulligansLeft = 255; }},
+        {"mulligans not kept and none", [](SavedRound& r) { r.golfers[0].mulligansLeft = -1, r.golfers[2].mulligansLeft = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedRound s = base;
+        s.holePlaying = true;
+        c.edit(s);
+        const std::vector<uint8_t> bytes = golfsim::play::EncodeRounds({s});
+        std::vector<SavedRound> back;
+        ASSERT_TRUE(golfsim::play::DecodeRounds(bytes.data(), bytes.size(), &back));
+        ASSERT_EQ(1u, back.size());
+        const SavedRound& b = back[0];
+        EXPECT_EQ(b.pairing, s.pairing);
+        EXPECT_EQ(b.hole, s.hole);
+        EXPECT_EQ(b.holePlaying, s.holePlaying);
+        EXPECT_EQ(b.endOfRound, s.endOfRound);
+        EXPECT_EQ(b.extended, s.extended);
+        EXPECT_EQ(b.lastCarry, s.lastCarry);
+        EXPECT_EQ(b.carried, s.carried);
+        EXPECT_EQ(b.extraHoles, s.extraHoles);
+        EXPECT_EQ(b.playsAgain, s.playsAgain);
+        ASSERT_EQ(b.golfers.size(), s.golfers.size());
+        for (size_t i = 0; i < s.golfers.size(); ++i) EXPECT_EQ(b.golfers[i].mulligansLeft, s.golfers[i].mulligansLeft) << i;
+    }
 }
 
 // The round record refuses what cannot be a round and keeps what it read.
