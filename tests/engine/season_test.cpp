@@ -507,6 +507,42 @@ TEST_F(SeasonEngine, AFileWithoutTheMidRoundSaveStillLoads) {
     EXPECT_FALSE(load.IsSavedMidRound());
 }
 
+// The round saved halfway is written as it is, up to the last round the
+// tournament records and the last tournament; one beyond them is none.
+TEST_F(SeasonEngine, ARoundSavedHalfwayIsWrittenUpToTheLastRecordedRound) {
+    SeasonCommand s;
+    s.Create();
+    s.Name("Marks");
+    AddTournament(s, "Spring", 2, 1, 4);
+    AddTournament(s, "Autumn", 3, 1, 9);
+    SeasonRecord* r = season::Current().get();
+    ASSERT_EQ(r->tournaments.size(), 2u);
+    ASSERT_EQ(r->tournaments[0].rounds.size(), 2u);
+    ASSERT_EQ(r->tournaments[1].rounds.size(), 3u);
+    const struct {
+        int32_t tournament, round;
+        int32_t readTournament, readRound;
+    } cases[] = {
+        {0, 1, 0, 1},     // the first round of the first tournament
+        {0, 2, 0, 2},     // its last recorded round
+        {1, 3, 1, 3},     // the last round of the last tournament
+        {1, 4, -1, 0},    // past its rounds
+        {2, 1, -1, 0},    // past the tournaments
+        {0, 0, -1, 0},    // round 0 is none
+        {-1, 0, -1, 0},   // none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tournament << ", round " << c.round);
+        r->midRoundTournament = c.tournament;
+        r->midRoundNumber = c.round;
+        ASSERT_EQ(1, s.SaveToFile());
+        SeasonRecord file;
+        ASSERT_TRUE(file.Read(SeasonFile("Marks").c_str()));
+        EXPECT_EQ(file.midRoundTournament, c.readTournament);
+        EXPECT_EQ(file.midRoundNumber, c.readRound);
+    }
+}
+
 // A season round a person plays is kept when left halfway: the game goes
 // to the mid-round file, the season file says so, and after a restart the
 // round is offered and loaded with its golfers in their pairings; finishing
