@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/DebugLog.h"
 #include "engine/TextRes.h"
@@ -116,6 +125,128 @@ TEST(TextTable, MissingTextIsLogged) {
     GetString(10);
     EXPECT_EQ(testing_support::ReadFile(file).find("missing text 10"), std::string::npos);
     TypedDebugStrings::DestroyInstance();
+}
+
+// A source file without its comments and its string and character literals.
+std::string CodeOnly(const std::string& src) {
+    std::string out;
+    out.reserve(src.size());
+    for (size_t i = 0; i < src.size();) {
+        if (src.compare(i, 2, "//") == 0) {
+            while (i < src.size() && src[i] != '\n') ++i;
+        } else if (src.compare(i, 2, "/*") == 0) {
+            const size_t end = src.find("*/", i + 2);
+            i = end == std::string::npos ? src.size() : end + 2;
+            out += ' ';
+        } else if (src[i] == '"' || src[i] == '\'') {
+            const char quote = src[i++];
+            while (i < src.size() && src[i] != quote) i += src[i] == '\\' ? 2 : 1;
+            ++i;
+            out += ' ';
+        } else {
+            out += src[i++];
+        }
+    }
+    return out;
+}
+
+// Every whole decimal number of the code (not part of a name, a float or a
+// hexadecimal number).
+std::vector<unsigned long> Numbers(const std::string& code) {
+    std::vector<unsigned long> out;
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+    for (size_t i = 0; i < code.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(code[i])) || (i > 0 && word(code[i - 1]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < code.size() && std::isdigit(static_cast<unsigned char>(code[end]))) ++end;
+        size_t after = end;  // an unsigned or long suffix
+        while (after < code.size() && std::strchr("uUlL", code[after]) && code[after]) ++after;
+        if (after == code.size() || !word(code[after]))
+            out.push_back(std::stoul(code.substr(i, std::min<size_t>(end - i, 9))));
+        i = after;
+    }
+    return out;
+}
+
+// Text ids are numbers of their own ranges (the lobby's 2800s and the
+// game's 20000 and up): every such number in the program's code has a text,
+// but for the numbers of these ranges that name something else.
+TEST(TextTable, EveryTextIdInTheCodeHasAText) {
+    const std::map<unsigned long, const char*> notTexts = {
+        {2821, "the create-room dialog's password field"},
+        {2856, "the lobby's tree control"},
+        {2879, "the search dialog's list"},
+        {2900, "a sound's frequency (Hz)"},
+        {21960, "a detail level's distance"},
+        {24480, "a detail level's distance"},
+        {27000, "a detail level's distance"},
+        {26117, "an offset in a player list record"},
+        {26121, "an offset in a player list record"},
+        {26122, "an offset in a player list record"},
+        {26140, "an offset in a player list record"},
+        {26158, "an offset in a player list record"},
+        {27090, "a colour"},
+        {28200, "the first toolbar command"},
+        {28217, "a toolbar command a key raises, without a button"},
+        {28227, "a toolbar command without a label"},
+        {28228, "a toolbar command without a label"},
+        {28229, "a toolbar command without a label"},
+        {28230, "a toolbar command without a label"},
+        {28231, "a toolbar command without a label"},
+        {28232, "a toolbar command without a label"},
+        {28233, "a toolbar command without a label"},
+        {28234, "a toolbar command without a label"},
+        {28249, "a toolbar command without a label"},
+        {28250, "a toolbar command without a label"},
+        {28259, "a toolbar command without a label"},
+        {28347, "a packet's sub-type"},
+        {29000, "a dialog command"},
+        {29002, "a dialog command"},
+        {29005, "a dialog command"},
+        {29227, "a list's control id"},
+        {29228, "a list's control id"},
+        {30000, "milliseconds"},
+        {31483, "a command the calendar posts"},
+        {31569, "a command the trophy case posts"},
+        {32767, "the random source's range"},
+    };
+    unsigned long highest = 0;
+    for (size_t i = 0; i < textres::kStringCount; ++i) highest = std::max<unsigned long>(highest, textres::kStrings[i].id);
+    const std::filesystem::path root = testing_support::SourceRoot();
+    ASSERT_FALSE(root.empty());
+    const char* folders[] = {"app", "controls", "engine", "frontend", "hud", "libs", "online",
+                             "players", "results", "round", "setup", "shell"};
+    std::map<unsigned long, std::set<std::string>> missing;
+    std::set<unsigned long> seen;
+    int files = 0;
+    for (const char* folder : folders) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            if (entry.path().filename() == "StringTable.cpp") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string code = CodeOnly(std::string(std::istreambuf_iterator<char>(in), {}));
+            ++files;
+            for (unsigned long n : Numbers(code)) {
+                const bool textRange = (n >= 2800 && n <= 2999) || (n >= 20000 && n <= highest);
+                if (!textRange || notTexts.count(n)) continue;
+                seen.insert(n);
+                if (!HasString(static_cast<UINT>(n)))
+                    missing[n].insert(std::filesystem::relative(entry.path(), root).string());
+            }
+        }
+    }
+    EXPECT_GT(files, 300);
+    EXPECT_GT(seen.size(), 1000u) << "the text ids the code names";
+    for (const auto& [id, where] : missing) {
+        std::string list;
+        for (const std::string& f : where) list += " " + f;
+        ADD_FAILURE() << "text " << id << " is not in the table; named in" << list
+                      << " (a number of a text range that is no text goes in notTexts, with what it is)";
+    }
 }
 
 }  // namespace
