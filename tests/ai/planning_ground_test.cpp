@@ -143,8 +143,7 @@ TEST(PlanningGround, RoundSharesOneGridThatPlansAsTheGolfersOwn) {
         EXPECT_EQ(shared.club, alone.club);
         EXPECT_EQ(shared.aimDeg, alone.aimDeg);
         EXPECT_EQ(shared.power, alone.power);
-        while (round->PlayHole()) {
-        }
+        for (int shots = 0; round->PlayHole(); ++shots) ASSERT_LT(shots, 200) << "the hole never ends";
         ASSERT_TRUE(round->FinishHole());
     }
 }

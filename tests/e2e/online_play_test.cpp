@@ -156,7 +156,9 @@ TEST(OnlinePlayEndToEnd, FreshInstallsMeetPlayHoleOneRefuseAStrangerAndHearOfThe
         EXPECT_EQ(std::optional<int>(0), stranger.Request(net::kOpCreateGame, "Mine")) << "no game of its own there";
         ASSERT_EQ(std::optional<int>(1), stranger.Request(net::kOpJoinGame, kOnlineGame)) << "the request is taken";
         std::optional<int32_t> answer;
+        const auto answerBound = std::chrono::steady_clock::now() + std::chrono::milliseconds(ts::kHungRunMs);
         while (!answer) {
+            ASSERT_LT(std::chrono::steady_clock::now(), answerBound) << "no answer among the events" << logs();
             auto event = stranger.ReadType(net::kEvent, ts::kHungRunMs);
             ASSERT_TRUE(event) << logs();
             net::EventRecord e{};

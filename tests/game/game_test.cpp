@@ -43,6 +43,9 @@ using golfsim::play::Clubs;
 namespace {
 
 constexpr DWORD kStep = 10;  // the meter scripts click to the 10 ms
+// The most frames a ball flies (and rolls) before a test gives it up: far
+// beyond any shot at the fixed step.
+constexpr int kMaxFlightFrames = 20000;
 
 class CountingCallback : public SwingMessageCallBackC {
 public:
@@ -151,7 +154,8 @@ protected:
         ++log.swings;
         EXPECT_EQ(cb.calls, before + 1) << "the callback comes once per swing";
         const int hole = game.GetHoleNumber();
-        while (pc.IsBallInFlight()) {
+        for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+            ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
             platform::AdvanceFrame();
             ASSERT_EQ(game.PlayHole(), 1) << "the hole goes on while a ball flies";
             NoteBall(log, hole, pc);
@@ -460,7 +464,10 @@ TEST_F(GameWorld, AReplayedSwingRecordLandsExactlyWhereTheSwingDid) {
     auto playOut = [&](PlayerCommand& pc, SwingMessageCallBackC* cb, APosition* rest) {
         pc.StartTurn();
         ASSERT_TRUE(pc.Swing(cb));
-        while (pc.IsBallInFlight()) platform::AdvanceFrame();
+        for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+            ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
+            platform::AdvanceFrame();
+        }
         EXPECT_EQ(pc.EndTurn(), 1);
         pc.FinishTurn();
         ASSERT_EQ(pc.GetBallPosition(*rest), 1);
@@ -506,7 +513,10 @@ TEST_F(GameWorld, APeersComputerGolferLandsWhereItsOwnerSwungIt) {
     auto playOut = [&](PlayerCommand& pc, APosition* rest) {
         pc.StartTurn();
         ASSERT_TRUE(pc.Swing(nullptr));
-        while (pc.IsBallInFlight()) platform::AdvanceFrame();
+        for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+            ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
+            platform::AdvanceFrame();
+        }
         EXPECT_EQ(pc.EndTurn(), 1);
         pc.FinishTurn();
         ASSERT_EQ(pc.GetBallPosition(*rest), 1);
@@ -558,7 +568,10 @@ TEST_F(GameWorld, ASuspendedRemoteGolferIsPassedOver) {
     script.Arm({100, 930, 1770});
     CountingCallback cb;
     ASSERT_TRUE(local.Swing(&cb));
-    while (local.IsBallInFlight()) platform::AdvanceFrame();
+    for (int frame = 0; local.IsBallInFlight(); ++frame) {
+        ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
+        platform::AdvanceFrame();
+    }
     EXPECT_EQ(local.EndTurn(), 1);
     local.FinishTurn();
     EXPECT_FALSE(peer.IsGone());
@@ -901,7 +914,8 @@ TEST_F(GameWorld, MulliganPutsTheBallBackWhereItWasStruck) {
     CountingCallback cb;
     script.Arm({100, -1, 2100});
     ASSERT_TRUE(pc.Swing(&cb));
-    while (pc.IsBallInFlight()) {
+    for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+        ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
         platform::AdvanceFrame();
         game.PlayHole();
     }

@@ -197,7 +197,10 @@ TEST_F(Feedback, RealSwingFillsShowsAndHidesThePanel) {
     // The ball flies on, then rests: re-armed, hidden once 7 s have passed
     // since the fill.
     const DWORD filled = platform::Now();
-    while (pc.IsBallInFlight()) Frame();
+    for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+        ASSERT_LT(frame, 20000) << "the ball never came to rest";
+        Frame();
+    }
     Frame();
     EXPECT_TRUE(panel->IsRearmed());
     for (int i = 0; i < 400 && panel->IsShown(); ++i) Frame();

@@ -114,16 +114,14 @@ protected:
         net::CloseSocket(listener);
         NetTest::TearDown();
     }
-    void Send(const std::vector<uint8_t>& f) {
-        size_t done = 0;
-        while (done < f.size()) {
-            ssize_t n = ::send(fd, f.data() + done, f.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) {
-                Settle(2);
-                continue;
-            }
-            done += static_cast<size_t>(n);
+    // The whole frame sent; false (a failure) once the member closed the
+    // link or took nothing for the wait's bound.
+    bool Send(const std::vector<uint8_t>& f) {
+        if (!SendAll(fd, f)) {
+            ADD_FAILURE() << "the hub's frame could not be sent: the member closed the link or stopped reading";
+            return false;
         }
+        return true;
     }
     std::vector<net::FrameHeader> Received() {
         uint8_t buf[65536];
@@ -184,7 +182,7 @@ TEST_F(ForgedHub, AMemberSendsKeepAlivesAndTakesASilentHubForLost) {
     ASSERT_TRUE(Eventually([&] { return HasType(Received(), net::kKeepAlive); })) << "the member's keep-alive";
     // The hub's keep-alives keep the member's link.
     for (uint64_t t = 0; t < 2 * net::kSilenceTimeoutMs; t += net::kKeepAliveMs) {
-        Send(net::MakeFrame(net::kKeepAlive, 9, nullptr, 0));
+        ASSERT_TRUE(Send(net::MakeFrame(net::kKeepAlive, 9, nullptr, 0))) << "the member dropped a hub that keeps talking";
         Settle(20);
         Later(net::kKeepAliveMs);
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
@@ -140,6 +141,30 @@ inline uint16_t FreePortBase() {
     return 0;
 }
 
+// Sends all the bytes on a non-blocking socket, pumping the connections
+// while the other end is not reading; false when the link failed (closed set)
+// or nothing could be sent for kWaitMs (steady time: the transport's clock is
+// moved on by the tests).
+inline bool SendAll(int fd, const std::vector<uint8_t>& bytes, bool* closed = nullptr) {
+    if (closed) *closed = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            if (closed) *closed = true;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > end) return false;
+        Settle(5);
+    }
+    return true;
+}
+
 // Each test: its own ports and its own machine registry; no connection left.
 class NetTest : public ::testing::Test {
 protected:
@@ -171,17 +196,11 @@ public:
     int fd = -1;
     std::vector<uint8_t> in;
 
+    // Sends the bytes; stops when the other end closed the link (the tests
+    // look at that), a failure when it took nothing for the wait's bound.
     void SendBytes(const std::vector<uint8_t>& bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) {
-                Settle(5);
-                if (n < 0 && errno != EAGAIN) return;
-                continue;
-            }
-            done += static_cast<size_t>(n);
-        }
+        bool closed = false;
+        if (!SendAll(fd, bytes, &closed) && !closed) ADD_FAILURE() << "the host stopped reading the peer's bytes";
     }
     template <class R>
     void Send(uint32_t type, const R& record, int32_t sender = 0) {

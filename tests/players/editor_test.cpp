@@ -259,7 +259,10 @@ TEST_F(EditorTest, PreviewShowsTheSkinHairAndBuildChosen) {
     for (size_t i = 0; i < models.size(); ++i)
         if (strcasecmp(models[i]->name, "GenericFemale") == 0) female = static_cast<int>(i);
     ASSERT_GE(female, 0);
-    while (s->GetCurrentModelIndex() != female) page->GotoState(108);
+    for (size_t step = 0; s->GetCurrentModelIndex() != female; ++step) {
+        ASSERT_LT(step, models.size()) << "the next-model button never comes to the female model";
+        page->GotoState(108);
+    }
     BodyC* body = s->GetPreviewBody();
     ASSERT_NE(body, nullptr);
     body->SetUpdatable(nullptr);

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -102,7 +103,12 @@ public:
             to.sin_family = AF_INET;
             to.sin_port = htons(port);
             to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return true;
+            if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+                // A program that stops reading fails a send after the bound, not never.
+                timeval bound{kHungRunMs / 1000, 0};
+                setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+                return true;
+            }
             Close();
             usleep(50 * 1000);
         }
