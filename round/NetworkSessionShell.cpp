@@ -716,7 +716,8 @@ bool NetworkSessionShell::OnGameSettings(const MessageInput* input) {
     }
     CBaseGameSettings base;
     std::memcpy(static_cast<void*>(&base), data, netsession::kSettingsImageSize);
-    if (CGameSettings* gs = Settings()) gs->CopyBase(base);
+    // The round plays with the host's settings; they are not stored as this machine's defaults.
+    if (CGameSettings* gs = Settings()) gs->CopyHostBase(base);
     networkCommand.SetGameSettings();
     return true;
 }

@@ -5,9 +5,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <cstring>
 #include <thread>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
+#include "engine/NetworkPacket.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/TextRes.h"
@@ -124,6 +127,46 @@ TEST_F(NetLoopback, APlayerWhoseNameIsTakenIsToldTheNameTheLobbyGave) {
         first.End();
         second.End();
     }
+}
+
+// The host's settings a joiner's session takes are the round's: the
+// joiner's stored defaults stay its own, whatever screen saves them later.
+TEST_F(NetLoopback, TheHostsSettingsAreNotStoredAsTheJoinersDefaults) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+    struct InFolder {
+        explicit InFolder(const std::string& path) : old(std::filesystem::current_path()) {
+            std::filesystem::current_path(path);
+        }
+        ~InFolder() { std::filesystem::current_path(old); }
+        std::filesystem::path old;
+    } inDir(dir.path());
+    settings->TourName("Own Tour");
+    settings->WindSpeed(1);
+    ASSERT_TRUE(settings->SaveDefaultSettings());
+    const std::string own = testing_support::ReadFile(dir.File("Save/Settings.def"));
+
+    CGameSettings host;
+    host.GameType(PLAYGOLF_LAN);
+    host.TourName("Host Tour");
+    host.WindSpeed(5);
+    NetworkPacket packet(NETMSG_GAME_SETTINGS, 0, sizeof(CBaseGameSettings),
+                         reinterpret_cast<unsigned char*>(static_cast<CBaseGameSettings*>(&host)));
+    MessageInput received{0, NETMSG_GAME_SETTINGS, 0, reinterpret_cast<intptr_t>(&packet)};
+    Session joiner;  // no connection: not the game's host
+    ASSERT_FALSE(joiner.IsHost());
+    joiner.OnGameSettings(&received);
+    EXPECT_STREQ(settings->TourName(), "Host Tour");
+    EXPECT_EQ(5, settings->WindSpeed());
+    EXPECT_TRUE(settings->SaveDefaultSettings());
+    EXPECT_EQ(own, testing_support::ReadFile(dir.File("Save/Settings.def")));
+
+    // Back in the menus the joiner's own settings are read again, and stored.
+    ASSERT_TRUE(settings->LoadDefaultSettings());
+    EXPECT_STREQ(settings->TourName(), "Own Tour");
+    settings->WindSpeed(3);
+    ASSERT_TRUE(settings->SaveDefaultSettings());
+    EXPECT_NE(own, testing_support::ReadFile(dir.File("Save/Settings.def")));
 }
 
 // The course chosen, the session creates the game under the name the
