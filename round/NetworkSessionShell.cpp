@@ -498,6 +498,7 @@ void NetworkSessionShell::WaitAuthentication() {
         return;
     }
     sessionClock.ClearStamps(0);
+    Log("WaitAuthentication(): not signed in after %d ms\n", static_cast<int>(netsession::kAuthTimeout));
     SendToApp(SHELLMSG_LOGIN_TIMEOUT);
     CErrorCommand().ShowBlocked(kTextNotConnected, kCaptionLoginFailed, 0);
     PushState(NETSESSION_FAILED);
