@@ -410,6 +410,10 @@ public:
     bool IsCareerGameType() const;
 
     void CopyBase(const CBaseGameSettings& base);
+    // A network game's joiner takes the host's settings: they are the game's,
+    // not this machine's. Settings read from a file are this machine's again.
+    void CopyHostBase(const CBaseGameSettings& base);
+    bool IsHostsCopy() const { return hostsCopy; }
     bool GenerateGameGUID();
     void FirstHoleNumber(int hole);
     int FirstHoleNumber() const;
@@ -445,6 +449,8 @@ public:
     bool SaveReplayFile(const char* path);
 
     // The defaults of the next game and the backup of the running one.
+    // While the settings are a network host's copy they are not stored as
+    // this machine's defaults (SaveDefaultSettings keeps the file as it is).
     bool SaveDefaultSettings();
     bool LoadDefaultSettings();
     bool LoadDefaultGameSettings();
@@ -525,6 +531,7 @@ private:
     int32_t tournamentRound = 0;
     std::string login;
     std::string password;
+    bool hostsCopy = false;
     bool loadedReplay = false;
     bool replayRunning = false;
     bool gameJustLoaded = false;

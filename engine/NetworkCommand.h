@@ -24,6 +24,15 @@ private:
 // Network services a connection is made over (the engine's value set).
 enum NETSERVICE : int {};
 
+// Why the last Connect failed (NetworkCommand::GetConnectFailure).
+enum NETCONNECTFAILURE : int {
+    NETCONNECT_OK = 0,           // no failure (or no connection)
+    NETCONNECT_NO_ANSWER = 1,    // the address called took no connection
+    NETCONNECT_HUB_REFUSED = 2,  // a lobby answered the LAN search but took no connection
+    NETCONNECT_NO_PORT = 3,      // this machine could not open a port of its own (in use, or not allowed)
+    NETCONNECT_BAD_ADDRESS = 4,  // the address to call is not an IPv4 address
+};
+
 // The engine's network connection, selected by its connection id.
 // Results: int and unsigned long operations answer non-zero on success and 0
 // on failure; GetClientId answers -1 for an unknown client and GetHostId 0
@@ -44,6 +53,9 @@ public:
     int CreateConnection(NETSERVICE service);
     int DestroyConnection();
     int Connect(const char* address, unsigned long port);
+    // Why the last Connect failed; where names the address and port, or the
+    // port, it concerned (may be null).
+    int GetConnectFailure(std::string* where);
     int Disconnect();
     int Login(const char* name, const char* password, unsigned long flags);
     bool IsAuthenticated();

@@ -49,6 +49,9 @@ constexpr UINT kTextOtherError = 27517;
 constexpr UINT kTextError102 = 27519;
 constexpr UINT kTextGameEnds = 27536;
 constexpr UINT kTextNobodyAnswered = 32220;
+constexpr UINT kTextLobbyTookNoConnection = 32230;
+constexpr UINT kTextNoPortOfItsOwn = 32231;
+constexpr UINT kTextNameTaken = 32232;
 
 // Commands acted on here only: never sent to the peers.
 constexpr int32_t kLocalCommands[] = {28203, 28209, 28211, 28221, 28222, 28223, 28224, 28225, 28254, 28262, 28286};
@@ -383,10 +386,12 @@ DirectIPSessionShell::DirectIPSessionShell() { serviceId = netsession::kServiceD
 
 void NetworkSessionShell::Start() {
     SessionShell::Start();
-    if (networkCommand.CreateConnection(static_cast<NETSERVICE>(serviceId)))
+    if (networkCommand.CreateConnection(static_cast<NETSERVICE>(serviceId))) {
         PostState(NETSESSION_CONNECT);
-    else
+    } else {
+        TellNoConnection();
         PostState(NETSESSION_FAILED);
+    }
     PushState(0);
 }
 
@@ -429,14 +434,30 @@ void NetworkSessionShell::Connect() {
     if (networkCommand.Connect(nullptr, 0)) {
         PostState(NETSESSION_LOGIN);
     } else {
-        // A player joining a host's address: nobody took the call.
-        const std::string address = CalledAddress().substr(0, 50);
-        if (!address.empty())
-            CErrorCommand().ShowBlocked(static_cast<const char*>(FormatString(kTextNobodyAnswered, {address.c_str()})),
-                                        kCaptionNetwork, 0);
+        TellNoConnection();
         PostState(NETSESSION_FAILED);
     }
     joinedCount = 0;
+}
+
+void NetworkSessionShell::TellNoConnection() {
+    std::string where;
+    const int why = networkCommand.GetConnectFailure(&where);
+    TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "Connect(): no connection (service %d, reason %d, %s)\n",
+                                          static_cast<int>(serviceId), why, where.c_str());
+    // A player joining a host's address: the address as the player gave it.
+    const std::string address = CalledAddress().substr(0, 50);
+    CString text;
+    switch (why) {
+        case NETCONNECT_NO_ANSWER:
+        case NETCONNECT_BAD_ADDRESS:
+            text = FormatString(kTextNobodyAnswered, {(address.empty() ? where : address).c_str()});
+            break;
+        case NETCONNECT_HUB_REFUSED: text = FormatString(kTextLobbyTookNoConnection, {where.c_str()}); break;
+        case NETCONNECT_NO_PORT: text = FormatString(kTextNoPortOfItsOwn, {where.c_str()}); break;
+        default: text = GetString(kTextNotConnected); break;
+    }
+    CErrorCommand().ShowBlocked(static_cast<const char*>(text), kCaptionNetwork, 0);
 }
 
 std::string NetworkSessionShell::CalledAddress() const {
@@ -458,13 +479,15 @@ void NetworkSessionShell::Login() {
         if (name.size() > 31) name.resize(31);
         if (gs) gs->Login(name);
     }
-    networkCommand.Login(gs ? gs->Login() : "", gs ? gs->Password() : "", 0);
+    signedInAs = gs ? gs->Login() : "";
+    networkCommand.Login(signedInAs.c_str(), gs ? gs->Password() : "", 0);
     sessionClock.Stamp(0);
     PostState(NETSESSION_WAIT_AUTH);
 }
 
 void NetworkSessionShell::WaitAuthentication() {
     if (networkCommand.IsAuthenticated()) {
+        TellNameInLobby();
         SendToApp(SHELLMSG_LOGGED_IN);
         PostState(NETSESSION_OPEN_LOBBY);
         return;
@@ -475,9 +498,23 @@ void NetworkSessionShell::WaitAuthentication() {
         return;
     }
     sessionClock.ClearStamps(0);
+    Log("WaitAuthentication(): not signed in after %d ms\n", static_cast<int>(netsession::kAuthTimeout));
     SendToApp(SHELLMSG_LOGIN_TIMEOUT);
     CErrorCommand().ShowBlocked(kTextNotConnected, kCaptionLoginFailed, 0);
     PushState(NETSESSION_FAILED);
+}
+
+void NetworkSessionShell::TellNameInLobby() {
+    char alias[28] = {};
+    if (!networkCommand.GetPlayerAlias(alias, -1)) return;
+    alias[sizeof alias - 1] = '\0';
+    const std::string wanted = signedInAs.substr(0, sizeof alias - 1);
+    // A name another player already has gets a number from the lobby.
+    if (wanted.empty() || wanted == alias) return;
+    TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "WaitAuthentication(): %s is called %s in the lobby\n",
+                                          wanted.c_str(), alias);
+    CErrorCommand().Show(static_cast<const char*>(FormatString(kTextNameTaken, {wanted.c_str(), alias})),
+                         kCaptionNetwork, 0);
 }
 
 void NetworkSessionShell::OpenLobby() { AddChildAndStart(new CLobbyShell()); }
@@ -680,7 +717,8 @@ bool NetworkSessionShell::OnGameSettings(const MessageInput* input) {
     }
     CBaseGameSettings base;
     std::memcpy(static_cast<void*>(&base), data, netsession::kSettingsImageSize);
-    if (CGameSettings* gs = Settings()) gs->CopyBase(base);
+    // The round plays with the host's settings; they are not stored as this machine's defaults.
+    if (CGameSettings* gs = Settings()) gs->CopyHostBase(base);
     networkCommand.SetGameSettings();
     return true;
 }

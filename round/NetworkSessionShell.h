@@ -211,6 +211,10 @@ public:
     size_t HeldReports() const { return heldRoundPackets.Size(); }
 
 protected:
+    // Tells the player that no connection came about, and why (logged too).
+    void TellNoConnection();
+    // Tells the player the name the lobby gave when it is not the one signed in with.
+    void TellNameInLobby();
     // Runs the connection state's operation; false for any other state.
     bool RunConnectionState(int state);
     netsession::PeerView MakePeerView();
@@ -230,6 +234,8 @@ protected:
     NetworkCommand networkCommand;
     int32_t joinedCount = 0;
     int refusedReports = 0;
+    // The name this machine signed in with (Login).
+    std::string signedInAs;
     // The golfer setup screen is open: it asks about players who leave.
     bool golferSetupOpen = false;
     netsession::HeldRoundPackets heldRoundPackets;

@@ -2136,6 +2136,9 @@ const StringEntry kStrings[] = {
     {32201, "%s (%d-%d of %d)"},
     {32220, "Nobody answered at %s. Check the address, and that the host is waiting in its network lobby."},
     {32221, "The name holds characters that cannot be used. Please type it again."},
+    {32230, "A network game answered at %s, but it did not take the connection. Check that no firewall blocks the game there, then try again."},
+    {32231, "This computer could not open its network port (%s): another program may be using it. Close that program, then try again."},
+    {32232, "Another player here already uses the name \"%s\", so the other players see you as \"%s\"."},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

@@ -175,6 +175,8 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
     WriteOneGolfer(*host.dir, host.name.c_str());
     WriteOneGolfer(*guest.dir, guest.name.c_str());
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
+    // The joiner's saved settings, which the host's replace for the game only.
+    const std::string guestDefaults = ts::ReadFile(guest.dir->File("Save/Settings.def"));
     group.Start(hostIndex, {"/NOINTRO"}, SignInAndChat(host, road) + HostGame(host) + PlayHoleOne(host, wholeHole), env);
     group.Start(guestIndex, {"/NOINTRO"}, SignInAndChat(guest, road) + JoinGame(guest) + PlayHoleOne(guest, wholeHole), env);
     const bool ended = group.WaitAll(ts::kHungRunMs);
@@ -195,6 +197,8 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
             if (stat(s.dir->File(f).c_str(), &st) == 0) ts::Keep(s.dir->File(f), prefix + "-" + s.name + "-" + f);
     }
     ASSERT_TRUE(ended) << "host:\n" << out[0].log << out[0].debugLog << "\nguest:\n" << out[1].log << out[1].debugLog;
+    EXPECT_EQ(guestDefaults, ts::ReadFile(guest.dir->File("Save/Settings.def")))
+        << "the joiner's saved settings stay its own after the game";
     for (int i = 0; i < 2; ++i) {
         const Side& s = *sides[i];
         SCOPED_TRACE(s.name);

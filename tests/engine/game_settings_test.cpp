@@ -733,6 +733,52 @@ TEST_F(SettingsStoreTest, DefaultsAreStoredAndBroughtBack) {
     EXPECT_STREQ(third.TourName(), "");
 }
 
+// A network joiner's copy of the host's settings is never stored as this
+// machine's defaults; reading any settings file makes them its own again.
+TEST_F(SettingsStoreTest, AHostsCopyIsNotStoredAsTheDefaultsUntilOwnSettingsAreRead) {
+    CGameSettings own;
+    own.TourName("Own Tour");
+    own.WindSpeed(1);
+    ASSERT_TRUE(own.SaveDefaultSettings());
+    ASSERT_TRUE(own.SaveBackUp());
+    ASSERT_TRUE(own.SaveToFile("Save/Kept.kvs", false));
+    const std::string stored = ReadFile(dir.File("Save/Settings.def"));
+
+    CGameSettings host;
+    FillDistinct(host);
+    struct Case {
+        const char* name;
+        std::function<bool(CGameSettings&)> read;
+    } cases[] = {
+        {"the defaults", [](CGameSettings& s) { return s.LoadDefaultSettings(); }},
+        {"the defaults' game part", [](CGameSettings& s) { return s.LoadDefaultGameSettings(); }},
+        {"a saved game", [](CGameSettings& s) { return s.LoadFromFile("Save/Kept.kvs", false); }},
+        {"the backup", [](CGameSettings& s) { return s.LoadBackUp(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGameSettings s;
+        ASSERT_TRUE(s.LoadDefaultSettings());
+        EXPECT_FALSE(s.IsHostsCopy());
+        s.CopyHostBase(host);
+        EXPECT_TRUE(s.IsHostsCopy());
+        EXPECT_STREQ(s.TourName(), "Autumn Tour") << "the game plays with the host's settings";
+        EXPECT_TRUE(s.SaveDefaultSettings());
+        EXPECT_EQ(stored, ReadFile(dir.File("Save/Settings.def"))) << "the stored defaults stay this machine's";
+        ASSERT_TRUE(c.read(s));
+        EXPECT_FALSE(s.IsHostsCopy());
+        EXPECT_STREQ(s.TourName(), "Own Tour");
+        s.WindSpeed(4);
+        ASSERT_TRUE(s.SaveDefaultSettings());
+        EXPECT_NE(stored, ReadFile(dir.File("Save/Settings.def"))) << "own settings are stored again";
+        ASSERT_TRUE(own.SaveDefaultSettings());
+    }
+    // A plain copy of a base record (a file's) is no host's copy.
+    CGameSettings plain;
+    plain.CopyBase(host);
+    EXPECT_FALSE(plain.IsHostsCopy());
+}
+
 // ---- Play Now record ----
 
 TEST(PlayNowGameSettingsTest, AssignmentCopiesTheWholeRecordAndNamesStayTerminated) {

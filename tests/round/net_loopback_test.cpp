@@ -2,12 +2,22 @@
 // lobbies and see each other.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
+#include "engine/NetworkPacket.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/TextRes.h"
@@ -17,6 +27,7 @@
 #include "tests/net/net_support.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/ShellQuery.h"
+#include "tests/support/TestSupport.h"
 #include "shell/ShellMessages.h"
 
 namespace {
@@ -82,6 +93,82 @@ TEST_F(NetLoopback, TwoSessionsSignInAndMeetInTheLobby) {
     guest.End();
 }
 
+// A player who signs in with a name another player of the lobby already
+// has (letter case aside) is told the name the others see; the first keeps
+// its name and is told nothing.
+TEST_F(NetLoopback, APlayerWhoseNameIsTakenIsToldTheNameTheLobbyGave) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* given;  // null: the second keeps its name
+    } cases[] = {{"Alex", "Alex", "Alex2"}, {"Alex", "alex", "alex2"}, {"north", "south", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        std::vector<std::string> boxes;
+        platform::SetMessageBoxHandler([&](const char* text, const char*, UINT) {
+            boxes.push_back(text);
+            return IDOK;
+        });
+        Session first, second;
+        ASSERT_TRUE(SignIn(first, c.first));
+        EXPECT_TRUE(boxes.empty());
+        ASSERT_TRUE(SignIn(second, c.second));
+        EXPECT_FALSE(second.Ran(NETSESSION_FAILED));
+        char alias[28] = {};
+        ASSERT_TRUE(second.Network().GetPlayerAlias(alias, -1));
+        EXPECT_EQ(std::string(c.given ? c.given : c.second), alias);
+        if (c.given) {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_EQ(std::string(FormatString(32232, {c.second, c.given})), boxes[0]);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        platform::SetMessageBoxHandler(nullptr);
+        first.End();
+        second.End();
+    }
+}
+
+// The host's settings a joiner's session takes are the round's: the
+// joiner's stored defaults stay its own, whatever screen saves them later.
+TEST_F(NetLoopback, TheHostsSettingsAreNotStoredAsTheJoinersDefaults) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(0, mkdir(dir.File("Save").c_str(), 0755));
+    struct InFolder {
+        explicit InFolder(const std::string& path) : old(std::filesystem::current_path()) {
+            std::filesystem::current_path(path);
+        }
+        ~InFolder() { std::filesystem::current_path(old); }
+        std::filesystem::path old;
+    } inDir(dir.path());
+    settings->TourName("Own Tour");
+    settings->WindSpeed(1);
+    ASSERT_TRUE(settings->SaveDefaultSettings());
+    const std::string own = testing_support::ReadFile(dir.File("Save/Settings.def"));
+
+    CGameSettings host;
+    host.GameType(PLAYGOLF_LAN);
+    host.TourName("Host Tour");
+    host.WindSpeed(5);
+    NetworkPacket packet(NETMSG_GAME_SETTINGS, 0, sizeof(CBaseGameSettings),
+                         reinterpret_cast<unsigned char*>(static_cast<CBaseGameSettings*>(&host)));
+    MessageInput received{0, NETMSG_GAME_SETTINGS, 0, reinterpret_cast<intptr_t>(&packet)};
+    Session joiner;  // no connection: not the game's host
+    ASSERT_FALSE(joiner.IsHost());
+    joiner.OnGameSettings(&received);
+    EXPECT_STREQ(settings->TourName(), "Host Tour");
+    EXPECT_EQ(5, settings->WindSpeed());
+    EXPECT_TRUE(settings->SaveDefaultSettings());
+    EXPECT_EQ(own, testing_support::ReadFile(dir.File("Save/Settings.def")));
+
+    // Back in the menus the joiner's own settings are read again, and stored.
+    ASSERT_TRUE(settings->LoadDefaultSettings());
+    EXPECT_STREQ(settings->TourName(), "Own Tour");
+    settings->WindSpeed(3);
+    ASSERT_TRUE(settings->SaveDefaultSettings());
+    EXPECT_NE(own, testing_support::ReadFile(dir.File("Save/Settings.def")));
+}
+
 // The course chosen, the session creates the game under the name the
 // create-game form stored (a 33-byte binary record); an unterminated record
 // names no game.
@@ -108,7 +195,8 @@ TEST_F(NetLoopback, CourseChosenCreatesTheGameTheFormNamed) {
 }
 
 // A direct-IP joiner whose host's address answers nothing is told so, then
-// the session fails as before; a host that cannot listen says nothing new.
+// the session fails as before; a host whose port another program holds is
+// told that too.
 TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
     std::vector<std::string> boxes;
     platform::SetMessageBoxHandler([&](const char* text, const char*, UINT) {
@@ -143,11 +231,84 @@ TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
             host.Frame();
             return host.Ran(NETSESSION_DISCONNECT);
         }));
-        EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(std::string(FormatString(32231, {("TCP " + std::to_string(base + 1)).c_str()})), boxes[0]);
         host.End();
     }
     net::CloseSocket(taken);
     platform::SetMessageBoxHandler(nullptr);
+}
+
+// A LAN search answered by a lobby that then takes no connection (its port
+// refuses, or nothing answers and the discovery port is held by another
+// program): the sign-in fails at once with a box that says why, and the
+// debug log has a line for it. Never a silent return to the menu.
+TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
+    struct Case {
+        const char* name;
+        bool answers;  // the program on the discovery port answers the search
+        unsigned text;
+    } cases[] = {
+        {"a lobby that refuses its connection", true, 32230},
+        {"a discovery port held by a silent program", false, 32231},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> boxes;
+        platform::SetMessageBoxHandler([&](const char* text, const char*, UINT) {
+            boxes.push_back(text);
+            return IDOK;
+        });
+        // A TCP port nobody listens on: the "lobby" names it.
+        uint16_t deadPort = 0;
+        int probe = net::ListenTcp(0, &deadPort);
+        ASSERT_GE(probe, 0);
+        net::CloseSocket(probe);
+        int udp = net::BindUdp(base, false);
+        ASSERT_GE(udp, 0);
+        std::atomic<bool> stop{false};
+        std::atomic<int> answered{0};
+        std::thread fake([&] {
+            while (!stop) {
+                pollfd p{udp, POLLIN, 0};
+                if (poll(&p, 1, 10) != 1) continue;
+                uint8_t buf[64];
+                sockaddr_in from{};
+                socklen_t len = sizeof from;
+                const ssize_t n = recvfrom(udp, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+                if (n <= 0 || !net::IsDiscoveryQuery(buf, static_cast<size_t>(n)) || !c.answers) continue;
+                net::DiscoveryAnswer a{net::kAnswerMagic, 1, deadPort};
+                sendto(udp, &a, sizeof a, 0, reinterpret_cast<sockaddr*>(&from), len);
+                ++answered;
+            }
+        });
+        testing_support::TempDir dir;
+        {
+            testing_support::ScopedEnv log("VO_DEBUG_LOG", dir.File("debug.log"));
+            testing_support::ScopedEnv categories("VO_DEBUG_CATEGORIES", "Network");
+            TypedDebugStrings::GetInstance()->Init();
+            Session joiner;
+            settings->Login("south");
+            joiner.Start();
+            EXPECT_TRUE(nettest::Eventually([&] {
+                joiner.Frame();
+                return joiner.Ran(NETSESSION_DISCONNECT);
+            }));
+            joiner.End();
+        }
+        TypedDebugStrings::GetInstance()->Init();
+        stop = true;
+        fake.join();
+        net::CloseSocket(udp);
+        platform::SetMessageBoxHandler(nullptr);
+        EXPECT_EQ(c.answers, answered > 0);
+        ASSERT_EQ(1u, boxes.size());
+        const std::string where = c.answers ? "127.0.0.1:" + std::to_string(deadPort) : "UDP " + std::to_string(base);
+        EXPECT_EQ(std::string(FormatString(c.text, {where.c_str()})), boxes[0]);
+        const std::string debug = testing_support::ReadFile(dir.File("debug.log"));
+        EXPECT_NE(debug.find("could not connect"), std::string::npos) << debug;
+        EXPECT_NE(debug.find("Connect(): no connection (service 1"), std::string::npos) << debug;
+    }
 }
 
 }  // namespace

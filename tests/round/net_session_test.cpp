@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/BaseUtil.h"
+#include "engine/DebugLog.h"
 #include "engine/NetworkPacket.h"
 #include "engine/StampClock.h"
 #include "engine/TextRes.h"
@@ -538,7 +539,15 @@ TEST_F(NetSessionBoxes, AuthenticationWaitsThirtySecondsThenFails) {
     EXPECT_EQ(NETSESSION_WAIT_AUTH, session.GetQueuedAt(0));
     EXPECT_TRUE(boxes.empty());
     session.Clock().SetTime(0, netsession::kAuthTimeout + 1);
-    session.WaitAuthentication();
+    testing_support::TempDir dir;
+    {
+        testing_support::ScopedEnv log("VO_DEBUG_LOG", dir.File("debug.log"));
+        testing_support::ScopedEnv categories("VO_DEBUG_CATEGORIES", "Network");
+        TypedDebugStrings::GetInstance()->Init();
+        session.WaitAuthentication();
+    }
+    TypedDebugStrings::GetInstance()->Init();
+    EXPECT_NE(testing_support::ReadFile(dir.File("debug.log")).find("not signed in after 30000 ms"), std::string::npos);
     EXPECT_EQ(NETSESSION_FAILED, session.GetQueuedAt(0));
     EXPECT_EQ(1u, boxes.size());
     // The stamp is gone: a second call posts nothing more.

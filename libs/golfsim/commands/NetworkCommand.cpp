@@ -123,6 +123,12 @@ int NetworkCommand::Connect(const char* address, unsigned long port) {
     return c ? c->Connect(address, port) : 0;
 }
 
+int NetworkCommand::GetConnectFailure(std::string* where) {
+    net::Connection* c = Conn(connectionId);
+    if (where) *where = c ? c->connectFailureAt : std::string();
+    return c ? c->connectFailure : NETCONNECT_OK;
+}
+
 int NetworkCommand::Disconnect() {
     net::Connection* c = Conn(connectionId);
     if (!c) return 0;

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include "engine/DebugLog.h"
+#include "engine/NetworkCommand.h"
 #include "engine/Utf8.h"
 #include "platform/registry.h"
 #include "engine/ShellInput.h"
@@ -1050,17 +1051,30 @@ bool Connection::Discover(uint32_t* address, uint16_t* port) {
     return found;
 }
 
+int Connection::ConnectFailed(int why, const std::string& at) {
+    connectFailure = why;
+    connectFailureAt = at;
+    static const char* const kWhy[] = {"", "nobody answered at", "the lobby found took no connection at",
+                                       "no port of its own could be opened:", "not an IPv4 address:"};
+    Log("connection " + std::to_string(id) + " could not connect: " +
+        (why > 0 && why < 5 ? kWhy[why] : "failed") + " " + at);
+    return 0;
+}
+
 int Connection::Connect(const char* address, unsigned long port) {
     if (connected) return 1;
+    connectFailure = NETCONNECT_OK;
+    connectFailureAt.clear();
     // An internet game runs between the players' programs as a direct-IP game does.
     if (service != kServiceLAN && service != kServiceDirectIP && service != kServiceInternet) return 0;
     if (service == kServiceLAN) {
-        if (!StartListening()) return 0;
+        if (!StartListening()) return ConnectFailed(NETCONNECT_NO_PORT, "a TCP port");
         uint32_t hubAddress = 0;
         uint16_t hubPort = 0;
         for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
             if (Discover(&hubAddress, &hubPort)) {
-                if (!JoinHub(hubAddress, hubPort)) return 0;
+                if (!JoinHub(hubAddress, hubPort))
+                    return ConnectFailed(NETCONNECT_HUB_REFUSED, Ipv4Text(hubAddress) + ":" + std::to_string(hubPort));
                 connected = true;
                 break;
             }
@@ -1071,7 +1085,7 @@ int Connection::Connect(const char* address, unsigned long port) {
             }
             hub.reset();  // another program holds the discovery port: ask again
         }
-        return connected ? 1 : 0;
+        return connected ? 1 : ConnectFailed(NETCONNECT_NO_PORT, "UDP " + std::to_string(PortBase()));
     }
     std::string host = address ? address : serverAddress;
     if (!address && !serverAddressSet) host = platform::RegReadString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress").value_or("");
@@ -1079,13 +1093,15 @@ int Connection::Connect(const char* address, unsigned long port) {
         port ? static_cast<uint16_t>(port) : serverPort ? serverPort : static_cast<uint16_t>(PortBase() + 1);
     if (host.empty()) {
         listenFd = ListenTcp(chosenPort, &listenPort);
-        if (listenFd < 0) return 0;
+        if (listenFd < 0) return ConnectFailed(NETCONNECT_NO_PORT, "TCP " + std::to_string(chosenPort));
         BecomeHub(nullptr, 0);
         connected = true;
         return 1;
     }
     uint32_t ip = 0;
-    if (!ParseIpv4(host, &ip) || !StartListening() || !JoinHub(ip, chosenPort)) return 0;
+    if (!ParseIpv4(host, &ip)) return ConnectFailed(NETCONNECT_BAD_ADDRESS, CleanText(host.substr(0, 50)));
+    if (!StartListening()) return ConnectFailed(NETCONNECT_NO_PORT, "a TCP port");
+    if (!JoinHub(ip, chosenPort)) return ConnectFailed(NETCONNECT_NO_ANSWER, Ipv4Text(ip) + ":" + std::to_string(chosenPort));
     connected = true;
     return 1;
 }

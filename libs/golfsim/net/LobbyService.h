@@ -125,6 +125,9 @@ public:
     uint16_t serverPort = 0;
 
     int Connect(const char* address, unsigned long port);
+    // Why the last Connect failed (NETCONNECTFAILURE) and the address or port concerned.
+    int connectFailure = 0;
+    std::string connectFailureAt;
     // Serves a lobby in memory, without sockets (the fuzz harnesses).
     void ServeInMemory();
     void Disconnect();
@@ -168,6 +171,8 @@ public:
 
 private:
     bool StartListening();
+    // Notes (and logs) why Connect fails; answers 0.
+    int ConnectFailed(int why, const std::string& at);
     bool BecomeHub(const LobbyState* from, int lostHub);
     bool JoinHub(uint32_t address, uint16_t port);
     bool Discover(uint32_t* address, uint16_t* port);

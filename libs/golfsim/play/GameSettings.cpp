@@ -137,6 +137,7 @@ void CGameSettings::ResetGame() {
     careerLessonType = 0;
     suddenDeathWasSimulated = false;
     careerChallengePurse = 0;
+    hostsCopy = false;
 }
 
 void CGameSettings::SuddenDeath(bool on) { gameFlags.SetFlag(kSuddenDeath, on); }
@@ -167,6 +168,11 @@ bool CGameSettings::IsCareerGameType() const {
 void CGameSettings::CopyBase(const CBaseGameSettings& base) {
     static_cast<CBaseGameSettings&>(*this) = base;
     m_tourName[sizeof m_tourName - 1] = '\0';
+}
+
+void CGameSettings::CopyHostBase(const CBaseGameSettings& base) {
+    CopyBase(base);
+    hostsCopy = true;
 }
 
 bool CGameSettings::GenerateGameGUID() {

@@ -225,6 +225,7 @@ struct SettingsFileAccess {
     static void Apply(CGameSettings& s, const CBaseGameSettings& base, const GamePart& game,
                       std::vector<std::string> names, std::vector<uint8_t> round) {
         s.CopyBase(base);
+        s.hostsCopy = false;
         s.heldRound = std::move(round);
         s.storedSelection = std::move(names);
         s.gameFlags.Set(game.gameFlags);
@@ -326,7 +327,11 @@ bool CGameSettings::LoadFromFile(const char* path, bool) {
     return true;
 }
 
-bool CGameSettings::SaveDefaultSettings() { return SettingsFileAccess::Save(*this, kDefaultsFile); }
+bool CGameSettings::SaveDefaultSettings() {
+    // A joiner's copy of the host's settings: the stored defaults stay this machine's own.
+    if (hostsCopy) return true;
+    return SettingsFileAccess::Save(*this, kDefaultsFile);
+}
 
 namespace {
 
