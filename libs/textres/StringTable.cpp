@@ -461,6 +461,7 @@ const StringEntry kStrings[] = {
     {24264, "The last hole's skins carry over: one more hole is played for them."},
     {24265, "All Square"},
     {24266, "The match is all square: one more hole decides it."},
+    {24275, "%s is out of bounds: one penalty stroke. Play again from the same spot."},
     {24276, "%s is in the water: one penalty stroke. Drop the ball or re-hit."},
     {24277, "%s takes free relief."},
     {24278, "%s picks up the ball."},
