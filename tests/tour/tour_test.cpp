@@ -269,10 +269,15 @@ TEST(Tour, RecordBookOptionsAndPromotions) {
         .Do("2050 click 394 266\n")
         .Look(2080, "options-screen-mode-open")
         .Do("2090 click 394 266\n")
-        .Do("2100 click 419 177\n")
-        .Look(2500, "options-game")
-        .Do("2600 click 537 177\n")
-        .Look(3000, "options-sound")
+        // 1024 x 768 where this machine's record allows less: a failure box
+        // over the page and its three lists.
+        .Do("2120 click 394 266\n2160 click 394 318\n2200 click 394 301\n2240 click 394 336\n")
+        .Look(2600, "options-mode-refused")
+        .Do("2700 key RETURN\n")
+        .Do("2800 click 419 177\n")
+        .Look(3200, "options-game")
+        .Do("3300 click 537 177\n")
+        .Look(3700, "options-sound")
         .Run({"/NOINTRO"});
     ts::TempDir promo;
     ts::LinkInstall(promo);
