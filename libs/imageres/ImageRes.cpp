@@ -281,7 +281,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12172] = {18, 18, Look::ButtonDark, "v"};
     t[12173] = {200, 200, Look::Panel, ""};
     for (unsigned short id = 12174; id <= 12179; ++id) t[id] = {170, 254, Look::Background, ""};
-    for (unsigned short id = 12181; id <= 12183; ++id) t[id] = {446, 254, Look::Background, ""};
+    for (unsigned short id = 12181; id <= 12183; ++id) t[id] = {452, 254, Look::Background, ""};
     t[12186] = {300, 290, Look::Background, ""};
     t[12187] = {316, 290, Look::Background, ""};
     t[12188] = {308, 254, Look::Background, ""};
