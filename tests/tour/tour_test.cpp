@@ -18,6 +18,8 @@
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "libs/golfsim/play/PlayerFiles.h"
 #include "engine/RenderSettings.h"
 #include "platform/registry.h"
 #include "tests/support/CareerGolfer.h"
@@ -30,10 +32,13 @@ namespace ts = testing_support;
 namespace {
 
 constexpr double kMinContrast = 4.5;
+// A golfer's control method: the mouse swing.
+constexpr unsigned long kMouseSwing = 256;
 
 // Faults the tour finds that are not mended on this branch: the layout
 // faults another change mends (the layout of those screens), and the texts
-// listed in the closing notes. Screen "" matches every screen; kind is
+// listed in the closing notes. Screen "" matches every screen, "*NAME" every
+// screen whose name ends in NAME; kind is
 // "contrast", "cut" or "overlap". Remove an entry once its fault is mended.
 struct Known {
     const char* screen;
@@ -46,7 +51,15 @@ const Known kKnown[] = {
 
 bool IsKnown(const std::string& screen, const std::string& text, const std::string& kind) {
     for (const Known& k : kKnown) {
-        if (*k.screen && screen != k.screen) continue;
+        // "*NAME": every screen whose name ends in NAME (the round's sizes).
+        const std::string want = k.screen;
+        if (!want.empty() && want[0] == '*') {
+            if (screen.size() < want.size() - 1 || screen.compare(screen.size() - (want.size() - 1), std::string::npos,
+                                                                  want, 1, std::string::npos) != 0)
+                continue;
+        } else if (!want.empty() && screen != want) {
+            continue;
+        }
         if (text == k.text && kind == k.kind) return true;
     }
     return false;
@@ -422,6 +435,31 @@ TEST_P(RoundTour, TeamShot) {
         .Do("0 wait ready Alex 1\n1600 key SPACE\n1900 click " + x + " " + y + "\n2890 click " + x + " " + y +
             "\n3880 click " + x + " " + y + "\n4700 wait screen Team Shot\n")
         .Look(1000, Name("team-shot"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// A mouse-swing golfer's swing: the feedback panel, and F1 over it opens the
+// swing details.
+TEST_P(RoundTour, SwingDetails) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    {
+        // Alex swings with the mouse (the meter's clicks still play the shot).
+        PlayerReference alex;
+        ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
+        alex.GetPlayer()->SetControlMethod(kMouseSwing);
+        ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Players/Alex.plr").c_str(), *alex.GetPlayer()));
+    }
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    Store(dir);
+    const Size& s = GetParam();
+    // A click on the golfer starts the swing; then the three clicks.
+    const std::string golfer = std::to_string(s.width * 340 / 800) + " " + std::to_string(s.height * 430 / 600);
+    const std::string sky = std::to_string(s.width / 2) + " " + std::to_string(s.height / 5);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1500 move " + golfer + "\n1600 click " + golfer + "\n1900 click " + sky +
+            "\n2890 click " + sky + "\n3880 click " + sky + "\n4400 key F1\n0 wait screen Swing Details\n")
+        .Look(800, Name("swing-details"))
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
