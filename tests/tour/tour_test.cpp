@@ -286,7 +286,7 @@ TEST(Tour, RecordBookOptionsAndPromotions) {
         // over the page and its three lists.
         .Do("2120 click 394 266\n2160 click 394 318\n2200 click 394 301\n2240 click 394 336\n")
         .Look(2600, "options-mode-refused")
-        .Do("2700 key RETURN\n")
+        .Do("2700 click 545 373\n")
         .Do("2800 click 419 177\n")
         .Look(3200, "options-game")
         .Do("3300 click 537 177\n")
