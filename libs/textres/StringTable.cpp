@@ -486,7 +486,7 @@ const StringEntry kStrings[] = {
     {24363, "Power Swing"},
     {24364, "Mouse Swing"},
     {24365, "Click Swing"},
-    {24366, "Well driven! There is more than one way to swing. The picture shows the click swing: three clicks set the swing, the power and the accuracy."},
+    {24366, "Well driven! There is more than one way to swing."},
     {24367, "Would you like to try the click swing?"},
     {24368, "Next come the approach shots. Put the ball on the green."},
     {24369, "Well done! Now for the putting: hole out on the third hole."},

@@ -21,6 +21,7 @@
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "engine/RenderSettings.h"
+#include "engine/GUIDUtils.h"
 #include "platform/registry.h"
 #include "tests/support/CareerGolfer.h"
 #include "tests/support/RoundSettings.h"
@@ -32,6 +33,8 @@ namespace ts = testing_support;
 namespace {
 
 constexpr double kMinContrast = 4.5;
+// The lessons' practice course.
+constexpr const char* kPracticeCourse = "{6A1D2E4B-3C71-4F0A-9B52-1E84C307D92F}";
 // A golfer's control method: the mouse swing.
 constexpr unsigned long kMouseSwing = 256;
 
@@ -460,6 +463,33 @@ TEST_P(RoundTour, SwingDetails) {
         .Do("0 wait ready Alex 1\n1500 move " + golfer + "\n1600 click " + golfer + "\n1900 click " + sky +
             "\n2890 click " + sky + "\n3880 click " + sky + "\n4400 key F1\n0 wait screen Swing Details\n")
         .Look(800, Name("swing-details"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// The lesson on the control method (lesson type 11): its panel with the
+// picture of the swing kinds, then the question over the round.
+TEST_P(RoundTour, LessonChoices) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, [](CGameSettings& settings) {
+        settings.GimmieDistance(0);
+        settings.TypeOfPlay(TOP_DEFAULT);
+        settings.GameType(PLAYGOLF_LESSONS);
+        settings.UserMode(USERMODE_NORMAL);
+        settings.CareerLessonType(11);
+        GUID course{};
+        CGUIDUtils::GUIDFromString(kPracticeCourse, &course);
+        settings.CourseGuid(course);
+    });
+    Store(dir);
+    const Size& s = GetParam();
+    auto at = [&](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; };
+    // The lesson panel's OK (1024-wide units, scaled by the width).
+    const std::string ok = at(617 * s.width / 1024, 497 * s.width / 1024);
+    Tour(dir)
+        .Do("0 wait screen Lesson\n")
+        .Look(1000, Name("lesson-control-text"))
+        .Do("1100 click " + ok)
+        .Look(1600, Name("lesson-control-question"))
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
