@@ -3,7 +3,7 @@
 // text drawn on a screenshotted frame must stand out from what is behind it
 // (contrast 4.5:1 or more), fit its rectangle, and keep clear of the other
 // texts; no text the program asks for may be missing. The menus are laid
-// out for 800 x 600; a round is toured at 800 x 600 and at 1024 x 768.
+// out for 800 x 600; a round is toured at 640 x 480, 800 x 600 and 1024 x 768.
 // Screenshots are kept in VO_KEEP_SCREENSHOTS (as tour-NAME.png) when set.
 #include <gtest/gtest.h>
 
