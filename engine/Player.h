@@ -439,6 +439,9 @@ public:
         usedMulliganThisHole = true;
     }
     bool UsedMulliganThisHole() const { return usedMulliganThisHole; }
+    // The last shot went out of bounds (stroke and distance).
+    void SetLastSwingOutOfBounds(bool on) { lastSwingOutOfBounds = on; }
+    bool LastSwingOutOfBounds() const { return lastSwingOutOfBounds; }
     int GetGimmiesUsed() const { return gimmesUsed; }
     void ResetStrokes() {
         puttsThisHole = 0;

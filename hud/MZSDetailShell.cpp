@@ -25,6 +25,11 @@ constexpr unsigned long kBlue = 9908992;
 constexpr unsigned long kRed = 160;
 constexpr unsigned long kWhite = 0xFFFFFF;
 
+// Over the HUD's panels (their pictures up to 13, their texts 14): the
+// feedback panel that F1 was pressed over lies under the screen's corner.
+constexpr int kBackgroundOrder = 15;
+constexpr int kPartsOrder = 16;
+
 RECT FullScreen() {
     const SIZE s = FullScreenSize();
     return RECT{0, 0, s.cx, s.cy};
@@ -55,8 +60,8 @@ void MZSDetailShell::Start() {
     auto S = [s](double v) { return static_cast<int>(v * s); };
     Show(0, true);
 
-    background = new ShowAnimate(new SurfaceFrame(12580, CPoint(S(181), S(166)), s, GetBmpInstance(), nullptr), 11, 1,
-                                 12580);
+    background = new ShowAnimate(new SurfaceFrame(12580, CPoint(S(181), S(166)), s, GetBmpInstance(), nullptr),
+                                 kBackgroundOrder, 1, 12580);
     background->AutoDelete(false);
     RestartAnimation(background, 0);
 
@@ -69,7 +74,7 @@ void MZSDetailShell::Start() {
     buttonInfo = std::make_unique<ButtonInfo>(GetBmpInstance(), kClose, buttonRect.TopLeft(),
                                               CRect(0, 0, S(75), S(19)), 12581, 12582, 0, BUTTONSTATE_UP);
     button = new CPushButtonShell(this, buttonInfo.get(), nullptr, buttonLabel.get(), false, s);
-    button->SetSortOrder(static_cast<SortOrder>(12));
+    button->SetSortOrder(static_cast<SortOrder>(kPartsOrder));
     AttachControl(button, true);
 
     // The title.
@@ -78,7 +83,7 @@ void MZSDetailShell::Start() {
     titleInfo->SetFont(std::max(8, S(16)), "Arial", false, true, -1);
     titleInfo->SetTextColorOn(kBlue, TextInfo::kNoColor);
     title = new AnimatedText(titleInfo.get());
-    title->SetSortOrder(static_cast<SortOrder>(12));
+    title->SetSortOrder(static_cast<SortOrder>(kPartsOrder));
     title->AutoDelete(false);
     RestartAnimation(title, 0);
 
@@ -91,7 +96,7 @@ void MZSDetailShell::Start() {
     listInfo->SetTextColorOn(kRed, TextInfo::kNoColor);
     listInfo->SetTextColorOff(0, TextInfo::kNoColor);
     list = new CListBoxShell(this, listInfo.get(), kSelectCode, 12583, nullptr, s);
-    list->SetSortOrder(12);
+    list->SetSortOrder(kPartsOrder);
     for (int i = 0; i < kLineCount; ++i) {
         CString line = GetString(kFirstLine + static_cast<unsigned>(i));
         list->AddString(static_cast<const char*>(line));

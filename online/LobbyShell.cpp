@@ -9,6 +9,7 @@
 
 #include "controls/Buttons.h"
 #include "controls/ComboBox.h"
+#include "controls/ScrollBar.h"
 #include "controls/TextControls.h"
 #include "controls/TreeList.h"
 #include "engine/AnimFrame.h"
@@ -44,7 +45,10 @@ constexpr int kBoxGap = 2;
 constexpr int kMaxListed = 1000;
 
 // Places on the 800 x 600 screen.
-const CRect kPlayerListRect(36, 118, 296, 326);
+// The player list's scroll bar stands just inside its own frame (26 to 307),
+// clear of the game tree's frame beside it.
+const CRect kPlayerListRect(36, 118, 288, 326);
+constexpr int kPlayerBarGap = 4;
 const CRect kTreeRect(322, 118, 582, 326);
 constexpr int kSideListOffset = 226;  // player counts at the tree's right end
 const CRect kChatListRect(36, 352, 582, 492);
@@ -317,6 +321,11 @@ void CLobbyShell::Start() {
     playerList = new CGraphicListBoxShell(this, playerInfo, kPlayerListCode, 2769, 2770, 30, 16, 0, 2753, &listGroup,
                                           1.0f);
     playerList->doubleClickCode = kPlayerListCode;
+    if (CScrollBarShell* bar = playerList->GetScrollBar()) {
+        CRect listRect = kPlayerListRect;
+        bar->SetGap(kPlayerBarGap);
+        bar->Layout(&listRect);
+    }
 
     auto* treeRecord = new ListBoxInfo("", kTreeRect, 12, 0, kWhite, TextInfo::kNoColor);
     records.emplace_back(treeRecord);

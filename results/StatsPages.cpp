@@ -613,24 +613,26 @@ SeasonTab::SeasonTab(CDialogScreen* owner, const RECT& bounds) : StatsPageBase(o
     panels[1] = MakePicture(panelBitmap[1], 262, 262);
     seasonLabel = MakeText(26506, CRect(112, 232, 200, 254), 14, true);
     playerLabel = MakeText(26517, CRect(420, 232, 500, 254), 14, true);
-    const int statX[4] = {272, 448, 513, 673};
+    // The lists and their headers start 5 in from the right-hand panel's left
+    // edge, so that the last column's header ends inside it.
+    const int statX[4] = {267, 443, 508, 668};
     for (int i = 0; i < 4; ++i)
         statHeaders.push_back(MakeText(i % 2 ? 26470u : 26411u, CRect(statX[i], 268, statX[i] + 160, 286), 12, true));
-    const int rankX[4] = {272, 331, 530, 625};
+    const int rankX[4] = {267, 326, 525, 620};
     const UINT rankIds[4] = {26507, 26508, 26509, 26510};
     for (int i = 0; i < 4; ++i)
         rankHeaders.push_back(MakeText(rankIds[i], CRect(rankX[i], 268, rankX[i] + 120, 286), 12, true));
     const unsigned resultStops[10] = {162, 28, 25, 25, 25, 25, 25, 25, 31, 55};
     const char* resultTexts[10] = {nullptr, nullptr, "1", "2", "3", "4", "5", "6", nullptr, nullptr};
     const UINT resultIds[10] = {26516, 26514, 0, 0, 0, 0, 0, 0, 26493, 26515};
-    int x = 272;
+    int x = 267;
     for (int i = 0; i < 10; ++i) {
         CRect r(x, 268, x + static_cast<int>(resultStops[i]) + 20, 286);
         resultHeaders.push_back(resultTexts[i] ? MakeText(resultTexts[i], r, 12, true) : MakeText(resultIds[i], r, 12, true));
         x += static_cast<int>(resultStops[i]);
     }
 
-    CRect listRect(272, 290, 712, 510);
+    CRect listRect(267, 290, 707, 510);
     resultsList = MakeList(listRect, 26411, false, 20, {162, 28, 25, 25, 25, 25, 25, 25, 31, 55}, DT_END_ELLIPSIS);
     rankingList = MakeList(listRect, 26411, false, 19, {59, 199, 95});
     statsList = MakeList(listRect, 26411, false, 19, {176, 65, 160});

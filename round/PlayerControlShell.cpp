@@ -41,6 +41,7 @@ constexpr int kShotTypes[] = {0, 1, 2, 3, 4, 6, 7};
 constexpr size_t kQueueCaps[] = {16, 16, 16, 64, 256, 256};
 constexpr const char* kQueueNames[] = {"swing", "drop", "turn start", "synchronisation", "aim", "body motion"};
 constexpr unsigned kTextPenaltyDrop = 24276;  // the water's penalty and the choices
+constexpr unsigned kTextOutOfBounds = 24275;  // stroke and distance
 }  // namespace
 
 int CommandToControlState(int command) {
@@ -678,6 +679,9 @@ void PlayerControlShell::TakeFreeRelief() {
 }
 
 void PlayerControlShell::BallAtRest() {
+    // Out of bounds: the penalty stroke and the replay from the same spot, told once.
+    if (player.IsHuman())
+        if (const CPlayer* p = Golfer(); p && p->LastSwingOutOfBounds()) ShowNameMessage(kTextOutOfBounds);
     motionScript.BallAtRest();
     RemoveQueued(PLAYERCTRL_IDLE_MOTION);
     RemoveQueued(PLAYERCTRL_UNADDRESS_BALL);

@@ -36,7 +36,9 @@ constexpr unsigned long kWhite = 0xFFFFFF;
 constexpr unsigned long kBlue = 9908992;
 constexpr unsigned long kRed = 160;
 constexpr unsigned long kLit = 27090;
-constexpr int kSortOrder = 12;
+// Over the HUD's panels (their pictures 12 and 13, their texts 14): the
+// panel's right end lies under the name panel and the mini score otherwise.
+constexpr int kSortOrder = 15;
 constexpr int kFormat12 = 12;
 constexpr unsigned long kSuspended = 4;
 

@@ -281,7 +281,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12172] = {18, 18, Look::ButtonDark, "v"};
     t[12173] = {200, 200, Look::Panel, ""};
     for (unsigned short id = 12174; id <= 12179; ++id) t[id] = {170, 254, Look::Background, ""};
-    for (unsigned short id = 12181; id <= 12183; ++id) t[id] = {446, 254, Look::Background, ""};
+    for (unsigned short id = 12181; id <= 12183; ++id) t[id] = {452, 254, Look::Background, ""};
     t[12186] = {300, 290, Look::Background, ""};
     t[12187] = {316, 290, Look::Background, ""};
     t[12188] = {308, 254, Look::Background, ""};
@@ -607,8 +607,26 @@ void Bevel(platform::FrameBuffer& fb, const RECT& r, uint32_t light, uint32_t da
     fb.Fill(&right, dark);
 }
 
+// An arrow button's mark: a solid triangle, pointing up or down, that stays
+// a triangle when the picture is drawn small.
+void Arrow(platform::FrameBuffer& fb, bool up, uint32_t colour) {
+    const int side = std::min(fb.Width(), fb.Height());
+    const int half = std::max(2, side * 3 / 10);  // half the base
+    const int rows = half;
+    const int cx = fb.Width() / 2, top = (fb.Height() - rows) / 2;
+    for (int i = 0; i < rows; ++i) {
+        const int w = up ? i : rows - 1 - i;  // half width of this row
+        RECT row{cx - w - 1, top + i, cx + w + 1, top + i + 1};
+        fb.Fill(&row, colour);
+    }
+}
+
 void Label(platform::FrameBuffer& fb, const std::string& text, uint32_t colour, int px = 0) {
     if (text.empty()) return;
+    if (text == "^" || text == "v") {
+        Arrow(fb, text == "^", colour);
+        return;
+    }
     RECT r = fb.Bounds();
     InflateRect(&r, -2, -1);
     platform::FontSpec font;

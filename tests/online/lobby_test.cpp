@@ -156,6 +156,24 @@ TEST_F(LobbyLists, TopLineStaysWithinTheListAfterPlayersLeave) {
     EXPECT_EQ(lobby->GetPlayerInfo()->LineCount(), 0);
 }
 
+// A player list longer than its rows scrolls with a bar inside its own
+// frame (26 to 307 on the 800 x 600 screen), clear of its names and of the
+// game tree beside it.
+TEST_F(LobbyLists, ALongPlayerListScrollsInsideItsOwnFrame) {
+    CLobbyShell* lobby = Open<LANLobbyShell>([](FakeTransport& n) {
+        for (int i = 0; i < 30; ++i) n.roomPlayers.push_back("player" + std::to_string(10 + i));
+    });
+    Refresh(lobby);
+    CGraphicListBoxShell* list = lobby->GetPlayerList();
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    const RECT bar = *list->GetScrollBar()->GetRect();
+    const RECT names = *list->GetRect();
+    const RECT tree = *lobby->GetGameTree()->GetRect();
+    EXPECT_GE(bar.left - 3, names.right) << "the bar's track starts past the names";
+    EXPECT_LE(bar.right + 2, 307) << "the bar and its arrows end inside the list's frame";
+    EXPECT_LT(bar.right + 2, tree.left) << "clear of the game tree";
+}
+
 TEST_F(LobbyLists, NamesFromTheNetworkAreBoundedAndNeverSplitALine) {
     CLobbyShell* lobby = Open<LANLobbyShell>([](FakeTransport& n) {
         n.roomPlayers = {"x", "y"};

@@ -3,7 +3,7 @@
 // text drawn on a screenshotted frame must stand out from what is behind it
 // (contrast 4.5:1 or more), fit its rectangle, and keep clear of the other
 // texts; no text the program asks for may be missing. The menus are laid
-// out for 800 x 600; a round is toured at 800 x 600 and at 1024 x 768.
+// out for 800 x 600; a round is toured at 640 x 480, 800 x 600 and 1024 x 768.
 // Screenshots are kept in VO_KEEP_SCREENSHOTS (as tour-NAME.png) when set.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,10 @@
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "libs/golfsim/play/PlayerFiles.h"
 #include "engine/RenderSettings.h"
+#include "engine/GUIDUtils.h"
 #include "platform/registry.h"
 #include "tests/support/CareerGolfer.h"
 #include "tests/support/RoundSettings.h"
@@ -30,10 +33,15 @@ namespace ts = testing_support;
 namespace {
 
 constexpr double kMinContrast = 4.5;
+// The lessons' practice course.
+constexpr const char* kPracticeCourse = "{6A1D2E4B-3C71-4F0A-9B52-1E84C307D92F}";
+// A golfer's control method: the mouse swing.
+constexpr unsigned long kMouseSwing = 256;
 
 // Faults the tour finds that are not mended on this branch: the layout
 // faults another change mends (the layout of those screens), and the texts
-// listed in the closing notes. Screen "" matches every screen; kind is
+// listed in the closing notes. Screen "" matches every screen, "*NAME" every
+// screen whose name ends in NAME; kind is
 // "contrast", "cut" or "overlap". Remove an entry once its fault is mended.
 struct Known {
     const char* screen;
@@ -46,7 +54,15 @@ const Known kKnown[] = {
 
 bool IsKnown(const std::string& screen, const std::string& text, const std::string& kind) {
     for (const Known& k : kKnown) {
-        if (*k.screen && screen != k.screen) continue;
+        // "*NAME": every screen whose name ends in NAME (the round's sizes).
+        const std::string want = k.screen;
+        if (!want.empty() && want[0] == '*') {
+            if (screen.size() < want.size() - 1 || screen.compare(screen.size() - (want.size() - 1), std::string::npos,
+                                                                  want, 1, std::string::npos) != 0)
+                continue;
+        } else if (!want.empty() && screen != want) {
+            continue;
+        }
         if (text == k.text && kind == k.kind) return true;
     }
     return false;
@@ -269,10 +285,15 @@ TEST(Tour, RecordBookOptionsAndPromotions) {
         .Do("2050 click 394 266\n")
         .Look(2080, "options-screen-mode-open")
         .Do("2090 click 394 266\n")
-        .Do("2100 click 419 177\n")
-        .Look(2500, "options-game")
-        .Do("2600 click 537 177\n")
-        .Look(3000, "options-sound")
+        // 1024 x 768 where this machine's record allows less: a failure box
+        // over the page and its three lists.
+        .Do("2120 click 394 266\n2160 click 394 318\n2200 click 394 301\n2240 click 394 336\n")
+        .Look(2600, "options-mode-refused")
+        .Do("2700 click 545 373\n")
+        .Do("2800 click 419 177\n")
+        .Look(3200, "options-game")
+        .Do("3300 click 537 177\n")
+        .Look(3700, "options-sound")
         .Run({"/NOINTRO"});
     ts::TempDir promo;
     ts::LinkInstall(promo);
@@ -417,6 +438,58 @@ TEST_P(RoundTour, TeamShot) {
         .Do("0 wait ready Alex 1\n1600 key SPACE\n1900 click " + x + " " + y + "\n2890 click " + x + " " + y +
             "\n3880 click " + x + " " + y + "\n4700 wait screen Team Shot\n")
         .Look(1000, Name("team-shot"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// A mouse-swing golfer's swing: the feedback panel, and F1 over it opens the
+// swing details.
+TEST_P(RoundTour, SwingDetails) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    {
+        // Alex swings with the mouse (the meter's clicks still play the shot).
+        PlayerReference alex;
+        ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
+        alex.GetPlayer()->SetControlMethod(kMouseSwing);
+        ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Players/Alex.plr").c_str(), *alex.GetPlayer()));
+    }
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    Store(dir);
+    const Size& s = GetParam();
+    // A click on the golfer starts the swing; then the three clicks.
+    const std::string golfer = std::to_string(s.width * 340 / 800) + " " + std::to_string(s.height * 430 / 600);
+    const std::string sky = std::to_string(s.width / 2) + " " + std::to_string(s.height / 5);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1500 move " + golfer + "\n1600 click " + golfer + "\n1900 click " + sky +
+            "\n2890 click " + sky + "\n3880 click " + sky + "\n4400 key F1\n0 wait screen Swing Details\n")
+        .Look(800, Name("swing-details"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// The lesson on the control method (lesson type 11): its panel with the
+// picture of the swing kinds, then the question over the round.
+TEST_P(RoundTour, LessonChoices) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, [](CGameSettings& settings) {
+        settings.GimmieDistance(0);
+        settings.TypeOfPlay(TOP_DEFAULT);
+        settings.GameType(PLAYGOLF_LESSONS);
+        settings.UserMode(USERMODE_NORMAL);
+        settings.CareerLessonType(11);
+        GUID course{};
+        CGUIDUtils::GUIDFromString(kPracticeCourse, &course);
+        settings.CourseGuid(course);
+    });
+    Store(dir);
+    const Size& s = GetParam();
+    auto at = [&](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; };
+    // The lesson panel's OK (1024-wide units, scaled by the width).
+    const std::string ok = at(617 * s.width / 1024, 497 * s.width / 1024);
+    Tour(dir)
+        .Do("0 wait screen Lesson\n")
+        .Look(1000, Name("lesson-control-text"))
+        .Do("1100 click " + ok)
+        .Look(1600, Name("lesson-control-question"))
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 

@@ -414,6 +414,7 @@ void EngineGame::SyncPlayer(int i) {
     p->hole = rg->current.hole;
     p->SetStrokesThisHole(rg->current.strokes);
     p->SetPuttsThisHole(rg->current.putts);
+    p->SetLastSwingOutOfBounds(rg->lastShot.outcome == ShotOutcome::OutOfBounds);
 }
 
 namespace {
