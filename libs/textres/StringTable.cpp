@@ -2136,6 +2136,8 @@ const StringEntry kStrings[] = {
     {32201, "%s (%d-%d of %d)"},
     {32220, "Nobody answered at %s. Check the address, and that the host is waiting in its network lobby."},
     {32221, "The name holds characters that cannot be used. Please type it again."},
+    {32240, "The network lobby is full: it has no seat for another player now. Please try again later."},
+    {32241, "This computer already has as many players in the network lobby as one computer may have."},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);
