@@ -326,11 +326,11 @@ public:
         p.dead = true;
         DrainAndClose(p.link.fd);
     }
-    // Seats held by members at an address (the hub's own and those not back yet aside).
+    // Seats held over live links from an address (the hub's own seat has no link).
     size_t SeatsAt(uint32_t ipv4) {
         size_t n = 0;
-        for (const auto& m : state.members)
-            if (m.ipv4 == ipv4 && m.id != owner.ClientId() && !awaiting.count(m.id)) ++n;
+        for (const auto& p : peers)
+            if (!p->dead && p->id > 0 && p->ipv4 == ipv4) ++n;
         return n;
     }
 
