@@ -190,30 +190,32 @@ TEST_F(LostHub, TheOldestMemberThatAnswersIsTakenOnceEveryOlderOneFailed) {
     members.push_back(net::Member{30, "Next", "", "", net::kLoopback, newPort, false});
     members.push_back(net::Member{31, "Younger", "", "", net::kLoopback, youngPort, false});
     ListAndGo(members);
+    const uint64_t start = net::NowMs();
     const int maxFrames = static_cast<int>(net::kTakeOverMs / 50) + 10;
     int taken = -1;
+    uint64_t helloAt = 0;
     std::vector<uint8_t> hello;
-    for (int frame = 0; frame < maxFrames && taken < 0; ++frame) {
+    for (int frame = 0; frame < maxFrames && !helloAt; ++frame) {
         net::PumpAll();
         // The younger one may be connected to (and let go): it is never said hello to.
         if (int y = net::AcceptTcp(young, nullptr); y >= 0) {
+            Settle(5);
             uint8_t b;
             EXPECT_LE(recv(y, &b, 1, MSG_DONTWAIT), 0);
             net::CloseSocket(y);
         }
-        taken = net::AcceptTcp(newHub, nullptr);
-        net::AdvanceClockForTests(50);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_GE(taken, 0) << "the joiner came to client 30";
-    ASSERT_TRUE(Eventually(
-        [&] {
+        if (taken < 0) taken = net::AcceptTcp(newHub, nullptr);
+        if (taken >= 0) {
             uint8_t buf[256];
             ssize_t n = recv(taken, buf, sizeof buf, MSG_DONTWAIT);
             if (n > 0) hello.insert(hello.end(), buf, buf + n);
-            return hello.size() >= net::kFrameHeaderSize + sizeof(net::HelloRecord);
-        },
-        kShortWaitMs));
+            if (hello.size() >= net::kFrameHeaderSize + sizeof(net::HelloRecord)) helloAt = net::NowMs();
+        }
+        net::AdvanceClockForTests(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(helloAt, 0u) << "the joiner said hello to client 30";
+    EXPECT_GE(helloAt - start, net::kTakeOverConnectMs) << "not before the older members had their time to answer";
     net::FrameHeader h;
     std::memcpy(&h, hello.data(), sizeof h);
     ASSERT_EQ(h.type, net::kHello);

@@ -10,7 +10,6 @@
 #include <set>
 #include <strings.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include "engine/DebugLog.h"
 #include "engine/Utf8.h"
