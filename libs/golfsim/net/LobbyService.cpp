@@ -936,11 +936,11 @@ public:
         return false;
     }
 
-    // Takes new connections off the listen queue; above the cap only a few a
-    // pump, each told the lobby is full and closed at once.
+    // Takes new connections off the listen queue, at most kMaxLinks a pump;
+    // above the cap only a few, each told the lobby is full and closed at once.
     void Accept() {
         int refused = 0;
-        while (refused < kAcceptsAboveCap) {
+        for (size_t taken = 0; taken < kMaxLinks && refused < kAcceptsAboveCap; ++taken) {
             uint32_t address = 0;
             int fd = AcceptTcp(ListenFd(), &address);
             if (fd < 0) break;

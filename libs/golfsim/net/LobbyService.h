@@ -52,8 +52,9 @@
 //
 // Limits against hostile peers. The hub holds at most kMaxLinks connections:
 // a newcomer takes the place of the oldest one that has not said hello yet,
-// else it is told the lobby is full and closed at once; above the cap the hub
-// takes at most kAcceptsAboveCap connections a pump off its listen queue.
+// else it is told the lobby is full and closed at once. A pump takes at most
+// kMaxLinks connections off the listen queue, and above the cap at most
+// kAcceptsAboveCap.
 // Every link dropped is closed at once, so the open sockets stay within the
 // cap and a few. One address holds at most kMaxSeatsPerAddress seats (a LAN
 // game has few players on one machine; the hub's own seat is not counted). A
