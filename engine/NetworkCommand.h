@@ -59,6 +59,9 @@ public:
     int Disconnect();
     int Login(const char* name, const char* password, unsigned long flags);
     bool IsAuthenticated();
+    // The text id that tells why the lobby turned this machine away at its
+    // sign-in (full, or its address holds all its seats); 0 when it did not.
+    int GetRefusalText();
     int SetServerAddress(const char* address);
     int SetServerPort(unsigned long port);
     unsigned long KeepAlive();

@@ -36,6 +36,7 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     net::PutText(c.text, sizeof c.text, "caf\xE9 \xFF");
     for (int i = 0; i < 40; ++i) add(net::MakeFrame(net::kChat, 0, c));
     add(net::MakeFrame(net::kKeepAlive, 0, nullptr, 0));
+    add(net::MakeFrame(net::kPong, 0, static_cast<uint32_t>(1)));
     seeds.Add("chat_flood", stream);
     std::memcpy(h.name, "\xC0\xAFroot", 7);
     seeds.Add("hello_not_utf8", net::MakeFrame(net::kHello, 0, h));

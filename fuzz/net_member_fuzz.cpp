@@ -46,7 +46,9 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     add(net::MakeFrame(net::kKeepAlive, 1, nullptr, 0));
     net::PutText(e.text, sizeof e.text, "\xFFMallory would like to join your game.");
     add(net::MakeFrame(net::kEvent, 1, e));
+    add(net::MakeFrame(net::kPing, 1, static_cast<uint32_t>(7)));
     seeds.Add("hub_not_utf8", stream);
+    seeds.Add("refused", net::MakeFrame(net::kRefused, 1, static_cast<int32_t>(net::kRefusedLobbyFull)));
     net::FrameHeader tooLong{net::kFrameMagic, net::kEvent, 1u << 20, 1};
     seeds.Add("event_header_too_long", &tooLong, sizeof tooLong);
 }

@@ -492,6 +492,14 @@ void NetworkSessionShell::WaitAuthentication() {
         PostState(NETSESSION_OPEN_LOBBY);
         return;
     }
+    // The lobby turned this machine away: told at once, with its reason.
+    if (const int refused = networkCommand.GetRefusalText()) {
+        sessionClock.ClearStamps(0);
+        SendToApp(SHELLMSG_LOGIN_TIMEOUT);
+        CErrorCommand().ShowBlocked(static_cast<UINT>(refused), kCaptionLoginFailed, 0);
+        PushState(NETSESSION_FAILED);
+        return;
+    }
     if (sessionClock.NumStamps(0) != 1) return;
     if (sessionClock.LastStamp(0) <= netsession::kAuthTimeout) {
         PostState(NETSESSION_WAIT_AUTH);

@@ -100,7 +100,9 @@ TEST(NetHostileEndToEnd, AHostUnderAttackStaysSmallAnswersAndKeepsItsGameReports
     for (int i = 0; i < kHolders; ++i) {
         tend();
         auto f = std::make_unique<ts::NetForger>();
-        if (!f->Connect(*port, 5000) || f->Hello("Holder" + std::to_string(i), 5000) <= 0) continue;
+        // From other loopback addresses: one address holds only a few seats.
+        const uint32_t from = htonl(0x7F000300u + 1u + static_cast<uint32_t>(i) / net::kMaxSeatsPerAddress);
+        if (!f->Connect(*port, 5000, from) || f->Hello("Holder" + std::to_string(i), 5000) <= 0) continue;
         f->SendRaw(Header(net::kRelay, net::kMaxFrameBody));
         holders.push_back(std::move(f));
     }

@@ -147,34 +147,68 @@ int Count(const std::vector<Msg>& msgs, int message) {
 
 // ---- liveness ----
 
-TEST_F(Host, TheHubKeepsAQuietMemberAliveAndDropsASilentOne) {
+// The hub pings each member: one that answers stays however quiet it is; one
+// that leaves a ping unanswered is dropped, though it sends keep-alives of its
+// own; one that sends nothing is dropped as silent.
+TEST_F(Host, TheHubPingsItsMembersAndDropsOneThatLeavesAPingUnanswered) {
     auto quiet = Player("Quiet");
     const int id = host->cmd.GetClientId("Quiet");
-    // The hub's keep-alive reaches the member once the link was quiet.
-    Later(net::kKeepAliveMs);
     std::vector<uint8_t> in;
-    ASSERT_TRUE(Eventually([&] {
-        quiet->ReadSome();
-        in.insert(in.end(), quiet->in.begin(), quiet->in.end());
-        quiet->in.clear();
-        return HasType(TakeFrames(in), net::kKeepAlive);
-    }));
-    // Silent, but not for the whole time-out yet.
-    Later(net::kSilenceTimeoutMs - net::kKeepAliveMs - 500);
+    // Answers the pings that came (bounded wait for at least one); false when none came.
+    auto answerPings = [&](bool answer) {
+        return Eventually(
+            [&] {
+                quiet->ReadSome();
+                in.insert(in.end(), quiet->in.begin(), quiet->in.end());
+                quiet->in.clear();
+                int pings = 0;
+                size_t at = 0;
+                while (in.size() - at >= net::kFrameHeaderSize) {
+                    net::FrameHeader h;
+                    std::memcpy(&h, in.data() + at, sizeof h);
+                    if (in.size() - at < net::kFrameHeaderSize + h.size) break;
+                    if (h.type == net::kPing && h.size == 4) {
+                        ++pings;
+                        uint32_t token;
+                        std::memcpy(&token, in.data() + at + net::kFrameHeaderSize, 4);
+                        if (answer) quiet->Send(net::kPong, token);
+                    }
+                    at += net::kFrameHeaderSize + h.size;
+                }
+                in.erase(in.begin(), in.begin() + static_cast<long>(at));
+                return pings > 0;
+            },
+            2000);
+    };
+    for (uint64_t t = 0; t < 2 * net::kSilenceTimeoutMs; t += net::kKeepAliveMs) {
+        Later(net::kKeepAliveMs);
+        ASSERT_TRUE(answerPings(true)) << "a ping every " << net::kKeepAliveMs << " ms";
+        Settle(10);
+    }
     EXPECT_TRUE(host->cmd.IsPlayerInGame("Quiet", "Links"));
     EXPECT_FALSE(host->Has(1039));
-    // A keep-alive from it starts the time over.
+    // Now it sends keep-alives but answers no ping: dropped once a ping waits the time-out.
+    Later(net::kKeepAliveMs);
+    ASSERT_TRUE(answerPings(false));
+    for (uint64_t t = net::kKeepAliveMs; t < net::kSilenceTimeoutMs; t += net::kKeepAliveMs) {
+        quiet->SendRaw(net::kKeepAlive, {});
+        Settle(10);
+        Later(net::kKeepAliveMs);
+        ASSERT_TRUE(host->cmd.IsPlayerInGame("Quiet", "Links")) << "not yet, at " << t << " ms";
+    }
     quiet->SendRaw(net::kKeepAlive, {});
-    Settle(30);
-    Later(net::kSilenceTimeoutMs - 500);
-    EXPECT_TRUE(host->cmd.IsPlayerInGame("Quiet", "Links"));
-    // Silent past the time-out: lost, as a broken link is.
-    Later(1000);
-    auto lost = host->WaitFor(1039);
+    Settle(10);
+    Later(net::kKeepAliveMs);
+    auto lost = host->WaitFor(1039, nullptr, 2000);
     ASSERT_TRUE(lost) << host->Conn()->lastRefusal;
     EXPECT_EQ(lost->word0, id);
-    EXPECT_NE(host->Conn()->lastRefusal.find("silent"), std::string::npos) << host->Conn()->lastRefusal;
-    EXPECT_TRUE(Eventually([&] { return Gone(*quiet); }));
+    EXPECT_NE(host->Conn()->lastRefusal.find("keep-alive"), std::string::npos) << host->Conn()->lastRefusal;
+    EXPECT_TRUE(Eventually([&] { return Gone(*quiet); }, 2000));
+    // One that sends nothing at all.
+    auto mute = Player("Mute");
+    Later(net::kSilenceTimeoutMs + 1);
+    ASSERT_TRUE(host->WaitFor(1039, nullptr, 2000));
+    EXPECT_TRUE(Eventually([&] { return Gone(*mute); }, 2000));
 }
 
 TEST_F(ForgedHub, AMemberSendsKeepAlivesAndTakesASilentHubForLost) {

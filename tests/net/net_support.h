@@ -192,9 +192,24 @@ protected:
 class RawPeer {
 public:
     explicit RawPeer(uint16_t port) { fd = net::ConnectTcp(net::kLoopback, port, 1000); }
+    // From another loopback address (127.0.0.x), as a peer on another machine would come.
+    RawPeer(uint16_t port, const char* from) {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &a.sin_addr);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = net::kLoopback;
+        to.sin_port = htons(port);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+            net::CloseSocket(fd);
+    }
     ~RawPeer() { net::CloseSocket(fd); }
     int fd = -1;
     std::vector<uint8_t> in;
+    int refusedWith = 0;  // the reason of a kRefused that came in answer to the hello
 
     // Sends the bytes; stops when the other end closed the link (the tests
     // look at that), a failure when it took nothing for the wait's bound.
@@ -223,23 +238,29 @@ public:
         ssize_t n = recv(fd, &b, 1, MSG_DONTWAIT | MSG_PEEK);
         return n == 0;
     }
-    int Hello(const char* name) {
+    // The client id the hub welcomed this peer with; 0 when it was turned
+    // away (refusedWith tells why) or nothing came.
+    int Hello(const char* name, int ms = kWaitMs) {
         net::HelloRecord h{};
         net::PutText(h.name, sizeof h.name, name);
         Send(net::kHello, h);
         int id = 0;
-        Eventually([&] {
-            ReadSome();
-            size_t at = 0;
-            while (in.size() - at >= net::kFrameHeaderSize) {
-                net::FrameHeader head;
-                std::memcpy(&head, in.data() + at, sizeof head);
-                if (in.size() - at < net::kFrameHeaderSize + head.size) break;
-                if (head.type == net::kWelcome) std::memcpy(&id, in.data() + at + net::kFrameHeaderSize, 4);
-                at += net::kFrameHeaderSize + head.size;
-            }
-            return id != 0;
-        });
+        Eventually(
+            [&] {
+                ReadSome();
+                size_t at = 0;
+                while (in.size() - at >= net::kFrameHeaderSize) {
+                    net::FrameHeader head;
+                    std::memcpy(&head, in.data() + at, sizeof head);
+                    if (in.size() - at < net::kFrameHeaderSize + head.size) break;
+                    if (head.type == net::kWelcome) std::memcpy(&id, in.data() + at + net::kFrameHeaderSize, 4);
+                    if (head.type == net::kRefused && head.size == 4)
+                        std::memcpy(&refusedWith, in.data() + at + net::kFrameHeaderSize, 4);
+                    at += net::kFrameHeaderSize + head.size;
+                }
+                return id != 0 || refusedWith != 0;
+            },
+            ms);
         return id;
     }
     void Request(uint32_t op, const std::string& a = "", int arg0 = 0) {

@@ -1,8 +1,9 @@
 // A forging member for tests: raw TCP and UDP on loopback speaking the
 // transport's frame format, so a test can send a running program any bytes it
 // likes (well formed or not) and read what comes back. Every wait is bounded.
-// Once welcomed it sends a keep-alive while it reads, as a program does, so a
-// slow run never has it dropped as silent.
+// Once welcomed it sends a keep-alive while it reads, and answers the hub's
+// pings as it reads them, as a program does, so a slow run never has it
+// dropped as silent.
 #pragma once
 
 #include <arpa/inet.h>
@@ -92,7 +93,9 @@ public:
     NetForger& operator=(const NetForger&) = delete;
     ~NetForger() { Close(); }
 
-    bool Connect(uint16_t port, int timeoutMs = kHungRunMs) {
+    // from: the loopback address to connect from (127.0.0.x, as another
+    // machine would come), 0 for 127.0.0.1.
+    bool Connect(uint16_t port, int timeoutMs = kHungRunMs, uint32_t from = 0) {
         Close();
         closed = false;
         const uint64_t end = ForgerNowMs() + static_cast<uint64_t>(timeoutMs);
@@ -103,6 +106,15 @@ public:
             to.sin_family = AF_INET;
             to.sin_port = htons(port);
             to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (from) {
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_addr.s_addr = from;
+                if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                    Close();
+                    return false;
+                }
+            }
             if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
                 // A program that stops reading fails a send after the bound, not never.
                 timeval bound{kHungRunMs / 1000, 0};
@@ -161,6 +173,10 @@ public:
                 if (in.size() >= sizeof f.head + f.head.size) {
                     f.body.assign(in.begin() + sizeof f.head, in.begin() + static_cast<long>(sizeof f.head + f.head.size));
                     in.erase(in.begin(), in.begin() + static_cast<long>(sizeof f.head + f.head.size));
+                    if (f.head.type == net::kPing && f.body.size() == 4) {
+                        SendFrame(net::kPong, f.body);
+                        continue;
+                    }
                     if (f.head.type == net::kState)
                         if (auto s = net::DecodeState(f.body.data(), f.body.size(), nullptr)) lastState = std::move(s);
                     return f;

@@ -146,6 +146,18 @@ bool NetworkCommand::IsAuthenticated() {
     return Live(connectionId) != nullptr;
 }
 
+int NetworkCommand::GetRefusalText() {
+    constexpr int kTextLobbyFull = 32240;
+    constexpr int kTextAddressFull = 32241;
+    net::Connection* c = Conn(connectionId);
+    if (!c) return 0;
+    switch (c->Refusal()) {
+        case net::kRefusedLobbyFull: return kTextLobbyFull;
+        case net::kRefusedAddressFull: return kTextAddressFull;
+        default: return 0;
+    }
+}
+
 int NetworkCommand::SetServerAddress(const char* address) {
     net::Connection* c = Conn(connectionId);
     if (!address) return 0;

@@ -145,7 +145,31 @@ bool IsPerGolferPacket(const ComBuf& h) {
     }
 }
 
+// Closes a socket the hub is done with, after reading what waited in it (so
+// the close does not reset the link before the peer read the last frame).
+void DrainAndClose(int& fd) {
+    if (fd < 0) return;
+    shutdown(fd, SHUT_WR);
+    uint8_t buf[4096];
+    for (int i = 0; i < 16 && recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0; ++i) {
+    }
+    CloseSocket(fd);
+}
+
 }  // namespace
+
+bool IsTakeOverAddress(uint32_t ipv4, uint16_t port, bool hubOnThisMachine, std::string* why) {
+    auto fail = [why](const char* w) {
+        if (why) *why = w;
+        return false;
+    };
+    const uint32_t a = ntohl(ipv4);
+    if (port < 1024) return fail("a port below 1024");
+    if ((a >> 24) == 0) return fail("an unspecified address");
+    if (a >= 0xE0000000u) return fail("a multicast or broadcast address");
+    if ((a >> 24) == 127 && !hubOnThisMachine) return fail("this machine's loopback, named by a hub elsewhere");
+    return true;
+}
 
 bool IsRelayableType(uint32_t type) {
     switch (type) {
@@ -240,6 +264,9 @@ public:
         uint32_t ipv4 = 0;
         bool dead = false;
         uint64_t since = 0;  // accepted at
+        uint32_t pingToken = 0;
+        uint64_t pingSent = 0;  // the last ping went out (or the hello came)
+        bool pingOpen = false;  // not answered yet
     };
 
     Hub(Connection& owner, int service) : owner(owner), service(service) {}
@@ -267,6 +294,7 @@ public:
     std::map<int, std::vector<std::vector<uint8_t>>> held;  // frames for them
     std::map<int, ChatRate> chatRates;
     int nextId = 1;
+    uint32_t pingTokens = 0;
     bool dirty = true;
 
     // A frame for a peer; one that lets its queue grow past kMaxQueuedOut reads nothing: dropped.
@@ -275,12 +303,35 @@ public:
         Drop(p, "reads nothing, " + std::to_string(p.link.out.size()) + " bytes wait for it");
     }
 
+    static std::string Who(const Peer& p) {
+        return p.id > 0 ? "client " + std::to_string(p.id) : "connection from " + Ipv4Text(p.ipv4);
+    }
+    // A peer is done with: its socket closes at once (its buffers go at the end of the pump).
+    static void Close(Peer& p) {
+        p.dead = true;
+        CloseSocket(p.link.fd);
+    }
     // Drops a peer with one log line.
     void Drop(Peer& p, const std::string& why) {
         if (p.dead) return;
-        owner.Refuse((p.id > 0 ? "client " + std::to_string(p.id) : "connection from " + Ipv4Text(p.ipv4)) + ": " +
-                     why + "; dropped");
+        owner.Refuse(Who(p) + ": " + why + "; dropped");
+        Close(p);
+    }
+    // Tells a newcomer why it gets no seat, then closes its link.
+    void TurnAway(Peer& p, int32_t reason, const std::string& why) {
+        if (p.dead) return;
+        owner.Refuse(Who(p) + ": " + why + "; turned away");
+        p.link.out = MakeFrame(kRefused, state.hubId, reason);
+        p.link.Flush();
         p.dead = true;
+        DrainAndClose(p.link.fd);
+    }
+    // Seats held over live links from an address (the hub's own seat has no link).
+    size_t SeatsAt(uint32_t ipv4) {
+        size_t n = 0;
+        for (const auto& p : peers)
+            if (!p->dead && p->id > 0 && p->ipv4 == ipv4) ++n;
+        return n;
     }
 
     Member* M(int id) {
@@ -328,7 +379,9 @@ public:
         return name;
     }
 
-    int AddMember(const std::string& wanted, int previousId, uint32_t ipv4, uint16_t port) {
+    // A seat for a member: its id, or 0 with the reason in *refusal. Only a
+    // newcomer over the network (refusal given) is held to the seats of its address.
+    int AddMember(const std::string& wanted, int previousId, uint32_t ipv4, uint16_t port, int32_t* refusal = nullptr) {
         int id = 0;
         if (previousId > 0 && awaiting.count(previousId) && M(previousId)) {
             id = previousId;
@@ -337,7 +390,14 @@ public:
             m->ipv4 = ipv4;
             m->port = port;
         } else {
-            if (state.members.size() >= kMaxMembers) return 0;
+            if (state.members.size() >= kMaxMembers) {
+                if (refusal) *refusal = kRefusedLobbyFull;
+                return 0;
+            }
+            if (refusal && SeatsAt(ipv4) >= kMaxSeatsPerAddress) {
+                *refusal = kRefusedAddressFull;
+                return 0;
+            }
             id = nextId++;
             Member m;
             m.id = id;
@@ -796,14 +856,24 @@ public:
                 }
                 HelloRecord h;
                 std::memcpy(&h, body, sizeof h);
-                int id = AddMember(*GetText(h.name, sizeof h.name), h.previousId, peer ? peer->ipv4 : kLoopback,
-                                   h.listenPort);
+                const uint32_t address = peer ? peer->ipv4 : kLoopback;
+                int32_t refusal = kRefusedLobbyFull;
+                int id = AddMember(*GetText(h.name, sizeof h.name), h.previousId, address, h.listenPort, &refusal);
                 if (!id) {
-                    owner.Refuse("lobby full");
-                    if (peer) peer->dead = true;
+                    const std::string why = refusal == kRefusedAddressFull
+                                                ? "the " + std::to_string(kMaxSeatsPerAddress) + " seats of " +
+                                                      Ipv4Text(address) + " are taken"
+                                                : "the lobby is full";
+                    if (peer)
+                        TurnAway(*peer, refusal, why);
+                    else
+                        owner.Refuse(why);
                     return;
                 }
-                if (peer) peer->id = id;
+                if (peer) {
+                    peer->id = id;
+                    peer->pingSent = NowMs();
+                }
                 int32_t welcome = id;
                 Broadcast();
                 Send(id, MakeFrame(kWelcome, state.hubId, welcome));
@@ -834,6 +904,12 @@ public:
                 return;
             case kKeepAlive:
                 return;
+            case kPong: {
+                uint32_t token;
+                std::memcpy(&token, body, sizeof token);
+                if (peer && peer->pingOpen && token == peer->pingToken) peer->pingOpen = false;
+                return;
+            }
             default:
                 owner.Refuse("frame type " + std::to_string(head.type) + " is not for the hub");
                 if (peer) peer->dead = true;
@@ -861,13 +937,19 @@ public:
         return false;
     }
 
+    // Takes new connections off the listen queue, at most kMaxLinks a pump;
+    // above the cap only a few, each told the lobby is full and closed at once.
     void Accept() {
-        for (;;) {
+        int refused = 0;
+        for (size_t taken = 0; taken < kMaxLinks && refused < kAcceptsAboveCap; ++taken) {
             uint32_t address = 0;
             int fd = AcceptTcp(ListenFd(), &address);
             if (fd < 0) break;
             if (!MakeRoom(address)) {
-                CloseSocket(fd);
+                auto frame = MakeFrame(kRefused, state.hubId, static_cast<int32_t>(kRefusedLobbyFull));
+                send(fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                DrainAndClose(fd);
+                ++refused;
                 continue;
             }
             auto p = std::make_unique<Peer>();
@@ -912,7 +994,7 @@ public:
             HandleFrame(&p, p.id, *head, body, head->size);
         }
         if (!p.dead) p.link.Consume(used);
-        if (!open) p.dead = true;
+        if (!open) Close(p);
     }
 
     void Pump() {
@@ -939,6 +1021,8 @@ public:
                 Drop(*p, "no hello within " + std::to_string(kHelloDeadlineMs) + " ms");
             else if (p->id > 0 && now - p->link.lastHeard > kSilenceTimeoutMs)
                 Drop(*p, "silent for " + std::to_string(now - p->link.lastHeard) + " ms");
+            else if (p->id > 0 && p->pingOpen && now - p->pingSent > kSilenceTimeoutMs)
+                Drop(*p, "did not answer the lobby's keep-alive for " + std::to_string(now - p->pingSent) + " ms");
         }
         for (size_t i = 0; i < peers.size();) {
             if (peers[i]->dead) {
@@ -967,9 +1051,14 @@ public:
         Broadcast();
         for (auto& p : peers) {
             if (p->dead) continue;
-            if (p->id > 0 && p->link.out.empty() && now - p->link.lastSent >= kKeepAliveMs)
-                p->link.out = MakeFrame(kKeepAlive, state.hubId, nullptr, 0);
-            if (!p->link.Flush()) p->dead = true;
+            if (p->id > 0 && !p->pingOpen && now - p->pingSent >= kKeepAliveMs) {
+                p->pingToken = ++pingTokens;
+                p->pingOpen = true;
+                p->pingSent = now;
+                QueueOut(*p, MakeFrame(kPing, state.hubId, p->pingToken));
+                if (p->dead) continue;
+            }
+            if (!p->link.Flush()) Close(*p);
         }
     }
 
@@ -1009,6 +1098,7 @@ bool Connection::JoinHub(uint32_t address, uint16_t port) {
     const int fd = ConnectTcp(address, port, 1000);
     if (fd < 0) return false;
     hubLink.Open(fd);
+    hubAddress = address;
     return true;
 }
 
@@ -1065,6 +1155,7 @@ int Connection::Connect(const char* address, unsigned long port) {
     if (connected) return 1;
     connectFailure = NETCONNECT_OK;
     connectFailureAt.clear();
+    refusal = 0;
     // An internet game runs between the players' programs as a direct-IP game does.
     if (service != kServiceLAN && service != kServiceDirectIP && service != kServiceInternet) return 0;
     if (service == kServiceLAN) {
@@ -1145,6 +1236,7 @@ int Connection::FeedHub(const uint8_t* data, size_t size) {
 }
 
 void Connection::Disconnect() {
+    EndTakeOver();
     hub.reset();
     hubLink.Close();
     CloseSocket(listenFd);
@@ -1419,6 +1511,22 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
         }
         case kKeepAlive:
             return;
+        case kPing: {
+            uint32_t token;
+            std::memcpy(&token, body, sizeof token);
+            SendToHub(MakeFrame(kPong, clientId, token));
+            return;
+        }
+        case kRefused: {
+            int32_t reason;
+            std::memcpy(&reason, body, sizeof reason);
+            Refuse(std::string("the hub turned this program away: ") +
+                   (reason == kRefusedAddressFull ? "its address holds all the seats it may" : "the lobby is full"));
+            // At the sign-in it is the answer; a take-over tries the next member.
+            if (!welcomed && !takeOver.active) refusal = reason;
+            hubLink.Close();
+            return;
+        }
         default:
             Refuse("frame type " + std::to_string(head.type) + " is not for a member");
             return;
@@ -1430,8 +1538,7 @@ void Connection::Lost() {
     // when a new hub drops that host.
     if (const Game* g = MyGame(); g && g->host != clientId) Push(kMsgHostLost, 0, g->host, 0, g->name);
     hubLink.Close();
-    rejoinTried = 0;
-    rejoinDeadline = 0;
+    EndTakeOver();
     hub.reset();
     connected = false;
     welcomed = false;
@@ -1444,44 +1551,146 @@ void Connection::Lost() {
 
 void Connection::OnHubLost() {
     hubLink.Close();
-    if (!welcomed && rejoinTried == 0) {  // never signed in
+    if (takeOver.active) {  // the member taken as the new hub did not welcome this program
+        if (takeOver.joining >= 0) takeOver.candidates[static_cast<size_t>(takeOver.joining)].step = Candidate::kFailed;
+        takeOver.joining = -1;
+        rejoinDeadline = 0;
+        StepTakeOver();
+        return;
+    }
+    if (!welcomed) {  // never signed in
         Lost();
         return;
     }
-    const int lostHub = state.hubId;
+    StartTakeOver();
+}
+
+void Connection::StartTakeOver() {
+    EndTakeOver();
+    TakeOver& t = takeOver;
+    t.active = true;
+    t.deadline = NowMs() + kTakeOverMs;
+    t.lostHub = state.hubId;
+    t.last = state;
     std::vector<Member> order = state.members;
     std::sort(order.begin(), order.end(), [](const Member& x, const Member& y) { return x.id < y.id; });
+    const bool hubOnThisMachine = (ntohl(hubAddress) >> 24) == 127;
+    std::set<std::pair<uint32_t, uint16_t>> listed;
     for (const auto& m : order) {
-        if (m.id == lostHub || m.id <= rejoinTried) continue;
+        if (m.id == t.lostHub) continue;
         if (m.id == clientId) {
             // A direct-IP lobby is reached only at its host's address: alone, it is lost.
-            if (service == kServiceDirectIP && order.size() <= 2) break;
-            LobbyState last = state;
-            welcomed = true;
-            rejoinTried = 0;
-            rejoinDeadline = 0;
-            BecomeHub(&last, lostHub);
-            hub->Broadcast();
-            return;
+            t.mayServe = !(service == kServiceDirectIP && order.size() <= 2);
+            break;
         }
-        if (m.port == 0 || !JoinHub(m.ipv4, m.port)) continue;
+        std::string why;
+        if (!IsTakeOverAddress(m.ipv4, m.port, hubOnThisMachine, &why)) {
+            Refuse("client " + std::to_string(m.id) + " is listed at " + why + ": not tried as the new hub");
+            continue;
+        }
+        if (!listed.insert({m.ipv4, m.port}).second) {
+            Refuse("client " + std::to_string(m.id) + " is listed at an address and port listed before: not tried");
+            continue;
+        }
+        Candidate c;
+        c.id = m.id;
+        c.ipv4 = m.ipv4;
+        c.port = m.port;
+        t.candidates.push_back(c);
+    }
+    Log("connection " + std::to_string(id) + " lost its hub; " + std::to_string(t.candidates.size()) +
+        " older members to try" + (t.mayServe ? ", then this program serves the lobby" : ""));
+    StepTakeOver();
+}
+
+void Connection::StepTakeOver() {
+    TakeOver& t = takeOver;
+    const uint64_t now = NowMs();
+    if (now >= t.deadline) {
+        Log("connection " + std::to_string(id) + ": no new hub within " + std::to_string(kTakeOverMs) + " ms");
+        Lost();
+        return;
+    }
+    int opening = 0;
+    for (auto& c : t.candidates) {
+        if (c.step != Candidate::kOpening) continue;
+        const int opened = ConnectState(c.fd);
+        if (opened > 0) {
+            c.step = Candidate::kOpen;
+        } else if (opened < 0 || now - c.started >= kTakeOverConnectMs) {
+            CloseSocket(c.fd);
+            c.step = Candidate::kFailed;
+        } else {
+            ++opening;
+        }
+    }
+    int started = 0;
+    for (auto& c : t.candidates) {
+        if (opening >= kTakeOverOpening || started >= kTakeOverStartsPerPump) break;
+        if (c.step != Candidate::kWaiting) continue;
+        ++started;
+        c.started = now;
+        c.fd = StartConnectTcp(c.ipv4, c.port);
+        if (c.fd < 0) {
+            c.step = Candidate::kFailed;
+            continue;
+        }
+        c.step = Candidate::kOpening;
+        ++opening;
+    }
+    // The oldest member that answers, once every older one has failed.
+    for (size_t i = 0; i < t.candidates.size(); ++i) {
+        Candidate& c = t.candidates[i];
+        if (c.step == Candidate::kFailed) continue;
+        if (c.step != Candidate::kOpen) return;
+        hubLink.Open(c.fd);
+        c.fd = -1;
+        c.step = Candidate::kJoining;
+        hubAddress = c.ipv4;
+        t.joining = static_cast<int>(i);
+        // The younger ones are tried again should this one not welcome this program.
+        for (size_t j = i + 1; j < t.candidates.size(); ++j) {
+            Candidate& later = t.candidates[j];
+            if (later.step == Candidate::kOpening || later.step == Candidate::kOpen) {
+                CloseSocket(later.fd);
+                later.step = Candidate::kWaiting;
+            }
+        }
         HelloRecord h{};
         PutText(h.name, sizeof h.name, name);
         h.previousId = clientId;
         h.listenPort = listenPort;
         welcomed = false;
         SendToHub(MakeFrame(kHello, clientId, h));
-        rejoinDeadline = NowMs() + kRequestWaitMs;
-        rejoinTried = m.id;
-        Log("connection " + std::to_string(id) + " rejoins the lobby at client " + std::to_string(m.id));
+        rejoinDeadline = std::min(now + kRequestWaitMs, t.deadline);
+        Log("connection " + std::to_string(id) + " rejoins the lobby at client " + std::to_string(c.id));
+        return;
+    }
+    if (t.mayServe) {
+        LobbyState last = std::move(t.last);
+        const int lostHub = t.lostHub;
+        EndTakeOver();
+        welcomed = true;
+        BecomeHub(&last, lostHub);
+        hub->Broadcast();
         return;
     }
     Lost();
 }
 
+void Connection::EndTakeOver() {
+    for (auto& c : takeOver.candidates) CloseSocket(c.fd);
+    takeOver = TakeOver{};
+    rejoinDeadline = 0;
+}
+
 void Connection::Pump() {
     if (hub) {
         hub->Pump();
+        return;
+    }
+    if (takeOver.active && takeOver.joining < 0) {
+        StepTakeOver();
         return;
     }
     if (!hubLink.IsOpen()) return;
@@ -1502,6 +1711,7 @@ void Connection::Pump() {
         const uint8_t* body = hubLink.in.data() + used + kFrameHeaderSize;
         used += kFrameHeaderSize + head->size;
         OnHubFrame(*head, body, head->size);
+        if (!hubLink.IsOpen()) break;
     }
     if (hubLink.IsOpen()) hubLink.Consume(used);
     const uint64_t now = NowMs();
@@ -1512,11 +1722,12 @@ void Connection::Pump() {
     }
     if (open && welcomed && hubLink.out.empty() && now - hubLink.lastSent >= kKeepAliveMs)
         hubLink.out = MakeFrame(kKeepAlive, clientId, nullptr, 0);
+    if (!hubLink.IsOpen()) open = false;  // the hub turned this program away
     if (open && !hubLink.Flush()) open = false;
     if (!welcomed && rejoinDeadline && NowMs() > rejoinDeadline) open = false;
-    if (welcomed) {
-        rejoinDeadline = 0;
-        rejoinTried = 0;
+    if (welcomed && takeOver.active) {
+        Log("connection " + std::to_string(id) + " rejoined the lobby");
+        EndTakeOver();
     }
     if (!open) {
         rejoinDeadline = 0;

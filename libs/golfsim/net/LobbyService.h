@@ -22,15 +22,29 @@
 // game (host lost, 52, to its players), a player leaving tells the others
 // (53 when it left the game, 1039 when its connection was lost).
 //
+// The take-over never holds up a frame: each pump starts at most a few
+// non-blocking connections to the older members (oldest first, at most
+// kTakeOverOpening at once, each given kTakeOverConnectMs), and the oldest one
+// that opens is taken as soon as every older one has failed. The whole
+// take-over has one deadline, kTakeOverMs. A member tries only addresses a hub
+// could have learned from a member's own connection (the hub records the
+// address its socket came from and the listen port the member's hello gave):
+// no unspecified, multicast or broadcast address, no port below 1024, the
+// loopback address only when the lost hub was on this machine, each address
+// and port once. So a lying hub cannot freeze a member, nor make it connect
+// anywhere it likes.
+//
 // The lobby is lost for good (report 1124) when no member can take it over:
 // a member that was a player of another's game is then told first that its
 // host is lost (52), as when a new hub drops the host, so the game ends the
 // same way on every kind of connection.
 //
-// Liveness. Every link carries a frame at least every kKeepAliveMs, a
-// keep-alive when nothing else went (hub to member and member to hub). A link
-// silent for kSilenceTimeoutMs is broken, as a closed one is: the hub drops
-// a silent member as lost, a member takes a silent hub as gone. The times are
+// Liveness. Every link carries a frame at least every kKeepAliveMs: the hub
+// sends each member a ping every kKeepAliveMs, which the member answers at
+// once; a member sends a keep-alive when nothing else went. A link silent for
+// kSilenceTimeoutMs is broken, as a closed one is: the hub drops a silent
+// member as lost, and one that left its ping unanswered that long (bytes now
+// and then do not answer it); a member takes a silent hub as gone. The times are
 // the transport's real monotonic time, never the program's frame clock; the
 // program pumps the transport every frame and through its long steps (a
 // course loading, a blocking box: PumpWhileBusy), so a busy or slow program
@@ -38,7 +52,14 @@
 //
 // Limits against hostile peers. The hub holds at most kMaxLinks connections:
 // a newcomer takes the place of the oldest one that has not said hello yet,
-// else it is closed at once. A connection must say hello within
+// else it is told the lobby is full and closed at once. A pump takes at most
+// kMaxLinks connections off the listen queue, and above the cap at most
+// kAcceptsAboveCap.
+// Every link dropped is closed at once, so the open sockets stay within the
+// cap and a few. One address holds at most kMaxSeatsPerAddress seats (a LAN
+// game has few players on one machine; the hub's own seat is not counted). A
+// newcomer the lobby has no seat for is told why (kRefused) before its link
+// closes: its sign-in fails at once with the reason (RefusalReason). A connection must say hello within
 // kHelloDeadlineMs, and nothing else before it. Each frame is checked at its
 // header: a size its type cannot have (above the largest legal frame) is
 // refused before the body is read, so a link holds at most one legal frame
@@ -84,6 +105,12 @@ constexpr uint64_t kKeepAliveMs = 2000;
 constexpr uint64_t kSilenceTimeoutMs = 10000;
 constexpr uint64_t kHelloDeadlineMs = 5000;
 constexpr size_t kMaxLinks = 64;
+constexpr size_t kMaxSeatsPerAddress = 4;
+constexpr int kAcceptsAboveCap = 8;
+constexpr uint64_t kTakeOverMs = 8000;
+constexpr uint64_t kTakeOverConnectMs = 1000;
+constexpr int kTakeOverOpening = 8;
+constexpr int kTakeOverStartsPerPump = 4;
 constexpr size_t kMaxQueuedOut = kMaxFrameBody + (64u << 10);  // the largest frame and the lobby's own
 constexpr int kChatBurst = 10;
 constexpr int kChatPerSecond = 3;
@@ -103,6 +130,10 @@ bool IsRelayableType(uint32_t type);
 // (settings 2, start 1029, wind 11) come from the game's host, a client's
 // player list goes to the host and lists only the sender's golfers.
 bool CheckRelay(const LobbyState& state, int sender, int target, NetworkPacket& packet, std::string* why);
+
+// Whether a member may connect to a listed member's address and port when it
+// takes the lobby over (see above); why not, when it may not.
+bool IsTakeOverAddress(uint32_t ipv4, uint16_t port, bool hubOnThisMachine, std::string* why);
 
 class Hub;
 
@@ -156,6 +187,11 @@ public:
     void SetGolferOwner(int game, int player, int client);
     int GetGolferOwner(int game, int player) const;
 
+    // Why the hub turned this program away at its sign-in (RefusalReason), 0 when it did not.
+    int Refusal() const { return refusal; }
+    // A take-over of a lost hub is under way.
+    bool TakingOver() const { return takeOver.active; }
+
     int options[4] = {0, 0, 0, 1};
     int refusedCount = 0;
     std::string lastRefusal;
@@ -177,6 +213,10 @@ private:
     bool JoinHub(uint32_t address, uint16_t port);
     bool Discover(uint32_t* address, uint16_t* port);
     void OnHubLost();
+    void StartTakeOver();
+    // One pump of the take-over: connections started and looked at, never waited for.
+    void StepTakeOver();
+    void EndTakeOver();
     void SendToHub(const std::vector<uint8_t>& frame);
     // Queues a report when its kind has a place left (see the limits above).
     bool Queue(Report report);
@@ -196,8 +236,28 @@ private:
     std::deque<Report> reports;
     std::deque<std::unique_ptr<NetworkPacket>> delivered;
     uint32_t nextRequest = 1;
-    uint64_t rejoinDeadline = 0;
-    int rejoinTried = 0;  // the last member tried as the new hub; later ones come next
+    uint64_t rejoinDeadline = 0;  // the new hub's welcome is due
+    uint32_t hubAddress = 0;      // where the hub link goes
+    int refusal = 0;
+    struct Candidate {
+        enum Step { kWaiting, kOpening, kOpen, kJoining, kFailed };
+        int id = 0;
+        uint32_t ipv4 = 0;
+        uint16_t port = 0;
+        int fd = -1;
+        uint64_t started = 0;
+        Step step = kWaiting;
+    };
+    struct TakeOver {
+        bool active = false;
+        uint64_t deadline = 0;
+        int lostHub = 0;
+        bool mayServe = false;  // this program serves the lobby when every older member failed
+        LobbyState last;
+        std::vector<Candidate> candidates;  // the older members, oldest first
+        int joining = -1;                   // the candidate whose welcome is awaited
+    };
+    TakeOver takeOver;
     std::map<uint32_t, int> replies;
     std::map<std::pair<int, int>, int> owners;
     bool dropping = false;  // reports are being dropped: logged once

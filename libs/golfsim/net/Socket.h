@@ -1,6 +1,7 @@
 // Small POSIX socket helpers for the transport: non-blocking TCP streams and
 // UDP datagrams on IPv4. Nothing here blocks except ConnectTcp, which waits
-// at most the given time for the connection to open.
+// at most the given time for the connection to open; StartConnectTcp and
+// ConnectState open one without waiting.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,11 @@ int ListenTcp(uint16_t port, uint16_t* boundPort);
 int AcceptTcp(int listenFd, uint32_t* peerAddress);
 // Opens a TCP connection, waiting at most timeoutMs; -1 on failure.
 int ConnectTcp(uint32_t address, uint16_t port, int timeoutMs);
+// Starts opening a TCP connection without waiting: the socket, or -1 when it
+// failed at once.
+int StartConnectTcp(uint32_t address, uint16_t port);
+// Where a started connection is: 1 open, 0 still opening, -1 failed.
+int ConnectState(int fd);
 // A UDP socket bound to the port (0: any), or -1.
 int BindUdp(uint16_t port, bool loopbackOnly);
 void CloseSocket(int& fd);

@@ -118,6 +118,9 @@ size_t FixedBodySize(uint32_t type) {
         case kChat: return sizeof(ChatRecord);
         case kChatLine: return sizeof(ChatLineRecord);
         case kSearchAnswer: return sizeof(SearchAnswerRecord);
+        case kRefused: return sizeof(int32_t);
+        case kPing:
+        case kPong: return sizeof(uint32_t);
         default: return 0;
     }
 }
@@ -135,7 +138,7 @@ size_t MaxBodySize(uint32_t type) {
 }
 
 bool CheckHeader(const FrameHeader& head, std::string* error) {
-    if (head.type < kHello || head.type > kKeepAlive) return Fail(error, "unknown frame type " + std::to_string(head.type));
+    if (head.type < kHello || head.type > kLastFrameType) return Fail(error, "unknown frame type " + std::to_string(head.type));
     const size_t max = MaxBodySize(head.type);
     if (head.size > max)
         return Fail(error, "frame type " + std::to_string(head.type) + " declares " + std::to_string(head.size) +
@@ -335,6 +338,15 @@ bool CheckBody(uint32_t type, const uint8_t* body, size_t size, std::string* err
         case kKeepAlive:
             if (size != 0) return Fail(error, "keep-alive with a body");
             return true;
+        case kRefused: {
+            int32_t reason;
+            std::memcpy(&reason, body, sizeof reason);
+            if (reason != kRefusedLobbyFull && reason != kRefusedAddressFull)
+                return Fail(error, "refusal with reason " + std::to_string(reason));
+            return true;
+        }
+        case kPing:
+        case kPong: return true;
         default:
             return Fail(error, "unknown frame type " + std::to_string(type));
     }

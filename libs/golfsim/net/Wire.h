@@ -53,6 +53,16 @@ enum FrameType : uint32_t {
     kDeliver = 10,     // hub -> member: a packet from the header's sender
     kSearchAnswer = 11,  // hub -> member: SearchAnswerRecord
     kKeepAlive = 12,   // either way: empty, sent on a link that was quiet for a while
+    kRefused = 13,     // hub -> newcomer: i32 RefusalReason, then the hub closes the link
+    kPing = 14,        // hub -> member: u32 token, answered at once
+    kPong = 15,        // member -> hub: u32 token of the ping it answers
+    kLastFrameType = kPong,
+};
+
+// Why a hub turned a newcomer away (kRefused).
+enum RefusalReason : int32_t {
+    kRefusedLobbyFull = 1,    // every seat or link of the lobby is taken
+    kRefusedAddressFull = 2,  // the newcomer's address holds all the seats one address may
 };
 
 #pragma pack(push, 1)
