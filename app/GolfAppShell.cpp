@@ -136,10 +136,11 @@ void CGolfAppShell::ParseCommandLine(const char* commandLine) {
     }
     if (!line.IsEmpty()) {
         if (line.Find("/QUICKSTART") >= 0) {
+            // The backup stays until the round's own replaces it whole: a
+            // program stopped before then still has it.
             if (gs) {
                 gs->LoadDefaultSettings();
                 gs->LoadAvailablePlayers();
-                gs->RemoveBackup();
             }
             PostState(APPSHELL_START_SESSION);
             return;

@@ -206,6 +206,31 @@ INSTANTIATE_TEST_SUITE_P(Table, Resume,
                                            ResumeCase{"skills", PLAYGOLF_STANDARD, TOP_SKILLS, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A quick start whose resume question was answered No keeps the backup
+// until the round's own backup replaces it whole: a program stopped in
+// between (here: before the round starts) still has the previous one.
+TEST_F(AppShellTest, QuickStartKeepsTheBackupUntilTheRoundReplacesIt) {
+    MakeBackup(PLAYGOLF_STANDARD, 0);
+    const std::string before = ts::ReadFile(dir.File("Save/Settings.bak"));
+    ASSERT_FALSE(before.empty());
+    answer = IDNO;
+    TestAppShell app;
+    app.ParseCommandLine("/QUICKSTART");
+    ASSERT_EQ(1u, boxes.size()) << "the resume question";
+    ASSERT_EQ(1, app.GetQueueLength());
+    EXPECT_EQ(APPSHELL_START_SESSION, app.GetQueuedAt(0));
+    EXPECT_EQ(ts::ReadFile(dir.File("Save/Settings.bak")), before);
+
+    // The round's backup takes its place whole.
+    gs->GameType(PLAYGOLF_PRACTICE);
+    ASSERT_TRUE(gs->SaveBackUp());
+    const std::string after = ts::ReadFile(dir.File("Save/Settings.bak"));
+    EXPECT_NE(after, before);
+    CGameSettings reread;
+    ASSERT_TRUE(reread.LoadBackUp());
+    EXPECT_EQ(PLAYGOLF_PRACTICE, reread.GameType());
+}
+
 TEST_F(AppShellTest, NestedPauseStopsTheTreeUntilBalanced) {
     TestAppShell app;
     auto* child = new CountingShell;
