@@ -97,8 +97,16 @@ constexpr size_t kMaxStoreBytes = 16u << 20;
 
 bool WriteAtomically(const std::string& path, const std::string& text);
 
+// The latest damage of each store file (a store read again replaces it).
 void NoteDamage(const Store& s, const std::string& reason, bool setAside) {
-    g_damage.push_back({s.path, reason, s.path + ".bak", setAside});
+    platform::RegistryDamage damage{s.path, reason, s.path + ".bak", setAside};
+    for (platform::RegistryDamage& d : g_damage) {
+        if (d.path == s.path) {
+            d = std::move(damage);
+            return;
+        }
+    }
+    g_damage.push_back(std::move(damage));
 }
 
 Store& StoreFor(int root) { return root == kCurrentUser ? g_user : g_machine; }
