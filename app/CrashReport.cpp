@@ -3,6 +3,7 @@
 // and written with plain writes, and every read of memory is guarded.
 #include "app/CrashReport.h"
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -127,6 +128,16 @@ bool VisitRegion(const platform::MemoryRegion& region, void* context) {
 uint64_t Hidden(uint64_t value) {
     HideReportSecrets(reinterpret_cast<uint8_t*>(&value), sizeof value);
     return value;
+}
+
+// How a sent signal was sent, from its si_code.
+const char* SendingCall(int signalCode) {
+    switch (signalCode) {
+        case SI_QUEUE: return "sigqueue";
+        case SI_TKILL: return "tgkill";
+        case SI_USER: return "kill";
+        default: return "sent";
+    }
 }
 
 int ReportFilter(const platform::ExceptionInfo* info) { return WriteExceptionReport(info, "main thread"); }
@@ -324,21 +335,24 @@ int WriteExceptionReport(const platform::ExceptionInfo* info, const char* thread
     char module[256];
     ModuleNameAt(static_cast<uintptr_t>(ctx.ip), module, sizeof module);
 
-    ReportLine(file, "\r\n\r\n\r\n\r\n");
-    ReportLine(file, "%s caused %s in module %s at %04x:%08lx.\r\n", programName, ExceptionCodeName(rec.code),
-               module, ctx.cs, static_cast<unsigned long>(ctx.ip));
+    // The blank lines part this report from the one before; the first starts the file.
+    if (!platform::FileIsEmpty(file.fd)) ReportLine(file, "\r\n\r\n\r\n\r\n");
+    if (rec.senderProcess > 0) {
+        // Not a fault: another process sent the signal. The module and
+        // address say where the program was when it came.
+        ReportLine(file, "Signal %s sent by process %d (%s) stopped %s in module %s at %04x:%08lx; no fault happened.\r\n",
+                   platform::SignalName(rec.signal), rec.senderProcess, SendingCall(rec.signalCode), programName,
+                   module, ctx.cs, static_cast<unsigned long>(ctx.ip));
+    } else {
+        ReportLine(file, "%s caused %s in module %s at %04x:%08lx.\r\n", programName, ExceptionCodeName(rec.code),
+                   module, ctx.cs, static_cast<unsigned long>(ctx.ip));
+    }
     ReportLine(file, "Exception handler called in %s.\r\n", threadLabel ? threadLabel : "");
     WriteSystemInfo(file);
     if (rec.code == platform::kExceptionAccessViolation && rec.parameterCount >= 2) {
         char text[128];
         std::snprintf(text, sizeof text, "%s location %08lx caused an access violation.\r\n",
                       rec.parameters[0] ? "Write to" : "Read from", static_cast<unsigned long>(rec.parameters[1]));
-        ReportLine(file, "%s", text);
-    } else if (rec.senderProcess > 0) {
-        // Not a fault: another process sent the signal.
-        char text[128];
-        std::snprintf(text, sizeof text, "Signal %s was sent by process %d.\r\n", platform::SignalName(rec.signal),
-                      rec.senderProcess);
         ReportLine(file, "%s", text);
     }
     ReportLine(file, "\r\n");

@@ -71,6 +71,8 @@ namespace {
 
 constexpr UINT kCaption = 24000;
 constexpr UINT kTextResumeGame = 24127;
+// "The settings it held that could not be read start again from their defaults."
+constexpr unsigned long kTextRegistryDefaults = 32196;
 constexpr unsigned kEndingBmpMax = 300;
 bool endingPictureShown = false;
 
@@ -120,6 +122,10 @@ void CGolfAppShell::ParseCommandLine(const char* commandLine) {
         }
         ~StartBoxes() { CErrorCommand::SetDamagedFileBoxes(CErrorCommand::kDamagedBoxScreen); }
     } startBoxes(line.Find("/QUICKSTART") >= 0 || line == "-startnet");
+    for (const platform::RegistryDamage& damage : platform::TakeRegistryDamage()) {
+        CErrorCommand().TellDamagedFile(damage.path.c_str(), damage.reason.c_str(), damage.aside.c_str(),
+                                        damage.setAside, kTextRegistryDefaults);
+    }
     CSystemCommand system;
     if (CMachineSettings* ms = system.GetMachineSettings()) ms->LoadFromRegistry();
     CGameSettings* gs = system.GetGameSettings();
@@ -136,10 +142,11 @@ void CGolfAppShell::ParseCommandLine(const char* commandLine) {
     }
     if (!line.IsEmpty()) {
         if (line.Find("/QUICKSTART") >= 0) {
+            // The backup stays until the round's own replaces it whole: a
+            // program stopped before then still has it.
             if (gs) {
                 gs->LoadDefaultSettings();
                 gs->LoadAvailablePlayers();
-                gs->RemoveBackup();
             }
             PostState(APPSHELL_START_SESSION);
             return;

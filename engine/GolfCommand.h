@@ -146,6 +146,11 @@ public:
     // start-up questions are asked), or the log line alone (a start from the
     // command line straight into play, which a box must not hold up).
     enum DamagedFileBoxes { kDamagedBoxScreen, kDamagedBoxPlatform, kDamagedBoxHeld };
+    // A damaged file (a system path) that its own reader kept aside, as
+    // aside, or failed to (setAside false): told as DamagedFile tells, once
+    // a run, and nothing is moved.
+    void TellDamagedFile(const char* file, const char* reason, const char* aside, bool setAside,
+                         unsigned long outcomeId = 0);
     static void SetDamagedFileBoxes(DamagedFileBoxes how);
     // Forgets which files were told about (tests).
     static void ResetDamagedFiles();

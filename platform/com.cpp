@@ -347,23 +347,11 @@ HRESULT LoadTypeLibA(const char* path, ITypeLib** typeLib) {
         }
     }
     if (!EndsWithNoCase(path, ".tlb")) return TYPE_E_CANTLOADLIBRARY;
-    FILE* f = platform::OpenFile(path, "rb");
-    if (!f) return TYPE_E_CANTLOADLIBRARY;
     std::string text;
-    char buf[4096];
-    size_t n;
-    bool tooBig = false;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, n);
-        if (text.size() > static_cast<size_t>(kMaxTlbSize)) {
-            tooBig = true;
-            break;
-        }
-    }
-    bool readError = std::ferror(f) != 0;
-    std::fclose(f);
+    if (platform::ReadWholeFile(path, static_cast<size_t>(kMaxTlbSize), text) != platform::WholeFile::Read)
+        return TYPE_E_CANTLOADLIBRARY;
     TypeLibDescription d;
-    if (tooBig || readError || !ParseTlb(text, d)) return TYPE_E_CANTLOADLIBRARY;
+    if (!ParseTlb(text, d)) return TYPE_E_CANTLOADLIBRARY;
     *typeLib = NewTypeLib(std::move(d));
     return S_OK;
 }

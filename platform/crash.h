@@ -40,9 +40,9 @@ struct ExceptionRecord {
     int signal = 0;      // the POSIX signal and its si_code
     int signalCode = 0;
     uintptr_t faultAddress = 0;  // si_addr; 0 for a sent signal
-    // A signal another process sent (kill, sigqueue: si_code <= 0) rather
-    // than a fault: the sender's process id. 0 for a fault and for a signal
-    // the process sent itself (raise, abort).
+    // A signal another process sent (kill, sigqueue, tgkill: si_code
+    // SI_USER, SI_QUEUE, SI_TKILL) rather than a fault: the sender's process
+    // id. 0 for a fault and for a signal the process sent itself (raise, abort).
     int senderProcess = 0;
 };
 
@@ -98,6 +98,8 @@ void ForEachMemoryRegion(bool (*visit)(const MemoryRegion& region, void* context
 int OpenAppendFile(const char* path);
 bool WriteAll(int fd, const void* data, size_t size);
 void CloseFile(int fd);
+// True when the open file holds no bytes yet.
+bool FileIsEmpty(int fd);
 // Size and last-write time (seconds since 1970) of a file; false when it can't be read.
 bool FileSizeAndTime(const char* path, uint64_t* size, int64_t* modified);
 

@@ -91,7 +91,10 @@ void BuildInfo(int sig, const siginfo_t* si, const void* ucv, platform::Exceptio
     // same place.
     const bool sent = !si || si->si_code <= 0;
     info->record.faultAddress = !sent ? reinterpret_cast<uintptr_t>(si->si_addr) : 0;
-    if (sent && si && si->si_pid != getpid()) info->record.senderProcess = static_cast<int>(si->si_pid);
+    // Only kill, sigqueue and tgkill carry the sender's process id.
+    const bool fromProcess = si && (si->si_code == SI_USER || si->si_code == SI_QUEUE || si->si_code == SI_TKILL);
+    if (fromProcess && si->si_pid > 0 && si->si_pid != getpid())
+        info->record.senderProcess = static_cast<int>(si->si_pid);
     bool write = false;
     FillContext(static_cast<const ucontext_t*>(ucv), &info->context, &write);
     uint32_t code = platform::ExceptionCodeForSignal(sig, info->record.signalCode);
@@ -398,6 +401,11 @@ void CloseFile(int fd) {
     if (fd < 0) return;
     fdatasync(fd);
     close(fd);
+}
+
+bool FileIsEmpty(int fd) {
+    struct stat st {};
+    return fd < 0 || (fstat(fd, &st) == 0 && st.st_size == 0);
 }
 
 bool FileSizeAndTime(const char* path, uint64_t* size, int64_t* modified) {

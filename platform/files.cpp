@@ -206,15 +206,20 @@ struct IniFile {
     bool crlf = false;
 };
 
+// INI files are a few lines of options; anything larger is not one.
+constexpr size_t kMaxIniBytes = 1u << 20;
+
+// False when the file is there but cannot be read or is too large: it is
+// then neither read nor written over.
 bool ReadIni(const std::string& path, IniFile& ini) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return errno == ENOENT;
     std::string text;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool ok = !std::ferror(f);
+    std::string why;
+    const platform::WholeFile read = platform::ReadOpenedFile(f, kMaxIniBytes, text, &why);
     std::fclose(f);
+    const bool ok = read == platform::WholeFile::Read;
+    if (!ok) std::fprintf(stderr, "ini: %s refused: %s\n", path.c_str(), why.c_str());
     ini.crlf = text.find("\r\n") != std::string::npos;
     size_t start = 0;
     while (start < text.size()) {
@@ -345,8 +350,83 @@ FILE* OpenFile(const char* programPath, const char* mode) {
     }
     std::string path = ToPosixPath(programPath);
     FILE* f = std::fopen(path.c_str(), mode);
-    if (!f) SetErrorFromErrno(errno, path);
+    if (!f) {
+        const int error = errno;
+        SetErrorFromErrno(error, path);
+        errno = error;
+    }
     return f;
+}
+
+std::string TooLargeReason(uint64_t size, size_t maxBytes) {
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+           " its kind can";
+}
+
+namespace {
+
+template <typename Bytes>
+WholeFile ReadOpened(FILE* f, size_t maxBytes, Bytes& out, std::string* why) {
+    out.clear();
+    auto fail = [&](WholeFile result, const std::string& reason) {
+        out.clear();
+        if (why) *why = reason;
+        return result;
+    };
+    struct stat st {};
+    if (!f || fstat(fileno(f), &st) != 0) return fail(WholeFile::Unreadable, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail(WholeFile::Unreadable, "it is not a plain file");
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size > maxBytes) return fail(WholeFile::TooLarge, TooLargeReason(size, maxBytes));
+    if (std::fseek(f, 0, SEEK_SET) != 0) return fail(WholeFile::Unreadable, std::strerror(errno));
+    // One byte more than the limit tells a file that grew since.
+    out.resize(static_cast<size_t>(size) + 1);
+    size_t got = 0;
+    for (;;) {
+        if (got == out.size()) {
+            if (out.size() > maxBytes) break;
+            out.resize(std::min(out.size() * 2, maxBytes + 1));
+        }
+        const size_t n = std::fread(&out[got], 1, out.size() - got, f);
+        got += n;
+        if (n == 0) break;
+    }
+    if (std::ferror(f)) return fail(WholeFile::Unreadable, std::strerror(errno ? errno : EIO));
+    if (got > maxBytes) return fail(WholeFile::TooLarge, TooLargeReason(got, maxBytes));
+    out.resize(got);
+    return WholeFile::Read;
+}
+
+template <typename Bytes>
+WholeFile ReadWhole(const char* programPath, size_t maxBytes, Bytes& out, std::string* why) {
+    out.clear();
+    if (!programPath || !*programPath) {
+        if (why) *why = "no file name";
+        return WholeFile::Missing;
+    }
+    FILE* f = OpenFile(programPath, "rb");
+    if (!f) {
+        const int error = errno;
+        if (why) *why = std::strerror(error);
+        return error == ENOENT || error == ENOTDIR ? WholeFile::Missing : WholeFile::Unreadable;
+    }
+    const WholeFile result = ReadOpened(f, maxBytes, out, why);
+    std::fclose(f);
+    return result;
+}
+
+}  // namespace
+
+WholeFile ReadWholeFile(const char* programPath, size_t maxBytes, std::string& out, std::string* why) {
+    return ReadWhole(programPath, maxBytes, out, why);
+}
+
+WholeFile ReadWholeFile(const char* programPath, size_t maxBytes, std::vector<uint8_t>& out, std::string* why) {
+    return ReadWhole(programPath, maxBytes, out, why);
+}
+
+WholeFile ReadOpenedFile(FILE* f, size_t maxBytes, std::string& out, std::string* why) {
+    return ReadOpened(f, maxBytes, out, why);
 }
 
 }  // namespace platform

@@ -3,8 +3,11 @@
 // POSIX paths first (ToPosixPath). Failures set GetLastError.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -71,5 +74,25 @@ inline std::string ToPosixPath(const std::string& programPath) { return ToPosixP
 
 // fopen of a program path.
 FILE* OpenFile(const char* programPath, const char* mode);
+
+// Whole-file reads with a limit. The file's size is checked before any of
+// it is read, so a file larger than its format can be costs nothing to
+// refuse; one that grows past the limit while it is read is refused too.
+enum class WholeFile {
+    Read,        // out holds the file
+    Missing,     // no such file (ENOENT)
+    TooLarge,    // larger than maxBytes: damaged, for any format with a limit
+    Unreadable,  // cannot be opened or read, or not a plain file
+};
+// why (when given) says why a file was not read: "it holds N bytes, more
+// than the M its kind can" for TooLarge, the system's reason otherwise.
+WholeFile ReadWholeFile(const char* programPath, size_t maxBytes, std::string& out, std::string* why = nullptr);
+WholeFile ReadWholeFile(const char* programPath, size_t maxBytes, std::vector<uint8_t>& out,
+                        std::string* why = nullptr);
+// The same for a file already open for reading, read from its start; the
+// file stays open.
+WholeFile ReadOpenedFile(FILE* f, size_t maxBytes, std::string& out, std::string* why = nullptr);
+// The text that ReadWholeFile gives for a file of size bytes over maxBytes.
+std::string TooLargeReason(uint64_t size, size_t maxBytes);
 
 }  // namespace platform

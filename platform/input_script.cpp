@@ -27,6 +27,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -330,14 +331,15 @@ bool LoadInputScriptText(const std::string& text, std::string* error) {
 }
 
 bool LoadInputScript(const std::string& path, std::string* error) {
-    std::ifstream f(path);
-    if (!f) {
-        if (error) *error = "cannot open " + path;
+    // A script of a long run is some kilobytes; a larger file is not one.
+    constexpr size_t kMaxScriptBytes = 16u << 20;
+    std::string text;
+    std::string why;
+    if (ReadWholeFile(path.c_str(), kMaxScriptBytes, text, &why) != WholeFile::Read) {
+        if (error) *error = "cannot read " + path + ": " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return LoadInputScriptText(ss.str(), error);
+    return LoadInputScriptText(text, error);
 }
 
 }  // namespace platform

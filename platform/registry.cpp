@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 #include "platform/nocase.h"
@@ -89,6 +90,24 @@ uintptr_t g_nextHandle = 0x1000;
 int g_batchDepth = 0;
 unsigned g_storeWrites = 0;
 bool g_inMemory = false;  // stores neither read nor written (SetRegistryInMemory)
+std::vector<platform::RegistryDamage> g_damage;  // found and not yet taken
+
+// A store holds a few hundred values; a file larger than this is not one.
+constexpr size_t kMaxStoreBytes = 16u << 20;
+
+bool WriteAtomically(const std::string& path, const std::string& text);
+
+// The latest damage of each store file (a store read again replaces it).
+void NoteDamage(const Store& s, const std::string& reason, bool setAside) {
+    platform::RegistryDamage damage{s.path, reason, s.path + ".bak", setAside};
+    for (platform::RegistryDamage& d : g_damage) {
+        if (d.path == s.path) {
+            d = std::move(damage);
+            return;
+        }
+    }
+    g_damage.push_back(std::move(damage));
+}
 
 Store& StoreFor(int root) { return root == kCurrentUser ? g_user : g_machine; }
 
@@ -388,8 +407,16 @@ void Parse(Store& s, const std::string& text) {
     if (bad) {
         std::fprintf(stderr, "registry: %s: skipped %d unreadable line%s (first at line %d)\n", s.path.c_str(),
                      bad, bad == 1 ? "" : "s", firstBad);
-        s.originalText = text;
-        s.backupPending = true;
+        // The file as it was is kept beside it at once; when that fails it
+        // is tried again before the first rewrite, which waits for it.
+        const bool keptAside = WriteAtomically(s.path + ".bak", text);
+        if (!keptAside) {
+            s.originalText = text;
+            s.backupPending = true;
+        }
+        NoteDamage(s,
+                   std::to_string(bad) + " of its lines could not be read, the first at line " + std::to_string(firstBad),
+                   keptAside);
     }
 }
 
@@ -419,13 +446,21 @@ void EnsureLoaded(Store& s) {
         return;
     }
     std::string text;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool failed = std::ferror(f) != 0;
+    std::string why;
+    const platform::WholeFile read = platform::ReadOpenedFile(f, kMaxStoreBytes, text, &why);
     std::fclose(f);
-    if (failed) {
-        std::fprintf(stderr, "registry: cannot read %s\n", s.path.c_str());
+    if (read == platform::WholeFile::TooLarge) {
+        // Not a store: moved aside whole (a copy could take minutes), and the
+        // store starts empty. Left where it is when it cannot be moved, and
+        // then not written over.
+        std::fprintf(stderr, "registry: %s refused: %s\n", s.path.c_str(), why.c_str());
+        const bool moved = std::rename(s.path.c_str(), (s.path + ".bak").c_str()) == 0;
+        if (!moved) s.writable = false;
+        NoteDamage(s, why, moved);
+        return;
+    }
+    if (read != platform::WholeFile::Read) {
+        std::fprintf(stderr, "registry: cannot read %s: %s\n", s.path.c_str(), why.c_str());
         s.writable = false;
         return;
     }
@@ -734,6 +769,15 @@ void ReloadRegistry() {
     g_machine = Store(true);
     g_user = Store(false);
     g_batchDepth = 0;
+}
+
+std::vector<RegistryDamage> TakeRegistryDamage() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    EnsureLoaded(g_machine);
+    EnsureLoaded(g_user);
+    std::vector<RegistryDamage> found;
+    found.swap(g_damage);
+    return found;
 }
 
 void SetRegistryInMemory(bool on) {

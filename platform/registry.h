@@ -82,6 +82,22 @@ namespace platform {
 // locations are looked up again too).
 void ReloadRegistry();
 
+// A store file found damaged: lines that could not be read (the values
+// they held are missing), or a file far larger than a store can be (the
+// store starts empty). The file as it was is kept as aside ("<file>.bak"):
+// written beside it, or the file itself moved there when it is too large.
+// setAside is false when that failed; the file is then not written over
+// until the copy is made.
+struct RegistryDamage {
+    std::string path;
+    std::string reason;
+    std::string aside;
+    bool setAside = false;
+};
+// Loads both stores if they are not loaded yet, and hands over the damage
+// found since the last call.
+std::vector<RegistryDamage> TakeRegistryDamage();
+
 // On: the stores start empty and live in memory only; no file is read or
 // written, and ReloadRegistry empties them (fuzzing). Off: back to the
 // files. Either way the loaded stores are forgotten.

@@ -15,6 +15,9 @@ namespace {
 constexpr char kMagic[4] = {'B', 'I', 'G', 'F'};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kHeaderBytes = 12;
+// The archives hold the golfers' pictures: far less than this. A larger
+// file is refused before any of it is read.
+constexpr unsigned long kMaxArchiveBytes = 256ul << 20;
 // Smallest directory entry: two empty strings, offset and size.
 constexpr size_t kMinEntryBytes = 2 + 2 + 4 + 4;
 
@@ -82,9 +85,10 @@ bool BigFile::Load(const char* programPath, std::string* error) {
         std::fclose(f);
         return fail("too short for an archive header (" + std::to_string(fileSize) + " bytes)");
     }
-    if (fileSize > INT_MAX) {
+    if (static_cast<unsigned long>(fileSize) > kMaxArchiveBytes) {
         std::fclose(f);
-        return fail("too large (" + std::to_string(fileSize) + " bytes)");
+        return fail("too large (" + std::to_string(fileSize) + " bytes, at most " + std::to_string(kMaxArchiveBytes) +
+                    ")");
     }
     const size_t total = static_cast<size_t>(fileSize);
     if (!NewBuffer(static_cast<unsigned long>(total))) {

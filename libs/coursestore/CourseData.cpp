@@ -138,7 +138,9 @@ bool FileMapperC::Map(const char* programPath) {
     if (!f) return false;
     long length = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-    if (length < 0 || length > INT32_MAX || std::fseek(f, 0, SEEK_SET) != 0) {
+    // Only course files are mapped: one larger than a course can be is refused unread.
+    if (length < 0 || static_cast<unsigned long>(length) > coursestore::kMaxCourseFileBytes ||
+        std::fseek(f, 0, SEEK_SET) != 0) {
         std::fclose(f);
         return false;
     }

@@ -275,16 +275,13 @@ bool ParseCourse(const uint8_t* data, size_t size, CourseDef* out, std::string* 
 
 bool LoadCourseFile(const char* path, CourseDef* out, std::string* error) {
     if (!path) return Fail(error, "no file name");
-    FILE* f = platform::OpenFile(path, "rb");
-    if (!f) return Fail(error, std::string("cannot open ") + path);
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (bytes.size() > 0x7FFFFFFF) break;
+    std::string why;
+    switch (platform::ReadWholeFile(path, kMaxCourseFileBytes, bytes, &why)) {
+        case platform::WholeFile::Read: break;
+        case platform::WholeFile::TooLarge: return Fail(error, std::string(path) + ": " + why);
+        default: return Fail(error, std::string("cannot open ") + path);
     }
-    std::fclose(f);
     return ParseCourse(bytes.data(), bytes.size(), out, error);
 }
 

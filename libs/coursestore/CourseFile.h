@@ -44,6 +44,9 @@ constexpr int kMaxTrees = 512;
 constexpr uint32_t kGalleryRecordSize = 20;
 constexpr int kMaxGalleryPlaces = 32;
 constexpr int16_t kFileVersion = 1;
+// Far more than the largest course the limits above allow (about 3 MB): a
+// larger file is not a course and is refused unread.
+constexpr size_t kMaxCourseFileBytes = 16u << 20;
 
 enum AreaShape : uint8_t {
     AREA_ELLIPSE = 0,  // centre x, z; radius x, z

@@ -2,6 +2,7 @@
 #include "engine/Texture.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr int kMaxPictureSide = 8192;
+// The game's pictures are some kilobytes (portraits, logos, course views);
+// a picture file larger than this is refused before it is read.
+constexpr long kMaxPictureFileBytes = 64l << 20;
 
 class SoftwareTexture : public CDirect3DTexture {
 public:
@@ -104,6 +108,11 @@ bool LoadPngFile(const char* programPath, platform::FrameBuffer* out) {
     if (!programPath || !out) return false;
     FILE* f = platform::OpenFile(programPath, "rb");
     if (!f) return false;
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPictureFileBytes) {
+        std::fclose(f);
+        return false;
+    }
     unsigned char sig[8];
     png_bytep block = nullptr;
     png_uint_32 w = 0, h = 0;

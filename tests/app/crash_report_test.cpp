@@ -376,7 +376,7 @@ TEST_F(CrashReportDirect, OneReportPerRunAndReportsAccumulate) {
     EXPECT_EQ(WriteExceptionReport(&info, "main thread"), 0);
     std::string first = ReadFile(log);
     EXPECT_EQ(CountOf(first, "VO2003 caused an Access Violation"), 1);
-    EXPECT_EQ(first.substr(0, 8), "\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(first.substr(0, 14), "VO2003 caused ") << "the first report starts the file";
     EXPECT_NE(first.find("Read from location 00000000 caused an access violation.\r\n"), std::string::npos);
 
     // A second fault in the same run writes nothing.
@@ -491,7 +491,7 @@ protected:
 
     // Forks a child that installs the report and waits; this process then
     // sends it the signal. Returns the signal that ended it.
-    int RunAndSend(int signal) {
+    int RunAndSend(int signal, bool queued = false) {
         int ready[2];
         if (pipe(ready) != 0) return -1;
         pid_t pid = fork();
@@ -505,7 +505,14 @@ protected:
         char c = 0;
         const bool started = read(ready[0], &c, 1) == 1;
         close(ready[0]);
-        if (started) kill(pid, signal);
+        if (started) {
+            if (queued) {
+                sigval value{};
+                sigqueue(pid, signal, value);
+            } else {
+                kill(pid, signal);
+            }
+        }
         int status = 0;
         if (waitpid(pid, &status, 0) != pid) return -1;
         return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -561,10 +568,10 @@ TEST_F(CrashingChild, EachFaultLeavesACompleteReport) {
         ASSERT_EQ(Run(c.crash), c.signal);
         const std::string text = Report();
         ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text.substr(0, 8), "\r\n\r\n\r\n\r\n");
+        EXPECT_EQ(text.substr(0, 6), "VO2003") << "no blank lines before the first report";
         EXPECT_EQ(CountOf(text, " caused "), c.violationLine ? 2 : 1);
 
-        std::vector<std::string> lines = Lines(text.substr(8));
+        std::vector<std::string> lines = Lines(text);
         ASSERT_GT(lines.size(), 20u);
         size_t i = 0;
         std::smatch m;
@@ -627,24 +634,35 @@ TEST_F(CrashingChild, EachFaultLeavesACompleteReport) {
     }
 }
 
-// A signal from another process has no fault address: the report names
-// the sender where a fault's location line would be.
+// A signal from another process is no fault: the heading says which signal
+// came from which process and how it was sent; there is no fault address.
 TEST_F(CrashingChild, SignalSentByAnotherProcessNamesTheSender) {
-    for (int signal : {SIGSEGV, SIGBUS}) {
-        SCOPED_TRACE(signal);
-        std::remove(dir.File("Bin/errorlog.txt").c_str());
-        ASSERT_EQ(RunAndSend(signal), signal);
-        const std::string text = Report();
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text.find(" location "), std::string::npos) << text.substr(0, 600);
-        std::vector<std::string> lines = Lines(text.substr(8));
-        ASSERT_GT(lines.size(), 8u);
-        const std::string expected = std::string("Signal ") + (signal == SIGSEGV ? "SIGSEGV" : "SIGBUS") +
-                                     " was sent by process " + std::to_string(getpid()) + ".";
-        EXPECT_EQ(lines[6], expected);
-        EXPECT_EQ(lines[7], "");
-        EXPECT_EQ(lines[8], "Registers:");
-        EXPECT_EQ(CountOf(text, " was sent by process "), 1);
+    const int expectedEnd[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
+    const char* names[] = {"SIGSEGV", "SIGBUS", "SIGABRT", "SIGFPE"};
+    for (int how : {0, 1}) {
+        for (size_t k = 0; k < 4; ++k) {
+            const int signal = expectedEnd[k];
+            SCOPED_TRACE(std::string(names[k]) + (how ? " by sigqueue" : " by kill"));
+            std::remove(dir.File("Bin/errorlog.txt").c_str());
+            ASSERT_EQ(RunAndSend(signal, how == 1), signal);
+            const std::string text = Report();
+            ASSERT_FALSE(text.empty());
+            EXPECT_EQ(text.find(" location "), std::string::npos) << text.substr(0, 600);
+            EXPECT_EQ(text.find(" caused "), std::string::npos) << text.substr(0, 600);
+            std::vector<std::string> lines = Lines(text);
+            ASSERT_GT(lines.size(), 8u);
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(lines[0], m,
+                                         std::regex("Signal (\\w+) sent by process (\\d+) \\((\\w+)\\) stopped VO2003 "
+                                                    "in module .+ at [0-9a-f]{4}:[0-9a-f]{8,}; no fault happened\\.")))
+                << lines[0];
+            EXPECT_EQ(m[1].str(), names[k]);
+            EXPECT_EQ(m[2].str(), std::to_string(getpid()));
+            EXPECT_EQ(m[3].str(), how ? "sigqueue" : "kill");
+            EXPECT_EQ(lines[1], "Exception handler called in main thread.");
+            EXPECT_EQ(lines[6], "");
+            EXPECT_EQ(lines[7], "Registers:");
+        }
     }
 }
 
@@ -660,7 +678,8 @@ TEST_F(CrashingChild, ReportsOfSeparateRunsAccumulate) {
     ASSERT_EQ(Run(&WriteToNull), SIGSEGV);
     ASSERT_EQ(Run(&DivideByZero), SIGFPE);
     std::string text = Report();
-    EXPECT_EQ(CountOf(text, "\r\n\r\n\r\n\r\nVO2003 caused "), 2);
+    EXPECT_EQ(text.substr(0, 14), "VO2003 caused ");
+    EXPECT_EQ(CountOf(text, "\r\n\r\n\r\n\r\nVO2003 caused "), 1) << "blank lines part the second from the first";
     EXPECT_LT(text.find("an Access Violation"), text.find("an Integer Divide by Zero"));
 }
 

@@ -58,6 +58,20 @@ TEST(DamagedFilesEndToEnd, QuickStartLogsThemOtherStartsShowABoxOnce) {
         << run.log;
     EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players\\Broken.plr (it is not a golfer file)"), 1u);
     EXPECT_EQ(ts::ReadFile(dir.File("Players/Broken.plr.bad")), "VPLX and more");
+
+    // A damaged registry store is named the same way, and kept aside.
+    const std::string store = dir.File("user-registry.txt");
+    ASSERT_TRUE(ts::WriteFile(store, "not a registry line\n"));
+    run = ts::RunAndRead(dir, {}, "3000 quit\n", 120000);
+    ASSERT_TRUE(run.ended) << run.log;
+    // Here the store lies in the install folder: it is named from there.
+    EXPECT_EQ(CountOf(run.log, "[message box] Brakmoor Demo: The file \"user-registry.txt\" is damaged (1 of its "
+                               "lines could not be read, the first at line 1). It was set aside as "
+                               "\"user-registry.txt.bak\".\n\nThe settings it held that could not be read start "
+                               "again from their defaults."),
+              1u)
+        << run.log;
+    EXPECT_EQ(ts::ReadFile(store + ".bak"), "not a registry line\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Damaged files of the install folder: each kind is named once (a log line
 // and a box), set aside as "<file>.bad", and what loads is all that is listed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "engine/BaseUtil.h"
+#include "engine/BigFile.h"
+#include "engine/CourseData.h"
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
@@ -16,7 +19,12 @@
 #include "engine/PlayerReference.h"
 #include "engine/SeasonCommand.h"
 #include "engine/TBFile.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/career/CareerFile.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "libs/golfsim/script/ScriptFile.h"
+#include "libs/golfsim/view/body/GolferFigure.h"
+#include "platform/movie.h"
 #include "libs/golfsim/play/SavedRound.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -253,6 +261,180 @@ TEST_F(DamagedFiles, AMissingFileIsNotDamaged) {
     EXPECT_FALSE(r.LoadFile("Players\\Nobody.plr"));
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(LogLines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A file far larger than its kind can be (3 GB, sparse: no disk is used) is
+// refused by its reader on its size alone, before any of it is read: where
+// the reader names damaged files, it is named and set aside whole (moved,
+// not copied); other readers refuse it and say why.
+TEST_F(DamagedFiles, FilesFarLargerThanTheirKindAreRefusedUnread) {
+    constexpr off_t kHuge = 3LL << 30;
+    auto plant = [&](const std::string& rel) {
+        const std::string path = Path(rel);
+        EXPECT_TRUE(WriteFile(path, "")) << rel;
+        EXPECT_EQ(0, truncate(path.c_str(), kHuge)) << rel;
+        return path;
+    };
+    auto sizeOf = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? static_cast<off_t>(st.st_size) : static_cast<off_t>(-1);
+    };
+
+    struct Named {
+        const char* label;
+        const char* file;
+        const char* limit;  // the bytes its kind can hold at most
+        std::function<void()> load;
+    };
+    WriteFile(Path("Players/Good.plr"), GolferBytes("Good"));
+    const Named named[] = {
+        {"golfer", "Players/Huge.plr", "1048576",
+         [&] {
+             CGameSettings s;
+             s.LoadAvailablePlayers();
+             EXPECT_EQ(Names(s.GetAvailablePlayers()), std::vector<std::string>{"Good"});
+             s.FlushAvailablePlayers();
+             s.FlushTourChallengePlayers();
+         }},
+        {"golfer whose record reads", "Players/Good.plr", "1048576",
+         [&] {
+             PlayerReference r;
+             EXPECT_FALSE(r.LoadFile("Players\\Good.plr"));
+         }},
+        {"settings", "Save/Settings.def", "1048576",
+         [&] {
+             CGameSettings s;
+             EXPECT_FALSE(s.LoadDefaultSettings());
+         }},
+        {"season", "Data/Seasons/Huge.gsf", "67108864",
+         [&] {
+             CString folder;
+             SeasonCommand().InstallDir(folder);
+             EXPECT_FALSE(season::CheckFile(folder, "Huge"));
+         }},
+    };
+    for (const Named& c : named) {
+        SCOPED_TRACE(c.label);
+        boxes.clear();
+        std::remove((Path(c.file) + ".bad").c_str());
+        if (std::string(c.label) == "golfer whose record reads") {
+            // A real golfer with 3 GB after it: before, its statistics were
+            // refused and the whole file copied aside.
+            ASSERT_EQ(0, truncate(Path(c.file).c_str(), kHuge));
+        } else {
+            plant(c.file);
+        }
+        c.load();
+        std::string shown = c.file;
+        for (char& ch : shown)
+            if (ch == '/') ch = '\\';
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("\"" + shown + "\" is damaged (it holds 3221225472 bytes, more than the " +
+                                std::string(c.limit) + " its kind can). It was set aside as \"" + shown + ".bad\""),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_EQ(sizeOf(Path(c.file) + ".bad"), kHuge) << "moved aside whole";
+        EXPECT_EQ(sizeOf(Path(c.file)), -1);
+        std::remove((Path(c.file) + ".bad").c_str());
+    }
+
+    // Readers that refuse without a box.
+    struct Refused {
+        const char* label;
+        const char* file;
+        std::function<std::string()> load;  // what the reader says; empty when it says nothing
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"course", "Data/Courses/Huge.crs",
+         [&] {
+             coursestore::CourseDef def;
+             std::string error;
+             EXPECT_FALSE(coursestore::LoadCourseFile(Path("Data/Courses/Huge.crs").c_str(), &def, &error));
+             return error;
+         },
+         "more than the 16777216"},
+        {"course, mapped", "Data/Courses/Huge.crs",
+         [&] {
+             CourseManager m;
+             EXPECT_FALSE(m.Load(Path("Data/Courses/Huge.crs").c_str()));
+             return std::string();
+         },
+         ""},
+        {"career", "Data/Career/Huge.car",
+         [&] {
+             golfsim::career::Career career;
+             EXPECT_FALSE(career.Read(Path("Data/Career/Huge.car").c_str()));
+             return std::string();
+         },
+         ""},
+        {"commentary script", "Data/Huge.txt",
+         [&] {
+             golfsim::script::ScriptDef def;
+             std::string error;
+             EXPECT_FALSE(golfsim::script::LoadScriptFile(Path("Data/Huge.txt").c_str(), &def, &error));
+             return error;
+         },
+         "is larger than"},
+        {"archive", "Data/Huge.big",
+         [&] {
+             BigFile big;
+             std::string error;
+             EXPECT_FALSE(big.Load(Path("Data/Huge.big").c_str(), &error));
+             return error;
+         },
+         "too large (3221225472 bytes"},
+        {"ini file", "Huge.ini",
+         [&] {
+             char value[32] = {};
+             ::testing::internal::CaptureStderr();
+             GetPrivateProfileStringA("VO2003", "Version", "none", value, sizeof value, Path("Huge.ini").c_str());
+             const std::string err = ::testing::internal::GetCapturedStderr();
+             EXPECT_STREQ(value, "none");
+             // Refused, it is not written over either.
+             ::testing::internal::CaptureStderr();
+             EXPECT_FALSE(WritePrivateProfileStringA("VO2003", "Version", "1", Path("Huge.ini").c_str()));
+             ::testing::internal::GetCapturedStderr();
+             return err;
+         },
+         "more than the 1048576"},
+        {"input script", "Huge.script",
+         [&] {
+             std::string error;
+             EXPECT_FALSE(platform::LoadInputScript(Path("Huge.script"), &error));
+             return error;
+         },
+         "more than the 16777216"},
+        {"golfer figure", "Data/Golfers/Male.skn",
+         [&] {
+             golfsim::view::body::FigureBuild build;
+             std::string error;
+             EXPECT_FALSE(golfsim::view::body::LoadBuild(root + "/", false, &build, &error));
+             return error;
+         },
+         "more than the 16777216"},
+        {"movie", "Data/Huge.mpg",
+         [&] {
+             platform::MoviePlayer player;
+             EXPECT_EQ(player.Open(Path("Data/Huge.mpg").c_str()), platform::MovieStatus::CannotPlay);
+             return std::string();
+         },
+         ""},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.label);
+        CreateDirectoryA(Path("Data/Courses").c_str(), nullptr);
+        CreateDirectoryA(Path("Data/Golfers").c_str(), nullptr);
+        plant(c.file);
+        const std::string said = c.load();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(sizeOf(Path(c.file)), kHuge) << "left where it is";
+        std::remove(Path(c.file).c_str());
+    }
 }
 
 }  // namespace

@@ -206,6 +206,93 @@ INSTANTIATE_TEST_SUITE_P(Table, Resume,
                                            ResumeCase{"skills", PLAYGOLF_STANDARD, TOP_SKILLS, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A quick start whose resume question was answered No keeps the backup
+// until the round's own backup replaces it whole: a program stopped in
+// between (here: before the round starts) still has the previous one.
+TEST_F(AppShellTest, QuickStartKeepsTheBackupUntilTheRoundReplacesIt) {
+    MakeBackup(PLAYGOLF_STANDARD, 0);
+    const std::string before = ts::ReadFile(dir.File("Save/Settings.bak"));
+    ASSERT_FALSE(before.empty());
+    answer = IDNO;
+    TestAppShell app;
+    app.ParseCommandLine("/QUICKSTART");
+    ASSERT_EQ(1u, boxes.size()) << "the resume question";
+    ASSERT_EQ(1, app.GetQueueLength());
+    EXPECT_EQ(APPSHELL_START_SESSION, app.GetQueuedAt(0));
+    EXPECT_EQ(ts::ReadFile(dir.File("Save/Settings.bak")), before);
+
+    // The round's backup takes its place whole.
+    gs->GameType(PLAYGOLF_PRACTICE);
+    ASSERT_TRUE(gs->SaveBackUp());
+    const std::string after = ts::ReadFile(dir.File("Save/Settings.bak"));
+    EXPECT_NE(after, before);
+    CGameSettings reread;
+    ASSERT_TRUE(reread.LoadBackUp());
+    EXPECT_EQ(PLAYGOLF_PRACTICE, reread.GameType());
+}
+
+// A damaged registry store is named at start in the platform's box, as
+// other damaged files are, and kept aside as "<file>.bak": lines it could
+// not read (the rest of it is used), or a file far too large to be a store
+// (moved aside, not read: the store starts empty).
+TEST_F(AppShellTest, ADamagedRegistryIsNamedAtStartAndKeptAside) {
+    const std::string userFile = dir.File("user.txt");
+    const std::string text =
+        "[HKEY_CURRENT_USER\\Software\\Kept]\n\"Good\"=dword:00000007\ngarbage\n\"Bad\"=dword:xyz\n";
+    struct Case {
+        const char* label;
+        bool huge;
+        const char* start;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"unreadable lines", false, "/NOINTRO", "2 of its lines could not be read, the first at line 3"},
+                          Case{"3 GB", true, "", "it holds 3221225472 bytes, more than the 16777216 its kind can"}}) {
+        SCOPED_TRACE(c.label);
+        boxes.clear();
+        CErrorCommand::ResetDamagedFiles();
+        std::remove((userFile + ".bak").c_str());
+        ASSERT_TRUE(ts::WriteFile(userFile, text));
+        if (c.huge) ASSERT_EQ(0, truncate(userFile.c_str(), 3LL << 30));
+        platform::ReloadRegistry();
+        ::testing::internal::CaptureStderr();
+        {
+            TestAppShell app;
+            app.ParseCommandLine(c.start);
+        }
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(boxes[0], "The file \"" + userFile + "\" is damaged (" + c.reason + "). It was set aside as \"" +
+                                userFile + ".bak\".\n\nThe settings it held that could not be read start again from "
+                                "their defaults.");
+        struct stat st {};
+        ASSERT_EQ(0, stat((userFile + ".bak").c_str(), &st));
+        if (c.huge) {
+            EXPECT_EQ(st.st_size, 3LL << 30) << "moved aside whole";
+            EXPECT_NE(0, stat(userFile.c_str(), &st));
+            EXPECT_EQ(platform::RegReadDword(HKEY_CURRENT_USER, "Software\\Kept", "Good"), std::nullopt);
+        } else {
+            EXPECT_EQ(ts::ReadFile(userFile + ".bak"), text);
+            EXPECT_EQ(platform::RegReadDword(HKEY_CURRENT_USER, "Software\\Kept", "Good"), 7u);
+        }
+        EXPECT_TRUE(platform::RegWriteDword(HKEY_CURRENT_USER, "Software\\Kept", "New", 1)) << "the store is writable";
+        std::remove((userFile + ".bak").c_str());
+    }
+}
+
+// A quick start goes straight into play: no box, but the file is still kept aside.
+TEST_F(AppShellTest, ADamagedRegistryHoldsNoBoxOnAQuickStart) {
+    const std::string userFile = dir.File("user.txt");
+    ASSERT_TRUE(ts::WriteFile(userFile, "garbage\n"));
+    platform::ReloadRegistry();
+    CErrorCommand::ResetDamagedFiles();
+    ::testing::internal::CaptureStderr();
+    TestAppShell app;
+    app.ParseCommandLine("/QUICKSTART");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ts::ReadFile(userFile + ".bak"), "garbage\n");
+}
+
 TEST_F(AppShellTest, NestedPauseStopsTheTreeUntilBalanced) {
     TestAppShell app;
     auto* child = new CountingShell;

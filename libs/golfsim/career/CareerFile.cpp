@@ -235,20 +235,10 @@ bool Career::Parse(const uint8_t* data, size_t size) {
 
 bool Career::Read(const char* path) {
     if (!path || !*path) return false;
-    FILE* f = platform::OpenFile(InstallPath(path).c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[4096];
-    size_t n;
     // A career file is small; anything larger than this is not one.
     constexpr size_t kMaxFile = 8u << 20;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > kMaxFile) break;
-    }
-    const bool error = std::ferror(f) != 0;
-    std::fclose(f);
-    if (error || bytes.size() > kMaxFile) return false;
+    std::vector<uint8_t> bytes;
+    if (platform::ReadWholeFile(InstallPath(path).c_str(), kMaxFile, bytes) != platform::WholeFile::Read) return false;
     return Parse(bytes.data(), bytes.size());
 }
 

@@ -85,14 +85,44 @@ std::set<std::string>& ToldDamaged() {
 CErrorCommand::DamagedFileBoxes damagedBoxes = CErrorCommand::kDamagedBoxScreen;
 
 // A file's path as the player knows it: below the install folder when it
-// is there, with the program's separators.
-std::string ShownPath(const std::string& posix) {
+// is there, with the program's separators; elsewhere (the registry's
+// stores) as the system names it.
+std::string ShownPath(const std::string& posix, bool outsideAsIs = false) {
     std::string shown = posix;
     const std::string folder = GetInstallDir();
-    if (!folder.empty() && shown.compare(0, folder.size(), folder) == 0) shown.erase(0, folder.size());
+    if (!folder.empty() && shown.compare(0, folder.size(), folder) == 0) {
+        shown.erase(0, folder.size());
+    } else if (outsideAsIs) {
+        return shown;
+    }
     for (char& c : shown)
         if (c == '/') c = '\\';
     return shown;
+}
+
+// The log line and (unless held) the box of a damaged file, told once a run.
+void TellDamaged(const std::string& shown, const std::string& shownAside, const char* reason, bool setAside,
+                 const char* how, unsigned long outcomeId, CErrorCommand& command) {
+    const char* why = reason && *reason ? reason : "unknown";
+    if (setAside) {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "Damaged file %s (%s); %s as %s\n", shown.c_str(), why,
+                                              how, shownAside.c_str());
+    } else {
+        TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "Damaged file %s (%s); it could not be set aside\n",
+                                              shown.c_str(), why);
+    }
+    if (damagedBoxes == CErrorCommand::kDamagedBoxHeld) return;
+    CString text = setAside ? FormatString(kTextDamagedSetAside, {shown.c_str(), why, shownAside.c_str()})
+                            : FormatString(kTextDamagedKept, {shown.c_str(), why});
+    if (outcomeId && HasString(U(outcomeId))) {
+        text += "\n\n";
+        text += GetString(U(outcomeId));
+    }
+    if (damagedBoxes == CErrorCommand::kDamagedBoxPlatform) {
+        MB(static_cast<const char*>(text), U(kCaption), MB_OK);
+    } else {
+        command.Show(static_cast<const char*>(text), kCaption, MB_OK);
+    }
 }
 
 }  // namespace
@@ -245,28 +275,14 @@ bool CErrorCommand::DamagedFile(const char* file, const char* reason, unsigned l
         setAside = std::rename(from.c_str(), aside.c_str()) == 0;
     }
     if (!first) return setAside;
-
-    const std::string shown = ShownPath(from);
-    const std::string shownAside = ShownPath(aside);
-    const char* why = reason && *reason ? reason : "unknown";
-    if (setAside) {
-        TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "Damaged file %s (%s); %s as %s\n", shown.c_str(), why,
-                                              keep ? "copied" : "set aside", shownAside.c_str());
-    } else {
-        TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "Damaged file %s (%s); it could not be set aside\n",
-                                              shown.c_str(), why);
-    }
-    if (damagedBoxes == kDamagedBoxHeld) return setAside;
-    CString text = setAside ? FormatString(kTextDamagedSetAside, {shown.c_str(), why, shownAside.c_str()})
-                            : FormatString(kTextDamagedKept, {shown.c_str(), why});
-    if (outcomeId && HasString(U(outcomeId))) {
-        text += "\n\n";
-        text += GetString(U(outcomeId));
-    }
-    if (damagedBoxes == kDamagedBoxPlatform) {
-        MB(static_cast<const char*>(text), U(kCaption), MB_OK);
-    } else {
-        Show(static_cast<const char*>(text), kCaption, MB_OK);
-    }
+    TellDamaged(ShownPath(from), ShownPath(aside), reason, setAside, keep ? "copied" : "set aside", outcomeId, *this);
     return setAside;
+}
+
+void CErrorCommand::TellDamagedFile(const char* file, const char* reason, const char* aside, bool setAside,
+                                    unsigned long outcomeId) {
+    if (!file || !*file) return;
+    if (!ToldDamaged().insert(file).second) return;
+    TellDamaged(ShownPath(file, true), ShownPath(aside ? aside : "", true), reason, setAside, "set aside",
+                outcomeId, *this);
 }

@@ -264,6 +264,12 @@ std::unique_ptr<CPlayer> ReadPlayerFile(const char* path, FileDamage* damage) {
     d = FileDamage{};
     TBFile f;
     if (!path || !f.Open(path, "rb")) return nullptr;
+    if (f.Length() > static_cast<long>(kMaxPlayerFileBytes)) {
+        // Not read at all (nor copied aside): it is set aside whole.
+        d.reason = platform::TooLargeReason(static_cast<uint64_t>(f.Length()), kMaxPlayerFileBytes);
+        LogFile("player file refused", path);
+        return nullptr;
+    }
     std::unique_ptr<CPlayer> p = ReadRecord(f, &d.reason);
     if (!p) {
         // A read that failed is not damage: the file may read next time.

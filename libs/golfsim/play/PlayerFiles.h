@@ -1,6 +1,7 @@
 // Player, career and ability files of the engine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ struct FileDamage {
     std::string reason;
     bool statsOnly = false;  // the golfer loaded; only its statistics were refused
 };
+
+// A golfer file is a record of some kilobytes and its statistics; a file
+// larger than this is damaged and refused before any of it is read.
+constexpr size_t kMaxPlayerFileBytes = 1u << 20;
 
 // Readers for whole files at a path (program or POSIX); null / false on a
 // missing, short or damaged file.

@@ -48,27 +48,20 @@ constexpr size_t kHeaderSize = 8;
 constexpr size_t kSectionHeaderSize = 8;
 constexpr size_t kGameSize = 4 * 6 + 1 + 4;
 // Settings files are small; anything larger is not ours.
-constexpr long kMaxFileSize = 1 << 20;
+constexpr size_t kMaxFileSize = 1 << 20;
 
 constexpr const char* kDefaultsFile = "Save\\Settings.def";
 constexpr const char* kBackupFile = "Save\\Settings.bak";
 // "The game settings start again from the defaults."
 constexpr unsigned long kTextDefaultsUsed = 32183;
 
-// tooLarge (when given) is set for a file larger than a settings file can be.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, bool* tooLarge = nullptr) {
-    FILE* f = platform::OpenFile(path, "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    if (tooLarge) *tooLarge = size > kMaxFileSize;
-    ok = ok && size >= 0 && size <= kMaxFileSize && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    return ok;
+// tooLarge (when given) says why a file larger than a settings file can be
+// was refused; it stays empty otherwise.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, std::string* tooLarge = nullptr) {
+    std::string why;
+    const platform::WholeFile read = platform::ReadWholeFile(path, kMaxFileSize, out, &why);
+    if (tooLarge) *tooLarge = read == platform::WholeFile::TooLarge ? why : std::string();
+    return read == platform::WholeFile::Read;
 }
 
 // A failed write leaves the old file.
@@ -267,9 +260,9 @@ struct SettingsFileAccess {
     static bool Load(CGameSettings& s, const char* path, std::string* damage = nullptr) {
         if (damage) damage->clear();
         std::vector<uint8_t> bytes;
-        bool tooLarge = false;
+        std::string tooLarge;
         if (!ReadWholeFile(path, bytes, &tooLarge)) {
-            if (damage && tooLarge) *damage = "it is larger than a settings file can be";
+            if (damage) *damage = tooLarge;
             return false;
         }
         CBaseGameSettings base;

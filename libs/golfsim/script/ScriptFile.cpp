@@ -303,21 +303,13 @@ bool ParseScript(const char* data, size_t size, ScriptDef* out, std::string* err
 
 bool LoadScriptFile(const char* path, ScriptDef* out, std::string* error) {
     if (!path || !*path) return Fail(error, 0, "no file name");
-    FILE* f = platform::OpenFile(path, "rb");
-    if (!f) return Fail(error, 0, std::string("cannot open ") + path);
     std::string bytes;
-    char chunk[8192];
-    size_t n;
-    bool tooLarge = false;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        bytes.append(chunk, n);
-        if (bytes.size() > kMaxFileSize) {
-            tooLarge = true;
-            break;
-        }
+    switch (platform::ReadWholeFile(path, kMaxFileSize, bytes)) {
+        case platform::WholeFile::Read: break;
+        case platform::WholeFile::TooLarge:
+            return Fail(error, 0, std::string(path) + " is larger than " + std::to_string(kMaxFileSize) + " bytes");
+        default: return Fail(error, 0, std::string("cannot open ") + path);
     }
-    std::fclose(f);
-    if (tooLarge) return Fail(error, 0, std::string(path) + " is larger than " + std::to_string(kMaxFileSize) + " bytes");
     std::string why;
     if (!ParseScript(bytes.data(), bytes.size(), out, &why)) return Fail(error, 0, std::string(path) + ": " + why);
     return true;

@@ -241,6 +241,13 @@ bool SeasonRecord::Read(const char* file, std::string* damage) {
     if (damage) damage->clear();
     TBFile f;
     if (!file || !f.Open(file, "rb")) return false;
+    // Its counts are bounded (golfers, tournaments, rounds); a file beyond
+    // this is not a season and is refused unread.
+    constexpr size_t kMaxSeasonFileBytes = 64u << 20;
+    if (f.Length() > static_cast<long>(kMaxSeasonFileBytes)) {
+        if (damage) *damage = platform::TooLargeReason(static_cast<uint64_t>(f.Length()), kMaxSeasonFileBytes);
+        return false;
+    }
     Reader in(f);
     SeasonRecord r;
     std::string why;

@@ -568,19 +568,12 @@ void HoldBuild(FigureBuild* build, ModelData model, std::array<MotionData, kMoti
 
 namespace {
 
-bool ReadAll(const std::string& path, std::vector<uint8_t>* out) {
-    FILE* f = std::fopen(platform::ToPosixPath(path).c_str(), "rb");
-    if (!f) return false;
-    out->clear();
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        out->insert(out->end(), buf, buf + n);
-        if (out->size() > (64u << 20)) break;  // no figure file is this big
-    }
-    const bool ok = !std::ferror(f) && out->size() <= (64u << 20);
-    std::fclose(f);
-    return ok;
+// No figure or motion file is this big (they are tens of kilobytes).
+constexpr size_t kMaxFigureFileBytes = 16u << 20;
+
+// why says why a file that is there was refused.
+bool ReadAll(const std::string& path, std::vector<uint8_t>* out, std::string* why) {
+    return platform::ReadWholeFile(path.c_str(), kMaxFigureFileBytes, *out, why) == platform::WholeFile::Read;
 }
 
 }  // namespace
@@ -591,13 +584,13 @@ bool LoadBuild(const std::string& installDir, bool female, FigureBuild* build, s
     std::vector<uint8_t> bytes;
     ModelData model;
     std::string why;
-    if (!ReadAll(folder + name + ".skn", &bytes)) return Fail(error, "the figure file is missing");
+    if (!ReadAll(folder + name + ".skn", &bytes, &why)) return Fail(error, ("the figure file: " + why).c_str());
     if (!LoadModel(bytes.data(), bytes.size(), &model, &why)) return Fail(error, why.c_str());
     if (model.female != female) return Fail(error, "the figure file holds the other build");
     std::array<MotionData, kMotionCount> motions;
     for (int i = 0; i < kMotionCount; ++i) {
         const std::string path = folder + name + "\\" + kMotionNames[i] + ".mot";
-        if (!ReadAll(path, &bytes)) return Fail(error, ("the motion file " + path + " is missing").c_str());
+        if (!ReadAll(path, &bytes, &why)) return Fail(error, ("the motion file " + path + ": " + why).c_str());
         if (!LoadMotion(bytes.data(), bytes.size(), &motions[i], &why)) return Fail(error, (path + ": " + why).c_str());
         if (motions[i].id != i) return Fail(error, (path + ": the file holds another motion").c_str());
     }
