@@ -27,7 +27,10 @@ constexpr unsigned long kCaption = 24000;
 // A file as the player knows it: inside the install folder, from there.
 std::string ShownFile(std::string file) {
     const std::string folder = platform::ToPosixPath(GetInstallDir());
-    if (!folder.empty() && file.compare(0, folder.size(), folder) == 0) file.erase(0, folder.size());
+    if (!folder.empty() && file.compare(0, folder.size(), folder) == 0) {
+        file.erase(0, folder.size());
+        if (!file.empty() && file[0] == '/') file.erase(0, 1);
+    }
     for (char& c : file)
         if (c == '/') c = '\\';
     return file;
