@@ -268,6 +268,8 @@ public:
     static bool KeepPendingRounds(std::string* failedFile = nullptr);
     // Forgets the waiting rounds (a round left before its end).
     static void DropPendingRounds();
+    // The path of a statistics file named as for Load (empty when refused).
+    static std::string FilePath(const char* file);
     // The journal of the save of a round's statistics, in the install folder.
     static std::string RoundJournal();
 

@@ -20,6 +20,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/Stats.h"
 #include "engine/TBFile.h"
+#include "engine/TextRes.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "results/StatsPages.h"
 #include "tests/players/InstallFolder.h"
@@ -362,6 +363,28 @@ TEST_F(RoundUnit, AReplayOrARoundLeftKeepsNoCourseFigures) {
     EXPECT_EQ(kNotCounted, Rounds());
     statspages::KeepRoundStats();  // the waiting round went with the replay
     EXPECT_EQ((std::vector<int>{1, 1, 1}), Rounds());
+}
+
+TEST_F(RoundUnit, TheCoursePageNamesADamagedFileAndSetsItAside) {
+    const std::string good = ReadFile(Path("{AB}.sta"));
+    CourseStatsData data{};
+    CourseStats stats(&data);
+    ASSERT_TRUE(statspages::LoadCourseStats(stats, "{AB}.sta"));
+    EXPECT_EQ(1, stats.TotalNumRounds());
+    ASSERT_TRUE(WriteFile(Path("{AB}.sta"), good.substr(0, good.size() - 2)));
+    EXPECT_FALSE(statspages::LoadCourseStats(stats, "{AB}.sta"));
+    EXPECT_EQ(0, stats.TotalNumRounds()) << "the page shows the cleared figures";
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(boxes.texts[0].find("{AB}.sta\" is damaged (it ends early)"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find(GetString(32193).str()), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(good.substr(0, good.size() - 2), ReadFile(Path("{AB}.sta.bad")));
+    // Set aside: the page shows nothing again without a word, and the round's
+    // end starts a new file.
+    EXPECT_FALSE(statspages::LoadCourseStats(stats, "{AB}.sta"));
+    EXPECT_EQ(1u, boxes.texts.size());
+    statspages::KeepRoundStats();
+    ASSERT_TRUE(statspages::LoadCourseStats(stats, "{AB}.sta"));
+    EXPECT_EQ(1, stats.TotalNumRounds());
 }
 
 }  // namespace

@@ -254,6 +254,8 @@ bool CourseStats::Save(const char* file) const {
 
 namespace {
 
+constexpr unsigned long kTextRestart = 32193;  // "The course's statistics start again from nothing."
+
 struct PendingRound {
     std::string file;
     std::vector<HoleResult> holes;
@@ -293,7 +295,7 @@ bool CourseStats::KeepPendingRounds(std::string* failedFile) {
         std::string damage;
         if (!stats.Load(p.file.c_str(), &damage)) {
             // A damaged file is kept aside, not written over unseen.
-            if (!damage.empty()) CErrorCommand().DamagedFile(CourseStatsPath(p.file.c_str()).c_str(), damage.c_str(), 32193);
+            if (!damage.empty()) CErrorCommand().DamagedFile(CourseStatsPath(p.file.c_str()).c_str(), damage.c_str(), kTextRestart);
             stats.Clear();
         }
         for (const HoleResult& h : p.holes) stats.RecordHole(h);
@@ -307,6 +309,8 @@ bool CourseStats::KeepPendingRounds(std::string* failedFile) {
     }
     return ok;
 }
+
+std::string CourseStats::FilePath(const char* file) { return CourseStatsPath(file); }
 
 void CourseStats::DropPendingRounds() { Pending().clear(); }
 
