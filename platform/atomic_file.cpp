@@ -279,9 +279,14 @@ void FileGroup::Drop() {
 
 bool FileGroup::Commit() {
     if (!open_) return false;
-    // A name with a line break cannot be written in the journal.
-    for (const auto& held : files_)
-        if (held.first.find('\n') != std::string::npos) Failed(held.first);
+    // A name with a line break cannot be written in the journal; a target
+    // that is not a file would stop the renames halfway.
+    for (const auto& held : files_) {
+        struct stat st;
+        if (held.first.find('\n') != std::string::npos ||
+            (lstat(held.first.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+            Failed(held.first);
+    }
     if (!failed_.empty()) {
         Drop();
         errno = EIO;
