@@ -13,6 +13,8 @@
 #include "engine/Display.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/PlayerReference.h"
+#include "engine/Stats.h"
 #include "engine/TextRes.h"
 #include "platform/atomic_file.h"
 #include "platform/com.h"
@@ -120,6 +122,11 @@ BOOL CGolfApp::InitInstance() {
         return FALSE;
     }
     if (GetFileAttributesA("Save") == INVALID_FILE_ATTRIBUTES) CreateDirectoryA("Save", nullptr);
+    // A round's statistics or a golfer's rename whose save a kill cut short
+    // after its journal: all of its files take their new bytes, before the
+    // scratch files go.
+    for (const std::string& journal : {CourseStats::RoundJournal(), PlayerReference::RenameJournal()})
+        platform::CompleteFileGroup(journal, platform::ToPosixPath(GetInstallDir()));
     platform::RemoveStaleSaveScratchFiles(GetInstallDir());  // saves cut short by a kill
 
     // 12. The objects, in this order.

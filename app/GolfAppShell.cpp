@@ -579,7 +579,9 @@ void CGolfAppShell::LoadGameFile() {
     if (loaded && !gs->IsRemoteGame()) {
         PostState(APPSHELL_START_GAME);
     } else {
-        CErrorCommand().LoadError(gs ? gs->SaveFile(nullptr) : "");
+        // A damaged file is named and set aside; any other failure is told as one.
+        const char* file = gs ? gs->SaveFile(nullptr) : "";
+        if (loaded || !CGameSettings::SetAsideIfDamaged(file)) CErrorCommand().LoadError(file);
         PostState(APPSHELL_MAIN_MENU);
     }
 }

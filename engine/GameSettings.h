@@ -444,6 +444,10 @@ public:
     // the engine's; the settings are written and read either way.
     bool SaveToFile(const char* path, bool flag);
     bool LoadFromFile(const char* path, bool flag);
+    // True when the saved game or replay is there but is not one this
+    // program reads: it is then named to the player and set aside, so it
+    // leaves the lists (a missing or unreadable file is not damaged).
+    static bool SetAsideIfDamaged(const char* path);
     // A replay of the game as it stands, at path: a career or season game is
     // kept as a normal game (standard, or practice for career practice).
     bool SaveReplayFile(const char* path);

@@ -2,6 +2,8 @@
 // its player file.
 #pragma once
 
+#include <string>
+
 #include "platform/mfc_collections.h"
 
 class CPlayer;
@@ -36,6 +38,9 @@ public:
     static bool DeleteGroupFiles(const char* group);
     // Writes the referenced golfer to its own file; remote golfers are never written.
     static bool SavePlayer(PlayerReference* ref);
+    // The journal of a renamed golfer's save (its new file and its ability
+    // files as one), in the install folder.
+    static std::string RenameJournal();
     // Replace the golfer by a human or computer golfer with the same traits
     // (name, looks, tee, ability level, control method); false when there is
     // no golfer or it is remote. A golfer already of that kind stays.

@@ -256,6 +256,23 @@ public:
     void RecordHole(const HoleResult& hole);
     void RecordRound(int strokes);
 
+    // A finished round's figures wait here for the end of the round, which
+    // keeps them with the golfers' files as one save (KeepPendingRounds).
+    // file is named as for Load; par and yards are the course's.
+    static void AddPendingRound(const char* file, const std::vector<HoleResult>& holes,
+                                const std::vector<int>& rounds, int par, int yards);
+    // Adds every waiting round to its course's file (a damaged file is named
+    // and set aside, and starts again from nothing). False, with the first
+    // file that could not be written in failedFile, when one could not. The
+    // waiting rounds are gone either way.
+    static bool KeepPendingRounds(std::string* failedFile = nullptr);
+    // Forgets the waiting rounds (a round left before its end).
+    static void DropPendingRounds();
+    // The path of a statistics file named as for Load (empty when refused).
+    static std::string FilePath(const char* file);
+    // The journal of the save of a round's statistics, in the install folder.
+    static std::string RoundJournal();
+
     int BestRound() const;
     int TotalNumRounds() const;
     int TotalPar() const;

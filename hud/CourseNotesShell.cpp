@@ -347,7 +347,10 @@ bool CourseNotesShell::Deactivate() {
 bool CourseNotesShell::Update() {
     switch (GetState()) {
         case CADDIECMD_SAVE:
-            SaveNotes();
+            // A failed save is told; the notes stay in the book.
+            if (!SaveNotes())
+                CErrorCommand().Show(static_cast<unsigned long>(CaddieBookShell::kSaveFailed),
+                                     static_cast<unsigned long>(CaddieBookShell::kQuestionCaption), MB_OK);
             break;
         case CADDIECMD_CLOSE:
             RequestClose();

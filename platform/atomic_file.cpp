@@ -2,6 +2,7 @@
 // that a killed process left behind.
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +26,11 @@ namespace {
 
 std::atomic<platform::ReplaceFileHook> g_hook{nullptr};
 std::atomic<bool> g_sync{true};
+std::atomic<platform::FileGroupHook> g_groupHook{nullptr};
+thread_local platform::FileGroup* t_group = nullptr;
+
+constexpr const char* kJournalHead = "file group 1";
+constexpr long kJournalMax = 1 << 20;
 
 // When this process started, as near as the program can tell: the time its
 // static objects were made.
@@ -207,6 +213,14 @@ bool ReplaceFile(const std::string& target, const std::function<bool(const std::
             errno = EIO;
         }
     }
+    platform::FileGroup* group = noReplace ? nullptr : t_group;
+    if (group) {
+        if (ok) {
+            group->Hold(target, scratch);
+            return true;
+        }
+        group->Failed(target);
+    }
     if (ok) {
         int rc = noReplace ? detail::RenameNoReplace(scratch, target) : std::rename(scratch.c_str(), target.c_str());
         ok = rc == 0;
@@ -235,6 +249,153 @@ bool ReplaceFile(const std::string& target, const void* data, size_t size) {
         return ok;
     });
 }
+
+// ---- File groups ----------------------------------------------------------------------
+
+FileGroup::FileGroup(std::string journal) : journal_(std::move(journal)), outer_(t_group) { t_group = this; }
+
+FileGroup::~FileGroup() {
+    if (open_) Drop();
+}
+
+void FileGroup::Hold(const std::string& target, const std::string& scratch) {
+    for (const auto& held : files_)
+        if (held.first == target) return;  // saved again: the same scratch file holds the newer bytes
+    files_.emplace_back(target, scratch);
+}
+
+void FileGroup::Failed(const std::string& target) {
+    if (failed_.empty()) failed_ = target;
+}
+
+void FileGroup::Drop() {
+    if (t_group == this) t_group = outer_;
+    open_ = false;
+    const int err = errno;
+    for (const auto& held : files_) unlink(held.second.c_str());
+    files_.clear();
+    errno = err;
+}
+
+bool FileGroup::Commit() {
+    if (!open_) return false;
+    // A name with a line break cannot be written in the journal; a target
+    // that is not a file would stop the renames halfway.
+    for (const auto& held : files_) {
+        struct stat st;
+        if (held.first.find('\n') != std::string::npos ||
+            (lstat(held.first.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+            Failed(held.first);
+    }
+    if (!failed_.empty()) {
+        Drop();
+        errno = EIO;
+        return false;
+    }
+    if (t_group == this) t_group = outer_;
+    open_ = false;
+    if (files_.empty()) return true;
+    std::string text = std::string(kJournalHead) + "\n" + std::to_string(getpid()) + "\n";
+    for (const auto& held : files_) text += held.first + "\n";
+    text += "end\n";
+    if (!ReplaceFile(journal_, text)) {
+        const int err = errno;
+        failed_ = journal_;
+        Drop();
+        errno = err;
+        return false;
+    }
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < files_.size(); ++i) {
+        FileGroupHook hook = g_groupHook.load();
+        if (hook && !hook(i)) {
+            errno = EINTR;
+            return false;  // as a kill: the journal stays for the next start
+        }
+        if (std::rename(files_[i].second.c_str(), files_[i].first.c_str()) != 0) {
+            failed_ = files_[i].first;
+            return false;  // the journal stays: the next start ends the group
+        }
+        const std::string folder = FolderOf(files_[i].first);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) SyncFolder(folder);
+    unlink(journal_.c_str());
+    SyncFolder(FolderOf(journal_));
+    files_.clear();
+    return true;
+}
+
+namespace {
+
+// A target the journal may name: an absolute path inside root, without "."
+// or ".." parts.
+bool InsideRoot(const std::string& target, const std::string& root) {
+    if (root.empty() || target.size() <= root.size() + 1) return false;
+    if (target.compare(0, root.size(), root) != 0 || target[root.size()] != '/') return false;
+    size_t at = root.size();
+    while (at < target.size()) {
+        size_t next = target.find('/', at + 1);
+        const std::string part = target.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (next == std::string::npos) break;
+        at = next;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CompleteFileGroup(const std::string& journal, const std::string& root) {
+    struct stat st;
+    if (journal.empty() || lstat(journal.c_str(), &st) != 0) return 0;
+    std::string rootPath = root;
+    while (rootPath.size() > 1 && rootPath.back() == '/') rootPath.pop_back();
+    auto refuse = [&] {
+        unlink(journal.c_str());
+        return -1;
+    };
+    if (!S_ISREG(st.st_mode) || st.st_size > kJournalMax) return refuse();
+    std::string text;
+    {
+        int fd = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return refuse();
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0 && static_cast<long>(text.size()) <= kJournalMax)
+            text.append(buffer, static_cast<size_t>(n));
+        close(fd);
+        if (n < 0 || static_cast<long>(text.size()) > kJournalMax) return refuse();
+    }
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) return refuse();  // a line cut short
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (lines.size() < 3 || lines.front() != kJournalHead || lines.back() != "end") return refuse();
+    const pid_t pid = ParsePid(lines[1]);
+    if (!pid) return refuse();
+    for (size_t i = 2; i + 1 < lines.size(); ++i)
+        if (!InsideRoot(lines[i], rootPath)) return refuse();
+    int replaced = 0;
+    for (size_t i = 2; i + 1 < lines.size(); ++i) {
+        const std::string scratch = lines[i] + ".tmp." + std::to_string(pid);
+        struct stat s;
+        if (lstat(scratch.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;  // renamed before the kill
+        if (std::rename(scratch.c_str(), lines[i].c_str()) == 0) {
+            ++replaced;
+            SyncFolder(FolderOf(lines[i]));
+        }
+    }
+    unlink(journal.c_str());
+    SyncFolder(FolderOf(journal));
+    return replaced;
+}
+
+void SetFileGroupHook(FileGroupHook hook) { g_groupHook.store(hook); }
 
 void SetSaveSync(bool sync) { g_sync.store(sync); }
 

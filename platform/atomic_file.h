@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -39,6 +41,53 @@ void SetSaveSync(bool sync);
 // the rename; answering false makes the save fail there. Null: none.
 using ReplaceFileHook = bool (*)(const std::string& target, const std::string& scratch);
 void SetReplaceFileHook(ReplaceFileHook hook);
+
+// Saves made on this thread while a group is open (ReplaceFile, noReplace
+// aside) are held back, each in its complete scratch file, and replace their
+// targets together at Commit: first a journal naming them is saved, then
+// every scratch file is renamed over its target, then the journal goes. A
+// kill before the journal leaves every target old (the scratch files are
+// removed at the next start); a kill after it is finished at the next start
+// by CompleteFileGroup, which leaves every target new.
+class FileGroup {
+public:
+    explicit FileGroup(std::string journal);  // a POSIX path
+    ~FileGroup();                             // uncommitted: the scratch files are removed
+    FileGroup(const FileGroup&) = delete;
+    FileGroup& operator=(const FileGroup&) = delete;
+
+    // Replaces every target held back. False (and nothing replaced) when a
+    // save of the group failed or the journal could not be saved; false
+    // with the journal kept when a rename failed (the next start ends it).
+    bool Commit();
+    // The first target whose save failed, else empty.
+    const std::string& FailedTarget() const { return failed_; }
+    // Used by ReplaceFile: holds a complete scratch file back (true), or
+    // notes a failed save of the group.
+    void Hold(const std::string& target, const std::string& scratch);
+    void Failed(const std::string& target);
+
+private:
+    void Drop();
+
+    std::string journal_;
+    std::vector<std::pair<std::string, std::string>> files_;  // target, scratch
+    std::string failed_;
+    FileGroup* outer_ = nullptr;
+    bool open_ = true;
+};
+
+// At start, before the stale scratch files are removed: ends the group whose
+// journal is there (renames the scratch files it names over their targets,
+// then removes the journal). Only targets inside root are touched; a journal
+// that is not one is removed with nothing renamed. Returns the files
+// replaced, or -1 for a refused journal (0 when there is none).
+int CompleteFileGroup(const std::string& journal, const std::string& root);
+
+// Tests: called before each rename of a commit with the number already
+// made; false stops the commit there as a kill would.
+using FileGroupHook = bool (*)(size_t renamed);
+void SetFileGroupHook(FileGroupHook hook);
 
 // Removes the scratch files of saves that never ended, in folder (and its
 // subfolders, not through links, when recursive): "<name>.tmp.<pid>",

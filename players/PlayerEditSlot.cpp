@@ -1,5 +1,9 @@
 #include "players/PlayerEditSlot.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,27 +51,36 @@ unsigned long RandomBallMark() {
 
 bool SameFile(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
-// Moves a golfer's ability files ("Data\Ability\<name>.aia", ".hal") from
-// one name to another. A file already under the new name belongs to no
-// golfer (the name is free) and gives way. On a failure the files moved so
-// far go back and the answer is false.
-bool MoveAbilityFiles(const char* from, const char* to) {
-    std::vector<std::pair<std::string, std::string>> moved;  // source, target
+constexpr long kAbilityFileMax = 1 << 16;  // far above either ability file's size
+
+// Writes a golfer's ability files ("Data\Ability\<name>.aia", ".hal") under
+// another name, in the caller's file group. A file already under the new
+// name belongs to no golfer (the name is free) and gives way. False when a
+// file cannot be read or something that is not a file stands in the way.
+bool CopyAbilityFiles(const char* from, const char* to) {
     for (const char* extension : {".aia", ".hal"}) {
         const std::string fromPath = abilityfiles::PathFor(from, extension);
         const std::string toPath = abilityfiles::PathFor(to, extension);
-        const std::string source = InstallFile(fromPath.c_str());
-        const std::string target = InstallFile(toPath.c_str());
-        bool ok = !fromPath.empty() && !toPath.empty();
-        if (ok && !TBFile::Exist(source.c_str())) continue;
-        if (ok && TBFile::Exist(target.c_str())) DeleteFileA(target.c_str());
-        if (!ok || !MoveFileA(source.c_str(), target.c_str())) {
-            for (auto it = moved.rbegin(); it != moved.rend(); ++it) MoveFileA(it->second.c_str(), it->first.c_str());
-            return false;
-        }
-        moved.emplace_back(source, target);
+        if (fromPath.empty() || toPath.empty()) return false;
+        const std::string source = platform::ToPosixPath(InstallFile(fromPath.c_str()));
+        const std::string target = platform::ToPosixPath(InstallFile(toPath.c_str()));
+        struct stat st;
+        if (lstat(source.c_str(), &st) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_size > kAbilityFileMax) return false;
+        if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+        std::ifstream in(source, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        if (!in.good() && !in.eof()) return false;
+        if (!platform::ReplaceFile(target, bytes)) return false;
     }
     return true;
+}
+
+void DeleteAbilityFiles(const char* name) {
+    for (const char* extension : {".aia", ".hal"}) {
+        const std::string path = abilityfiles::PathFor(name, extension);
+        if (!path.empty()) DeleteFileA(InstallFile(path.c_str()).c_str());
+    }
 }
 
 }  // namespace
@@ -158,29 +171,30 @@ int PlayerEditSlot::Commit() {
     CPlayer* p = ref ? ref->GetPlayer() : nullptr;
     if (!p) return s->returnState;
 
-    // A renamed golfer's ability files move to the new name before it is
-    // saved; when they cannot, the golfer keeps its name (and its files).
+    // A renamed golfer's ability files go to the new name in one save with
+    // the golfer's new file: a kill leaves the golfer whole under one name or
+    // the other. When they cannot, the golfer keeps its name (and its files).
     const bool renamed = !s->isNew && !p->IsAIGroup() && !s->oldName.IsEmpty() &&
                          s->oldName.CompareNoCase(p->GetName()) != 0;
     bool abilityMoved = false;
+    s->saved = false;
     if (renamed) {
-        abilityMoved = MoveAbilityFiles(s->oldName, p->GetName());
-        if (!abilityMoved) {
-            const CString text = FormatString(kAbilityNotMovedText, {static_cast<const char*>(s->oldName), p->GetName()});
-            CErrorCommand().Show(text, kCaption, 0);
-            p->SetName(s->oldName);
-        }
+        platform::FileGroup group(PlayerReference::RenameJournal());
+        abilityMoved = CopyAbilityFiles(s->oldName, p->GetName());
+        if (abilityMoved) s->saved = ref->SaveFile() && group.Commit();
     }
-
-    // Save first: the golfer's old file goes only once the new one is written.
-    s->saved = ref->SaveFile();
+    if (renamed && !abilityMoved) {
+        const CString text = FormatString(kAbilityNotMovedText, {static_cast<const char*>(s->oldName), p->GetName()});
+        CErrorCommand().Show(text, kCaption, 0);
+        p->SetName(s->oldName);
+    }
+    // Save first: the golfer's old files go only once the new ones are written.
+    if (!abilityMoved) s->saved = ref->SaveFile();
     if (!s->saved) {
         CString name;
         p->MakeFileName(name);
         CString shown = name.IsEmpty() ? CString(p->GetName()) : name;
         CErrorCommand().Show(FormatString(kSaveFailedText, {static_cast<const char*>(shown)}), kCaption, 0);
-        // The golfer is still stored under its old name: its files go back.
-        if (abilityMoved) MoveAbilityFiles(p->GetName(), s->oldName);
         // A new golfer that could not be written stays out of the lists; it
         // is dropped, as on cancel.
         if (s->isNew) {
@@ -189,6 +203,7 @@ int PlayerEditSlot::Commit() {
         }
         return s->returnState;
     }
+    if (abilityMoved) DeleteAbilityFiles(s->oldName);
 
     if (s->isNew) {
         if (slot == 0 && !p->IsCareerPlayer()) {

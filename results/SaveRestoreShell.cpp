@@ -118,7 +118,8 @@ std::vector<CString> ListSaveFolder(FileKind kind) {
         CString name(found.cFileName);
         if (name.GetLength() < 4) continue;
         name = name.Left(name.GetLength() - 4);
-        if (IsSafeNamePart(name)) names.push_back(name);
+        // A damaged file is named and set aside, not listed.
+        if (IsSafeNamePart(name) && !CGameSettings::SetAsideIfDamaged(ListedPath(name, kind))) names.push_back(name);
     } while (FindNextFileA(find, &found));
     FindClose(find);
     return names;
@@ -369,6 +370,15 @@ void SaveRestoreShell::LoadAndDescribe(savedgames::FileKind kind) {
     CString name = SelectedName();
     ownSettings->SaveFile(savedgames::ListedPath(name, kind));
     bool loaded = !name.IsEmpty() && ownSettings->LoadFromFile(nullptr, true);
+    if (!loaded && !name.IsEmpty() && CGameSettings::SetAsideIfDamaged(ownSettings->SaveFile(nullptr))) {
+        // Damaged since it was listed: named, set aside and no longer listed.
+        ownSettings->SaveFile("");
+        if (fileList) {
+            fileList->SetText("");
+            FillFileList();
+        }
+        return;
+    }
     ShowFileInfo(loaded && savedgames::ChosenGolferCount(ownSettings.get()) > 0 ? ownSettings.get() : nullptr);
 }
 

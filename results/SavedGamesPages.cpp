@@ -188,7 +188,8 @@ bool SavedFilesTab::Update() {
     const int state = GetState();
     if (state == kCodeSelect) {
         OnSelectFile();
-        SetButtons(true);
+        // A damaged choice left the list: nothing is chosen then.
+        SetButtons(listInfo && listInfo->GetSelectedLine(0) >= 0);
     } else if (state == deleteCode && deleteCode != 0) {
         DeleteSelected();
     } else if (state == kCodeResume) {
@@ -258,6 +259,15 @@ void SavedFilesTab::OnSelectFile() {
     name.Trim();
     ownSettings->SaveFile(savedgames::ListedPath(name, kind));
     bool loaded = !name.IsEmpty() && ownSettings->LoadFromFile(nullptr, true);
+    if (!loaded && !name.IsEmpty() && CGameSettings::SetAsideIfDamaged(ownSettings->SaveFile(nullptr))) {
+        // Damaged since it was listed: named, set aside and no longer listed.
+        ownSettings->SaveFile("");
+        if (fileList) fileList->SetText("");
+        FillFileList();
+        SetButtons(false);
+        ResetDescription();
+        return;
+    }
     ShowFileInfo(loaded && savedgames::ChosenGolferCount(ownSettings.get()) > 0 ? ownSettings.get() : nullptr);
 }
 

@@ -38,6 +38,7 @@ constexpr DWORD kWhite = 0xFFFFFF;
 constexpr DWORD kShadow = 0x202020;
 constexpr DWORD kUnlit = 9908992;
 constexpr DWORD kLit = 160;
+constexpr unsigned long kCourseStatsRestart = 32193;  // "The course's statistics start again from nothing."
 constexpr DWORD kGold = 0x60E0FF;
 constexpr int kOrder = 12;
 constexpr unsigned short kTrack = 12162;
@@ -162,6 +163,16 @@ std::vector<CString> OverallValues(const CPlayer& golfer) {
     v.push_back(Float("%.2f", s->Par4()));
     v.push_back(Float("%.2f", s->Par5()));
     return v;
+}
+
+bool LoadCourseStats(CourseStats& stats, const char* file) {
+    std::string damage;
+    if (file && *file && stats.Load(file, &damage)) return true;
+    // A damaged file is named and set aside: the course starts again from nothing.
+    if (!damage.empty())
+        CErrorCommand().DamagedFile(CourseStats::FilePath(file).c_str(), damage.c_str(), kCourseStatsRestart);
+    stats.Clear();
+    return false;
 }
 
 std::vector<CString> CourseValues(const CourseStats& s) {
@@ -586,7 +597,7 @@ void CourseTab::LoadCourseStats(int row) {
     if (info) {
         char name[64] = {};
         const char* file = info->GetGUIDFile(name, "sta");
-        loaded = file && *file && stats.Load(file);
+        loaded = statspages::LoadCourseStats(stats, file);
     }
     if (!loaded) stats.Clear();
 }

@@ -41,6 +41,10 @@ CString PrintStrokeScore(int score);
 // The rows of the three pages, built from the engine's records.
 std::vector<CString> OverallValues(const CPlayer& golfer);  // 24: twelve left, twelve right
 std::vector<CString> CourseValues(const CourseStats& stats);  // 13
+// Loads a course's statistics file (named as for CourseStats::Load); a
+// missing one, or a damaged one (named to the player and set aside), leaves
+// the statistics cleared. True when the file was read.
+bool LoadCourseStats(CourseStats& stats, const char* file);
 std::vector<CString> SeasonStatRows(SeasonCommand& season);   // seven, for the selected golfer
 std::vector<CString> SeasonResultRows(SeasonCommand& season);
 // Ranking view 1..4: the rows in ascending rank, places by position.

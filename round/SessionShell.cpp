@@ -17,6 +17,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/Stats.h"
 #include "engine/TextRes.h"
+#include "platform/atomic_file.h"
 #include "results/StatsPages.h"
 #include "round/GameShell.h"
 #include "round/LevelShells.h"
@@ -235,6 +236,8 @@ void SessionShell::SettleCareerRound() {
         }
     }
     if (!golfer) return;
+    CareerCommand career;
+    bool saveCareer = false;
 
     if (mode == USERMODE_AI_CHALLENGE) {
         enum { kWon, kLost, kTie } outcome = kLost;
@@ -282,7 +285,6 @@ void SessionShell::SettleCareerRound() {
             CErrorCommand().Show(static_cast<const char*>(text), static_cast<const char*>(caption), 0);
         }
     } else {
-        CareerCommand career;
         career.Select(0);
         if (!career.IsValidCareer()) return;
         if (career.IsRoundCompleted()) {
@@ -316,10 +318,23 @@ void SessionShell::SettleCareerRound() {
                 CErrorCommand().Show(static_cast<const char*>(text), static_cast<const char*>(caption), 0);
             }
         }
-        if (!career.SaveToOpenedFile()) CErrorCommand().SaveError(CareerFilePathOf(gs));
+        saveCareer = true;
     }
+    // The career and its golfer are saved as one: a kill leaves the round's
+    // result in both files or in neither.
     PlayerReference* ref = ReferenceOf(gs, golfer);
-    if (ref && !ref->SaveFile()) CErrorCommand().GolferSaveError(golfer);
+    bool careerHeld = false, golferHeld = false;
+    std::string failed;
+    {
+        platform::FileGroup group(CourseStats::RoundJournal());
+        careerHeld = !saveCareer || career.SaveToOpenedFile();
+        golferHeld = !ref || ref->SaveFile();
+        if (careerHeld && golferHeld && group.Commit()) return;
+        failed = group.FailedTarget();
+    }
+    if (!careerHeld) CErrorCommand().SaveError(CareerFilePathOf(gs));
+    if (!golferHeld) CErrorCommand().GolferSaveError(golfer);
+    if (careerHeld && golferHeld) CErrorCommand().SaveError(failed.c_str());
 }
 
 void SessionShell::AbandonCareerRound() {

@@ -2133,6 +2133,8 @@ const StringEntry kStrings[] = {
     {32183, "The game settings start again from the defaults."},
     {32184, "The golfer's statistics start again from nothing."},
     {32185, "The notes for this course start again empty."},
+    {32192, "This round's statistics could not be saved: \"%s\" could not be written. Please check that the disk has room and is not write-protected. The round is not counted in the golfers' or the course's statistics."},
+    {32193, "The course's statistics start again from nothing."},
     {32196, "The settings it held that could not be read start again from their defaults."},
     {32200, "A player who joins a network game may bring at most %d golfers. Please take %d golfer(s) out of the game."},
     {32201, "%s (%d-%d of %d)"},

@@ -151,6 +151,30 @@ TEST_F(AppFixture, StartUpRemovesTheScratchFilesOfSavesThatNeverEnded) {
     app.ExitInstance();
 }
 
+// A save of several files as one that a kill stopped after its journal: the
+// start gives every file its new bytes before the scratch files are removed.
+TEST_F(AppFixture, StartUpFinishesASaveOfSeveralFilesCutShortAfterItsJournal) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    ASSERT_EQ(0, mkdir((installDir + "/Save").c_str(), 0755));
+    // Files nothing reads at start (a golfer's file of these bytes would be set aside as damaged).
+    const std::string sta = installDir + "/{6F1C2A3B}.sta", plr = installDir + "/Save/Ann.txt";
+    ASSERT_TRUE(testing_support::WriteFile(sta, "new"));  // renamed before the kill
+    ASSERT_TRUE(testing_support::WriteFile(plr, "old"));
+    ASSERT_TRUE(testing_support::WriteFile(plr + ".tmp." + gone, "new"));
+    ASSERT_TRUE(testing_support::WriteFile(installDir + "/RoundStats.jnl",
+                                           "file group 1\n" + gone + "\n" + sta + "\n" + plr + "\nend\n"));
+    CGolfApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ("new", testing_support::ReadFile(sta));
+    EXPECT_EQ("new", testing_support::ReadFile(plr));
+    EXPECT_FALSE(Exists(plr + ".tmp." + gone));
+    EXPECT_FALSE(Exists(installDir + "/RoundStats.jnl"));
+    app.ExitInstance();
+}
+
 TEST_F(AppFixture, StartUpRegistersTheTypeLibraryAndHandsOverTheCommandLine) {
     CGolfApp app;
     app.m_lpCmdLine = "/NOINTRO";

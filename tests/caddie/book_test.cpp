@@ -11,6 +11,7 @@
 #include "engine/CourseManager.h"
 #include "engine/CourseData.h"
 #include "engine/GolfCommand.h"
+#include "engine/TextRes.h"
 #include "hud/CaddieBookShell.h"
 #include "hud/CourseNotes.h"
 #include "hud/CourseNotesShell.h"
@@ -22,6 +23,8 @@
 #include "round/GameLevelShell.h"
 #include "shell/AppStates.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/support/SaveFaults.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -209,6 +212,28 @@ TEST_F(CaddieBook, DamagedFileIsSetAsideOrKeptAndTheBookStaysOpen) {
         app.RemoveChild(book);
         book = nullptr;
     }
+}
+
+// The Save button on a disk that takes nothing: the box says so and the
+// notes stay in the book, changed, for the next try.
+TEST_F(CaddieBook, AFailedSaveIsToldAndTheNotesKept) {
+    WriteShipped();
+    const std::string before = testing_support::ReadFile(NotesFile());
+    Open();
+    Type("Keep left");
+    asked.clear();
+    {
+        testing_support::FailingSaves failing(testing_support::Absolute(NotesFile()));
+        Post(notes, CADDIECMD_SAVE);
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], GetString(CaddieBookShell::kSaveFailed).str());
+    EXPECT_TRUE(notes->IsNotesChanged());
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(testing_support::ReadFile(NotesFile()), before);
+    Post(notes, CADDIECMD_SAVE);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(notes->IsNotesChanged());
 }
 
 TEST_F(CaddieBook, NoFileStartsEmptyAndTheFirstSaveWritesAll36) {

@@ -416,8 +416,10 @@ protected:
         platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", "");
         SetInstallDir();
     }
-    // The course's statistics file as it stands (empty when there is none).
+    // The course's statistics file as it stands (empty when there is none),
+    // once the round's end has kept the waiting figures.
     StatsCounts CourseCounts() {
+        EXPECT_TRUE(CourseStats::KeepPendingRounds());
         CourseStatsData data{};
         CourseStats stats(&data);
         CourseInfoC* info = kernel.CourseManager()->FindCourse(settings->CourseGuid());
@@ -592,6 +594,7 @@ TEST_F(RoundStats, ADamagedFileIsSetAsideBeforeTheRoundIsWritten) {
     settings->CourseGuid(guid);
     PlayFixedHole({0});
     ASSERT_EQ(game.EndGame(), 1);
+    EXPECT_TRUE(CourseStats::KeepPendingRounds());
     platform::SetMessageBoxHandler(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(".sta\" is damaged (it is empty)"), std::string::npos) << boxes[0];
@@ -643,6 +646,7 @@ TEST_F(RoundStats, CoursePageCountsFinishedRoundsOnly) {
             for (const std::vector<int>& holers : r.holes) PlayFixedHole(holers);
             EXPECT_EQ(game.IsEndOfRound(), static_cast<int>(r.holes.size()) == r.last);
             ASSERT_EQ(game.EndGame(), 1);
+            EXPECT_TRUE(CourseStats::KeepPendingRounds());  // as the session's round end does
         }
         CourseStatsData data{};
         CourseStats stats(&data);

@@ -211,4 +211,105 @@ TEST_F(AtomicFileTest, CleanKeepsToItsFolderOrToOneFilesScratch) {
     EXPECT_TRUE(Exists(File("Sub/a.plr.tmp." + gone))) << "not below the folder";
 }
 
+// ---- several files as one save ----
+
+class FileGroupTest : public AtomicFileTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"a.sta", "b.plr", "c.plr"}) ASSERT_TRUE(WriteFile(File(name), "old"));
+    }
+    bool SaveAll() {
+        platform::FileGroup group(File("round.jnl"));
+        bool ok = true;
+        for (const char* name : {"a.sta", "b.plr", "c.plr"}) ok = platform::ReplaceFile(File(name), "new") && ok;
+        return ok && group.Commit();
+    }
+    std::vector<std::string> Contents() {
+        return {ReadFile(File("a.sta")), ReadFile(File("b.plr")), ReadFile(File("c.plr"))};
+    }
+    const std::vector<std::string> kOld{"old", "old", "old"};
+    const std::vector<std::string> kNew{"new", "new", "new"};
+};
+
+TEST_F(FileGroupTest, EveryFileIsReplacedOrNone) {
+    ASSERT_TRUE(SaveAll());
+    EXPECT_EQ(kNew, Contents());
+    EXPECT_FALSE(Exists(File("round.jnl")));
+    EXPECT_EQ(3u, Names(dir.path()).size()) << "no scratch file or journal left";
+
+    // The second save fails: none of the three is replaced, no scratch stays.
+    for (const char* name : {"a.sta", "b.plr", "c.plr"}) ASSERT_TRUE(WriteFile(File(name), "old"));
+    {
+        testing_support::FailingSaves failing(File("b.plr"));
+        platform::FileGroup group(File("round.jnl"));
+        EXPECT_TRUE(platform::ReplaceFile(File("a.sta"), "new")) << "held back";
+        EXPECT_EQ("old", ReadFile(File("a.sta"))) << "not replaced before the commit";
+        EXPECT_FALSE(platform::ReplaceFile(File("b.plr"), "new"));
+        EXPECT_TRUE(platform::ReplaceFile(File("c.plr"), "new"));
+        EXPECT_FALSE(group.Commit());
+        EXPECT_EQ(File("b.plr"), group.FailedTarget());
+    }
+    EXPECT_EQ(kOld, Contents());
+    EXPECT_EQ(3u, Names(dir.path()).size());
+
+    // A group left without a commit replaces nothing; saves after it are whole saves again.
+    {
+        platform::FileGroup group(File("round.jnl"));
+        ASSERT_TRUE(platform::ReplaceFile(File("a.sta"), "new"));
+    }
+    EXPECT_EQ(kOld, Contents());
+    ASSERT_TRUE(platform::ReplaceFile(File("a.sta"), "alone"));
+    EXPECT_EQ("alone", ReadFile(File("a.sta")));
+}
+
+TEST_F(FileGroupTest, AKillBeforeTheJournalLeavesAllOldAndAfterItTheNextStartMakesAllNew) {
+    // Killed right before the second file would be held: nothing is replaced
+    // and the next start removes the scratch files.
+    const pid_t before = testing_support::KilledDuringSave(File("b.plr"), [&] { return SaveAll(); });
+    EXPECT_EQ(0, platform::CompleteFileGroup(File("round.jnl"), dir.path()));
+    platform::RemoveStaleScratchFiles(dir.path(), false);
+    EXPECT_EQ(kOld, Contents());
+    EXPECT_FALSE(Exists(testing_support::ScratchOf(File("a.sta"), before)));
+
+    // Killed between the renames, after one and after all but the journal's removal.
+    for (size_t renames : {size_t{0}, size_t{1}, size_t{2}}) {
+        SCOPED_TRACE(renames);
+        for (const char* name : {"a.sta", "b.plr", "c.plr"}) ASSERT_TRUE(WriteFile(File(name), "old"));
+        testing_support::KilledDuringGroupCommit(renames, [&] { return SaveAll(); });
+        EXPECT_TRUE(Exists(File("round.jnl")));
+        EXPECT_EQ(static_cast<int>(3 - renames), platform::CompleteFileGroup(File("round.jnl"), dir.path()));
+        platform::RemoveStaleScratchFiles(dir.path(), false);
+        EXPECT_EQ(kNew, Contents());
+        EXPECT_EQ(3u, Names(dir.path()).size()) << "journal and scratch files gone";
+    }
+}
+
+TEST_F(FileGroupTest, AJournalThatIsNotOneRenamesNothing) {
+    const std::string gone = std::to_string(GonePid());
+    testing_support::TempDir outside;
+    ASSERT_TRUE(WriteFile(outside.File("x.plr"), "old"));
+    ASSERT_TRUE(WriteFile(outside.File("x.plr.tmp." + gone), "planted"));
+    ASSERT_TRUE(WriteFile(File("a.sta.tmp." + gone), "new"));
+    struct Case {
+        const char* what;
+        std::string journal;
+    } cases[] = {
+        {"a target outside the folder", "file group 1\n" + gone + "\n" + outside.File("x.plr") + "\nend\n"},
+        {"a target through ..", "file group 1\n" + gone + "\n" + dir.path() + "/../x.plr\nend\n"},
+        {"no end line", "file group 1\n" + gone + "\n" + File("a.sta") + "\n"},
+        {"a line cut short", "file group 1\n" + gone + "\n" + File("a.sta") + "\nend"},
+        {"no process id", "file group 1\nx\n" + File("a.sta") + "\nend\n"},
+        {"another head", "file group 2\n" + gone + "\n" + File("a.sta") + "\nend\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFile(File("round.jnl"), c.journal));
+        EXPECT_EQ(-1, platform::CompleteFileGroup(File("round.jnl"), dir.path()));
+        EXPECT_FALSE(Exists(File("round.jnl"))) << "removed";
+        EXPECT_EQ("old", ReadFile(outside.File("x.plr")));
+        EXPECT_EQ("old", ReadFile(File("a.sta")));
+    }
+    EXPECT_EQ(0, platform::CompleteFileGroup(File("round.jnl"), dir.path())) << "no journal";
+}
+
 }  // namespace

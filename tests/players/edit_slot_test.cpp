@@ -215,6 +215,49 @@ TEST_F(EditSlotTest, RenamedGolferLosesTheOldFileOnlyAfterTheNewOneIsWritten) {
     EXPECT_EQ(check.GetPlayer()->GetAbilityLevel(true), ABILITY_MASTER);
 }
 
+// A rename writes the golfer's new file and its ability file under the new
+// name as one save: a kill or a failed save leaves the golfer whole under
+// one name or the other, with its ability file beside it.
+TEST_F(EditSlotTest, ARenameKilledOrFailingLeavesTheGolferWholeUnderOneName) {
+    enum class Fault { KilledBeforeTheGolfersFile, FailedGolfersFile, KilledAfterTheJournal };
+    for (Fault fault : {Fault::KilledBeforeTheGolfersFile, Fault::FailedGolfersFile, Fault::KilledAfterTheJournal}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        for (const char* f : {"Players/Blake.plr", "Players/Blair.plr", "Data/Ability/Blake.hal", "Data/Ability/Blair.hal"})
+            std::remove(Path(f).c_str());
+        settings->FlushAvailablePlayers();
+        PlayerReference* ref = Stored("Blake");
+        ASSERT_TRUE(testing_support::WriteFile(Path("Data/Ability/Blake.hal"), "Blake's swing"));
+        boxes.clear();
+        auto rename = [&] {
+            PlayerEditSlot slot;
+            slot.Open(ref, 0, false);
+            ref->GetPlayer()->SetName("Blair");
+            slot.Commit();
+            return true;
+        };
+        if (fault == Fault::KilledBeforeTheGolfersFile) {
+            testing_support::KilledDuringSave(Path("Players/Blair.plr"), rename);
+        } else if (fault == Fault::FailedGolfersFile) {
+            testing_support::FailingSaves failing(Path("Players/Blair.plr"));
+            rename();
+            ref->GetPlayer()->SetName("Blake");
+        } else {
+            testing_support::KilledDuringGroupCommit(1, rename);
+        }
+        // The next start.
+        platform::CompleteFileGroup(PlayerReference::RenameJournal(), root);
+        platform::RemoveStaleSaveScratchFiles(GetInstallDir());
+        const bool renamed = fault == Fault::KilledAfterTheJournal;
+        EXPECT_EQ(renamed, Exists("Players/Blair.plr"));
+        EXPECT_EQ(renamed ? "Blake's swing" : "", testing_support::ReadFile(Path("Data/Ability/Blair.hal")));
+        // The old name is whole until the new one is: its files go after.
+        EXPECT_TRUE(Exists("Players/Blake.plr"));
+        EXPECT_EQ("Blake's swing", testing_support::ReadFile(Path("Data/Ability/Blake.hal")));
+        EXPECT_EQ(fault == Fault::FailedGolfersFile ? 1u : 0u, boxes.size());
+        EXPECT_FALSE(Exists("GolferRename.jnl"));
+    }
+}
+
 TEST_F(EditSlotTest, FailedSaveIsReportedAndKeepsTheOldFile) {
     PlayerReference* ref = Stored("Casey");
     for (const char* bad : {"../Casey", "Ca/sey", "Ca\\sey", "C:sey", ""}) {

@@ -241,11 +241,14 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     // A game saved while a golfer on hole 3 was on view.
     settings->SetHoleNumber(3);
     ASSERT_TRUE(settings->SaveToFile("Save\\Third.kvs", true));
+    SaveGameNamed("Fourth");
     Touch("Save/broken.kvs", "not a settings file");
     // A name the file layer would read as a path out of the folder.
     Touch("Save/..\\..\\outside.kvs");
-    Touch("Save/clip.rpl");
+    ASSERT_TRUE(settings->SaveToFile("Save\\clip.rpl", true));
 
+    boxes.Clear();
+    CErrorCommand::ResetDamagedFiles();
     CRecordBookShell* book = OpenBook(0);
     auto* page = dynamic_cast<SavedTab*>(book->GetPage(0));
     ASSERT_NE(nullptr, page);
@@ -253,11 +256,17 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     std::vector<CString> names = page->ListedNames();
     std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.str() < b.str(); });
     ASSERT_EQ(4u, names.size());
-    EXPECT_STREQ("Round One", names[0]);
-    EXPECT_STREQ("Second", names[1]);
-    EXPECT_STREQ("Third", names[2]);
-    EXPECT_STREQ("broken", names[3]);
+    EXPECT_STREQ("Fourth", names[0]);
+    EXPECT_STREQ("Round One", names[1]);
+    EXPECT_STREQ("Second", names[2]);
+    EXPECT_STREQ("Third", names[3]);
     EXPECT_TRUE(page->GetDeleteButton()->IsDisabled());
+    // A damaged saved game is named once, set aside and left out of the list.
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("Save\\broken.kvs\" is damaged")) << boxes.texts[0];
+    EXPECT_NE(std::string::npos, boxes.texts[0].find(GetString(32182).str())) << boxes.texts[0];
+    EXPECT_FALSE(Exists("Save/broken.kvs"));
+    EXPECT_EQ("not a settings file", testing_support::ReadFile(dir.File("Save/broken.kvs.bad")));
 
     auto choose = [&](const char* name) {
         std::vector<CString> listed = page->ListedNames();
@@ -267,13 +276,17 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
         Frame(page);
     };
 
-    // A file that is not a saved game: the load error and the failure form.
+    // A saved game damaged after it was listed: named when chosen, set aside,
+    // gone from the list, and nothing to resume.
+    Touch("Save/Fourth.kvs", "VOGS cut short");
     boxes.Clear();
-    choose("broken");
+    choose("Fourth");
     ASSERT_EQ(1u, boxes.texts.size());
-    EXPECT_EQ(Line(26531, GetString(24103)), page->GetDescriptionLine(0).str());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("Save\\Fourth.kvs\" is damaged")) << boxes.texts[0];
+    EXPECT_TRUE(Exists("Save/Fourth.kvs.bad"));
+    EXPECT_EQ(3u, page->ListedNames().size());
     EXPECT_EQ(Line(26534, ""), page->GetDescriptionLine(3).str());
-    EXPECT_FALSE(page->GetResumeButton()->IsDisabled()) << "a choice enables the buttons";
+    EXPECT_TRUE(page->GetResumeButton()->IsDisabled());
     EXPECT_FALSE(page->OnOK()) << "nothing loaded: nothing resumes";
     EXPECT_FALSE(settings->IsLoadedGame()) << "the flags wait for a loaded file";
     EXPECT_FALSE(settings->IsGameJustLoaded());
@@ -300,7 +313,7 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     boxes.yesNo = IDYES;
     EXPECT_TRUE(page->DeleteSelected());
     EXPECT_FALSE(Exists("Save/Second.kvs"));
-    EXPECT_EQ(3u, page->ListedNames().size());
+    EXPECT_EQ(2u, page->ListedNames().size());
     EXPECT_EQ(-1, page->GetListInfo()->GetSelectedLine(0));
     EXPECT_TRUE(page->GetResumeButton()->IsDisabled());
     EXPECT_EQ(Line(26532, ""), page->GetDescriptionLine(1).str());
@@ -412,9 +425,8 @@ TEST_F(SavedGames, SavingOverAFileAsksOnce) {
 }
 
 TEST_F(SavedGames, ReplayDialogKeepsTheBestReplays) {
-    Touch("Save/Best Shot.rpl");
-    Touch("Save/Best Putt.rpl");
-    Touch("Save/mine.rpl");
+    for (const char* f : {"Best Shot.rpl", "Best Putt.rpl"})
+        ASSERT_TRUE(settings->SaveToFile((std::string("Save\\") + f).c_str(), true));
     {
         // A replay recorded on hole 6.
         settings->SetHoleNumber(6);
@@ -444,7 +456,7 @@ TEST_F(SavedGames, ReplayDialogKeepsTheBestReplays) {
         EXPECT_EQ(c.box, boxes.ids[0]) << c.name;
         EXPECT_TRUE(settings->IsInSaveShot()) << "the dialog stays open: " << c.name;
     }
-    EXPECT_EQ(0, std::ifstream(dir.File("Save/Best Shot.rpl")).peek() == EOF ? 0 : 1) << "left untouched";
+    EXPECT_TRUE(Exists("Save/Best Shot.rpl")) << "left untouched";
 
     settings->SaveFile("Save\\running.kvs");
     settings->GameType(PLAYGOLF_SEASON);
@@ -461,7 +473,8 @@ TEST_F(SavedGames, ReplayDialogKeepsTheBestReplays) {
 }
 
 TEST_F(SavedGames, ReplaysPageListsTheBestReplaysFirst) {
-    for (const char* f : {"a.rpl", "Best Putt.rpl", "b.rpl", "Best Shot.rpl", "c.rpl", "game.kvs"}) Touch(std::string("Save/") + f);
+    for (const char* f : {"a.rpl", "Best Putt.rpl", "b.rpl", "Best Shot.rpl", "c.rpl", "game.kvs"})
+        ASSERT_TRUE(settings->SaveToFile((std::string("Save\\") + f).c_str(), true));
     CRecordBookShell* book = OpenBook(1);
     auto* page = dynamic_cast<ReplaysTab*>(book->GetPage(1));
     ASSERT_NE(nullptr, page);

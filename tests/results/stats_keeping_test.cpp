@@ -3,21 +3,29 @@
 // statistics files kept in the install folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/GameSettings.h"
+#include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/Stats.h"
 #include "engine/TBFile.h"
+#include "engine/TextRes.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "results/StatsPages.h"
 #include "tests/players/InstallFolder.h"
 #include "tests/support/BoxLog.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::ReadFile;
@@ -212,6 +220,171 @@ TEST_F(RoundEnd, AReplayWritesNothing) {
     statspages::KeepRoundStats();
     settings->SetIsLoadedReplay(false);
     EXPECT_FALSE(TBFile::Exist(Path("Players/Robin.plr").c_str()));
+}
+
+// ---- the round's statistics as one save ---------------------------------------------
+
+// A round waiting to be kept on course {AB} (which has one round already),
+// by a golfer and a computer golfer whose files hold no round yet.
+class RoundUnit : public StatsFile {
+protected:
+    void SetUp() override {
+        StatsFile::SetUp();
+        ASSERT_TRUE(kernel.BootStrap(&boxes));
+        settings = kernel.GameSettings();
+        Prepare();
+    }
+    // The files and golfers before the round's end.
+    void Prepare() {
+        CourseStats::DropPendingRounds();
+        settings->FlushSelectedPlayers();
+        CErrorCommand::ResetDamagedFiles();
+        boxes.texts.clear();
+        for (const std::string& folder : {Path("Players"), Path("Data/Ability")})
+            for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e.path());
+        CourseStatsData data{};
+        CourseStats course(&data);
+        course.RecordHole(Hole(4, 4));
+        course.RecordRound(4);
+        ASSERT_TRUE(course.Save("{AB}.sta"));
+        for (const char* name : {"Robin", "Drew"}) {
+            auto* ref = new PlayerReference(name[0] == 'R' ? PLAYERTYPE_HUMAN : PLAYERTYPE_COMPUTER);
+            ref->GetPlayer()->SetName(name);
+            settings->GetSelectedPlayers()->Add(ref);
+            ASSERT_TRUE(PlayerReference::SavePlayer(ref));
+            PlayThreeHoles(*ref->GetPlayer()->GetStats());
+        }
+        CourseStats::AddPendingRound("{AB}.sta", {Hole(3, 1), Hole(5, 4), Hole(4, 5)}, {10}, 12, 1200);
+    }
+    void TearDown() override {
+        CourseStats::DropPendingRounds();
+        settings->FlushSelectedPlayers();
+        StatsFile::TearDown();
+    }
+    // How many rounds each file counts: the course, Robin, Drew.
+    std::vector<int> Rounds() {
+        CourseStatsData data{};
+        CourseStats course(&data);
+        std::vector<int> rounds{course.Load("{AB}.sta") ? course.TotalNumRounds() : -1};
+        for (const char* name : {"Robin", "Drew"}) {
+            std::unique_ptr<CPlayer> p = golfsim::ReadPlayerFile(Path(std::string("Players/") + name + ".plr").c_str());
+            rounds.push_back(p ? p->GetStats()->NumRounds() : -1);
+        }
+        return rounds;
+    }
+    // What the next start does first.
+    void NextStart() {
+        platform::CompleteFileGroup(CourseStats::RoundJournal(), root);
+        platform::RemoveStaleSaveScratchFiles(GetInstallDir());
+    }
+    std::vector<std::string> Leftovers() {
+        std::vector<std::string> left;
+        for (const std::string& folder : {root, Path("Players"), Path("Data/Ability")})
+            for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                const std::string name = e.path().filename().string();
+                if (name.find(".tmp.") != std::string::npos || name.find(".jnl") != std::string::npos) left.push_back(name);
+            }
+        return left;
+    }
+
+    const std::vector<int> kNotCounted{1, 0, 0};
+    const std::vector<int> kCounted{2, 1, 1};
+    testing_support::BoxLog boxes;
+    CGolfKernel kernel;
+    CGameSettings* settings = nullptr;
+};
+
+TEST_F(RoundUnit, TheRoundIsCountedInEveryFileOrInNoneAndAFailureIsTold) {
+    struct Case {
+        const char* what;
+        std::string failing;  // the save that fails ("" none)
+        const char* named;    // in the box
+    } cases[] = {
+        {"every file written", "", nullptr},
+        {"the course's file cannot be written", "{AB}.sta", "\"{AB}.sta\""},
+        {"the second golfer's file cannot be written (a full disk)", "Players/Drew.plr", "\"Players\\Drew.plr\""},
+        {"the computer golfer's ability file cannot be written", "Data/Ability/Drew.aia", "\"Data\\Ability\\Drew.aia\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare();
+        {
+            std::unique_ptr<testing_support::FailingSaves> failing;
+            if (!c.failing.empty()) failing = std::make_unique<testing_support::FailingSaves>(Path(c.failing));
+            statspages::KeepRoundStats();
+        }
+        EXPECT_EQ(c.named ? kNotCounted : kCounted, Rounds());
+        EXPECT_EQ(std::vector<std::string>{}, Leftovers());
+        if (!c.named) {
+            EXPECT_TRUE(boxes.texts.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, boxes.texts.size());
+        EXPECT_NE(boxes.texts[0].find(c.named), std::string::npos) << boxes.texts[0];
+        EXPECT_NE(boxes.texts[0].find("not counted"), std::string::npos) << boxes.texts[0];
+    }
+}
+
+TEST_F(RoundUnit, AReadOnlyPlayersFolderKeepsTheRoundOutOfTheCourseToo) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes in a read-only folder";
+    ASSERT_EQ(0, chmod(Path("Players").c_str(), 0555));
+    statspages::KeepRoundStats();
+    chmod(Path("Players").c_str(), 0755);
+    EXPECT_EQ(kNotCounted, Rounds());
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(boxes.texts[0].find("Players\\Robin.plr"), std::string::npos) << boxes.texts[0];
+}
+
+TEST_F(RoundUnit, AKillLeavesTheRoundInEveryFileOrInNone) {
+    // Killed before the last golfer's file is complete: no file counts it.
+    testing_support::KilledDuringSave(Path("Players/Drew.plr"), [] {
+        statspages::KeepRoundStats();
+        return true;
+    });
+    NextStart();
+    EXPECT_EQ(kNotCounted, Rounds());
+    EXPECT_EQ(std::vector<std::string>{}, Leftovers());
+    // Killed after the first file took its new bytes: the next start gives
+    // every file its new bytes.
+    testing_support::KilledDuringGroupCommit(1, [] {
+        statspages::KeepRoundStats();
+        return true;
+    });
+    EXPECT_EQ((std::vector<int>{2, 0, 0}), Rounds()) << "the course alone, until the next start";
+    NextStart();
+    EXPECT_EQ(kCounted, Rounds());
+    EXPECT_EQ(std::vector<std::string>{}, Leftovers());
+}
+
+TEST_F(RoundUnit, AReplayOrARoundLeftKeepsNoCourseFigures) {
+    settings->SetIsLoadedReplay(true);
+    statspages::KeepRoundStats();
+    settings->SetIsLoadedReplay(false);
+    EXPECT_EQ(kNotCounted, Rounds());
+    statspages::KeepRoundStats();  // the waiting round went with the replay
+    EXPECT_EQ((std::vector<int>{1, 1, 1}), Rounds());
+}
+
+TEST_F(RoundUnit, TheCoursePageNamesADamagedFileAndSetsItAside) {
+    const std::string good = ReadFile(Path("{AB}.sta"));
+    CourseStatsData data{};
+    CourseStats stats(&data);
+    ASSERT_TRUE(statspages::LoadCourseStats(stats, "{AB}.sta"));
+    EXPECT_EQ(1, stats.TotalNumRounds());
+    ASSERT_TRUE(WriteFile(Path("{AB}.sta"), good.substr(0, good.size() - 2)));
+    EXPECT_FALSE(statspages::LoadCourseStats(stats, "{AB}.sta"));
+    EXPECT_EQ(0, stats.TotalNumRounds()) << "the page shows the cleared figures";
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(boxes.texts[0].find("{AB}.sta\" is damaged (it ends early)"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find(GetString(32193).str()), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(good.substr(0, good.size() - 2), ReadFile(Path("{AB}.sta.bad")));
+    // Set aside: the page shows nothing again without a word, and the round's
+    // end starts a new file.
+    EXPECT_FALSE(statspages::LoadCourseStats(stats, "{AB}.sta"));
+    EXPECT_EQ(1u, boxes.texts.size());
+    statspages::KeepRoundStats();
+    ASSERT_TRUE(statspages::LoadCourseStats(stats, "{AB}.sta"));
+    EXPECT_EQ(1, stats.TotalNumRounds());
 }
 
 }  // namespace

@@ -21,11 +21,13 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/Position.h"
+#include "engine/Stats.h"
 #include "engine/TextRes.h"
 #include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
 #include "hud/MiniScoreShell.h"
 #include "libs/golfsim/career/CareerFile.h"
+#include "platform/atomic_file.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
@@ -38,6 +40,7 @@
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -392,6 +395,30 @@ TEST_F(LessonWorld, ACareerRoundThatCannotBeSavedIsNamed) {
         static_cast<const char*>(FormatString(24811, {"Data\\Career\\Ann\\Amateur.gcf"})),
         static_cast<const char*>(FormatString(24811, {"Data\\Career\\Ann.plr"}))};
     EXPECT_EQ(boxes.shown, expected);
+
+    // Killed before the golfer's file is whole: the career does not count the
+    // round either, after the next start; killed after the journal, both do.
+    const std::string careerFile = root + "/Data/Career/Ann/Amateur.gcf";
+    const std::string before = testing_support::ReadFile(careerFile);
+    testing_support::KilledDuringSave(root + "/Data/Career/Ann.plr", [&] {
+        (session->*(&SessionAccess::SettleCareerRound))();
+        return true;
+    });
+    auto nextStart = [&] {
+        platform::CompleteFileGroup(CourseStats::RoundJournal(), root);
+        platform::RemoveStaleSaveScratchFiles(GetInstallDir());
+    };
+    nextStart();
+    EXPECT_EQ(testing_support::ReadFile(careerFile), before);
+    EXPECT_FALSE(fs::exists(root + "/Data/Career/Ann.plr"));
+    testing_support::KilledDuringGroupCommit(1, [&] {
+        (session->*(&SessionAccess::SettleCareerRound))();
+        return true;
+    });
+    nextStart();
+    EXPECT_TRUE(fs::exists(root + "/Data/Career/Ann.plr"));
+    EXPECT_FALSE(fs::exists(CourseStats::RoundJournal()));
+    EXPECT_EQ(career.LoadFromFile("Data\\Career\\Ann\\Amateur.gcf"), 1);
     settings->UserMode(USERMODE_NORMAL);
     career.RemoveAll();
 }

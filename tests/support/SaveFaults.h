@@ -74,6 +74,45 @@ inline pid_t KilledDuringSave(const std::string& target, const std::function<boo
     return child;
 }
 
+// The number of renames a group commit makes before its process is killed.
+inline size_t& RenamesBeforeKill() {
+    static size_t renames = 0;
+    return renames;
+}
+
+inline bool DieInGroupCommit(size_t renamed) {
+    if (renamed == RenamesBeforeKill()) _exit(0);
+    return true;
+}
+
+// Runs save in a child process that is killed in the commit of a file group
+// once it has renamed that many of its files (after its journal). Returns the
+// child's id; adds a failure when the child did not get there.
+inline pid_t KilledDuringGroupCommit(size_t renames, const std::function<bool()>& save, int seconds = 30) {
+    RenamesBeforeKill() = renames;
+    pid_t child = fork();
+    if (child == 0) {
+        platform::SetFileGroupHook(&DieInGroupCommit);
+        save();
+        _exit(3);  // the commit never reached that rename
+    }
+    EXPECT_GT(child, 0);
+    if (child <= 0) return 0;
+    int status = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the save did not end";
+            return child;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the commit never reached rename " << renames;
+    return child;
+}
+
 // The scratch file a process of that id leaves beside target.
 inline std::string ScratchOf(const std::string& target, pid_t pid) { return target + ".tmp." + std::to_string(pid); }
 

@@ -46,8 +46,9 @@ CCourse* LoadedCourse() {
     return courses ? courses->GetCourse() : nullptr;
 }
 
-// Adds the hole's results (and the finished rounds) to the course's
-// statistics file, "{guid}.sta" in the install folder.
+// Adds the round's holes (and the finished rounds) to the course's
+// statistics, "{guid}.sta" in the install folder, at the end of the round
+// together with the golfers' files.
 void RecordCourseStatsFile(const coursestore::CourseDef& course, const GUID& guid,
                            const std::vector<HoleResult>& holes, const std::vector<int>& rounds) {
     if (holes.empty()) return;
@@ -58,27 +59,13 @@ void RecordCourseStatsFile(const coursestore::CourseDef& course, const GUID& gui
     char name[64] = {};
     const char* file = info->GetGUIDFile(name, "sta");
     if (!file || !*file) return;
-    CourseStatsData data{};
-    CourseStats stats(&data);
-    std::string damage;
-    if (!stats.Load(file, &damage)) {
-        // A damaged file is kept aside, not written over unseen.
-        const bool absolute = file[0] == '/' || file[0] == '\\';
-        const std::string path = absolute ? std::string(file) : std::string(GetInstallDir()) + file;
-        if (!damage.empty()) CErrorCommand().DamagedFile(path.c_str(), damage.c_str());
-        stats.Clear();
-    }
-    for (const HoleResult& h : holes) stats.RecordHole(h);
-    for (int strokes : rounds) stats.RecordRound(strokes);
     int par = 0;
     long long yards = 0;
     for (const coursestore::HoleDef& h : course.holes) {
         par += h.par;
         yards += h.yards[0];
     }
-    data.par = par;
-    data.yards = static_cast<int32_t>(std::min<long long>(yards, 0x7FFFFFFF));
-    if (!stats.Save(file)) TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Course statistics %s not written\n", file);
+    CourseStats::AddPendingRound(file, holes, rounds, par, static_cast<int>(std::min<long long>(yards, 0x7FFFFFFF)));
 }
 
 }  // namespace
@@ -99,6 +86,8 @@ bool EngineGame::Build(std::string* error) {
         return false;
     };
     if (!settings_ || !course_ || course_->holes.empty()) return fail("no course is loaded");
+    // A round left before its end keeps none of its course figures.
+    CourseStats::DropPendingRounds();
     CGameSettings::PlayerArray* selected = settings_->GetSelectedPlayers();
     for (int i = 0; selected && i < selected->GetSize(); ++i) {
         PlayerReference* ref = selected->GetAt(i);

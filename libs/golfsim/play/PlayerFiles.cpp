@@ -573,6 +573,10 @@ bool PlayerReference::DeleteGroupFiles(const char* group) {
     return ok;
 }
 
+std::string PlayerReference::RenameJournal() {
+    return platform::ToPosixPath(std::string(GetInstallDir()) + "GolferRename.jnl");
+}
+
 bool PlayerReference::SavePlayer(PlayerReference* ref) {
     if (!ref || !ref->player) return false;
     if (ref->player->IsRemote()) {

@@ -54,6 +54,7 @@ constexpr const char* kDefaultsFile = "Save\\Settings.def";
 constexpr const char* kBackupFile = "Save\\Settings.bak";
 // "The game settings start again from the defaults."
 constexpr unsigned long kTextDefaultsUsed = 32183;
+constexpr unsigned long kTextLeftOut = 32182;  // "It is left out of the lists."
 
 // tooLarge (when given) says why a file larger than a settings file can be
 // was refused; it stays empty otherwise.
@@ -338,6 +339,15 @@ bool LoadStored(CGameSettings& s, const char* path, unsigned long outcome) {
 }
 
 }  // namespace
+
+bool CGameSettings::SetAsideIfDamaged(const char* path) {
+    if (!path || !*path) return false;
+    CGameSettings probe;
+    std::string damage;
+    if (SettingsFileAccess::Load(probe, path, &damage) || damage.empty()) return false;
+    CErrorCommand().DamagedFile(path, damage.c_str(), kTextLeftOut);
+    return true;
+}
 
 namespace golfsim::play {
 

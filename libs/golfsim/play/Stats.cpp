@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/BaseUtil.h"
+#include "engine/GolfCommand.h"
 #include "engine/TBFile.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
@@ -250,6 +251,70 @@ bool CourseStats::Save(const char* file) const {
         return f.Close() == 1 && ok;
     });
 }
+
+namespace {
+
+constexpr unsigned long kTextRestart = 32193;  // "The course's statistics start again from nothing."
+
+struct PendingRound {
+    std::string file;
+    std::vector<HoleResult> holes;
+    std::vector<int> rounds;
+    int par = 0;
+    int yards = 0;
+};
+
+std::vector<PendingRound>& Pending() {
+    static std::vector<PendingRound> pending;
+    return pending;
+}
+
+}  // namespace
+
+void CourseStats::AddPendingRound(const char* file, const std::vector<HoleResult>& holes,
+                                  const std::vector<int>& rounds, int par, int yards) {
+    if (!file || !*file || (holes.empty() && rounds.empty())) return;
+    for (PendingRound& p : Pending()) {
+        if (p.file != file) continue;
+        p.holes.insert(p.holes.end(), holes.begin(), holes.end());
+        p.rounds.insert(p.rounds.end(), rounds.begin(), rounds.end());
+        p.par = par;
+        p.yards = yards;
+        return;
+    }
+    Pending().push_back({file, holes, rounds, par, yards});
+}
+
+bool CourseStats::KeepPendingRounds(std::string* failedFile) {
+    std::vector<PendingRound> pending = std::move(Pending());
+    Pending().clear();
+    bool ok = true;
+    for (const PendingRound& p : pending) {
+        CourseStatsData data{};
+        CourseStats stats(&data);
+        std::string damage;
+        if (!stats.Load(p.file.c_str(), &damage)) {
+            // A damaged file is kept aside, not written over unseen.
+            if (!damage.empty()) CErrorCommand().DamagedFile(CourseStatsPath(p.file.c_str()).c_str(), damage.c_str(), kTextRestart);
+            stats.Clear();
+        }
+        for (const HoleResult& h : p.holes) stats.RecordHole(h);
+        for (int strokes : p.rounds) stats.RecordRound(strokes);
+        data.par = p.par;
+        data.yards = p.yards;
+        if (!stats.Save(p.file.c_str()) && ok) {
+            ok = false;
+            if (failedFile) *failedFile = CourseStatsPath(p.file.c_str());
+        }
+    }
+    return ok;
+}
+
+std::string CourseStats::FilePath(const char* file) { return CourseStatsPath(file); }
+
+void CourseStats::DropPendingRounds() { Pending().clear(); }
+
+std::string CourseStats::RoundJournal() { return platform::ToPosixPath(std::string(GetInstallDir()) + "RoundStats.jnl"); }
 
 void CourseStats::RecordHole(const HoleResult& hole) {
     AddHole(hole);
