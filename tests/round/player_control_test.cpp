@@ -969,58 +969,62 @@ TEST_F(PlayerControlWorld, AGimmeWithNoneDueLeavesTheTurnAlone) {
     EXPECT_EQ(RemoteMessage::Messages().size(), messages) << "no gimme line";
 }
 
+struct OutOfBoundsCase {
+    const char* name;
+    bool human;
+    double aimDeg;  // off the line of the hole, to the right
+    golfsim::play::ShotOutcome outcome;
+    bool told;
+};
+
+// Each case in a world of its own: the engine's game keeps its golfers.
+class OutOfBoundsWorld : public PlayerControlWorld, public ::testing::WithParamInterface<OutOfBoundsCase> {};
+
+TEST_P(OutOfBoundsWorld, OutOfBoundsIsToldAtTheBallsRest) {
+    const OutOfBoundsCase& c = GetParam();
+    RemoteMessage::Flush(0);
+    if (c.human)
+        AddHuman("Tester");
+    else
+        ASSERT_NE(AddGolfer("Moreau"), nullptr);
+    StartRound();
+    auto* engine = CGameManager::GameById(gameId);
+    golfsim::play::Round* round = engine->GetRound();
+    golfsim::play::SwingResult drive;
+    drive.plan.club = 0;
+    drive.plan.aimDeg = c.aimDeg;
+    drive.plan.power = drive.power = 1.0;
+    ASSERT_TRUE(round->PlayShot(0, drive));
+    ASSERT_EQ(round->GetGolfer(0)->lastShot.outcome, c.outcome);
+    engine->Golfer(0)->phase = golfsim::play::TurnPhase::Finished;
+    engine->SyncPlayer(0);
+    PlayerControlShell* control = c.human ? static_cast<PlayerControlShell*>(AddControl<ShownHuman>(0))
+                                          : static_cast<PlayerControlShell*>(AddControl<ShownComputer>(0));
+    control->PushState(PLAYERCTRL_BALL_AT_REST);
+    for (int i = 0; i < 5; ++i) Frame();
+    int told = 0;
+    for (RemoteMessage* m : RemoteMessage::Messages()) {
+        CString text;
+        if (std::string(m->GetMessageA()->GetText(text)).find("out of bounds") != std::string::npos) {
+            ++told;
+            EXPECT_STREQ(static_cast<const char*>(text),
+                         "Tester is out of bounds: one penalty stroke. Play again from the same spot.");
+        }
+    }
+    EXPECT_EQ(told, c.told ? 1 : 0);
+    owner.RemoveAllChildren();
+    RemoteMessage::Flush(0);
+}
+
 // The message line at a ball's rest: a person whose shot went out of bounds
 // is told the penalty and the replay from the same spot, once; a shot at rest
 // in play, or a computer golfer's out of bounds, says nothing.
-TEST_F(PlayerControlWorld, OutOfBoundsIsToldAtTheBallsRest) {
-    struct Case {
-        const char* name;
-        bool human;
-        double aimDeg;  // off the line of the hole, to the right
-        golfsim::play::ShotOutcome outcome;
-        bool told;
-    } cases[] = {
-        {"a person's slice out of bounds", true, 90, golfsim::play::ShotOutcome::OutOfBounds, true},
-        {"a person's drive in play", true, 0, golfsim::play::ShotOutcome::Rest, false},
-        {"a computer's slice out of bounds", false, 90, golfsim::play::ShotOutcome::OutOfBounds, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RemoteMessage::Flush(0);
-        owner.RemoveAllChildren();
-        settings->FlushSelectedPlayers();
-        if (c.human)
-            AddHuman("Tester");
-        else
-            ASSERT_NE(AddGolfer("Moreau"), nullptr);
-        StartRound();
-        auto* engine = CGameManager::GameById(gameId);
-        golfsim::play::Round* round = engine->GetRound();
-        golfsim::play::SwingResult drive;
-        drive.plan.club = 0;
-        drive.plan.aimDeg = c.aimDeg;
-        drive.plan.power = drive.power = 1.0;
-        ASSERT_TRUE(round->PlayShot(0, drive));
-        ASSERT_EQ(round->GetGolfer(0)->lastShot.outcome, c.outcome);
-        engine->Golfer(0)->phase = golfsim::play::TurnPhase::Finished;
-        engine->SyncPlayer(0);
-        PlayerControlShell* control = c.human ? static_cast<PlayerControlShell*>(AddControl<ShownHuman>(0))
-                                              : static_cast<PlayerControlShell*>(AddControl<ShownComputer>(0));
-        control->PushState(PLAYERCTRL_BALL_AT_REST);
-        for (int i = 0; i < 5; ++i) Frame();
-        int told = 0;
-        for (RemoteMessage* m : RemoteMessage::Messages()) {
-            CString text;
-            if (std::string(m->GetMessageA()->GetText(text)).find("out of bounds") != std::string::npos) {
-                ++told;
-                EXPECT_STREQ(static_cast<const char*>(text),
-                             "Tester is out of bounds: one penalty stroke. Play again from the same spot.");
-            }
-        }
-        EXPECT_EQ(told, c.told ? 1 : 0);
-    }
-    RemoteMessage::Flush(0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rest, OutOfBoundsWorld,
+    ::testing::Values(OutOfBoundsCase{"PersonsSliceOut", true, 90, golfsim::play::ShotOutcome::OutOfBounds, true},
+                      OutOfBoundsCase{"PersonsDriveInPlay", true, 0, golfsim::play::ShotOutcome::Rest, false},
+                      OutOfBoundsCase{"ComputersSliceOut", false, 90, golfsim::play::ShotOutcome::OutOfBounds, false}),
+    [](const ::testing::TestParamInfo<OutOfBoundsCase>& i) { return std::string(i.param.name); });
 
 // A remote golfer's turn-start record of its hole is applied and turns its
 // side over, as the computer control does for its own golfer; a record of
