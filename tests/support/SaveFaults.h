@@ -44,18 +44,18 @@ inline bool DieBeforeRename(const std::string& target, const std::string&) {
 // The save fails before the rename.
 inline bool FailBeforeRename(const std::string& target, const std::string&) { return !Aimed(target); }
 
-// Runs save in a child process that is killed right before the rename of
-// target. Returns the child's id (gone by then); adds a failure when the
-// child did not reach the rename or did not end within the time given.
-inline pid_t KilledDuringSave(const std::string& target, const std::function<bool()>& save, int seconds = 30) {
-    FaultTarget() = target;
+// Runs save in a child process with arm() called in it first (a hook that
+// ends the child with status 0 at the chosen step); waits for it at most
+// seconds. Returns the child's id; adds a failure naming what when the child
+// did not reach that step.
+inline pid_t RunKilledSave(const std::function<void()>& arm, const std::function<bool()>& save, int seconds,
+                           const std::string& what) {
     pid_t child = fork();
     if (child == 0) {
-        platform::SetReplaceFileHook(&DieBeforeRename);
+        arm();
         save();
-        _exit(3);  // the save never reached the rename of target
+        _exit(3);  // the save never reached the step
     }
-    FaultTarget().clear();
     EXPECT_GT(child, 0);
     if (child <= 0) return 0;
     int status = 0;
@@ -69,8 +69,18 @@ inline pid_t KilledDuringSave(const std::string& target, const std::function<boo
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the save of " << target << " never reached its rename";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
+    return child;
+}
+
+// Runs save in a child process that is killed right before the rename of
+// target. Returns the child's id (gone by then); adds a failure when the
+// child did not reach the rename or did not end within the time given.
+inline pid_t KilledDuringSave(const std::string& target, const std::function<bool()>& save, int seconds = 30) {
+    FaultTarget() = target;
+    const pid_t child = RunKilledSave([] { platform::SetReplaceFileHook(&DieBeforeRename); }, save, seconds,
+                                      "the save of " + target + " never reached its rename");
+    FaultTarget().clear();
     return child;
 }
 
@@ -90,27 +100,8 @@ inline bool DieInGroupCommit(size_t renamed) {
 // child's id; adds a failure when the child did not get there.
 inline pid_t KilledDuringGroupCommit(size_t renames, const std::function<bool()>& save, int seconds = 30) {
     RenamesBeforeKill() = renames;
-    pid_t child = fork();
-    if (child == 0) {
-        platform::SetFileGroupHook(&DieInGroupCommit);
-        save();
-        _exit(3);  // the commit never reached that rename
-    }
-    EXPECT_GT(child, 0);
-    if (child <= 0) return 0;
-    int status = 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            ADD_FAILURE() << "the save did not end";
-            return child;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the commit never reached rename " << renames;
-    return child;
+    return RunKilledSave([] { platform::SetFileGroupHook(&DieInGroupCommit); }, save, seconds,
+                         "the commit never reached rename " + std::to_string(renames));
 }
 
 // The scratch file a process of that id leaves beside target.
