@@ -362,6 +362,10 @@ void CGolfAppShell::RestartSession(bool resume) {
         ScriptCommand().LoadFromFile("music");
     }
     if (session) session->PostState(resume ? SESSION_RELOAD_ROUND : SESSION_START_ROUND);
+    // Every road into a round plays in the mode chosen in the options, not
+    // only the one that opens the session with it (the front end runs at 800x600).
+    if (CRenderSettings* rs = CSystemCommand().GetRenderSettings())
+        SetDisplayMode(rs->VideoMode(), rs->BitDepth(), rs->SoftwareMode(), false);
     if (CDisplay* display = GetDisplay()) {
         CWnd* main = AfxGetMainWnd();
         display->RestoreSelectedMode(main ? main->m_hWnd : nullptr);

@@ -72,7 +72,7 @@ void BM_WatchedHoleFrames(benchmark::State& state) {
             return;
         }
         // Watched: every frame painted (headless on the fixed clock only read ones would be).
-        std::string cmd = "cd '" + dir + "' && VO_HEADLESS=1 VO_DRAW=all VO_FIXED_STEP_MS=" + std::to_string(kStepMs) +
+        std::string cmd = "cd '" + dir + "' && VO_HEADLESS=1 VO_DRAW=all VO_RANDOM_SEED=0 VO_FIXED_STEP_MS=" + std::to_string(kStepMs) +
                           " VO_REGISTRY_MACHINE='" + dir + "/machine-registry.txt' VO_REGISTRY_USER='" + dir +
                           "/user-registry.txt' VO_LOCK_DIR='" + dir + "' VO_DEBUG_LOG='" + dir +
                           "/debug.log' VO_DEBUG_CATEGORIES=All VO_INPUT_SCRIPT='" + dir + "/script.txt' timeout 900 '" +

@@ -294,6 +294,8 @@ public:
     static constexpr unsigned long kCutPlayers = 0x1000;
     static constexpr unsigned long kTournament = 0x2000;
     static constexpr unsigned long kTournamentAmbience = 0x8000;
+    // Ours: the hole range was drawn by a random holes row, not chosen.
+    static constexpr unsigned long kHolesDrawn = 0x4000;
 
     FlagHandler& GameFlags() { return gameFlags; }
     const FlagHandler& GameFlags() const { return gameFlags; }
@@ -332,6 +334,10 @@ public:
     void Tournament(bool on) { gameFlags.SetFlag(kTournament, on); }
     bool TournamentAmbience() const { return RuleBit(kTournamentAmbience); }
     void TournamentAmbience(bool on) { gameFlags.SetFlag(kTournamentAmbience, on); }
+    // Set by the game setup's random holes rows after they draw; setting the
+    // first or last hole clears it, so a range set any other way stays as set.
+    bool HolesDrawn() const { return gameFlags.GetFlag(kHolesDrawn); }
+    void HolesDrawn(bool on) { gameFlags.SetFlag(kHolesDrawn, on); }
 
     // Side games: the plain bits.
     bool UseLowBall() const { return sideGameFlags.GetFlag(0x1); }

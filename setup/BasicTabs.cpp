@@ -295,6 +295,9 @@ void CStandardSettingsTab::Start() {
         settings->InSuddenDeath(false);
     }
     SelectRowQuietly(kHolesList, holeRow);
+    // Holes a random row drew for an earlier game are drawn anew; a short
+    // range chosen some other way stays as it is.
+    if (settings && (holeRow == 3 || holeRow == 4) && settings->HolesDrawn()) ApplyHoles();
 
     ComboBoxShell* mulligans = lists[kMulligansList];
     for (int v : kMulliganValues) mulligans->AddString(std::to_string(v).c_str());
@@ -397,7 +400,8 @@ bool CStandardSettingsTab::Update() {
 void CStandardSettingsTab::ApplyHoles() {
     if (!settings) return;
     int first, last;
-    switch (Row(kHolesList)) {
+    const int row = Row(kHolesList);
+    switch (row) {
         case 0: first = 1, last = 18; break;
         case 1: first = 1, last = 9; break;
         case 2: first = 10, last = 18; break;
@@ -412,6 +416,7 @@ void CStandardSettingsTab::ApplyHoles() {
     settings->InSuddenDeath(false);
     settings->FirstHoleNumber(first);
     settings->LastHoleNumber(last);
+    settings->HolesDrawn(row == 3 || row == 4);
 }
 
 void CStandardSettingsTab::FillHoleRows(UINT extraRow) {

@@ -2,6 +2,7 @@
 #include "engine/BaseUtil.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -62,11 +63,26 @@ const char* GetMovieInstallDir() {
     return movies.c_str();
 }
 
-// On the fixed-step clock the seed is the clock alone, so a scripted run
-// draws the same conditions, opponents and pins every time.
+// Every seeding draws afresh, also on the fixed-step clock. VO_RANDOM_SEED=N
+// fixes the seed to N and the clock, so a scripted run on the fixed-step
+// clock draws the same conditions, opponents, pins and holes every time.
 void randomize() {
     const unsigned now = static_cast<unsigned>(platform::Now());
-    rng.seed(platform::FixedStep() ? now : static_cast<unsigned>(std::time(nullptr)) ^ now);
+    if (const char* fixed = std::getenv("VO_RANDOM_SEED"); fixed && *fixed) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(fixed, &end, 10);
+        if (end && *end == '\0') {
+            rng.seed(static_cast<unsigned>(value) ^ now);
+            return;
+        }
+    }
+    unsigned fresh = static_cast<unsigned>(std::time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 16);
+    try {
+        fresh ^= std::random_device{}();
+    } catch (...) {
+        // No entropy source: the time and the process id differ enough.
+    }
+    rng.seed(fresh ^ now);
 }
 
 int random(int range) {

@@ -25,6 +25,7 @@
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/RenderSettings.h"
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "controls/Buttons.h"
@@ -908,6 +909,40 @@ INSTANTIATE_TEST_SUITE_P(Modes, CareerEnd,
                                            CareerEndCase{USERMODE_CAREER_EVENT, APPSHELL_CAREER_EVENT_MOVIE, true},
                                            CareerEndCase{USERMODE_AI_CHALLENGE, APPSHELL_CAREER_MAIN},
                                            CareerEndCase{USERMODE_CAREER_PRACTICE, APPSHELL_CAREER_MAIN}));
+
+// Every road into a round leaves the front end's 800x600 for the mode chosen
+// in the options, not only the one that opens the session (133, /QUICKSTART):
+// Game Setup's road ends in 131, a resumed game in 130, a reload in 136 and
+// the next round of four in 138.
+class RoundRoads : public AppStatesTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        AppStatesTest::SetUp();
+        SetDisplay(&display);
+        ASSERT_EQ(S_OK, display.SetMode(SCREENMODE_800x600, BITDEPTH_16, false, true));
+    }
+    void TearDown() override {
+        AppStatesTest::TearDown();
+        SetDisplay(nullptr);
+    }
+    CDisplay display;
+};
+
+TEST_P(RoundRoads, PlayInTheModeChosenInTheOptions) {
+    CRenderSettings* rs = CSystemCommand().GetRenderSettings();
+    ASSERT_NE(nullptr, rs);
+    rs->SetVideoMode(SCREENMODE_1024x768);
+    rs->SetBitDepth(BITDEPTH_16);
+    gs->WatchGroup(0);
+    Run(GetParam());
+    EXPECT_EQ(SCREENMODE_1024x768, display.GetMode()) << GetParam();
+    EXPECT_EQ(1024, app->GetRect()->right - app->GetRect()->left) << GetParam();
+    EXPECT_FALSE(display.IsInFrontEnd()) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RoundRoads,
+                         ::testing::Values(APPSHELL_START_SESSION, APPSHELL_START_ROUND, APPSHELL_START_GAME,
+                                           APPSHELL_RELOAD_ROUND, APPSHELL_NEXT_ROUND));
 
 TEST_F(AppStatesTest, InternetGameEndsIntoOnlinePlay) {
     gs->GameType(PLAYGOLF_INTERNET);

@@ -94,6 +94,8 @@ std::string PlayLesson(const ts::TempDir& dir) {
 TEST(CareerLessonEndToEnd, BoughtLessonIsPlayedToItsGoalAndKept) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
+    // The lesson's clicks are made for the front end's 800x600.
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
     const char* limit = std::getenv("VO_LESSON_RUN_MS");
     const int timeoutMs = limit ? std::atoi(limit) : ts::kHungRunMs;
     auto keepFailedRun = [&](ts::ProgramRun& run) {

@@ -107,6 +107,8 @@ std::string PlayFirstEvent(const ts::TempDir& dir) {
 TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
+    // The event round's clicks are made for the front end's 800x600.
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
     const std::string script = CreateCara(dir) + "1800 click 438 441\n"  // Follow: load Cara
                                + ToCalendar(dir, "calendar.png") + PlayFirstEvent(dir) + "4500 quit\n";
     ProgramRun first = RunProgram(dir, script, ts::kHungRunMs);

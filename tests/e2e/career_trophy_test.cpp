@@ -104,6 +104,8 @@ void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(n
 TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccepted) {
     ts::TempDir dir;
     ts::CopyInstall(dir);
+    // The practice round's clicks are made for the front end's 800x600.
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
     WriteCara(dir);
     const std::string script =
         ToCareerMenu(dir) + TrophyCase(dir) + Practice(dir) + "17500 quit\n";

@@ -1,7 +1,8 @@
 // A game set up by mouse from the main menu in the built program: stroke
 // play with a rule and a side game changed, two people and two computer
 // golfers, the course with custom conditions, on to the pairings and the
-// first hole; a second run finds the choices again.
+// first hole, played in the screen mode chosen in the options; a second run
+// finds the choices again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,9 +26,11 @@ namespace {
 // button of the menu's column. Adjust here when the menu's layout changes.
 std::string ClickMainMenuGameSetup() { return "1600 click 219 233\n"; }
 
-// An install of its own in dir, the course data shared.
+// An install of its own in dir, the course data shared, its rounds played
+// at 1024x768 as if chosen in the options.
 void MakeInstall(const ts::TempDir& dir) {
     ts::LinkInstall(dir);
+    ts::StoreDisplay(dir, SCREENMODE_1024x768);
 }
 
 using ts::ProgramRun;
@@ -110,7 +113,11 @@ TEST(GameSetupEndToEnd, StrokePlaySetUpByMouseReachesHoleOneAndIsRestored) {
     EXPECT_FALSE(SameRegion(images[1], images[2], 356, 225, 696, 540)) << "the rules page";
     EXPECT_FALSE(SameRegion(images[2], images[3], 356, 225, 696, 540)) << "the side-games page";
     EXPECT_FALSE(SameRegion(images[4], images[5], 468, 209, 648, 290)) << "two golfers joined";
-    EXPECT_GT(ts::CountColours(images[7], 0, 0, 800, 600), 200) << "the course view of hole 1";
+    // The menus at 800x600, the round in the mode chosen in the options.
+    EXPECT_EQ(images[6].width, 800);
+    ASSERT_EQ(images[7].width, 1024) << "hole 1 in the chosen mode";
+    ASSERT_EQ(images[7].height, 768);
+    EXPECT_GT(ts::CountColours(images[7], 0, 0, 1024, 768), 200) << "the course view of hole 1";
 
     // What the first run left: the defaults and the custom set.
     CGameSettings saved;

@@ -12,6 +12,7 @@
 #include "tests/support/NetProgram.h"
 #include "tests/support/Png.h"
 #include "tests/support/ProgramGroup.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -186,6 +187,8 @@ TEST(FreshInstallEndToEnd, AMachineThatIsLostTakesAllItsGolfersAndIsNamed) {
     Side guestSide{&guest.dir, "Sasha", "Robin", false, "", ""};
     ASSERT_NO_FATAL_FAILURE(FreshInstall(host.dir));
     ASSERT_NO_FATAL_FAILURE(FreshInstall(guest.dir));
+    // The host's round at 800x600, where its script clicks the box.
+    ts::StoreDisplay(host.dir, SCREENMODE_800x600);
     std::string hostScript = SignIn(hostSide, Road::kLAN) + MeetInAGame(hostSide) + PlayHoleOne(hostSide, 1) +
                              "0 wait box Network Game\n" + Shot(hostSide, 500, "left.png") +
                              "1000 click 545 373\n" + Shot(hostSide, 2500, "after-left.png");

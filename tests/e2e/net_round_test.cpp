@@ -21,6 +21,7 @@
 #include "engine/PlayerReference.h"
 #include "tests/support/Png.h"
 #include "tests/support/ProgramGroup.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TextCheck.h"
@@ -30,8 +31,10 @@ namespace ts = testing_support;
 namespace {
 
 // The install's default settings with one person selected (the host plays
-// with its own settings; a client's are replaced by the host's).
+// with its own settings; a client's are replaced by the host's), and rounds
+// at the front end's 800x600, where the scripts click the boxes in a round.
 void WriteOneGolfer(const ts::TempDir& dir, const char* name) {
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
     CGameSettings settings;
     ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
     settings.FirstHoleNumber(1);

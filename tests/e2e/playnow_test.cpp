@@ -19,9 +19,11 @@ namespace ts = testing_support;
 
 namespace {
 
-// An install of its own in dir, the course data shared.
+// An install of its own in dir, the course data shared; the round at the
+// front end's 800x600, where the script clicks.
 void MakeInstall(const ts::TempDir& dir) {
     ts::LinkInstall(dir);
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
 bool Exists(const std::string& path) {

@@ -130,7 +130,8 @@ TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
 // the demonstration round (holes 10 to 13 with the default golfers), its
 // card, Continue, No to another demo round, and the demo exit screen, which
 // ends the program by itself (exit code 0). Times inside a block count from
-// the block's wait.
+// the block's wait. The first start's hardware check chooses 1024 x 768, and
+// the demonstration round plays in it.
 TEST(RoundEndToEnd, DemonstrationRoundPlaysHolesTenToThirteenThenTheExitScreenEndsTheProgram) {
     ts::TempDir dir;
     WriteRoundSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}}, 1, 18);
@@ -141,9 +142,9 @@ TEST(RoundEndToEnd, DemonstrationRoundPlaysHolesTenToThirteenThenTheExitScreenEn
                          "0 wait state 132\n"
                          "0 wait screen Scorecard\n"
                          "500 screenshot " + dir.File("card.png") + "\n" +
-                         "1000 click 700 540\n"  // Continue on the 800 x 600 card
+                         "1000 click 896 691\n"  // Continue on the 1024 x 768 card
                          "2500 screenshot " + dir.File("again.png") + "\n" +
-                         "2600 click 545 373\n"  // No to another demo round
+                         "2600 click 657 457\n"  // No to another demo round
                          "0 wait screen Exit\n"
                          "1000 screenshot " + dir.File("exit.png") + "\n";
     ProgramRun run = RunProgram(dir, {}, script, ts::kHungRunMs);
@@ -162,7 +163,8 @@ TEST(RoundEndToEnd, DemonstrationRoundPlaysHolesTenToThirteenThenTheExitScreenEn
     // The card's line for the golfer: four holes played.
     EXPECT_GT(ts::CountColours(card, 0, 330, card.width, 360), 4);
     // The question box stands over the middle of the card.
-    EXPECT_GT(ts::CountDifferent(card, again, 210, 210, 590, 390), 5000);
+    EXPECT_EQ(hole10.width, 1024) << "the round in the chosen mode";
+    EXPECT_GT(ts::CountDifferent(card, again, 322, 294, 702, 474), 5000);
     EXPECT_GT(ts::CountDifferent(again, exitScreen, 0, 0, again.width, again.height), 50000);
 }
 

@@ -44,6 +44,8 @@ void MakeInstall(const ts::TempDir& dir) {
     ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
                               "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
                                   dir.path() + "/\"\n"));
+    // The round's game menu is clicked where it is at 800x600.
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
 ts::ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script,

@@ -1,9 +1,12 @@
 // Numbered stop-watches and the speed clock on the fixed-step program clock.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/BaseUtil.h"
 #include "engine/StampClock.h"
 #include "platform/platform.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -145,6 +148,39 @@ TEST_F(Clocks, HasStartedLooksAtBothHalvesOfTheStartTime) {
         clock.startTime = c.start;
         EXPECT_EQ(clock.HasStarted(), c.started) << c.start;
     }
+}
+
+// Seeding draws afresh on the fixed-step clock too (every run another random
+// hole); a fixed VO_RANDOM_SEED gives the same draws at the same clock.
+TEST_F(Clocks, SeedingDrawsAfreshUnlessTheSeedIsFixed) {
+    auto draws = [] {
+        randomize();
+        std::vector<int> v;
+        for (int i = 0; i < 4; ++i) v.push_back(random(1 << 30));
+        return v;
+    };
+    struct Case {
+        const char* seed;
+        bool same;
+    };
+    const Case cases[] = {{"", false}, {"7x", false}, {"7", true}, {"0", true}};
+    for (const Case& c : cases) {
+        testing_support::ScopedEnv env("VO_RANDOM_SEED", c.seed);
+        const std::vector<int> first = draws();
+        EXPECT_EQ(draws() == first, c.same) << "seed '" << c.seed << "'";
+    }
+    std::vector<int> seven;
+    {
+        testing_support::ScopedEnv env("VO_RANDOM_SEED", "7");
+        seven = draws();
+    }
+    {
+        testing_support::ScopedEnv env("VO_RANDOM_SEED", "8");
+        EXPECT_NE(draws(), seven) << "another seed";
+    }
+    testing_support::ScopedEnv env("VO_RANDOM_SEED", "7");
+    platform::AdvanceFrame();
+    EXPECT_NE(draws(), seven) << "the clock is part of the seed";
 }
 
 }  // namespace

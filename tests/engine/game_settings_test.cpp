@@ -372,6 +372,29 @@ TEST(GameSettingsFlags, SideBetsNeedAChosenSideGame) {
     }
 }
 
+// Whether the game setup drew the hole range: kept in a file, cleared by any
+// other writer of the range.
+TEST(GameSettingsFlags, HolesDrawnIsClearedBySettingAHole) {
+    for (int which = 0; which < 2; ++which) {
+        CGameSettings s;
+        s.FirstHoleNumber(4);
+        s.LastHoleNumber(6);
+        EXPECT_FALSE(s.HolesDrawn());
+        s.HolesDrawn(true);
+        EXPECT_TRUE(s.GameFlags().GetFlag(CGameSettings::kHolesDrawn));
+        if (which == 0) s.FirstHoleNumber(4);
+        else s.LastHoleNumber(6);
+        EXPECT_FALSE(s.HolesDrawn()) << which;
+    }
+    CGameSettings s;
+    s.HolesDrawn(true);
+    TempDir dir;
+    ASSERT_TRUE(s.SaveToFile(dir.File("drawn.kvs").c_str(), false));
+    CGameSettings loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(dir.File("drawn.kvs").c_str(), true));
+    EXPECT_TRUE(loaded.HolesDrawn());
+}
+
 TEST(FlagHandlerTest, SetFlagSetsAndClearsOneBit) {
     FlagHandler f(0x5);
     EXPECT_TRUE(f.GetFlag(0x4));

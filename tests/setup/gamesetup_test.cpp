@@ -468,6 +468,68 @@ TEST_F(GameSetupTest, RandomHolesStayOnTheCourse) {
     EXPECT_EQ(*three.rbegin(), 16);
 }
 
+// A random holes row draws its holes every time it is chosen, also when the
+// page opens on one kept from an earlier game; a short range set any other
+// way (by a test, a saved game, a career or season round) stays as it was set.
+TEST_F(GameSetupTest, RandomRowsDrawAfreshAndASetRangeStays) {
+    struct Case {
+        const char* what;
+        int first, last;
+        bool drawn;
+        int row;
+    } cases[] = {{"three drawn", 5, 7, true, 4},
+                 {"one drawn", 9, 9, true, 3},
+                 {"three set", 5, 7, false, 4},
+                 {"one set", 9, 9, false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<int> firsts;
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            settings->FirstHoleNumber(c.first);
+            settings->LastHoleNumber(c.last);
+            settings->HolesDrawn(c.drawn);
+            SeedRandom(seed);
+            GameSetupShell* s = Open();
+            Choose(s, 3);
+            CStandardSettingsTab* p = s->GetStandardPage();
+            ASSERT_NE(nullptr, p);
+            EXPECT_EQ(p->GetList(List::kHolesList)->GetSelection(0), c.row);
+            const int first = settings->FirstHoleNumber();
+            EXPECT_GE(first, 1);
+            EXPECT_LE(settings->LastHoleNumber(), 18);
+            EXPECT_EQ(settings->LastHoleNumber() - first, c.last - c.first);
+            EXPECT_EQ(settings->HolesDrawn(), c.drawn);
+            firsts.insert(first);
+            app.RemoveChild(s);
+        }
+        if (c.drawn) {
+            EXPECT_GT(firsts.size(), 3u) << "drawn anew";
+        } else {
+            EXPECT_EQ(firsts, std::set<int>{c.first}) << "kept";
+        }
+    }
+
+    // Choosing the row again draws again; a fixed row clears the mark.
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(18);
+    GameSetupShell* s = Open();
+    Choose(s, 3);
+    CStandardSettingsTab* p = s->GetStandardPage();
+    std::set<int> firsts;
+    for (int i = 0; i < 12; ++i) {
+        p->GetList(List::kHolesList)->SetSelection(4, true);
+        p->GotoState(List::kHoles);
+        EXPECT_TRUE(settings->HolesDrawn());
+        EXPECT_EQ(settings->LastHoleNumber(), settings->FirstHoleNumber() + 2);
+        firsts.insert(settings->FirstHoleNumber());
+    }
+    EXPECT_GT(firsts.size(), 3u);
+    p->GetList(List::kHolesList)->SetSelection(1, true);
+    p->GotoState(List::kHoles);
+    EXPECT_FALSE(settings->HolesDrawn());
+    EXPECT_EQ(settings->LastHoleNumber(), 9);
+}
+
 class OpponentsTest : public GameSetupFixture {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -30,18 +31,22 @@ bool ReadPng(const std::string& path, Image* out) {
     return true;
 }
 
+// A pixel of the region that lies outside either picture counts as
+// different (pictures of other sizes differ; nothing is read past an end).
 int CountDifferent(const Image& a, const Image& b, int left, int top, int right, int bottom) {
+    auto inside = [](const Image& img, int x, int y) { return x >= 0 && y >= 0 && x < img.width && y < img.height; };
     int n = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if (a.At(x, y) != b.At(x, y)) ++n;
+            if (!inside(a, x, y) || !inside(b, x, y) || a.At(x, y) != b.At(x, y)) ++n;
     return n;
 }
 
+// The colours of the part of the region that lies on the picture.
 int CountColours(const Image& img, int left, int top, int right, int bottom) {
     std::set<uint32_t> colours;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) colours.insert(img.At(x, y));
+    for (int y = std::max(top, 0); y < std::min(bottom, img.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, img.width); ++x) colours.insert(img.At(x, y));
     return static_cast<int>(colours.size());
 }
 

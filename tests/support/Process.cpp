@@ -170,7 +170,9 @@ std::map<std::string, std::string> ProgramEnv(const std::string& dir) {
             {"VO_REGISTRY_MACHINE", dir + "/machine-registry.txt"},
             {"VO_REGISTRY_USER", dir + "/user-registry.txt"},
             {"VO_LOCK_DIR", dir},
-            {"VO_DEBUG_LOG", dir + "/debug.log"}};
+            {"VO_DEBUG_LOG", dir + "/debug.log"},
+            // The same draws every run (on the fixed-step clock).
+            {"VO_RANDOM_SEED", "0"}};
 }
 
 }  // namespace testing_support

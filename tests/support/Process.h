@@ -40,7 +40,8 @@ bool PollUntil(const std::function<bool()>& holds, pid_t pid = -1);
 void KillProcess(pid_t pid);
 
 // The environment every run of the real program in a test uses: headless,
-// registry and lock files in `dir`, the install folder of the build.
+// registry and lock files in `dir`, the install folder of the build, and a
+// fixed random seed.
 std::map<std::string, std::string> ProgramEnv(const std::string& dir);
 
 }  // namespace testing_support

@@ -192,9 +192,15 @@ bool CGameSettings::GenerateGameGUID() {
     }
 }
 
-void CGameSettings::FirstHoleNumber(int hole) { m_firstHole = static_cast<uint8_t>(hole); }
+void CGameSettings::FirstHoleNumber(int hole) {
+    m_firstHole = static_cast<uint8_t>(hole);
+    HolesDrawn(false);
+}
 int CGameSettings::FirstHoleNumber() const { return m_firstHole; }
-void CGameSettings::LastHoleNumber(int hole) { m_lastHole = static_cast<uint8_t>(hole); }
+void CGameSettings::LastHoleNumber(int hole) {
+    m_lastHole = static_cast<uint8_t>(hole);
+    HolesDrawn(false);
+}
 int CGameSettings::LastHoleNumber() const { return m_lastHole; }
 void CGameSettings::SetPinPlacementDifficulty(unsigned char difficulty) { m_pinDifficulty = difficulty; }
 unsigned char CGameSettings::GetPinPlacementDifficulty() const { return m_pinDifficulty; }
