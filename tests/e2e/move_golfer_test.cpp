@@ -40,7 +40,7 @@ std::vector<Point> Points(const std::string& log, const std::string& prefix) {
 
 double Apart(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-// The quick-start round runs at 640 x 480. After the three steps left the
+// The quick-start round runs at the 640 x 480 stored. After the three steps left the
 // golfer's figure covers this point (its box is logged when move mode goes
 // on, a yard further right; the test checks the point lies in both).
 constexpr int kGolferX = 170, kGolferY = 360;
@@ -49,6 +49,7 @@ constexpr int kCentreX = 320, kCentreY = 240;
 TEST(MoveGolfer, ThePersonTeesElsewhereByKeysAndDragAndPlaysFromThere) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    ts::StoreDisplay(dir, SCREENMODE_640x480);
     const std::string meter = "320 100";
     std::string script = "0 wait ready Alex 1\n";
     script += Line(1500, "screenshot " + dir.File("address.png"));

@@ -215,8 +215,10 @@ TEST(OnlinePlayEndToEnd, FreshInstallsMeetPlayHoleOneRefuseAStrangerAndHearOfThe
     ts::Image hostCard, guestCard, lost;
     ASSERT_TRUE(ts::ReadPng(host.Path("after-hole1.png"), &hostCard));
     ASSERT_TRUE(ts::ReadPng(guest.Path("after-hole1.png"), &guestCard));
-    EXPECT_GT(ts::CountColours(hostCard, 550, 108, 770, 136), 2) << "the score panel's golfer rows";
-    EXPECT_LT(ts::CountDifferent(hostCard, guestCard, 550, 108, 770, 136), 20);
+    // Fresh installs play their rounds at 640 x 480: the mini score's rows.
+    ASSERT_EQ(hostCard.width, 640) << "the round's screen mode";
+    EXPECT_GT(ts::CountColours(hostCard, 440, 86, 616, 110), 2) << "the score panel's golfer rows";
+    EXPECT_LT(ts::CountDifferent(hostCard, guestCard, 440, 86, 616, 110), 20);
     EXPECT_TRUE(ts::ReadPng(guest.Path("after.png"), &lost)) << "back at the online screen\n" << logs();
 }
 

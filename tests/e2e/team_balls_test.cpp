@@ -31,6 +31,7 @@ TEST(TeamBalls, TheChoiceMarksAndLiftsTheSidesOtherBalls) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
                            [](CGameSettings& s) { s.TypeOfPlay(11); });
+    ts::StoreDisplay(dir, SCREENMODE_640x480);
     // The 640 x 480 screen: the panel's lines and buttons at 0.625 of their
     // 1024-wide places.
     std::string script = "0 wait ready Alex 1\n"
