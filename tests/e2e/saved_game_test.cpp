@@ -22,6 +22,7 @@
 #include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -68,6 +69,7 @@ std::string Shot(const ts::TempDir& dir, const std::string& tag, int n) {
 TEST(SavedGameEndToEnd, RecordBookResumesASavedGameAndTheHoleIsFinished) {
     ts::TempDir dir;
     WriteSettings(dir);
+    ts::StoreDisplay(dir, SCREENMODE_800x600);  // the round's clicks are where 800 x 600 puts them
     {
         CGameSettings game;
         ASSERT_TRUE(game.LoadFromFile(dir.File("Save/Settings.def").c_str(), false));
@@ -126,6 +128,7 @@ TEST(SavedGameEndToEnd, RecordBookResumesASavedGameAndTheHoleIsFinished) {
 TEST(SavedGameEndToEnd, ReplaysPagePlaysAReplay) {
     ts::TempDir dir;
     WriteSettings(dir);
+    ts::StoreDisplay(dir, SCREENMODE_800x600);  // the round's clicks are where 800 x 600 puts them
     for (const char* name : {"Best Shot", "Long Putt"}) {
         CGameSettings game;
         ASSERT_TRUE(game.LoadFromFile(dir.File("Save/Settings.def").c_str(), false));
@@ -268,8 +271,9 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
     }
     resume += "0 wait state 132\n"
               "0 wait screen Scorecard\n" + shot(500, "card.png") +
-              "1000 click 700 540\n"  // Continue
-              "1600 click 545 373\n"  // No: the round is over
+              // The resumed round plays in the install's mode, as the first did: 640 x 480.
+              "1000 click 560 432\n"  // Continue
+              "1600 click 465 313\n"  // No: the round is over
               "0 wait state 179\n"
               "1000 quit\n";
     auto second = ts::RunScripted(dir, {"/NOINTRO"}, resume, ts::kHungRunMs);

@@ -19,6 +19,7 @@
 #include "libs/golfsim/play/SavedRound.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
+#include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -113,6 +114,7 @@ TEST(TextsEndToEnd, ThePickUpQuestionIsWrittenOut) {
         delete game;
         ASSERT_TRUE(saved);
     }
+    ts::StoreDisplay(dir, SCREENMODE_800x600);  // the question box's Yes where 800 x 600 puts it
     const std::string script = "0 wait state 102\n"
                                "1500 click 225 325\n"  // Record Book on the main menu
                                "0 wait screen Record Book\n"
