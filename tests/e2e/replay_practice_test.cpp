@@ -346,6 +346,7 @@ TEST(ReplayPracticeEndToEnd, BestShotReplayPlaysFromTheReplaysPage) {
     ASSERT_TRUE(written.LoadFromFile(best.c_str(), false)) << "the best shot was written";
     EXPECT_TRUE(written.IsLoadedReplay()) << "with its shot";
 
+    ts::StoreDisplay(dir, SCREENMODE_800x600);  // the replay's menu clicks are where 800 x 600 puts them
     std::string second = "0 wait state 102\n"
                          "1500 click 225 325\n"  // Record Book on the main menu
                          "0 wait screen Record Book\n"
