@@ -7,6 +7,7 @@
 # go to every benchmark program.
 set -e
 cd "$(dirname "$0")"
+./scripts/install-deps.sh tests
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVO_BUILD_BENCH=ON -DVO_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench -j4 --target frame_bench view_bench round_bench level_bench program_bench hud_bench
 build/bench/bench/frame_bench "$@"

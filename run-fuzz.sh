@@ -14,7 +14,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 1)); then
     echo "usage: $0 [seconds per target]" >&2
     exit 2
 fi
-./scripts/install-deps.sh
+./scripts/install-deps.sh tests
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 

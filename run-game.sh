@@ -3,8 +3,9 @@
 # no display). Arguments are passed to the game's command line.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
-cmake --preset default >/dev/null
+./scripts/install-deps.sh game
+# The test programs need the test packages; a player's build leaves them out.
+cmake --preset default -DVO_BUILD_TESTS=OFF >/dev/null
 cmake --build --preset default -j"$(nproc)" --target VO2003
 cd build/default/game
 exec ./Bin/VO2003 "$@"

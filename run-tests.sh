@@ -4,7 +4,7 @@
 # seconds (so they keep building and running).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh tests
 echo "=== include floors ==="
 python3 scripts/check-includes.py
 jobs="$(nproc)"
