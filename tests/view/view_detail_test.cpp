@@ -263,6 +263,8 @@ TEST(ViewDetailSettings, SettingsMapOntoTheView) {
          [](const ViewDetail& v) { return v.rain == 4 && v.overcast && v.clouds == 14; }},
         {"light rain", [](CRenderSettings& r, CMachineSettings&) { r.RainEffectLOD(4); }, 5,
          [](const ViewDetail& v) { return v.rain == 2; }},
+        {"light rain at level 1", [](CRenderSettings& r, CMachineSettings&) { r.RainEffectLOD(1); }, 5,
+         [](const ViewDetail& v) { return v.rain == 1; }},
         {"rain not allowed", [](CRenderSettings& r, CMachineSettings&) { r.RainEffectLOD(4); r.AllowRain(false); }, 6,
          [](const ViewDetail& v) { return v.rain == 0; }},
         {"rain level 0", [](CRenderSettings& r, CMachineSettings&) { r.RainEffectLOD(0); }, 6,
@@ -296,6 +298,31 @@ TEST(ViewDetailSettings, SettingsMapOntoTheView) {
     EXPECT_FALSE(DetailFromSettings(nullptr, nullptr, 6, options).rain);
 }
 
+// What makes the view move on its own: rain, clouds, a moving gallery, and
+// swaying trees only in a wind.
+TEST(ViewDetailSettings, WhatAnimatesTheView) {
+    struct Case {
+        const char* name;
+        std::function<void(ViewDetail&)> set;
+        float wind;
+        bool animates;
+    };
+    const Case cases[] = {
+        {"nothing", [](ViewDetail&) {}, 10.0f, false},
+        {"rain", [](ViewDetail& d) { d.rain = 1; }, 0.0f, true},
+        {"clouds", [](ViewDetail& d) { d.clouds = 1; }, 0.0f, true},
+        {"standing gallery", [](ViewDetail& d) { d.gallery = true; }, 0.0f, false},
+        {"moving gallery", [](ViewDetail& d) { d.gallery = d.galleryMoves = true; }, 0.0f, true},
+        {"trees, no wind", [](ViewDetail& d) { d.animatedTrees = 8; }, 0.0f, false},
+        {"trees in a wind", [](ViewDetail& d) { d.animatedTrees = 8; }, 10.0f, true},
+    };
+    for (const Case& c : cases) {
+        ViewDetail d;
+        c.set(d);
+        EXPECT_EQ(DetailAnimates(d, c.wind, 0.0f), c.animates) << c.name;
+    }
+}
+
 // The options file: values within bounds are taken, anything else keeps the
 // default; no section, no options.
 TEST(RenderOptionsFile, ReadsBoundedValues) {
@@ -319,6 +346,13 @@ TEST(RenderOptionsFile, ReadsBoundedValues) {
          [&](const RenderOptions& o) {
              return o.rainStreaks == defaults.rainStreaks && o.reflection == defaults.reflection &&
                     o.galleryPerPlace == defaults.galleryPerPlace && o.cloudCount == defaults.cloudCount;
+         }},
+        {"[Render]\nRainStreaks=4000\nCloudCount=40\nReflection=100\nReflectedTreeYards=1000\nShadowDarkness=100\n"
+         "GalleryPerPlace=64\nTreeSway=200\n",
+         true,
+         [](const RenderOptions& o) {
+             return o.rainStreaks == 4000 && o.cloudCount == 40 && o.reflection == 100 && o.reflectedTrees == 36000.0f &&
+                    o.shadowDarkness == 100 && o.galleryPerPlace == 64 && o.treeSway == 200.0f;
          }},
         {"[Render]\nRainStreaks=12abc\nReflection=\nShadowDarkness= 30 \n", true,
          [&](const RenderOptions& o) {
