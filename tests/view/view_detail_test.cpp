@@ -160,6 +160,53 @@ TEST_F(PondHole, WaterMirrorsTheSkyAndTrees) {
     std::printf("picture: %s\n", path.c_str());
 }
 
+// Trees past the clip distance are not drawn, and not mirrored either:
+// mirrored trees reach only as far as the nearer of the two.
+TEST_F(PondHole, TreesPastTheClipAreNotMirrored) {
+    ViewDetail far, clipped, near;
+    far.reflections = clipped.reflections = near.reflections = true;
+    far.options.reflectedTrees = clipped.options.reflectedTrees = 1000 * kYard;
+    clipped.clipDistance = near.clipDistance = 60 * kYard;
+    near.options.reflectedTrees = 60 * kYard;
+    ViewDetail farNear = far;
+    farNear.options.reflectedTrees = 60 * kYard;
+    ASSERT_GT(Changed(Draw(far, 0.0f, &pondCamera), Draw(farNear, 0.0f, &pondCamera)), 100)
+        << "trees past 60 yards mirror in the pond";
+    EXPECT_EQ(Changed(Draw(clipped, 0.0f, &pondCamera), Draw(near, 0.0f, &pondCamera)), 0);
+}
+
+// A shadow darkens the ground under it once, where its limbs overlap too.
+TEST_F(PondHole, AShadowDarkensEachPixelOnce) {
+    ViewDetail shadows;
+    shadows.golferShadows = true;
+    shadows.options.shadowDarkness = 60;
+    const platform::FrameBuffer plain = Draw(ViewDetail());
+    const platform::FrameBuffer shaded = Draw(shadows);
+    const unsigned alpha = static_cast<unsigned>(0.6f * 255.0f);
+    int changed = 0, once = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x) {
+            const uint32_t a = plain.GetPixel(x, y), b = shaded.GetPixel(x, y);
+            if (a == b) continue;
+            ++changed;
+            once += (b & 0xFFFFFFu) == (platform::BlendPixel(a, 0xFF101410u, alpha) & 0xFFFFFFu);
+        }
+    ASSERT_GT(changed, 100);
+    EXPECT_EQ(once, changed);
+}
+
+// At most the option's number of spectators stand at each gallery place:
+// none at all when it is 0.
+TEST_F(PondHole, TheGalleryKeepsToItsNumberPerPlace) {
+    ViewDetail none, one;
+    none.gallery = one.gallery = true;
+    none.options.galleryPerPlace = 0;
+    one.options.galleryPerPlace = 1;
+    const platform::FrameBuffer plain = Draw(ViewDetail());
+    EXPECT_EQ(Changed(plain, Draw(none)), 0);
+    EXPECT_GT(Changed(plain, Draw(one)), 0);
+}
+
 // Moving things move only when asked: swaying trees in the wind, the
 // gallery, the rain; the still view is the same at any time.
 TEST_F(PondHole, OnlyAnimatedDetailChangesWithTime) {
