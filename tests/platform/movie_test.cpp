@@ -222,4 +222,19 @@ TEST_F(MoviePlayerTest, AMovieEndsWhenItsSoundIsOverToo) {
     EXPECT_LE(steps * static_cast<int>(kStep), soundMs + static_cast<int>(kStep));
 }
 
+// Sound that changes its channels part way ends there; the pictures play on.
+TEST_F(MoviePlayerTest, SoundThatChangesItsChannelsEndsThere) {
+    ts::SmallMovieSpec spec;
+    spec.frameMs = {0, 40, 80};
+    spec.soundMs = 1000;
+    spec.soundChannels = 2;
+    spec.channelsChangeAtMs = 400;
+    ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(ts::MakeSmallMovie(spec)));
+    const int soundMs = static_cast<int>(player.SoundSamples() * 1000 / platform::kSoundRate);
+    EXPECT_GE(soundMs, 300);
+    EXPECT_LE(soundMs, 500);
+    EXPECT_LE(PlayOut(100), 500 / static_cast<int>(kStep) + 1);
+    EXPECT_EQ(3, player.FramesShown());
+}
+
 }  // namespace

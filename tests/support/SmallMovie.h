@@ -23,6 +23,8 @@ struct SmallMovieSpec {
     int fps = 25;
     std::vector<int64_t> frameMs;  // each picture's time stamp, in order
     int soundMs = 0;               // 0: no sound track
+    int soundChannels = 1;         // 1 or 2
+    int channelsChangeAtMs = -1;   // the other number of channels from here on (-1: never)
     int sampleRate = platform::kSoundRate;
 };
 
@@ -106,8 +108,9 @@ inline void Pictures(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
     avcodec_free_context(&c);
 }
 
-inline void Sound(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
-    if (spec.soundMs <= 0) return;
+// Sound of a number of channels from one time to another, stamped as there.
+inline void Track(const SmallMovieSpec& spec, int channels, int64_t fromMs, int64_t toMs,
+                  std::vector<Packet>* packets) {
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MP2);
     AVCodecContext* c = encoder ? avcodec_alloc_context3(encoder) : nullptr;
     AVFrame* frame = av_frame_alloc();
@@ -117,7 +120,7 @@ inline void Sound(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
     if (ok) {
         c->sample_rate = spec.sampleRate;
         c->sample_fmt = AV_SAMPLE_FMT_S16;
-        av_channel_layout_default(&c->ch_layout, 1);
+        av_channel_layout_default(&c->ch_layout, channels);
         c->bit_rate = 32000;
         c->time_base = AVRational{1, spec.sampleRate};
         ok = avcodec_open2(c, encoder, nullptr) >= 0;
@@ -128,20 +131,29 @@ inline void Sound(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
         frame->nb_samples = c->frame_size;
         ok = av_channel_layout_copy(&frame->ch_layout, &c->ch_layout) >= 0 && av_frame_get_buffer(frame, 0) >= 0;
     }
-    const int64_t total = static_cast<int64_t>(spec.soundMs) * spec.sampleRate / 1000;
+    const int64_t total = (toMs - fromMs) * spec.sampleRate / 1000;
     for (int64_t at = 0; ok && at < total; at += c->frame_size) {
         ok = av_frame_make_writable(frame) >= 0;
-        auto* s = reinterpret_cast<int16_t*>(frame->data[0]);
-        for (int i = 0; ok && i < c->frame_size; ++i)
-            s[i] = at + i < total ? static_cast<int16_t>(8000.0 * std::sin(0.05 * static_cast<double>(at + i))) : 0;
+        auto* s = reinterpret_cast<int16_t*>(frame->data[0]);  // channels interleaved
+        for (int i = 0; ok && i < c->frame_size * channels; ++i) {
+            const int64_t n = at + i / channels;
+            s[i] = n < total ? static_cast<int16_t>(8000.0 * std::sin(0.05 * static_cast<double>(n))) : 0;
+        }
         frame->pts = at;
         ok = ok && Encode(c, frame, &out, &pts);
     }
     ok = ok && Encode(c, nullptr, &out, &pts);
     for (size_t i = 0; ok && i < out.size(); ++i)
-        packets->push_back(Packet{pts[i] * 1000 / spec.sampleRate, 0xC0, std::move(out[i])});
+        packets->push_back(Packet{fromMs + pts[i] * 1000 / spec.sampleRate, 0xC0, std::move(out[i])});
     av_frame_free(&frame);
     avcodec_free_context(&c);
+}
+
+inline void Sound(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
+    if (spec.soundMs <= 0) return;
+    const int64_t split = spec.channelsChangeAtMs < 0 ? spec.soundMs : std::min(spec.channelsChangeAtMs, spec.soundMs);
+    Track(spec, spec.soundChannels, 0, split, packets);
+    if (split < spec.soundMs) Track(spec, 3 - spec.soundChannels, split, spec.soundMs, packets);
 }
 
 }  // namespace small_movie
