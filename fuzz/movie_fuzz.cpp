@@ -23,6 +23,7 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         std::vector<int64_t> frames;
         int soundMs;
         int channels = 1, channelsChangeAtMs = -1;
+        bool mpeg2 = false, stampless = false;
     };
     const Seed kSeeds[] = {
         {"one-picture", 16, 16, {0}, 0},
@@ -33,6 +34,8 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         {"stamps-far-apart", 16, 32, {0, 6000, 6040}, 0},
         {"odd-size", 24, 8, {0, 40, 80}, 60},
         {"stereo-then-mono", 16, 16, {0, 40}, 200, 2, 80},
+        {"mpeg2", 32, 16, {0, 40, 80}, 100, 1, -1, true},
+        {"stampless", 16, 16, {0, 40, 80, 120}, 0, 1, -1, false, true},
     };
     for (const Seed& s : kSeeds) {
         SmallMovieSpec spec;
@@ -42,10 +45,18 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         spec.soundMs = s.soundMs;
         spec.soundChannels = s.channels;
         spec.channelsChangeAtMs = s.channelsChangeAtMs;
+        spec.mpeg2 = s.mpeg2;
+        spec.stampless = s.stampless;
         const std::vector<uint8_t> movie = MakeSmallMovie(spec);
         if (movie.empty()) std::abort();
         seeds.Add(s.name, movie);
     }
+    // Pictures damaged after the first: the decoder's errors end the movie.
+    SmallMovieSpec spec;
+    spec.frameMs = {0, 40, 80, 120, 160, 200};
+    std::vector<uint8_t> damaged = MakeSmallMovie(spec);
+    for (size_t i = damaged.size() / 3; i < damaged.size() * 2 / 3; i += 7) damaged[i] ^= 0x5A;
+    seeds.Add("damaged", damaged);
     // The start of a demo movie: a real picture and sound, cut short.
     const std::vector<uint8_t> intro = fuzz::InstallFile("Data/Videos/Intro.mpg");
     if (intro.size() >= 4096) seeds.Add("intro-4096", intro.data(), 4096);

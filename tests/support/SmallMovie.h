@@ -26,6 +26,8 @@ struct SmallMovieSpec {
     int soundChannels = 1;         // 1 or 2
     int channelsChangeAtMs = -1;   // the other number of channels from here on (-1: never)
     int sampleRate = platform::kSoundRate;
+    bool mpeg2 = false;      // MPEG-2 pictures
+    bool stampless = false;  // pictures with no time stamps
 };
 
 namespace small_movie {
@@ -68,7 +70,7 @@ inline void PutTime(std::vector<uint8_t>& out, unsigned prefix, int64_t t) {
 }
 
 inline void Pictures(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
+    const AVCodec* encoder = avcodec_find_encoder(spec.mpeg2 ? AV_CODEC_ID_MPEG2VIDEO : AV_CODEC_ID_MPEG1VIDEO);
     AVCodecContext* c = encoder ? avcodec_alloc_context3(encoder) : nullptr;
     AVFrame* frame = av_frame_alloc();
     std::vector<std::vector<uint8_t>> out;
@@ -184,12 +186,14 @@ inline std::vector<uint8_t> MakeSmallMovie(const SmallMovieSpec& spec) {
         out.push_back(static_cast<uint8_t>(0x80 | (rate >> 15)));
         out.push_back(static_cast<uint8_t>(rate >> 7));
         out.push_back(static_cast<uint8_t>((rate & 0x7F) << 1 | 1));
-        // Packet: its presentation time and the bytes.
-        const size_t length = 5 + p.bytes.size();
+        // Packet: its presentation time (or a mark of none) and the bytes.
+        const bool stamped = !(spec.stampless && p.streamId == 0xE0);
+        const size_t length = (stamped ? 5 : 1) + p.bytes.size();
         for (uint8_t b : {uint8_t{0x00}, uint8_t{0x00}, uint8_t{0x01}, p.streamId}) out.push_back(b);
         out.push_back(static_cast<uint8_t>(length >> 8));
         out.push_back(static_cast<uint8_t>(length));
-        PutTime(out, 0x2, stamp);
+        if (stamped) PutTime(out, 0x2, stamp);
+        else out.push_back(0x0F);
         out.insert(out.end(), p.bytes.begin(), p.bytes.end());
         ++clock;
     }
