@@ -1,11 +1,12 @@
-// The HUD's own registry values on a 1024 x 768 accelerated display. The
-// input is a list of values the Interface key holds: each a selector byte
+// The HUD's own registry values on a display. The input's first byte is the
+// display's mode (its size, bits 0-2) and whether it draws in software (bit
+// 3); the rest is a list of values the Interface key holds: each a selector byte
 // (the name: "ScreenWidth", "ScreenHeight", "ShadeColor", "Indicator<n>" or
 // "IndicatorPos<n>"; the type; or a delete), a length byte and that many
 // bytes. The HUD reads each as it would: a value of another size than it
 // wants reads as none (the screen check sees 0, the shade its default, a
-// panel stays open). The HUD root (built once for a stored screen that
-// matches and once for one that does not) leaves both screen values at the
+// panel stays open). The HUD root (built once for each display, for a stored
+// screen that matches and for one that does not) leaves both screen values at the
 // current size and every panel on the screen; the camera's check for its
 // click meter agrees with what was stored. The registry stores are in memory.
 #include <algorithm>
@@ -34,16 +35,23 @@ namespace {
 
 constexpr int32_t kWidth = 1024, kHeight = 768;
 constexpr int kDefaultShade = 0x400000;
+constexpr int kModes = 6;
 
-void Display() {
+// The display in a mode (of kModes), drawing in software or not; its size.
+SIZE Display(int mode, bool software) {
     static CDisplay display;
-    static bool ready = false;
-    if (!ready) {
+    static int current = -1;
+    const int wanted = mode * 2 + (software ? 1 : 0);
+    if (current < 0) {
         platform::ForceHeadless(true);
         SetDisplay(&display);
-        display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false);
-        ready = true;
     }
+    if (wanted != current) {
+        display.SetMode(static_cast<ScreenModeE>(mode), BITDEPTH_32, software, false);
+        current = wanted;
+    }
+    const CRect r = display.FullScreenRect();
+    return SIZE{r.Width(), r.Height()};
 }
 
 bool SavedIs(const char* name, int32_t expected) {
@@ -54,10 +62,10 @@ bool SavedIs(const char* name, int32_t expected) {
     return v == expected;
 }
 
-void OnScreen(CShell* panel) {
+void OnScreen(CShell* panel, SIZE screen) {
     if (!panel) return;
     const RECT* r = panel->GetRect();
-    if (r->left < 0 || r->top < 0 || r->left >= kWidth || r->top >= kHeight) std::abort();
+    if (r->left < 0 || r->top < 0 || r->left >= screen.cx || r->top >= screen.cy) std::abort();
 }
 
 constexpr int kPanels = 12;
@@ -102,21 +110,32 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     const int32_t pos[2] = {574, 700}, far[2] = {5000, -40};
     const uint8_t closed = 1, open = 0;
     constexpr unsigned kDword = 1u << 5, kString = 2u << 5, kDelete = 1u << 7;
-    seeds.Add("same-screen", Join({Record(0, &w, 4), Record(1, &h, 4)}));
-    seeds.Add("other-screen", Join({Record(0, &w800, 4), Record(1, &h600, 4)}));
-    seeds.Add("shade", Record(2, &shade, 4));
-    seeds.Add("shade-dword", Record(2 | kDword, &shade0, 4));
-    seeds.Add("shade-text", Record(2 | kString, "red", 3));
-    seeds.Add("width-of-five-bytes", Join({Record(0, "\0\4\0\0\0", 5), Record(1, &h, 4)}));
-    seeds.Add("panels", Join({Record(3 + 1, &closed, 1), Record(3 + 2, &open, 1), Record(3 + kPanels + 1, pos, 8),
-                              Record(3 + kPanels + 4, far, 8), Record(0, &w, 4), Record(1, &h, 4)}));
-    seeds.Add("written-then-deleted", Join({Record(0, &w, 4), Record(1, &h, 4), Record(1 | kDelete, "", 0)}));
-    seeds.Add("short", std::string("\x01\x02\x03", 3));
+    // 1024 x 768, accelerated; 800 x 600 in software.
+    const std::vector<uint8_t> hardware{3}, software{1 | 8};
+    seeds.Add("same-screen", Join({hardware, Record(0, &w, 4), Record(1, &h, 4)}));
+    seeds.Add("other-screen", Join({hardware, Record(0, &w800, 4), Record(1, &h600, 4)}));
+    seeds.Add("shade", Join({hardware, Record(2, &shade, 4)}));
+    seeds.Add("shade-dword", Join({hardware, Record(2 | kDword, &shade0, 4)}));
+    seeds.Add("shade-text", Join({hardware, Record(2 | kString, "red", 3)}));
+    seeds.Add("width-of-five-bytes", Join({hardware, Record(0, "\0\4\0\0\0", 5), Record(1, &h, 4)}));
+    seeds.Add("panels", Join({hardware, Record(3 + 1, &closed, 1), Record(3 + 2, &open, 1),
+                              Record(3 + kPanels + 1, pos, 8), Record(3 + kPanels + 4, far, 8), Record(0, &w, 4),
+                              Record(1, &h, 4)}));
+    seeds.Add("written-then-deleted", Join({hardware, Record(0, &w, 4), Record(1, &h, 4), Record(1 | kDelete, "", 0)}));
+    seeds.Add("software-same-screen", Join({software, Record(0, &w800, 4), Record(1, &h600, 4)}));
+    seeds.Add("software-other-screen", Join({software, Record(0, &w, 4), Record(1, &h, 4)}));
+    seeds.Add("short", std::string("\x03\x01\x02\x03", 4));
     seeds.Add("empty", std::vector<uint8_t>());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Display();
+    const int mode = size > 0 ? data[0] % kModes : 3;
+    const bool software = size > 0 && (data[0] & 8) != 0;
+    const SIZE screen = Display(mode, software);
+    if (size > 0) {
+        ++data;
+        --size;
+    }
     // The key as the records leave it.
     RegDeleteKeyA(HKEY_CURRENT_USER, hudreg::kInterfaceKey);
     HKEY key = nullptr;
@@ -142,8 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t width = 0, height = 0;
     if (!Stored("ScreenWidth", &width, 4)) width = 0;
     if (!Stored("ScreenHeight", &height, 4)) height = 0;
-    const bool sameScreen = width == kWidth && height == kHeight;
-    if (CameraShell::ScreenSizeChanged(kWidth, kHeight) == sameScreen) std::abort();
+    const bool sameScreen = width == screen.cx && height == screen.cy;
+    if (CameraShell::ScreenSizeChanged(screen.cx, screen.cy) == sameScreen) std::abort();
     for (int id = 1; id < kPanels; ++id) {
         uint8_t closed = 0;
         const bool open = !(Stored(hudreg::Indexed("Indicator", id), &closed, 1) && closed != 0);
@@ -152,23 +171,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The root reads the two screen values only to compare them with the
     // screen, and building it (every panel's pictures) costs some fifty times
-    // the rest of an input: it is built for the first input of each outcome
-    // of that comparison.
-    static bool built[2] = {false, false};
-    if (!built[sameScreen]) {
-        built[sameScreen] = true;
+    // the rest of an input: it is built for the first input of each display
+    // and outcome of that comparison.
+    static bool built[kModes * 2][2] = {};
+    if (!built[mode * 2 + software][sameScreen]) {
+        built[mode * 2 + software][sameScreen] = true;
         CShellManager::ResetAll();
-        CAnimatedDisplayShell owner{RECT{0, 0, kWidth, kHeight}, 0};
+        CAnimatedDisplayShell owner{RECT{0, 0, screen.cx, screen.cy}, 0};
         {
             InterfaceControlShell hud(&owner);
-            if (!SavedIs("ScreenWidth", kWidth) || !SavedIs("ScreenHeight", kHeight)) std::abort();
+            if (!SavedIs("ScreenWidth", screen.cx) || !SavedIs("ScreenHeight", screen.cy)) std::abort();
             for (CShell* panel : {static_cast<CShell*>(hud.GetName()), static_cast<CShell*>(hud.GetMenu()),
                                   static_cast<CShell*>(hud.GetDistance()), static_cast<CShell*>(hud.GetLie()),
                                   static_cast<CShell*>(hud.GetWind()), static_cast<CShell*>(hud.GetOverheadView())})
-                OnScreen(panel);
+                OnScreen(panel, screen);
         }
         // Once the HUD has run, the camera sees the same screen.
-        if (CameraShell::ScreenSizeChanged(kWidth, kHeight)) std::abort();
+        if (CameraShell::ScreenSizeChanged(screen.cx, screen.cy)) std::abort();
     }
     // A shade written reads back.
     InterfaceControlShell::SetShadeColor(0x123456);
