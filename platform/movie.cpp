@@ -185,6 +185,9 @@ struct MoviePlayer::State {
     FrameBuffer fitted;
     int fittedFrame = -1;
     SwsContext* scaler = nullptr;
+    // What the scaler writes: rows padded, room after the last, as it may
+    // write a little past a row's end.
+    std::vector<uint32_t> scaled;
 
     struct Client : ChildWindowClient {
         State* owner = nullptr;
@@ -280,11 +283,16 @@ struct MoviePlayer::State {
         scaler = sws_getCachedContext(scaler, shown->width, shown->height, static_cast<AVPixelFormat>(shown->format),
                                       width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return false;
-        uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(into.Pixels()), nullptr, nullptr, nullptr};
-        int strides[4] = {into.Pitch() * 4, 0, 0, 0};
+        const size_t stride = (static_cast<size_t>(width) + 15) & ~size_t{15};
+        scaled.assign(stride * (static_cast<size_t>(height) + 2), 0);
+        uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(scaled.data()), nullptr, nullptr, nullptr};
+        int strides[4] = {static_cast<int>(stride * 4), 0, 0, 0};
         if (sws_scale(scaler, shown->data, shown->linesize, 0, shown->height, planes, strides) <= 0) return false;
-        uint32_t* p = into.Pixels();
-        for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) p[i] |= 0xFF000000u;
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* from = scaled.data() + stride * static_cast<size_t>(y);
+            uint32_t* to = into.Pixels() + static_cast<size_t>(into.Pitch()) * y;
+            for (int x = 0; x < width; ++x) to[x] = from[x] | 0xFF000000u;
+        }
         return true;
     }
 
@@ -311,10 +319,15 @@ struct MoviePlayer::State {
         if (!audio.Open(bytes) || !audio.OpenDecoder(AVMEDIA_TYPE_AUDIO)) return;
         SwrContext* swr = nullptr;
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-        if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLT, kSoundRate, &audio.codec->ch_layout,
-                                audio.codec->sample_fmt, audio.codec->sample_rate, 0, nullptr) < 0 ||
+        // The converter is set up for the stream's first shape of sound.
+        AVChannelLayout inLayout{};
+        const int inFormat = audio.codec->sample_fmt, inRate = audio.codec->sample_rate;
+        if (av_channel_layout_copy(&inLayout, &audio.codec->ch_layout) < 0) return;
+        if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLT, kSoundRate, &inLayout, audio.codec->sample_fmt,
+                                inRate, 0, nullptr) < 0 ||
             swr_init(swr) < 0) {
             swr_free(&swr);
+            av_channel_layout_uninit(&inLayout);
             return;
         }
         AVFrame* frame = av_frame_alloc();
@@ -324,6 +337,13 @@ struct MoviePlayer::State {
         while (frame && !done && sound.size() < limit) {
             int r = avcodec_receive_frame(audio.codec, frame);
             if (r == 0) {
+                // Sound that changes its channels, rate or sample format
+                // part way is damage: the sound ends there.
+                if (frame->format != inFormat || frame->sample_rate != inRate ||
+                    av_channel_layout_compare(&frame->ch_layout, &inLayout) != 0) {
+                    av_frame_unref(frame);
+                    break;
+                }
                 if (first) {
                     // Silence before the sound's first sample.
                     first = false;
@@ -353,6 +373,7 @@ struct MoviePlayer::State {
         }
         av_frame_free(&frame);
         swr_free(&swr);
+        av_channel_layout_uninit(&inLayout);
         if (sound.size() > limit) sound.resize(limit);
         soundMs = static_cast<int64_t>(sound.size()) * 1000 / kSoundRate;
     }

@@ -129,7 +129,9 @@ TEST(TakeOverAddress, OnlyAddressesAMembersOwnConnectionCouldHaveGiven) {
         {"192.168.1.20", 1023, true, false},
         {"0.0.0.0", 40000, true, false},
         {"0.1.2.3", 40000, true, false},
-        {"224.0.0.1", 40000, true, false},    // multicast
+        {"223.255.255.255", 40000, true, true},
+        {"224.0.0.0", 40000, true, false},    // multicast, from its first address
+        {"224.0.0.1", 40000, true, false},
         {"255.255.255.255", 40000, true, false},
     };
     for (const auto& c : cases) {

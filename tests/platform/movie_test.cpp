@@ -17,6 +17,7 @@
 #include "platform/sound.h"
 #include "platform/win_messages.h"
 #include "tests/support/Png.h"
+#include "tests/support/SmallMovie.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -184,6 +185,56 @@ TEST_F(MoviePlayerTest, DamageAfterTheStartEndsTheMovieWithoutAHang) {
         EXPECT_LE(player.FramesShown(), c.maxFrames) << c.what;
         player.Close();
     }
+}
+
+// Pictures are shown in their order, one at a time: a picture stamped at or
+// before the one shown follows it a frame later.
+TEST_F(MoviePlayerTest, APictureStampedAtOrBeforeTheShownOneFollowsItAFrameLater) {
+    ts::SmallMovieSpec spec;
+    spec.frameMs = {0, 40, 40, 20, 200, 240};
+    const std::vector<uint8_t> movie = ts::MakeSmallMovie(spec);
+    ASSERT_FALSE(movie.empty());
+    ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(movie));
+    const struct {
+        int at, frames, shownAt;
+    } steps[] = {{0, 1, 0}, {40, 2, 40}, {80, 3, 80}, {120, 4, 120}, {160, 4, 120}, {200, 5, 200}, {240, 6, 240}};
+    int now = 0;
+    for (const auto& s : steps) {
+        platform::AdvanceClock(static_cast<DWORD>(s.at - now));
+        now = s.at;
+        player.WaitForCompletion(0);
+        EXPECT_EQ(s.frames, player.FramesShown()) << "at " << s.at;
+        EXPECT_EQ(s.shownAt, player.FrameTimeMs()) << "at " << s.at;
+    }
+}
+
+// A sound longer than the pictures plays out under the last picture.
+TEST_F(MoviePlayerTest, AMovieEndsWhenItsSoundIsOverToo) {
+    ts::SmallMovieSpec spec;
+    spec.frameMs = {0, 40, 80};
+    spec.soundMs = 1000;
+    ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(ts::MakeSmallMovie(spec)));
+    const int soundMs = static_cast<int>(player.SoundSamples() * 1000 / platform::kSoundRate);
+    EXPECT_GE(soundMs, 1000);
+    const int steps = PlayOut(100);
+    EXPECT_EQ(3, player.FramesShown());
+    EXPECT_GE(steps * static_cast<int>(kStep), soundMs);
+    EXPECT_LE(steps * static_cast<int>(kStep), soundMs + static_cast<int>(kStep));
+}
+
+// Sound that changes its channels part way ends there; the pictures play on.
+TEST_F(MoviePlayerTest, SoundThatChangesItsChannelsEndsThere) {
+    ts::SmallMovieSpec spec;
+    spec.frameMs = {0, 40, 80};
+    spec.soundMs = 1000;
+    spec.soundChannels = 2;
+    spec.channelsChangeAtMs = 400;
+    ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(ts::MakeSmallMovie(spec)));
+    const int soundMs = static_cast<int>(player.SoundSamples() * 1000 / platform::kSoundRate);
+    EXPECT_GE(soundMs, 300);
+    EXPECT_LE(soundMs, 500);
+    EXPECT_LE(PlayOut(100), 500 / static_cast<int>(kStep) + 1);
+    EXPECT_EQ(3, player.FramesShown());
 }
 
 }  // namespace

@@ -160,6 +160,53 @@ TEST_F(PondHole, WaterMirrorsTheSkyAndTrees) {
     std::printf("picture: %s\n", path.c_str());
 }
 
+// Trees past the clip distance are not drawn, and not mirrored either:
+// mirrored trees reach only as far as the nearer of the two.
+TEST_F(PondHole, TreesPastTheClipAreNotMirrored) {
+    ViewDetail far, clipped, near;
+    far.reflections = clipped.reflections = near.reflections = true;
+    far.options.reflectedTrees = clipped.options.reflectedTrees = 1000 * kYard;
+    clipped.clipDistance = near.clipDistance = 60 * kYard;
+    near.options.reflectedTrees = 60 * kYard;
+    ViewDetail farNear = far;
+    farNear.options.reflectedTrees = 60 * kYard;
+    ASSERT_GT(Changed(Draw(far, 0.0f, &pondCamera), Draw(farNear, 0.0f, &pondCamera)), 100)
+        << "trees past 60 yards mirror in the pond";
+    EXPECT_EQ(Changed(Draw(clipped, 0.0f, &pondCamera), Draw(near, 0.0f, &pondCamera)), 0);
+}
+
+// A shadow darkens the ground under it once, where its limbs overlap too.
+TEST_F(PondHole, AShadowDarkensEachPixelOnce) {
+    ViewDetail shadows;
+    shadows.golferShadows = true;
+    shadows.options.shadowDarkness = 60;
+    const platform::FrameBuffer plain = Draw(ViewDetail());
+    const platform::FrameBuffer shaded = Draw(shadows);
+    const unsigned alpha = static_cast<unsigned>(0.6f * 255.0f);
+    int changed = 0, once = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x) {
+            const uint32_t a = plain.GetPixel(x, y), b = shaded.GetPixel(x, y);
+            if (a == b) continue;
+            ++changed;
+            once += (b & 0xFFFFFFu) == (platform::BlendPixel(a, 0xFF101410u, alpha) & 0xFFFFFFu);
+        }
+    ASSERT_GT(changed, 100);
+    EXPECT_EQ(once, changed);
+}
+
+// At most the option's number of spectators stand at each gallery place:
+// none at all when it is 0.
+TEST_F(PondHole, TheGalleryKeepsToItsNumberPerPlace) {
+    ViewDetail none, one;
+    none.gallery = one.gallery = true;
+    none.options.galleryPerPlace = 0;
+    one.options.galleryPerPlace = 1;
+    const platform::FrameBuffer plain = Draw(ViewDetail());
+    EXPECT_EQ(Changed(plain, Draw(none)), 0);
+    EXPECT_GT(Changed(plain, Draw(one)), 0);
+}
+
 // Moving things move only when asked: swaying trees in the wind, the
 // gallery, the rain; the still view is the same at any time.
 TEST_F(PondHole, OnlyAnimatedDetailChangesWithTime) {
@@ -263,6 +310,8 @@ TEST(ViewDetailSettings, SettingsMapOntoTheView) {
          [](const ViewDetail& v) { return v.rain == 4 && v.overcast && v.clouds == 14; }},
         {"light rain", [](CRenderSettings& r, CMachineSettings&) { r.RainEffectLOD(4); }, 5,
          [](const ViewDetail& v) { return v.rain == 2; }},
+        {"light rain at level 1", [](CRenderSettings& r, CMachineSettings&) { r.RainEffectLOD(1); }, 5,
+         [](const ViewDetail& v) { return v.rain == 1; }},
         {"rain not allowed", [](CRenderSettings& r, CMachineSettings&) { r.RainEffectLOD(4); r.AllowRain(false); }, 6,
          [](const ViewDetail& v) { return v.rain == 0; }},
         {"rain level 0", [](CRenderSettings& r, CMachineSettings&) { r.RainEffectLOD(0); }, 6,
@@ -296,6 +345,31 @@ TEST(ViewDetailSettings, SettingsMapOntoTheView) {
     EXPECT_FALSE(DetailFromSettings(nullptr, nullptr, 6, options).rain);
 }
 
+// What makes the view move on its own: rain, clouds, a moving gallery, and
+// swaying trees only in a wind.
+TEST(ViewDetailSettings, WhatAnimatesTheView) {
+    struct Case {
+        const char* name;
+        std::function<void(ViewDetail&)> set;
+        float wind;
+        bool animates;
+    };
+    const Case cases[] = {
+        {"nothing", [](ViewDetail&) {}, 10.0f, false},
+        {"rain", [](ViewDetail& d) { d.rain = 1; }, 0.0f, true},
+        {"clouds", [](ViewDetail& d) { d.clouds = 1; }, 0.0f, true},
+        {"standing gallery", [](ViewDetail& d) { d.gallery = true; }, 0.0f, false},
+        {"moving gallery", [](ViewDetail& d) { d.gallery = d.galleryMoves = true; }, 0.0f, true},
+        {"trees, no wind", [](ViewDetail& d) { d.animatedTrees = 8; }, 0.0f, false},
+        {"trees in a wind", [](ViewDetail& d) { d.animatedTrees = 8; }, 10.0f, true},
+    };
+    for (const Case& c : cases) {
+        ViewDetail d;
+        c.set(d);
+        EXPECT_EQ(DetailAnimates(d, c.wind, 0.0f), c.animates) << c.name;
+    }
+}
+
 // The options file: values within bounds are taken, anything else keeps the
 // default; no section, no options.
 TEST(RenderOptionsFile, ReadsBoundedValues) {
@@ -319,6 +393,13 @@ TEST(RenderOptionsFile, ReadsBoundedValues) {
          [&](const RenderOptions& o) {
              return o.rainStreaks == defaults.rainStreaks && o.reflection == defaults.reflection &&
                     o.galleryPerPlace == defaults.galleryPerPlace && o.cloudCount == defaults.cloudCount;
+         }},
+        {"[Render]\nRainStreaks=4000\nCloudCount=40\nReflection=100\nReflectedTreeYards=1000\nShadowDarkness=100\n"
+         "GalleryPerPlace=64\nTreeSway=200\n",
+         true,
+         [](const RenderOptions& o) {
+             return o.rainStreaks == 4000 && o.cloudCount == 40 && o.reflection == 100 && o.reflectedTrees == 36000.0f &&
+                    o.shadowDarkness == 100 && o.galleryPerPlace == 64 && o.treeSway == 200.0f;
          }},
         {"[Render]\nRainStreaks=12abc\nReflection=\nShadowDarkness= 30 \n", true,
          [&](const RenderOptions& o) {
