@@ -80,6 +80,9 @@ public:
     using Animation::Move;
     // A new piece at the point; false for a point that is not finite.
     bool Move(const APosition& position) override;
+    // The resting piece at `from` (within a few inches) goes to `to`; a new
+    // piece when none lies there. False for a point that is not finite.
+    bool Shift(const APosition& from, const APosition& to);
     CRect& Draw(Animator* animator) override;
 
     // Sends the newest piece near the point flying (the club hits it).

@@ -33,6 +33,9 @@ public:
     // message command) every kept message is shown again for its full time;
     // the frame passes false.
     static void UpdateMessages(bool show);
+    // Ends the time of every message on screen with exactly this text (kept
+    // for the message command); true when there was one.
+    static bool TakeOff(const char* text);
     // Drops every queued message; true when there were any.
     static bool Flush(int kind);
     // The kept messages, oldest first.

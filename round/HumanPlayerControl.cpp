@@ -272,10 +272,13 @@ bool HumanPlayerControl::OnMouseMove(const MouseInput* input) {
     const float sx = dx * kDragScale, sy = dy * kDragScale;
     CPlayer* golfer = Golfer();
     const float a = golfer ? golfer->AimAngle() : 0.0f;
-    if (sx < 0) player.MoveBodyLeft(-sx, a);
-    if (sx > 0) player.MoveBodyRight(sx, a);
-    if (sy < 0) player.MoveBodyBackward(-sy, a);
-    if (sy > 0) player.MoveBodyForward(sy, a);
+    bool moved = false;
+    if (sx < 0) moved |= player.MoveBodyLeft(-sx, a);
+    if (sx > 0) moved |= player.MoveBodyRight(sx, a);
+    if (sy < 0) moved |= player.MoveBodyBackward(-sy, a);
+    if (sy > 0) moved |= player.MoveBodyForward(sy, a);
+    // On the tee the ball went along: so does the aiming arrow.
+    if (moved && moveModeDrag) AimChangedOnHud();
     if (dx != 0 || dy != 0) {
         SetCursorPos(c.x, c.y);
         dragOffset.x = static_cast<LONG>(dragOffset.x + sx);

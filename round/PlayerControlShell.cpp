@@ -198,13 +198,20 @@ void PlayerControlShell::EnableScriptEvents() {
     }
 }
 
-void PlayerControlShell::ShowNameMessage(unsigned textId) {
+std::string PlayerControlShell::ShowNameMessage(unsigned textId) {
     std::string text = static_cast<const char*>(GetString(textId));
     const char* name = player.GetName();
     // The golfer's name goes in as text, never as a format.
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, name ? name : "");
     new RemoteMessage(text.c_str(), 0);
+    return text;
+}
+
+void PlayerControlShell::TakeOffDropChoice() {
+    if (dropChoiceText.empty()) return;
+    RemoteMessage::TakeOff(dropChoiceText.c_str());
+    dropChoiceText.clear();
 }
 
 // ---- messages and packets ----
@@ -661,6 +668,7 @@ void PlayerControlShell::DropBallAtBody() {
     motionScript.DisableAll(2);
     player.MoveBodyDirect(&dropPosition);
     player.DropBall();
+    TakeOffDropChoice();
     PushState(PLAYERCTRL_FINISH_DROP);
 }
 
@@ -669,7 +677,7 @@ void PlayerControlShell::TakeFreeRelief() {
         ShowNameMessage(24277);
     } else if (player.IsHuman() && reliefCount < 1 && player.IsDropRequired()) {
         // A ball in the water: the penalty stroke and the choices, told once.
-        ShowNameMessage(kTextPenaltyDrop);
+        dropChoiceText = ShowNameMessage(kTextPenaltyDrop);
     }
     LiftBallForDrop();
     PushState(PLAYERCTRL_READY);
@@ -756,6 +764,10 @@ void PlayerControlShell::ApplyAim() {
     const float angle = aimQueue.front();
     aimQueue.pop_front();
     if (CPlayer* p = Golfer()) p->AimAngle(angle, 0);
+    AimChangedOnHud();
+}
+
+void PlayerControlShell::AimChangedOnHud() {
     GameLevelShell* level = Level();
     if (InterfaceControlShell* hud = level ? level->GetInterface() : nullptr) hud->GotoState(HUDCODE_AIM_CHANGED);
 }
@@ -764,7 +776,8 @@ void PlayerControlShell::MoveToPosition() { player.MoveToPosition(&moveTarget); 
 
 void PlayerControlShell::MoveInTeeZone() {
     if (player.MoveInTeeZone(moveTarget.x, moveTarget.z)) moveTarget.SetAttribute(LIE_ON_TEE);
-    player.MoveBallPosition(&moveTarget);
+    // Teed elsewhere: the aiming arrow goes with the ball.
+    if (player.MoveBallPosition(&moveTarget)) AimChangedOnHud();
     MoveToPosition();
 }
 
@@ -836,6 +849,7 @@ void PlayerControlShell::ReHit() {
     RemoveQueued(PLAYERCTRL_READY);
     RemoveQueued(PLAYERCTRL_FINISH_DROP);
     if (CPlayer* p = Golfer()) p->UseReHit();
+    TakeOffDropChoice();
     EnableScriptEvents();
     player.SetShotZone();
     PushState(PLAYERCTRL_SYNC_WAIT);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "engine/GameCommand.h"
 #include "engine/Player.h"
@@ -152,6 +153,8 @@ public:
     virtual void MoveToPosition();
     virtual void MoveInTeeZone();
     virtual void ApplyAim();
+    // The HUD's aiming arrow follows the golfer's aim and ball.
+    void AimChangedOnHud();
     virtual void ResetSwingQueue();
     virtual void ApplyQueuedInformation();
     virtual void SetShotType(int state);
@@ -210,8 +213,10 @@ protected:
     void WaitForBall();
     // Script events of kind 2 enabled again on every loaded script.
     void EnableScriptEvents();
-    // An on-screen message from a text used with the golfer's name.
-    void ShowNameMessage(unsigned textId);
+    // An on-screen message from a text used with the golfer's name; the text shown.
+    std::string ShowNameMessage(unsigned textId);
+    // The water's choices are off the message line once one is taken.
+    void TakeOffDropChoice();
     static CGameSettings* Settings();
     static GameLevelShell* Level();
 
@@ -228,6 +233,7 @@ protected:
     int32_t gameIndex;
     bool addressed = false;
     int32_t reliefCount = 0;
+    std::string dropChoiceText;  // the water's choices as shown, until one is taken
     std::deque<uint32_t> motionQueue;
     std::deque<std::unique_ptr<SWINGINFO_MSG>> swingQueue;
     std::deque<std::unique_ptr<PlayerInformation>> syncQueue;

@@ -8,6 +8,7 @@
 
 #include "engine/CameraCommand.h"
 #include "engine/ComboBoxInfo.h"
+#include "engine/Player.h"
 #include "hud/CameraEditShell.h"
 #include "hud/StoredViews.h"
 #include "platform/registry.h"
@@ -156,6 +157,31 @@ TEST_F(CameraEdit, SavedViewIsWhatTheNextCameraUses) {
     next.Select(0);
     ASSERT_NE(next.DefaultView(1), 0);
     EXPECT_NEAR(CameraPitch(), savedPitch, 1e-4f);
+}
+
+// The editor opens on view 1, the view the round comes back to after the
+// flag and shot-target views; closed, the camera stays there (nothing puts
+// it back), so view 1 shows the viewed golfer at its ball, above the HUD's
+// bottom row.
+TEST_F(CameraEdit, ClosedOnViewOneTheGolferAndItsBallAreInSight) {
+    Open();
+    for (int i = 0; i < 100; ++i) Step();  // the flight to the view
+    Step(CameraEditShell::kClose);
+    Step();
+    CCameraCommand c;
+    ASSERT_TRUE(c.Select(0));
+    const RECT screen = Screen();
+    const LONG above = screen.bottom * 700 / 768;  // the HUD's bottom row
+    float x = 0, y = 0;
+    const APosition ball = *Golfer(0)->GetBallPosition();
+    ASSERT_TRUE(c.ProjectPoint(ball, screen.right, screen.bottom, x, y)) << "the ball is ahead of the camera";
+    EXPECT_TRUE(x > 0 && x < screen.right && y > 0 && y < above) << "ball at " << x << ", " << y;
+    const APosition feet = *Golfer(0)->GetBodyPosition();
+    RECT body{};
+    ASSERT_TRUE(c.ProjectBox(APosition(feet.x - 12, feet.y, feet.z - 12), APosition(feet.x + 12, feet.y + 70, feet.z + 12),
+                             screen.right, screen.bottom, &body));
+    EXPECT_TRUE(body.left >= 0 && body.right <= screen.right && body.top >= 0 && body.bottom <= above)
+        << "golfer at " << body.left << "," << body.top << "-" << body.right << "," << body.bottom;
 }
 
 // Changing the lists and closing without saving leaves the stored view.

@@ -40,6 +40,17 @@ std::vector<Point> Points(const std::string& log, const std::string& prefix) {
 
 double Apart(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// Pixels of the aiming arrow's yellow in a box.
+int Yellow(const ts::Image& im, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t c = im.At(x, y);
+            n += ((c >> 16) & 0xFF) > 190 && ((c >> 8) & 0xFF) > 190 && (c & 0xFF) < 90;
+        }
+    return n;
+}
+
 // The quick-start round runs at the 640 x 480 stored. After the three steps left the
 // golfer's figure covers this point (its box is logged when move mode goes
 // on, a yard further right; the test checks the point lies in both).
@@ -112,6 +123,12 @@ TEST(MoveGolfer, ThePersonTeesElsewhereByKeysAndDragAndPlaysFromThere) {
     ASSERT_TRUE(ts::ReadPng(dir.File("flight.png"), &flight));
     EXPECT_GT(ts::CountDifferent(address, keys, 0, 0, address.width, address.height), 200) << "moved by keys";
     EXPECT_GT(ts::CountDifferent(keys, dragged, 0, 0, keys.width, keys.height), 200) << "moved by the drag";
+    // The aiming arrow goes with the ball: away from where it was teed first
+    // after the keys, back there after the drag (three feet each way).
+    const int arrowL = 300, arrowT = 360, arrowR = 340, arrowB = 400;
+    EXPECT_GT(Yellow(address, arrowL, arrowT, arrowR, arrowB), 100) << "the arrow at the ball";
+    EXPECT_LT(Yellow(keys, arrowL, arrowT, arrowR, arrowB), 10) << "the arrow went with the ball";
+    EXPECT_GT(Yellow(dragged, arrowL, arrowT, arrowR, arrowB), 100) << "and came back with the drag";
 }
 
 }  // namespace

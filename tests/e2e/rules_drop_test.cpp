@@ -1,6 +1,7 @@
 // A person drives into the pond short of the third green, takes the drop
-// through the HUD (the drop menu, Enter drops the ball), plays on until
-// the ball is holed, and the card counts the penalty stroke. Pictures of
+// through the HUD (the drop menu, Enter drops the ball; the message line
+// drops the choices with it), plays on until the ball is holed, and the card
+// counts the penalty stroke. Pictures of
 // the water shot, the drop menu, the ball dropped and the card (kept in
 // VO_KEEP_SCREENSHOTS when set).
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextCheck.h"
 
 namespace ts = testing_support;
 
@@ -58,7 +60,7 @@ TEST(RulesDrop, WaterDropThroughTheHudAndThePenaltyOnTheCard) {
     const int powerMs = std::getenv("VO_WATER_POWER_MS") ? std::atoi(std::getenv("VO_WATER_POWER_MS")) : 660;
     const ts::ProgramRun run =
         ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, Script(dir, powerMs), ts::kHungRunMs,
-                       {{"VO_DEBUG_CATEGORIES", "Game"}});
+                       {{"VO_DEBUG_CATEGORIES", "Game"}, {"VO_TEXT_CHECK", dir.File("texts.txt")}});
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0) << run.log;
     const std::string& log = run.debugLog;
@@ -71,6 +73,12 @@ TEST(RulesDrop, WaterDropThroughTheHudAndThePenaltyOnTheCard) {
     ASSERT_NE(dropped, std::string::npos) << log;
     EXPECT_GT(dropped, relief);
     EXPECT_EQ(log.find("takes relief", dropped), std::string::npos) << "one drop";
+
+    // The choices are on the message line until the ball is dropped, then off it.
+    const char* const choices = "Alex is in the water: one penalty stroke. Drop the ball or re-hit.";
+    EXPECT_NE(ts::FindDrawnText(ts::TextsOfScreenshot(dir.File("texts.txt"), dir.File("relief.png")), choices), nullptr);
+    EXPECT_EQ(ts::FindDrawnText(ts::TextsOfScreenshot(dir.File("texts.txt"), dir.File("dropped.png")), choices), nullptr)
+        << ts::ReadFile(dir.File("texts.txt"));
 
     for (const char* name : {"tee.png", "water.png", "relief.png", "dropped.png", "card.png"}) {
         ts::Image png;

@@ -953,7 +953,8 @@ TEST_F(GameWorld, MulliganPutsTheBallBackWhereItWasStruck) {
 
 // On the green, as on the tee, golfers waiting while another putts stand
 // apart: off the green (not by the flagstick), out of the putt's line and
-// its run past the hole, and apart from each other.
+// its run past the hole, and apart from each other; still so while the putt
+// rolls and until the putter's turn ends, when another is next to play.
 TEST_F(GameWorld, WaitingGolfersStandOffTheGreenOutOfThePuttsLine) {
     LoadCourse();
     AddFourComputers();
@@ -978,29 +979,54 @@ TEST_F(GameWorld, WaitingGolfersStandOffTheGreenOutOfThePuttsLine) {
     }
     for (int i = 0; i < 4; ++i) engine->WalkToBall(i);
     platform::AdvanceClock(60000);
-    engine->UpdateScene();
-    const auto& figures = kernel.CameraManager()->GetScene().golfers;
-    ASSERT_EQ(figures.size(), 4u);
     const golfsim::play::Vec3 ball = round->GetGolfer(putter)->ball;
     const double lx = pin.x - ball.x, lz = pin.z - ball.z, len = std::hypot(lx, lz);
-    int onGreen = 0;
-    for (size_t a = 0; a < figures.size(); ++a) {
-        const auto& f = figures[a];
-        const golfsim::play::Vec3 at{f.at.x, f.at.y, f.at.z};
-        if (round->LieAt(at) & (LIE_GREEN | LIE_FRINGE)) {
-            ++onGreen;  // the putter, at its ball
-            EXPECT_LT(std::hypot(at.x - ball.x, at.z - ball.z), 2.0 * 36.0);
-            continue;
+    // The putter stands at `ball` (or by where its putt rests: `rest`).
+    auto check = [&](const char* when, const golfsim::play::Vec3& rest) {
+        SCOPED_TRACE(when);
+        engine->UpdateScene();
+        const auto& figures = kernel.CameraManager()->GetScene().golfers;
+        ASSERT_EQ(figures.size(), 4u);
+        int onGreen = 0;
+        for (size_t a = 0; a < figures.size(); ++a) {
+            const auto& f = figures[a];
+            const golfsim::play::Vec3 at{f.at.x, f.at.y, f.at.z};
+            if (round->LieAt(at) & (LIE_GREEN | LIE_FRINGE)) {
+                ++onGreen;  // the putter, at its ball
+                EXPECT_LT(std::min(std::hypot(at.x - ball.x, at.z - ball.z), std::hypot(at.x - rest.x, at.z - rest.z)),
+                          2.0 * 36.0);
+                continue;
+            }
+            EXPECT_GT(std::hypot(at.x - pin.x, at.z - pin.z), 4.0 * 36.0) << a << " by the flagstick";
+            // Along the line from the ball through the hole and three yards past it.
+            const double along = ((at.x - ball.x) * lx + (at.z - ball.z) * lz) / len;
+            const double across = std::fabs((at.x - ball.x) * lz - (at.z - ball.z) * lx) / len;
+            if (along > -36.0 && along < len + 3 * 36.0) EXPECT_GT(across, 2.0 * 36.0) << a << " in the putt's line";
+            for (size_t b = a + 1; b < figures.size(); ++b)
+                EXPECT_GE(std::hypot(figures[b].at.x - f.at.x, figures[b].at.z - f.at.z), 2.0 * 36.0)
+                    << a << " and " << b;
         }
-        EXPECT_GT(std::hypot(at.x - pin.x, at.z - pin.z), 4.0 * 36.0) << a << " by the flagstick";
-        // Along the line from the ball through the hole and three yards past it.
-        const double along = ((at.x - ball.x) * lx + (at.z - ball.z) * lz) / len;
-        const double across = std::fabs((at.x - ball.x) * lz - (at.z - ball.z) * lx) / len;
-        if (along > -36.0 && along < len + 3 * 36.0) EXPECT_GT(across, 2.0 * 36.0) << a << " in the putt's line";
-        for (size_t b = a + 1; b < figures.size(); ++b)
-            EXPECT_GE(std::hypot(figures[b].at.x - f.at.x, figures[b].at.z - f.at.z), 2.0 * 36.0) << a << " and " << b;
+        EXPECT_EQ(onGreen, 1) << "only the putter on the green";
+    };
+    check("before the putt", ball);
+
+    // The computer putts: the putt ends nearer the hole than another ball.
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(id, putter));
+    pc.StartTurn();
+    CountingCallback cb;
+    ASSERT_TRUE(pc.Swing(&cb));
+    ASSERT_TRUE(pc.IsBallInFlight());
+    ASSERT_NE(round->NextToPlay(), putter) << "another is away once the putt is struck";
+    const golfsim::play::Vec3 rest = round->GetGolfer(putter)->ball;
+    for (int frame = 0; frame < 3; ++frame) {
+        platform::AdvanceFrame();
+        check("the putt rolls", rest);
     }
-    EXPECT_EQ(onGreen, 1) << "only the putter on the green";
+    pc.WaitForBall();
+    EXPECT_EQ(pc.EndTurn(), 1);
+    EXPECT_EQ(pc.SetPostshot(), 1);
+    check("the putt at rest", rest);
 }
 
 // The drop flow through the player command, as the HUD drives it: a ball in

@@ -233,6 +233,17 @@ TEST(Debris, AStruckPieceFliesAndComesToRest) {
     EXPECT_TRUE(tees.Done());
     EXPECT_FLOAT_EQ(tees.Pieces()[0].at.y, 5.0f) << "back on the ground";
     EXPECT_GT(tees.Pieces()[0].at.z, 20.0f) << "ahead along the aim";
+    // A tee moved along with its ball leaves nothing behind; far from any
+    // resting piece it is a new one.
+    tees.Clear();
+    ASSERT_TRUE(tees.Move(APosition(10.0f, 5.0f, 20.0f)));
+    EXPECT_TRUE(tees.Shift(APosition(12.0f, 5.0f, 21.0f), APosition(22.0f, 5.0f, 20.0f)));
+    ASSERT_EQ(tees.Pieces().size(), 1u);
+    EXPECT_FLOAT_EQ(tees.Pieces()[0].at.x, 22.0f);
+    EXPECT_TRUE(tees.Shift(APosition(100.0f, 5.0f, 20.0f), APosition(110.0f, 5.0f, 20.0f)));
+    EXPECT_EQ(tees.Pieces().size(), 2u) << "none lay there: a new one";
+    EXPECT_FALSE(tees.Shift(APosition(22.0f, 5.0f, 20.0f), APosition(NAN, 0.0f, 0.0f)));
+    EXPECT_EQ(tees.Pieces().size(), 2u);
     for (size_t i = 0; i < DebrisManager::kMaxPieces + 5; ++i) tees.Move(APosition(0.0f, 0.0f, static_cast<float>(i)));
     EXPECT_EQ(tees.Pieces().size(), DebrisManager::kMaxPieces) << "the oldest go";
 }

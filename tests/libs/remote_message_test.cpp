@@ -135,3 +135,22 @@ TEST_F(Messages, TheMessageCommandShowsTimedOutLinesAgain) {
     RemoteMessage::UpdateMessages(true);
     EXPECT_EQ(animator->Count(), 0);
 }
+
+// A line taken off leaves the screen at once and is kept for the message
+// command; only a line on screen with exactly that text goes.
+TEST_F(Messages, TakeOffEndsOnlyTheLineWithThatText) {
+    auto* choice = new RemoteMessage("Alex is in the water: one penalty stroke. Drop the ball or re-hit.", 0);
+    auto* chat = new RemoteMessage("Bea: nice shot", 0);
+    RemoteMessage::UpdateMessages(false);
+    EXPECT_FALSE(RemoteMessage::TakeOff("Alex is in the water")) << "a part of a line is not the line";
+    EXPECT_FALSE(RemoteMessage::TakeOff(nullptr));
+    EXPECT_TRUE(RemoteMessage::TakeOff("Alex is in the water: one penalty stroke. Drop the ball or re-hit."));
+    EXPECT_TRUE(choice->GetMessageA()->IsHidden());
+    EXPECT_FALSE(chat->GetMessageA()->IsHidden());
+    EXPECT_EQ(chat->line, 0u) << "the live line moves up";
+    EXPECT_FALSE(RemoteMessage::TakeOff("Alex is in the water: one penalty stroke. Drop the ball or re-hit."))
+        << "already off";
+    ASSERT_EQ(RemoteMessage::Messages().size(), 2u) << "kept for the message command";
+    RemoteMessage::UpdateMessages(true);
+    EXPECT_FALSE(choice->GetMessageA()->IsHidden());
+}

@@ -15,7 +15,9 @@
 #include "engine/Animate.h"
 #include "engine/CourseManager.h"
 #include "engine/Display.h"
+#include "engine/CourseEffects.h"
 #include "engine/GameCommand.h"
+#include "engine/GameManager.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
@@ -25,6 +27,8 @@
 #include "engine/PlayerReference.h"
 #include "engine/TextRes.h"
 #include "hud/CameraShell.h"
+#include "libs/golfsim/play/EngineGame.h"
+#include "libs/golfsim/view/CourseView.h"
 #include "hud/InterfaceControlShell.h"
 #include "hud/MenuIndicatorShell.h"
 #include "platform/platform.h"
@@ -113,6 +117,39 @@ TEST_F(LevelWorld, FourComputerGolfersPlayTheRoundThroughTheFrame) {
         const CPlayer* p = game.GetPlayer(i);
         EXPECT_GE(p->GetStrokesEntry(0) + p->GetStrokesEntry(1), 2u) << i << ": two holes played";
     }
+}
+
+// Two computer golfers play hole 1 through the level: while either putts
+// (its ball rolling, until its turn ends) the other waits off the green,
+// even once it is the next to play.
+TEST_F(LevelWorld, ComputerGolferWaitsOffTheGreenWhileTheOtherPutts) {
+    AddGolfer("Hartley", 0);
+    AddGolfer("Okafor", 0);
+    settings->GimmieDistance(0);
+    MakeLevel();
+    ASSERT_EQ(level->Load(nullptr, false), 0);
+    golfsim::play::EngineGame* engine = CGameManager::GameById(level->GetGameShell(0)->GetGameId());
+    ASSERT_NE(engine, nullptr);
+    const golfsim::play::Round* round = engine->GetRound();
+    int puttFrames = 0;
+    bool started = false;
+    for (int frame = 0; frame < 60000; ++frame) {
+        Frame();
+        started |= round->IsHolePlaying();
+        if (round->HoleNumber() > 1 || (started && !round->IsHolePlaying())) break;
+        int putter = -1;
+        for (int i = 0; i < engine->NumGolfers(); ++i)
+            if (engine->Golfer(i)->phase == golfsim::play::TurnPhase::InFlight &&
+                (round->GetGolfer(i)->lastShot.fromLie & LIE_GREEN))
+                putter = i;
+        if (putter < 0) continue;
+        ++puttFrames;
+        int onGreen = 0;
+        for (const auto& figure : kernel.CameraManager()->GetScene().golfers)
+            if (round->LieAt({figure.at.x, figure.at.y, figure.at.z}) & LIE_GREEN) ++onGreen;
+        ASSERT_LE(onGreen, 1) << "frame " << frame << ": a golfer waits on the green while " << putter << " putts";
+    }
+    EXPECT_GT(puttFrames, 0) << "someone putted";
 }
 
 // The camera shell's background is the engine's camera: whichever goes

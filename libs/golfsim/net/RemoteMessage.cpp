@@ -107,6 +107,22 @@ void RemoteMessage::UpdateMessages(bool show) {
     }
 }
 
+bool RemoteMessage::TakeOff(const char* t) {
+    if (!t) return false;
+    const std::string wanted(t, strnlen(t, kMaxLength));
+    bool any = false;
+    for (RemoteMessage* m : Queue()) {
+        CString said;
+        if (m->timer.Elapsed() >= static_cast<int64_t>(kShowTime) || wanted != static_cast<const char*>(m->text->GetText(said)))
+            continue;
+        // Its time is up from now.
+        m->timer.start = m->timer.paused ? kShowTime : GetGlobalClock() - kShowTime;
+        any = true;
+    }
+    if (any) UpdateMessages(false);
+    return any;
+}
+
 bool RemoteMessage::Flush(int) {
     auto& q = Queue();
     if (q.empty()) return false;

@@ -478,19 +478,26 @@ void StandAside(view::Scene& scene, const CCameraManager& cameras) {
 
 // Golfers who wait on the green while another putts stand off it, to one
 // side of the putt's line (either side in turn, fanned out), facing the
-// putter: not by the flagstick nor in the line of the putt.
+// putter: not by the flagstick nor in the line of the putt. The putter is
+// the golfer whose stroke is under way (`striking`, its ball rolling or at
+// rest before its turn ends: the next to play is already another then),
+// else the next to play.
 void StandOffTheGreen(view::Scene& scene, const std::vector<std::pair<size_t, int>>& shown, const Round& round,
-                      const CCameraManager& cameras) {
+                      const CCameraManager& cameras, int striking) {
     constexpr double kStep = 36.0;           // a yard at a time outwards
     constexpr double kBeyondEdge = 3 * 36.0;  // past the green's edge (and its fringe)
     constexpr double kFarthest = 80 * 36.0;
     int putter = -1;
-    for (const auto& [k, i] : shown) {
-        const Golfer* rg = round.GetGolfer(i);
-        if (round.IsNextToPlay(i) && rg && !rg->Finished() && (rg->lie & LIE_GREEN)) putter = i;
+    Vec3 ball;
+    if (const Golfer* rg = round.GetGolfer(striking)) {
+        if (rg->lastShot.fromLie & LIE_GREEN) putter = striking, ball = rg->lastShot.from;
+    } else {
+        for (const auto& [k, i] : shown) {
+            const Golfer* g = round.GetGolfer(i);
+            if (round.IsNextToPlay(i) && g && !g->Finished() && (g->lie & LIE_GREEN)) putter = i, ball = g->ball;
+        }
     }
     if (putter < 0) return;
-    const Vec3 ball = round.GetGolfer(putter)->ball;
     const Vec3 pin = round.Pin();
     double lx = pin.x - ball.x, lz = pin.z - ball.z;
     const double len = std::hypot(lx, lz);
@@ -652,7 +659,12 @@ void EngineGame::UpdateScene() {
         for (const DebrisManager::Piece& piece : debris->Pieces()) out.push_back(view::Vec3{piece.at.x, piece.at.y, piece.at.z});
     }
     StandAside(scene, *cameras);
-    StandOffTheGreen(scene, shown, *round_, *cameras);
+    int striking = -1;
+    for (int i = 0; i < NumGolfers(); ++i) {
+        const TurnPhase phase = golfers_[static_cast<size_t>(i)].phase;
+        if (phase == TurnPhase::InFlight || phase == TurnPhase::Postshot) striking = i;
+    }
+    StandOffTheGreen(scene, shown, *round_, *cameras, striking);
     // A motion (DoMotion) plays as a practice swing where the golfer stands.
     for (const auto& [k, progress] : moving) {
         scene.golfers[k].pose = view::GolferPose::Swing;

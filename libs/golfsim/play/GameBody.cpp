@@ -232,6 +232,7 @@ bool EngineGame::IsInTeeZone(int i, double x, double z) const {
 
 bool EngineGame::MoveBallTo(int i, const Vec3& at) {
     if (!Finite(at) || !IsInTeeZone(i, at.x, at.z)) return false;
+    const Vec3 was = round_->GetGolfer(i)->ball;
     if (!round_->PlaceBall(i, at)) return false;
     GameGolfer& g = golfers_[static_cast<size_t>(i)];
     if (g.phase == TurnPhase::Preshot) {
@@ -240,7 +241,10 @@ bool EngineGame::MoveBallTo(int i, const Vec3& at) {
         g.player->AimAngle(static_cast<float>(std::atan2(pin.x - ball.x, pin.z - ball.z)), 0);
     }
     const Vec3 b = round_->GetGolfer(i)->ball;
-    if (tees_) tees_->Move(APosition(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)));
+    // Its tee goes along with it.
+    if (tees_)
+        tees_->Shift(APosition(static_cast<float>(was.x), static_cast<float>(was.y), static_cast<float>(was.z)),
+                     APosition(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)));
     TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Tee: %s tees the ball at (%.1f, %.1f)\n", g.player->GetName(),
                                           b.x, b.z);
     // The golfer walks over to its ball.

@@ -67,7 +67,9 @@ constexpr DefaultView kDefaults[kStoredViews] = {
     // Behind the golfer: far enough back that the ball at address shows
     // above the HUD's bottom row.
     {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 2.5f, -9.5f}, 2, 1, 200},
-    {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 15, -25}, 2, 1, 200},
+    // High behind, down the hole: the golfer at its ball still in sight
+    // (the round comes back to this view after the flag view).
+    {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 6, -20}, 2, 1, 200},
     {kAnchorBall, {0, 1, 0}, kAnchorBall, {9, 1.8f, 1}, 1, 1, 200},
     {kAnchorLanding, {0, 0, 0}, kAnchorLanding, {25, 6, -15}, 2, 1, 200},
     {kAnchorPin, {0, 0, 0}, kAnchorPin, {0, 8, 30}, 2, 1, 200},

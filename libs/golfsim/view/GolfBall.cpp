@@ -67,6 +67,21 @@ bool DebrisManager::Move(const APosition& at) {
     return true;
 }
 
+bool DebrisManager::Shift(const APosition& from, const APosition& to) {
+    if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) return false;
+    constexpr float kNear = 6.0f;  // inches
+    Piece* best = nullptr;
+    float bestD = kNear;
+    for (Piece& p : pieces) {
+        const float d = std::hypot(p.at.x - from.x, p.at.z - from.z);
+        if (p.flying <= 0.0f && d <= bestD) best = &p, bestD = d;
+    }
+    if (!best) return Move(to);
+    *best = Piece{to, APosition(), 0.0f, to.y};
+    changed = true;
+    return true;
+}
+
 void DebrisManager::Strike(const APosition& near, float aim, float speed) {
     if (pieces.empty() || !std::isfinite(aim) || !std::isfinite(speed)) return;
     // The piece nearest the point.
