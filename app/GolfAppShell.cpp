@@ -200,6 +200,8 @@ bool CGolfAppShell::OnMessage(const MessageInput* input) {
             break;
         }
         case SHELLMSG_ROUND_STARTED:
+            // The start went into play: the log named the damaged files.
+            CErrorCommand::ForgetHeldDamagedFiles();
             if (animationShell) {
                 while (animationShell->FindState(APPSHELL_STARTUP, true) != -1) {
                 }
@@ -642,6 +644,9 @@ void CGolfAppShell::OpenMainMenu() {
         SetCursor(old);
     }
     AddChildAndStart(menu);
+    // A start from the command line that meant to play and landed here names
+    // the damaged files it only logged.
+    CErrorCommand::ShowHeldDamagedFiles();
 }
 
 void CGolfAppShell::DemoRound() {

@@ -152,6 +152,11 @@ public:
     void TellDamagedFile(const char* file, const char* reason, const char* aside, bool setAside,
                          unsigned long outcomeId = 0);
     static void SetDamagedFileBoxes(DamagedFileBoxes how);
+    // The boxes held back (kDamagedBoxHeld) are kept: shown in the program's
+    // box when the start did not go into play after all, or forgotten when
+    // it did.
+    static void ShowHeldDamagedFiles();
+    static void ForgetHeldDamagedFiles();
     // Forgets which files were told about (tests).
     static void ResetDamagedFiles();
 

@@ -22,6 +22,7 @@ void SaveGameShell::Start() {
     BuildDialog(kTitleSaveGame);
     ShowFileInfo(engineSettings);
     CreateButtons();
+    FocusName();
     platform::ReportScriptMark("screen Save Game");
 }
 
@@ -30,6 +31,7 @@ void SaveShotShell::Start() {
     if (engineSettings) engineSettings->SetInSaveShot(true);
     ShowFileInfo(engineSettings);
     CreateButtons();
+    FocusName();
     platform::ReportScriptMark("screen Save Replay");
 }
 

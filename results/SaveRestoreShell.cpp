@@ -25,6 +25,7 @@
 #include "hud/InterfaceControlShell.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/win_messages.h"
 #include "shell/AppShell.h"
 #include "shell/ShellManager.h"
 #include "shell/ShellMessages.h"
@@ -290,6 +291,18 @@ void SaveRestoreShell::CreateButtons() {
     };
     cancelButton = make(kCodeCancel, kCodeCancel, 320);
     okButton = make(kCodeOK, kLabelOK, 405);
+}
+
+void SaveRestoreShell::FocusName() {
+    if (nameField) nameField->SetEditMode(true);
+}
+
+bool SaveRestoreShell::OnKey(const KeyInput* input) {
+    if (CGameScreen::OnKey(input)) return true;
+    if (!input || input->message != WM_KEYDOWN || !commandsLive) return false;
+    if (input->key == VK_RETURN) return GotoState(kCodeOK) || true;
+    if (input->key == VK_ESCAPE) return GotoState(kCodeCancel) || true;
+    return false;
 }
 
 bool SaveRestoreShell::Update() {

@@ -93,6 +93,8 @@ public:
     int GetHelpId(const POINT*, int) override { return 39; }
     bool OnOK() override;
     bool OnCancel() override;
+    // Enter is OK and Escape cancels, also when they end the name's editing.
+    bool OnKey(const KeyInput* input) override;
 
     virtual void BuildDialog(int titleTextId);
     virtual void FillFileList();
@@ -116,6 +118,8 @@ protected:
     void LoadAndDescribe(savedgames::FileKind kind);
     void FillFrom(savedgames::FileKind kind, bool hideBestReplays);
     void CreateButtons();
+    // The name field takes the keys from the start.
+    void FocusName();
 
     std::unique_ptr<CGameSettings> ownSettings;
     CGameSettings* engineSettings = nullptr;

@@ -982,7 +982,11 @@ void GameLevelShell::HandlePlayerInput(NetworkPacket* packet) {
                 if (hud) hud->PostState(HUDCODE_TURN_START);
             }
             break;
-        case peer::kSubRotateToFlag: pc.RotateToFlag(); break;
+        case peer::kSubRotateToFlag:
+            // The arrow and the golfer turn with the aim, as a changed aim does.
+            pc.RotateToFlag();
+            if (hud) hud->GotoState(HUDCODE_AIM_CHANGED);
+            break;
         case peer::kSubBodyMotion:
             if (ctl) ctl->QueueMotion(static_cast<uint32_t>(value), 0);
             break;

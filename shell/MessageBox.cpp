@@ -337,14 +337,42 @@ bool CMessageBox::OnMouse(const MouseInput* input) {
     return CAnimatedDisplayShell::OnMouse(input);
 }
 
-bool CMessageBox::OnKey(const KeyInput* input) {
-    // Keys are ignored, except that a box without buttons closes on Enter or Escape.
-    if (HasNoButtons() && input->message == WM_KEYDOWN &&
-        (input->key == static_cast<uint32_t>(VK_ESCAPE) || input->key == static_cast<uint32_t>(VK_RETURN))) {
-        SetResult(IDCANCEL);
-        return true;
+int CMessageBox::KeyAnswer(unsigned long key) const {
+    int ids[3];
+    for (int place = kLeft; place <= kRight; ++place) ids[place] = buttons[place] ? static_cast<int>(buttons[place]->GetId()) : 0;
+    if (!ids[kLeft] && !ids[kMiddle] && !ids[kRight]) {
+        // A box without buttons would never close otherwise.
+        return key == VK_RETURN || key == VK_ESCAPE ? IDCANCEL : 0;
     }
-    return false;
+    if (key == VK_RETURN) {
+        // The default button is the first one, as a system box has it.
+        for (int id : ids)
+            if (id) return id;
+    }
+    if (key == VK_ESCAPE) {
+        for (int wanted : {IDCANCEL, IDNO})
+            for (int id : ids)
+                if (id == wanted) return id;
+        // A box with one button takes Escape as that button.
+        int count = 0, only = 0;
+        for (int id : ids)
+            if (id) ++count, only = id;
+        if (count == 1) return only;
+    }
+    return 0;
+}
+
+bool CMessageBox::OnKey(const KeyInput* input) {
+    // Enter answers with the default button, Escape with Cancel or No.
+    if (input->message != WM_KEYDOWN) return false;
+    const int answer = KeyAnswer(input->key);
+    if (!answer) return false;
+    SetResult(answer);
+    // The key's character is the box's too: it must not reach the screen under it.
+    MSG pending;
+    if (PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && pending.wParam == input->key)
+        PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
+    return true;
 }
 
 void CMessageBox::OnQuitWhileWaiting() {

@@ -103,6 +103,9 @@ public:
     int GetTouchCount() const { return touchCount; }
     // True while the box shows no button at all (types without buttons).
     bool HasNoButtons() const;
+    // The result a key-down of key gives (Enter: the default button; Escape:
+    // Cancel, No, or the only button), or 0 when the key does not answer.
+    int KeyAnswer(unsigned long key) const;
 
 protected:
     // The quit message was taken while waiting: it is put back for the

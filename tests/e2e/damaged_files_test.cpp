@@ -9,10 +9,18 @@
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextCheck.h"
 
 namespace ts = testing_support;
 
 namespace {
+
+// Whether a text drawn for the screenshot holds what.
+bool Drawn(const std::string& check, const std::string& shot, const std::string& what) {
+    for (const ts::DrawnText& t : ts::TextsOfScreenshot(check, shot))
+        if (t.text.find(what) != std::string::npos) return true;
+    return false;
+}
 
 size_t CountOf(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -72,6 +80,26 @@ TEST(DamagedFilesEndToEnd, QuickStartLogsThemOtherStartsShowABoxOnce) {
               1u)
         << run.log;
     EXPECT_EQ(ts::ReadFile(store + ".bak"), "not a registry line\n");
+}
+
+// A quick start whose golfers' files are all damaged cannot play: it names
+// each file in a box on the main menu (Enter answers it), then the menu.
+TEST(DamagedFilesEndToEnd, QuickStartThatCannotPlayNamesThemOnTheMainMenu) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    for (const char* golfer : {"Alex", "Hartley"})
+        ASSERT_TRUE(ts::WriteFile(dir.File(std::string("Players/") + golfer + ".plr"), "VPLR"));
+    const std::string check = dir.File("text-check.txt");
+    const std::string script = "0 wait state 102\n" + ts::Shot(dir, 300, "first.png") + "400 key RETURN\n" +
+                               ts::Shot(dir, 900, "second.png") + "1000 key RETURN\n" +
+                               ts::Shot(dir, 1500, "menu.png") + "1600 quit\n";
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, 120000, {{"VO_TEXT_CHECK", check}});
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_TRUE(Drawn(check, dir.File("first.png"), "Alex.plr\" is damaged")) << ts::ReadFile(check);
+    EXPECT_TRUE(Drawn(check, dir.File("second.png"), "Hartley.plr\" is damaged"));
+    EXPECT_FALSE(Drawn(check, dir.File("menu.png"), "is damaged")) << "Enter answered the boxes";
+    EXPECT_TRUE(Drawn(check, dir.File("menu.png"), "Career")) << "the main menu";
+    ts::Keep(dir.File("first.png"), "quickstart-damaged-golfer.png");
 }
 
 }  // namespace

@@ -231,6 +231,22 @@ TEST_F(DamagedFiles, HeldBoxesLeaveTheLogLine) {
     EXPECT_EQ(LogLines().size(), 1u);
     EXPECT_EQ(ReadFile(Path("Save/Settings.def.bad")), "garbage");
     EXPECT_FALSE(TBFile::Exist(Path("Save/Settings.def").c_str()));
+    // The start did not go into play after all: the held box is shown, once.
+    CErrorCommand::SetDamagedFileBoxes(CErrorCommand::kDamagedBoxScreen);
+    CErrorCommand::ShowHeldDamagedFiles();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Settings.def"), std::string::npos) << boxes[0];
+    CErrorCommand::ShowHeldDamagedFiles();
+    EXPECT_EQ(boxes.size(), 1u);
+    // It went into play: the held box is forgotten.
+    ASSERT_TRUE(WriteFile(Path("Save/Settings.def"), "garbage again"));
+    CErrorCommand::ResetDamagedFiles();
+    CErrorCommand::SetDamagedFileBoxes(CErrorCommand::kDamagedBoxHeld);
+    EXPECT_FALSE(s.LoadDefaultSettings());
+    CErrorCommand::SetDamagedFileBoxes(CErrorCommand::kDamagedBoxScreen);
+    CErrorCommand::ForgetHeldDamagedFiles();
+    CErrorCommand::ShowHeldDamagedFiles();
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 // A file that cannot be set aside (its ".bad" name is taken by a folder) is

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -421,6 +422,46 @@ TEST_F(SavedGames, SavingOverAFileAsksOnce) {
         CGameSettings stored;
         ASSERT_TRUE(stored.LoadFromFile("Save\\Same.kvs", true));
         EXPECT_EQ(answer == IDYES ? TOP_SHOOTOUT : TOP_SKINS, stored.TypeOfPlay());
+    }
+}
+
+// Keys as the main window routes them to the open dialog: the name field
+// takes the first letters typed, Enter saves, Escape cancels.
+TEST_F(SavedGames, NameFieldHasTheKeysFromTheStartEnterSavesEscapeCancels) {
+    auto key = [&](UINT message, uint32_t code) {
+        KeyInput in{message, 0, code};
+        frame.RouteKeyInput(&in);
+    };
+    struct Row {
+        bool replay;
+        const char* typed;
+        int last;
+        const char* file;
+        bool saved;
+    };
+    const Row rows[] = {
+        {false, "Mine", VK_RETURN, "Save/Mine.kvs", true},
+        {true, "Clip", VK_RETURN, "Save/Clip.rpl", true},
+        {false, "Gone", VK_ESCAPE, "Save/Gone.kvs", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        boxes.Clear();
+        CShell* dialog = r.replay ? static_cast<CShell*>(Open<SaveShotShell>()) : Open<SaveGameShell>();
+        for (const char* c = r.typed; *c; ++c) {
+            key(WM_KEYDOWN, static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(*c))));
+            key(WM_CHAR, static_cast<uint32_t>(*c));
+            key(WM_KEYUP, static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(*c))));
+        }
+        EXPECT_STREQ(r.typed, static_cast<SaveRestoreShell*>(dialog)->GetName());
+        key(WM_KEYDOWN, static_cast<uint32_t>(r.last));
+        key(WM_CHAR, static_cast<uint32_t>(r.last));
+        key(WM_KEYUP, static_cast<uint32_t>(r.last));
+        EXPECT_EQ(r.saved, Exists(r.file));
+        EXPECT_TRUE(boxes.ids.empty());
+        for (int i = 0; i < 3; ++i) app.Update();
+        EXPECT_EQ(nullptr, app.GetChildren()->Find(dialog)) << "the dialog closed";
+        EXPECT_EQ(nullptr, CShellManager().GetTopModal());
     }
 }
 

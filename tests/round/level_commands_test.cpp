@@ -15,6 +15,8 @@
 #include "tests/support/EngineWorld.h"
 #include "tests/support/MessageLog.h"
 #include "engine/CameraCommand.h"
+#include "engine/Course.h"
+#include "engine/CourseManager.h"
 #include "engine/GameCommand.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfKernel.h"
@@ -692,6 +694,29 @@ TEST_F(CommandWorld, InputPacketsAreCheckedBeforeTheyAct) {
         EXPECT_EQ(humanCtl->QueuedAims() - before, c.aims);
     }
     golfer->SetRemote(false);
+}
+
+// Ctrl+F's packet turns the aim to the flag and the HUD redraws the arrow
+// (and the golfer with it) as for any changed aim.
+TEST_F(CommandWorld, TurnToTheFlagTurnsTheAimAndRefreshesTheArrow) {
+    CPlayer* golfer = Golfer(human);
+    // The first hole starts.
+    for (int i = 0; i < 200 && golfer->CurrentHoleNumber() < 1; ++i) {
+        platform::AdvanceFrame();
+        app.Update();
+    }
+    CCourse* course = CGolfKernel::GetKernel()->CourseManager()->GetCourse();
+    ASSERT_NE(course, nullptr);
+    CHole* hole = course->Hole(golfer->CurrentHoleNumber());
+    ASSERT_NE(hole, nullptr) << golfer->CurrentHoleNumber();
+    const APosition* pin = hole->PinPosition();
+    const Position* ball = golfer->GetBallPosition();
+    const float toFlag = std::atan2(pin->x - ball->x, pin->z - ball->z);
+    golfer->AimAngle(toFlag - 0.1745f, 0);  // Shift+Left: ten degrees off
+    hud->run.clear();
+    Input(peer::kSubRotateToFlag, 0, nullptr, human);
+    EXPECT_NEAR(golfer->AimAngle(), toFlag, 1e-4);
+    EXPECT_EQ(std::count(hud->run.begin(), hud->run.end(), HUDCODE_AIM_CHANGED), 1) << "the arrow follows the aim";
 }
 
 TEST_F(CommandWorld, ShotTypeFromAPeerSetsAComputersShotOnly) {

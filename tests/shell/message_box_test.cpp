@@ -217,14 +217,45 @@ TEST_F(MessageBoxTest, OpenBoxIsModalInFrontOfScreensAndLeavesNoTraceWhenClosed)
     EXPECT_EQ(app.GetChildCount(), 1);
 }
 
-TEST_F(MessageBoxTest, EnterAndEscapeChangeNothingOnABoxWithButtons) {
-    PostKey(VK_RETURN);
-    PostKey(VK_ESCAPE);
-    POINT ok = PlaceCentre(CMessageBox::kMiddle);
-    PostClick(ok.x, ok.y);
-    CMessageBox box;
-    // Either key taken as an answer would have closed the box before the click.
-    EXPECT_EQ(box.Show("Text", "Caption", MB_OKCANCEL), IDOK);
+// Enter answers with the default (first) button, Escape with Cancel, else
+// No, else the only button, as a system message box does.
+TEST_F(MessageBoxTest, EnterTakesTheDefaultButtonAndEscapeCancelsOnEveryKind) {
+    struct Row {
+        unsigned long type;
+        int onReturn;
+        int onEscape;
+    };
+    const Row rows[] = {
+        {MB_OK, IDOK, IDOK},
+        {MB_OKCANCEL, IDOK, IDCANCEL},
+        {MB_YESNO, IDYES, IDNO},
+        {MB_RETRYCANCEL, IDRETRY, IDCANCEL},
+        {MB_YESNOCANCEL, IDYES, IDCANCEL},
+        {6, IDCANCEL, IDCANCEL},
+        {9, IDYES, IDCANCEL},
+        {MB_YESNO | 0x20, IDYES, IDNO},  // icon bits do not count
+        {MB_OK | 0x30, IDOK, IDOK},
+    };
+    for (const Row& r : rows) {
+        for (int key : {VK_RETURN, VK_ESCAPE}) {
+            SCOPED_TRACE("type " + std::to_string(r.type) + (key == VK_RETURN ? " Return" : " Escape"));
+            // Other keys answer nothing; the click on the right-hand button
+            // answers only if the key did not.
+            PostKey('A');
+            PostKey(VK_SPACE);
+            PostKey(key);
+            POINT right = PlaceCentre(CMessageBox::kRight);
+            PostClick(right.x, right.y);
+            ProbeBox<CMessageBox> box(&app);
+            const int expected = key == VK_RETURN ? r.onReturn : r.onEscape;
+            EXPECT_EQ(box.Show("Text", "Caption", r.type), expected);
+            // The key's character stays with the box: nothing of it is left
+            // for the screen under the box.
+            MSG left;
+            EXPECT_FALSE(PeekMessageA(&left, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && left.wParam == WPARAM(key));
+            platform::ResetQueue();
+        }
+    }
 }
 
 // Types without buttons would never close: a click, Enter or Escape cancels them.

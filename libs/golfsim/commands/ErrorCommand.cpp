@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/BaseUtil.h"
 #include "engine/Course.h"
@@ -83,6 +84,11 @@ std::set<std::string>& ToldDamaged() {
     return told;
 }
 CErrorCommand::DamagedFileBoxes damagedBoxes = CErrorCommand::kDamagedBoxScreen;
+// The texts of the boxes held back, in the order the files were found.
+std::vector<CString>& HeldBoxes() {
+    static std::vector<CString> held;
+    return held;
+}
 
 // A file's path as the player knows it: below the install folder when it
 // is there, with the program's separators; elsewhere (the registry's
@@ -111,12 +117,15 @@ void TellDamaged(const std::string& shown, const std::string& shownAside, const 
         TypedDebugStrings::GetInstance()->Log(DEBUG_ASSERTS, "Damaged file %s (%s); it could not be set aside\n",
                                               shown.c_str(), why);
     }
-    if (damagedBoxes == CErrorCommand::kDamagedBoxHeld) return;
     CString text = setAside ? FormatString(kTextDamagedSetAside, {shown.c_str(), why, shownAside.c_str()})
                             : FormatString(kTextDamagedKept, {shown.c_str(), why});
     if (outcomeId && HasString(U(outcomeId))) {
         text += "\n\n";
         text += GetString(U(outcomeId));
+    }
+    if (damagedBoxes == CErrorCommand::kDamagedBoxHeld) {
+        HeldBoxes().push_back(text);
+        return;
     }
     if (damagedBoxes == CErrorCommand::kDamagedBoxPlatform) {
         MB(static_cast<const char*>(text), U(kCaption), MB_OK);
@@ -258,7 +267,18 @@ bool CErrorCommand::IsCourseInfoValid(CourseInfoC* info, const char*, const char
 
 void CErrorCommand::SetDamagedFileBoxes(DamagedFileBoxes how) { damagedBoxes = how; }
 
-void CErrorCommand::ResetDamagedFiles() { ToldDamaged().clear(); }
+void CErrorCommand::ResetDamagedFiles() {
+    ToldDamaged().clear();
+    HeldBoxes().clear();
+}
+
+void CErrorCommand::ShowHeldDamagedFiles() {
+    std::vector<CString> held;
+    held.swap(HeldBoxes());
+    for (const CString& text : held) CErrorCommand().Show(static_cast<const char*>(text), kCaption, MB_OK);
+}
+
+void CErrorCommand::ForgetHeldDamagedFiles() { HeldBoxes().clear(); }
 
 bool CErrorCommand::DamagedFile(const char* file, const char* reason, unsigned long outcomeId, bool keep) {
     if (!file || !*file) return false;
