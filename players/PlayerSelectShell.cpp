@@ -134,10 +134,13 @@ CPushButtonShell* CPlayerSelectShell::MakeButton(int code, const CRect& r, unsig
                                                          BUTTONSTATE_UP));
     TextInfo* labelInfo = nullptr;
     if (label) {
-        records.push_back(std::make_unique<TextInfo>(label, r, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF,
+        // The lists' colours: dark blue, dark red under the pointer.
+        records.push_back(std::make_unique<TextInfo>(label, r, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kListOff,
                                                      TextInfo::kNoColor));
         labelInfo = records.back().get();
         labelInfo->SetFont(12, "Arial", false, true, -1);
+        labelInfo->SetTextColorOn(kListOn, TextInfo::kNoColor);
+        labelInfo->SetTextColorOff(kListOff, TextInfo::kNoColor);
     }
     auto* button = new CPushButtonShell(this, buttonRecords.back().get(), nullptr, labelInfo, false, 1.0f);
     button->SetSortOrder(static_cast<SortOrder>(kSortOrder));
