@@ -201,7 +201,12 @@ void CPlayerSelectShell::Start() {
     gameInfo->SetFont(14, "Arial", false, false, -1);
     gameInfo->SetTextColorOn(kListOn, TextInfo::kNoColor);
     gameInfo->SetTextColorOff(kListOff, TextInfo::kNoColor);
-    gameList = new CGraphicListBoxShell(this, gameInfo, kGameList, 1582, 1581, 17, 19, 0, 1575, &listGroup, 1.0f);
+    // The H/C icons at the right edge: there a click on one switches the
+    // golfer, and a double click on it does not remove him.
+    gameList = new CGraphicListBoxShell(this, gameInfo, kGameList, 1582, 1581, 17, 19, 1, 1575, &listGroup, 1.0f);
+    // The lines (and the chosen line's band) end short of the icons; the
+    // list still takes the clicks on them.
+    gameInfo->rect.right -= 17;
     gameList->doubleClickCode = kRemove;
     gameList->EnableMarkClick(true);
     gameList->SetStatusTextId(20241);
