@@ -41,6 +41,8 @@ constexpr int kDeleteKey = 46;
 
 CString seasonNameMemory;
 CString proVideoPath;
+// The golfer whose video plays: the screen built after it shows him again.
+CString videoGolfer;
 
 CPlayer* GolferOf(PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
 
@@ -426,6 +428,22 @@ void CPlayerSelectShell::InitSelection() {
     RefreshGameList();
     RefreshAvailableList();
     PlayAnimations();
+    if (!videoGolfer.IsEmpty()) {
+        auto find = [](PlayerReference::Array* list, const CString& name) {
+            for (int i = 0; list && i < list->GetSize(); ++i) {
+                CPlayer* p = GolferOf(list->GetAt(i));
+                if (p && name == p->GetName()) return i;
+            }
+            return -1;
+        };
+        const int inGame = find(gamePlayers, videoGolfer), available = find(availablePlayers, videoGolfer);
+        videoGolfer.Empty();
+        if (inGame >= 0 || available >= 0) {
+            gameIndex = inGame;
+            availableIndex = inGame >= 0 ? -1 : available;
+            PostState(kShowSelection);
+        }
+    }
 }
 
 void CPlayerSelectShell::KeepFirstLocalHuman() {
@@ -798,6 +816,7 @@ bool CPlayerSelectShell::SetProVideo(PlayerReference* golfer) {
 
 void CPlayerSelectShell::PlayProVideo(PlayerReference* golfer) {
     if (!SetProVideo(golfer)) return;
+    videoGolfer = GolferOf(golfer)->GetName();
     SetResult(APPSHELL_PRO_VIDEO);
     CFwdBkScreenAnim::OnOK();
 }

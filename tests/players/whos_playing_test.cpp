@@ -139,6 +139,35 @@ TEST_F(WhosPlayingTest, TheKindIconAnswersTheMouse) {
     EXPECT_EQ(s->GetGameList()->GetLineMark(0), 1) << "human icon";
 }
 
+// Back from a pro's video, the screen shows that pro again, not the first
+// golfer of the game.
+TEST_F(WhosPlayingTest, AfterTheProVideoThePlayersGolferIsShownAgain) {
+    CWhosPlayingShell* s = Open();
+    Add(s, "Alex");
+    const int line = AvailableLine(s, "Hartley");
+    ASSERT_GE(line, 0);
+    s->GetAvailableList()->SetSelection(line, true);
+    s->GotoState(CPlayerSelectShell::kAvailableList);
+    s->GotoState(CPlayerSelectShell::kShowSelection);
+    s->GotoState(CPlayerSelectShell::kProVideo);
+    ASSERT_EQ(s->GetResult(), APPSHELL_PRO_VIDEO);
+    EXPECT_EQ(std::string(CPlayerSelectShell::GetProVideoFile()), "data\\Videos\\Hartley.mpg");
+    app.RemoveAllChildren();
+    s = Open();
+    for (int i = 0; i < 4; ++i) app.Update();
+    ASSERT_NE(s->GetShownGolfer(), nullptr);
+    EXPECT_STREQ(s->GetShownGolfer()->GetPlayer()->GetName(), "Hartley");
+    EXPECT_EQ(s->GetGameIndex(), -1);
+    EXPECT_EQ(s->GetAvailableList()->GetSelection(0), AvailableLine(s, "Hartley")) << "its line chosen";
+    EXPECT_TRUE(s->IsAddEnabled());
+    // Only once: the screen after that opens as usual.
+    app.RemoveAllChildren();
+    s = Open();
+    for (int i = 0; i < 4; ++i) app.Update();
+    ASSERT_NE(s->GetShownGolfer(), nullptr);
+    EXPECT_STREQ(s->GetShownGolfer()->GetPlayer()->GetName(), "Alex");
+}
+
 // A change on the panel that cannot be written names the golfer's file.
 TEST_F(WhosPlayingTest, AGolferThatCannotBeWrittenIsNamed) {
     CWhosPlayingShell* s = Open();
