@@ -740,7 +740,8 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             // back screens (1063-1065, 512 to 600) have a light strip along
             // the bottom: the screens put their status line and the version
             // there in dark text.
-            const bool bottomBand = id >= 1063 && id <= 1065;
+            // The career menu's bottom tiles (1446-1448) are such a band too.
+            const bool bottomBand = (id >= 1063 && id <= 1065) || (id >= 1446 && id <= 1448);
             if (bottomBand || (fb.Width() >= 800 && fb.Height() >= 600)) {
                 RECT foot{0, bottomBand ? 60 : fb.Height() * 23 / 25, fb.Width(), fb.Height()};
                 fb.FillGradient(foot, 0xFFE4ECDE, 0xFFC4D4BE);
