@@ -29,6 +29,7 @@ enum class Look {
     Form,        // a dark heading band over a light panel
     Tabs,        // a light tab strip with its open tab marked
     ButtonDark,  // a raised button under a white or gold label
+    ButtonDarkLit,  // the lit (pointed at) face of a dark button: white or gold labels still read
     Headed,      // a light heading band over a dark panel
 };
 

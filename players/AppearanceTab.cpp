@@ -352,7 +352,12 @@ void CAppearanceEditorTab::LoadPictureList() {
         FindClose(find);
     }
     if (pictureNames.empty()) return;
-    if (currentPicture < 0) currentPicture = 0;
+    if (currentPicture < 0) {
+        // A golfer without a picture of the folder (a new one) takes the
+        // one shown, as a click on the arrows would give it.
+        currentPicture = 0;
+        if (golfer) golfer->SetMugShot(pictureNames[0].c_str());
+    }
     ShowPicture((std::string(kPictureFolder) + pictureNames[currentPicture]).c_str());
 }
 

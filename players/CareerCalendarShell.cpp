@@ -30,6 +30,7 @@ namespace {
 constexpr int kOrder = 11;
 constexpr unsigned kCaption = 24000;
 constexpr DWORD kWhite = 0xFFFFFF;
+constexpr DWORD kLitLabel = 0xA0;  // dark red
 constexpr int kFlagsLeft = 36, kFlagsCentre = 37, kFlagsRight = 38, kFlagsMiddle = 5;
 constexpr int kMaxEmptyMonths = 24;
 
@@ -173,10 +174,12 @@ void CareerCalendarShell::Start() {
     widgets = std::make_unique<CareerWidgets>(this);
     widgets->Picture(1654, 30, 129, kOrder);
     widgets->Picture(1655, 542, 129, kOrder);
-    nextButton = widgets->Button(kNext, CRect(678, 495, 764, 535), 1653, 1652, 31472, 14, kWhite, 9908992, kWhite,
+    // A push button keeps its light face under the pointer: its label lights
+    // dark red there (white would not read on it).
+    nextButton = widgets->Button(kNext, CRect(678, 495, 764, 535), 1653, 1652, 31472, 14, kWhite, 9908992, kLitLabel,
                                  kOrder + 1);
     previousButton = widgets->Button(kPrevious, CRect(586, 495, 672, 535), 1653, 1652, 31610, 14, kWhite, 9908992,
-                                     kWhite, kOrder + 1);
+                                     kLitLabel, kOrder + 1);
     previousButton->DisableWithState(BUTTONSTATE_UP);
     widgets->Text(31459, CRect(41, 129, 167, 160), 20, kFlagsLeft, kWhite, 0, kOrder + 1);
     monthTitle = widgets->Text(31460, CRect(167, 129, 579, 159), 20, kFlagsCentre, kWhite, 160, kOrder + 1);

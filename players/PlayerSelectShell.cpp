@@ -41,6 +41,8 @@ constexpr int kDeleteKey = 46;
 
 CString seasonNameMemory;
 CString proVideoPath;
+// The golfer whose video plays: the screen built after it shows him again.
+CString videoGolfer;
 
 CPlayer* GolferOf(PlayerReference* ref) { return ref ? ref->GetPlayer() : nullptr; }
 
@@ -134,10 +136,13 @@ CPushButtonShell* CPlayerSelectShell::MakeButton(int code, const CRect& r, unsig
                                                          BUTTONSTATE_UP));
     TextInfo* labelInfo = nullptr;
     if (label) {
-        records.push_back(std::make_unique<TextInfo>(label, r, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF,
+        // The lists' colours: dark blue, dark red under the pointer.
+        records.push_back(std::make_unique<TextInfo>(label, r, 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kListOff,
                                                      TextInfo::kNoColor));
         labelInfo = records.back().get();
         labelInfo->SetFont(12, "Arial", false, true, -1);
+        labelInfo->SetTextColorOn(kListOn, TextInfo::kNoColor);
+        labelInfo->SetTextColorOff(kListOff, TextInfo::kNoColor);
     }
     auto* button = new CPushButtonShell(this, buttonRecords.back().get(), nullptr, labelInfo, false, 1.0f);
     button->SetSortOrder(static_cast<SortOrder>(kSortOrder));
@@ -198,7 +203,12 @@ void CPlayerSelectShell::Start() {
     gameInfo->SetFont(14, "Arial", false, false, -1);
     gameInfo->SetTextColorOn(kListOn, TextInfo::kNoColor);
     gameInfo->SetTextColorOff(kListOff, TextInfo::kNoColor);
-    gameList = new CGraphicListBoxShell(this, gameInfo, kGameList, 1582, 1581, 17, 19, 0, 1575, &listGroup, 1.0f);
+    // The H/C icons at the right edge: there a click on one switches the
+    // golfer, and a double click on it does not remove him.
+    gameList = new CGraphicListBoxShell(this, gameInfo, kGameList, 1582, 1581, 17, 19, 1, 1575, &listGroup, 1.0f);
+    // The lines (and the chosen line's band) end short of the icons; the
+    // list still takes the clicks on them.
+    gameInfo->rect.right -= 17;
     gameList->doubleClickCode = kRemove;
     gameList->EnableMarkClick(true);
     gameList->SetStatusTextId(20241);
@@ -418,6 +428,22 @@ void CPlayerSelectShell::InitSelection() {
     RefreshGameList();
     RefreshAvailableList();
     PlayAnimations();
+    if (!videoGolfer.IsEmpty()) {
+        auto find = [](PlayerReference::Array* list, const CString& name) {
+            for (int i = 0; list && i < list->GetSize(); ++i) {
+                CPlayer* p = GolferOf(list->GetAt(i));
+                if (p && name == p->GetName()) return i;
+            }
+            return -1;
+        };
+        const int inGame = find(gamePlayers, videoGolfer), available = find(availablePlayers, videoGolfer);
+        videoGolfer.Empty();
+        if (inGame >= 0 || available >= 0) {
+            gameIndex = inGame;
+            availableIndex = inGame >= 0 ? -1 : available;
+            PostState(kShowSelection);
+        }
+    }
 }
 
 void CPlayerSelectShell::KeepFirstLocalHuman() {
@@ -790,6 +816,7 @@ bool CPlayerSelectShell::SetProVideo(PlayerReference* golfer) {
 
 void CPlayerSelectShell::PlayProVideo(PlayerReference* golfer) {
     if (!SetProVideo(golfer)) return;
+    videoGolfer = GolferOf(golfer)->GetName();
     SetResult(APPSHELL_PRO_VIDEO);
     CFwdBkScreenAnim::OnOK();
 }

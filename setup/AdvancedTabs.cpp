@@ -20,6 +20,7 @@ constexpr unsigned short kBoxDown = 1032;
 constexpr unsigned short kDropUp = 1499;
 constexpr unsigned short kDropDown = 1498;
 constexpr unsigned short kComboFrameBitmap = 1261;
+constexpr DWORD kGold = 0x60E0FF;
 constexpr unsigned short kPursePicture = 1501;
 constexpr unsigned short kSkillsPicture = 1502;
 // A light panel behind the standard page's black check box label and pin label.
@@ -99,9 +100,13 @@ ShowAnimate* CRulesTabBase::AddPicture(unsigned short bitmapId, int x, int y) {
 }
 
 ComboBoxShell* CRulesTabBase::AddCombo(ComboBoxInfo* record, int code) {
+    // The game setup's drop lists' look: white lines on dark blue, the chosen
+    // one gold on dark red, on the dark drop faces.
+    record->SetTextColorOn(kGold, kSelected);
+    record->SetTextColorOff(kWhite, kUnlit);
     records.emplace_back(record);
     auto* combo = new ComboBoxShell(ownerScreen ? dynamic_cast<CAnimatedDisplayShell*>(ownerScreen) : nullptr, record,
-                                    code, kDropUp, kDropDown, kComboFrameBitmap, nullptr, 1.0f);
+                                    code, kDropDown, kDropUp, kComboFrameBitmap, nullptr, 1.0f);
     controls.push_back(combo);
     return combo;
 }

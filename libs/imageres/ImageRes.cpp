@@ -88,7 +88,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     // lists, field backs, weather icons and the course screen's buttons.
     t[1032] = {17, 17, Look::ButtonDown, "x"};
     t[1033] = {17, 17, Look::ButtonUp, ""};
-    t[1498] = {110, 27, Look::ButtonDown, ""};
+    // The drop lists' labels are white and gold, lit or not: dark faces.
+    t[1498] = {110, 27, Look::ButtonDarkLit, ""};
     t[1499] = {110, 27, Look::ButtonDark, ""};
     t[1261] = {97, 125, Look::Background, ""};  // open list frame: dark under white lines
     t[1501] = {110, 24, Look::Panel, ""};
@@ -153,9 +154,12 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1572] = {54, 24, Look::ButtonDown, ">>"};
     t[1573] = {54, 24, Look::ButtonUp, "<<"};
     t[1574] = {54, 24, Look::ButtonDown, "<<"};
-    t[1558] = {61, 47, Look::ButtonDark, ""};
+    // Its push buttons (create, and the panel's four) carry dark-blue
+    // labels, dark red when lit, as the trophy case's record book button
+    // on the same faces: light faces.
+    t[1558] = {61, 47, Look::ButtonUp, ""};
     t[1559] = {61, 47, Look::ButtonDown, ""};
-    t[1562] = {141, 27, Look::ButtonDark, ""};
+    t[1562] = {141, 27, Look::ButtonUp, ""};
     t[1563] = {141, 27, Look::ButtonDown, ""};
     t[1575] = {12, 139, Look::Bar, ""};
     t[1581] = {16, 16, Look::Icon, "C"};
@@ -182,7 +186,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[2626] = {560, 370, Look::Panel, ""};
     // Drop-down lists (drop button down, up; frame of the open list) and
     // check boxes (down, up).
-    t[1496] = {207, 27, Look::ButtonDown, ""};
+    t[1496] = {207, 27, Look::ButtonDarkLit, ""};
     t[1497] = {207, 27, Look::ButtonDark, ""};
     t[1260] = {207, 140, Look::Background, ""};
     t[1030] = {17, 17, Look::ButtonUp, ""};
@@ -736,7 +740,8 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             // back screens (1063-1065, 512 to 600) have a light strip along
             // the bottom: the screens put their status line and the version
             // there in dark text.
-            const bool bottomBand = id >= 1063 && id <= 1065;
+            // The career menu's bottom tiles (1446-1448) are such a band too.
+            const bool bottomBand = (id >= 1063 && id <= 1065) || (id >= 1446 && id <= 1448);
             if (bottomBand || (fb.Width() >= 800 && fb.Height() >= 600)) {
                 RECT foot{0, bottomBand ? 60 : fb.Height() * 23 / 25, fb.Width(), fb.Height()};
                 fb.FillGradient(foot, 0xFFE4ECDE, 0xFFC4D4BE);
@@ -766,6 +771,13 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             // Dark enough at the top for white and gold labels.
             fb.FillGradient(all, 0xFF33609A, 0xFF1C3E6C);
             Bevel(fb, all, 0xFFB8D0F0, 0xFF10243C);
+            Label(fb, e.label, 0xFFFFFFFF);
+            break;
+        case Look::ButtonDarkLit:
+            // Brighter than the dark button, with a gold rim, yet dark enough
+            // for its white and gold labels.
+            fb.FillGradient(all, 0xFF2A58B0, 0xFF1A3C80);
+            Bevel(fb, all, 0xFFFFD060, 0xFFFFD060);
             Label(fb, e.label, 0xFFFFFFFF);
             break;
         case Look::Headed: {

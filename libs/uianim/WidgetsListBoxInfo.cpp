@@ -248,29 +248,35 @@ void ComboBoxInfo::Expand(bool open) {
 float ComboBoxInfo::ScrollPos() { return expanded ? ListBoxInfo::ScrollPos() : -1.0f; }
 
 void ComboBoxInfo::DrawTextA() {
+    Render3D* r = GetGlobalRenderer();
+    platform::FrameBuffer* target = r ? r->GetFrameBuffer() : nullptr;
+    // Open, the box keeps showing the chosen line where the list leaves it clear.
+    CRect shared;
+    const bool boxClear = !expanded || !shared.IntersectRect(&collapsedRect, &expandedRect);
+    if (target && boxClear) {
+        dc = DCFromFrameBuffer(target);
+        RECT saved = target->GetClip();
+        RECT clip;
+        const CRect box = expanded ? collapsedRect : CRect(rect);
+        int line = GetSelectedLine(0);
+        if (line >= 0 && line < LineCount() && IntersectRect(&clip, &saved, &box)) {
+            target->SetClip(&clip);
+            // The selection as a normal line, clear of the box's left border
+            // and centred in its height.
+            const CRect held = rect;
+            rect = box;
+            const int inset = std::max(3, box.Height() / 6);
+            rect.left = std::min(box.right, box.left + inset);
+            const int top = box.top + std::max(0, (box.Height() - std::max(1, LineHeight())) / 2);
+            DrawRows(line, line + 1, top, false);
+            rect = held;
+        }
+        target->SetClip(&saved);
+        dc = nullptr;
+    }
     if (expanded) {
         ListBoxInfo::DrawTextA();
         return;
     }
-    Render3D* r = GetGlobalRenderer();
-    platform::FrameBuffer* target = r ? r->GetFrameBuffer() : nullptr;
-    if (!target) return;
-    dc = DCFromFrameBuffer(target);
-    RECT saved = target->GetClip();
-    RECT clip;
-    int line = GetSelectedLine(0);
-    if (line >= 0 && line < LineCount() && IntersectRect(&clip, &saved, &rect)) {
-        target->SetClip(&clip);
-        // The closed box shows the selection as a normal line, clear of the
-        // box's left border and centred in its height.
-        const CRect box = rect;
-        const int inset = std::max(3, box.Height() / 6);
-        rect.left = std::min(box.right, box.left + inset);
-        const int top = box.top + std::max(0, (box.Height() - std::max(1, LineHeight())) / 2);
-        DrawRows(line, line + 1, top, false);
-        rect = box;
-    }
-    target->SetClip(&saved);
-    dc = nullptr;
     flags.SetFlag(kDrawn, true);
 }

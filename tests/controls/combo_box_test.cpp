@@ -156,3 +156,33 @@ TEST_F(ComboBoxTest, AListWithItsBarAndAnOpenBoxAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list that opens below its box (the options' lists): the box keeps
+// showing the chosen line while the list is open.
+TEST_F(ComboBoxTest, AnOpenListBelowItsBoxLeavesTheSelectionInTheBox) {
+    record = std::make_unique<ComboBoxInfo>("red\ngreen\nblue\ncyan", CRect(100, 100, 300, 120),
+                                            CRect(100, 130, 300, 210), 14, 0, 0x00FF00, TextInfo::kNoColor);
+    record->SetLineOffset(20);
+    record->SetTextColorOff(0x00FF00, TextInfo::kNoColor);
+    record->SetTextColorOn(0x00FF00, TextInfo::kNoColor);
+    auto* combo = new ComboBoxShell(screen, record.get(), 800, 2001, 2000, 2002, nullptr, 1.0f);
+    screen->AttachControl(combo, true);
+    combo->SetSelection(2, false);
+    ASSERT_TRUE(screen->PlayAnimations());
+    ASSERT_TRUE(animator->UpdateAnimations());
+    platform::FrameBuffer& picture = display.GetFrameBuffer();
+    const int closed = CountGreen(picture, RECT{100, 100, 300, 120});
+    ASSERT_GT(closed, 10) << "closed: the box shows its selection";
+    combo->Expand(true);
+    ASSERT_TRUE(animator->UpdateAnimations());
+    EXPECT_GT(CountGreen(picture, RECT{100, 130, 290, 210}), 30) << "open: the lines";
+    EXPECT_EQ(CountGreen(picture, RECT{100, 100, 300, 120}), closed) << "open: the box still shows the selection";
+    combo->Expand(false);
+    ASSERT_TRUE(animator->UpdateAnimations());
+    EXPECT_EQ(CountGreen(picture, RECT{100, 100, 300, 120}), closed) << "closed again";
+    EXPECT_EQ(CountGreen(picture, RECT{100, 125, 300, 210}), 0) << "closed: no open lines";
+}
+
+}  // namespace

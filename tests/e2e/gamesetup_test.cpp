@@ -148,7 +148,7 @@ TEST(GameSetupEndToEnd, StrokePlaySetUpByMouseReachesHoleOneAndIsRestored) {
     EXPECT_TRUE(SameRegion(images[1], restored[0], 119, 229, 309, 529)) << "stroke play is the chosen row";
     EXPECT_TRUE(SameRegion(images[2], restored[1], 356, 225, 696, 430)) << "the rule as it was left";
     EXPECT_TRUE(SameRegion(images[3], restored[2], 600, 225, 650, 540)) << "the side-game boxes as they were left";
-    EXPECT_TRUE(SameRegion(images[5], restored[3], 468, 209, 488, 290)) << "the four golfers' kinds";
+    EXPECT_TRUE(SameRegion(images[5], restored[3], 631, 209, 650, 290)) << "the four golfers' kinds";
     EXPECT_FALSE(SameRegion(images[6], restored[4], 536, 436, 701, 508)) << "the course's own conditions first";
     EXPECT_TRUE(SameRegion(images[6], restored[5], 536, 436, 701, 508)) << "Custom shows the saved set";
 }

@@ -85,15 +85,17 @@ TEST(MovieEndToEnd, ProVideoShowsTheSwingAndReturnsToWhosPlaying) {
     EXPECT_EQ(0, run.code);
     EXPECT_NE(std::string::npos, ts::ReadFile(dir.File("sounds.log")).find(" movie sound effects"))
         << "the movie's sound went through the mixer";
-    ts::Image whos, swing, finish, back;
+    ts::Image whos, hartley, swing, finish, back;
     ASSERT_TRUE(ts::ReadPng(dir.File("whos-playing.png"), &whos)) << run.log;
+    ASSERT_TRUE(ts::ReadPng(dir.File("hartley.png"), &hartley)) << run.log;
     ASSERT_TRUE(ts::ReadPng(dir.File("swing.png"), &swing)) << "the video was played\n" << run.log;
     ASSERT_TRUE(ts::ReadPng(dir.File("finish.png"), &finish)) << run.log;
     ASSERT_TRUE(ts::ReadPng(dir.File("back.png"), &back)) << "who's playing came back\n" << run.log;
     for (const char* name : {"hartley.png", "swing.png", "finish.png", "back.png"}) Keep(dir, name);
     ExpectCourseMovie(swing, "the swing");
     EXPECT_GT(ts::CountDifferent(swing, finish, 200, 100, 600, 500), 5000) << "the pro moves";
-    EXPECT_LT(ts::CountDifferent(whos, back, 0, 0, 800, 600), 20000) << "who's playing as it was";
+    EXPECT_LT(ts::CountDifferent(hartley, back, 0, 0, 800, 600), 20000) << "who's playing as it was: Hartley shown";
+    EXPECT_GT(ts::CountDifferent(whos, back, 130, 380, 530, 530), 2000) << "not the first golfer's panel";
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ TEST(FacesContrast, EachInkReadsOnEveryFaceMadeForIt) {
         {Look::Panel, "panel", &kDarkInks},          {Look::ButtonUp, "button at rest", &kDarkInks},
         {Look::ButtonDown, "pressed button", &kDarkInks}, {Look::Icon, "icon", &kDarkInks},
         {Look::ButtonDark, "dark button", &kLightInks},  {Look::Strip, "strip", &kLightInks},
+        {Look::ButtonDarkLit, "lit dark button", &kLightInks},
     };
     constexpr unsigned short kId = 64999;  // unused by the program
     for (const Face& f : faces) {

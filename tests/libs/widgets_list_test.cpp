@@ -283,7 +283,7 @@ TEST_F(WidgetListsDraw, ComboBoxShowsTheSelectionClosedAndTheListOpen) {
     EXPECT_GT(combo.GetLastLine(), 4) << "the selection is in view";
     animator.UpdateAnimations();
     EXPECT_GT(CountLit(Picture(), open), 100);
-    EXPECT_EQ(CountLit(Picture(), closed), 0);
+    EXPECT_EQ(CountLit(Picture(), closed), CountLit(closedPicture, closed)) << "open: the box still shows the selection";
 
     EXPECT_TRUE(combo.Select(120 + 2, 0));
     info.Expand(false);

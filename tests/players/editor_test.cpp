@@ -555,6 +555,35 @@ TEST_F(EditorTest, NewCareerGolferIsSavedOnlyWithItsCareerFolder) {
     EXPECT_TRUE(PlayerEditSlot::IsSlotOpen(0));
 }
 
+// A new golfer keeps the picture the editor shows him, though no arrow was
+// clicked: the career list and the round show the same picture.
+TEST_F(EditorTest, ANewGolferKeepsThePictureTheEditorShows) {
+    std::filesystem::create_directories(root + "/Data");
+    std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Data/Players", root + "/Data/Players");
+    for (const char* f : {"Amateur.gcf", "Professional.gcf", "Tour.gcf", "Champion.gcf", "Master.gcf"})
+        Write(std::string("Data/Career/") + f, f, std::strlen(f));
+    PlayerEditSlot slot;
+    slot.Open(nullptr, 0, true);
+    slot.SetReturnState(188);
+    auto* s = new CPlayerSettingsShell(&app);
+    app.AddChildAndStart(s);
+    s->GetAppearancePage()->SetNameText("Casey");
+    CAppearanceEditorTab* page = s->GetAppearancePage();
+    ASSERT_FALSE(page->GetPictureNames().empty());
+    ASSERT_GE(page->GetCurrentPicture(), 0);
+    const std::string shown = page->GetPictureNames()[static_cast<size_t>(page->GetCurrentPicture())];
+    ASSERT_NE(page->GetPicture(), nullptr);
+    PlayerReference* casey = PlayerEditSlot().SetSlot(0).GetPlayer();
+    EXPECT_EQ(std::string(casey->GetPlayer()->GetMugShot()), shown);
+    s->GotoState(29005);
+    s->Update();
+    EXPECT_TRUE(boxes.empty());
+    delete casey;  // a committed career golfer is its opener's
+    auto saved = Load(root + "/Data/Career/Casey.plr");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(std::string(saved->GetPlayer()->GetMugShot()), shown) << "the saved golfer names the picture shown";
+}
+
 TEST_F(EditorTest, ANewCareerGolferWhoseSaveFailsLeavesNoFolderAndItsNameStaysFree) {
     const char* levels[] = {"Amateur.gcf", "Professional.gcf", "Tour.gcf", "Champion.gcf", "Master.gcf"};
     // Empty level files copy even while nothing can be written.

@@ -112,6 +112,62 @@ TEST_F(WhosPlayingTest, KindIconTogglesTheGolferAndRewritesItsFile) {
     EXPECT_EQ(stored.GetPlayer()->GetPlayerType(), PLAYERTYPE_COMPUTER);
 }
 
+// The mouse on the game list's H/C icon: a click switches the golfer
+// between person and computer; a double click there leaves it in the game.
+TEST_F(WhosPlayingTest, TheKindIconAnswersTheMouse) {
+    CWhosPlayingShell* s = Open();
+    Add(s, "Sam");
+    ASSERT_EQ(s->GetGameIndex(), 0);
+    const POINT icon = s->GetGameList()->GetIconOrigin();
+    auto mouse = [&](uint32_t message, uint32_t flags) {
+        MouseInput m{message, flags, 0, PackedPoint{static_cast<int>(icon.x) + 8, static_cast<int>(icon.y) + 8}};
+        s->OnMouse(&m);
+        for (int i = 0; i < 4; ++i) s->Update();
+    };
+    auto sam = [&] { return settings->GetSelectedPlayers()->GetAt(0)->GetPlayer(); };
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON);
+    mouse(WM_LBUTTONUP, 0);
+    ASSERT_EQ(settings->GetSelectedPlayers()->GetSize(), 1);
+    EXPECT_TRUE(sam()->IsAIGolfer()) << "a click on the icon makes the person a computer golfer";
+    EXPECT_EQ(s->GetGameList()->GetLineMark(0), 0) << "computer icon";
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON);
+    mouse(WM_LBUTTONUP, 0);
+    mouse(WM_LBUTTONDBLCLK, MK_LBUTTON);
+    mouse(WM_LBUTTONUP, 0);
+    ASSERT_EQ(settings->GetSelectedPlayers()->GetSize(), 1) << "a double click on the icon keeps the golfer";
+    EXPECT_FALSE(sam()->IsAIGolfer()) << "its first click switched it back";
+    EXPECT_EQ(s->GetGameList()->GetLineMark(0), 1) << "human icon";
+}
+
+// Back from a pro's video, the screen shows that pro again, not the first
+// golfer of the game.
+TEST_F(WhosPlayingTest, AfterTheProVideoThePlayersGolferIsShownAgain) {
+    CWhosPlayingShell* s = Open();
+    Add(s, "Alex");
+    const int line = AvailableLine(s, "Hartley");
+    ASSERT_GE(line, 0);
+    s->GetAvailableList()->SetSelection(line, true);
+    s->GotoState(CPlayerSelectShell::kAvailableList);
+    s->GotoState(CPlayerSelectShell::kShowSelection);
+    s->GotoState(CPlayerSelectShell::kProVideo);
+    ASSERT_EQ(s->GetResult(), APPSHELL_PRO_VIDEO);
+    EXPECT_EQ(std::string(CPlayerSelectShell::GetProVideoFile()), "data\\Videos\\Hartley.mpg");
+    app.RemoveAllChildren();
+    s = Open();
+    for (int i = 0; i < 4; ++i) app.Update();
+    ASSERT_NE(s->GetShownGolfer(), nullptr);
+    EXPECT_STREQ(s->GetShownGolfer()->GetPlayer()->GetName(), "Hartley");
+    EXPECT_EQ(s->GetGameIndex(), -1);
+    EXPECT_EQ(s->GetAvailableList()->GetSelection(0), AvailableLine(s, "Hartley")) << "its line chosen";
+    EXPECT_TRUE(s->IsAddEnabled());
+    // Only once: the screen after that opens as usual.
+    app.RemoveAllChildren();
+    s = Open();
+    for (int i = 0; i < 4; ++i) app.Update();
+    ASSERT_NE(s->GetShownGolfer(), nullptr);
+    EXPECT_STREQ(s->GetShownGolfer()->GetPlayer()->GetName(), "Alex");
+}
+
 // A change on the panel that cannot be written names the golfer's file.
 TEST_F(WhosPlayingTest, AGolferThatCannotBeWrittenIsNamed) {
     CWhosPlayingShell* s = Open();

@@ -364,6 +364,59 @@ TEST(Tour, CareerScreens) {
         .Run({"/NOINTRO"});
 }
 
+// Faces under the pointer and after a choice: the buttons and boxes lit
+// (the pointer over them) and chosen, as a player sees them after a click.
+TEST(Tour, LitAndChosenFaces) {
+    ts::TempDir menu;
+    ts::LinkInstall(menu);
+    Tour(menu)
+        .Do("0 wait state 102\n1500 move 310 233\n")
+        .Look(1900, "main-menu-lit")
+        .Do("2000 click 219 233\n0 wait state 156\n1000 click 200 288\n")
+        // The gimmes box, open, then 12 in chosen (the pointer stays on the box).
+        .Do("1500 click 534 390\n1900 click 534 432\n")
+        .Look(2300, "setup-gimmes-chosen")
+        .Do("2400 move 420 204\n")
+        .Look(2800, "setup-tab-lit")
+        .Do("2900 move 736 582\n")
+        .Look(3300, "setup-next-lit")
+        .Do("3400 click 736 582\n0 wait state 106\n1000 move 601 407\n")
+        .Look(1400, "whos-playing-edit-lit")
+        .Do("1500 move 402 331\n")
+        .Look(1900, "whos-playing-create-lit")
+        // A line of the available list chosen, the pointer on the add button.
+        .Do("2000 click 160 285\n2300 move 402 226\n")
+        .Look(2700, "whos-playing-available-chosen")
+        .Run({"/NOINTRO"});
+    ts::TempDir options;
+    ts::LinkInstall(options);
+    Tour(options)
+        .Do("0 wait state 102\n500 click 189 370\n0 wait state 118\n800 move 173 505\n")
+        .Look(1200, "options-defaults-lit")
+        // Custom detail asks first: the pointer on the box's No.
+        .Do("1300 click 140 236\n1600 move 545 373\n")
+        .Look(2000, "options-question-no-lit")
+        .Do("2100 click 545 373\n2400 move 630 582\n")
+        .Look(2800, "options-ok-lit")
+        .Do("2900 move 300 177\n")
+        .Look(3300, "options-tab-lit")
+        .Run({"/NOINTRO"});
+    ts::TempDir dir;
+    ts::CopyInstall(dir);
+    ts::WriteCareerCopyOfAlex(dir, "Cara");
+    Tour(dir)
+        .Do("0 wait state 102\n1600 click 276 184\n0 wait state 188\n1800 click 736 582\n0 wait state 191\n"
+            "1800 click 528 441\n2600 click 462 373\n3600 move 285 219\n")
+        .Look(3700, "career-menu-calendar-lit")
+        .Do("3800 click 285 219\n0 wait state 190\n1500 move 721 515\n")
+        .Look(1900, "calendar-next-lit")
+        .Do("2000 move 57 582\n")
+        .Look(2400, "calendar-back-lit")
+        .Do("2500 click 57 582\n0 wait state 191\n1500 click 290 400\n2500 move 623 429\n")
+        .Look(2900, "trophy-case-record-book-lit")
+        .Run({"/NOINTRO"});
+}
+
 // ---- a round, at both sizes ----------------------------------------------------
 
 struct Size {
