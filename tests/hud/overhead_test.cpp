@@ -19,6 +19,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/RenderCommand.h"
 #include "engine/Texture.h"
+#include "engine/TextInfo.h"
 #include "hud/CameraShell.h"
 #include "hud/DynamicSwingCameraShell.h"
 #include "hud/InterfaceControlShell.h"
@@ -477,6 +478,22 @@ TEST_F(OverheadMap, InfoColumnsAreJudgedSeparately) {
     ASSERT_TRUE(info->SetPoint(*pin));
     EXPECT_NE(info->GetText(OverheadInfoShell::kDistanceToPin), "---");
     EXPECT_NE(info->GetText(OverheadInfoShell::kDistanceToPoint), "---");
+
+    // At 640 x 480 every label and value still fits its cell, so that
+    // neither is cut nor runs into its neighbour.
+    Shut();
+    Boot(SCREENMODE_640x480);
+    info = map->GetInfo();
+    ASSERT_TRUE(info->SetPoint(*Hole()->PinPosition()));
+    for (const IndicatorShell::Part& part : info->GetParts()) {
+        if (!part.text) continue;
+        CString held;
+        const std::string text = part.text->GetText(held);
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::MeasureText(text.c_str(), static_cast<int>(text.size()), part.text->GetFont(), &w, &h));
+        EXPECT_LE(w, part.text->GetRect().Width()) << "\"" << text << "\" is wider than its cell";
+        EXPECT_LE(h, part.text->GetRect().Height()) << "\"" << text << "\" is taller than its cell";
+    }
 }
 
 TEST(OverheadInfoText, ShortDistancesAndSignedHeights) {
