@@ -211,7 +211,10 @@ private:
             auto it = shots.find(screen);
             return it == shots.end() ? nullptr : &it->second.runs;
         };
-        for (const auto& [screen, text] : wholes_) {
+        for (const auto& [screen, plain] : wholes_) {
+            // The check file writes a backslash as two.
+            std::string text;
+            for (char c : plain) text += c == '\\' ? std::string("\\\\") : std::string(1, c);
             const std::vector<struct Run>* runs = runsOf(screen);
             if (!runs) continue;
             bool found = false;
@@ -720,15 +723,15 @@ TEST(Tour640, WaterMessage) {
         .Run({"/NOINTRO"});
 }
 
-// A drive turned hard left, out of bounds, at 640 x 480: the penalty's
-// message line, whole.
+// A drive turned 40 degrees right, out of bounds, at 640 x 480: the
+// penalty's message line, whole.
 TEST(Tour640, OutOfBoundsMessage) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
     Store640(dir);
     const std::string told = "Alex is out of bounds: one penalty stroke. Play again from the same spot.";
     std::string turn = "1000 keydown SHIFT\n";
-    for (int i = 0; i < 9; ++i) turn += std::to_string(1050 + 50 * i) + " key LEFT\n";
+    for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
     turn += "1600 keyup SHIFT\n";
     Tour(dir)
         .Do("0 wait ready Alex 1\n" + turn + "2000 key SPACE\n2300 click 320 100\n3300 click 320 100\n"
@@ -738,7 +741,7 @@ TEST(Tour640, OutOfBoundsMessage) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
-// A missing intro movie: the box asking for the media names the file.
+// A missing advert movie: the box asking for the media names the file.
 TEST(Tour640, MediaDiscBox) {
     ts::TempDir dir;
     ts::LinkInstall(dir);
@@ -757,11 +760,12 @@ TEST(Tour640, MediaDiscBox) {
                               "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
                                   dir.File(folder) + "/\"\n"));
     // The file named with one kind of separator, its name shown.
+    // Promotions, More Games, the first advert.
     Tour(dir)
-        .Do("0 wait box Brakmoor Demo\n")
+        .Do("0 wait state 102\n600 click 334 460\n1500 click 240 300\n2500 click 240 300\n0 wait box Brakmoor Demo\n")
         .Look(500, "media-disc")
-        .Whole("media-disc", "\"Movies\\data\\Videos\\Intro.mpg\"")
-        .Run({});
+        .Whole("media-disc", "\"Movies\\data\\Videos\\AdvertD.mpg\"")
+        .Run({"/NOINTRO"});
 }
 
 }  // namespace
