@@ -412,12 +412,11 @@ void CheckDrawn(const platform::FrameBuffer& fb, const MiniScoreShell* panel, in
 // At 640 x 480, in the formats of sides and in a match, every text of every
 // page keeps inside the panel and clear of its arrows: a text too wide
 // takes a smaller type.
-TEST_F(MiniScore, TextsFitThePanelAt640) {
-    for (int top : {TOP_FORMAT_10, TOP_FORMAT_11, TOP_FORMAT_2, TOP_FORMAT_5, TOP_FORMAT_8, TOP_SKINS}) {
-        SCOPED_TRACE(top);
-        root.RemoveAllChildren();
-        Shut();
-        Boot(SCREENMODE_640x480, top);
+class MiniScoreAt640 : public MiniScore, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MiniScoreAt640, TextsFitThePanel) {
+    {
+        Boot(SCREENMODE_640x480, GetParam());
         const POINT p = panel->GetPosition();
         const RECT inside{p.x, p.y, p.x + panel->GetPanelWidth(), p.y + panel->GetPanelHeight()};
         for (int page = 0; page < 10; ++page) {
@@ -455,6 +454,10 @@ TEST_F(MiniScore, TextsFitThePanelAt640) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, MiniScoreAt640,
+                         ::testing::Values(TOP_FORMAT_10, TOP_FORMAT_11, TOP_FORMAT_2, TOP_FORMAT_5, TOP_FORMAT_8,
+                                           TOP_SKINS));
 
 // The panel over the course view, both sizes: the score page at 1024x768,
 // the longest drives at 800x600.

@@ -479,13 +479,13 @@ TEST_F(OverheadMap, InfoColumnsAreJudgedSeparately) {
     EXPECT_NE(info->GetText(OverheadInfoShell::kDistanceToPin), "---");
     EXPECT_NE(info->GetText(OverheadInfoShell::kDistanceToPoint), "---");
 
-    // At 640 x 480 every label and value still fits its cell, so that
-    // neither is cut nor runs into its neighbour.
-    Shut();
-    Boot(SCREENMODE_640x480);
-    info = map->GetInfo();
-    ASSERT_TRUE(info->SetPoint(*Hole()->PinPosition()));
-    for (const IndicatorShell::Part& part : info->GetParts()) {
+    // At 640 x 480 (the mode a fresh install plays) every label and value
+    // fits its cell, so that neither is cut nor runs into its neighbour.
+    ASSERT_EQ(display.SetMode(SCREENMODE_640x480, BITDEPTH_32, false, false), S_OK);
+    OverheadInfoShell small(hud, POINT{0, 0});
+    ASSERT_TRUE(small.SetPoint(*pin));
+    ASSERT_EQ(display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false), S_OK);
+    for (const IndicatorShell::Part& part : small.GetParts()) {
         if (!part.text) continue;
         CString held;
         const std::string text = part.text->GetText(held);
