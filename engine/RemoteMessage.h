@@ -46,6 +46,7 @@ public:
     uint32_t kind;
     uint32_t line;  // place in the list when last laid out
     uint32_t shown;  // 1 once laid out on screen
+    int lines = 1;   // lines of the screen it takes
 
 private:
     TextInfo* info;

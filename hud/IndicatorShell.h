@@ -114,6 +114,10 @@ protected:
     Animate* AddBitmapPart(unsigned short bitmapId, int dx, int dy, float scale, int sortOrder = 12);
     AnimatedText* AddTextPart(const char* text, int dx, int dy, int width, int height, int fontSize, bool bold,
                               unsigned long colour, unsigned format);
+    // Gives a text part the largest font size, from largest down to
+    // smallest, at which its text fits its rectangle's width on one line
+    // (tabs counted as spaces); the text is drawn again when the size changes.
+    static void FitText(AnimatedText* text, int largest, int smallest);
     // Adds (restarts) or removes every part on the owner's display.
     void ShowParts();
     void HideParts();

@@ -67,14 +67,21 @@ MiniScoreShell::MiniScoreShell(CAnimatedDisplayShell* owner, POINT at) : Indicat
     previousArrow->SwapAnim(previousBitmap);
     nextArrow = AddBitmapPart(1792, layout[8], layout[9], s, 11);
     nextArrow->SwapAnim(nextBitmap);
-    const int rowFont = std::max(8, S(8));
+    // Texts keep inside the panel: a name up to the value column, a value up
+    // to the right edge, the title between the arrows; a text too wide takes
+    // a smaller type (FitTexts).
+    rowFont = std::max(8, S(8));
+    titleFont = std::max(8, S(11));
     for (int i = 0; i < kRows; ++i) {
         const int y = layout[1] + layout[10] * i;
-        names[i] = AddTextPart("", layout[0], y, S(303), S(23), rowFont, true, kRowColour, kRowFormat);
-        values[i] = AddTextPart("", layout[2], y, S(303), S(23), rowFont, true, kRowColour, kRowFormat);
+        names[i] = AddTextPart("", layout[0], y, layout[2] - layout[0] - S(4), S(23), rowFont, true, kRowColour,
+                               kRowFormat);
+        values[i] = AddTextPart("", layout[2], y, S(kWidth - 6) - layout[2], S(23), rowFont, true, kRowColour,
+                                kRowFormat);
         values[i]->GetTextInfo()->AddTabStop(40);
     }
-    title = AddTextPart("TITLE", layout[4], layout[5], S(295), S(27), std::max(8, S(11)), true, kTitleColour,
+    const int titleLeft = layout[6] + S(12), titleRight = layout[8] - S(2);
+    title = AddTextPart("TITLE", titleLeft, layout[5], titleRight - titleLeft, S(27), titleFont, true, kTitleColour,
                         kTitleFormat);
     SetPanelSize(S(kWidth), S(kHeight));
     MoveParts();
@@ -162,6 +169,7 @@ void MiniScoreShell::Start() {
         std::snprintf(buf, sizeof buf, "%s\t%s", hudtext::Text(24037).c_str(), "");
         values[i]->SetText(buf);
     }
+    FitTexts();
     if (IsEnabled()) Open();
     Move(&position, nullptr);
     if (IsHardwareDisplay()) FadeOut(0);
@@ -191,6 +199,15 @@ void MiniScoreShell::FillNames() {
         names[i]->SetText(named ? golfernames::Shown(p).c_str() : "");
         if (i >= FilledRows()) values[i]->SetText("");
     }
+    FitTexts();
+}
+
+void MiniScoreShell::FitTexts() {
+    for (int i = 0; i < kRows; ++i) {
+        FitText(names[i], rowFont, kSmallestFont);
+        FitText(values[i], rowFont, kSmallestFont);
+    }
+    FitText(title, titleFont, kSmallestFont);
 }
 
 void MiniScoreShell::ShowGolfersFrom(int first) {
@@ -432,6 +449,7 @@ void MiniScoreShell::ShowPage() {
                       firstRow + FilledRows(), GetListedCount());
         title->SetText(buf);
     }
+    FitTexts();
     LogRows();
 }
 

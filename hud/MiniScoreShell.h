@@ -111,6 +111,11 @@ private:
     Animate* previousArrow = nullptr;
     Animate* nextArrow = nullptr;
     Animate* background = nullptr;
+    // Fits each text to its rectangle (smaller type where it is too wide).
+    void FitTexts();
+    static constexpr int kSmallestFont = 7;
+    int rowFont = 8;
+    int titleFont = 8;
     AnimatedText* names[kRows] = {};
     AnimatedText* values[kRows] = {};
     AnimatedText* title = nullptr;

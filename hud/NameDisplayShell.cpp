@@ -14,7 +14,9 @@
 #include "engine/Position.h"
 #include "hud/HudText.h"
 #include "hud/ScoreStanding.h"
+#include "engine/TextInfo.h"
 #include "platform/file_names.h"
+#include "platform/framebuffer.h"
 #include "platform/win_messages.h"
 #include "players/GolferNames.h"
 #include "shell/DisplayableShell.h"
@@ -141,13 +143,9 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
     text[kName]->SetText(golfernames::Shown(player).c_str());
 
     std::string scoreText = standing::ScoreText(player);
-    const size_t space = scoreText.find(' ');
-    if (space != std::string::npos && space >= 1) {
-        scoreText[space] = '\n';
-        text[kScore]->SetFormat(kFormatTwoLines);
-    } else {
-        text[kScore]->SetFormat(kFormatCentred);
-    }
+    const bool twoLines = FitScore(scoreText);
+    if (twoLines) scoreText[scoreText.find(' ')] = '\n';
+    text[kScore]->SetFormat(twoLines ? kFormatTwoLines : kFormatCentred);
     text[kScore]->SetText(scoreText.c_str());
 
     char buf[96];
@@ -194,6 +192,41 @@ void NameDisplayShell::ShowPlayer(CPlayer* player) {
         TypedDebugStrings::GetInstance()->Log(DEBUG_GUI, "%s\n", line);
     }
 }
+
+// The standing's type: the largest, from the large size down, at which it
+// fits the score box on one line or, split at its first space, on two (the
+// larger of the two wins). True for two lines.
+bool NameDisplayShell::FitScore(const std::string& score) {
+    TextInfo* info = text[kScore]->GetTextInfo();
+    const int large = static_cast<int>(16 * GetWidthScale());
+    const int width = info->GetRect().Width(), height = info->GetRect().Height();
+    const size_t space = score.find(' ');
+    const bool splits = space != std::string::npos && space >= 1;
+    auto fits = [&](int size, bool two) {
+        platform::FontSpec font = info->GetFont();
+        font.height = size;
+        const std::string first = two ? score.substr(0, space) : score;
+        const std::string second = two ? score.substr(space + 1) : std::string();
+        int w1 = 0, w2 = 0, h = 0;
+        if (!platform::MeasureText(first.c_str(), static_cast<int>(first.size()), font, &w1, &h)) return true;
+        if (two) platform::MeasureText(second.c_str(), static_cast<int>(second.size()), font, &w2, &h);
+        return std::max(w1, w2) <= width && h * (two ? 2 : 1) <= height;
+    };
+    int size = large;
+    bool two = false;
+    for (; size > kSmallestScoreFont; --size) {
+        if (fits(size, false)) break;
+        if (splits && fits(size, true)) {
+            two = true;
+            break;
+        }
+    }
+    if (size == kSmallestScoreFont) two = splits && !fits(size, false);
+    if (size != info->GetFont().height) info->SetFont(size, info->GetFont().face.c_str(), false, false, 0);
+    return two;
+}
+
+int NameDisplayShell::GetScoreFontSize() const { return text[kScore]->GetTextInfo()->GetFont().height; }
 
 void NameDisplayShell::ShowSecondLine(bool show) {
     if (show && !secondLineShown) {

@@ -39,7 +39,13 @@ public:
 
     enum PartIndex { kBackground, kName, kScore, kHole, kPar, kStrokes, kShotDistance, kSecondName };
 
+    // Gives the score part the largest type at which the standing fits its
+    // box, on one line or split at its first space on two; true for two.
+    bool FitScore(const std::string& score);
+    int GetScoreFontSize() const;
+
 private:
+    static constexpr int kSmallestScoreFont = 7;
     std::string lastLogged;  // the last line written to the log
     void ShowSecondLine(bool show);
     void FadeInPendingDistance();

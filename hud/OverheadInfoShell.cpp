@@ -12,6 +12,7 @@
 
 namespace {
 constexpr unsigned kFormatCentred = 37;
+constexpr float kSmallestScale = 800.0f / 1024.0f;
 constexpr float kFarDistance = 36000.0f;  // 1000 yards
 constexpr float kFarHeight = 3600.0f;     // 100 yards
 
@@ -45,7 +46,9 @@ bool InRange(float distance, float height) {
 OverheadInfoShell::OverheadInfoShell(CAnimatedDisplayShell* owner, POINT at)
     : IndicatorShell(owner, at, INDICATOR_OVERHEAD_INFO) {
     SetClosedByUser(false);
-    const float s = GetWidthScale(), t = GetHeightScale();
+    // Below 800 x 600 the table keeps its 800 x 600 size: smaller, its
+    // 8-pixel labels and values no longer fit their cells.
+    const float s = std::max(GetWidthScale(), kSmallestScale), t = std::max(GetHeightScale(), kSmallestScale);
     SetPanelSize(static_cast<int>(164 * s), static_cast<int>(72 * t));
     AddBitmapPart(12992, 0, 0, s, 12);
     // Never below 8 pixels, so that the table stays readable on small screens.

@@ -159,6 +159,32 @@ std::string Ellipsis(TTF_Font* font, const std::string& line, int maxWidth) {
     return cut + "...";
 }
 
+// Shortens a line too wide by the middle of its longest word that holds a
+// path separator: what follows the word's last separator (the file's name)
+// stays whole. A line without such a word is left as it is.
+std::string PathEllipsis(TTF_Font* font, const std::string& line, int maxWidth) {
+    auto width = [&](const std::string& l) { return LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))); };
+    if (maxWidth <= 0 || width(line) <= maxWidth) return line;
+    size_t best = std::string::npos, bestEnd = 0;
+    for (size_t i = 0; i < line.size();) {
+        size_t end = line.find(' ', i);
+        if (end == std::string::npos) end = line.size();
+        const size_t sep = line.find_last_of("\\/", end == 0 ? 0 : end - 1);
+        if (sep != std::string::npos && sep >= i && sep < end && (best == std::string::npos || end - i > bestEnd - best)) {
+            best = i;
+            bestEnd = end;
+        }
+        i = end + 1;
+    }
+    if (best == std::string::npos) return line;
+    const size_t sep = line.find_last_of("\\/", bestEnd - 1);
+    std::string head = line.substr(0, sep);
+    const std::string tail = line.substr(sep);
+    // Keep the word's first separator-led part as long as it fits.
+    while (head.size() > best && width(head + "..." + tail) > maxWidth) head.pop_back();
+    return head + "..." + tail;
+}
+
 // Exact steps of v * num / den for v, v + 1, ... without a division each.
 struct Stepper {
     int64_t quot, rem, num, den, stepQuot, stepRem;
@@ -475,6 +501,8 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
     auto toInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     int boxWidth = toInt(static_cast<int64_t>(rect->right) - rect->left);
     std::vector<std::string> lines = LayOut(font, text, length, format, boxWidth);
+    if (format & DT_PATH_ELLIPSIS)
+        for (std::string& l : lines) l = PathEllipsis(font, l, boxWidth);
     if (format & DT_END_ELLIPSIS)
         for (std::string& l : lines) l = Ellipsis(font, l, boxWidth);
     int skip = TTF_FontLineSkip(font);
@@ -551,6 +579,24 @@ bool MeasureText(const char* text, int length, const FontSpec& fontSpec, int* wi
     if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return false;
     if (width) *width = w;
     if (height) *height = h;
+    return true;
+}
+
+bool MeasureLines(const char* text, int length, RECT* rect, UINT format, const FontSpec& fontSpec) {
+    if (!text || !rect) return false;
+    if (length < 0) length = static_cast<int>(std::strlen(text));
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    TTF_Font* font = cache.Get(fontSpec);
+    if (!font) return false;
+    const int64_t boxWidth = static_cast<int64_t>(rect->right) - rect->left;
+    std::vector<std::string> lines =
+        LayOut(font, text, length, format, static_cast<int>(std::clamp<int64_t>(boxWidth, 0, INT32_MAX)));
+    int widest = 0;
+    for (const std::string& l : lines)
+        widest = std::max(widest, LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))));
+    rect->right = static_cast<LONG>(rect->left + widest);
+    rect->bottom = static_cast<LONG>(rect->top + TTF_FontLineSkip(font) * static_cast<int>(lines.size()));
     return true;
 }
 

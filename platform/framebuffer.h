@@ -32,6 +32,8 @@ constexpr UINT DT_EXPANDTABS = 0x40;
 constexpr UINT DT_NOCLIP = 0x100;
 constexpr UINT DT_CALCRECT = 0x400;
 constexpr UINT DT_NOPREFIX = 0x800;
+// A line too wide loses the middle of its path word, keeping what follows the last separator.
+constexpr UINT DT_PATH_ELLIPSIS = 0x4000;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 namespace platform {
@@ -110,6 +112,9 @@ private:
 
 // Size of a single line of text in pixels; false when no font can be opened.
 bool MeasureText(const char* text, int length, const FontSpec& font, int* width, int* height);
+// The extent of the text laid out in the rectangle's width with the DT_
+// format flags (word wrap included): rect's right and bottom receive it.
+bool MeasureLines(const char* text, int length, RECT* rect, UINT format, const FontSpec& font);
 // Line height of a font; 0 when no font can be opened.
 int FontLineHeight(const FontSpec& font);
 // Closes the open fonts; they are opened again when next needed.

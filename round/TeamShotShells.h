@@ -68,7 +68,9 @@ protected:
     bool otherFormat;
     Animate* background = nullptr;
     float scale;
-    int x0 = 276;
+    // Left of the name panel's picture (662 of 1024), which it would cover
+    // at 276; the panel is 470 wide.
+    int x0 = 184;
     int y0 = 20;
     CPushButtonShell* buttons[2] = {};
     std::unique_ptr<ButtonInfo> buttonInfos[2];

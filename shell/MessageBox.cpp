@@ -243,7 +243,9 @@ int CMessageBox::Show(const char* textText, const char* captionText, unsigned lo
 
     CRect textRect(7, 32, 372, 158);
     textRect.OffsetRect(centreX, centreY);
-    textInfo = new TextInfo(textText, textRect, 12, DT_VCENTER | DT_WORDBREAK, 0, TextInfo::kNoColor);
+    // A path too long for a line loses its middle, so that its file name shows.
+    textInfo = new TextInfo(textText, textRect, 12, DT_VCENTER | DT_WORDBREAK | DT_PATH_ELLIPSIS, 0,
+                            TextInfo::kNoColor);
     text = new AnimatedText(textInfo);
     text->SetSortOrder(kSortOrder);
     RestartAnimation(text, 0);

@@ -41,10 +41,10 @@ TEST(TeamBalls, TheChoiceMarksAndLiftsTheSidesOtherBalls) {
                          "3880 click 320 100\n"   // accuracy
                          "4700 wait screen Team Shot\n"
                          "1000 screenshot " + dir.File("marked.png") + "\n" +
-                         "1200 click 235 70\n"    // the second line: Okafor's ball
-                         "1500 click 331 116\n"   // Preview
+                         "1200 click 178 70\n"    // the second line: Okafor's ball
+                         "1500 click 274 116\n"   // Preview
                          "2500 screenshot " + dir.File("preview.png") + "\n" +
-                         "3000 click 414 116\n"   // Choose Shot
+                         "3000 click 357 116\n"   // Choose Shot
                          "3100 wait ready Alex 2 | ready Alex 1\n"
                          "1500 screenshot " + dir.File("chosen.png") + "\n" +
                          "2000 quit\n";

@@ -5,6 +5,7 @@
 #include "engine/PlayerCommand.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/Position.h"
+#include "platform/framebuffer.h"
 #include "hud/CameraShell.h"
 #include "hud/DistanceIndicatorShell.h"
 #include "hud/HudCodes.h"
@@ -164,6 +166,51 @@ TEST_F(HudRound, TheMugShotIsABareNameOfThePlayersFolder) {
         EXPECT_EQ(hud->GetName()->GetPictureName(), c.shown);
     }
 }
+
+// A standing of two words takes the type of "-1" where it fits the score
+// box (on one line, or on two), at 640 x 480 as at 1024 x 768.
+class NameStanding : public ::testing::TestWithParam<ScreenModeE>, public hudtest::HudGame {
+protected:
+    void SetUp() override {
+        BootGame(GetParam());
+        AttachHud();
+    }
+    void TearDown() override { Shut(); }
+};
+
+TEST_P(NameStanding, TakesTheLargestTypeThatFits) {
+    {
+        const ScreenModeE mode = GetParam();
+        NameDisplayShell* name = hud->GetName();
+        name->FitScore("-1");
+        const int large = name->GetScoreFontSize();
+        for (const char* standing : {"2 pts", "2 Up", "2 won", "Skins 2", "All Square"}) {
+            const bool two = name->FitScore(standing);
+            const int size = name->GetScoreFontSize();
+            // The words as drawn fit the box's width, the lines its height.
+            std::string words = standing;
+            const size_t space = words.find(' ');
+            std::vector<std::string> lines = two ? std::vector<std::string>{words.substr(0, space), words.substr(space + 1)}
+                                                 : std::vector<std::string>{words};
+            platform::FontSpec font;
+            font.height = size;
+            for (const std::string& l : lines) {
+                int w = 0, h = 0;
+                ASSERT_TRUE(platform::MeasureText(l.c_str(), static_cast<int>(l.size()), font, &w, &h));
+                EXPECT_LE(w, static_cast<int>(42 * (mode == SCREENMODE_640x480 ? 0.625 : 1.0)) + 1) << standing;
+                EXPECT_LE(h * static_cast<int>(lines.size()), static_cast<int>(48 * (mode == SCREENMODE_640x480 ? 0.625 : 1.0)) + 1)
+                    << standing;
+            }
+            if (std::string(standing).size() <= 5) {
+                EXPECT_EQ(size, large) << standing << " is drawn smaller than -1";
+            }
+            EXPECT_GE(size, 7) << standing;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NameStanding, ::testing::Values(SCREENMODE_1024x768, SCREENMODE_640x480),
+                         [](const auto& info) { return info.param == SCREENMODE_640x480 ? "640" : "1024"; });
 
 // A skills competition has no par: the score box gives the skills won.
 TEST_F(HudRound, SkillsShowNoParAndTheSkillsWon) {

@@ -17,8 +17,10 @@
 #include "engine/Course.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/TextInfo.h"
 #include "engine/TextRes.h"
 #include "hud/MiniScoreShell.h"
+#include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_messages.h"
@@ -406,6 +408,56 @@ void CheckDrawn(const platform::FrameBuffer& fb, const MiniScoreShell* panel, in
         EXPECT_TRUE(dark) << "arrow at " << arrow.left << "," << arrow.top;
     }
 }
+
+// At 640 x 480, in the formats of sides and in a match, every text of every
+// page keeps inside the panel and clear of its arrows: a text too wide
+// takes a smaller type.
+class MiniScoreAt640 : public MiniScore, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MiniScoreAt640, TextsFitThePanel) {
+    {
+        Boot(SCREENMODE_640x480, GetParam());
+        const POINT p = panel->GetPosition();
+        const RECT inside{p.x, p.y, p.x + panel->GetPanelWidth(), p.y + panel->GetPanelHeight()};
+        for (int page = 0; page < 10; ++page) {
+            panel->SetPage(page);
+            panel->ShowPage();
+            for (const IndicatorShell::Part& part : panel->GetParts()) {
+                if (!part.text) continue;
+                CString held;
+                const std::string text = part.text->GetText(held);
+                const CRect box = part.text->GetRect();
+                // A value's status starts at its tab stop (40 pixels).
+                const size_t tab = text.find('\t');
+                int w = 0, h = 0;
+                ASSERT_TRUE(platform::MeasureText(text.c_str(), static_cast<int>(std::min(tab, text.size())),
+                                                  part.text->GetFont(), &w, &h));
+                if (tab != std::string::npos && tab + 1 < text.size()) {
+                    const std::string status = text.substr(tab + 1);
+                    int sw = 0;
+                    ASSERT_TRUE(platform::MeasureText(status.c_str(), static_cast<int>(status.size()),
+                                                      part.text->GetFont(), &sw, &h));
+                    w = std::max(w, 40 + sw);
+                }
+                EXPECT_LE(w, box.Width()) << "\"" << text << "\" on page " << panel->GetPage();
+                EXPECT_GE(part.text->GetFont().height, 7) << text;
+                EXPECT_TRUE(box.left >= inside.left && box.right <= inside.right) << "\"" << text << "\" leaves the panel";
+                for (const RECT& arrow : {panel->GetPreviousRect(), panel->GetNextRect()}) {
+                    // The glyphs: the box's width centred or from the left.
+                    const bool centred = (part.text->format & DT_CENTER) != 0;
+                    const LONG left = centred ? box.left + (box.Width() - w) / 2 : box.left;
+                    const RECT ink{left, box.top, left + w, box.bottom};
+                    RECT both;
+                    EXPECT_FALSE(IntersectRect(&both, &ink, &arrow)) << "\"" << text << "\" runs over an arrow";
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MiniScoreAt640,
+                         ::testing::Values(TOP_FORMAT_10, TOP_FORMAT_11, TOP_FORMAT_2, TOP_FORMAT_5, TOP_FORMAT_8,
+                                           TOP_SKINS));
 
 // The panel over the course view, both sizes: the score page at 1024x768,
 // the longest drives at 800x600.

@@ -19,6 +19,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/RenderCommand.h"
 #include "engine/Texture.h"
+#include "engine/TextInfo.h"
 #include "hud/CameraShell.h"
 #include "hud/DynamicSwingCameraShell.h"
 #include "hud/InterfaceControlShell.h"
@@ -477,6 +478,22 @@ TEST_F(OverheadMap, InfoColumnsAreJudgedSeparately) {
     ASSERT_TRUE(info->SetPoint(*pin));
     EXPECT_NE(info->GetText(OverheadInfoShell::kDistanceToPin), "---");
     EXPECT_NE(info->GetText(OverheadInfoShell::kDistanceToPoint), "---");
+
+    // At 640 x 480 (the mode a fresh install plays) every label and value
+    // fits its cell, so that neither is cut nor runs into its neighbour.
+    ASSERT_EQ(display.SetMode(SCREENMODE_640x480, BITDEPTH_32, false, false), S_OK);
+    OverheadInfoShell small(hud, POINT{0, 0});
+    ASSERT_TRUE(small.SetPoint(*pin));
+    ASSERT_EQ(display.SetMode(SCREENMODE_1024x768, BITDEPTH_32, false, false), S_OK);
+    for (const IndicatorShell::Part& part : small.GetParts()) {
+        if (!part.text) continue;
+        CString held;
+        const std::string text = part.text->GetText(held);
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::MeasureText(text.c_str(), static_cast<int>(text.size()), part.text->GetFont(), &w, &h));
+        EXPECT_LE(w, part.text->GetRect().Width()) << "\"" << text << "\" is wider than its cell";
+        EXPECT_LE(h, part.text->GetRect().Height()) << "\"" << text << "\" is taller than its cell";
+    }
 }
 
 TEST(OverheadInfoText, ShortDistancesAndSignedHeights) {

@@ -102,6 +102,20 @@ TEST_F(TextCheckTest, TextCutByItsRectangleIsClippedButAnEllipsisIsNot) {
     EXPECT_TRUE(runs[2].clipped);
 }
 
+// A path too long for its line loses its middle: the file's name shows.
+TEST_F(TextCheckTest, APathTooLongLosesItsMiddleAndKeepsItsFileName) {
+    platform::FrameBuffer fb(400, 100, 0xFF000000u);
+    const char* text = "The file \"C:\\Games\\A Folder Of Some Length\\Movies\\data\\Videos\\Intro.mpg\" is missing.";
+    Draw(fb, text, RECT{10, 10, 210, 90}, 0xFFFFFFFFu, DT_LEFT | DT_WORDBREAK | DT_PATH_ELLIPSIS);
+    const auto& runs = Shown(fb);
+    bool named = false;
+    for (const auto& r : runs) {
+        EXPECT_FALSE(r.clipped) << r.text;
+        named = named || r.text.find("...\\Intro.mpg\"") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "the file's name shows after the ellipsis";
+}
+
 TEST_F(TextCheckTest, OverlapsAreFoundButShadowsOverdrawsAndHiddenRunsAreNot) {
     platform::FrameBuffer fb(300, 120, 0xFF000000u);
     Draw(fb, "Tournament ambience", RECT{10, 10, 290, 30}, 0xFFFFFFFFu);

@@ -7,8 +7,11 @@
 // Screenshots are kept in VO_KEEP_SCREENSHOTS (as tour-NAME.png) when set.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,6 +23,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/play/PlayerFiles.h"
+#include "engine/MachineSettings.h"
 #include "engine/RenderSettings.h"
 #include "engine/GUIDUtils.h"
 #include "platform/registry.h"
@@ -72,6 +76,7 @@ struct Run {
     double contrast = 0;
     bool clipped = false;
     std::string colour, given, ink, text;
+    RECT inkBox{0, 0, 0, 0}, shownBox{0, 0, 0, 0};
 };
 
 struct Shot {
@@ -98,6 +103,13 @@ std::map<std::string, Shot> ReadCheck(const std::string& path) {
             fields >> word >> index >> word >> r.contrast >> word >> clipped >> word >> r.colour >> word >> r.given >>
                 word >> r.ink >> word;
             r.clipped = clipped == "1";
+            int b[4] = {};
+            if (std::sscanf(r.ink.c_str(), "%d,%d,%d,%d", &b[0], &b[1], &b[2], &b[3]) == 4)
+                r.inkBox = RECT{b[0], b[1], b[2], b[3]};
+            r.shownBox = r.inkBox;
+            if (size_t shown = line.find(" shown "); shown != std::string::npos &&
+                std::sscanf(line.c_str() + shown, " shown %d,%d,%d,%d", &b[0], &b[1], &b[2], &b[3]) == 4)
+                r.shownBox = RECT{b[0], b[1], b[2], b[3]};
             size_t at = line.find(" text ");
             r.text = at == std::string::npos ? "" : line.substr(at + 6);
             current->runs.push_back(r);
@@ -133,6 +145,22 @@ public:
         script_ += ts::Shot(dir_, ms, screen + ".png");
         return *this;
     }
+    // The screen must show the text whole: uncut, unhidden, on one line (or
+    // in one) or wrapped over lines drawn one after another.
+    Tour& Whole(const std::string& screen, const std::string& text) {
+        wholes_.emplace_back(screen, text);
+        return *this;
+    }
+    // No text of the screen may show inside the area (a picture's place).
+    Tour& Clear(const std::string& screen, const std::string& what, RECT area) {
+        clears_.push_back({screen, what, area});
+        return *this;
+    }
+    // No text of the screen may be partly hidden by a picture drawn over it.
+    Tour& Uncovered(const std::string& screen) {
+        uncovered_.push_back(screen);
+        return *this;
+    }
     // Runs the program and checks every screen it was asked to look at.
     void Run(const std::vector<std::string>& args) {
         script_ += std::to_string(last_ + 500) + " quit\n";
@@ -153,6 +181,7 @@ public:
             }
             Check(screen, it->second);
         }
+        CheckLayout(shots);
     }
 
 private:
@@ -177,9 +206,63 @@ private:
         }
     }
 
+    void CheckLayout(const std::map<std::string, Shot>& shots) const {
+        auto runsOf = [&](const std::string& screen) -> const std::vector<struct Run>* {
+            auto it = shots.find(screen);
+            return it == shots.end() ? nullptr : &it->second.runs;
+        };
+        for (const auto& [screen, plain] : wholes_) {
+            // The check file writes a backslash as two.
+            std::string text;
+            for (char c : plain) text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+            const std::vector<struct Run>* runs = runsOf(screen);
+            if (!runs) continue;
+            bool found = false;
+            std::string seen;
+            for (size_t i = 0; i < runs->size() && !found; ++i) {
+                std::string joined;
+                for (size_t j = i; j < runs->size(); ++j) {
+                    const struct Run& r = (*runs)[j];
+                    if (r.clipped || !EqualRect(&r.inkBox, &r.shownBox)) break;
+                    // A part of one line (a file's name in a sentence).
+                    if (j == i && r.text.find(text) != std::string::npos) found = true;
+                    joined += (joined.empty() ? "" : " ") + r.text;
+                    if (joined == text) found = true;
+                    if (found || text.compare(0, joined.size(), joined) != 0) break;
+                }
+            }
+            for (const struct Run& r : *runs) seen += "\n  " + r.text + (r.clipped ? " (cut)" : "");
+            EXPECT_TRUE(found) << screen << ": \"" << text << "\" is not shown whole; shown:" << seen;
+        }
+        for (const ClearArea& c : clears_) {
+            const std::vector<struct Run>* runs = runsOf(c.screen);
+            if (!runs) continue;
+            for (const struct Run& r : *runs) {
+                RECT both;
+                if (IntersectRect(&both, &r.shownBox, &c.area))
+                    ADD_FAILURE() << c.screen << ": \"" << r.text << "\" (glyphs " << r.ink << ") runs over " << c.what;
+            }
+        }
+        for (const std::string& screen : uncovered_) {
+            const std::vector<struct Run>* runs = runsOf(screen);
+            if (!runs) continue;
+            for (const struct Run& r : *runs)
+                if (!r.clipped && !EqualRect(&r.inkBox, &r.shownBox))
+                    ADD_FAILURE() << screen << ": \"" << r.text << "\" (glyphs " << r.ink
+                                  << ") is partly hidden by a picture over it";
+        }
+    }
+
+    struct ClearArea {
+        std::string screen, what;
+        RECT area;
+    };
     const ts::TempDir& dir_;
     std::string script_;
     std::vector<std::string> screens_;
+    std::vector<std::pair<std::string, std::string>> wholes_;
+    std::vector<ClearArea> clears_;
+    std::vector<std::string> uncovered_;
     int last_ = 0;
 };
 
@@ -568,10 +651,174 @@ TEST_P(RoundTour, EndOfRound) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
+// The team-shot box keeps clear of the name panel and the score panel: no
+// text of theirs is partly hidden by it.
+TEST_P(RoundTour, TeamShotKeepsClearOfThePanels) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
+                           [](CGameSettings& s) { s.TypeOfPlay(11); });
+    Store(dir);
+    const std::string x = std::to_string(GetParam().width / 2), y = std::to_string(GetParam().height / 5);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1600 key SPACE\n1900 click " + x + " " + y + "\n2890 click " + x + " " + y +
+            "\n3880 click " + x + " " + y + "\n4700 wait screen Team Shot\n")
+        .Look(1000, Name("team-shot-panels"))
+        .Uncovered(Name("team-shot-panels"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundTour,
                          ::testing::Values(Size{"640", SCREENMODE_640x480, 640, 480, 128, 429},
                                            Size{"800", SCREENMODE_800x600, 800, 600, 160, 536},
                                            Size{"1024", SCREENMODE_1024x768, 1024, 768, 205, 686}),
                          [](const auto& info) { return std::string("At") + info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// ---- at 640 x 480, the mode a fresh install plays ------------------------------
+
+// The accelerated display at 640 x 480 with the mini score shown.
+void Store640(const ts::TempDir& dir) {
+    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+    ts::ScopedEnv user("VO_REGISTRY_USER", dir.File("user-registry.txt"));
+    platform::ReloadRegistry();
+    CRenderSettings render;
+    render.SetSoftware(false);
+    render.SetVideoMode(SCREENMODE_640x480);
+    EXPECT_TRUE(render.SaveToRegistry());
+    CMachineSettings settings;
+    settings.LoadFromRegistry();
+    settings.ShowMiniScore(true);
+    EXPECT_TRUE(settings.SaveToRegistry());
+    platform::ReloadRegistry();
+}
+
+// 1024-wide layout units at 640 x 480 (the width scale on both axes).
+LONG At640(int v) { return static_cast<LONG>(v * 0.625f); }
+
+struct FormatVisit {
+    const char* name;
+    int typeOfPlay;
+};
+
+class FormatTour : public ::testing::TestWithParam<FormatVisit> {};
+
+// Four computer golfers (two sides where the format has sides) on the tee:
+// the name panel, the score panel's score page and, a page back, its match
+// or money page. Texts keep inside the score panel and clear of its arrows.
+TEST_P(FormatTour, PanelsAt640) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir,
+                           {{"Hartley", PLAYERTYPE_COMPUTER},
+                            {"Lindqvist", PLAYERTYPE_COMPUTER},
+                            {"Moreau", PLAYERTYPE_COMPUTER},
+                            {"Okafor", PLAYERTYPE_COMPUTER}},
+                           1, 3, [](CGameSettings& s) {
+                               s.TypeOfPlay(GetParam().typeOfPlay);
+                               s.ShotClockTime(0);
+                           });
+    Store640(dir);
+    // The score panel at (700, 116), 295 wide; its left arrow at (14, 6), 10 x 11.
+    const LONG px = At640(700), py = At640(116);
+    const RECT previous{px + At640(14), py + At640(6), px + At640(24), py + At640(17)};
+    const RECT beyond{px + At640(295), py, 640, py + At640(100)};
+    const std::string name = std::string("640-format-") + GetParam().name;
+    const std::string arrow = std::to_string((previous.left + previous.right) / 2) + " " +
+                              std::to_string((previous.top + previous.bottom) / 2);
+    Tour tour(dir);
+    tour.Do("0 wait hole 1\n").Look(300, name).Do("400 click " + arrow + "\n").Look(900, name + "-page");
+    // The arrows are drawn as "<" and ">": the overlap check keeps the title
+    // off them.
+    for (const std::string& screen : {name, name + "-page"}) tour.Clear(screen, "the right of the score panel", beyond);
+    tour.Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatTour,
+                         ::testing::Values(FormatVisit{"best-ball", 10}, FormatVisit{"scramble", 11},
+                                           FormatVisit{"match", TOP_FORMAT_2}, FormatVisit{"wolf", TOP_FORMAT_5},
+                                           FormatVisit{"bingo-bango-bongo", TOP_FORMAT_8},
+                                           FormatVisit{"skins", TOP_SKINS}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+// The overhead map at 640 x 480 with the left button held on the hole: the
+// info panel's labels and values.
+TEST(Tour640, OverheadInfo) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
+    Store640(dir);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n2000 down 600 250\n")
+        .Look(2800, "640-overhead-info")
+        .Do("2900 up 600 250\n")
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// Play Now's pond at 640 x 480: the water's message line, whole.
+TEST(Tour640, WaterMessage) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    Store640(dir);
+    auto line = [](int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; };
+    Tour(dir)
+        .Do("0 wait state 102\n" + line(1600, "click 219 233") + "0 wait state 156\n" + line(1000, "click 200 237") +
+            line(2000, "click 736 582") + "0 wait state 171\n" + line(1500, "click 736 582") + "0 wait state 172\n" +
+            line(2000, "click 730 582") + "0 wait state 107\n0 wait ready Alex 1\n" + line(1500, "key SPACE") +
+            line(1800, "click 320 100") + line(2460, "click 320 100") + line(3120, "click 320 100") +
+            "0 wait relief Alex 2\n")
+        .Look(1500, "640-water-message")
+        .Whole("640-water-message", "Alex is in the water: one penalty stroke. Drop the ball or re-hit.")
+        .Run({"/NOINTRO"});
+}
+
+// A drive turned 40 degrees right, out of bounds, at 640 x 480: the
+// penalty's message line, whole.
+TEST(Tour640, OutOfBoundsMessage) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    Store640(dir);
+    const std::string told = "Alex is out of bounds: one penalty stroke. Play again from the same spot.";
+    std::string turn = "1000 keydown SHIFT\n";
+    for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
+    turn += "1600 keyup SHIFT\n";
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n" + turn + "2000 key SPACE\n2300 click 320 100\n3300 click 320 100\n"
+            "4300 click 320 100\n0 wait message " + told + "\n")
+        .Look(300, "640-out-of-bounds-message")
+        .Whole("640-out-of-bounds-message", told)
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// A missing advert movie: the box asking for the media names the file.
+TEST(Tour640, MediaDiscBox) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    // The install's data without its videos.
+    const std::string root = VO_INSTALL_ROOT;
+    ASSERT_EQ(unlink(dir.File("Data").c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p '" + dir.File("Data/Videos") + "' && for f in '" + root +
+                           "'/Data/*; do [ \"$(basename \"$f\")\" = Videos ] || ln -s \"$f\" '" + dir.File("Data") +
+                           "'/; done")
+                              .c_str()),
+              0);
+    // Installed in a folder of a long name (a link to dir).
+    const std::string folder = "an-install-folder-with-a-rather-long-name-as-a-player-may-choose";
+    ASSERT_EQ(symlink(dir.path().c_str(), dir.File(folder).c_str()), 0);
+    ASSERT_TRUE(ts::WriteFile(dir.File("machine-registry.txt"),
+                              "[HKEY_LOCAL_MACHINE\\Software\\Quorline\\Brakmoor Demo]\n\"InstallDir\"=\"" +
+                                  dir.File(folder) + "/\"\n"));
+    // The file named with one kind of separator, its name shown.
+    // Promotions, More Games, the first advert.
+    Tour(dir)
+        .Do("0 wait state 102\n600 click 334 460\n1500 click 240 300\n2500 click 240 300\n0 wait box Brakmoor Demo\n")
+        .Look(500, "media-disc")
+        .Whole("media-disc", "\"Movies\\data\\Videos\\AdvertD.mpg\"")
+        .Run({"/NOINTRO"});
+}
 
 }  // namespace

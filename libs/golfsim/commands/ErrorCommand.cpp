@@ -238,9 +238,11 @@ bool CErrorCommand::CheckFile(CString& path, const char* media) {
         Show(static_cast<const char*>(Text(kTextBadFileName, path)), kCaption, MB_OK);
         return false;
     }
+    // Told with one kind of separator, below the install folder when it is there.
+    const CString shown(ShownPath(platform::ToPosixPath(file)).c_str());
     for (int asked = 0; !IsFile(file); ++asked) {
         if (asked == kCheckFileAsks) return false;
-        CString text = media && *media ? Text(kTextInsertMedia, path, media) : Text(kTextFileMissing, path);
+        CString text = media && *media ? Text(kTextInsertMedia, shown, media) : Text(kTextFileMissing, shown);
         if (Show(static_cast<const char*>(text), kCaption, MB_RETRYCANCEL) != IDRETRY) return false;
     }
     return true;

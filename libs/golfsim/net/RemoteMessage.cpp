@@ -8,6 +8,7 @@
 #include "engine/AnimFrame.h"
 #include "engine/AnimatedText.h"
 #include "engine/Animator.h"
+#include "engine/Display.h"
 #include "engine/GolfCommand.h"
 #include "engine/TextInfo.h"
 #include "platform/platform.h"
@@ -20,12 +21,24 @@ constexpr int kLeft = 16;
 constexpr int kTop = 60;
 constexpr int kLineHeight = 18;
 constexpr int kWidth = 480;
+// The name panel's picture starts at 662 of 1024 (its default place); a line
+// keeps left of it and a message too long for one line takes two.
+constexpr int kNamePanelLeft = 662;
+constexpr int kMaxLines = 2;
 constexpr int kFontHeight = 14;
 // A dark band under each line keeps it legible over sky and grass.
 constexpr int kBandPad = 6;
 constexpr uint32_t kBandColour = 0xB0000000u;
 constexpr SortOrder kMessageOrder = 90;  // above the course and the HUD panels
 constexpr SortOrder kBandOrder = 89;
+
+// The widest a line may be on this screen.
+int LineWidth() {
+    int screen = 800;
+    if (CDisplay* display = GetDisplay(); display && display->FullScreenRect().Width() > 0)
+        screen = display->FullScreenRect().Width();
+    return std::clamp(screen * kNamePanelLeft / 1024 - kLeft - 2 * kBandPad, 100, kWidth);
+}
 
 std::vector<RemoteMessage*>& Queue() {
     static auto* queue = new std::vector<RemoteMessage*>;  // outlives every message
@@ -40,14 +53,27 @@ RemoteMessage::RemoteMessage(const char* t, int k)
     // Control characters from outside show as spaces.
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    info = new TextInfo(s.c_str(), CRect(kLeft, kTop, kLeft + kWidth, kTop + kLineHeight), kFontHeight,
+    const int most = LineWidth();
+    info = new TextInfo(s.c_str(), CRect(kLeft, kTop, kLeft + most, kTop + kLineHeight), kFontHeight,
                         DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, 0xFFFFFFu, 0x000000u);
+    int width = 0, height = 0;
+    const bool measured =
+        !s.empty() && platform::MeasureText(s.c_str(), static_cast<int>(s.size()), info->GetFont(), &width, &height);
+    if (measured && width > most) {
+        // Wrapped on words over two lines; the second ends in "..." only
+        // when even two are too few.
+        CRect two(kLeft, kTop, kLeft + most, kTop + kLineHeight * kMaxLines);
+        RECT need = two;
+        platform::MeasureLines(s.c_str(), static_cast<int>(s.size()), &need, DT_WORDBREAK, info->GetFont());
+        lines = std::clamp(static_cast<int>((need.bottom - need.top + kLineHeight - 1) / kLineHeight), 1, kMaxLines);
+        width = static_cast<int>(need.right - need.left);
+        info->SetFormat(DT_WORDBREAK | DT_VCENTER | DT_END_ELLIPSIS);
+        info->GetRect() = CRect(kLeft, kTop, kLeft + most, kTop + kLineHeight * lines);
+    }
     text = new AnimatedText(info);
     text->SetSortOrder(kMessageOrder);
     text->Hide();
-    int width = 0, height = 0;
-    if (!s.empty() && platform::MeasureText(s.c_str(), static_cast<int>(s.size()), info->GetFont(), &width, &height) &&
-        band.Create(std::min(width, kWidth) + 2 * kBandPad, kLineHeight)) {
+    if (measured && band.Create(std::min(width, most) + 2 * kBandPad, kLineHeight * lines)) {
         band.Image()->Fill(nullptr, kBandColour);
         bandAnimation = new ShowAnimate(new PassedSurfaceFrame(&band, CPoint(kLeft - kBandPad, kTop), 1.0f, nullptr),
                                         kBandOrder, 1, 0);
@@ -78,6 +104,7 @@ void RemoteMessage::UpdateMessages(bool show) {
     CAnimationCommand command;
     Animator* animator = command.GetAnimator();
     uint32_t n = 0;
+    int top = kTop;
     for (RemoteMessage* m : Queue()) {
         Animate* parts[] = {m->bandAnimation, m->text};
         if (m->timer.Elapsed() >= static_cast<int64_t>(kShowTime)) {
@@ -90,9 +117,9 @@ void RemoteMessage::UpdateMessages(bool show) {
             continue;
         }
         m->line = n++;
-        int top = kTop + static_cast<int>(m->line) * kLineHeight;
         m->text->MoveAnim(kLeft, top, 0);
         if (m->bandAnimation) m->bandAnimation->MoveAnim(kLeft - kBandPad, top, 0);
+        top += kLineHeight * m->lines;
         if (!animator) continue;
         for (Animate* a : parts) {
             if (!a) continue;
