@@ -166,6 +166,8 @@ int CGolfApp::RunGameLoop() {
             while (OnIdle(idle++)) {
             }
             do {
+                // On the real clock a frame waits for the refresh; a message first is taken first.
+                if (!platform::WaitForNextFrame()) break;
                 UpdateGlobalClock();
                 if (mainFrame && !mainFrame->IsActive()) WaitWhileInactive();
                 if (!appShell->Tick()) return ExitInstance();
