@@ -48,7 +48,12 @@ struct IdleCase {
 
 class IdleCpu : public testing::TestWithParam<IdleCase> {};
 
+void PrintTo(const IdleCase& c, std::ostream* out) { *out << c.name; }
+
 TEST_P(IdleCpu, FiveSecondsOnTheRealClockTakeLittleProcessorTime) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' checks take several times the processor time: the normal build measures";
+#endif
     const IdleCase& c = GetParam();
     ts::TempDir dir;
     if (c.round) {
