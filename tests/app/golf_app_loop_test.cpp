@@ -103,7 +103,9 @@ TEST_F(LoopTest, MessageDuringFramesIsPumpedAfterTheFrameAndIdleWorkRunsBeforeTh
 // up until some later message.
 TEST_F(LoopTest, PacedFramesComeOneARefreshAndKeepComingWhenTheWaitEndsWithoutAMessage) {
     platform::SetFramePacing(50);
-    ASSERT_TRUE(platform::LoadInputScriptText("30 draw all\n3000 quit\n"));
+    // Timed from the mark, not from the start of the test program.
+    ASSERT_TRUE(platform::LoadInputScriptText("0 wait loop\n30 draw all\n3000 quit\n"));
+    platform::ReportScriptMark("loop");
     shell->postAt = 3;
     shell->endAt = 12;
     const auto start = std::chrono::steady_clock::now();
