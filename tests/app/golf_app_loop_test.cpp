@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -112,7 +113,9 @@ TEST_F(LoopTest, PacedFramesComeOneARefreshAndKeepComingWhenTheWaitEndsWithoutAM
     EXPECT_EQ(0, app.RunGameLoop());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     platform::SetFramePacing(0);
-    EXPECT_EQ(shell->ticks, 12) << "the frames stopped before the shell ended the loop";
+    // The loop's end deleted the shell: its frames are counted in the trace.
+    const auto ticks = std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("tick", 0) == 0; });
+    EXPECT_EQ(ticks, 12) << "the frames stopped before the shell ended the loop";
     EXPECT_GE(ms, 11 * 20 - 2) << "more than one frame a refresh";
     ASSERT_GE(events.size(), 8u);
     std::vector<std::string> first(events.begin(), events.begin() + 8);
