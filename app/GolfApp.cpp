@@ -166,6 +166,9 @@ int CGolfApp::RunGameLoop() {
             while (OnIdle(idle++)) {
             }
             do {
+                // On the real clock a frame waits for the refresh; a message
+                // that comes first is taken first.
+                if (!platform::WaitForNextFrame()) continue;
                 UpdateGlobalClock();
                 if (mainFrame && !mainFrame->IsActive()) WaitWhileInactive();
                 if (!appShell->Tick()) return ExitInstance();

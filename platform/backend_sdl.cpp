@@ -105,7 +105,8 @@ public:
             return false;
         }
         s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
-        if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, 0);
+        // Another renderer may wait for the refresh itself, where pacing asks for it.
+        if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, FramePacingOn() ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (!s->renderer) {
             SDL_DestroyWindow(s->window);
             delete s;
@@ -162,6 +163,13 @@ public:
         SDL_RenderClear(s->renderer);
         SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
         SDL_RenderPresent(s->renderer);
+    }
+
+    bool PresentWaitsForRefresh(HWND__* wnd) const override {
+        auto* s = static_cast<SdlWindow*>(wnd->backendData);
+        SDL_RendererInfo info;
+        return s && s->renderer && SDL_GetRendererInfo(s->renderer, &info) == 0 &&
+               (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
 
     void PollEvents() override {

@@ -47,6 +47,8 @@ public:
     virtual void WaitEvents(int timeoutMs) = 0;
     virtual int ShowMessageBox(HWND__* owner, const char* text, const char* caption, UINT type) = 0;
     virtual bool IsHeadless() const = 0;
+    // The window's present itself waits for the display's refresh (vsync).
+    virtual bool PresentWaitsForRefresh(HWND__* wnd) const { return false; }
 };
 
 // write() of every byte, through interruptions (atomic_file.cpp).
@@ -82,6 +84,12 @@ void ResetDrawMode();
 void DrawNowIfStale();
 // Answer scripted for the next message box (0 when none).
 int TakeScriptedBoxAnswer();
+
+// Waits up to timeoutMs for a message to take (display events, script lines,
+// timers, a stop); true when one is there.
+bool WaitForMessage(int timeoutMs);
+// A present to the main window: waits for the refresh unless the display does.
+void PaceMainPresent(bool displayWaits);
 
 // Drops the timers, posted messages and capture of a window being destroyed.
 void ForgetWindow(HWND hwnd);

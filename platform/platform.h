@@ -23,6 +23,20 @@ void AdvanceFrame();
 // Moves a fixed-step clock forward by a number of milliseconds (tests).
 void AdvanceClock(DWORD ms);
 
+// ---- Frame pacing ------------------------------------------------------------
+// The program's start turns it on (60 a second): on the real clock a present
+// to the main window waits for the next refresh, as a display flip does (at
+// most perSecond presents a second), and WaitForNextFrame rests the frame
+// loop. 0 turns it off; off, or on the fixed-step clock, nothing waits.
+void SetFramePacing(int perSecond);
+bool FramePacingOn();
+// Waits until the next frame is due (a refresh after the last one), or less
+// when a message comes or a timer or script line comes due first. True: the
+// frame is due (at once when pacing is off); false: a message is there first.
+bool WaitForNextFrame();
+// Presents that waited for the refresh (tests).
+long PresentWaits();
+
 // ---- Windows and presenting ------------------------------------------------
 bool IsHeadless();
 // Forces the headless backend (tests) or lets the display decide again.

@@ -168,6 +168,24 @@ void NoteInputRemoved(const MSG& m) {
     }
 }
 
+bool WaitForMessage(int timeoutMs) {
+    auto pending = [] {
+        // As a peek, without the message hook.
+        QueueState& q = Q();
+        Feed();
+        if (!q.posted.empty() || q.quitPending) return true;
+        const DWORD now = platform::Now();
+        return std::any_of(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return now - t.last >= t.elapse; });
+    };
+    if (pending()) return true;
+    const DWORD now = platform::Now();
+    const DWORD next = NextScheduled(now);
+    int timeout = timeoutMs;
+    if (next != UINT32_MAX) timeout = static_cast<int>(std::clamp<int64_t>(static_cast<int32_t>(next - now), 0, timeout));
+    if (timeout > 0) GetBackend().WaitEvents(timeout);
+    return pending();
+}
+
 }  // namespace platform::detail
 
 namespace platform {

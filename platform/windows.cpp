@@ -115,6 +115,7 @@ void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int 
     hwnd->frameSource = pixels;
     hwnd->framePitch = pitchPixels;
     hwnd->frameExact = !detail::PaintChildWindows(hwnd, hwnd->lastFrame.data(), width, height);
+    if (hwnd == detail::MainWindow()) detail::PaceMainPresent(detail::GetBackend().PresentWaitsForRefresh(hwnd));
     detail::GetBackend().Present(hwnd);
     if (hwnd == detail::MainWindow()) detail::NoteFramePresented();
 }
@@ -459,6 +460,7 @@ int AfxWinMain(int argc, char** argv) {
     app->m_lpCmdLine = line;
     platform::InstallStopSignals();
     platform::UseDrawMode();
+    platform::SetFramePacing(60);
     if (const char* script = std::getenv("VO_INPUT_SCRIPT"); script && *script) {
         std::string err;
         if (!platform::LoadInputScript(script, &err)) std::fprintf(stderr, "input script: %s\n", err.c_str());

@@ -391,9 +391,10 @@ void CMessageBox::RunModal() {
         if (IsMessageWaiting()) {
             if (!PumpWaitingMessage()) OnQuitWhileWaiting();
         } else if (GetAccurateTickCount() - lastUpdate <= 50) {
-            // Time moves on as in the frame loop (a fixed-step clock too).
+            // Time moves on as in the frame loop (a fixed-step clock too); on
+            // the real clock the wait rests until the next refresh or a message.
             UpdateGlobalClock();
-            Sleep(0);
+            platform::WaitForNextFrame();
         } else {
             // The children of the application shell run; its state machine does not.
             if (CAppShell* app = services.GetAppShell()) app->CGolfShell::Update();
@@ -413,7 +414,7 @@ void BlockingMessageBox::RunModal() {
         if (IsMessageWaiting()) {
             if (!PumpWaitingMessage()) OnQuitWhileWaiting();
         } else {
-            Sleep(0);
+            platform::WaitForNextFrame();
         }
     }
 }

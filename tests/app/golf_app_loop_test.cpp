@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -95,6 +96,31 @@ TEST_F(LoopTest, MessageDuringFramesIsPumpedAfterTheFrameAndIdleWorkRunsBeforeTh
     std::vector<std::string> want = {"idle0", "idle1", "tick1", "tick2", "tick3",
                                      "idle0", "idle1", "tick4", "tick5"};
     EXPECT_EQ(want, events);
+}
+
+// On the real clock with pacing on, frames come one a refresh (50 a second
+// here), a message between them is pumped first as before, and a script line
+// that posts nothing (it ends the frame wait early) does not hold the frames
+// up until some later message.
+TEST_F(LoopTest, PacedFramesComeOneARefreshAndKeepComingWhenTheWaitEndsWithoutAMessage) {
+    platform::SetFramePacing(50);
+    // Timed from the mark, not from the start of the test program.
+    ASSERT_TRUE(platform::LoadInputScriptText("0 wait loop\n30 draw all\n3000 quit\n"));
+    platform::ReportScriptMark("loop");
+    shell->postAt = 3;
+    shell->endAt = 12;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, app.RunGameLoop());
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    platform::SetFramePacing(0);
+    // The loop's end deleted the shell: its frames are counted in the trace.
+    const auto ticks = std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("tick", 0) == 0; });
+    EXPECT_EQ(ticks, 12) << "the frames stopped before the shell ended the loop";
+    EXPECT_GE(ms, 11 * 20 - 2) << "more than one frame a refresh";
+    ASSERT_GE(events.size(), 8u);
+    std::vector<std::string> first(events.begin(), events.begin() + 8);
+    std::vector<std::string> want = {"idle0", "idle1", "tick1", "tick2", "tick3", "idle0", "idle1", "tick4"};
+    EXPECT_EQ(want, first);
 }
 
 TEST_F(LoopTest, QuitMessageEndsTheLoopWithTheExitSequence) {

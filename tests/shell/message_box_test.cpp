@@ -3,6 +3,9 @@
 // message service's seven operations and what a box draws.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,6 +18,7 @@
 #include "engine/TextRes.h"
 #include "shell/MessageBox.h"
 #include "shell/MessageShell.h"
+#include "platform/platform.h"
 #include "shell/ShellMessages.h"
 #include "tests/shell/box_fixture.h"
 
@@ -301,6 +305,52 @@ TEST_F(MessageBoxTest, GameKeepsRunningUnderAFixedStepClock) {
     EXPECT_EQ(box.Show("Text", "Caption", MB_OK), IDOK);
     EXPECT_EQ(ticker->updates, 3);
     EXPECT_GE(GetAccurateTickCount() - start, 100u);  // at least two 50 ms waits between updates
+}
+
+// On the real clock with pacing on, a box waiting for its answer rests
+// between refreshes: over about a second of waiting the loop takes a small
+// part of a processor (measured in the normal build: the sanitizers' checks
+// take several times as much).
+TEST_F(MessageBoxTest, AWaitingBoxRestsOnThePacedRealClock) {
+    auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    platform::SetFramePacing(60);
+    auto* ticker = new Ticker;
+    app.AddChildAndStart(ticker);
+    for (bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking box" : "box");
+        const POINT ok = PlaceCentre(CMessageBox::kRight);
+        ticker->clickAt = ticker->updates + 20;  // updates 50 ms apart
+        ticker->clickPoint = ok;
+        const long cpu = threadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        int answer = 0;
+        if (blocking) {
+            // Nothing of the shell tree runs: the click comes by the script.
+            ASSERT_TRUE(platform::LoadInputScriptText("0 wait blocking\n1000 click " + std::to_string(ok.x) + " " +
+                                                      std::to_string(ok.y) + "\n"));
+            platform::ReportScriptMark("blocking");
+            BlockingMessageBox box;
+            answer = box.Show("Text", "Caption", MB_OK);
+        } else {
+            CMessageBox box;
+            answer = box.Show("Text", "Caption", MB_OK);
+        }
+        EXPECT_EQ(answer, IDOK);
+        const long wall = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_GE(wall, 900);
+#if !defined(__SANITIZE_ADDRESS__)
+        // Resting, a few percent; passes that only step the clock, a fifth and more.
+        EXPECT_LT(threadCpuMs() - cpu, wall / 6) << "of " << wall << " ms waiting";
+#else
+        (void)cpu;
+#endif
+    }
+    platform::SetFramePacing(0);
 }
 
 TEST_F(MessageBoxTest, BlockingBoxStandsTheGameStillButKeepsDrawing) {

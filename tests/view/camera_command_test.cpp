@@ -416,6 +416,21 @@ TEST_F(CameraWorld, AStillViewIsCopiedUntilTheCameraOrSceneChanges) {
     // And still again: copied.
     ASSERT_TRUE(view->PaintView(&target, all));
     EXPECT_EQ(cameras->ViewsDrawn(), beforeScene + 1);
+    // The same scene set again, as every frame of a golfer waiting at the
+    // tee sets it (its time moved on): nothing to draw, copied.
+    platform::AdvanceClock(500);
+    scene.time += 0.5f;
+    cameras->SetScene(scene);
+    EXPECT_FALSE(cameras->NeedsRedraw(view)) << "the same scene again";
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_EQ(cameras->ViewsDrawn(), beforeScene + 1) << "the same scene again";
+    // A golfer in it: drawn again.
+    scene.golfers.emplace_back();
+    scene.golfers.back().at = {Tee().x - 30.0f, Tee().y, Tee().z};
+    cameras->SetScene(scene);
+    EXPECT_TRUE(cameras->NeedsRedraw(view)) << "a golfer came";
+    ASSERT_TRUE(view->PaintView(&target, all));
+    EXPECT_EQ(cameras->ViewsDrawn(), beforeScene + 2);
     cameras->ClearScene();
 }
 

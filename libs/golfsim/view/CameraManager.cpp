@@ -303,8 +303,18 @@ void CCameraManager::UpdateKinds(Entry& e) {
 }
 
 void CCameraManager::SetScene(const Scene& s) {
+    // The same scene again (a golfer waiting at the tee) leaves the view as
+    // drawn; the flag's time is the view's own (Dress).
+    bool same = false;
+    if (hasScene) {
+        const float time = scene->time;
+        scene->time = s.time;
+        same = *scene == s;
+        scene->time = time;
+    }
     *scene = s;
     hasScene = true;
+    if (same) return;
     ++sceneRevision;
     for (auto& e : entries) {
         if (!e) continue;

@@ -16,6 +16,7 @@ namespace golfsim::view {
 
 struct Vec3 {
     float x = 0.0f, y = 0.0f, z = 0.0f;
+    bool operator==(const Vec3&) const = default;
 };
 
 struct Camera {
@@ -77,6 +78,7 @@ struct Golfer {
     uint32_t skin = 0;                // 0: the standard skin
     uint32_t hair = 0;                // 0: the standard hair
     float scale = 1.0f;               // the build's size (1: its standard body)
+    bool operator==(const Golfer&) const = default;
 };
 
 // The joints of a golfer's figure in world space.
@@ -100,6 +102,7 @@ struct Fog {
     float start = 0.0f, end = 0.0f;
     float density = 0.0f;
     uint32_t color = 0xFFC8CCD0u;
+    bool operator==(const Fog&) const = default;
 };
 
 // How much of the course the view draws and animates (the render
@@ -119,6 +122,7 @@ struct ViewDetail {
     bool galleryMoves = false;    // and they move
     float time = 0.0f;            // seconds: the trees sway, rain falls, clouds drift, the gallery moves
     RenderOptions options;
+    bool operator==(const ViewDetail&) const = default;
 };
 
 // A see-through quad laid on the ground (a cell of the slope grid):
@@ -126,6 +130,7 @@ struct ViewDetail {
 struct GroundCell {
     Vec3 corners[4];
     uint32_t color = 0;
+    bool operator==(const GroundCell&) const = default;
 };
 
 // What to draw over the ground.
@@ -157,6 +162,7 @@ struct Scene {
     // where nearer ground is in front.
     std::vector<GroundCell> groundCells;
     ViewDetail detail;
+    bool operator==(const Scene&) const = default;
 };
 
 // Colours used by both views (0xAARRGGBB).

@@ -15,6 +15,7 @@ struct RenderOptions {
     int shadowDarkness = 45;           // percent a golfer's shadow darkens the ground (0..100)
     int galleryPerPlace = 12;          // spectators at most at one gallery place (0..64)
     float treeSway = 30.0f;            // inches a canopy sways in a 20 mph wind (0..200)
+    bool operator==(const RenderOptions&) const = default;
 };
 
 constexpr const char* kRenderOptionsSection = "Render";
