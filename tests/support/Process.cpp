@@ -53,7 +53,7 @@ std::string LinesWith(const std::string& path, const char* text) {
 
 // A run fails on every text it asked for that the program does not have,
 // and on a mark its script waited for in vain.
-void CheckTexts(pid_t pid) {
+void CheckRun(pid_t pid) {
     std::string debugLog, output;
     {
         std::lock_guard<std::mutex> hold(logsLock);
@@ -156,7 +156,7 @@ std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs) {
             ChildResult res;
             res.exited = WIFEXITED(status);
             res.code = res.exited ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
-            CheckTexts(pid);
+            CheckRun(pid);
             return res;
         }
         if (r < 0 || std::chrono::steady_clock::now() > end) return std::nullopt;
@@ -181,7 +181,7 @@ void KillProcess(pid_t pid) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    CheckTexts(pid);
+    CheckRun(pid);
 }
 
 std::map<std::string, std::string> ProgramEnv(const std::string& dir) {
