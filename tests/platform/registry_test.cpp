@@ -434,6 +434,7 @@ TEST_F(RegistryTest, UnreadableFileIsNotOverwritten) {
 // its ".bak" name) it stays as it is and nothing is written over it.
 TEST_F(RegistryTest, OversizedStoreThatCannotBeMovedAsideIsNotOverwritten) {
     constexpr off_t kOversized = (16 << 20) + 1;
+    platform::TakeRegistryDamage();  // what earlier cases left
     const std::string head = "[HKEY_LOCAL_MACHINE\\Keep]\n";
     WriteText(machinePath_, head);
     ASSERT_EQ(0, truncate(machinePath_.c_str(), kOversized));
