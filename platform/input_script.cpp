@@ -17,9 +17,13 @@
 //                                    PATH exists, so a test can release a waiting program)
 //   <ms> skipif MARK [| MARK ...]   (when one of the marks has been reported, drops the lines up to the next wait)
 // Times are milliseconds on the program clock; lines starting with # are comments.
+// VO_SCRIPT_WAIT_MS bounds each wait in wall time: a mark that has not come
+// by then ends the program (exit code 124), naming the mark.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <set>
 #include <fstream>
@@ -46,6 +50,7 @@ std::deque<ScriptEvent> events;
 std::deque<int> boxAnswers;
 std::set<std::string> marks;  // reported by the program, for "wait"
 const void* announcedWait = nullptr;  // the wait last said to be holding the script
+std::chrono::steady_clock::time_point waitSince;  // when it began to hold, in wall time
 bool altDown = false;
 // Buttons and modifier keys the script holds down: the MK_ flags of its mouse messages.
 WPARAM heldButtons = 0;
@@ -252,8 +257,18 @@ DWORD FeedScript(DWORD now) {
                 // Said once per wait, so a run that never ends shows where it stood.
                 if (announcedWait != &events.front()) {
                     announcedWait = &events.front();
+                    waitSince = std::chrono::steady_clock::now();
                     std::fprintf(stderr, "input script: at %lu ms waiting for %s\n", static_cast<unsigned long>(now),
                                  events.front().rest.c_str());
+                } else if (const char* bound = std::getenv("VO_SCRIPT_WAIT_MS")) {
+                    const long ms = std::atol(bound);
+                    const auto held = std::chrono::steady_clock::now() - waitSince;
+                    if (ms > 0 && held > std::chrono::milliseconds(ms)) {
+                        std::fprintf(stderr, "input script: gave up at %lu ms: %s did not come within %ld s\n",
+                                     static_cast<unsigned long>(now), events.front().rest.c_str(), ms / 1000);
+                        std::fflush(stderr);
+                        _exit(kScriptWaitExitCode);
+                    }
                 }
                 return now + 1;
             }

@@ -107,6 +107,9 @@ bool LoadInputScript(const std::string& path, std::string* error = nullptr);
 bool LoadInputScriptText(const std::string& text, std::string* error = nullptr);
 // A point the program has reached (e.g. "state 119"), for the script's "wait".
 void ReportScriptMark(const std::string& mark);
+// The exit code of a run whose script waited longer than VO_SCRIPT_WAIT_MS
+// for a mark.
+constexpr int kScriptWaitExitCode = 124;
 
 // ---- Paths ----------------------------------------------------------------------
 std::string ExecutablePath();

@@ -1,11 +1,14 @@
 // The built program, started headless from its install folder.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "tests/support/Process.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -53,6 +56,28 @@ TEST(ProgramLifecycle, StopsCleanlyOnSigtermAndASecondCopyExitsAtOnce) {
     ASSERT_TRUE(r1.has_value()) << "SIGTERM did not stop the program";
     EXPECT_TRUE(r1->exited);
     EXPECT_EQ(0, r1->code) << ts::ReadFile(dir.File("first.log"));
+}
+
+// A script that waits for a mark that never comes ends the run within the
+// wait's own bound (here 1 s of wall time, not the hung-run bound), and the
+// test fails naming the mark.
+TEST(ProgramLifecycle, AMarkThatNeverComesEndsTheRunNamingIt) {
+    ts::TempDir dir;
+    ::testing::TestPartResultArray failures;
+    std::optional<ts::ChildResult> r;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        r = ts::RunScripted(dir, {"/NOINTRO"}, "0 wait state 999\n100 quit\n", ts::kHungRunMs,
+                            {{"VO_SCRIPT_WAIT_MS", "1000"}});
+    }
+    ASSERT_TRUE(r.has_value()) << "the run did not end";
+    EXPECT_TRUE(r->exited);
+    EXPECT_EQ(r->code, platform::kScriptWaitExitCode);
+    ASSERT_EQ(failures.size(), 1);
+    const std::string message = failures.GetTestPartResult(0).message();
+    EXPECT_NE(message.find("gave up at"), std::string::npos) << message;
+    EXPECT_NE(message.find("state 999 did not come within 1 s"), std::string::npos) << message;
 }
 
 // A quit message while the window is inactive: the script's quit posts it

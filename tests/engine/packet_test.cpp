@@ -175,15 +175,17 @@ TEST(NetworkPacketTest, ReceivedBytesThatDisagreeWithTheHeaderAreRefused) {
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
+        const char* why;  // the check that refuses it
     };
     std::vector<Case> cases = {
-        {"empty", {}},
-        {"shorter than the header", std::vector<unsigned char>(44, 0)},
-        {"data shorter than declared", wireOf(4, 3, 49)},
-        {"header only, data declared", wireOf(538, 0, 45 + 538)},
-        {"data longer than declared", wireOf(4, 5, 49)},
-        {"declared size over the limit", wireOf(0xFFFFFFF0u, 16, 61)},
-        {"packet size field disagrees", wireOf(4, 4, 100)},
+        {"empty", {}, "shorter than its 45-byte header"},
+        {"shorter than the header", std::vector<unsigned char>(44, 0), "shorter than its 45-byte header"},
+        {"data shorter than declared", wireOf(4, 3, 48), "declares 4 data bytes but only 3 arrived"},
+        {"header only, data declared", wireOf(538, 0, 45 + 538), "declares 538 data bytes but only 0 arrived"},
+        // One stray byte after the data, the packet size field counting it.
+        {"data longer than declared", wireOf(4, 5, 50), "declares 4 data bytes but 5 arrived"},
+        {"declared size over the limit", wireOf(0xFFFFFFF0u, 16, 61), "more than the limit"},
+        {"packet size field disagrees", wireOf(4, 4, 100), "packet size field 100 does not match the 49 bytes"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +196,7 @@ TEST(NetworkPacketTest, ReceivedBytesThatDisagreeWithTheHeaderAreRefused) {
         }
         std::string error;
         EXPECT_EQ(NetworkPacket::FromBytes(exact.get(), c.bytes.size(), &error), nullptr);
-        EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
 }
 

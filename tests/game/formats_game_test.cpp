@@ -71,6 +71,10 @@ protected:
     // beside the pin, the gimme distance set), the others pick up.
     void PlayFixedHole(const std::vector<int>& holers) {
         ASSERT_EQ(game.StartHole(), 1);
+        FixScores(holers);
+        ASSERT_EQ(game.FinishHole(), 1);
+    }
+    void FixScores(const std::vector<int>& holers) {
         auto* round = Game()->GetRound();
         for (int i = 0; i < round->NumGolfers(); ++i) {
             if (std::count(holers.begin(), holers.end(), i)) {
@@ -81,7 +85,6 @@ protected:
                 ASSERT_TRUE(round->PickUp(i));
             }
         }
-        ASSERT_EQ(game.FinishHole(), 1);
     }
 
     CGolfKernel kernel;
@@ -281,11 +284,11 @@ TEST_F(FormatGame, BingoBangoBongoAwardsThreePointsAHole) {
     EXPECT_EQ(game.GetBingoBangoBongoPoints(0) + game.GetBingoBangoBongoPoints(1), 0);
 }
 
-// Wolf: the golfers are the wolf in turn, hole by hole; after the tee
-// shots the wolf takes a partner (or goes alone) and the hole's points go
-// to the winning side: 2 each to the wolf and its partner, 3 each to the
-// other two, 4 to a lone wolf, 1 each to the three against it; none for a
-// halved hole.
+// Wolf: the golfers are the wolf in turn, hole by hole from the round's
+// first hole; after the tee shots the wolf takes a partner (or goes alone)
+// and the hole's points go to the winning side: 2 each to the wolf and its
+// partner, 3 each to the other two, 4 to a lone wolf, 1 each to the three
+// against it; none for a halved hole.
 TEST_F(FormatGame, WolfTakesAPartnerAndTheWinningSideScores) {
     Start(TOP_FORMAT_5, {"Moreau", "Okafor", "Hartley", "Lindqvist"}, 1, 3);
     int before = 0;
@@ -304,6 +307,36 @@ TEST_F(FormatGame, WolfTakesAPartnerAndTheWinningSideScores) {
         const bool alone = partner == hole - 1;
         EXPECT_TRUE(added == 0 || added == (alone ? 4 : 4) || added == (alone ? 3 : 6)) << added;
         before = total;
+    }
+}
+
+// The same with fixed holes, in a round from hole 10: the golfers listed
+// hole out, the others pick up; the nearest (the first golfer listed) is the
+// wolf's partner. Each golfer's points after each hole.
+TEST_F(FormatGame, WolfPointsGoToEachSideFromTheRoundsFirstHole) {
+    settings->GimmieDistance(36);
+    Start(TOP_FORMAT_5, {"Moreau", "Okafor", "Hartley", "Lindqvist"}, 10, 13);
+    struct Hole {
+        std::vector<int> holers;
+        int wolf, partner;
+        std::vector<int> points;  // each golfer's, after the hole
+    } holes[] = {
+        {{1}, 0, 1, {2, 2, 0, 0}},     // the wolf's side wins
+        {{1}, 1, 1, {2, 6, 0, 0}},     // a lone wolf wins
+        {{0, 2}, 2, 0, {4, 6, 2, 0}},  // the wolf takes an earlier golfer
+        {{0, 1}, 3, 0, {4, 6, 2, 0}},  // halved: one of each side holes out
+    };
+    for (const Hole& h : holes) {
+        ASSERT_EQ(game.StartHole(), 1);
+        SCOPED_TRACE(Game()->GetRound()->HoleNumber());
+        EXPECT_EQ(game.GetWolfOfHole(), h.wolf);
+        FixScores(h.holers);
+        Game()->ChooseWolfPartner();  // as the end of the last tee shot does
+        EXPECT_EQ(game.GetWolfPartner(), h.partner);
+        ASSERT_EQ(game.FinishHole(), 1);
+        std::vector<int> points;
+        for (int i = 0; i < 4; ++i) points.push_back(game.GetWolfPoints(i));
+        EXPECT_EQ(points, h.points);
     }
 }
 
@@ -493,6 +526,48 @@ TEST_F(RoundStats, AnExtendedRoundCountsOnceWithEveryHoleOnce) {
         EXPECT_LE(planned, strokes);
         ASSERT_EQ(game.EndGame(), 1);
     }
+}
+
+// Two pairings on one course, as a round's level makes them (both games
+// before either plays): each game's finished round waits for the same
+// course file, and the round's one save counts both.
+TEST_F(RoundStats, TwoPairingsOnOneCourseAreBothCounted) {
+    settings->GimmieDistance(36);
+    settings->TypeOfPlay(1);
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    golfers.push_back(testsupport::SelectDemoGolfer(settings, "Moreau", 0));
+    golfers.push_back(testsupport::SelectDemoGolfer(settings, "Okafor", 1));
+    testsupport::LoadDemoCourse(kernel, settings);
+    settings->CourseGuid(kernel.CourseManager()->GetCourseInfo(0)->GetGuid());
+    const StatsCounts before = CourseCounts();
+    CGameCommand pairings[2];
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_GE(pairings[p].Create(static_cast<unsigned long>(p)), 0);
+        ASSERT_EQ(pairings[p].StartGame(nullptr), 1);
+    }
+    // The first pairing's golfer holes out in one, the second's picks up.
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        id = pairings[p].GetGameID();
+        ASSERT_EQ(pairings[p].StartHole(), 1);
+        auto* round = Game()->GetRound();
+        ASSERT_EQ(round->NumGolfers(), 1);
+        if (p == 0) {
+            const auto pin = round->Pin();
+            ASSERT_TRUE(round->PlaceBall(0, {pin.x + 6, pin.y, pin.z}));
+            ASSERT_TRUE(round->TakeGimme(0));
+        } else {
+            ASSERT_TRUE(round->PickUp(0));
+        }
+        ASSERT_EQ(pairings[p].FinishHole(), 1);
+        ASSERT_TRUE(pairings[p].IsEndOfRound());
+    }
+    const StatsCounts after = CourseCounts();
+    EXPECT_EQ(after.rounds - before.rounds, 2) << "a round of each pairing";
+    EXPECT_EQ(after.holes - before.holes, 2);
+    EXPECT_EQ(after.strokes - before.strokes, 1 + 10);
+    for (CGameCommand& g : pairings) EXPECT_EQ(g.EndGame(), 1);
 }
 
 // The score every screen shows (name panel, mini score, card, leaderboard)

@@ -170,6 +170,47 @@ TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
     }
 }
 
+// A round saved on its last hole goes on there; the settings saved again
+// before any game is made (the program started anew, the file loaded) keep
+// the round they hold.
+TEST_F(SavedRoundWorld, ARoundSavedOnItsLastHoleGoesOnThere) {
+    settings->LastHoleNumber(2);
+    AddGolfers();
+    int id = -1;
+    EngineGame* g = NewGame(&id);
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->StartHole());
+    for (int guard = 0; !g->GetRound()->IsHoleOver() && guard < 40; ++guard) ASSERT_TRUE(PlayOneTurn(g));
+    ASSERT_TRUE(g->FinishHole());
+    ASSERT_TRUE(g->StartHole());
+    ASSERT_TRUE(PlayOneTurn(g));
+    ASSERT_EQ(2, g->HoleNumber());
+    const std::string file = Path("Last.kvs");
+    ASSERT_TRUE(settings->SaveToFile(file.c_str(), true));
+    ASSERT_TRUE(g->EndGame());
+
+    CGameManager::OfKernel()->Clear();
+    settings->FlushSelectedPlayers();
+    AddGolfers();
+    ASSERT_TRUE(settings->LoadFromFile(file.c_str(), true));
+    ASSERT_FALSE(settings->HeldRound().empty());
+    const std::string again = Path("Again.kvs");
+    ASSERT_TRUE(settings->SaveToFile(again.c_str(), true));
+    CGameSettings reread;
+    ASSERT_TRUE(reread.LoadFromFile(again.c_str(), true));
+    EXPECT_EQ(settings->HeldRound(), reread.HeldRound()) << "no round running: the held one is saved";
+
+    EngineGame* resumed = NewGame(&id);
+    ASSERT_NE(resumed, nullptr);
+    CGameCommand game(id);
+    ASSERT_EQ(1, game.ResumeHole());
+    EXPECT_EQ(2, game.GetHoleNumber());
+    int strokes = 0;
+    for (int i = 0; i < resumed->NumGolfers(); ++i) strokes += resumed->GetRound()->GetGolfer(i)->current.strokes;
+    EXPECT_EQ(1, strokes) << "the hole goes on with the one shot played";
+    resumed->EndGame();
+}
+
 // A file without a round (version 1, or saved with no game running) and a
 // round of other golfers start the hole from the tee; a damaged round
 // refuses the file and leaves the settings as they were.
@@ -381,7 +422,14 @@ TEST(SavedRoundRecord, DamagedRecordsAreRefusedAndSoundOnesReadBackEqual) {
         done.strokes = 4;
         done.putts = 2;
         done.holed = true;
+        done.greenInRegulation = true;
+        done.fromSand = true;
         done.driveInches = 0;
+        g.holes.push_back(done);
+        // Every other flag on the hole before.
+        done.hole = 2;
+        done.holed = done.greenInRegulation = done.fromSand = false;
+        done.pickedUp = done.fairwayHit = done.chipIn = true;
         g.holes.push_back(done);
         g.shots = 6;
         s.golfers.push_back(g);
@@ -397,9 +445,20 @@ TEST(SavedRoundRecord, DamagedRecordsAreRefusedAndSoundOnesReadBackEqual) {
     EXPECT_EQ(-3000, back[0].golfers[1].ball.z);
     EXPECT_EQ(2, back[0].golfers[1].current.strokes);
     EXPECT_EQ(1, back[0].golfers[1].current.penalties);
-    ASSERT_EQ(1u, back[0].golfers[1].holes.size());
+    ASSERT_EQ(2u, back[0].golfers[1].holes.size());
     EXPECT_EQ(4, back[0].golfers[1].holes[0].strokes);
-    EXPECT_TRUE(back[0].golfers[1].holes[0].holed);
+    for (size_t h = 0; h < 2; ++h) {
+        SCOPED_TRACE(h);
+        const golfsim::play::HoleScore& want = s.golfers[1].holes[h];
+        const golfsim::play::HoleScore& got = back[0].golfers[1].holes[h];
+        EXPECT_EQ(want.hole, got.hole);
+        EXPECT_EQ(want.holed, got.holed);
+        EXPECT_EQ(want.pickedUp, got.pickedUp);
+        EXPECT_EQ(want.fairwayHit, got.fairwayHit);
+        EXPECT_EQ(want.greenInRegulation, got.greenInRegulation);
+        EXPECT_EQ(want.chipIn, got.chipIn);
+        EXPECT_EQ(want.fromSand, got.fromSand);
+    }
 
     struct Case {
         const char* why;

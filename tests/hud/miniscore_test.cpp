@@ -177,7 +177,10 @@ TEST_F(MiniScore, NassauGivesTheFrontTheBackAndTheWholeRound) {
     Boot(SCREENMODE_1024x768, TOP_FORMAT_9);
     const unsigned strokes[3] = {3, 4, 5};
     for (int i = 0; i < 3; ++i) Golfer(i)->SetStrokesEntry(0, strokes[i]);
-    Golfer(0)->SetStrokesEntry(1, 4);  // hole 2: not finished by all, not counted
+    // Hole 2: the third golfer has not finished it (0 strokes), so it is
+    // not counted, though the others' scores differ.
+    Golfer(0)->SetStrokesEntry(1, 4);
+    Golfer(1)->SetStrokesEntry(1, 5);
     panel->SetPage(MSPAGE_SCORE);
     panel->PreviousPage();
     ASSERT_EQ(panel->GetPage(), MSPAGE_MATCH);

@@ -1,4 +1,6 @@
 // Frames drawn by the animator into the display's frame buffer.
+#include <unistd.h>
+
 #include <memory>
 
 #include "engine/ImageRes.h"
@@ -48,6 +50,10 @@ TEST_F(FramesDraw, ImageAndTextFramesDrawAndSaveAsPng) {
     ASSERT_EQ(back.Width(), 800);
     ASSERT_EQ(back.Height(), 600);
     EXPECT_EQ(CountDiffering(back, Picture(), back.Bounds()), 0);
+    // The same picture with zeros after its end up to one byte over 64 MB
+    // (sparse): refused on its size, not read.
+    ASSERT_EQ(0, truncate(path.c_str(), (64l << 20) + 1));
+    EXPECT_FALSE(LoadPngFile(path.c_str(), &back));
 }
 
 TEST_F(FramesDraw, TextShadowAndFadeFollowTheRecord) {

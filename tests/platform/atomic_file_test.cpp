@@ -260,6 +260,17 @@ TEST_F(FileGroupTest, EveryFileIsReplacedOrNone) {
     EXPECT_EQ(kOld, Contents());
     ASSERT_TRUE(platform::ReplaceFile(File("a.sta"), "alone"));
     EXPECT_EQ("alone", ReadFile(File("a.sta")));
+
+    // A file saved twice in one group is held once, with its newer bytes.
+    {
+        platform::FileGroup group(File("round.jnl"));
+        ASSERT_TRUE(platform::ReplaceFile(File("a.sta"), "first"));
+        ASSERT_TRUE(platform::ReplaceFile(File("b.plr"), "new"));
+        ASSERT_TRUE(platform::ReplaceFile(File("a.sta"), "second"));
+        EXPECT_TRUE(group.Commit()) << group.FailedTarget();
+    }
+    EXPECT_EQ((std::vector<std::string>{"second", "new", "old"}), Contents());
+    EXPECT_EQ(3u, Names(dir.path()).size()) << "no scratch file or journal left";
 }
 
 TEST_F(FileGroupTest, AKillBeforeTheJournalLeavesAllOldAndAfterItTheNextStartMakesAllNew) {

@@ -276,6 +276,43 @@ TEST_F(FilesTest, IniFilesReadAndWrite) {
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+// Whole-file reads with a bound of 8 bytes: a file at the bound is read, one
+// byte more is refused and says why; no file and a folder are told apart.
+TEST_F(FilesTest, WholeFileReadsHoldToTheirBoundAtItsEdge) {
+    constexpr size_t kBound = 8;
+    struct Case {
+        const char* what;
+        std::string path;
+        platform::WholeFile expect;
+        std::string why;  // for a refused file
+    };
+    WriteText(dir_ + "/empty", "");
+    WriteText(dir_ + "/at", std::string(kBound, 'a'));
+    WriteText(dir_ + "/over", std::string(kBound + 1, 'o'));
+    const Case cases[] = {
+        {"empty", dir_ + "/empty", platform::WholeFile::Read, ""},
+        {"at the bound", dir_ + "/at", platform::WholeFile::Read, ""},
+        {"a byte over", dir_ + "/over", platform::WholeFile::TooLarge, "it holds 9 bytes, more than the 8 its kind can"},
+        {"missing", dir_ + "/none", platform::WholeFile::Missing, ""},
+        {"a folder", dir_ + "/Save", platform::WholeFile::Unreadable, "it is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "stale", why;
+        std::vector<uint8_t> bytes{1};
+        EXPECT_EQ(platform::ReadWholeFile(c.path.c_str(), kBound, text, &why), c.expect);
+        EXPECT_EQ(platform::ReadWholeFile(c.path.c_str(), kBound, bytes), c.expect);
+        if (c.expect == platform::WholeFile::Read) {
+            EXPECT_EQ(text, ReadText(c.path));
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+        } else {
+            EXPECT_EQ(text, "") << "nothing of a refused file is kept";
+            EXPECT_TRUE(bytes.empty());
+            if (!c.why.empty()) EXPECT_EQ(why, c.why);
+        }
+    }
+}
+
 TEST_F(FilesTest, CurrentFolderAndFullPaths) {
     ASSERT_TRUE(SetCurrentDirectoryA((Win(dir_) + "\\SAVE").c_str()));
     std::string expected = dir_ + "/Save";

@@ -111,6 +111,7 @@ TEST_F(RegistryTest, ValuesOfEveryTypeSurviveAReload) {
         {"EmbeddedNul", REG_SZ, Bytes("ab\0cd\0", 6)},
         {"ShortDword", REG_DWORD, {0x01, 0x02}},
         {"Odd", 0x1234, {0x00, 0x10}},
+        {"EveryByte", REG_DWORD, {0xEF, 0xBE, 0xAD, 0xDE}},
     };
     HKEY h = Create(HKEY_CURRENT_USER, kKey);
     for (const auto& c : cases)
@@ -122,6 +123,7 @@ TEST_F(RegistryTest, ValuesOfEveryTypeSurviveAReload) {
     std::string text = ReadText(userPath_);
     EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Quorline\\Brakmoor Demo\\Interface]"), std::string::npos);
     EXPECT_NE(text.find("\"ScreenWidth\"=dword:00000400"), std::string::npos);
+    EXPECT_NE(text.find("\"EveryByte\"=dword:deadbeef"), std::string::npos);
     EXPECT_NE(text.find("\"InstallDir\"=\"/some/path\""), std::string::npos);
     EXPECT_NE(text.find("\"Camera\"=hex:01,02,ff,00"), std::string::npos);
     EXPECT_NE(text.find("@=\"default\""), std::string::npos);
@@ -426,6 +428,27 @@ TEST_F(RegistryTest, UnreadableFileIsNotOverwritten) {
     ::testing::internal::GetCapturedStderr();
     chmod(userPath_.c_str(), 0600);
     EXPECT_EQ(ReadText(userPath_), "[HKEY_CURRENT_USER\\Keep]\n\"V\"=dword:00000007\n");
+}
+
+// A store far too large is moved aside; where it cannot be (a folder holds
+// its ".bak" name) it stays as it is and nothing is written over it.
+TEST_F(RegistryTest, OversizedStoreThatCannotBeMovedAsideIsNotOverwritten) {
+    constexpr off_t kOversized = (16 << 20) + 1;
+    platform::TakeRegistryDamage();  // what earlier cases left
+    const std::string head = "[HKEY_LOCAL_MACHINE\\Keep]\n";
+    WriteText(machinePath_, head);
+    ASSERT_EQ(0, truncate(machinePath_.c_str(), kOversized));
+    fs::create_directories(machinePath_ + ".bak/in-the-way");
+    platform::ReloadRegistry();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::RegWriteDword(HKEY_LOCAL_MACHINE, "Keep", "W", 1));
+    const std::vector<platform::RegistryDamage> damage = platform::TakeRegistryDamage();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::file_size(machinePath_), static_cast<uintmax_t>(kOversized)) << "not written over";
+    EXPECT_EQ(ReadText(machinePath_).substr(0, head.size()), head);
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0].path, machinePath_);
+    EXPECT_FALSE(damage[0].setAside);
 }
 
 TEST_F(RegistryTest, DefaultLocations) {

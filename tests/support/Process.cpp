@@ -23,10 +23,11 @@ namespace testing_support {
 
 namespace {
 
-// The debug log of each started program that names one, checked when the
-// program is reaped.
+// The debug log and the output log of each started program that names
+// them, checked when the program is reaped.
 std::mutex logsLock;
 std::map<pid_t, std::string> debugLogs;
+std::map<pid_t, std::string> outputLogs;
 
 // The categories a run logs: its own, with "Text" added.
 std::string WithTextCategory(const std::map<std::string, std::string>& env) {
@@ -40,22 +41,39 @@ std::string WithTextCategory(const std::map<std::string, std::string>& env) {
     return list.empty() ? "Text" : list + ",Text";
 }
 
-// A run fails on every text it asked for that the program does not have.
-void CheckTexts(pid_t pid) {
-    std::string path;
+// The lines of a log file holding `text`.
+std::string LinesWith(const std::string& path, const char* text) {
+    std::ifstream in(path);
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(text) != std::string::npos) found += line + "\n";
+    }
+    return found;
+}
+
+// A run fails on every text it asked for that the program does not have,
+// and on a mark its script waited for in vain.
+void CheckRun(pid_t pid) {
+    std::string debugLog, output;
     {
         std::lock_guard<std::mutex> hold(logsLock);
-        auto it = debugLogs.find(pid);
-        if (it == debugLogs.end()) return;
-        path = it->second;
-        debugLogs.erase(it);
+        if (auto it = debugLogs.find(pid); it != debugLogs.end()) {
+            debugLog = it->second;
+            debugLogs.erase(it);
+        }
+        if (auto it = outputLogs.find(pid); it != outputLogs.end()) {
+            output = it->second;
+            outputLogs.erase(it);
+        }
     }
-    std::ifstream in(path);
-    std::string missing;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("missing text") != std::string::npos) missing += line + "\n";
+    if (!debugLog.empty()) {
+        const std::string missing = LinesWith(debugLog, "missing text");
+        if (!missing.empty()) ADD_FAILURE() << "the program asked for texts it does not have:\n" << missing;
     }
-    if (!missing.empty()) ADD_FAILURE() << "the program asked for texts it does not have:\n" << missing;
+    if (!output.empty()) {
+        const std::string gaveUp = LinesWith(output, "input script: gave up");
+        if (!gaveUp.empty()) ADD_FAILURE() << "the run waited for a mark that never came:\n" << gaveUp;
+    }
 }
 
 // The program works in its install folder, so a run started in a test's
@@ -101,9 +119,10 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
     const auto debugLog = env.find("VO_DEBUG_LOG");
     const std::string categories = WithTextCategory(env);
     pid_t pid = fork();
-    if (pid > 0 && debugLog != env.end()) {
+    if (pid > 0) {
         std::lock_guard<std::mutex> hold(logsLock);
-        debugLogs[pid] = debugLog->second;
+        if (debugLog != env.end()) debugLogs[pid] = debugLog->second;
+        if (!logPath.empty()) outputLogs[pid] = logPath;
     }
     if (pid != 0) return pid;
     // The program dies with the test, however the test ends.
@@ -137,7 +156,7 @@ std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs) {
             ChildResult res;
             res.exited = WIFEXITED(status);
             res.code = res.exited ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
-            CheckTexts(pid);
+            CheckRun(pid);
             return res;
         }
         if (r < 0 || std::chrono::steady_clock::now() > end) return std::nullopt;
@@ -162,7 +181,7 @@ void KillProcess(pid_t pid) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    CheckTexts(pid);
+    CheckRun(pid);
 }
 
 std::map<std::string, std::string> ProgramEnv(const std::string& dir) {
@@ -171,6 +190,7 @@ std::map<std::string, std::string> ProgramEnv(const std::string& dir) {
             {"VO_REGISTRY_USER", dir + "/user-registry.txt"},
             {"VO_LOCK_DIR", dir},
             {"VO_DEBUG_LOG", dir + "/debug.log"},
+            {"VO_SCRIPT_WAIT_MS", std::to_string(kMarkWaitMs)},
             // The same draws every run (on the fixed-step clock).
             {"VO_RANDOM_SEED", "0"}};
 }

@@ -17,6 +17,23 @@ namespace testing_support {
 // never decides a result. A normal wait ends as soon as the thing is there.
 constexpr int kHungRunMs = 900000;
 
+// The bound of one wait of a run's input script for a mark (wall time, set
+// by ProgramEnv): a run whose mark never comes ends well before kHungRunMs
+// and fails naming the mark. Far above the longest wait of a passing run;
+// the sanitizer build runs about four times slower.
+#if defined(__SANITIZE_ADDRESS__)
+#define VO_TESTS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VO_TESTS_SANITIZED 1
+#endif
+#endif
+#ifdef VO_TESTS_SANITIZED
+constexpr int kMarkWaitMs = 4 * 120000;
+#else
+constexpr int kMarkWaitMs = 120000;
+#endif
+
 struct ChildResult {
     bool exited = false;  // false: killed by a signal (or still running)
     int code = -1;        // exit code, or the signal number when !exited
@@ -26,7 +43,8 @@ struct ChildResult {
 // existing ones); stdout and stderr go to `logPath` when given. The program
 // is killed when the test process ends, however it ends. A program given a
 // debug log (VO_DEBUG_LOG) logs the category Text too, and the test fails
-// when it is reaped (WaitProcess, KillProcess) with "missing text" lines in it.
+// when it is reaped (WaitProcess, KillProcess) with "missing text" lines in it,
+// or when its script gave up waiting for a mark (said in the output log).
 pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env, const std::string& workDir,
                    const std::string& logPath = "");

@@ -205,6 +205,7 @@ public:
     // partner once every tee shot is at rest (-1: not yet; the wolf itself:
     // it plays alone) and each golfer's points of the round.
     int WolfOfHole() const;
+    int WolfOf(int hole) const;
     int WolfPartner() const { return wolfPartner_; }
     int WolfPoints(int i) const;
     void ChooseWolfPartner();

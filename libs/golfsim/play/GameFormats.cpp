@@ -331,9 +331,11 @@ void EngineGame::ScoreBingoBangoBongo(int i) {
     if (bbbAwarded_[2] < 0 && holed) award(2, i, "bongo");
 }
 
-int EngineGame::WolfOfHole() const {
+int EngineGame::WolfOfHole() const { return round_ ? WolfOf(round_->HoleNumber()) : -1; }
+
+int EngineGame::WolfOf(int hole) const {
     if (typeOfPlay_ != kWolf || NumGolfers() < 3 || !round_) return -1;
-    const int n = round_->HoleNumber() - round_->Settings().firstHole;
+    const int n = hole - round_->Settings().firstHole;
     return n >= 0 ? n % NumGolfers() : -1;
 }
 
@@ -370,7 +372,9 @@ void EngineGame::ChooseWolfPartner() {
 // winners take 2 points each (the wolf's side) or 3 each (the others);
 // alone the wolf takes 4, or each other golfer 1. A halved hole gives none.
 void EngineGame::ScoreWolfHole() {
-    const int wolf = WolfOfHole();
+    // Scored once the round has moved on: the wolf of the hole just finished.
+    const play::Golfer* first = round_ ? round_->GetGolfer(0) : nullptr;
+    const int wolf = first && !first->holes.empty() ? WolfOf(first->holes.back().hole) : -1;
     if (wolf < 0 || NumGolfers() < 3) return;
     ChooseWolfPartner();
     if (wolfPartner_ < 0) return;
