@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kGameSettingsMessage = 2;
 constexpr RECT kScreen{0, 0, 800, 600};
-constexpr DWORD kBlack = 0x000000;
+constexpr DWORD kBlack = 0x000000;  // the waiting texts: black, no shadow
 
 ShowAnimate* MakePicture(unsigned short bitmap, int x, int y, int order) {
     auto* frame = new SurfaceFrame(bitmap, CPoint(x, y), 1.0f, GetTxtInstance(), nullptr);
@@ -50,7 +50,7 @@ void WaitForCourseSetupShell::Start() {
     Show(1, true);
     picture = MakePicture(11132, 195, 174, 11);
     StartAnimation(picture);
-    waitingInfo = new TextInfo(27514, CRect(142, 236, 342, 286), 14, DT_CENTER | DT_VCENTER | DT_WORDBREAK, kBlack, kBlack);
+    waitingInfo = new TextInfo(27514, CRect(142, 236, 342, 286), 14, DT_CENTER | DT_VCENTER | DT_WORDBREAK, kBlack, TextInfo::kNoColor);
     waitingInfo->SetFont(14, "Arial", false, false, -1);
     waitingText = MakeText(waitingInfo);
     StartAnimation(waitingText);
@@ -81,11 +81,11 @@ void WaitForGameSetupShell::Start() {
     ShowStandard(1017);
     picture = MakePicture(2772, 230, 210, 12);
     StartAnimation(picture);
-    titleInfo = new TextInfo(27518, CRect(233, 213, 530, 235), 18, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack, kBlack);
+    titleInfo = new TextInfo(27518, CRect(233, 213, 530, 235), 18, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kBlack, TextInfo::kNoColor);
     titleInfo->SetFont(18, "Arial", false, true, -1);
     title = MakeText(titleInfo);
     StartAnimation(title);
-    bodyInfo = new TextInfo(27450, CRect(240, 240, 615, 456), 18, DT_LEFT | DT_TOP | DT_WORDBREAK, kBlack, kBlack);
+    bodyInfo = new TextInfo(27450, CRect(240, 240, 615, 456), 18, DT_LEFT | DT_TOP | DT_WORDBREAK, kBlack, TextInfo::kNoColor);
     bodyInfo->SetFont(18, "Arial", false, false, -1);
     body = MakeText(bodyInfo);
     StartAnimation(body);

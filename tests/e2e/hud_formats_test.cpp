@@ -71,26 +71,10 @@ struct FormatCase {
     int typeOfPlay;
 };
 
-// The accelerated display at 800 x 600 with the mini score shown.
-void StoreMachine(const ts::TempDir& dir) {
-    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-    ts::ScopedEnv user("VO_REGISTRY_USER", dir.File("user-registry.txt"));
-    platform::ReloadRegistry();
-    CRenderSettings render;
-    render.SetSoftware(false);
-    render.SetVideoMode(SCREENMODE_800x600);
-    EXPECT_TRUE(render.SaveToRegistry());
-    CMachineSettings settings;
-    settings.LoadFromRegistry();
-    settings.ShowMiniScore(true);
-    EXPECT_TRUE(settings.SaveToRegistry());
-    platform::ReloadRegistry();
-}
-
 ts::ProgramRun PlayHoleOne(const ts::TempDir& dir, int typeOfPlay, const std::string& shot) {
     ts::WriteRoundSettings(dir, {{kGolfers[0], PLAYERTYPE_COMPUTER}, {kGolfers[1], PLAYERTYPE_COMPUTER}}, 1, 3,
                            [&](CGameSettings& s) { s.TypeOfPlay(typeOfPlay); });
-    StoreMachine(dir);
+    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_800x600);
     // On hole 2's tee the mini score's left arrow (at (700, 116) + (14, 6)
     // of the 1024-wide layout) steps back from the score page: to the match
     // page in a match.
@@ -178,7 +162,7 @@ ts::ProgramRun PlayToHoleTwo(const ts::TempDir& dir, const StandingCase& c) {
     std::vector<ts::RoundGolfer> golfers;
     for (int i = 0; i < c.golfers; ++i) golfers.push_back({kFour[i], PLAYERTYPE_COMPUTER});
     ts::WriteRoundSettings(dir, golfers, 1, 3, [&](CGameSettings& s) { s.TypeOfPlay(c.typeOfPlay); });
-    StoreMachine(dir);
+    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_800x600);
     std::string script = "0 wait";
     for (int i = 0; i < c.golfers; ++i) script += std::string(i ? " |" : "") + " turn " + kFour[i] + " hole 2";
     // The left arrow steps back from the score page: to the match page

@@ -49,10 +49,11 @@ TEST(CameraManager, OwnsItsCamerasAndForgetsOnesDeletedElsewhere) {
     EXPECT_EQ(cameras->CreateCamera(new BackgroundFrame), 0);
     EXPECT_EQ(cameras->CreateCamera(new BackgroundFrame), 1);
     EXPECT_EQ(cameras->GetNumCameras(), 2);
-    // A camera deleted by its shell leaves an empty place; the others keep theirs.
+    // A camera deleted by its shell leaves an empty place, its entry gone;
+    // the others keep theirs.
     delete cameras->GetCamera(0);
     EXPECT_EQ(cameras->GetCamera(0), nullptr);
-    EXPECT_EQ(cameras->GetRig(0) != nullptr, true);
+    EXPECT_EQ(cameras->GetRig(0), nullptr);
     ASSERT_NE(cameras->GetCamera(1), nullptr);
     EXPECT_EQ(cameras->IndexOf(cameras->GetCamera(1)), 1);
     // Camera 1 goes with the kernel (the sanitizer build checks it is freed once).

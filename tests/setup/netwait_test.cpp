@@ -2,10 +2,15 @@
 // their results, other messages leave them open, Back gives up the wait, and
 // the sign-in wait ends when the session has logged in.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "setup/NetworkWaitShells.h"
 #include "shell/AppStates.h"
 #include "engine/ShellInput.h"
+#include "platform/text_check.h"
 #include "shell/ShellMessages.h"
 #include "tests/setup/setup_fixture.h"
 
@@ -65,6 +70,26 @@ TEST_F(NetWaitTest, TheSignInWaitEndsOnLoginAndItsBackCancelsTheConnection) {
     auto* again = Open<WaitToEnterLobbyShell>();
     EXPECT_TRUE(again->OnBack());
     EXPECT_EQ(0, again->GetResult());
+}
+
+// Each waiting screen's texts are drawn once, with no copy of themselves
+// a pixel off under them.
+TEST_F(NetWaitTest, TheWaitingTextsAreDrawnOnceEach) {
+    const std::string check = ::testing::TempDir() + "netwait_texts_" + std::to_string(::getpid()) + ".txt";
+    for (int kind = 0; kind < 3; ++kind) {
+        platform::SetTextCheckFile(check);
+        CDialogScreen* screen = kind == 0   ? static_cast<CDialogScreen*>(Open<WaitForCourseSetupShell>())
+                                : kind == 1 ? static_cast<CDialogScreen*>(Open<WaitForGameSetupShell>())
+                                            : static_cast<CDialogScreen*>(Open<WaitToEnterLobbyShell>());
+        Shot(screen, "wait_texts");  // drawn and presented
+        const auto& runs = platform::PresentedTextRuns();
+        EXPECT_FALSE(runs.empty()) << kind;
+        for (auto [a, b] : platform::TextRunOverlaps(runs))
+            ADD_FAILURE() << kind << ": \"" << runs[a].text << "\" overlaps \"" << runs[b].text << "\"";
+        app.RemoveChild(screen);
+    }
+    platform::SetTextCheckFile("");
+    std::remove(check.c_str());
 }
 
 }  // namespace

@@ -132,13 +132,15 @@ private:
     mutable std::optional<ChildResult> result;
 };
 
-// Script lines: from the main menu through the sign-in form (LAN) into the lobby.
+// Script lines: from the main menu through the sign-in form (LAN) into the
+// lobby, which lists the player once the connection (opened over frames) is up.
 inline std::string SignInLines(const std::string& name) {
     return "0 wait state 102\n"
            "500 click 265 415\n"
            "0 wait state 196\n"
            "1000 type " + name + "\n"
-           "1500 click 736 582\n";
+           "1500 click 736 582\n"
+           "0 wait lobby player " + name + "\n";
 }
 
 // Script lines: from the lobby, the New Game button, the create-game form,

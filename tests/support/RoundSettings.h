@@ -12,6 +12,7 @@
 
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
+#include "engine/MachineSettings.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/RenderSettings.h"
@@ -55,6 +56,21 @@ inline void StoreDisplay(const TempDir& dir, ScreenModeE mode, bool software = f
         CRenderSettings settings;
         settings.SetSoftware(software);
         settings.SetVideoMode(mode);
+        EXPECT_TRUE(settings.SaveToRegistry());
+    }
+    platform::ReloadRegistry();
+}
+
+// StoreDisplay on the accelerated path, with the mini score shown.
+inline void StoreDisplayWithMiniScore(const TempDir& dir, ScreenModeE mode) {
+    StoreDisplay(dir, mode);
+    {
+        ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
+        ScopedEnv user("VO_REGISTRY_USER", dir.File("user-registry.txt"));
+        platform::ReloadRegistry();
+        CMachineSettings settings;
+        settings.LoadFromRegistry();
+        settings.ShowMiniScore(true);
         EXPECT_TRUE(settings.SaveToRegistry());
     }
     platform::ReloadRegistry();

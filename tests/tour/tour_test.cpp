@@ -409,8 +409,8 @@ TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
         .Look(2400, "sign-in-typed")
         .Do("2500 click 500 270\n")
         .Look(2900, "sign-in-direct")
-        .Do("3000 click 360 270\n3100 click 731 582\n")
-        .Look(4600, "lan-games")
+        .Do("3000 click 360 270\n3100 click 731 582\n0 wait lobby player Sam\n")
+        .Look(1500, "lan-games")
         .Run({"/NOINTRO"});
 }
 
@@ -563,7 +563,8 @@ TEST_P(RoundTour, BoxesOverTheRound) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
-// A scramble side's choice of its shot.
+// A scramble side's choice of its shot: the box keeps clear of the name
+// panel and the score panel (no text of theirs partly hidden by it).
 TEST_P(RoundTour, TeamShot) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
@@ -574,6 +575,7 @@ TEST_P(RoundTour, TeamShot) {
         .Do("0 wait ready Alex 1\n1600 key SPACE\n1900 click " + x + " " + y + "\n2890 click " + x + " " + y +
             "\n3880 click " + x + " " + y + "\n4700 wait screen Team Shot\n")
         .Look(1000, Name("team-shot"))
+        .Uncovered(Name("team-shot"))
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
@@ -651,22 +653,6 @@ TEST_P(RoundTour, EndOfRound) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
-// The team-shot box keeps clear of the name panel and the score panel: no
-// text of theirs is partly hidden by it.
-TEST_P(RoundTour, TeamShotKeepsClearOfThePanels) {
-    ts::TempDir dir;
-    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
-                           [](CGameSettings& s) { s.TypeOfPlay(11); });
-    Store(dir);
-    const std::string x = std::to_string(GetParam().width / 2), y = std::to_string(GetParam().height / 5);
-    Tour(dir)
-        .Do("0 wait ready Alex 1\n1600 key SPACE\n1900 click " + x + " " + y + "\n2890 click " + x + " " + y +
-            "\n3880 click " + x + " " + y + "\n4700 wait screen Team Shot\n")
-        .Look(1000, Name("team-shot-panels"))
-        .Uncovered(Name("team-shot-panels"))
-        .Run({"/QUICKSTART", "/NOINTRO"});
-}
-
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundTour,
                          ::testing::Values(Size{"640", SCREENMODE_640x480, 640, 480, 128, 429},
                                            Size{"800", SCREENMODE_800x600, 800, 600, 160, 536},
@@ -678,22 +664,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RoundTour,
 namespace {
 
 // ---- at 640 x 480, the mode a fresh install plays ------------------------------
-
-// The accelerated display at 640 x 480 with the mini score shown.
-void Store640(const ts::TempDir& dir) {
-    ts::ScopedEnv machine("VO_REGISTRY_MACHINE", dir.File("machine-registry.txt"));
-    ts::ScopedEnv user("VO_REGISTRY_USER", dir.File("user-registry.txt"));
-    platform::ReloadRegistry();
-    CRenderSettings render;
-    render.SetSoftware(false);
-    render.SetVideoMode(SCREENMODE_640x480);
-    EXPECT_TRUE(render.SaveToRegistry());
-    CMachineSettings settings;
-    settings.LoadFromRegistry();
-    settings.ShowMiniScore(true);
-    EXPECT_TRUE(settings.SaveToRegistry());
-    platform::ReloadRegistry();
-}
 
 // 1024-wide layout units at 640 x 480 (the width scale on both axes).
 LONG At640(int v) { return static_cast<LONG>(v * 0.625f); }
@@ -719,7 +689,7 @@ TEST_P(FormatTour, PanelsAt640) {
                                s.TypeOfPlay(GetParam().typeOfPlay);
                                s.ShotClockTime(0);
                            });
-    Store640(dir);
+    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_640x480);
     // The score panel at (700, 116), 295 wide; its left arrow at (14, 6), 10 x 11.
     const LONG px = At640(700), py = At640(116);
     const RECT previous{px + At640(14), py + At640(6), px + At640(24), py + At640(17)};
@@ -751,7 +721,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatTour,
 TEST(Tour640, OverheadInfo) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
-    Store640(dir);
+    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_640x480);
     Tour(dir)
         .Do("0 wait ready Alex 1\n2000 down 600 250\n")
         .Look(2800, "640-overhead-info")
@@ -763,7 +733,7 @@ TEST(Tour640, OverheadInfo) {
 TEST(Tour640, WaterMessage) {
     ts::TempDir dir;
     ts::LinkInstall(dir);
-    Store640(dir);
+    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_640x480);
     auto line = [](int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; };
     Tour(dir)
         .Do("0 wait state 102\n" + line(1600, "click 219 233") + "0 wait state 156\n" + line(1000, "click 200 237") +
@@ -781,7 +751,7 @@ TEST(Tour640, WaterMessage) {
 TEST(Tour640, OutOfBoundsMessage) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
-    Store640(dir);
+    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_640x480);
     const std::string told = "Alex is out of bounds: one penalty stroke. Play again from the same spot.";
     std::string turn = "1000 keydown SHIFT\n";
     for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
