@@ -42,10 +42,12 @@ public:
     CCameraManager(const CCameraManager&) = delete;
     CCameraManager& operator=(const CCameraManager&) = delete;
 
+    // Places of cameras: a camera keeps its index; a forgotten camera's place
+    // is free (GetCamera null) for the next one, and free places at the end go.
     int GetNumCameras() const { return static_cast<int>(entries.size()); }
     // A new camera over the frame (the camera owns the frame, the manager the
-    // camera); its index, or -1 for a null frame. A camera deleted elsewhere
-    // is forgotten (Forget).
+    // camera) in the first free place; its index, or -1 for a null frame. A
+    // camera deleted elsewhere is forgotten (Forget).
     int CreateCamera(BackgroundFrame* frame);
     Camera* GetCamera(int index) const;
     int IndexOf(const Camera* camera) const;
@@ -92,6 +94,7 @@ private:
     struct Entry;
     struct Views;
     Entry* Find(const Camera* camera) const;
+    Entry* At(int index) const;  // null: no camera there
     void UpdateFrame(Entry& entry);
     // The kinds the camera reports: what its anchors are, the ball in flight.
     void UpdateKinds(Entry& entry);

@@ -53,6 +53,11 @@ public:
     int CreateConnection(NETSERVICE service);
     int DestroyConnection();
     int Connect(const char* address, unsigned long port);
+    // Connect without waiting: 1 connected, 0 failed, kConnecting while it
+    // goes on; ConnectProgress moves it on (once a frame) and answers the same.
+    static constexpr int kConnecting = 2;
+    int StartConnect(const char* address, unsigned long port);
+    int ConnectProgress();
     // Why the last Connect failed; where names the address and port, or the
     // port, it concerned (may be null).
     int GetConnectFailure(std::string* where);

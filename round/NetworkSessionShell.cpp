@@ -386,6 +386,7 @@ DirectIPSessionShell::DirectIPSessionShell() { serviceId = netsession::kServiceD
 
 void NetworkSessionShell::Start() {
     SessionShell::Start();
+    connecting = false;
     if (networkCommand.CreateConnection(static_cast<NETSERVICE>(serviceId))) {
         PostState(NETSESSION_CONNECT);
     } else {
@@ -430,8 +431,16 @@ void NetworkSessionShell::PostAppStateOnce(int state) {
     if (app && app->FindState(state, false) < 0) app->PostState(state);
 }
 
+// The connection opens over frames: while it is under way this state comes
+// back each frame, and the screen goes on being drawn.
 void NetworkSessionShell::Connect() {
-    if (networkCommand.Connect(nullptr, 0)) {
+    const int step = connecting ? networkCommand.ConnectProgress() : networkCommand.StartConnect(nullptr, 0);
+    connecting = step == NetworkCommand::kConnecting;
+    if (connecting) {
+        PostState(NETSESSION_CONNECT);
+        return;
+    }
+    if (step) {
         PostState(NETSESSION_LOGIN);
     } else {
         TellNoConnection();
@@ -467,6 +476,7 @@ std::string NetworkSessionShell::CalledAddress() const {
 }
 
 void NetworkSessionShell::Disconnect() {
+    connecting = false;
     networkCommand.Disconnect();
     PostAppStateOnce(APPSHELL_AFTER_GAME);
 }
@@ -791,6 +801,7 @@ bool NetworkSessionShell::OnDisconnectRequest(const MessageInput*) {
 
 bool NetworkSessionShell::Reconnect(const MessageInput*) {
     networkCommand.Disconnect();
+    connecting = false;
     if (networkCommand.CreateConnection(static_cast<NETSERVICE>(serviceId)))
         PostState(NETSESSION_CONNECT);
     else

@@ -233,6 +233,7 @@ protected:
     int32_t serviceId = 0;
     NetworkCommand networkCommand;
     int32_t joinedCount = 0;
+    bool connecting = false;  // a connect is under way (NETSESSION_CONNECT comes back each frame)
     int refusedReports = 0;
     // The name this machine signed in with (Login).
     std::string signedInAs;

@@ -236,6 +236,7 @@ TEST_F(NetTest, MemberRefusesAForgedHubsBadFrames) {
         {"search answer one byte short", net::MakeFrame(net::kSearchAnswer, 1, Filled(105, 0).data(), 105)},
         {"packet from a client in no game", net::MakeFrame(net::kDeliver, 7, swingBytes.data(), swingBytes.size())},
         {"a member's frame", net::MakeFrame(net::kRequest, 1, Filled(96, 0).data(), 96)},
+        {"a second welcome", net::MakeFrame(net::kWelcome, 1, int32_t{6})},
     };
     for (const auto& c : cases) {
         const int before = joiner.Conn()->refusedCount;
@@ -247,6 +248,7 @@ TEST_F(NetTest, MemberRefusesAForgedHubsBadFrames) {
     for (const auto& m : joiner.msgs)
         EXPECT_TRUE(m.message == 1066 || m.message == 1067 || m.message == 1068) << m.message;
     EXPECT_TRUE(joiner.cmd.IsAuthenticated()) << "record refusals keep the link";
+    EXPECT_EQ(joiner.Id(), 5) << "the first welcome's client id stays";
     // A frame that breaks the framing drops the hub: the lone joiner has lost its lobby.
     net::FrameHeader huge{net::kFrameMagic, net::kChatLine, 10u << 20, 1};
     send(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&huge), reinterpret_cast<uint8_t*>(&huge) + sizeof huge));

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
+#include <poll.h>
 #include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -278,6 +279,47 @@ public:
         body.insert(body.end(), bytes.begin(), bytes.end());
         SendRaw(net::kRelay, body);
     }
+};
+
+// A listening TCP port whose connections hang: its accept queue is full (a
+// backlog of 0 and connections never accepted), so a new connection's
+// opening is dropped and never answered. Open() is false when this machine
+// completed the connections anyway.
+class HangingPort {
+public:
+    explicit HangingPort(uint16_t wanted = 0) {
+        listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = net::kLoopback;
+        a.sin_port = htons(wanted);
+        socklen_t len = sizeof a;
+        if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 0) != 0 ||
+            getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            net::CloseSocket(listener);
+            return;
+        }
+        port = ntohs(a.sin_port);
+        // Fill the queue until a connection stays unanswered.
+        for (int i = 0; i < 8 && !hangs; ++i) {
+            int fd = net::StartConnectTcp(net::kLoopback, port);
+            if (fd < 0) break;
+            fillers.push_back(fd);
+            poll(nullptr, 0, 100);
+            hangs = net::ConnectState(fd) == 0;
+        }
+    }
+    ~HangingPort() {
+        for (int& fd : fillers) net::CloseSocket(fd);
+        net::CloseSocket(listener);
+    }
+    bool Open() const { return listener >= 0 && hangs; }
+    int listener = -1;
+    uint16_t port = 0;
+    std::vector<int> fillers;
+    bool hangs = false;
 };
 
 }  // namespace nettest

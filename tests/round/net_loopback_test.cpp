@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <iostream>
 #include <filesystem>
 #include <cstring>
 #include <thread>
@@ -37,13 +39,26 @@ class SessionOf : public Kind {
 public:
     // One frame as the application shell runs it; the connection state run noted.
     void Frame() {
+        const auto start = std::chrono::steady_clock::now();
         this->PopState();
         const int state = this->GetState();
         if (state >= NETSESSION_CONNECT && state <= NETSESSION_FAILED) ran.push_back(state);
         this->Update();
+        if (state == NETSESSION_CONNECT)
+            longestConnectFrame = std::max(longestConnectFrame, std::chrono::steady_clock::now() - start);
     }
     bool Ran(int state) const { return std::find(ran.begin(), ran.end(), state) != ran.end(); }
+    // The states run, a state run on several frames in a row counted once.
+    std::vector<int> Steps() const {
+        std::vector<int> out;
+        for (int state : ran)
+            if (out.empty() || out.back() != state) out.push_back(state);
+        return out;
+    }
+    // Frames that ran the connect (it opens over frames, never waiting).
+    long ConnectFrames() const { return std::count(ran.begin(), ran.end(), NETSESSION_CONNECT); }
     std::vector<int> ran;
+    std::chrono::steady_clock::duration longestConnectFrame{};
 };
 using Session = SessionOf<LANSessionShell>;
 
@@ -79,8 +94,10 @@ TEST_F(NetLoopback, TwoSessionsSignInAndMeetInTheLobby) {
     Session host, guest;
     ASSERT_TRUE(SignIn(host, "north"));
     ASSERT_TRUE(SignIn(guest, "south"));
+    const std::vector<int> steps = host.Steps();
     EXPECT_EQ((std::vector<int>{NETSESSION_CONNECT, NETSESSION_LOGIN, NETSESSION_WAIT_AUTH, NETSESSION_OPEN_LOBBY}),
-              std::vector<int>(host.ran.begin(), host.ran.begin() + std::min<size_t>(4, host.ran.size())));
+              std::vector<int>(steps.begin(), steps.begin() + std::min<size_t>(4, steps.size())));
+    EXPECT_GT(host.ConnectFrames(), 1) << "the LAN search waits over frames";
     EXPECT_FALSE(guest.Ran(NETSESSION_FAILED));
     EXPECT_EQ(1u, testing_support::ChildrenOf<LANLobbyShell>(host).size());
     EXPECT_EQ(1u, testing_support::ChildrenOf<LANLobbyShell>(guest).size());
@@ -205,7 +222,16 @@ TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
     });
     const char* key = "Software\\Quorline\\Brakmoor Demo\\Network";
     ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", "127.0.0.1"));
-    {
+    // Nobody listens at the host's port, or its connection hangs: the screen
+    // goes on being drawn while the join waits.
+    for (const bool hangs : {false, true}) {
+        SCOPED_TRACE(hangs ? "a port whose connection hangs" : "a port nobody listens on");
+        std::unique_ptr<nettest::HangingPort> port;
+        if (hangs) {
+            port = std::make_unique<nettest::HangingPort>(static_cast<uint16_t>(base + 1));
+            ASSERT_TRUE(port->Open()) << "this machine answers a full accept queue";
+        }
+        boxes.clear();
         SessionOf<DirectIPSessionShell> joiner;
         settings->Login("south");
         joiner.Start();
@@ -217,6 +243,11 @@ TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(std::string(FormatString(32220, {"127.0.0.1"})), boxes[0]);
         EXPECT_NE(boxes[0].find("Nobody answered at 127.0.0.1."), std::string::npos) << boxes[0];
+        if (hangs) {
+            EXPECT_GT(joiner.ConnectFrames(), 10) << "frames went on while the connection hung";
+            std::cout << "longest frame while joining a hanging port: "
+                      << std::chrono::duration<double, std::milli>(joiner.longestConnectFrame).count() << " ms\n";
+        }
         joiner.End();
     }
     boxes.clear();
@@ -247,10 +278,12 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
     struct Case {
         const char* name;
         bool answers;  // the program on the discovery port answers the search
+        bool hangs;    // with a port whose connection hangs
         unsigned text;
     } cases[] = {
-        {"a lobby that refuses its connection", true, 32230},
-        {"a discovery port held by a silent program", false, 32231},
+        {"a lobby that refuses its connection", true, false, 32230},
+        {"a lobby whose connection hangs", true, true, 32230},
+        {"a discovery port held by a silent program", false, false, 32231},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +297,11 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
         int probe = net::ListenTcp(0, &deadPort);
         ASSERT_GE(probe, 0);
         net::CloseSocket(probe);
+        nettest::HangingPort hanging;
+        if (c.hangs) {
+            ASSERT_TRUE(hanging.Open()) << "this machine answers a full accept queue";
+            deadPort = hanging.port;
+        }
         int udp = net::BindUdp(base, false);
         ASSERT_GE(udp, 0);
         std::atomic<bool> stop{false};
@@ -283,6 +321,8 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
             }
         });
         testing_support::TempDir dir;
+        long connectFrames = 0;
+        std::chrono::steady_clock::duration longest{};
         {
             testing_support::ScopedEnv log("VO_DEBUG_LOG", dir.File("debug.log"));
             testing_support::ScopedEnv categories("VO_DEBUG_CATEGORIES", "Network");
@@ -294,6 +334,8 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
                 joiner.Frame();
                 return joiner.Ran(NETSESSION_DISCONNECT);
             }));
+            connectFrames = joiner.ConnectFrames();
+            longest = joiner.longestConnectFrame;
             joiner.End();
         }
         TypedDebugStrings::GetInstance()->Init();
@@ -308,6 +350,17 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
         const std::string debug = testing_support::ReadFile(dir.File("debug.log"));
         EXPECT_NE(debug.find("could not connect"), std::string::npos) << debug;
         EXPECT_NE(debug.find("Connect(): no connection (service 1"), std::string::npos) << debug;
+        // Nothing served a lobby here, and the log says so.
+        EXPECT_EQ(debug.find("serves the lobby"), std::string::npos) << debug;
+        if (!c.answers)
+            EXPECT_NE(debug.find("could not serve the lobby: UDP " + std::to_string(base) + " is held by another program"),
+                      std::string::npos)
+                << debug;
+        // A hanging connection, and a search nobody answers, wait over frames.
+        if (c.hangs || !c.answers) EXPECT_GT(connectFrames, 10) << "frames went on while connecting";
+        if (c.hangs)
+            std::cout << "longest frame while connecting to a hanging lobby port: "
+                      << std::chrono::duration<double, std::milli>(longest).count() << " ms\n";
     }
 }
 

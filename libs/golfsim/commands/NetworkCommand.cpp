@@ -123,6 +123,17 @@ int NetworkCommand::Connect(const char* address, unsigned long port) {
     return c ? c->Connect(address, port) : 0;
 }
 
+int NetworkCommand::StartConnect(const char* address, unsigned long port) {
+    static_assert(kConnecting == net::Connection::kConnecting);
+    net::Connection* c = Conn(connectionId);
+    return c ? c->StartConnect(address, port) : 0;
+}
+
+int NetworkCommand::ConnectProgress() {
+    net::Connection* c = Conn(connectionId);
+    return c ? c->ConnectProgress() : 0;
+}
+
 int NetworkCommand::GetConnectFailure(std::string* where) {
     net::Connection* c = Conn(connectionId);
     if (where) *where = c ? c->connectFailureAt : std::string();

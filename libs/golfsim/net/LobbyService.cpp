@@ -27,6 +27,7 @@ constexpr uint64_t kJoinAnswerMs = 30000;
 constexpr uint64_t kRejoinGraceMs = 5000;
 constexpr int kRequestWaitMs = 3000;
 constexpr int kDiscoveryWaitMs = 300;
+constexpr uint64_t kConnectWaitMs = 1000;  // for the hub's connection to open
 constexpr size_t kDeliveredKept = 64;
 constexpr uint64_t kBusyPumpMs = 50;
 
@@ -1089,56 +1090,21 @@ bool Connection::StartListening() {
 bool Connection::BecomeHub(const LobbyState* from, int lostHub) {
     hub = std::make_unique<Hub>(*this, service);
     hub->Init(from, lostHub);
-    Log("connection " + std::to_string(id) + " serves the lobby on port " + std::to_string(listenPort));
-    return true;
-}
-
-bool Connection::JoinHub(uint32_t address, uint16_t port) {
-    hubLink.Close();
-    const int fd = ConnectTcp(address, port, 1000);
-    if (fd < 0) return false;
-    hubLink.Open(fd);
-    hubAddress = address;
-    return true;
-}
-
-bool Connection::Discover(uint32_t* address, uint16_t* port) {
-    int fd = BindUdp(0, false);
-    if (fd < 0) return false;
-    DiscoveryQuery q{kQueryMagic, 1};
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(PortBase());
-    to.sin_addr.s_addr = kLoopback;
-    sendto(fd, &q, sizeof q, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    const char* broadcast = std::getenv("VO_NET_LAN_BROADCAST");
-    if (broadcast && *broadcast == '1') {
-        int one = 1;
-        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-        to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-        sendto(fd, &q, sizeof q, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    const std::string who = "connection " + std::to_string(id);
+    const std::string where = listenFd >= 0 ? "TCP " + std::to_string(listenPort) : "memory";
+    if (service != kServiceLAN || hub->udpFd >= 0) {
+        Log(who + " serves the lobby on " + where +
+            (service == kServiceLAN ? ", answering LAN queries on UDP " + std::to_string(PortBase()) : ""));
+        return true;
     }
-    bool found = false;
-    PumpUntil(
-        [&] {
-            uint8_t buf[64];
-            sockaddr_in from{};
-            socklen_t len = sizeof from;
-            ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
-            if (n < 0) return false;
-            auto p = ParseDiscoveryAnswer(buf, static_cast<size_t>(n));
-            if (!p) {
-                Refuse("discovery answer malformed");
-                return false;
-            }
-            *address = from.sin_addr.s_addr;
-            *port = *p;
-            found = true;
-            return true;
-        },
-        kDiscoveryWaitMs);
-    CloseSocket(fd);
-    return found;
+    // Another program holds the discovery port: a new lobby could not be found there.
+    const std::string held = "UDP " + std::to_string(PortBase()) + " is held by another program";
+    if (!from) {
+        Log(who + " could not serve the lobby: " + held);
+        return false;
+    }
+    Log(who + " serves the lobby it took over on " + where + ", unseen by LAN queries: " + held);
+    return true;
 }
 
 int Connection::ConnectFailed(int why, const std::string& at) {
@@ -1152,7 +1118,15 @@ int Connection::ConnectFailed(int why, const std::string& at) {
 }
 
 int Connection::Connect(const char* address, unsigned long port) {
+    if (StartConnect(address, port) == kConnecting)
+        PumpUntil([this] { return !Connecting(); }, static_cast<int>(2 * kDiscoveryWaitMs + kConnectWaitMs + 1000));
+    if (Connecting()) EndConnect(NETCONNECT_NO_ANSWER, Ipv4Text(opening.address) + ":" + std::to_string(opening.port));
+    return connected ? 1 : 0;
+}
+
+int Connection::StartConnect(const char* address, unsigned long port) {
     if (connected) return 1;
+    if (Connecting()) return kConnecting;
     connectFailure = NETCONNECT_OK;
     connectFailureAt.clear();
     refusal = 0;
@@ -1160,23 +1134,9 @@ int Connection::Connect(const char* address, unsigned long port) {
     if (service != kServiceLAN && service != kServiceDirectIP && service != kServiceInternet) return 0;
     if (service == kServiceLAN) {
         if (!StartListening()) return ConnectFailed(NETCONNECT_NO_PORT, "a TCP port");
-        uint32_t hubAddress = 0;
-        uint16_t hubPort = 0;
-        for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
-            if (Discover(&hubAddress, &hubPort)) {
-                if (!JoinHub(hubAddress, hubPort))
-                    return ConnectFailed(NETCONNECT_HUB_REFUSED, Ipv4Text(hubAddress) + ":" + std::to_string(hubPort));
-                connected = true;
-                break;
-            }
-            BecomeHub(nullptr, 0);
-            if (hub->udpFd >= 0) {
-                connected = true;
-                break;
-            }
-            hub.reset();  // another program holds the discovery port: ask again
-        }
-        return connected ? 1 : ConnectFailed(NETCONNECT_NO_PORT, "UDP " + std::to_string(PortBase()));
+        opening.attempt = 0;
+        StartDiscovery();
+        return ConnectProgress();
     }
     std::string host = address ? address : serverAddress;
     if (!address && !serverAddressSet) host = platform::RegReadString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress").value_or("");
@@ -1192,9 +1152,104 @@ int Connection::Connect(const char* address, unsigned long port) {
     uint32_t ip = 0;
     if (!ParseIpv4(host, &ip)) return ConnectFailed(NETCONNECT_BAD_ADDRESS, CleanText(host.substr(0, 50)));
     if (!StartListening()) return ConnectFailed(NETCONNECT_NO_PORT, "a TCP port");
-    if (!JoinHub(ip, chosenPort)) return ConnectFailed(NETCONNECT_NO_ANSWER, Ipv4Text(ip) + ":" + std::to_string(chosenPort));
-    connected = true;
-    return 1;
+    StartJoin(ip, chosenPort, NETCONNECT_NO_ANSWER);
+    return ConnectProgress();
+}
+
+int Connection::ConnectProgress() {
+    if (Connecting()) StepConnect();
+    return Connecting() ? kConnecting : connected ? 1 : 0;
+}
+
+// A discovery query to the discovery port on this machine (and the broadcast
+// address when VO_NET_LAN_BROADCAST is set); its answer is looked for by StepConnect.
+void Connection::StartDiscovery() {
+    CloseSocket(opening.udpFd);
+    opening.step = Opening::kDiscovering;
+    opening.deadline = NowMs() + kDiscoveryWaitMs;
+    opening.udpFd = BindUdp(0, false);
+    if (opening.udpFd < 0) return;  // no query: the wait runs out and this program serves
+    DiscoveryQuery q{kQueryMagic, 1};
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(PortBase());
+    to.sin_addr.s_addr = kLoopback;
+    sendto(opening.udpFd, &q, sizeof q, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    const char* broadcast = std::getenv("VO_NET_LAN_BROADCAST");
+    if (broadcast && *broadcast == '1') {
+        int one = 1;
+        setsockopt(opening.udpFd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+        to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+        sendto(opening.udpFd, &q, sizeof q, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+}
+
+void Connection::StartJoin(uint32_t address, uint16_t port, int failure) {
+    CloseSocket(opening.udpFd);
+    hubLink.Close();
+    opening.step = Opening::kJoining;
+    opening.address = address;
+    opening.port = port;
+    opening.failure = failure;
+    opening.deadline = NowMs() + kConnectWaitMs;
+    opening.tcpFd = StartConnectTcp(address, port);
+}
+
+void Connection::EndConnect(int failure, const std::string& at) {
+    CloseSocket(opening.udpFd);
+    CloseSocket(opening.tcpFd);
+    opening = Opening{};
+    if (failure != NETCONNECT_OK) ConnectFailed(failure, at);
+}
+
+void Connection::StepConnect() {
+    const uint64_t now = NowMs();
+    if (opening.step == Opening::kDiscovering) {
+        while (opening.udpFd >= 0) {
+            uint8_t buf[64];
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            const ssize_t n = recvfrom(opening.udpFd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+            if (n < 0) break;
+            auto p = ParseDiscoveryAnswer(buf, static_cast<size_t>(n));
+            if (!p) {
+                Refuse("discovery answer malformed");
+                continue;
+            }
+            StartJoin(from.sin_addr.s_addr, *p, NETCONNECT_HUB_REFUSED);
+            break;
+        }
+        if (opening.step == Opening::kDiscovering) {
+            if (now < opening.deadline) return;
+            // Nobody answered: this program serves the lobby, unless another
+            // holds the discovery port; then it asks once more.
+            CloseSocket(opening.udpFd);
+            if (BecomeHub(nullptr, 0)) {
+                connected = true;
+                EndConnect(NETCONNECT_OK, "");
+                return;
+            }
+            hub.reset();
+            if (++opening.attempt < 2) {
+                StartDiscovery();
+                return;
+            }
+            EndConnect(NETCONNECT_NO_PORT, "UDP " + std::to_string(PortBase()));
+            return;
+        }
+    }
+    // The hub's connection opening.
+    const std::string at = Ipv4Text(opening.address) + ":" + std::to_string(opening.port);
+    const int state = opening.tcpFd < 0 ? -1 : ConnectState(opening.tcpFd);
+    if (state > 0) {
+        hubLink.Open(opening.tcpFd);
+        opening.tcpFd = -1;
+        hubAddress = opening.address;
+        connected = true;
+        EndConnect(NETCONNECT_OK, "");
+        return;
+    }
+    if (state < 0 || now >= opening.deadline) EndConnect(opening.failure, at);
 }
 
 void Connection::ServeInMemory() {
@@ -1236,6 +1291,7 @@ int Connection::FeedHub(const uint8_t* data, size_t size) {
 }
 
 void Connection::Disconnect() {
+    EndConnect(NETCONNECT_OK, "");
     EndTakeOver();
     hub.reset();
     hubLink.Close();
@@ -1435,6 +1491,12 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
             std::memcpy(&id, body, 4);
             if (id <= 0) {
                 Refuse("welcome with client id " + std::to_string(id));
+                return;
+            }
+            // One welcome per sign-in: another would move this program to a seat not its own.
+            if (welcomed) {
+                Refuse("a second welcome, with client id " + std::to_string(id) + ", while client " +
+                       std::to_string(clientId));
                 return;
             }
             clientId = id;
@@ -1685,6 +1747,10 @@ void Connection::EndTakeOver() {
 }
 
 void Connection::Pump() {
+    if (Connecting()) {
+        StepConnect();
+        return;
+    }
     if (hub) {
         hub->Pump();
         return;

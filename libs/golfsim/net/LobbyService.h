@@ -155,7 +155,15 @@ public:
     bool serverAddressSet = false;  // an empty address set on purpose: host
     uint16_t serverPort = 0;
 
+    // Connects, waiting (pumping) until it is done: 1 connected, 0 not.
     int Connect(const char* address, unsigned long port);
+    // The same without waiting: 1 connected, 0 failed, kConnecting while a
+    // discovery or a connection is under way; Pump (or ConnectProgress)
+    // moves it on, never waiting.
+    static constexpr int kConnecting = 2;
+    int StartConnect(const char* address, unsigned long port);
+    int ConnectProgress();
+    bool Connecting() const { return opening.step != Opening::kNone; }
     // Why the last Connect failed (NETCONNECTFAILURE) and the address or port concerned.
     int connectFailure = 0;
     std::string connectFailureAt;
@@ -210,8 +218,11 @@ private:
     // Notes (and logs) why Connect fails; answers 0.
     int ConnectFailed(int why, const std::string& at);
     bool BecomeHub(const LobbyState* from, int lostHub);
-    bool JoinHub(uint32_t address, uint16_t port);
-    bool Discover(uint32_t* address, uint16_t* port);
+    // The steps of a connect under way (see StartConnect).
+    void StartDiscovery();
+    void StartJoin(uint32_t address, uint16_t port, int failure);
+    void StepConnect();
+    void EndConnect(int failure, const std::string& at);
     void OnHubLost();
     void StartTakeOver();
     // One pump of the take-over: connections started and looked at, never waited for.
@@ -258,6 +269,19 @@ private:
         int joining = -1;                   // the candidate whose welcome is awaited
     };
     TakeOver takeOver;
+    // A connect under way: a LAN discovery query waiting for its answer, then
+    // (or for a direct-IP join at once) the hub's connection opening.
+    struct Opening {
+        enum Step { kNone, kDiscovering, kJoining };
+        Step step = kNone;
+        int udpFd = -1, tcpFd = -1;
+        int attempt = 0;
+        uint64_t deadline = 0;
+        uint32_t address = 0;
+        uint16_t port = 0;
+        int failure = 0;  // why it fails should the connection not open
+    };
+    Opening opening;
     std::map<uint32_t, int> replies;
     std::map<std::pair<int, int>, int> owners;
     bool dropping = false;  // reports are being dropped: logged once

@@ -201,7 +201,12 @@ CCameraManager::~CCameraManager() {
     // Each camera's destructor asks to be forgotten: let go of the list first.
     std::vector<std::unique_ptr<Entry>> all;
     all.swap(entries);
-    for (auto& e : all) delete e->camera;
+    for (auto& e : all)
+        if (e) delete e->camera;
+}
+
+CCameraManager::Entry* CCameraManager::At(int index) const {
+    return index >= 0 && index < GetNumCameras() ? entries[static_cast<size_t>(index)].get() : nullptr;
 }
 
 int CCameraManager::CreateCamera(BackgroundFrame* frame) {
@@ -209,73 +214,82 @@ int CCameraManager::CreateCamera(BackgroundFrame* frame) {
     auto e = std::make_unique<Entry>();
     e->camera = new Camera(frame);
     e->rig.SetGround([this](float x, float z) { return TerrainHeight(x, z); });
-    entries.push_back(std::move(e));
-    int index = static_cast<int>(entries.size()) - 1;
-    UpdateFrame(*entries.back());
+    // The first free place: a forgotten camera's (the course camera is 0 again), else a new one.
+    const auto free = std::find(entries.begin(), entries.end(), nullptr);
+    const int index = static_cast<int>(free - entries.begin());
+    if (free == entries.end()) entries.push_back(std::move(e));
+    else *free = std::move(e);
+    Entry& made = *entries[static_cast<size_t>(index)];
+    UpdateFrame(made);
     // A new camera starts at view 0 at once.
     ViewSettings start;
     golfsim::view::DefaultViewSettings(0, &start);
     start.secondListSelection = 0;
-    entries.back()->rig.MoveToView(start, Now());
+    made.rig.MoveToView(start, Now());
     SyncCamera(index);
     return index;
 }
 
 Camera* CCameraManager::GetCamera(int index) const {
-    return index >= 0 && index < GetNumCameras() ? entries[static_cast<size_t>(index)]->camera : nullptr;
+    const Entry* e = At(index);
+    return e ? e->camera : nullptr;
 }
 
 int CCameraManager::IndexOf(const Camera* camera) const {
     for (size_t i = 0; i < entries.size(); ++i)
-        if (camera && entries[i]->camera == camera) return static_cast<int>(i);
+        if (camera && entries[i] && entries[i]->camera == camera) return static_cast<int>(i);
     return -1;
 }
 
-CCameraManager::Entry* CCameraManager::Find(const Camera* camera) const {
-    int i = IndexOf(camera);
-    return i < 0 ? nullptr : entries[static_cast<size_t>(i)].get();
-}
+CCameraManager::Entry* CCameraManager::Find(const Camera* camera) const { return At(IndexOf(camera)); }
 
 void CCameraManager::Forget(const Camera* camera) {
-    // Later cameras keep their places: the entry stays, without its camera.
-    for (auto& e : entries)
-        if (camera && e->camera == camera) e->camera = nullptr;
+    // Later cameras keep their places: the entry goes, its place stays free
+    // for the next camera; free places at the end go too.
+    const int index = IndexOf(camera);
+    if (index < 0) return;
+    if (views->cachedEntry == entries[static_cast<size_t>(index)].get()) views->cacheValid = false;
+    entries[static_cast<size_t>(index)].reset();
+    while (!entries.empty() && !entries.back()) entries.pop_back();
 }
 
 CameraRig* CCameraManager::GetRig(int index) {
-    if (index < 0 || index >= GetNumCameras()) return nullptr;
-    Entry& e = *entries[static_cast<size_t>(index)];
-    UpdateFrame(e);
-    return &e.rig;
+    Entry* e = At(index);
+    if (!e) return nullptr;
+    UpdateFrame(*e);
+    return &e->rig;
 }
 
 void CCameraManager::SelectGame(int index, int game) {
-    if (index >= 0 && index < GetNumCameras()) entries[static_cast<size_t>(index)]->game = game;
+    if (Entry* e = At(index)) e->game = game;
 }
 
 void CCameraManager::SelectPlayer(int index, int player) {
-    if (index < 0 || index >= GetNumCameras()) return;
-    entries[static_cast<size_t>(index)]->player = player;
-    UpdateFrame(*entries[static_cast<size_t>(index)]);
-    UpdateKinds(*entries[static_cast<size_t>(index)]);
+    Entry* e = At(index);
+    if (!e) return;
+    e->player = player;
+    UpdateFrame(*e);
+    UpdateKinds(*e);
 }
 
 int CCameraManager::GetGame(int index) const {
-    return index >= 0 && index < GetNumCameras() ? entries[static_cast<size_t>(index)]->game : -1;
+    const Entry* e = At(index);
+    return e ? e->game : -1;
 }
 
 int CCameraManager::GetPlayer(int index) const {
-    return index >= 0 && index < GetNumCameras() ? entries[static_cast<size_t>(index)]->player : 0;
+    const Entry* e = At(index);
+    return e ? e->player : 0;
 }
 
 void CCameraManager::SyncCamera(int index) {
     Camera* camera = GetCamera(index);
     if (!camera) return;
-    CameraRig::State s = entries[static_cast<size_t>(index)]->rig.At(Now());
+    CameraRig::State s = At(index)->rig.At(Now());
     camera->position = APosition(s.eye.x, s.eye.y, s.eye.z);
     camera->orientation = APosition(s.pitch, s.pan, s.fovY);
     if (camera->frame) camera->frame->Move(camera->position);
-    Entry& e = *entries[static_cast<size_t>(index)];
+    Entry& e = *At(index);
     UpdateKinds(e);
     camera->attachment = &e.attachment;
     camera->target = &e.target;
@@ -293,6 +307,7 @@ void CCameraManager::SetScene(const Scene& s) {
     hasScene = true;
     ++sceneRevision;
     for (auto& e : entries) {
+        if (!e) continue;
         UpdateFrame(*e);
         UpdateKinds(*e);
     }
@@ -303,6 +318,7 @@ void CCameraManager::ClearScene() {
     hasScene = false;
     ++sceneRevision;
     for (auto& e : entries) {
+        if (!e) continue;
         UpdateFrame(*e);
         UpdateKinds(*e);
     }
