@@ -246,6 +246,9 @@ bool Animator::Step() {
             stepped.push_back(a);
             changed = true;
         }
+    // Frames skipped between draws step the same animations again: each once.
+    std::sort(stepped.begin(), stepped.end());
+    stepped.erase(std::unique(stepped.begin(), stepped.end()), stepped.end());
     snapshot.assign(list.begin(), list.end());
     for (Animate* a : snapshot) {
         if (!Contains(a) || !a->Done(false)) continue;
@@ -331,7 +334,6 @@ bool Animator::Draw() {
     std::vector<Animate*> snapshot = Take(snapshotBuffer);
     snapshot.assign(list.begin(), list.end());
     PrepFrames(snapshot);
-    std::sort(stepped.begin(), stepped.end());
 
     // The areas to draw: asked for, and old and new places of what changed.
     std::vector<CRect> areas = Take(areasBuffer);

@@ -74,16 +74,23 @@ protected:
     std::vector<std::unique_ptr<Animate>> anims;
 };
 
+// Drawn every frame, and headless with no frame read (each skipped: stepped, not painted).
 TEST_F(AnimatorChurn, ASteadyScreenAllocatesNothingFrameAfterFrame) {
-    Frames(50);
-    ASSERT_GT(animator.GetPaintedRect().Width(), 0) << "the moving pictures are drawn each frame";
-    allocations = 0;
-    allocatedBytes = 0;
-    counting = true;
-    Frames(5000);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0) << allocatedBytes.load() << " bytes in 5000 frames of 104 animations";
-    EXPECT_EQ(animator.Count(), 104);
+    for (platform::DrawMode mode : {platform::DrawMode::All, platform::DrawMode::Read}) {
+        SCOPED_TRACE(mode == platform::DrawMode::All ? "every frame drawn" : "frames skipped");
+        platform::SetDrawMode(mode);
+        Frames(50);
+        allocations = 0;
+        allocatedBytes = 0;
+        counting = true;
+        Frames(5000);
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0) << allocatedBytes.load() << " bytes in 5000 frames of 104 animations";
+        EXPECT_EQ(animator.Count(), 104);
+    }
+    platform::SetDrawMode(platform::DrawMode::Auto);
+    Frames(1);
+    EXPECT_GT(animator.GetPaintedRect().Width(), 0) << "the moving pictures are drawn";
 }
 
 }  // namespace
