@@ -2,8 +2,8 @@
 // draws their frames, in draw order, into the global renderer's picture.
 #pragma once
 
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/AnimFrame.h"
@@ -122,18 +122,27 @@ private:
     bool OnScreen(Animate* a) const;
     void PrepFrames(const std::vector<Animate*>& animations);
     // Draws the shown animations over each area (disjoint, already clipped to the target).
+    // States by animation, sorted by address (kept from frame to frame: no allocation once grown).
+    using DrawnStates = std::vector<std::pair<const Animate*, DrawnState>>;
+    static const DrawnState* Find(const DrawnStates& states, const Animate* anim);
+    static DrawnState* Find(DrawnStates& states, const Animate* anim);
     void Paint(platform::FrameBuffer& target, const std::vector<CRect>& areas, const std::vector<Animate*>& animations,
-               const std::unordered_map<const Animate*, DrawnState>& states);
+               const DrawnStates& states);
     bool DrawAndPresent();
     // A frame nobody reads: prepared, not painted; the next draw is whole.
     bool SkipPaint();
     // Draws the shown animations over the area (already clipped to the target).
     void Paint(platform::FrameBuffer& target, const CRect& area, const std::vector<Animate*>& animations,
-               const std::unordered_map<const Animate*, DrawnState>& states);
+               const DrawnStates& states);
 
     std::vector<Animate*> list;
-    std::unordered_map<const Animate*, DrawnState> drawn;
-    std::unordered_set<const Animate*> stepped;  // changed in steps since the last draw
+    std::unordered_set<const Animate*> members;  // those in the list
+    DrawnStates drawn;
+    std::vector<const Animate*> stepped;  // changed in steps since the last draw
+    // Buffers kept between frames (a nested loop that finds one in use makes its own).
+    std::vector<Animate*> snapshotBuffer;
+    DrawnStates statesBuffer;
+    std::vector<CRect> areasBuffer, againBuffer;
     const platform::FrameBuffer* lastTarget = nullptr;
     int lastWidth = 0;
     int lastHeight = 0;

@@ -62,7 +62,13 @@ public:
     // port, it concerned (may be null).
     int GetConnectFailure(std::string* where);
     int Disconnect();
+    // Says hello to the lobby and waits (bounded) for its welcome: 1 welcomed, 0 not.
     int Login(const char* name, const char* password, unsigned long flags);
+    // The same without waiting: kConnecting while the welcome is awaited
+    // (IsAuthenticated tells when it came).
+    int StartLogin(const char* name);
+    // The lobby's welcome is later than a sign-in waits for.
+    bool WelcomeOverdue();
     bool IsAuthenticated();
     // The text id that tells why the lobby turned this machine away at its
     // sign-in (full, or its address holds all its seats); 0 when it did not.

@@ -1338,6 +1338,14 @@ void GameLevelShell::RefreshForControl(PlayerControlShell* control) {
 
 // ---- the viewed control's follow-up ----
 
+namespace {
+bool Queued(const CShell* shell, int state) {
+    for (int i = 0; i < shell->GetQueueLength(); ++i)
+        if (shell->GetQueuedAt(i) == state) return true;
+    return false;
+}
+}  // namespace
+
 void GameLevelShell::UpdateControlState() {
     clock.Stamp(7);
     CameraShell* camera = GetCamera();
@@ -1378,7 +1386,9 @@ void GameLevelShell::UpdateControlState() {
         case PLAYERCTRL_FINISH_TURN:
         case PLAYERCTRL_TAKE_GIMMIE:
         case PLAYERCTRL_GRANT_GIMMIE:
-            if (state == PLAYERCTRL_FINISH_TURN) hud->PostState(HUDCODE_REFRESH_MINI_SCORE);
+            // The finished turn's state stays while the round's end is up: one refresh waits at a time.
+            if (state == PLAYERCTRL_FINISH_TURN && !Queued(hud, HUDCODE_REFRESH_MINI_SCORE))
+                hud->PostState(HUDCODE_REFRESH_MINI_SCORE);
             ResetToolbar();
             if (hud) hud->GotoState(102);
             break;

@@ -490,7 +490,7 @@ void NetworkSessionShell::Login() {
         if (gs) gs->Login(name);
     }
     signedInAs = gs ? gs->Login() : "";
-    networkCommand.Login(signedInAs.c_str(), gs ? gs->Password() : "", 0);
+    networkCommand.StartLogin(signedInAs.c_str());
     sessionClock.Stamp(0);
     PostState(NETSESSION_WAIT_AUTH);
 }
@@ -507,6 +507,15 @@ void NetworkSessionShell::WaitAuthentication() {
         sessionClock.ClearStamps(0);
         SendToApp(SHELLMSG_LOGIN_TIMEOUT);
         CErrorCommand().ShowBlocked(static_cast<UINT>(refused), kCaptionLoginFailed, 0);
+        PushState(NETSESSION_FAILED);
+        return;
+    }
+    // The lobby took the connection and never welcomed this machine.
+    if (networkCommand.WelcomeOverdue()) {
+        sessionClock.ClearStamps(0);
+        Log("WaitAuthentication(): no welcome from the lobby after %d ms\n", 3000);
+        SendToApp(SHELLMSG_LOGIN_TIMEOUT);
+        CErrorCommand().ShowBlocked(kTextNotConnected, kCaptionLoginFailed, 0);
         PushState(NETSESSION_FAILED);
         return;
     }

@@ -151,10 +151,36 @@ Animator::~Animator() {
         a->InUse(false);
     }
     list.clear();
+    members.clear();
 }
 
-bool Animator::Contains(const Animate* anim) const {
-    return anim && std::find(list.begin(), list.end(), anim) != list.end();
+bool Animator::Contains(const Animate* anim) const { return anim && members.count(anim) != 0; }
+
+namespace {
+
+// Takes a buffer kept between frames, empty; Give hands it back.
+template <typename T>
+T Take(T& kept) {
+    T taken = std::move(kept);
+    taken.clear();
+    return taken;
+}
+template <typename T>
+void Give(T& kept, T&& used) {
+    used.clear();
+    if (used.capacity() > kept.capacity()) kept = std::move(used);
+}
+
+}  // namespace
+
+const Animator::DrawnState* Animator::Find(const DrawnStates& states, const Animate* anim) {
+    auto it = std::lower_bound(states.begin(), states.end(), anim,
+                               [](const auto& entry, const Animate* a) { return entry.first < a; });
+    return it != states.end() && it->first == anim ? &it->second : nullptr;
+}
+
+Animator::DrawnState* Animator::Find(DrawnStates& states, const Animate* anim) {
+    return const_cast<DrawnState*>(Find(static_cast<const DrawnStates&>(states), anim));
 }
 
 Animate* Animator::AddAnimation(Animate* anim) {
@@ -164,6 +190,7 @@ Animate* Animator::AddAnimation(Animate* anim) {
     auto at = std::upper_bound(list.begin(), list.end(), anim->GetSortOrder(),
                                [](SortOrder order, const Animate* a) { return order < a->GetSortOrder(); });
     list.insert(at, anim);
+    members.insert(anim);
     anim->SetAnimator(this);
     anim->InUse(true);
     if (AnimFrame* f = anim->GetFrame()) RefreshRect(&f->rect);
@@ -174,14 +201,15 @@ void Animator::RemoveAnimation(Animate* anim) {
     auto it = std::find(list.begin(), list.end(), anim);
     if (it == list.end()) return;
     list.erase(it);
+    members.erase(anim);
     if (AnimFrame* f = anim->GetFrame()) RefreshRect(&f->rect);
     anim->InUse(false);
     anim->SetAnimator(nullptr);
 }
 
 void Animator::SortAnimation(Animate* anim) {
+    if (!Contains(anim)) return;
     auto it = std::find(list.begin(), list.end(), anim);
-    if (it == list.end()) return;
     list.erase(it);
     auto at = std::upper_bound(list.begin(), list.end(), anim->GetSortOrder(),
                                [](SortOrder order, const Animate* a) { return order < a->GetSortOrder(); });
@@ -192,6 +220,7 @@ void Animator::SortAnimation(Animate* anim) {
 void Animator::FlushAll() {
     std::vector<Animate*> all;
     all.swap(list);
+    members.clear();
     for (Animate* a : all) {
         a->SetAnimator(nullptr);
         a->InUse(false);
@@ -210,13 +239,17 @@ bool Animator::Step() {
     int64_t now = GetGlobalClock();
     bool changed = false;
     // Stepping may add or remove animations: walk a copy, skipping those gone.
-    std::vector<Animate*> snapshot = list;
+    std::vector<Animate*> snapshot = Take(snapshotBuffer);
+    snapshot.assign(list.begin(), list.end());
     for (Animate* a : snapshot)
         if (Contains(a) && a->Step(now)) {
-            stepped.insert(a);
+            stepped.push_back(a);
             changed = true;
         }
-    snapshot = list;
+    // Frames skipped between draws step the same animations again: each once.
+    std::sort(stepped.begin(), stepped.end());
+    stepped.erase(std::unique(stepped.begin(), stepped.end()), stepped.end());
+    snapshot.assign(list.begin(), list.end());
     for (Animate* a : snapshot) {
         if (!Contains(a) || !a->Done(false)) continue;
         if (a->AutoDelete(a->WantsAutoDelete())) {
@@ -225,6 +258,7 @@ bool Animator::Step() {
             changed = true;
         }
     }
+    Give(snapshotBuffer, std::move(snapshot));
     return changed;
 }
 
@@ -255,12 +289,12 @@ Animator::DrawnState Animator::StateOf(Animate* anim) const {
 
 void Animator::Paint(platform::FrameBuffer& target, const std::vector<CRect>& areas,
                      const std::vector<Animate*>& animations,
-                     const std::unordered_map<const Animate*, DrawnState>& states) {
+                     const DrawnStates& states) {
     for (const CRect& area : areas) Paint(target, area, animations, states);
 }
 
 void Animator::Paint(platform::FrameBuffer& target, const CRect& area, const std::vector<Animate*>& animations,
-                     const std::unordered_map<const Animate*, DrawnState>& states) {
+                     const DrawnStates& states) {
     // The black under everything, unless the first thing drawn covers it all.
     bool covered = false;
     for (Animate* a : animations) {
@@ -280,8 +314,8 @@ void Animator::Paint(platform::FrameBuffer& target, const CRect& area, const std
         r.NormalizeRect();
         // A frame without a place yet finds it while drawing; one that cannot
         // tell its changes keeps its own state up to date by drawing.
-        auto st = states.find(a);
-        bool keyed = st != states.end() && st->second.keyed;
+        const DrawnState* st = Find(states, a);
+        bool keyed = st && st->keyed;
         bool background = dynamic_cast<BackgroundFrame*>(f) != nullptr;
         if (keyed && !background && !r.IsRectEmpty() && !hit.IntersectRect(&r, &area)) continue;
         f->Draw(this);
@@ -297,36 +331,36 @@ bool Animator::Draw() {
     CRect bounds(0, 0, target->Width(), target->Height());
     // The text check notes the runs of whole frames.
     bool whole = fullRedraw || platform::TextCheckOn() || target != lastTarget || target->Width() != lastWidth || target->Height() != lastHeight;
-    std::vector<Animate*> snapshot = list;
+    std::vector<Animate*> snapshot = Take(snapshotBuffer);
+    snapshot.assign(list.begin(), list.end());
     PrepFrames(snapshot);
 
     // The areas to draw: asked for, and old and new places of what changed.
-    std::vector<CRect> areas;
+    std::vector<CRect> areas = Take(areasBuffer);
     auto add = [&bounds](std::vector<CRect>& to, const CRect& r) {
         CRect on;
         if (on.IntersectRect(&r, &bounds)) AddArea(to, on);
     };
     for (const CRect& r : refreshAreas) add(areas, r);
-    std::unordered_map<const Animate*, DrawnState> now;
-    now.reserve(snapshot.size());
+    DrawnStates now = Take(statesBuffer);
     bool untracked = false;
     for (Animate* a : snapshot) {
         DrawnState st = StateOf(a);
         untracked = untracked || (st.shown && !st.keyed);
-        auto was = drawn.find(a);
-        bool differs = was == drawn.end() || stepped.count(a) != 0 || (st.frame && st.frame->changed) ||
-                       !st.keyed || !was->second.keyed || was->second.key != st.key ||
-                       was->second.frame != st.frame || was->second.rect != st.rect ||
-                       was->second.fade != st.fade || was->second.shown != st.shown ||
-                       was->second.touches != st.touches || was->second.currentFrame != st.currentFrame;
+        const DrawnState* was = Find(drawn, a);
+        bool differs = !was || std::binary_search(stepped.begin(), stepped.end(), a) ||
+                       (st.frame && st.frame->changed) || !st.keyed || !was->keyed || was->key != st.key ||
+                       was->frame != st.frame || was->rect != st.rect || was->fade != st.fade ||
+                       was->shown != st.shown || was->touches != st.touches || was->currentFrame != st.currentFrame;
         if (differs) {
-            if (was != drawn.end() && was->second.shown) add(areas, was->second.rect);
+            if (was && was->shown) add(areas, was->rect);
             if (st.shown) add(areas, st.rect);
         }
-        now.emplace(a, st);
+        now.emplace_back(a, st);
     }
+    std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (const auto& [a, st] : drawn)
-        if (st.shown && !now.count(a)) add(areas, st.rect);
+        if (st.shown && !Find(now, a)) add(areas, st.rect);
     if (whole) areas.assign(1, bounds);
 
     if (!areas.empty() || untracked) {
@@ -338,23 +372,28 @@ bool Animator::Draw() {
         for (const CRect& r : areas) painted.UnionRect(&painted, &r);
         NoteUnpresented(target, areas);
         // A frame that placed itself elsewhere while drawing: draw its old and new places again.
-        std::vector<CRect> again;
+        std::vector<CRect> again = Take(againBuffer);
         for (Animate* a : snapshot) {
             if (!Contains(a)) continue;
             DrawnState st = StateOf(a);
-            const DrawnState& before = now[a];
-            if (st.rect != before.rect || st.shown != before.shown) {
-                if (before.shown) add(again, before.rect);
+            DrawnState* before = Find(now, a);
+            if (!before) continue;
+            if (st.rect != before->rect || st.shown != before->shown) {
+                if (before->shown) add(again, before->rect);
                 if (st.shown) add(again, st.rect);
             }
-            now[a] = st;
+            *before = st;
         }
         Paint(*target, again, snapshot, now);
         for (const CRect& r : again) painted.UnionRect(&painted, &r);
         NoteUnpresented(target, again);
         presentPending = presentPending || !painted.IsRectEmpty();
+        Give(againBuffer, std::move(again));
     }
+    Give(areasBuffer, std::move(areas));
+    Give(snapshotBuffer, std::move(snapshot));
     drawn.swap(now);
+    Give(statesBuffer, std::move(now));
     stepped.clear();
     lastTarget = target;
     lastWidth = target->Width();
@@ -405,7 +444,8 @@ bool Animator::SkipPaint() {
     // As a frame drawn where nothing changed: the frames prepare, and those that
     // find their place or keep their state by drawing draw, over no area.
     // Backgrounds (the course view) and the rest are not painted.
-    std::vector<Animate*> snapshot = list;
+    std::vector<Animate*> snapshot = Take(snapshotBuffer);
+    snapshot.assign(list.begin(), list.end());
     PrepFrames(snapshot);
     const RECT none{0, 0, 0, 0};
     target->SetClip(&none);
@@ -421,6 +461,7 @@ bool Animator::SkipPaint() {
         target->SetClip(&none);
     }
     target->SetClip(nullptr);
+    Give(snapshotBuffer, std::move(snapshot));
     // The picture is behind: the next one drawn is drawn whole.
     fullRedraw = true;
     platform::NoteFrameSkipped(

@@ -117,6 +117,9 @@ TEST_F(LevelWorld, FourComputerGolfersPlayTheRoundThroughTheFrame) {
         const CPlayer* p = game.GetPlayer(i);
         EXPECT_GE(p->GetStrokesEntry(0) + p->GetStrokesEntry(1), 2u) << i << ": two holes played";
     }
+    // The round's end stays up (its card over it): the HUD's queue holds, frame after frame.
+    for (int i = 0; i < 2000; ++i) Frame();
+    EXPECT_LT(level->GetInterface()->GetQueueLength(), 8) << "after 2000 frames of the round's end";
 }
 
 // Two computer golfers play hole 1 through the level: while either putts

@@ -274,6 +274,55 @@ TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
 // refuses, or nothing answers and the discovery port is held by another
 // program): the sign-in fails at once with a box that says why, and the
 // debug log has a line for it. Never a silent return to the menu.
+// A host whose port takes the connection and never welcomes the joiner: the
+// frames go on while the sign-in waits for the welcome, and after its bound
+// the player is told the sign-in failed.
+TEST_F(NetLoopback, AHostThatNeverWelcomesLeavesTheFramesRunning) {
+    std::vector<std::pair<std::string, std::string>> boxes;
+    platform::SetMessageBoxHandler([&](const char* text, const char* caption, UINT) {
+        boxes.emplace_back(text, caption ? caption : "");
+        return IDOK;
+    });
+    const char* key = "Software\\Quorline\\Brakmoor Demo\\Network";
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", "127.0.0.1"));
+    // The kernel completes the connections; nobody reads or answers them.
+    uint16_t port = 0;
+    int silent = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
+    ASSERT_GE(silent, 0);
+    SessionOf<DirectIPSessionShell> joiner;
+    settings->Login("south");
+    joiner.Start();
+    long loginFrames = 0;
+    std::chrono::steady_clock::duration longest{};
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(nettest::Eventually(
+        [&] {
+            const auto before = std::chrono::steady_clock::now();
+            joiner.Frame();
+            const int state = joiner.ran.empty() ? 0 : joiner.ran.back();
+            if (state == NETSESSION_LOGIN || state == NETSESSION_WAIT_AUTH) {
+                ++loginFrames;
+                longest = std::max(longest, std::chrono::steady_clock::now() - before);
+            }
+            return joiner.Ran(NETSESSION_FAILED) || joiner.Ran(NETSESSION_DISCONNECT);
+        },
+        20000));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(joiner.Ran(NETSESSION_LOGIN));
+    EXPECT_GT(loginFrames, 20) << "frames went on while the welcome was awaited";
+    EXPECT_LT((std::chrono::duration<double, std::milli>(longest).count()), 500.0) << "no frame waited for the welcome";
+    EXPECT_GT(waited, 2.5) << "the welcome had its time";
+    EXPECT_LT(waited, 10.0) << "and no more than its bound";
+    std::cout << loginFrames << " frames while the welcome was awaited, the longest "
+              << std::chrono::duration<double, std::milli>(longest).count() << " ms\n";
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(std::string(GetString(2800)), boxes[0].first);
+    EXPECT_EQ(std::string(GetString(27458)), boxes[0].second);
+    joiner.End();
+    net::CloseSocket(silent);
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", ""));
+}
+
 TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
     struct Case {
         const char* name;

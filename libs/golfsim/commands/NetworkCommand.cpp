@@ -152,6 +152,17 @@ int NetworkCommand::Login(const char* name, const char*, unsigned long) {
     return c ? c->Login(name) : 0;
 }
 
+int NetworkCommand::StartLogin(const char* name) {
+    net::Connection* c = Conn(connectionId);
+    return c ? c->StartLogin(name) : 0;
+}
+
+bool NetworkCommand::WelcomeOverdue() {
+    net::PumpAll();
+    net::Connection* c = Conn(connectionId);
+    return c && c->WelcomeOverdue();
+}
+
 bool NetworkCommand::IsAuthenticated() {
     net::PumpAll();
     return Live(connectionId) != nullptr;

@@ -1299,13 +1299,14 @@ void Connection::Disconnect() {
     listenPort = 0;
     connected = false;
     welcomed = false;
+    welcomeDue = 0;
     clientId = 0;
     state = LobbyState{};
     replies.clear();
     owners.clear();
 }
 
-int Connection::Login(const char* loginName) {
+int Connection::StartLogin(const char* loginName) {
     if (!connected) return 0;
     name = CleanName(loginName ? loginName : "", kPlayerField - 1);
     if (hub) {
@@ -1317,13 +1318,23 @@ int Connection::Login(const char* loginName) {
         return welcomed ? 1 : 0;
     }
     if (welcomed) return 1;
+    if (!hubLink.IsOpen()) return 0;
     HelloRecord h{};
     PutText(h.name, sizeof h.name, name);
     h.listenPort = listenPort;
     SendToHub(MakeFrame(kHello, 0, h));
+    welcomeDue = NowMs() + kRequestWaitMs;
+    return kConnecting;
+}
+
+int Connection::Login(const char* loginName) {
+    const int step = StartLogin(loginName);
+    if (step != kConnecting) return step;
     PumpUntil([this] { return welcomed || !hubLink.IsOpen(); }, kRequestWaitMs);
     return welcomed ? 1 : 0;
 }
+
+bool Connection::WelcomeOverdue() const { return !welcomed && welcomeDue != 0 && NowMs() >= welcomeDue; }
 
 void Connection::SendToHub(const std::vector<uint8_t>& frame) {
     if (!hubLink.IsOpen()) return;
@@ -1501,6 +1512,7 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
             }
             clientId = id;
             welcomed = true;
+            welcomeDue = 0;
             return;
         }
         case kState: {

@@ -170,7 +170,12 @@ public:
     // Serves a lobby in memory, without sockets (the fuzz harnesses).
     void ServeInMemory();
     void Disconnect();
+    // Says hello and waits (pumping, bounded) for the hub's welcome: 1 welcomed, 0 not.
     int Login(const char* name);
+    // The same without waiting: kConnecting while the welcome is awaited
+    // (Pump takes it); WelcomeOverdue once it is later than Login would wait.
+    int StartLogin(const char* name);
+    bool WelcomeOverdue() const;
     bool IsConnected() const { return connected; }
     bool IsHub() const { return hub != nullptr; }
 
@@ -237,6 +242,7 @@ private:
 
     bool connected = false;
     bool welcomed = false;
+    uint64_t welcomeDue = 0;  // a hello is unanswered; its welcome is due by then
     int clientId = 0;
     std::string name;
     LobbyState state;
