@@ -36,6 +36,11 @@ protected:
         ref->GetPlayer()->SetName("Tester");
         ref->GetPlayer()->Pairing(0);
         settings->GetSelectedPlayers()->Add(ref);
+        // A second golfer waits for his turn: his ball is not on the tee yet.
+        auto* waiting = new PlayerReference(PLAYERTYPE_COMPUTER);
+        waiting->GetPlayer()->SetName("Waiter");
+        waiting->GetPlayer()->Pairing(0);
+        settings->GetSelectedPlayers()->Add(waiting);
         level = new GameLevelShell(session);
         session->AddChildAndStart(level);
         session->SetLevelShell(level);
@@ -84,9 +89,9 @@ TEST_F(MoveModeWorld, TheBallItsTeeAndTheAimingArrowGoAlongWithEveryStep) {
     EXPECT_LT(Apart(teed, scene.balls[0].x, scene.balls[0].z), 0.5);
     golfsim::play::EngineGame* engine = CGameManager::GameById(pairing->GetGameId());
     ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(engine->Tees()->Pieces().size(), 1u);
-    for (const DebrisManager::Piece& tee : engine->Tees()->Pieces())
-        EXPECT_LT(Apart(teed, tee.at.x, tee.at.z), 0.5) << "no tee left behind";
+    // The waiting golfer's tee is not drawn before his turn.
+    EXPECT_EQ(scene.tees.size(), 1u);
+    for (const auto& tee : scene.tees) EXPECT_LT(Apart(teed, tee.x, tee.z), 0.5) << "no tee left behind";
     ASSERT_NE(golfer->GetGolfBall(), nullptr);
     const APosition drawn = golfer->GetGolfBall()->DrawnPoint();
     EXPECT_LT(Apart(teed, drawn.x, drawn.z), 0.5) << "the ball drawn where it is teed";

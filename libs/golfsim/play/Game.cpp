@@ -561,6 +561,7 @@ void EngineGame::UpdateScene() {
     }
     std::vector<std::pair<size_t, float>> moving;  // figures in a practice swing, and how far
     std::vector<std::pair<size_t, int>> shown;     // figures of the golfers, by golfer
+    std::vector<Vec3> pocketed;                    // balls of golfers still to tee off
     for (int i = 0; i < NumGolfers(); ++i)
         if (::Golfer* body = golfers_[static_cast<size_t>(i)].player->GetBody()) body->ClearExtent();
     for (int i = 0; i < NumGolfers(); ++i) {
@@ -573,8 +574,11 @@ void EngineGame::UpdateScene() {
         if (replay) {
             scene.balls.push_back(f(playback_.BallAt(platform::Now())));
         } else {
-            // A ball lifted or marked is not drawn (a team's other balls).
-            if (!g.ball || g.ball->BallShown()) scene.balls.push_back(f(ShownBall(i)));
+            // A ball lifted or marked is not drawn (a team's other balls), nor
+            // the ball of a golfer still to tee off while another plays.
+            const bool inPocket = rg->current.strokes == 0 && g.phase != TurnPhase::InFlight && !round_->IsNextToPlay(i);
+            if (inPocket) pocketed.push_back(rg->ball);
+            else if (!g.ball || g.ball->BallShown()) scene.balls.push_back(f(ShownBall(i)));
             if (g.ball && g.ball->BallInPlay() && g.ball->IsMarked()) scene.markers.push_back(f(rg->ball));
         }
         if (golfersHidden_) continue;  // balls only
@@ -656,7 +660,20 @@ void EngineGame::UpdateScene() {
     for (const DebrisManager* debris : {static_cast<DebrisManager*>(tees_.get()), static_cast<DebrisManager*>(divots_.get())}) {
         if (!debris) continue;
         std::vector<view::Vec3>& out = debris == tees_.get() ? scene.tees : scene.divots;
-        for (const DebrisManager::Piece& piece : debris->Pieces()) out.push_back(view::Vec3{piece.at.x, piece.at.y, piece.at.z});
+        for (const DebrisManager::Piece& piece : debris->Pieces()) {
+            // A tee waiting for a golfer who has not teed off stays in the bag
+            // until the ball to play is teed there.
+            auto near = [&](const Vec3& b) { return std::hypot(b.x - piece.at.x, b.z - piece.at.z) < 1.0; };
+            if (debris == tees_.get() && std::any_of(pocketed.begin(), pocketed.end(), near)) {
+                bool ballThere = false;
+                for (int i = 0; i < NumGolfers() && !ballThere; ++i) {
+                    const play::Golfer* rg = round_->GetGolfer(i);
+                    ballThere = rg && rg->current.strokes == 0 && round_->IsNextToPlay(i) && near(rg->ball);
+                }
+                if (!ballThere) continue;
+            }
+            out.push_back(view::Vec3{piece.at.x, piece.at.y, piece.at.z});
+        }
     }
     StandAside(scene, *cameras);
     int striking = -1;
