@@ -330,7 +330,7 @@ TEST_F(GameWorld, ViewedGameShowsItsHoleAndAnswersForIt) {
     ASSERT_TRUE(cameras->HasScene());
     EXPECT_EQ(cameras->GetScene().hole, 4);
     EXPECT_TRUE(cameras->GetScene().hasPin);
-    EXPECT_EQ(cameras->GetScene().balls.size(), 4u);
+    EXPECT_EQ(cameras->GetScene().balls.size(), 1u) << "only the golfer to play has teed his ball";
     EXPECT_EQ(cameras->GetScene().golfers.size(), 4u);
 
     // Each golfer waits at its tee with its ball on the ground.

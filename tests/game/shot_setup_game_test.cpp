@@ -241,7 +241,7 @@ TEST_F(ShotSetupWorld, TheTurnsSmallerOperationsAnswerWhatIsTrue) {
     EXPECT_EQ(kernel.CameraManager()->GetScene().golfers.size(), 2u);
     game.HidePlayers(true, false);
     EXPECT_TRUE(kernel.CameraManager()->GetScene().golfers.empty()) << "hidden";
-    EXPECT_EQ(kernel.CameraManager()->GetScene().balls.size(), 2u) << "the balls stay";
+    EXPECT_EQ(kernel.CameraManager()->GetScene().balls.size(), 1u) << "the teed ball stays";
     game.HidePlayers(false, false);
     EXPECT_EQ(kernel.CameraManager()->GetScene().golfers.size(), 2u);
 
