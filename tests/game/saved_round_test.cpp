@@ -82,6 +82,21 @@ protected:
         return next >= 0 && g->PlayUnseenTurn(next);
     }
 
+    // A new game of the golfers with hole 1 played out and `shots` turns of
+    // hole 2 played.
+    void PlayIntoHoleTwo(int shots, EngineGame** out, int* id) {
+        AddGolfers();
+        EngineGame* g = NewGame(id);
+        ASSERT_NE(g, nullptr);
+        ASSERT_TRUE(g->StartHole());
+        for (int guard = 0; !g->GetRound()->IsHoleOver() && guard < 40; ++guard) ASSERT_TRUE(PlayOneTurn(g));
+        ASSERT_TRUE(g->FinishHole());
+        ASSERT_TRUE(g->StartHole());
+        for (int n = 0; n < shots; ++n) ASSERT_TRUE(PlayOneTurn(g));
+        ASSERT_EQ(2, g->HoleNumber());
+        *out = g;
+    }
+
     std::vector<Seen> Look(EngineGame* g) {
         std::vector<Seen> out;
         for (int i = 0; i < g->NumGolfers(); ++i) {
@@ -105,16 +120,9 @@ protected:
 // engine game of the loaded file is on hole 2 with each ball where it lay,
 // the strokes kept, the same golfer to play, and plays the round out.
 TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
-    AddGolfers();
     int id = -1;
-    EngineGame* g = NewGame(&id);
-    ASSERT_NE(g, nullptr);
-    ASSERT_TRUE(g->StartHole());
-    for (int guard = 0; !g->GetRound()->IsHoleOver() && guard < 40; ++guard) ASSERT_TRUE(PlayOneTurn(g));
-    ASSERT_TRUE(g->FinishHole());
-    ASSERT_TRUE(g->StartHole());
-    for (int n = 0; n < 3; ++n) ASSERT_TRUE(PlayOneTurn(g));
-    ASSERT_EQ(2, g->HoleNumber());
+    EngineGame* g = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayIntoHoleTwo(3, &g, &id));
     const std::vector<Seen> before = Look(g);
     const int nextBefore = g->GetRound()->NextToPlay();
     g->Golfer(0)->player->SetMulligansLeft(0);    // both taken
@@ -175,16 +183,9 @@ TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
 // the round they hold.
 TEST_F(SavedRoundWorld, ARoundSavedOnItsLastHoleGoesOnThere) {
     settings->LastHoleNumber(2);
-    AddGolfers();
     int id = -1;
-    EngineGame* g = NewGame(&id);
-    ASSERT_NE(g, nullptr);
-    ASSERT_TRUE(g->StartHole());
-    for (int guard = 0; !g->GetRound()->IsHoleOver() && guard < 40; ++guard) ASSERT_TRUE(PlayOneTurn(g));
-    ASSERT_TRUE(g->FinishHole());
-    ASSERT_TRUE(g->StartHole());
-    ASSERT_TRUE(PlayOneTurn(g));
-    ASSERT_EQ(2, g->HoleNumber());
+    EngineGame* g = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayIntoHoleTwo(1, &g, &id));
     const std::string file = Path("Last.kvs");
     ASSERT_TRUE(settings->SaveToFile(file.c_str(), true));
     ASSERT_TRUE(g->EndGame());
