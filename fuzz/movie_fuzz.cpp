@@ -16,7 +16,7 @@
 
 void WriteSeeds(fuzz::Seeds& seeds) {
     using testing_support::MakeSmallMovie;
-    using testing_support::SmallMovieSpec;
+    using testing_support::SmallMovieShape;
     struct Seed {
         const char* name;
         int width, height;
@@ -38,23 +38,23 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         {"stampless", 16, 16, {0, 40, 80, 120}, 0, 1, -1, false, true},
     };
     for (const Seed& s : kSeeds) {
-        SmallMovieSpec spec;
-        spec.width = s.width;
-        spec.height = s.height;
-        spec.frameMs = s.frames;
-        spec.soundMs = s.soundMs;
-        spec.soundChannels = s.channels;
-        spec.channelsChangeAtMs = s.channelsChangeAtMs;
-        spec.mpeg2 = s.mpeg2;
-        spec.stampless = s.stampless;
-        const std::vector<uint8_t> movie = MakeSmallMovie(spec);
+        SmallMovieShape shape;
+        shape.width = s.width;
+        shape.height = s.height;
+        shape.frameMs = s.frames;
+        shape.soundMs = s.soundMs;
+        shape.soundChannels = s.channels;
+        shape.channelsChangeAtMs = s.channelsChangeAtMs;
+        shape.mpeg2 = s.mpeg2;
+        shape.stampless = s.stampless;
+        const std::vector<uint8_t> movie = MakeSmallMovie(shape);
         if (movie.empty()) std::abort();
         seeds.Add(s.name, movie);
     }
     // Pictures damaged after the first: the decoder's errors end the movie.
-    SmallMovieSpec spec;
-    spec.frameMs = {0, 40, 80, 120, 160, 200};
-    std::vector<uint8_t> damaged = MakeSmallMovie(spec);
+    SmallMovieShape shape;
+    shape.frameMs = {0, 40, 80, 120, 160, 200};
+    std::vector<uint8_t> damaged = MakeSmallMovie(shape);
     for (size_t i = damaged.size() / 3; i < damaged.size() * 2 / 3; i += 7) damaged[i] ^= 0x5A;
     seeds.Add("damaged", damaged);
     // The start of a demo movie: a real picture and sound, cut short.

@@ -190,9 +190,9 @@ TEST_F(MoviePlayerTest, DamageAfterTheStartEndsTheMovieWithoutAHang) {
 // Pictures are shown in their order, one at a time: a picture stamped at or
 // before the one shown follows it a frame later.
 TEST_F(MoviePlayerTest, APictureStampedAtOrBeforeTheShownOneFollowsItAFrameLater) {
-    ts::SmallMovieSpec spec;
-    spec.frameMs = {0, 40, 40, 20, 200, 240};
-    const std::vector<uint8_t> movie = ts::MakeSmallMovie(spec);
+    ts::SmallMovieShape shape;
+    shape.frameMs = {0, 40, 40, 20, 200, 240};
+    const std::vector<uint8_t> movie = ts::MakeSmallMovie(shape);
     ASSERT_FALSE(movie.empty());
     ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(movie));
     const struct {
@@ -210,10 +210,10 @@ TEST_F(MoviePlayerTest, APictureStampedAtOrBeforeTheShownOneFollowsItAFrameLater
 
 // A sound longer than the pictures plays out under the last picture.
 TEST_F(MoviePlayerTest, AMovieEndsWhenItsSoundIsOverToo) {
-    ts::SmallMovieSpec spec;
-    spec.frameMs = {0, 40, 80};
-    spec.soundMs = 1000;
-    ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(ts::MakeSmallMovie(spec)));
+    ts::SmallMovieShape shape;
+    shape.frameMs = {0, 40, 80};
+    shape.soundMs = 1000;
+    ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(ts::MakeSmallMovie(shape)));
     const int soundMs = static_cast<int>(player.SoundSamples() * 1000 / platform::kSoundRate);
     EXPECT_GE(soundMs, 1000);
     const int steps = PlayOut(100);
@@ -224,12 +224,12 @@ TEST_F(MoviePlayerTest, AMovieEndsWhenItsSoundIsOverToo) {
 
 // Sound that changes its channels part way ends there; the pictures play on.
 TEST_F(MoviePlayerTest, SoundThatChangesItsChannelsEndsThere) {
-    ts::SmallMovieSpec spec;
-    spec.frameMs = {0, 40, 80};
-    spec.soundMs = 1000;
-    spec.soundChannels = 2;
-    spec.channelsChangeAtMs = 400;
-    ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(ts::MakeSmallMovie(spec)));
+    ts::SmallMovieShape shape;
+    shape.frameMs = {0, 40, 80};
+    shape.soundMs = 1000;
+    shape.soundChannels = 2;
+    shape.channelsChangeAtMs = 400;
+    ASSERT_EQ(platform::MovieStatus::Playing, player.OpenBytes(ts::MakeSmallMovie(shape)));
     const int soundMs = static_cast<int>(player.SoundSamples() * 1000 / platform::kSoundRate);
     EXPECT_GE(soundMs, 300);
     EXPECT_LE(soundMs, 500);

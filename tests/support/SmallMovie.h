@@ -18,7 +18,7 @@ extern "C" {
 
 namespace testing_support {
 
-struct SmallMovieSpec {
+struct SmallMovieShape {
     int width = 32, height = 32;
     int fps = 25;
     std::vector<int64_t> frameMs;  // each picture's time stamp, in order
@@ -69,32 +69,32 @@ inline void PutTime(std::vector<uint8_t>& out, unsigned prefix, int64_t t) {
     out.push_back(static_cast<uint8_t>((t & 0x7F) << 1 | 1));
 }
 
-inline void Pictures(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
-    const AVCodec* encoder = avcodec_find_encoder(spec.mpeg2 ? AV_CODEC_ID_MPEG2VIDEO : AV_CODEC_ID_MPEG1VIDEO);
+inline void Pictures(const SmallMovieShape& shape, std::vector<Packet>* packets) {
+    const AVCodec* encoder = avcodec_find_encoder(shape.mpeg2 ? AV_CODEC_ID_MPEG2VIDEO : AV_CODEC_ID_MPEG1VIDEO);
     AVCodecContext* c = encoder ? avcodec_alloc_context3(encoder) : nullptr;
     AVFrame* frame = av_frame_alloc();
     std::vector<std::vector<uint8_t>> out;
     std::vector<int64_t> pts;
     bool ok = c && frame;
     if (ok) {
-        c->width = spec.width;
-        c->height = spec.height;
-        c->time_base = AVRational{1, spec.fps};
-        c->framerate = AVRational{spec.fps, 1};
+        c->width = shape.width;
+        c->height = shape.height;
+        c->time_base = AVRational{1, shape.fps};
+        c->framerate = AVRational{shape.fps, 1};
         c->pix_fmt = AV_PIX_FMT_YUV420P;
         c->gop_size = 0;  // every picture intra-coded
         c->max_b_frames = 0;
         c->thread_count = 1;
         frame->format = c->pix_fmt;
-        frame->width = spec.width;
-        frame->height = spec.height;
+        frame->width = shape.width;
+        frame->height = shape.height;
         ok = avcodec_open2(c, encoder, nullptr) >= 0 && av_frame_get_buffer(frame, 0) >= 0;
     }
-    for (size_t i = 0; ok && i < spec.frameMs.size(); ++i) {
+    for (size_t i = 0; ok && i < shape.frameMs.size(); ++i) {
         ok = av_frame_make_writable(frame) >= 0;
         // Each picture its own shade, a bar across it.
         for (int p = 0; ok && p < 3; ++p) {
-            const int h = p ? spec.height / 2 : spec.height, w = p ? spec.width / 2 : spec.width;
+            const int h = p ? shape.height / 2 : shape.height, w = p ? shape.width / 2 : shape.width;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     frame->data[p][y * frame->linesize[p] + x] =
@@ -104,14 +104,14 @@ inline void Pictures(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
         ok = ok && Encode(c, frame, &out, &pts);
     }
     ok = ok && Encode(c, nullptr, &out, &pts);
-    for (size_t i = 0; ok && i < out.size() && i < spec.frameMs.size(); ++i)
-        packets->push_back(Packet{spec.frameMs[i], 0xE0, std::move(out[i])});
+    for (size_t i = 0; ok && i < out.size() && i < shape.frameMs.size(); ++i)
+        packets->push_back(Packet{shape.frameMs[i], 0xE0, std::move(out[i])});
     av_frame_free(&frame);
     avcodec_free_context(&c);
 }
 
 // Sound of a number of channels from one time to another, stamped as there.
-inline void Track(const SmallMovieSpec& spec, int channels, int64_t fromMs, int64_t toMs,
+inline void Track(const SmallMovieShape& shape, int channels, int64_t fromMs, int64_t toMs,
                   std::vector<Packet>* packets) {
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MP2);
     AVCodecContext* c = encoder ? avcodec_alloc_context3(encoder) : nullptr;
@@ -120,11 +120,11 @@ inline void Track(const SmallMovieSpec& spec, int channels, int64_t fromMs, int6
     std::vector<int64_t> pts;
     bool ok = c && frame;
     if (ok) {
-        c->sample_rate = spec.sampleRate;
+        c->sample_rate = shape.sampleRate;
         c->sample_fmt = AV_SAMPLE_FMT_S16;
         av_channel_layout_default(&c->ch_layout, channels);
         c->bit_rate = 32000;
-        c->time_base = AVRational{1, spec.sampleRate};
+        c->time_base = AVRational{1, shape.sampleRate};
         ok = avcodec_open2(c, encoder, nullptr) >= 0;
     }
     if (ok) {
@@ -133,7 +133,7 @@ inline void Track(const SmallMovieSpec& spec, int channels, int64_t fromMs, int6
         frame->nb_samples = c->frame_size;
         ok = av_channel_layout_copy(&frame->ch_layout, &c->ch_layout) >= 0 && av_frame_get_buffer(frame, 0) >= 0;
     }
-    const int64_t total = (toMs - fromMs) * spec.sampleRate / 1000;
+    const int64_t total = (toMs - fromMs) * shape.sampleRate / 1000;
     for (int64_t at = 0; ok && at < total; at += c->frame_size) {
         ok = av_frame_make_writable(frame) >= 0;
         auto* s = reinterpret_cast<int16_t*>(frame->data[0]);  // channels interleaved
@@ -146,27 +146,27 @@ inline void Track(const SmallMovieSpec& spec, int channels, int64_t fromMs, int6
     }
     ok = ok && Encode(c, nullptr, &out, &pts);
     for (size_t i = 0; ok && i < out.size(); ++i)
-        packets->push_back(Packet{fromMs + pts[i] * 1000 / spec.sampleRate, 0xC0, std::move(out[i])});
+        packets->push_back(Packet{fromMs + pts[i] * 1000 / shape.sampleRate, 0xC0, std::move(out[i])});
     av_frame_free(&frame);
     avcodec_free_context(&c);
 }
 
-inline void Sound(const SmallMovieSpec& spec, std::vector<Packet>* packets) {
-    if (spec.soundMs <= 0) return;
-    const int64_t split = spec.channelsChangeAtMs < 0 ? spec.soundMs : std::min(spec.channelsChangeAtMs, spec.soundMs);
-    Track(spec, spec.soundChannels, 0, split, packets);
-    if (split < spec.soundMs) Track(spec, 3 - spec.soundChannels, split, spec.soundMs, packets);
+inline void Sound(const SmallMovieShape& shape, std::vector<Packet>* packets) {
+    if (shape.soundMs <= 0) return;
+    const int64_t split = shape.channelsChangeAtMs < 0 ? shape.soundMs : std::min(shape.channelsChangeAtMs, shape.soundMs);
+    Track(shape, shape.soundChannels, 0, split, packets);
+    if (split < shape.soundMs) Track(shape, 3 - shape.soundChannels, split, shape.soundMs, packets);
 }
 
 }  // namespace small_movie
 
-// The stream's bytes; empty when the encoders refuse the spec.
-inline std::vector<uint8_t> MakeSmallMovie(const SmallMovieSpec& spec) {
+// The stream's bytes; empty when the encoders refuse the shape.
+inline std::vector<uint8_t> MakeSmallMovie(const SmallMovieShape& shape) {
     using namespace small_movie;
     std::vector<Packet> packets;
-    Pictures(spec, &packets);
-    if (packets.size() != spec.frameMs.size()) return {};
-    Sound(spec, &packets);
+    Pictures(shape, &packets);
+    if (packets.size() != shape.frameMs.size()) return {};
+    Sound(shape, &packets);
     // Sound interleaved with the pictures by time, pictures in their own order.
     std::stable_sort(packets.begin(), packets.end(), [](const Packet& a, const Packet& b) {
         if (a.streamId == b.streamId) return false;
@@ -187,7 +187,7 @@ inline std::vector<uint8_t> MakeSmallMovie(const SmallMovieSpec& spec) {
         out.push_back(static_cast<uint8_t>(rate >> 7));
         out.push_back(static_cast<uint8_t>((rate & 0x7F) << 1 | 1));
         // Packet: its presentation time (or a mark of none) and the bytes.
-        const bool stamped = !(spec.stampless && p.streamId == 0xE0);
+        const bool stamped = !(shape.stampless && p.streamId == 0xE0);
         const size_t length = (stamped ? 5 : 1) + p.bytes.size();
         for (uint8_t b : {uint8_t{0x00}, uint8_t{0x00}, uint8_t{0x01}, p.streamId}) out.push_back(b);
         out.push_back(static_cast<uint8_t>(length >> 8));
