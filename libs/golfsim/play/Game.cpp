@@ -562,6 +562,7 @@ void EngineGame::UpdateScene() {
     std::vector<std::pair<size_t, float>> moving;  // figures in a practice swing, and how far
     std::vector<std::pair<size_t, int>> shown;     // figures of the golfers, by golfer
     std::vector<Vec3> pocketed;                    // balls of golfers still to tee off
+    std::vector<Vec3> teed;                        // the ball of the golfer to tee off now
     for (int i = 0; i < NumGolfers(); ++i)
         if (::Golfer* body = golfers_[static_cast<size_t>(i)].player->GetBody()) body->ClearExtent();
     for (int i = 0; i < NumGolfers(); ++i) {
@@ -577,6 +578,7 @@ void EngineGame::UpdateScene() {
             // A ball lifted or marked is not drawn (a team's other balls), nor
             // the ball of a golfer still to tee off while another plays.
             const bool inPocket = rg->current.strokes == 0 && g.phase != TurnPhase::InFlight && !round_->IsNextToPlay(i);
+            if (rg->current.strokes == 0 && round_->IsNextToPlay(i)) teed.push_back(rg->ball);
             if (inPocket) pocketed.push_back(rg->ball);
             else if (!g.ball || g.ball->BallShown()) scene.balls.push_back(f(ShownBall(i)));
             if (g.ball && g.ball->BallInPlay() && g.ball->IsMarked()) scene.markers.push_back(f(rg->ball));
@@ -664,14 +666,9 @@ void EngineGame::UpdateScene() {
             // A tee waiting for a golfer who has not teed off stays in the bag
             // until the ball to play is teed there.
             auto near = [&](const Vec3& b) { return std::hypot(b.x - piece.at.x, b.z - piece.at.z) < 1.0; };
-            if (debris == tees_.get() && std::any_of(pocketed.begin(), pocketed.end(), near)) {
-                bool ballThere = false;
-                for (int i = 0; i < NumGolfers() && !ballThere; ++i) {
-                    const play::Golfer* rg = round_->GetGolfer(i);
-                    ballThere = rg && rg->current.strokes == 0 && round_->IsNextToPlay(i) && near(rg->ball);
-                }
-                if (!ballThere) continue;
-            }
+            if (debris == tees_.get() && std::any_of(pocketed.begin(), pocketed.end(), near) &&
+                std::none_of(teed.begin(), teed.end(), near))
+                continue;
             out.push_back(view::Vec3{piece.at.x, piece.at.y, piece.at.z});
         }
     }
