@@ -81,6 +81,9 @@ public:
     bool NeedsRedraw(const Camera* camera) const;
     // How many times the course view was drawn rather than copied from the last picture.
     int ViewsDrawn() const;
+    // How many times a camera's shot was brought up to date (each scene
+    // change does it for every camera held).
+    long CameraUpdates() const { return cameraUpdates; }
 
     // The overhead map of a hole (number; 0: the shown hole): false without
     // a course or hole. Texel and world points convert through its layout.
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<golfsim::view::Scene> scene;
     bool hasScene = false;
     uint32_t sceneRevision = 0;
+    long cameraUpdates = 0;
 };
 
 // The flag's shadow on the green (not drawn by this engine).

@@ -8,6 +8,7 @@
 #include "engine/BackgroundFrame.h"
 #include "engine/BaseUtil.h"
 #include "engine/CameraPath.h"
+#include "engine/CourseEffects.h"
 #include "engine/Display.h"
 #include "engine/GameManager.h"
 #include "engine/GameSettings.h"
@@ -71,11 +72,19 @@ CameraShell::CameraShell(const RECT& rect) : CAnimatedDisplayShell(rect, 0) {
     if (!cameraCursor) cameraCursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kCameraCursorId));
 }
 
-// The engine's camera (and the frame it took) belong to the engine's camera
-// manager, which may already have freed them: the shell lets go of both.
+// The engine's camera (and the frame it took) is the round's: it goes with
+// the camera shell when the level ends, so the manager keeps no camera of a
+// round gone. A manager that went first has freed it already: then the
+// shell only lets go of both.
 CameraShell::~CameraShell() {
     if (!engineOwnsBackground) return;
-    if (animatedBackground && CGolfKernel::GetKernel()) animatedBackground->SetAnimator(nullptr);
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
+    Camera* camera = cameraCommand.GetCamera();
+    if (camera && camera == animatedBackground && cameras && cameras->IndexOf(camera) >= 0)
+        delete camera;  // leaves its animator; the manager forgets it
+    else if (animatedBackground && kernel)
+        animatedBackground->SetAnimator(nullptr);
     animatedBackground = nullptr;
     backgroundFrame = nullptr;
 }

@@ -361,6 +361,7 @@ float CCameraManager::TerrainHeight(float x, float z) const {
 }
 
 void CCameraManager::UpdateFrame(Entry& e) {
+    ++cameraUpdates;
     golfsim::view::ViewFrame frame;
     const coursestore::HoleDef* hole = ShownHole();
     if (hole) {
