@@ -154,3 +154,45 @@ TEST_F(Messages, TakeOffEndsOnlyTheLineWithThatText) {
     RemoteMessage::UpdateMessages(true);
     EXPECT_FALSE(choice->GetMessageA()->IsHidden());
 }
+
+// Lines stack by the room each takes: a wrapped message takes two lines, and
+// the message after it starts under its second line, never over it.
+TEST_F(Messages, EachMessageStartsUnderTheLinesOfTheOneAbove) {
+    const char* kWrapped = "Alex is in the water: one penalty stroke. Drop the ball where it last crossed the margin of "
+                           "the hazard, or re-hit from where the last shot was played.";
+    const char* kShort = "Bea: nice shot";
+    const std::vector<std::vector<bool>> cases = {
+        {false, true, false}, {true, true, false}, {true, false}, {false, false, true}, {true, false, true, false}};
+    for (const std::vector<bool>& wrapped : cases) {
+        std::string name;
+        for (bool w : wrapped) name += w ? "wrapped " : "short ";
+        SCOPED_TRACE(name);
+        RemoteMessage::Flush(0);
+        std::vector<RemoteMessage*> made;
+        for (bool w : wrapped) made.push_back(new RemoteMessage(w ? kWrapped : kShort, 0));
+        RemoteMessage::UpdateMessages(false);
+        const int line = made[0]->GetMessageA()->GetFrame()->rect.Height() / (wrapped[0] ? 2 : 1);
+        ASSERT_GT(line, 0);
+        for (size_t i = 0; i < made.size(); ++i) {
+            const CRect r = made[i]->GetMessageA()->GetFrame()->rect;
+            EXPECT_EQ(r.Height(), line * (wrapped[i] ? 2 : 1)) << "message " << i;
+            if (i == 0) continue;
+            const CRect above = made[i - 1]->GetMessageA()->GetFrame()->rect;
+            EXPECT_EQ(r.top, above.bottom) << "message " << i << " starts where the one above ends";
+        }
+    }
+    // Drawn, the short line under a wrapped one keeps clear of its second line.
+    RemoteMessage::Flush(0);
+    auto* wrappedMessage = new RemoteMessage(kWrapped, 0);
+    auto* after = new RemoteMessage(kShort, 0);
+    RemoteMessage::UpdateMessages(false);
+    ASSERT_EQ(wrappedMessage->lines, 2);
+    Animator* animator = EngineAnimator();
+    ASSERT_NE(animator, nullptr);
+    Picture().Fill(nullptr, 0xFF000000u);
+    ASSERT_TRUE(animator->Draw());
+    const CRect w = wrappedMessage->GetMessageA()->GetFrame()->rect;
+    const CRect secondLine(w.left, w.top + w.Height() / 2, w.right, w.bottom);
+    EXPECT_GT(widgets_test::CountLit(Picture(), secondLine), 50) << "the wrapped message's second line is drawn";
+    EXPECT_GE(after->GetMessageA()->GetFrame()->rect.top, w.bottom);
+}
