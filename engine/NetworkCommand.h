@@ -31,6 +31,7 @@ enum NETCONNECTFAILURE : int {
     NETCONNECT_HUB_REFUSED = 2,  // a lobby answered the LAN search but took no connection
     NETCONNECT_NO_PORT = 3,      // this machine could not open a port of its own (in use, or not allowed)
     NETCONNECT_BAD_ADDRESS = 4,  // the address to call is not an IPv4 address
+    NETCONNECT_NO_WELCOME = 5,   // the host took the connection and never answered the sign-in
 };
 
 // The engine's network connection, selected by its connection id.

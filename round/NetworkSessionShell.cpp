@@ -51,6 +51,7 @@ constexpr UINT kTextGameEnds = 27536;
 constexpr UINT kTextNobodyAnswered = 32220;
 constexpr UINT kTextLobbyTookNoConnection = 32230;
 constexpr UINT kTextNoPortOfItsOwn = 32231;
+constexpr UINT kTextNoWelcome = 32233;
 constexpr UINT kTextNameTaken = 32232;
 
 // Commands acted on here only: never sent to the peers.
@@ -515,7 +516,11 @@ void NetworkSessionShell::WaitAuthentication() {
         sessionClock.ClearStamps(0);
         Log("WaitAuthentication(): no welcome from the lobby after %d ms\n", 3000);
         SendToApp(SHELLMSG_LOGIN_TIMEOUT);
-        CErrorCommand().ShowBlocked(kTextNotConnected, kCaptionLoginFailed, 0);
+        std::string where;
+        networkCommand.GetConnectFailure(&where);
+        const std::string address = CalledAddress().substr(0, 50);
+        const CString text = FormatString(kTextNoWelcome, {(address.empty() ? where : address).c_str()});
+        CErrorCommand().ShowBlocked(static_cast<const char*>(text), kCaptionLoginFailed, 0);
         PushState(NETSESSION_FAILED);
         return;
     }

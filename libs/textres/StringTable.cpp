@@ -2143,6 +2143,7 @@ const StringEntry kStrings[] = {
     {32230, "A network game answered at %s, but it did not take the connection. Check that no firewall blocks the game there, then try again."},
     {32231, "This computer could not open its network port (%s): another program may be using it. Close that program, then try again."},
     {32232, "Another player here already uses the name \"%s\", so the other players see you as \"%s\"."},
+    {32233, "The host at %s took the connection but did not answer. Check that it is waiting in its network lobby, then try again."},
     {32240, "The network lobby is full: it has no seat for another player now. Please try again later."},
     {32241, "This computer already has as many players in the network lobby as one computer may have."},
 };

@@ -62,6 +62,11 @@ public:
 };
 using Session = SessionOf<LANSessionShell>;
 
+// A connect gives up by its own deadline (a second to open, the LAN search's
+// two short waits before it); a hanging connection left to the system ends
+// only after minutes. The bound lies far from both.
+constexpr int kConnectGivesUpMs = 30000;
+
 class NetLoopback : public nettest::NetTest {
 protected:
     void SetUp() override {
@@ -235,10 +240,15 @@ TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
         SessionOf<DirectIPSessionShell> joiner;
         settings->Login("south");
         joiner.Start();
-        ASSERT_TRUE(nettest::Eventually([&] {
-            joiner.Frame();
-            return joiner.Ran(NETSESSION_DISCONNECT);
-        }));
+        // The connect gives up by its own deadline (a second), not by the
+        // system's (minutes for a hanging connection): bounded far below that.
+        ASSERT_TRUE(nettest::Eventually(
+            [&] {
+                joiner.Frame();
+                return joiner.Ran(NETSESSION_DISCONNECT);
+            },
+            kConnectGivesUpMs))
+            << "the connect outlived its own deadline";
         EXPECT_FALSE(joiner.Ran(NETSESSION_LOGIN));
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(std::string(FormatString(32220, {"127.0.0.1"})), boxes[0]);
@@ -315,8 +325,11 @@ TEST_F(NetLoopback, AHostThatNeverWelcomesLeavesTheFramesRunning) {
     EXPECT_LT(waited, 10.0) << "and no more than its bound";
     std::cout << loginFrames << " frames while the welcome was awaited, the longest "
               << std::chrono::duration<double, std::milli>(longest).count() << " ms\n";
+    // The box names the host's address and that it did not answer, as the other connect failures do.
     ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(std::string(GetString(2800)), boxes[0].first);
+    EXPECT_EQ(std::string(FormatString(32233, {"127.0.0.1"})), boxes[0].first);
+    EXPECT_NE(boxes[0].first.find("The host at 127.0.0.1 took the connection but did not answer."), std::string::npos)
+        << boxes[0].first;
     EXPECT_EQ(std::string(GetString(27458)), boxes[0].second);
     joiner.End();
     net::CloseSocket(silent);
@@ -379,10 +392,14 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
             Session joiner;
             settings->Login("south");
             joiner.Start();
-            EXPECT_TRUE(nettest::Eventually([&] {
-                joiner.Frame();
-                return joiner.Ran(NETSESSION_DISCONNECT);
-            }));
+            // Given up by the connect's own deadline, not the system's.
+            EXPECT_TRUE(nettest::Eventually(
+                [&] {
+                    joiner.Frame();
+                    return joiner.Ran(NETSESSION_DISCONNECT);
+                },
+                kConnectGivesUpMs))
+                << "the connect outlived its own deadline";
             connectFrames = joiner.ConnectFrames();
             longest = joiner.longestConnectFrame;
             joiner.End();

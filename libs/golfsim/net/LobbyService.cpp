@@ -1111,9 +1111,10 @@ int Connection::ConnectFailed(int why, const std::string& at) {
     connectFailure = why;
     connectFailureAt = at;
     static const char* const kWhy[] = {"", "nobody answered at", "the lobby found took no connection at",
-                                       "no port of its own could be opened:", "not an IPv4 address:"};
+                                       "no port of its own could be opened:", "not an IPv4 address:",
+                                       "no answer to its sign-in from"};
     Log("connection " + std::to_string(id) + " could not connect: " +
-        (why > 0 && why < 5 ? kWhy[why] : "failed") + " " + at);
+        (why > 0 && why < 6 ? kWhy[why] : "failed") + " " + at);
     return 0;
 }
 
@@ -1245,6 +1246,7 @@ void Connection::StepConnect() {
         hubLink.Open(opening.tcpFd);
         opening.tcpFd = -1;
         hubAddress = opening.address;
+        hubPort = opening.port;
         connected = true;
         EndConnect(NETCONNECT_OK, "");
         return;
@@ -1334,7 +1336,12 @@ int Connection::Login(const char* loginName) {
     return welcomed ? 1 : 0;
 }
 
-bool Connection::WelcomeOverdue() const { return !welcomed && welcomeDue != 0 && NowMs() >= welcomeDue; }
+bool Connection::WelcomeOverdue() {
+    if (welcomed || welcomeDue == 0 || NowMs() < welcomeDue) return false;
+    if (connectFailure != NETCONNECT_NO_WELCOME)
+        ConnectFailed(NETCONNECT_NO_WELCOME, Ipv4Text(hubAddress) + ":" + std::to_string(hubPort));
+    return true;
+}
 
 void Connection::SendToHub(const std::vector<uint8_t>& frame) {
     if (!hubLink.IsOpen()) return;
@@ -1721,6 +1728,7 @@ void Connection::StepTakeOver() {
         c.fd = -1;
         c.step = Candidate::kJoining;
         hubAddress = c.ipv4;
+        hubPort = c.port;
         t.joining = static_cast<int>(i);
         // The younger ones are tried again should this one not welcome this program.
         for (size_t j = i + 1; j < t.candidates.size(); ++j) {

@@ -173,9 +173,10 @@ public:
     // Says hello and waits (pumping, bounded) for the hub's welcome: 1 welcomed, 0 not.
     int Login(const char* name);
     // The same without waiting: kConnecting while the welcome is awaited
-    // (Pump takes it); WelcomeOverdue once it is later than Login would wait.
+    // (Pump takes it); WelcomeOverdue once it is later than Login would wait
+    // (the failure, NETCONNECT_NO_WELCOME, then names the host's address).
     int StartLogin(const char* name);
-    bool WelcomeOverdue() const;
+    bool WelcomeOverdue();
     bool IsConnected() const { return connected; }
     bool IsHub() const { return hub != nullptr; }
 
@@ -255,6 +256,7 @@ private:
     uint32_t nextRequest = 1;
     uint64_t rejoinDeadline = 0;  // the new hub's welcome is due
     uint32_t hubAddress = 0;      // where the hub link goes
+    uint16_t hubPort = 0;
     int refusal = 0;
     struct Candidate {
         enum Step { kWaiting, kOpening, kOpen, kJoining, kFailed };
