@@ -287,6 +287,65 @@ TEST_F(SeasonEngine, StandingsPlacesTiesAndPrizeMoney) {
     EXPECT_EQ(3, res[2].position);
 }
 
+// Ties in every count a season keeps, over its completed tournaments: a
+// tie for first is no win for anyone (a playoff's winner wins alone) and a
+// tie below the winner takes nothing from it; tied places share their
+// prizes; every golfer of a tie has played the event and made its cut; and
+// golfers level on wins, money or scoring average share their rank.
+TEST_F(SeasonEngine, TiesInEveryCountTheSeasonKeeps) {
+    const char* const names[] = {"Al", "Bo", "Cy", "Di"};
+    struct Event {
+        std::vector<int> strokes;  // per golfer; 0: not played
+        int playoff;               // the playoff's winner, -1: none
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        std::vector<int> wins, money, events_, winsRank, moneyRank, averageRank;
+    } cases[] = {
+        {"tie for first", {{{70, 70, 71, 0}, -1}},
+         {0, 0, 0, 0}, {144000, 144000, 68000, 0}, {1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 3, 4}, {1, 1, 3, 4}},
+        {"tie for first settled in a playoff", {{{70, 70, 71, 0}, 1}},
+         {0, 1, 0, 0}, {108000, 180000, 68000, 0}, {1, 1, 1, 0}, {2, 1, 2, 2}, {2, 1, 3, 4}, {1, 1, 3, 4}},
+        {"tie for second", {{{69, 70, 70, 71}, -1}},
+         {1, 0, 0, 0}, {180000, 88000, 88000, 48000}, {1, 1, 1, 1}, {1, 2, 2, 2}, {1, 2, 2, 4}, {1, 2, 2, 4}},
+        {"all tied", {{{70, 70, 70, 70}, -1}},
+         {0, 0, 0, 0}, {101000, 101000, 101000, 101000}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}},
+        {"one won, then a tie for first", {{{69, 70, 71, 72}, -1}, {{70, 70, 72, 73}, -1}},
+         {1, 0, 0, 0}, {324000, 252000, 136000, 96000}, {2, 2, 2, 2}, {1, 2, 2, 2}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"level on wins", {{{69, 70, 71, 72}, -1}, {{70, 69, 72, 71}, -1}},
+         {1, 1, 0, 0}, {288000, 288000, 116000, 116000}, {2, 2, 2, 2}, {1, 1, 3, 3}, {1, 1, 3, 3}, {1, 1, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeasonCommand s;
+        s.Create();
+        for (size_t e = 0; e < c.events.size(); ++e) AddTournament(s, "Open", 1, 1, static_cast<int>(e) + 3);
+        SeasonRecord* r = season::Current().get();
+        for (const char* n : names) season::EnsureGolfer(*r, n);
+        for (size_t e = 0; e < c.events.size(); ++e) {
+            SeasonRecord::Tournament& t = r->tournaments[e];
+            t.results.resize(std::size(names));
+            for (size_t g = 0; g < std::size(names); ++g) t.results[g].strokes[0] = c.events[e].strokes[g];
+            t.playoffWinner = c.events[e].playoff;
+            t.state = SeasonRecord::kCompleted;
+            season::UpdateStandings(*r, static_cast<int>(e), true);
+        }
+        for (size_t g = 0; g < std::size(names); ++g) {
+            SCOPED_TRACE(names[g]);
+            s.SelectPlayer(names[g]);
+            EXPECT_FLOAT_EQ(static_cast<float>(c.wins[g]), s.PlayerStats(STATTYPE(6))) << "wins";
+            EXPECT_EQ(c.money[g], s.PlayerStatsMoneyEarnings());
+            EXPECT_EQ(c.events_[g], s.PlayerStatsEvents());
+            EXPECT_FLOAT_EQ(c.events_[g] ? 100.0f : 0.0f, s.PlayerStats(STATTYPE(11))) << "cuts made";
+            EXPECT_EQ(c.winsRank[g], s.PlayerStatsRanking(STATTYPE(6))) << "by wins";
+            EXPECT_EQ(c.moneyRank[g], s.PlayerStatsRanking(STATTYPE(7))) << "by money";
+            // A golfer with no round has no average: below every golfer with one.
+            EXPECT_EQ(c.averageRank[g], s.PlayerStatsRanking(STATTYPE(5))) << "by scoring average";
+        }
+    }
+}
+
 TEST_F(SeasonEngine, EligibilityFollowsTheMoneyList) {
     SeasonCommand s;
     s.Create();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "engine/Position.h"
 #include "libs/golfsim/flight/BallFlight.h"
@@ -14,19 +16,21 @@ namespace {
 constexpr double kYard = 36.0;  // inches
 constexpr double kFoot = 12.0;
 
-// Lies by region along z (inches): a fairway with one other lie from `from` on.
+// Lies by region along z (inches): a fairway (or `before`) with one other
+// lie from `from` on.
 class StripGround : public Ground {
 public:
-    StripGround(uint32_t lie, double from) : lie_(lie), from_(from) {}
+    StripGround(uint32_t lie, double from, uint32_t before = LIE_FAIRWAY) : lie_(lie), from_(from), before_(before) {}
     bool At(double, double z, GroundSample* out) const override {
         *out = GroundSample{};
-        out->lie = z >= from_ ? lie_ : LIE_FAIRWAY;
+        out->lie = z >= from_ ? lie_ : before_;
         return true;
     }
 
 private:
     uint32_t lie_;
     double from_;
+    uint32_t before_;
 };
 
 FlightResult Fly(const Launch& l, const Ground& g, Vec3 wind = {}) { return Simulate(l, Vec3{}, wind, g); }
@@ -370,4 +374,150 @@ TEST(Putting, RefusesBadInputAndEndsOffTheGreen) {
     StripGround water(LIE_WATER, 24);
     PuttResult r = Putt(Vec3{}, 2.0, 0, Cup{Vec3{0, 0, 1e4}}, water);
     EXPECT_EQ(r.finish, PuttFinish::Water);
+}
+
+// The roll on each lie from the same start: the green (stimp 10) runs
+// furthest, then its fringe, the fairway, the rough; sand stops the ball
+// within inches. A putt is rolled on each, and one running off the green
+// into each lie stops in it as that lie holds a ball.
+TEST(Roll, EachLieHoldsTheBallAsItsGrassDoes) {
+    constexpr double kStart = 2.0;  // m/s
+    struct Case {
+        const char* lie;
+        uint32_t bits;
+        double lowM, highM;  // how far a ball at kStart rolls there, metres
+    } cases[] = {
+        {"green", LIE_GREEN, 3.4, 3.9},           // a stimp of 10 feet for 1.83 m/s
+        {"fringe", LIE_FRINGE, 1.6, 2.0},
+        {"fairway", LIE_FAIRWAY, 0.9, 1.3},
+        {"tee", LIE_TEE_BOX, 0.9, 1.3},
+        {"rough", LIE_ROUGH, 0.4, 0.6},
+        {"weed rough", LIE_WEED_ROUGH, 0.4, 0.6},
+        {"sand", LIE_BUNKER, 0.0, 0.15},
+    };
+    const Cup far{Vec3{0, 0, 1e5}};
+    double before = 1e9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lie);
+        PuttResult r = Putt(Vec3{}, kStart, 0, far, PlaneGround(c.bits));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.finish, PuttFinish::Rest);
+        const double metres = r.rest.z * kMetresPerInch;
+        EXPECT_GE(metres, c.lowM);
+        EXPECT_LE(metres, c.highM);
+        EXPECT_LE(metres, before + 1e-9) << "rolls no further than on the lie before it";
+        before = metres;
+        // From the green at the same speed into this lie a metre ahead: it
+        // stops inside the lie, its run there as far as the lie allows.
+        const StripGround ground(c.bits, 1.0 * kInchesPerMetre, LIE_GREEN);
+        PuttResult in = Putt(Vec3{}, kStart, 0, far, ground);
+        ASSERT_TRUE(in.ok);
+        const double entry = std::sqrt(kStart * kStart - 2 * RollDeceleration(LIE_GREEN, 10) * 1.0);
+        const double run = in.rest.z * kMetresPerInch - 1.0;
+        EXPECT_GT(run, 0.0);
+        EXPECT_LE(run, c.highM * (entry / kStart) * (entry / kStart) + 0.01);
+        EXPECT_TRUE(in.restLie & c.bits);
+    }
+    // A shot landing in sand stays where it lands; on grass it runs on.
+    const Launch chip{40, 25, 4000, 0};
+    EXPECT_DOUBLE_EQ(Fly(chip, PlaneGround(LIE_BUNKER)).total, Fly(chip, PlaneGround(LIE_BUNKER)).carry);
+    double run = 1e9;
+    for (uint32_t lie : {LIE_GREEN, LIE_FAIRWAY, LIE_ROUGH, LIE_BUNKER}) {
+        const FlightResult r = Fly(chip, PlaneGround(lie));
+        EXPECT_LE(r.total - r.carry, run) << lie;
+        run = r.total - r.carry;
+    }
+}
+
+// A ball rolling across the cup is judged by the same capture whatever
+// struck it: a putt, or a chip or pitch running out along the ground. Each
+// case puts the cup where the ball, as it rolls without one, still has the
+// given speed, on its line or off it by a share of the cup's radius.
+TEST(Roll, TheCupTakesARollingBallByItsSpeedAndLineWhateverStruckIt) {
+    PlaneGround green(LIE_GREEN);
+    const double a = RollDeceleration(LIE_GREEN, 10);
+    const double radius = Cup{}.radius;
+    struct Case {
+        const char* name;
+        double atCup;   // m/s as the ball reaches the cup
+        double offset;  // of the cup's centre from the line, share of its radius
+        bool holed;
+    } cases[] = {
+        {"slow through the centre", 0.5, 0, true},
+        {"brisk through the centre", 1.5, 0, true},
+        {"just under the capture speed", 1.60, 0, true},
+        {"just over the capture speed", 1.66, 0, false},
+        {"fast through the centre", 2.5, 0, false},
+        {"slow near the rim", 0.5, 0.8, true},
+        {"brisk near the rim", 1.5, 0.8, false},
+        {"wide of the cup", 0.3, 1.05, false},
+    };
+    struct Stroke {
+        const char* name;
+        std::function<void(double cupZ, double cupX, FlightResult* fly, PuttResult* putt)> play;
+        double rest;  // inches along z the stroke rolls to with no cup
+        double rollFrom;  // from here on the ball is on the ground
+    };
+    // A chip: flies, bounces, then rolls out along +z.
+    const Launch chip{30, 28, 3500, 0};
+    const FlightResult open = Fly(chip, green);
+    ASSERT_TRUE(open.ok);
+    double rollFrom = 0;
+    for (const Vec3& p : open.trail)
+        if (p.y > 0.01) rollFrom = p.z;
+    // A putt of the same length.
+    const double puttSpeed = std::sqrt(2 * a * open.total * kMetresPerInch);
+    const Stroke strokes[] = {
+        {"chip",
+         [&](double z, double x, FlightResult* fly, PuttResult*) {
+             FlightConfig config;
+             config.cup = Cup{Vec3{x, 0, z}};
+             *fly = Simulate(chip, Vec3{}, Vec3{}, green, config);
+         },
+         open.total, rollFrom},
+        {"putt",
+         [&](double z, double x, FlightResult*, PuttResult* putt) { *putt = Putt(Vec3{}, puttSpeed, 0, Cup{Vec3{x, 0, z}}, green); },
+         Putt(Vec3{}, puttSpeed, 0, Cup{Vec3{0, 0, 1e5}}, green).rest.z, 0},
+    };
+    for (const Stroke& s : strokes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(s.name) + ", " + c.name);
+            // v^2 = 2 a (rest - z): where the ball still rolls at c.atCup.
+            const double z = s.rest - c.atCup * c.atCup / (2 * a) * kInchesPerMetre;
+            ASSERT_GT(z - radius, s.rollFrom) << "the cup lies where the ball rolls";
+            FlightResult fly;
+            PuttResult putt;
+            s.play(z, c.offset * radius, &fly, &putt);
+            const bool holed = fly.ok ? fly.finish == Finish::Holed : putt.finish == PuttFinish::Holed;
+            const bool lipped = fly.ok ? fly.lippedOut : putt.lippedOut;
+            const Vec3 rest = fly.ok ? fly.rest : putt.rest;
+            ASSERT_TRUE(fly.ok || putt.ok);
+            EXPECT_EQ(holed, c.holed);
+            if (holed) {
+                EXPECT_NEAR(rest.z, z, 1e-9);
+                EXPECT_NEAR(rest.x, c.offset * radius, 1e-9);
+            } else {
+                EXPECT_GT(rest.z, z + radius) << "rolled past";
+                EXPECT_EQ(lipped, c.offset < 1.0) << "rode over the cup";
+            }
+        }
+    }
+    // In the air over the cup the ball does not drop: the chip lands and
+    // runs on as with no cup at all.
+    for (double share : {0.3, 0.6, 0.9}) {
+        SCOPED_TRACE(share);
+        FlightConfig config;
+        config.cup = Cup{Vec3{0, 0, open.landing.z * share}};
+        const FlightResult over = Simulate(chip, Vec3{}, Vec3{}, green, config);
+        ASSERT_TRUE(over.ok);
+        EXPECT_EQ(over.finish, Finish::Rest);
+        EXPECT_FALSE(over.lippedOut);
+        EXPECT_DOUBLE_EQ(over.rest.z, open.rest.z);
+    }
+    // A cup that is no cup is refused.
+    FlightConfig bad;
+    bad.cup = Cup{Vec3{0, 0, 100}, 0};
+    EXPECT_FALSE(Simulate(chip, Vec3{}, Vec3{}, green, bad).ok);
+    bad.cup = Cup{Vec3{std::numeric_limits<double>::quiet_NaN(), 0, 100}};
+    EXPECT_FALSE(Simulate(chip, Vec3{}, Vec3{}, green, bad).ok);
 }

@@ -951,11 +951,22 @@ TEST_F(GameWorld, MulliganPutsTheBallBackWhereItWasStruck) {
     EXPECT_EQ(game.PlayHole(), 1) << "the hole goes on";
 }
 
-// On the green, as on the tee, golfers waiting while another putts stand
-// apart: off the green (not by the flagstick), out of the putt's line and
-// its run past the hole, and apart from each other; still so while the putt
-// rolls and until the putter's turn ends, when another is next to play.
-TEST_F(GameWorld, WaitingGolfersStandOffTheGreenOutOfThePuttsLine) {
+// On the green, as on the tee, golfers waiting while another's ball runs on
+// the green stand apart: off the green (not by the flagstick), out of the
+// ball's line and its run past the hole, and apart from each other; still so
+// while the ball flies and rolls and until the player's turn ends, when
+// another is next to play. So for a putt on the green, a putt from the
+// fringe and a chip from short of the green.
+struct StandAsideCase {
+    const char* name;
+    uint32_t lie;          // where the player's ball lies (any of these)
+    double yardsPastEdge;  // from the first point of that lie, going back from the pin
+};
+
+class StandAside : public GameWorld, public ::testing::WithParamInterface<StandAsideCase> {};
+
+TEST_P(StandAside, WaitingGolfersStandOffTheGreenOutOfTheBallsLine) {
+    const StandAsideCase& c = GetParam();
     LoadCourse();
     AddFourComputers();
     platform::SetFixedStep(kStep);
@@ -969,65 +980,97 @@ TEST_F(GameWorld, WaitingGolfersStandOffTheGreenOutOfThePuttsLine) {
     const golfsim::play::Vec3 pin = round->Pin();
     const int putter = round->NextToPlay();
     ASSERT_GE(putter, 0);
-    // The putter six yards short of the hole; the others a yard or two from
-    // the flagstick, one of them on the putt's line just past the hole.
-    const double away[4][2] = {{0, -6}, {0, 1}, {1.5, 0.5}, {-1, -1.5}};
-    for (int i = 0, other = 1; i < 4; ++i) {
-        const double* d = away[i == putter ? 0 : other++];
-        ASSERT_TRUE(round->PlaceBall(i, {pin.x + d[0] * 36.0, pin.y, pin.z + d[1] * 36.0})) << i;
+    // The player's ball back from the hole towards the tee: in the case's
+    // lie; the others a yard or two from the flagstick, one of them on the
+    // ball's line just past the hole.
+    const golfsim::play::Golfer* first = round->GetGolfer(putter);
+    double bx = first->ball.x - pin.x, bz = first->ball.z - pin.z;
+    const double toTee = std::hypot(bx, bz);
+    bx /= toTee, bz /= toTee;
+    double r = 6 * 36.0;
+    while (r < toTee && !(round->LieAt({pin.x + bx * r, pin.y, pin.z + bz * r}) & c.lie)) r += 6.0;
+    r += c.yardsPastEdge * 36.0;
+    const golfsim::play::Vec3 spot{pin.x + bx * r, pin.y, pin.z + bz * r};
+    ASSERT_TRUE(round->LieAt(spot) & c.lie) << "no such lie on the way back to the tee";
+    ASSERT_LE(r, 40 * 36.0) << "within a chip of the pin";
+    // Along the line, on the far side of the hole, and to either side.
+    const double px = -bz, pz = bx;
+    const double away[3][2] = {{-1, 0}, {-0.5, 1.5}, {1.5, -1}};  // yards past the hole, to the side
+    ASSERT_TRUE(round->PlaceBall(putter, spot));
+    for (int i = 0, other = 0; i < 4; ++i) {
+        if (i == putter) continue;
+        const double* d = away[other++];
+        const golfsim::play::Vec3 at{pin.x + (bx * d[0] + px * d[1]) * 36.0, pin.y, pin.z + (bz * d[0] + pz * d[1]) * 36.0};
+        ASSERT_TRUE(round->PlaceBall(i, at)) << i;
         ASSERT_TRUE(round->GetGolfer(i)->lie & LIE_GREEN) << i;
     }
     for (int i = 0; i < 4; ++i) engine->WalkToBall(i);
     platform::AdvanceClock(60000);
     const golfsim::play::Vec3 ball = round->GetGolfer(putter)->ball;
     const double lx = pin.x - ball.x, lz = pin.z - ball.z, len = std::hypot(lx, lz);
-    // The putter stands at `ball` (or by where its putt rests: `rest`).
-    auto check = [&](const char* when, const golfsim::play::Vec3& rest) {
+    // The waiting golfers' figures: the scene holds one per golfer still
+    // playing (and the player's while its ball is in the air), in order.
+    auto check = [&](const char* when, bool flying) {
         SCOPED_TRACE(when);
         engine->UpdateScene();
         const auto& figures = kernel.CameraManager()->GetScene().golfers;
-        ASSERT_EQ(figures.size(), 4u);
-        int onGreen = 0;
-        for (size_t a = 0; a < figures.size(); ++a) {
+        size_t k = 0;
+        std::vector<size_t> waiting;
+        for (int i = 0; i < 4; ++i) {
+            if (round->GetGolfer(i)->Finished() && !(i == putter && flying)) continue;
+            if (i != putter) waiting.push_back(k);
+            ++k;
+        }
+        ASSERT_EQ(figures.size(), k);
+        for (size_t a : waiting) {
             const auto& f = figures[a];
             const golfsim::play::Vec3 at{f.at.x, f.at.y, f.at.z};
-            if (round->LieAt(at) & (LIE_GREEN | LIE_FRINGE)) {
-                ++onGreen;  // the putter, at its ball
-                EXPECT_LT(std::min(std::hypot(at.x - ball.x, at.z - ball.z), std::hypot(at.x - rest.x, at.z - rest.z)),
-                          2.0 * 36.0);
-                continue;
-            }
+            EXPECT_FALSE(round->LieAt(at) & (LIE_GREEN | LIE_FRINGE)) << a << " on the green";
             EXPECT_GT(std::hypot(at.x - pin.x, at.z - pin.z), 4.0 * 36.0) << a << " by the flagstick";
             // Along the line from the ball through the hole and three yards past it.
             const double along = ((at.x - ball.x) * lx + (at.z - ball.z) * lz) / len;
             const double across = std::fabs((at.x - ball.x) * lz - (at.z - ball.z) * lx) / len;
-            if (along > -36.0 && along < len + 3 * 36.0) EXPECT_GT(across, 2.0 * 36.0) << a << " in the putt's line";
-            for (size_t b = a + 1; b < figures.size(); ++b)
-                EXPECT_GE(std::hypot(figures[b].at.x - f.at.x, figures[b].at.z - f.at.z), 2.0 * 36.0)
-                    << a << " and " << b;
+            if (along > -36.0 && along < len + 3 * 36.0) {
+                EXPECT_GT(across, 2.0 * 36.0) << a << " in the ball's line";
+            }
+            for (size_t b : waiting) {
+                if (b > a) {
+                    EXPECT_GE(std::hypot(figures[b].at.x - f.at.x, figures[b].at.z - f.at.z), 2.0 * 36.0)
+                        << a << " and " << b;
+                }
+            }
         }
-        EXPECT_EQ(onGreen, 1) << "only the putter on the green";
     };
-    check("before the putt", ball);
+    check("before the stroke", false);
 
-    // The computer putts: the putt ends nearer the hole than another ball.
+    // The computer plays: its ball comes to the green, past another's.
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(id, putter));
     pc.StartTurn();
     CountingCallback cb;
     ASSERT_TRUE(pc.Swing(&cb));
     ASSERT_TRUE(pc.IsBallInFlight());
-    ASSERT_NE(round->NextToPlay(), putter) << "another is away once the putt is struck";
-    const golfsim::play::Vec3 rest = round->GetGolfer(putter)->ball;
-    for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_NE(round->NextToPlay(), putter) << "another is away once the ball is struck";
+    const auto& shot = round->GetGolfer(putter)->lastShot;
+    ASSERT_TRUE(shot.outcome == golfsim::play::ShotOutcome::Holed ||
+                (round->LieAt(shot.to) & (LIE_GREEN | LIE_FRINGE)))
+        << "the ball ends on the green";
+    for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+        ASSERT_LT(frame, kMaxFlightFrames);
+        if (frame % 25 == 0) check("the ball flies and rolls", true);
         platform::AdvanceFrame();
-        check("the putt rolls", rest);
     }
     pc.WaitForBall();
     EXPECT_EQ(pc.EndTurn(), 1);
     EXPECT_EQ(pc.SetPostshot(), 1);
-    check("the putt at rest", rest);
+    check("the ball at rest", false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Strokes, StandAside,
+                         ::testing::Values(StandAsideCase{"putt", LIE_GREEN, 0},
+                                           StandAsideCase{"fringe", LIE_FRINGE, 0},
+                                           StandAsideCase{"chip", LIE_FAIRWAY | LIE_ROUGH, 4}),
+                         [](const ::testing::TestParamInfo<StandAsideCase>& info) { return info.param.name; });
 
 // The drop flow through the player command, as the HUD drives it: a ball in
 // the pond of hole 3 asks for a drop behind it; the ball is lifted and

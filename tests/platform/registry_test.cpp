@@ -401,6 +401,73 @@ TEST_F(RegistryTest, MalformedFileLoadsItsGoodLines) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// Every kind of line the reader takes, each alone in a machine file with a
+// value after it: the value loads and the file is not damaged (no report,
+// nothing set aside).
+TEST_F(RegistryTest, EveryLineKindTheReaderTakesLoadsWithoutDamage) {
+    const std::string key = "[HKEY_LOCAL_MACHINE\\Software\\Kinds]\n";
+    struct Case {
+        const char* kind;
+        std::string text;
+        const char* key;   // where the value is read
+        const char* name;  // the value read
+        DWORD type;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"comment with ;", key + "; a note\n\"V\"=dword:00000001\n", "Software\\Kinds", "V", REG_DWORD, {1, 0, 0, 0}},
+        {"comment with #", key + "# a note\n\"V\"=dword:00000001\n", "Software\\Kinds", "V", REG_DWORD, {1, 0, 0, 0}},
+        {"indented # comment", "  \t# a note\n" + key + "\"V\"=dword:00000001\n", "Software\\Kinds", "V", REG_DWORD,
+         {1, 0, 0, 0}},
+        {"# comment holding a key and a value", "#[HKEY_LOCAL_MACHINE\\Other]\n" + key + "#\"V\"=dword:00000002\n\"V\"=dword:00000001\n",
+         "Software\\Kinds", "V", REG_DWORD, {1, 0, 0, 0}},
+        {"blank and white lines", "\n \t \r\n" + key + "\n\"V\"=dword:00000001\n\n", "Software\\Kinds", "V", REG_DWORD,
+         {1, 0, 0, 0}},
+        {"lines ending in CR LF", key.substr(0, key.size() - 1) + "\r\n\"V\"=dword:00000001\r\n", "Software\\Kinds", "V",
+         REG_DWORD, {1, 0, 0, 0}},
+        {"the root key itself", "[HKEY_LOCAL_MACHINE]\n\"V\"=dword:00000001\n", "", "V", REG_DWORD, {1, 0, 0, 0}},
+        {"classes root", "[HKEY_CLASSES_ROOT\\Kinds]\n@=\"x\"\n", nullptr, "", REG_SZ, {'x', 0}},
+        {"root and key in any case", "[hkey_local_machine\\software\\kinds]\n\"V\"=dword:00000001\n", "Software\\Kinds", "V",
+         REG_DWORD, {1, 0, 0, 0}},
+        {"deep key", "[HKEY_LOCAL_MACHINE\\A\\B\\C\\D]\n\"V\"=dword:00000001\n", "A\\B\\C\\D", "V", REG_DWORD, {1, 0, 0, 0}},
+        {"default value", key + "@=\"text\"\n", "Software\\Kinds", "", REG_SZ, {'t', 'e', 'x', 't', 0}},
+        {"string with escapes", key + "\"Na\\\"me\"=\"a\\\\b\\\"c\\nd\\re\"\n", "Software\\Kinds", "Na\"me", REG_SZ,
+         {'a', '\\', 'b', '"', 'c', '\n', 'd', '\r', 'e', 0}},
+        {"empty string and name", key + "\"\"=\"\"\n", "Software\\Kinds", "", REG_SZ, {0}},
+        {"spaces about =", key + "\"V\" \t=\t \"x\"\n", "Software\\Kinds", "V", REG_SZ, {'x', 0}},
+        {"dword of one digit", key + "\"V\"=dword:7\n", "Software\\Kinds", "V", REG_DWORD, {7, 0, 0, 0}},
+        {"dword in capitals", key + "\"V\"=dword:DEADBEEF\n", "Software\\Kinds", "V", REG_DWORD, {0xEF, 0xBE, 0xAD, 0xDE}},
+        {"hex bytes", key + "\"V\"=hex:00,7f,Ff\n", "Software\\Kinds", "V", REG_BINARY, {0x00, 0x7F, 0xFF}},
+        {"hex bytes spaced", key + "\"V\"=hex: 01 , 02 ,03\n", "Software\\Kinds", "V", REG_BINARY, {1, 2, 3}},
+        {"no bytes", key + "\"V\"=hex:\n", "Software\\Kinds", "V", REG_BINARY, {}},
+        {"typed bytes", key + "\"V\"=hex(7):61,00,00\n", "Software\\Kinds", "V", REG_MULTI_SZ, {'a', 0, 0}},
+        {"typed, no bytes", key + "\"V\"=hex(0):\n", "Software\\Kinds", "V", REG_NONE, {}},
+    };
+    platform::TakeRegistryDamage();  // what earlier cases left
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fs::remove(machinePath_ + ".bak");
+        WriteText(machinePath_, c.text);
+        platform::ReloadRegistry();
+        ::testing::internal::CaptureStderr();
+        const std::vector<platform::RegistryDamage> damage = platform::TakeRegistryDamage();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(damage.empty()) << damage.front().reason;
+        const HKEY root = c.key ? HKEY_LOCAL_MACHINE : HKEY_CLASSES_ROOT;
+        HKEY h = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(root, c.key ? c.key : "Kinds", 0, KEY_READ, &h), static_cast<LONG>(ERROR_SUCCESS));
+        DWORD type = 0, size = 64;
+        uint8_t buf[64] = {};
+        ASSERT_EQ(RegQueryValueExA(h, c.name, nullptr, &type, buf, &size), static_cast<LONG>(ERROR_SUCCESS));
+        RegCloseKey(h);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(std::vector<uint8_t>(buf, buf + size), c.data);
+        // Nothing was set aside, and a change writes the file as it is.
+        EXPECT_FALSE(fs::exists(machinePath_ + ".bak"));
+        ASSERT_TRUE(platform::RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Written", "W", 1));
+        EXPECT_FALSE(fs::exists(machinePath_ + ".bak"));
+    }
+}
+
 TEST_F(RegistryTest, FailedWriteIsReportedAndUndone) {
     // The user file's folder can't be made: a plain file is in the way.
     WriteText(dir_ + "/blocker", "x");

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,68 @@ TEST_F(FilesTest, NamesThatLeaveTheirFolderAreRefused) {
     for (const char* good : {"Robin", "J. Smith", "O'Neil", "x..", "R..J"})
         EXPECT_TRUE(golfsim::IsSafeFileName(good)) << good;
     EXPECT_EQ(0u, ReadFile(Path("x.plr")).size());
+}
+
+// Every text field of a golfer at its length: a text one under the field's
+// size fills it with its end inside and is kept whole, written and read
+// back (and a name of that length becomes a file name); a text of the
+// field's size or more is cut to fit by the setter, and a name that long is
+// no file name. A file whose field is full to its last byte is refused.
+TEST_F(FilesTest, EveryTextFieldAtItsLengthOneUnderAndOneOver) {
+    struct Field {
+        const char* name;
+        size_t size;
+        size_t at;       // in the file
+        bool fileName;   // also a name of a file in its folder
+        std::function<void(CPlayer&, const char*)> set;
+        std::function<const char*(const CPlayer&)> get;
+    } fields[] = {
+        {"name", kPlayerNameSize, kTraits + offsetof(PlayerTraits, name), true,
+         [](CPlayer& p, const char* t) { p.SetName(t); }, [](const CPlayer& p) { return p.GetName(); }},
+        {"alias", sizeof(PlayerTraits::alias), kTraits + offsetof(PlayerTraits, alias), false,
+         [](CPlayer& p, const char* t) { p.SetAlias(t); }, [](const CPlayer& p) { return p.GetAlias(); }},
+        {"figure", sizeof(PlayerTraits::modelName), kTraits + offsetof(PlayerTraits, modelName), false,
+         [](CPlayer& p, const char* t) { p.SetModelName(t); }, [](const CPlayer& p) { return p.GetModelName(); }},
+        {"mug shot", sizeof(PlayerTraits::mugShot), kTraits + offsetof(PlayerTraits, mugShot), true,
+         [](CPlayer& p, const char* t) { p.SetMugShot(t); }, [](const CPlayer& p) { return p.GetMugShot(); }},
+        {"group", kGroupNameSize, kTraits + sizeof(PlayerTraits), false,
+         [](CPlayer& p, const char* t) { static_cast<AIGolfer&>(p).SetGroup(t); },
+         [](const CPlayer& p) { return static_cast<const AIGolfer&>(p).GetGroup(); }},
+    };
+    const std::string scratch = Path("Players/scratch.plr");
+    for (const Field& f : fields) {
+        for (size_t length : {f.size - 2, f.size - 1, f.size, f.size + 1}) {
+            SCOPED_TRACE(std::string(f.name) + " of " + std::to_string(length));
+            const std::string text(length, 'k');
+            const bool fits = length < f.size;
+            if (f.fileName) {
+                EXPECT_EQ(fits, golfsim::IsSafeFileName(text.c_str()));
+            }
+            AIGolfer golfer;
+            golfer.SetName("Kim");
+            golfer.SetGroup("Kims");
+            f.set(golfer, text.c_str());
+            EXPECT_EQ(std::string(f.get(golfer)), text.substr(0, f.size - 1)) << "cut to fit its field";
+            ValidPlayerBytes(golfer, scratch);
+            std::unique_ptr<CPlayer> back = golfsim::ReadPlayerFile(scratch.c_str());
+            ASSERT_NE(nullptr, back);
+            EXPECT_EQ(std::string(f.get(*back)), text.substr(0, f.size - 1));
+            if (&f == &fields[0]) {
+                CString file;
+                back->MakeFileName(file);
+                EXPECT_EQ(std::string(static_cast<const char*>(file)), "Players\\" + text.substr(0, f.size - 1) + ".plr");
+            }
+        }
+        // The field full to its last byte: no end inside it.
+        SCOPED_TRACE(std::string(f.name) + " full");
+        AIGolfer golfer;
+        golfer.SetName("Kim");
+        golfer.SetGroup("Kims");
+        std::string bytes = ValidPlayerBytes(golfer, scratch);
+        std::memset(&bytes[f.at], 'k', f.size);
+        ASSERT_TRUE(WriteFile(scratch, bytes));
+        EXPECT_EQ(nullptr, golfsim::ReadPlayerFile(scratch.c_str()));
+    }
 }
 
 TEST_F(FilesTest, GolferNamesWithDotsInsideAreSavedAndListed) {

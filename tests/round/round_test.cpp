@@ -430,6 +430,130 @@ TEST(RoundRules, HonoursOnTheTee) {
     }
 }
 
+// Ties in every order of play go by the tee order of the hole: balls
+// exactly as far from the hole (every golfer putts from the tee to the same
+// spot, stroke after stroke) are played in honours order, for golfers on
+// their own, members of a scramble team all playing from the team's ball,
+// and alternate-shot teams whose balls lie together. A tie for the honour
+// keeps the last hole's order (HonoursOnTheTee).
+TEST(RoundRules, TiesInTheOrderOfPlayGoByTheTeeOrder) {
+    using golfsim::play::TeamPlay;
+    struct Case {
+        const char* name;
+        int golfers;
+        std::vector<int> teams;           // empty: each alone
+        TeamPlay play;
+        std::vector<int> firstHoleMisses;  // per golfer, before holing out on hole 1; empty: hole 1 is the tie
+        std::vector<int> teeOrder;         // of the tied hole
+        std::vector<int> turns;            // who plays, stroke by stroke, on the tied hole
+    } cases[] = {
+        {"alone, first hole", 3, {}, TeamPlay::OwnBall, {}, {0, 1, 2}, {0, 1, 2, 0, 1, 2, 0, 1, 2}},
+        {"alone, honours changed", 3, {}, TeamPlay::OwnBall, {1, 2, 0}, {2, 0, 1}, {2, 0, 1, 2, 0, 1, 2, 0, 1}},
+        {"alone, reversed", 4, {}, TeamPlay::OwnBall, {3, 2, 1, 0}, {3, 2, 1, 0},
+         {3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0}},
+        {"scramble team and a single", 3, {0, 0, -1}, TeamPlay::Scramble, {}, {0, 1, 2}, {0, 1, 2, 0, 1, 2, 0, 2}},
+        {"scramble after honours", 3, {0, 0, -1}, TeamPlay::Scramble, {1, 1, 0}, {2, 0, 1}, {2, 0, 1, 2, 0, 1, 2, 0}},
+        {"alternate shot teams", 4, {0, 0, 1, 1}, TeamPlay::Alternate, {}, {0, 1, 2, 3}, {0, 2, 1, 3, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundSettings s;
+        s.firstHole = 1;
+        s.lastHole = c.firstHoleMisses.empty() ? 1 : 2;
+        std::string error;
+        auto round = Round::Create(FlatCourse(HoleKind::Putting, s.lastHole), s, &error);
+        ASSERT_TRUE(round) << error;
+        for (int i = 0; i < c.golfers; ++i) round->AddGolfer("G" + std::to_string(i), true, 1.0, nullptr);
+        for (size_t i = 0; i < c.teams.size(); ++i) ASSERT_TRUE(round->SetTeam(static_cast<int>(i), c.teams[i]));
+        round->SetTeamPlay(c.play);
+        ASSERT_TRUE(round->StartGame());
+        if (!c.firstHoleMisses.empty()) {
+            // Hole 1 sets the honours: each misses, then holes out; a team
+            // holes out with its first stroke from the tee.
+            ASSERT_TRUE(round->StartHole());
+            std::vector<std::vector<Step>> scripts(static_cast<size_t>(c.golfers));
+            for (int g = 0; g < c.golfers; ++g) {
+                scripts[g].assign(static_cast<size_t>(c.firstHoleMisses[static_cast<size_t>(g)]), Whiff());
+                scripts[g].push_back(HoleOut());
+            }
+            if (c.teams.empty()) PlayScripted(*round, scripts);
+            for (int guard = 0; !c.teams.empty() && !round->IsHoleOver(); ++guard) {
+                ASSERT_LT(guard, 50);
+                const int next = round->NextToPlay();
+                ASSERT_GE(next, 0);
+                const Golfer* g = round->GetGolfer(next);
+                const bool miss = g->current.strokes < c.firstHoleMisses[static_cast<size_t>(next)];
+                ASSERT_TRUE(round->PlayShot(next, (miss ? Whiff() : HoleOut()).swing(round->ContextFor(next))));
+            }
+            ASSERT_TRUE(round->FinishHole());
+        }
+        ASSERT_TRUE(round->StartHole());
+        EXPECT_EQ(round->TeeOrder(), c.teeOrder);
+        // Every stroke stops as far from the hole as the others' same stroke.
+        const double shortOf[] = {300, 100};
+        std::vector<int> turns;
+        for (int guard = 0; !round->IsHoleOver(); ++guard) {
+            ASSERT_LT(guard, 50);
+            int open = -1;
+            for (int t = 0; t < c.golfers; ++t)
+                if (round->IsTeamChoiceOpen(t)) open = t;
+            // A team chooses its ball as soon as it may.
+            if (open >= 0) {
+                ASSERT_TRUE(round->ChooseTeamShot(open, round->TeamMembers(open).front()));
+                continue;
+            }
+            const int next = round->NextToPlay();
+            ASSERT_GE(next, 0);
+            // The balls still to play lie together.
+            for (int o = 0; o < c.golfers; ++o) {
+                const Golfer* g = round->GetGolfer(o);
+                if (o != next && !g->Finished() && g->current.strokes == round->GetGolfer(next)->current.strokes) {
+                    EXPECT_EQ(Dist(g->ball, round->Pin()), Dist(round->GetGolfer(next)->ball, round->Pin())) << o;
+                }
+            }
+            turns.push_back(next);
+            const int stroke = round->GetGolfer(next)->current.strokes;
+            const Step step = stroke < 2 ? PuttTo(shortOf[stroke]) : HoleOut();
+            ASSERT_TRUE(round->PlayShot(next, step.swing(round->ContextFor(next))));
+        }
+        EXPECT_EQ(turns, c.turns);
+    }
+}
+
+// A chip is holed when it rolls over the cup slowly enough, not only when
+// it stops on it: of bump-and-runs of a range of strengths from the fairway
+// 20 yards short (after a miss, so none is a tee shot), those reaching the
+// cup at a putt's capture speed drop, at the cup's centre, and count as
+// chipped in; the others run past or stop short.
+TEST(RoundRules, AChipRollingOverTheCupDrops) {
+    constexpr int kSevenIron = 14;
+    int holed = 0, past = 0, shortOfIt = 0;
+    for (int step = 0; step <= 80; ++step) {
+        const double power = 0.015 + 0.0001 * step;
+        SCOPED_TRACE(power);
+        auto round = OneHoleRound(HoleKind::Long, RoundSettings{}, 1);
+        ASSERT_TRUE(round);
+        ASSERT_TRUE(round->PlaceBall(0, Vec3{0, 0, 380 * kYard}));
+        ASSERT_TRUE(round->GetGolfer(0)->lie & LIE_FAIRWAY);
+        ASSERT_TRUE(round->PlayShot(0, Whiff().swing(round->ContextFor(0))));
+        ASSERT_TRUE(round->PlayShot(0, Hit(kSevenIron, power, 0).swing(round->ContextFor(0))));
+        const Golfer* g = round->GetGolfer(0);
+        if (g->lastShot.outcome == ShotOutcome::Holed) {
+            ++holed;
+            EXPECT_TRUE(g->current.holed);
+            EXPECT_TRUE(g->current.chipIn);
+            EXPECT_LT(Dist(g->lastShot.trail.back(), round->Pin()), 1e-6);
+        } else {
+            (g->ball.z > round->Pin().z ? past : shortOfIt)++;
+        }
+    }
+    // The cup takes a ball up to 1.63 m/s through its centre, eight feet of
+    // roll on this green; the strengths run a few inches further each.
+    EXPECT_GE(holed, 3);
+    EXPECT_GT(past, 0);
+    EXPECT_GT(shortOfIt, 0);
+}
+
 TEST(RoundRules, StatisticsOfAPlayedHole) {
     // A straight hole of 400 yards played plainly: driver on the fairway, an
     // iron to the green, putts. Its par decides what the strokes count for:

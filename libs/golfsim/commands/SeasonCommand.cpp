@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 
 #include "engine/BaseUtil.h"
@@ -805,14 +806,16 @@ float SeasonCommand::PlayerStats(STATTYPE stat) const {
 int SeasonCommand::PlayerStatsEvents() const { const Rec::Golfer* g = GolferOf(*this, Season()); return g ? g->events : 0; }
 int SeasonCommand::PlayerStatsMoneyEarnings() const { const Rec::Golfer* g = GolferOf(*this, Season()); return g ? g->money : 0; }
 // 1 + the golfers strictly better (equal values share a rank); money ranks by
-// earnings.
+// earnings. Where lower is better, 0 is no value (no round played): it ranks
+// below every value.
 int SeasonCommand::PlayerStatsRanking(STATTYPE stat) const {
     const SeasonRecord* r = Season();
     const Rec::Golfer* g = GolferOf(*this, r);
     if (!g) return 0;
     const int s = static_cast<int>(stat);
     auto value = [s](const Rec::Golfer& o) {
-        return s == 7 ? static_cast<double>(o.money) : static_cast<double>(StatOf(o, s));
+        const double v = s == 7 ? static_cast<double>(o.money) : static_cast<double>(StatOf(o, s));
+        return LowerIsBetter(s) && v == 0.0 ? std::numeric_limits<double>::infinity() : v;
     };
     const double mine = value(*g);
     int rank = 1;

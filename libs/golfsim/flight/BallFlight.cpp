@@ -155,6 +155,11 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         r.error = "setting or wind out of range";
         return r;
     }
+    if (config.cup && (!Finite(config.cup->centre) || !std::isfinite(config.cup->radius) || config.cup->radius <= 0 ||
+                       config.cup->radius > 12 || !std::isfinite(config.captureSpeed) || config.captureSpeed < 0)) {
+        r.error = "cup out of range";
+        return r;
+    }
     r.ok = true;
     r.trail.reserve(256);
     const double dt = config.dt;
@@ -225,6 +230,14 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         inObstacle = in;
     };
 
+    // The cup, metres; a rolling ball crossing it is judged once per crossing.
+    const bool hasCup = config.cup.has_value();
+    const double cupX = hasCup ? config.cup->centre.x * kMetresPerInch : 0;
+    const double cupZ = hasCup ? config.cup->centre.z * kMetresPerInch : 0;
+    const double cupR = hasCup ? config.cup->radius * kMetresPerInch : 0;
+    auto inCup = [&](Vec3 at) { return hasCup && std::hypot(at.x - cupX, at.z - cupZ) < cupR; };
+    bool overCup = false;
+
     GroundSample g;
     Vec3 seen;            // where the last exact sample in the air was taken
     double seenH = 0;     // and its height, metres
@@ -259,6 +272,14 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         r.peak = (peak - start.y) * kInchesPerMetre;
         r.trail.push_back(r.rest);
         return r;
+    };
+
+    // In the cup: at rest at its centre.
+    auto holed = [&]() {
+        if (!landed) r.landing = ToInches(p);
+        GroundSample c;
+        Sample(ground, Vec3{cupX, 0, cupZ}, &c);
+        return finish(Finish::Holed, Vec3{cupX, c.height, cupZ}, c.lie);
     };
 
     // A ball that starts below its ground sits on it.
@@ -390,12 +411,26 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         speed = std::sqrt(v.x * v.x + v.z * v.z);
         double slower = speed - RollDeceleration(g.lie, config.stimp) * h;
         if (slower <= 0) {
+            // Stopped over the cup: it drops.
+            if (inCup(p)) return holed();
             p.y = exactHeight(p);
             if (!landed) r.landing = ToInches(p);
             return finish(Finish::Rest, p, g.lie);
         }
         v = Mul(Vec3{v.x, 0, v.z}, slower / speed);
-        p = Add(p, Mul(v, h));
+        Vec3 next = Add(p, Mul(v, h));
+        if (hasCup && !overCup) {
+            double along = 0;
+            const CupPass pass = PassCup(p.x, p.z, next.x, next.z, v.x, v.z, cupX, cupZ, cupR, config.captureSpeed, &along);
+            if (pass == CupPass::Holed) return holed();
+            if (pass == CupPass::LippedOut) {
+                overCup = true;
+                r.lippedOut = true;
+                v = Mul(v, kLipOutKeep);
+            }
+        }
+        p = next;
+        if (!inCup(p)) overCup = false;
         rollSample(p);
         p.y = g.height;
         const int mark = (step + every - 1) / every * every;

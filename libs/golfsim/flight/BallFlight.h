@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,25 @@ struct Launch {
     double spinAxisDeg = 0;
 };
 
+// The hole's cup, and how fast a rolling ball may cross it and still drop:
+// captureSpeed through the centre, less off it, nothing at the rim.
+struct Cup {
+    Vec3 centre;             // inches
+    double radius = 2.125;   // inches (4.25 in across)
+};
+constexpr double kCaptureSpeed = 1.63;  // m/s, the fastest a ball through the centre still drops
+constexpr double kLipOutKeep = 0.8;     // share of its speed a ball keeps riding over the cup
+
+enum class CupPass { None, Holed, LippedOut };
+// A ball rolling one step from (x, z) to (nx, nz) at velocity (vx, vz), by a
+// cup centred at (cx, cz) with this radius (metres, m/s): None when the step
+// stays outside the cup; Holed when the ball is no faster than
+// captureSpeed * sqrt(1 - (b / radius)^2), b the offset of its line from the
+// centre; LippedOut otherwise. along: the share of the step taken when the
+// ball reached the cup.
+CupPass PassCup(double x, double z, double nx, double nz, double vx, double vz, double cx, double cz, double radius,
+                double captureSpeed, double* along);
+
 struct FlightConfig {
     double airDensity = 1.2;  // kg/m^3
     double stimp = 10;        // green speed, feet
@@ -91,6 +111,10 @@ struct FlightConfig {
     double airStep = 0.010;
     double rollStep = 0.010;
     double rollSpacing = 1.0;
+    // The cup a rolling ball drops into by the putt's rule (none: the ball
+    // only rolls on). A ball in the air passes over it.
+    std::optional<Cup> cup;
+    double captureSpeed = kCaptureSpeed;
 };
 
 enum class Finish {
@@ -99,6 +123,7 @@ enum class Finish {
     OutOfBounds,  // landed or rolled out of bounds (or off the ground)
     Plugged,      // buried where it landed in a bunker
     StepLimit,    // ran out of steps; position is where it got to
+    Holed,        // rolled into the cup (rest is its centre)
 };
 
 struct FlightResult {
@@ -114,6 +139,7 @@ struct FlightResult {
     double airTime = 0; // seconds
     int bounces = 0;
     int obstacleHits = 0;  // times the ball flew into an obstacle
+    bool lippedOut = false;  // rolled across the cup too fast at least once
     std::vector<Vec3> trail;  // inches, from the start to the rest point
 };
 

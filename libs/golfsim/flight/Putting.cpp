@@ -11,7 +11,6 @@ namespace golfsim::flight {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kLipOutKeep = 0.8;  // speed kept after riding over the cup
 constexpr double kSpacing = 0.5;     // inches the ball rolls on one ground sample
 constexpr double kLongStep = 0.005;  // s, the longest step near the cup
 constexpr double kNearCup = 0.3;     // m past the cup's edge where the near steps start
@@ -30,6 +29,20 @@ double SegmentDistance(double ax, double az, double bx, double bz, double cx, do
 }
 
 }  // namespace
+
+CupPass PassCup(double x, double z, double nx, double nz, double vx, double vz, double cx, double cz, double radius,
+                double captureSpeed, double* along) {
+    double t = 0;
+    const double b = SegmentDistance(x, z, nx, nz, cx, cz, &t);
+    if (along) *along = t;
+    if (!(b < radius)) return CupPass::None;
+    const double speed = std::sqrt(vx * vx + vz * vz);
+    if (!(speed > 0)) return CupPass::Holed;
+    // Offset of the ball's line from the centre decides how much cup it sees.
+    const double off = std::fabs(vx * (cz - z) - vz * (cx - x)) / speed;
+    const double allowed = captureSpeed * std::sqrt(std::max(0.0, 1.0 - (off / radius) * (off / radius)));
+    return speed <= allowed ? CupPass::Holed : CupPass::LippedOut;
+}
 
 PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const Cup& cup, const Ground& ground,
                 const PuttConfig& config) {
@@ -107,16 +120,14 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
         vz *= slower / speed;
         double nx = x + vx * h, nz = z + vz * h;
         double t;
-        double b = SegmentDistance(x, z, nx, nz, cx, cz, &t);
-        if (b < radius && !overCup) {
+        const CupPass pass =
+            overCup ? CupPass::None : PassCup(x, z, nx, nz, vx, vz, cx, cz, radius, config.captureSpeed, &t);
+        if (pass == CupPass::Holed) {
+            path += dist(nx - x, nz - z) * t;
+            return done(PuttFinish::Holed, cx, cz);
+        }
+        if (pass == CupPass::LippedOut) {
             overCup = true;
-            // Offset of the ball's line from the centre decides how much cup it sees.
-            double off = std::fabs(vx * (cz - z) - vz * (cx - x)) / slower;
-            double allowed = config.captureSpeed * std::sqrt(std::max(0.0, 1.0 - (off / radius) * (off / radius)));
-            if (slower <= allowed) {
-                path += dist(nx - x, nz - z) * t;
-                return done(PuttFinish::Holed, cx, cz);
-            }
             r.lippedOut = true;
             vx *= kLipOutKeep;
             vz *= kLipOutKeep;

@@ -6,14 +6,9 @@
 
 namespace golfsim::flight {
 
-struct Cup {
-    Vec3 centre;             // inches
-    double radius = 2.125;   // inches (4.25 in across)
-};
-
 struct PuttConfig {
     double stimp = 10;          // feet
-    double captureSpeed = 1.63; // m/s, the fastest a ball through the centre still drops
+    double captureSpeed = kCaptureSpeed;
     double dt = 0.001;          // s
     double farStep = 0.02;      // s, the longest step well away from the cup (dt .. 0.05)
     int maxSteps = 60000;
@@ -41,7 +36,8 @@ struct PuttResult {
 
 // Rolls a putt from start (inches) at speed (m/s) towards directionDeg
 // (from +z, positive to +x). The ball is captured when it crosses the cup
-// at offset b from its centre no faster than captureSpeed * sqrt(1 - (b/R)^2).
+// at offset b from its centre no faster than captureSpeed * sqrt(1 - (b/R)^2)
+// (PassCup).
 PuttResult Putt(const Vec3& start, double speedMps, double directionDeg, const Cup& cup, const Ground& ground,
                 const PuttConfig& config = {});
 

@@ -52,6 +52,7 @@ struct GameGolfer {
     std::vector<Vec3> trail;
     DWORD flightStart = 0;
     DWORD flightMs = 0;
+    bool rollsOnGreen = false;          // the flight's ball runs on the green or its fringe
     int soundTag = 0;                   // the flight's sounds still to come
     double distanceHit = 0;             // inches, the last shot start to rest
     float meterSwing = -1;              // the figure's swing while the meter runs (< 0: none)

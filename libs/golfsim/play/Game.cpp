@@ -476,25 +476,32 @@ void StandAside(view::Scene& scene, const CCameraManager& cameras) {
     }
 }
 
-// Golfers who wait on the green while another putts stand off it, to one
-// side of the putt's line (either side in turn, fanned out), facing the
-// putter: not by the flagstick nor in the line of the putt. The putter is
-// the golfer whose stroke is under way (`striking`, its ball rolling or at
-// rest before its turn ends: the next to play is already another then),
-// else the next to play.
+// Golfers who wait on the green while another's ball runs on it (a putt,
+// from the green or its fringe, a chip or any shot that lands or rolls
+// there) stand off it, to one side of the shot's line (either side in turn,
+// fanned out), facing the player: not by the flagstick nor in the ball's
+// line. The player is the golfer whose stroke is under way (`striking`, its
+// ball flying, rolling or at rest before its turn ends: the next to play is
+// already another then) when `strikeRolls` (its ball runs on the green),
+// else the next to play when its ball lies on the green or fringe, or
+// within a chip or pitch of the pin.
 void StandOffTheGreen(view::Scene& scene, const std::vector<std::pair<size_t, int>>& shown, const Round& round,
-                      const CCameraManager& cameras, int striking) {
+                      const CCameraManager& cameras, int striking, bool strikeRolls) {
     constexpr double kStep = 36.0;           // a yard at a time outwards
     constexpr double kBeyondEdge = 3 * 36.0;  // past the green's edge (and its fringe)
     constexpr double kFarthest = 80 * 36.0;
+    constexpr double kShortGame = 40 * 36.0;  // a chip or pitch from this near the pin
     int putter = -1;
     Vec3 ball;
     if (const Golfer* rg = round.GetGolfer(striking)) {
-        if (rg->lastShot.fromLie & LIE_GREEN) putter = striking, ball = rg->lastShot.from;
+        if (strikeRolls) putter = striking, ball = rg->lastShot.from;
     } else {
+        const Vec3 pin = round.Pin();
         for (const auto& [k, i] : shown) {
             const Golfer* g = round.GetGolfer(i);
-            if (round.IsNextToPlay(i) && g && !g->Finished() && (g->lie & LIE_GREEN)) putter = i, ball = g->ball;
+            if (!round.IsNextToPlay(i) || !g || g->Finished()) continue;
+            if ((g->lie & (LIE_GREEN | LIE_FRINGE)) || std::hypot(g->ball.x - pin.x, g->ball.z - pin.z) <= kShortGame)
+                putter = i, ball = g->ball;
         }
     }
     if (putter < 0) return;
@@ -678,7 +685,8 @@ void EngineGame::UpdateScene() {
         const TurnPhase phase = golfers_[static_cast<size_t>(i)].phase;
         if (phase == TurnPhase::InFlight || phase == TurnPhase::Postshot) striking = i;
     }
-    StandOffTheGreen(scene, shown, *round_, *cameras, striking);
+    StandOffTheGreen(scene, shown, *round_, *cameras, striking,
+                     striking >= 0 && golfers_[static_cast<size_t>(striking)].rollsOnGreen);
     // A motion (DoMotion) plays as a practice swing where the golfer stands.
     for (const auto& [k, progress] : moving) {
         scene.golfers[k].pose = view::GolferPose::Swing;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/Caddy.h"
+#include "engine/Position.h"
 #include "engine/DebugLog.h"
 #include "engine/GameSettings.h"
 #include "engine/GolfBall.h"
@@ -81,6 +82,23 @@ void LogShot(const CPlayer& p, const ShotRecord& shot, const SwingResult& swing)
         swing.setup.hasValues ? swing.setup.values[0] : DefaultSetup(swing.setup.shotType).values[0],
         swing.setup.leftHanded ? "left-handed" : "right-handed", swing.plan.aimDeg / kDegPerRad, shot.from.x,
         shot.from.z, end.x, end.z);
+}
+
+// The shot's ball runs on the green or its fringe: played from there, at
+// rest or holed there, or on the ground there on its way (a chip rolling
+// across the green and off it).
+bool RunsOnGreen(const Round& round, const ShotRecord& shot) {
+    constexpr uint32_t kGreen = LIE_GREEN | LIE_FRINGE;
+    constexpr double kOnGround = 3.0;  // inches above the ground, or less
+    if (shot.outcome == ShotOutcome::Missed) return false;
+    if ((shot.fromLie & kGreen) || shot.outcome == ShotOutcome::Holed ||
+        (shot.outcome == ShotOutcome::Rest && (shot.toLie & kGreen)))
+        return true;
+    for (const Vec3& p : shot.trail) {
+        flight::GroundSample s;
+        if (round.HoleGround().At(p.x, p.z, &s) && p.y - s.height < kOnGround && (s.lie & kGreen)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -287,6 +305,7 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     g.distanceHit = played.missed ? 0.0 : Horizontal(rg->lastShot.from, rg->lastShot.to);
     g.flightStart = platform::Now();
     g.flightMs = static_cast<DWORD>(g.trail.size()) * kTrailStepMs;
+    g.rollsOnGreen = RunsOnGreen(*round_, rg->lastShot);
     g.phase = TurnPhase::InFlight;
     PlayShotSounds(i, played);
     g.player->SetLastSwing(g.player->GetSwing());

@@ -457,6 +457,8 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         launch.directionDeg += swing.plan.aimDeg;
         flight::FlightConfig config;
         config.stimp = settings_.stimp;
+        // A ball rolling over the cup drops by the putt's rule, whatever the club.
+        config.cup = flight::Cup{pin_, kCupRadius};
         flight::FlightResult r = flight::Simulate(launch, g.ball, settings_.windMph, *ground_, config);
         if (!r.ok) return false;
         rec.trail = std::move(r.trail);
@@ -465,6 +467,7 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         switch (r.finish) {
         case flight::Finish::Water: rec.outcome = ShotOutcome::Water; break;
         case flight::Finish::OutOfBounds: rec.outcome = ShotOutcome::OutOfBounds; break;
+        case flight::Finish::Holed: rec.outcome = ShotOutcome::Holed; break;
         default:
             // A ball at rest over the cup has dropped.
             rec.outcome = DistanceToPin(r.rest) < kCupRadius ? ShotOutcome::Holed : ShotOutcome::Rest;
