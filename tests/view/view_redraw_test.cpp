@@ -109,6 +109,15 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
             scene.detail.time = std::floor(t * 20.0f) / 20.0f;
             Golfer& g = scene.golfers[0];
             g.motionTime = t;
+            // A golfer steps in front of the ball, hiding it, and away.
+            if (frame == 2) {
+                Golfer blocker;
+                const Vec3 ball = scene.balls[0];
+                blocker.at = {camera.eye.x + 0.4f * (ball.x - camera.eye.x), tee.y,
+                              camera.eye.z + 0.4f * (ball.z - camera.eye.z)};
+                scene.golfers.push_back(blocker);
+            }
+            if (frame == 6) scene.golfers.pop_back();
             if (frame == 12) g.motion = GolferMotion::None;
             if (frame >= 12 && frame < 20) g.swing = static_cast<float>(frame - 12) / 8.0f;
             if (frame >= 16 && frame < 36) {
@@ -123,7 +132,7 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
                 walker.motion = GolferMotion::Walk;
                 scene.golfers.push_back(walker);
             }
-            if (scene.golfers.size() > 1) {
+            if (frame > 22 && frame < 42) {
                 scene.golfers[1].at.x -= 20.0f;
                 scene.golfers[1].motionTime = t;
             }
@@ -144,6 +153,12 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
                     untold += frame > 0 && before.GetPixel(x, y) != byParts.GetPixel(x, y) && !Inside(areas, x, y);
                 }
             ASSERT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+            if (frame >= 3 && frame <= 7) {
+                float bx, by;
+                ASSERT_TRUE(CourseView::Project(camera, 640, 480, scene.balls[0], &bx, &by));
+                const bool shown = byParts.GetPixel(static_cast<int>(bx), static_cast<int>(by)) == colors::kBall;
+                EXPECT_EQ(shown, frame >= 6) << "the ball hidden by the golfer in front of it, then shown";
+            }
             ASSERT_EQ(untold, 0) << "pixels changed outside the areas given back";
         }
         // Only the first frame was drawn whole.

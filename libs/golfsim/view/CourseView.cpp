@@ -682,10 +682,12 @@ void CourseView::DrawDisc(float cx, float cy, float radius, float invW, uint32_t
     const int w = fb->Width(), h = fb->Height();
     int x = static_cast<int>(std::floor(cx)), y = static_cast<int>(std::floor(cy));
     if (x < 0 || y < 0 || x >= w || y >= h) return;
+    int r = static_cast<int>(std::ceil(radius));
+    // Noted hidden or not: what hides it may move away.
+    if (tracking_) NoteDrawn(std::max(0, x - r), std::max(0, y - r), std::min(w, x + r + 1), std::min(h, y + r + 1));
     // Seen or hidden as a whole by the ground at its centre.
     if (invW * 1.0005f < depth_[static_cast<size_t>(y) * w + x]) return;
     unsigned alpha = color >> 24;
-    int r = static_cast<int>(std::ceil(radius));
     for (int dy = -r; dy <= r; ++dy) {
         int yy = y + dy;
         if (yy < 0 || yy >= h) continue;
@@ -699,7 +701,6 @@ void CourseView::DrawDisc(float cx, float cy, float radius, float invW, uint32_t
             if (alpha >= 255) depth_[static_cast<size_t>(yy) * w + xx] = invW;
         }
     }
-    if (tracking_) NoteDrawn(std::max(0, x - r), std::max(0, y - r), std::min(w, x + r + 1), std::min(h, y + r + 1));
 }
 
 // A segment cut at the near plane and projected: its ends on the screen and
