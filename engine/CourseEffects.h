@@ -79,11 +79,20 @@ public:
     // camera is not one of these. NeedsRedraw: its view changed since.
     bool DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area);
     bool NeedsRedraw(const Camera* camera) const;
-    // How many times the course view was drawn rather than copied from the last picture.
+    // Brings the camera's view, width x height, up to date ahead of its
+    // painting: *changed gets the areas of the view that changed (none: as
+    // painted last; the whole view when it was drawn whole). False when the
+    // camera is not one of these.
+    bool UpdateView(const Camera* camera, int width, int height, std::vector<RECT>* changed);
+    // How many times the course view was drawn rather than copied from the
+    // last picture: whole or by parts (the areas of what moves over the
+    // kept still picture); the views drawn whole, and the pixels drawn by parts.
     int ViewsDrawn() const;
     // How many times a camera's shot was brought up to date (each scene
     // change does it for every camera held).
     long CameraUpdates() const { return cameraUpdates; }
+    int ViewsDrawnWhole() const;
+    int64_t PixelsDrawnByParts() const;
 
     // The overhead map of a hole (number; 0: the shown hole): false without
     // a course or hole. Texel and world points convert through its layout.
@@ -103,6 +112,9 @@ private:
     void UpdateKinds(Entry& entry);
     // The ball of the camera's golfer in the scene (null: none).
     const golfsim::view::Vec3* ViewedBall(const Entry& entry) const;
+    // Draws the entry's view into the kept picture of width x height when
+    // it changed (changed: the areas that did).
+    void Prepare(Entry& entry, const Camera* camera, int width, int height, std::vector<RECT>* changed);
 
     std::vector<std::unique_ptr<Entry>> entries;
     std::unique_ptr<Views> views;

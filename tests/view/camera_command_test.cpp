@@ -345,6 +345,61 @@ TEST_F(CameraWorld, TheCameraDrawsTheCourseAsTheAnimatorsBackground) {
     camera.GetCamera()->SetAnimator(nullptr);
 }
 
+// At the tee at rest (the flag waving, the golfer waggling at address, the
+// settings' own detail), each frame draws and paints again only the areas
+// of what moved: a small part of the screen, and the view is never drawn
+// or painted whole; a camera move draws and paints it all again.
+TEST_F(CameraWorld, AtTheTeeAtRestOnlyWhatMovesIsPainted) {
+    CCameraCommand camera;
+    ASSERT_TRUE(camera.Create(new BackgroundFrame));
+    Animator animator;
+    camera.GetCamera()->SetAnimator(&animator);
+    Scene scene;
+    scene.hole = hole->number;
+    scene.hasPin = true;
+    scene.pin = {Pin().x, Pin().y, Pin().z};
+    scene.balls.push_back({Tee().x, Tee().y + 0.84f, Tee().z});
+    golfsim::view::Golfer golfer;
+    golfer.at = {Tee().x - kAddressStance, Tee().y, Tee().z};
+    golfer.pose = GolferPose::Swing;
+    golfer.motion = GolferMotion::Waggle;
+    scene.golfers.push_back(golfer);
+    cameras->SetScene(scene);
+    platform::AdvanceClock(5000);  // the camera settles
+    animator.Step();
+    ASSERT_TRUE(animator.Draw());
+    const int whole = cameras->ViewsDrawnWhole();
+    const int64_t screen = 1024 * 768;
+    int64_t most = 0, drawnBefore = cameras->PixelsDrawnByParts();
+    const int64_t first = drawnBefore;
+    int frames = 0, paintedAll = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        platform::AdvanceClock(16);
+        scene.golfers[0].motionTime += 0.016f;
+        cameras->SetScene(scene);
+        animator.Step();
+        ASSERT_TRUE(animator.Draw());
+        const int64_t drawn = cameras->PixelsDrawnByParts() - drawnBefore;
+        drawnBefore = cameras->PixelsDrawnByParts();
+        most = std::max(most, drawn);
+        frames += drawn > 0;
+        paintedAll += animator.GetPaintedRect() == CRect(0, 0, 1024, 768);
+    }
+    EXPECT_EQ(cameras->ViewsDrawnWhole(), whole) << "the view drawn whole at rest";
+    EXPECT_EQ(paintedAll, 0) << "frames painted whole";
+    EXPECT_GE(frames, 30) << "the golfer and the flag move";
+    EXPECT_LT(most, screen / 8) << "the largest area drawn again in a frame";
+    EXPECT_LT((drawnBefore - first) / 60, screen / 10) << "the area drawn again in a frame on average";
+    // A camera move draws the view whole and paints all of it.
+    ASSERT_EQ(camera.MoveUp(10 * kYard, 0.0f), 1);
+    animator.Step();
+    ASSERT_TRUE(animator.Draw());
+    EXPECT_EQ(animator.GetPaintedRect(), CRect(0, 0, 1024, 768));
+    EXPECT_EQ(cameras->ViewsDrawnWhole(), whole + 1);
+    camera.GetCamera()->SetAnimator(nullptr);
+    cameras->ClearScene();
+}
+
 // A repaint clipped to a small area (a panel changed over the view) redraws
 // the view only there: what other screens drew elsewhere stays.
 TEST_F(CameraWorld, AClippedRepaintTouchesOnlyTheClip) {
@@ -424,13 +479,19 @@ TEST_F(CameraWorld, AStillViewIsCopiedUntilTheCameraOrSceneChanges) {
     EXPECT_FALSE(cameras->NeedsRedraw(view)) << "the same scene again";
     ASSERT_TRUE(view->PaintView(&target, all));
     EXPECT_EQ(cameras->ViewsDrawn(), beforeScene + 1) << "the same scene again";
-    // A golfer in it: drawn again.
+    // A golfer in it, by the pin: drawn again (what moves, over the kept
+    // still picture), and shown.
+    platform::FrameBuffer before(1024, 768);
+    before.Blit(0, 0, target);
     scene.golfers.emplace_back();
-    scene.golfers.back().at = {Tee().x - 30.0f, Tee().y, Tee().z};
+    scene.golfers.back().at = {Pin().x - 30.0f, Pin().y, Pin().z};
     cameras->SetScene(scene);
     EXPECT_TRUE(cameras->NeedsRedraw(view)) << "a golfer came";
+    const int whole = cameras->ViewsDrawnWhole();
     ASSERT_TRUE(view->PaintView(&target, all));
     EXPECT_EQ(cameras->ViewsDrawn(), beforeScene + 2);
+    EXPECT_EQ(cameras->ViewsDrawnWhole(), whole) << "only what moves is drawn again";
+    EXPECT_FALSE(same(target, before));
     cameras->ClearScene();
 }
 

@@ -397,12 +397,9 @@ bool CCameraManager::NeedsRedraw(const Camera* camera) const {
     return Dress(shown, views->fog, views->grid, Now(), ShownHole(), ViewedBall(*e)) != e->drawnLook;
 }
 
-bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area) {
-    Entry* e = Find(camera);
-    if (!e || !target || target->IsEmpty()) return false;
-    RECT into{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, target->Width()),
-              std::min<LONG>(area.bottom, target->Height())};
-    if (into.right <= into.left || into.bottom <= into.top) return true;
+void CCameraManager::Prepare(Entry& entry, const Camera* camera, int w, int h, std::vector<RECT>* changed) {
+    Entry* e = &entry;
+    changed->clear();
     UpdateFrame(*e);
 
     const coursestore::CourseDef* def = Course();
@@ -433,22 +430,22 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         renderer->SetViewer(D3DXVECTOR3(view.eye.x, view.eye.y, view.eye.z), D3DXVECTOR3(d.x, d.y, d.z),
                             view.fovY * 3.14159265f / 180.0f);
     }
-    int w = into.right - into.left, h = into.bottom - into.top;
     // The view is drawn into the scratch buffer and copied out; while the
     // camera and scene stay as they were, any repaint (whole or clipped)
-    // copies the last picture again.
+    // copies the last picture again. Else what moved is drawn again over
+    // the kept still picture, or the whole view when more changed.
     const bool moving = e->rig.IsTransition(now);
-    const bool cached = views->cacheValid && !moving && views->cachedEntry == e &&
-                        views->cachedRevision == e->rig.Revision() && views->cachedScene == sceneRevision &&
-                        views->cachedLetterBox == camera->letterBox && views->cachedTrees == shown.treeDistance &&
-                        views->cachedLook == look &&
-                        views->scratch.Width() == w && views->scratch.Height() == h;
+    const bool sameView = views->cachedEntry == e && views->cachedLetterBox == camera->letterBox;
+    const bool cached = views->cacheValid && !moving && sameView && views->cachedRevision == e->rig.Revision() &&
+                        views->cachedScene == sceneRevision && views->cachedTrees == shown.treeDistance &&
+                        views->cachedLook == look && views->scratch.Width() == w && views->scratch.Height() == h;
     if (!cached) {
         // The renderer draws every pixel: the buffer is refilled only for a new size.
         if (views->scratch.Width() != w || views->scratch.Height() != h) views->scratch.Resize(w, h);
         platform::FrameBuffer* out = &views->scratch;
-        views->view.Render(shown, view, out);
-        ++views->drawn;
+        if (!views->cacheValid || !sameView) views->view.ForgetKept();
+        views->view.RenderChanges(shown, view, out, changed);
+        if (!changed->empty()) ++views->drawn;
         // Letterbox bars close in from the top and bottom.
         float amount = std::isfinite(camera->letterBox) ? std::clamp(camera->letterBox, 0.0f, 1.0f) : 0.0f;
         int bar = static_cast<int>(amount * static_cast<float>(h) / 8.0f);
@@ -457,7 +454,7 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
             out->Fill(&top, 0xFF000000u);
             out->Fill(&bottom, 0xFF000000u);
         }
-        views->cacheValid = !moving;
+        views->cacheValid = true;
         views->cachedEntry = e;
         views->cachedRevision = e->rig.Revision();
         views->cachedScene = sceneRevision;
@@ -465,15 +462,34 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
         views->cachedTrees = shown.treeDistance;
         views->cachedLook = look;
     }
-    target->Blit(into.left, into.top, views->scratch);
     e->drawnRevision = e->rig.Revision();
     e->drawnScene = sceneRevision;
     e->drawnLetterBox = camera->letterBox;
     e->drawnLook = look;
+}
+
+bool CCameraManager::UpdateView(const Camera* camera, int width, int height, std::vector<RECT>* changed) {
+    Entry* e = Find(camera);
+    if (!e || !changed || width <= 0 || height <= 0) return false;
+    Prepare(*e, camera, width, height, changed);
+    return true;
+}
+
+bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area) {
+    Entry* e = Find(camera);
+    if (!e || !target || target->IsEmpty()) return false;
+    RECT into{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, target->Width()),
+              std::min<LONG>(area.bottom, target->Height())};
+    if (into.right <= into.left || into.bottom <= into.top) return true;
+    std::vector<RECT> changed;
+    Prepare(*e, camera, into.right - into.left, into.bottom - into.top, &changed);
+    target->Blit(into.left, into.top, views->scratch);
     return true;
 }
 
 int CCameraManager::ViewsDrawn() const { return views->drawn; }
+int CCameraManager::ViewsDrawnWhole() const { return views->view.Drawn().whole; }
+int64_t CCameraManager::PixelsDrawnByParts() const { return views->view.Drawn().partPixels; }
 
 // ---- the overhead map ----------------------------------------------------------------------
 

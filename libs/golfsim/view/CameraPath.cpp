@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "engine/CourseEffects.h"
+#include "engine/Animator.h"
+#include "engine/BackgroundFrame.h"
 #include "engine/Display.h"
 #include "engine/GolfKernel.h"
 #include "platform/cursor.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -96,7 +99,30 @@ bool Camera::PaintView(platform::FrameBuffer* target, const CRect& area) {
 bool Camera::NextFrame(float fraction) {
     bool changed = AnimatedBackground::NextFrame(fraction);
     CCameraManager* cameras = Cameras();
-    if (cameras && cameras->NeedsRedraw(this)) {
+    if (!cameras) return changed;
+    // A view painted into the animator's frame is brought up to date now,
+    // so that only the areas that changed are painted and presented again.
+    BackgroundFrame* background = GetBackground();
+    Animator* animator = GetAnimator();
+    if (!changed && background && animator && !background->HasPicture() && !background->rect.IsRectEmpty() &&
+        platform::FrameWanted()) {
+        const CRect at = background->rect;
+        std::vector<RECT> areas;
+        if (cameras->UpdateView(this, at.Width(), at.Height(), &areas)) {
+            if (areas.size() == 1 && areas[0].left == 0 && areas[0].top == 0 && areas[0].right == at.Width() &&
+                areas[0].bottom == at.Height()) {
+                background->changed = true;
+                return true;
+            }
+            for (const RECT& r : areas) {
+                CRect area(r);
+                area.OffsetRect(at.left, at.top);
+                animator->RefreshRect(&area);
+            }
+            return false;
+        }
+    }
+    if (cameras->NeedsRedraw(this)) {
         if (frame) frame->changed = true;
         changed = true;
     }

@@ -162,6 +162,7 @@ bool CourseView::Project(const Camera& camera, int width, int height, const Vec3
 }
 
 bool CourseView::SetHole(const coursestore::HoleDef& hole, const coursestore::TerrainDef& terrain) {
+    kept_ = false;
     hole_ = hole;
     terrain_ = terrain;
     overheadGround_.Resize(0, 0);
@@ -681,10 +682,12 @@ void CourseView::DrawDisc(float cx, float cy, float radius, float invW, uint32_t
     const int w = fb->Width(), h = fb->Height();
     int x = static_cast<int>(std::floor(cx)), y = static_cast<int>(std::floor(cy));
     if (x < 0 || y < 0 || x >= w || y >= h) return;
+    int r = static_cast<int>(std::ceil(radius));
+    // Noted hidden or not: what hides it may move away.
+    if (tracking_) NoteDrawn(std::max(0, x - r), std::max(0, y - r), std::min(w, x + r + 1), std::min(h, y + r + 1));
     // Seen or hidden as a whole by the ground at its centre.
     if (invW * 1.0005f < depth_[static_cast<size_t>(y) * w + x]) return;
     unsigned alpha = color >> 24;
-    int r = static_cast<int>(std::ceil(radius));
     for (int dy = -r; dy <= r; ++dy) {
         int yy = y + dy;
         if (yy < 0 || yy >= h) continue;
@@ -698,7 +701,6 @@ void CourseView::DrawDisc(float cx, float cy, float radius, float invW, uint32_t
             if (alpha >= 255) depth_[static_cast<size_t>(yy) * w + xx] = invW;
         }
     }
-    if (tracking_) NoteDrawn(std::max(0, x - r), std::max(0, y - r), std::min(w, x + r + 1), std::min(h, y + r + 1));
 }
 
 // A segment cut at the near plane and projected: its ends on the screen and
@@ -787,6 +789,7 @@ void CourseView::DrawTree(const View& v, const course::Trees::Placed& t, uint32_
     const int x0 = std::max(0, static_cast<int>(std::floor(sx - rx))), x1 = std::min(w - 1, static_cast<int>(std::ceil(sx + rx)));
     const int y0 = std::max(0, static_cast<int>(std::floor(sy - ry))), y1 = std::min(h - 1, static_cast<int>(std::ceil(sy + ry)));
     const float irx = 1.0f / std::max(rx, 0.5f), iry = 1.0f / std::max(ry, 0.5f);
+    if (tracking_) NoteDrawn(x0, y0, x1 + 1, y1 + 1);
     uint32_t* pixels = fb->Pixels();
     for (int y = y0; y <= y1; ++y) {
         const float b = (y + 0.5f - sy) * iry;
@@ -1033,9 +1036,12 @@ void CourseView::DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffe
 
 // The sky: clouds as clusters of puffs far off, each drawn as filled spans
 // lit from above; they drift with the wind.
-void CourseView::DrawClouds(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+void CourseView::DrawClouds(const View& v, const Scene& scene, platform::FrameBuffer* fb, const RECT* clip,
+                            std::vector<RECT>* rects) {
     const ViewDetail& d = scene.detail;
     const int w = fb->Width(), h = fb->Height();
+    const int cx0 = clip ? std::max<int>(0, clip->left) : 0, cx1 = clip ? std::min<int>(w, clip->right) : w;
+    const int cy0 = clip ? std::max<int>(0, clip->top) : 0, cy1 = clip ? std::min<int>(h, clip->bottom) : h;
     uint32_t* pixels = fb->Pixels();
     const float t = std::isfinite(d.time) ? d.time : 0.0f;
     const float wind = std::isfinite(scene.windX) && std::isfinite(scene.windZ) ? std::hypot(scene.windX, scene.windZ) : 0.0f;
@@ -1047,6 +1053,7 @@ void CourseView::DrawClouds(const View& v, const Scene& scene, platform::FrameBu
         const float azimuth = Hash01(static_cast<uint32_t>(k) * 7919u + 1u) * 2.0f * kPi + drift;
         const float elevation = 0.05f + 0.3f * Hash01(static_cast<uint32_t>(k) * 104729u + 3u);
         const float size = (d.overcast ? 0.09f : 0.06f) * (0.7f + 0.6f * Hash01(static_cast<uint32_t>(k) * 31u + 5u));
+        RECT bounds{0, 0, 0, 0};
         for (int p = 0; p < 4; ++p) {
             const float pa = azimuth + size * (static_cast<float>(p) - 1.5f) * 1.1f;
             const float pe = elevation + size * 0.35f * Hash01(static_cast<uint32_t>(k * 4 + p) * 131u);
@@ -1059,12 +1066,21 @@ void CourseView::DrawClouds(const View& v, const Scene& scene, platform::FrameBu
             const float rx = ry * 1.7f;
             if (sx + rx < 0.0f || sx - rx > w || sy + ry < 0.0f || sy - ry > h) continue;
             const int y0 = std::max(0, static_cast<int>(std::floor(sy - ry))), y1 = std::min(h - 1, static_cast<int>(std::ceil(sy + ry)));
-            for (int y = y0; y <= y1; ++y) {
+            if (rects) {
+                // The puff's bounds, whatever the clip.
+                const RECT r{std::max(0, static_cast<int>(std::floor(sx - rx)) - 1), y0,
+                             std::min(w, static_cast<int>(std::ceil(sx + rx)) + 2), y1 + 1};
+                if (r.left < r.right && r.top < r.bottom)
+                    bounds = bounds.left < bounds.right ? RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                                                               std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)}
+                                                        : r;
+            }
+            for (int y = std::max(y0, cy0); y <= y1 && y < cy1; ++y) {
                 const float b = (y + 0.5f - sy) / ry;
                 if (b * b >= 1.0f) continue;
                 const float half = rx * std::sqrt(1.0f - b * b);
-                const int x0 = std::max(0, static_cast<int>(std::ceil(sx - half - 0.5f)));
-                const int x1 = std::min(w - 1, static_cast<int>(std::floor(sx + half - 0.5f)));
+                const int x0 = std::max(cx0, static_cast<int>(std::ceil(sx - half - 0.5f)));
+                const int x1 = std::min(std::min(w - 1, cx1 - 1), static_cast<int>(std::floor(sx + half - 0.5f)));
                 if (x0 > x1) continue;
                 // Lit from above: the underside greyer.
                 const uint32_t c = Mix(light, dark, std::clamp(0.5f + 0.5f * b, 0.0f, 1.0f));
@@ -1074,6 +1090,7 @@ void CourseView::DrawClouds(const View& v, const Scene& scene, platform::FrameBu
                     if (depthRow[x] == 0.0f) row[x] = c;
             }
         }
+        if (rects && bounds.left < bounds.right) rects->push_back(bounds);
     }
 }
 
@@ -1135,6 +1152,7 @@ void CourseView::DrawBlendedSegment(const View& v, Vec3 a, Vec3 b, float widthWo
         const int x1 = std::min(w - 1, static_cast<int>(std::floor(x + half - 0.5f)));
         const int yy = static_cast<int>(std::floor(y));
         if (yy < 0 || yy >= h) continue;
+        if (tracking_) NoteDrawn(x0, yy, x1 + 1, yy + 1);
         for (int xx = x0; xx <= x1; ++xx) {
             const size_t i = static_cast<size_t>(yy) * w + xx;
             // On the ground here (not on something nearer), once per shadow.
@@ -1198,37 +1216,38 @@ void CourseView::DrawSimpleGolfer(const View& v, const Golfer& g, platform::Fram
 }
 
 // The gallery: spectators in loose rows at the hole's gallery places, facing
-// the play; moving ones shift about and now and then raise their arms.
-void CourseView::DrawGallery(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+// the play; moving ones shift about and now and then raise their arms. One
+// spectator at a time.
+void CourseView::DrawSpectator(const View& v, const Scene& scene, size_t index, platform::FrameBuffer* fb) {
+    if (index >= spectators_.size()) return;
+    const Spectator& s = spectators_[index];
     const ViewDetail& d = scene.detail;
     const float clip2 = d.clipDistance > 0.0f ? d.clipDistance * d.clipDistance : 1e30f;
     const float t = std::isfinite(d.time) ? d.time : 0.0f;
-    for (const Spectator& s : spectators_) {
-        if (s.rank >= d.options.galleryPerPlace) continue;
-        const float dx = s.at.x - v.eye.x, dz = s.at.z - v.eye.z;
-        if (dx * dx + dz * dz > clip2) continue;
-        const Vec3 q = v.ToView(s.at);
-        if (q.z < v.nearPlane + 24.0f) continue;
-        float sx, sy;
-        v.ToScreen(q, &sx, &sy);
-        const float r = 80.0f * v.focal / q.z;
-        if (sx + r < 0.0f || sx - r > v.width || sy + r < 0.0f || sy - 2.0f * r > v.height) continue;
-        const float wave = d.galleryMoves ? std::sin(t * 2.1f + s.phase) : 0.0f;
-        const Vec3 side{std::cos(s.facing), 0.0f, -std::sin(s.facing)};
-        const Vec3 lean = Scale(side, 3.0f * wave);
-        const Vec3 hips = Add(s.at, Vec3{0.0f, 34.0f, 0.0f});
-        const Vec3 neck = Add(Add(s.at, Vec3{0.0f, 58.0f, 0.0f}), lean);
-        const Vec3 head = Add(neck, Vec3{0.0f, 10.0f, 0.0f});
-        DrawSegment(v, s.at, hips, 9.0f, colors::kTrousers, fb);
-        DrawSegment(v, hips, neck, 15.0f, s.shirt, fb);
-        DrawSegment(v, neck, head, 8.0f, colors::kSkin, fb);
-        if (d.galleryMoves && wave > 0.8f) {
-            // Arms up, cheering.
-            DrawSegment(v, Add(neck, Scale(side, 7.0f)), Add(head, Add(Scale(side, 9.0f), Vec3{0.0f, 12.0f, 0.0f})), 3.0f,
-                        s.shirt, fb);
-            DrawSegment(v, Sub(neck, Scale(side, 7.0f)), Add(head, Add(Scale(side, -9.0f), Vec3{0.0f, 12.0f, 0.0f})), 3.0f,
-                        s.shirt, fb);
-        }
+    if (s.rank >= d.options.galleryPerPlace) return;
+    const float dx = s.at.x - v.eye.x, dz = s.at.z - v.eye.z;
+    if (dx * dx + dz * dz > clip2) return;
+    const Vec3 q = v.ToView(s.at);
+    if (q.z < v.nearPlane + 24.0f) return;
+    float sx, sy;
+    v.ToScreen(q, &sx, &sy);
+    const float r = 80.0f * v.focal / q.z;
+    if (sx + r < 0.0f || sx - r > v.width || sy + r < 0.0f || sy - 2.0f * r > v.height) return;
+    const float wave = d.galleryMoves ? std::sin(t * 2.1f + s.phase) : 0.0f;
+    const Vec3 side{std::cos(s.facing), 0.0f, -std::sin(s.facing)};
+    const Vec3 lean = Scale(side, 3.0f * wave);
+    const Vec3 hips = Add(s.at, Vec3{0.0f, 34.0f, 0.0f});
+    const Vec3 neck = Add(Add(s.at, Vec3{0.0f, 58.0f, 0.0f}), lean);
+    const Vec3 head = Add(neck, Vec3{0.0f, 10.0f, 0.0f});
+    DrawSegment(v, s.at, hips, 9.0f, colors::kTrousers, fb);
+    DrawSegment(v, hips, neck, 15.0f, s.shirt, fb);
+    DrawSegment(v, neck, head, 8.0f, colors::kSkin, fb);
+    if (d.galleryMoves && wave > 0.8f) {
+        // Arms up, cheering.
+        DrawSegment(v, Add(neck, Scale(side, 7.0f)), Add(head, Add(Scale(side, 9.0f), Vec3{0.0f, 12.0f, 0.0f})), 3.0f,
+                    s.shirt, fb);
+        DrawSegment(v, Sub(neck, Scale(side, 7.0f)), Add(head, Add(Scale(side, -9.0f), Vec3{0.0f, 12.0f, 0.0f})), 3.0f,
+                    s.shirt, fb);
     }
 }
 
@@ -1283,6 +1302,8 @@ void CourseView::DrawFlatTree(const View& v, const course::Trees::Placed& t, pla
     const Vec3 sun{Dot(kSun, v.right), Dot(kSun, v.up), Dot(kSun, v.fwd)};
     const float z = 1.0f / (q.z - 0.5f * t.radius);
     const int y0 = std::max(0, static_cast<int>(std::floor(sy - ry))), y1 = std::min(h - 1, static_cast<int>(std::ceil(sy + ry)));
+    if (tracking_) NoteDrawn(std::max(0, static_cast<int>(std::floor(sx - rx)) - 1), y0,
+                             std::min(w, static_cast<int>(std::ceil(sx + rx)) + 1), y1 + 1);
     uint32_t* pixels = fb->Pixels();
     for (int y = y0; y <= y1; ++y) {
         const float b = (y + 0.5f - sy) / std::max(ry, 0.5f);
@@ -1304,8 +1325,8 @@ void CourseView::DrawFlatTree(const View& v, const course::Trees::Placed& t, pla
     }
 }
 
-// The trees within reach: the nearest ones sway in the wind, those past the
-// transition are drawn flat.
+// The trees within reach: the nearest ones sway in the wind (left in
+// swaying_ for the moving pass), those past the transition are drawn flat.
 void CourseView::DrawTrees(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
     const ViewDetail& d = scene.detail;
     const std::vector<course::Trees::Placed>& all = trees_.All();
@@ -1329,27 +1350,35 @@ void CourseView::DrawTrees(const View& v, const Scene& scene, platform::FrameBuf
     if (swaying > 0 && swaying < treeOrder_.size())
         std::nth_element(treeOrder_.begin(), treeOrder_.begin() + static_cast<std::ptrdiff_t>(swaying), treeOrder_.end(),
                          [&](uint32_t a, uint32_t b) { return distance2(a) < distance2(b); });
-    const float t = std::isfinite(d.time) ? d.time : 0.0f;
-    const float amplitude = d.options.treeSway * wind / 20.0f;
-    for (size_t k = 0; k < treeOrder_.size(); ++k) {
+    swaying_.assign(treeOrder_.begin(), treeOrder_.begin() + static_cast<std::ptrdiff_t>(swaying));
+    for (size_t k = swaying; k < treeOrder_.size(); ++k) {
         const uint32_t i = treeOrder_[k];
-        const course::Trees::Placed& tree = all[i];
-        float swayX = 0.0f, swayZ = 0.0f;
-        if (k < swaying) {
-            const float s = amplitude * (0.6f + 0.4f * std::sin(t * 1.7f + static_cast<float>(i % 11)));
-            swayX = s * wx / std::max(wind, 0.01f);
-            swayZ = s * wz / std::max(wind, 0.01f);
-        }
-        if (distance2(i) > transition2) DrawFlatTree(v, tree, fb, swayX, swayZ);
-        else DrawTree(v, tree, i, fb, swayX, swayZ);
+        if (distance2(i) > transition2) DrawFlatTree(v, all[i], fb, 0.0f, 0.0f);
+        else DrawTree(v, all[i], i, fb);
     }
 }
 
-void CourseView::Render(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb) {
-    if (!fb || fb->IsEmpty()) return;
+void CourseView::DrawSwayingTree(const View& v, const Scene& scene, uint32_t i, platform::FrameBuffer* fb) {
+    const ViewDetail& d = scene.detail;
+    const std::vector<course::Trees::Placed>& all = trees_.All();
+    if (i >= all.size()) return;
+    const float wx = std::isfinite(scene.windX) ? scene.windX : 0.0f, wz = std::isfinite(scene.windZ) ? scene.windZ : 0.0f;
+    const float wind = std::min(std::hypot(wx, wz), 40.0f);
+    const float t = std::isfinite(d.time) ? d.time : 0.0f;
+    const float amplitude = d.options.treeSway * wind / 20.0f;
+    const float s = amplitude * (0.6f + 0.4f * std::sin(t * 1.7f + static_cast<float>(i % 11)));
+    const float swayX = s * wx / std::max(wind, 0.01f), swayZ = s * wz / std::max(wind, 0.01f);
+    const float transition2 = d.treeTransition >= 0.0f ? d.treeTransition * d.treeTransition : 1e30f;
+    const float dx = all[i].x - v.eye.x, dz = all[i].z - v.eye.z;
+    if (dx * dx + dz * dz > transition2) DrawFlatTree(v, all[i], fb, swayX, swayZ);
+    else DrawTree(v, all[i], i, fb, swayX, swayZ);
+}
+
+// Sky, clouds' sky, ground, water, the slope grid, the trees that hold
+// still, a still gallery, divots, markers and tees: what holds still while
+// the camera does.
+void CourseView::DrawStill(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
     const int w = fb->Width(), h = fb->Height();
-    depth_.assign(static_cast<size_t>(w) * h, 0.0f);
-    View v(camera, w, h);
     const ViewDetail& detail = scene.detail;
 
     // Sky above the horizon, far ground below it, row by row; a rainy sky
@@ -1372,7 +1401,6 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
             c = Mix(skyHorizon, colors::kFarGround, std::min(1.0f, 0.6f + std::sqrt(-dir.y * 8.0f)));
         std::fill(pixels + static_cast<size_t>(y) * w, pixels + static_cast<size_t>(y + 1) * w, c);
     }
-    if (detail.clouds > 0) DrawClouds(v, scene, fb);
 
     bool waterShown = false;
     int waterTop = h, waterBottom = -1;
@@ -1479,28 +1507,10 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
 
     if (!scene.groundCells.empty()) DrawGroundCells(v, scene, fb);
 
-    if (detail.golferShadows) {
-        if (shadowMark_.size() != static_cast<size_t>(w) * h) {
-            shadowMark_.assign(static_cast<size_t>(w) * h, 0);
-            shadowStamp_ = 0;
-        }
-        const float darkness = static_cast<float>(detail.options.shadowDarkness) / 100.0f;
-        for (const Golfer& g : scene.golfers) DrawShadow(v, g, darkness, fb);
-    }
-
     DrawTrees(v, scene, fb);
 
-    if (detail.gallery) DrawGallery(v, scene, fb);
-
-    if (scene.hasPin && scene.flagShown) DrawFlag(v, scene, fb);
-
-    for (const Golfer& g : scene.golfers) {
-        if (detail.lowDetailGolfers) DrawSimpleGolfer(v, g, fb);
-        else DrawGolfer(v, g, fb);
-    }
-
-    for (size_t i = 1; i < scene.trail.size(); ++i)
-        DrawSegment(v, scene.trail[i - 1], scene.trail[i], 0.0f, colors::kTrail, fb);
+    if (detail.gallery && !detail.galleryMoves)
+        for (size_t k = 0; k < spectators_.size(); ++k) DrawSpectator(v, scene, k, fb);
 
     // Divots and ball markers lie flat; a tee stands up out of the ground.
     for (const Vec3& d : scene.divots) {
@@ -1518,35 +1528,333 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
         DrawDisc(sx, sy, std::max(2.0f, 0.8f * v.focal / q.z), 1.0f / q.z, colors::kMarker, fb);
     }
     for (const Vec3& t : scene.tees) DrawSegment(v, t, {t.x, t.y + 0.75f, t.z}, 0.25f, colors::kTeePeg, fb);
+}
 
-    for (const Vec3& ball : scene.balls) {
-        float ground = hasHole_ ? course::HeightAt(terrain_, hole_, ball.x, ball.z, nullptr) : ball.y - kBallRadius;
-        float sx, sy;
-        if (ball.y - ground > 2.0f * kBallRadius) {
-            Vec3 q = v.ToView({ball.x, ground, ball.z});
-            if (q.z >= v.nearPlane) {
-                v.ToScreen(q, &sx, &sy);
-                DrawDisc(sx, sy, std::max(2.0f, 1.2f * kBallRadius * v.focal / q.z), 1.0f / q.z, 0x80000000u, fb);
+// The things that move, in the order drawn: shadows, swaying trees, a
+// moving gallery, the flag, the golfers, the trail and the balls.
+void CourseView::ListThings(const Scene& scene, std::vector<Thing>* out) const {
+    out->clear();
+    const ViewDetail& d = scene.detail;
+    auto add = [out](Kind kind, size_t index) { out->push_back(Thing{kind, static_cast<uint32_t>(index)}); };
+    if (d.golferShadows)
+        for (size_t i = 0; i < scene.golfers.size(); ++i) add(Kind::Shadow, i);
+    for (uint32_t tree : swaying_) add(Kind::Tree, tree);
+    if (d.gallery && d.galleryMoves)
+        for (size_t k = 0; k < spectators_.size(); ++k) add(Kind::Spectator, k);
+    if (scene.hasPin && scene.flagShown) add(Kind::Flag, 0);
+    for (size_t i = 0; i < scene.golfers.size(); ++i) add(Kind::Golfer, i);
+    if (scene.trail.size() > 1) add(Kind::Trail, 0);
+    for (size_t i = 0; i < scene.balls.size(); ++i) add(Kind::Ball, i);
+}
+
+// Whether a thing may look otherwise in now than in was (same camera and
+// still part).
+bool CourseView::Moved(const Thing& thing, const Scene& was, const Scene& now) {
+    auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    const size_t i = thing.index;
+    switch (thing.kind) {
+        case Kind::Shadow:
+        case Kind::Golfer:
+            return i >= was.golfers.size() || i >= now.golfers.size() || !(was.golfers[i] == now.golfers[i]);
+        case Kind::Tree:
+        case Kind::Spectator: return !same(was.detail.time, now.detail.time);
+        case Kind::Flag:
+            return !(was.hasPin == now.hasPin && was.pin == now.pin && was.flagShown == now.flagShown &&
+                     same(was.flagScale, now.flagScale) && was.flagWaves == now.flagWaves &&
+                     (!now.flagWaves || same(was.time, now.time)));
+        case Kind::Trail: return !(was.trail == now.trail);
+        case Kind::Ball: return i >= was.balls.size() || i >= now.balls.size() || !(was.balls[i] == now.balls[i]);
+    }
+    return true;
+}
+
+void CourseView::DrawThing(const View& v, const Scene& scene, const Thing& thing, platform::FrameBuffer* fb) {
+    const size_t i = thing.index;
+    switch (thing.kind) {
+        case Kind::Shadow:
+            if (i < scene.golfers.size()) {
+                const int w = fb->Width(), h = fb->Height();
+                if (shadowMark_.size() != static_cast<size_t>(w) * h) {
+                    shadowMark_.assign(static_cast<size_t>(w) * h, 0);
+                    shadowStamp_ = 0;
+                }
+                const float darkness = static_cast<float>(scene.detail.options.shadowDarkness) / 100.0f;
+                DrawShadow(v, scene.golfers[i], darkness, fb);
+            }
+            break;
+        case Kind::Tree: DrawSwayingTree(v, scene, thing.index, fb); break;
+        case Kind::Spectator: DrawSpectator(v, scene, i, fb); break;
+        case Kind::Flag: DrawFlag(v, scene, fb); break;
+        case Kind::Golfer:
+            if (i >= scene.golfers.size()) break;
+            if (scene.detail.lowDetailGolfers) DrawSimpleGolfer(v, scene.golfers[i], fb);
+            else DrawGolfer(v, scene.golfers[i], fb);
+            break;
+        case Kind::Trail:
+            for (size_t k = 1; k < scene.trail.size(); ++k)
+                DrawSegment(v, scene.trail[k - 1], scene.trail[k], 0.0f, colors::kTrail, fb);
+            break;
+        case Kind::Ball: {
+            if (i >= scene.balls.size()) break;
+            const Vec3& ball = scene.balls[i];
+            float ground = hasHole_ ? course::HeightAt(terrain_, hole_, ball.x, ball.z, nullptr) : ball.y - kBallRadius;
+            float sx, sy;
+            if (ball.y - ground > 2.0f * kBallRadius) {
+                Vec3 q = v.ToView({ball.x, ground, ball.z});
+                if (q.z >= v.nearPlane) {
+                    v.ToScreen(q, &sx, &sy);
+                    DrawDisc(sx, sy, std::max(2.0f, 1.2f * kBallRadius * v.focal / q.z), 1.0f / q.z, 0x80000000u, fb);
+                }
+            }
+            Vec3 q = v.ToView(ball);
+            if (q.z < v.nearPlane) break;
+            v.ToScreen(q, &sx, &sy);
+            // At least 4 pixels across (more on larger screens), and drawn a
+            // little nearer than it lies: the club head resting against it at
+            // address does not hide it.
+            const float least = std::max(2.0f, static_cast<float>(fb->Height()) / 240.0f);
+            const float depth = std::max(v.nearPlane, q.z - kBallDepthBias);
+            DrawDisc(sx, sy, std::max(least, kBallRadius * v.focal / q.z), 1.0f / depth, colors::kBall, fb);
+            break;
+        }
+    }
+}
+
+namespace {
+
+// Rain darkens the fog with the sky.
+Fog FogOf(const Scene& scene) {
+    Fog fog = scene.fog;
+    if (scene.detail.rain > 0)
+        fog.color = Mix(fog.color, kRainSky, 0.3f + 0.1f * static_cast<float>(std::min(scene.detail.rain, 4)));
+    return fog;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool Within(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// Joins overlapping areas until none overlaps another; many become their bounds.
+void MakeApart(std::vector<RECT>* areas) {
+    constexpr size_t kMostAreas = 48;
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (size_t i = 0; i < areas->size() && !joined; ++i)
+            for (size_t j = i + 1; j < areas->size(); ++j)
+                if (Overlap((*areas)[i], (*areas)[j])) {
+                    (*areas)[i] = Union((*areas)[i], (*areas)[j]);
+                    areas->erase(areas->begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+    }
+    if (areas->size() > kMostAreas) {
+        RECT all = areas->front();
+        for (const RECT& r : *areas) all = Union(all, r);
+        areas->assign(1, all);
+    }
+}
+
+}  // namespace
+
+void CourseView::BeginTrack() {
+    tracking_ = true;
+    drawnX0_ = drawnY0_ = drawnX1_ = drawnY1_ = 0;
+    cornersX0_ = cornersY0_ = std::numeric_limits<float>::infinity();
+    cornersX1_ = cornersY1_ = -std::numeric_limits<float>::infinity();
+}
+
+RECT CourseView::EndTrack(int w, int h) {
+    tracking_ = false;
+    if (cornersX0_ <= cornersX1_) {
+        // The pixels whose centres lie within the triangles' corners, a pixel wider for the snap.
+        auto edge = [](float v, float add, int size) {
+            return static_cast<int>(std::clamp(std::floor(v) + add, 0.0f, static_cast<float>(size)));
+        };
+        NoteDrawn(edge(cornersX0_, -1.0f, w), edge(cornersY0_, -1.0f, h), edge(cornersX1_, 2.0f, w),
+                  edge(cornersY1_, 2.0f, h));
+    }
+    return RECT{drawnX0_, drawnY0_, drawnX1_, drawnY1_};
+}
+
+void CourseView::DrawWhole(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb, bool keep) {
+    const int w = fb->Width(), h = fb->Height();
+    const size_t n = static_cast<size_t>(w) * h;
+    depth_.assign(n, 0.0f);
+    View v(camera, w, h);
+    DrawStill(v, scene, fb);
+    if (keep) {
+        stillPixels_.assign(fb->Pixels(), fb->Pixels() + n);
+        stillDepth_.assign(depth_.begin(), depth_.end());
+    }
+    // Clouds show where nothing stands in front of the sky.
+    cloudRects_.clear();
+    if (scene.detail.clouds > 0) DrawClouds(v, scene, fb, nullptr, keep ? &cloudRects_ : nullptr);
+    ListThings(scene, &things_);
+    for (Thing& t : things_) {
+        if (keep) BeginTrack();
+        DrawThing(v, scene, t, fb);
+        if (keep) t.rect = EndTrack(w, h);
+    }
+    if (scene.fog.on) ApplyFog(FogOf(scene), fb);
+    if (scene.detail.rain > 0) DrawRain(v, scene, fb);
+    kept_ = keep;
+    if (keep) {
+        keptScene_ = scene;
+        keptCamera_ = camera;
+        keptTarget_ = fb;
+        keptW_ = w, keptH_ = h;
+    }
+}
+
+void CourseView::Render(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb) {
+    if (!fb || fb->IsEmpty()) return;
+    DrawWhole(scene, camera, fb, false);
+}
+
+namespace {
+
+// Everything the still picture shows: the scene but what moves.
+bool SameStill(const Scene& a, const Scene& b) {
+    ViewDetail da = a.detail, db = b.detail;
+    da.time = db.time = 0.0f;
+    return a.hole == b.hole && a.windX == b.windX && a.windZ == b.windZ && a.fog == b.fog &&
+           a.treeDistance == b.treeDistance && a.tees == b.tees && a.divots == b.divots && a.markers == b.markers &&
+           a.groundCells == b.groundCells && da == db;
+}
+
+}  // namespace
+
+bool CourseView::RenderChanges(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb,
+                               std::vector<RECT>* changed) {
+    if (changed) changed->clear();
+    if (!fb || fb->IsEmpty()) return false;
+    const int w = fb->Width(), h = fb->Height();
+    const size_t n = static_cast<size_t>(w) * h;
+    const RECT all{0, 0, w, h};
+    auto whole = [&] {
+        DrawWhole(scene, camera, fb, true);
+        ++counts_.whole;
+        if (changed) changed->assign(1, all);
+        return true;
+    };
+    if (!kept_ || keptTarget_ != fb || keptW_ != w || keptH_ != h || !(keptCamera_ == camera) ||
+        stillPixels_.size() != n || stillDepth_.size() != n || depth_.size() != n || !SameStill(keptScene_, scene))
+        return whole();
+    if (scene == keptScene_) return false;
+    View v(camera, w, h);
+    const bool cloudsMoved = scene.detail.clouds > 0 && !(keptScene_.detail.time == scene.detail.time);
+    std::vector<Thing> next;
+    ListThings(scene, &next);
+    // The areas to draw again: where things that moved were (a little
+    // wider, so that most stay within), and the clouds where they were and are.
+    std::vector<RECT> areas;
+    auto add = [&](RECT r, int pad) {
+        r = RECT{std::max<LONG>(0, r.left - pad), std::max<LONG>(0, r.top - pad), std::min<LONG>(w, r.right + pad),
+                 std::min<LONG>(h, r.bottom + pad)};
+        if (r.left < r.right && r.top < r.bottom) areas.push_back(r);
+    };
+    constexpr int kPad = 4;
+    const RECT none{0, 0, 0, 0};
+    std::vector<RECT> cloudsNow;
+    if (cloudsMoved) DrawClouds(v, scene, fb, &none, &cloudsNow);
+    if (scene.detail.rain > 0) {
+        // Rain falls over all of it.
+        areas.assign(1, all);
+    } else {
+        if (cloudsMoved) {
+            for (const RECT& r : cloudRects_) add(r, 0);
+            for (const RECT& r : cloudsNow) add(r, 0);
+        }
+        auto old = [&](const Thing& t) -> const Thing* {
+            for (const Thing& o : things_)
+                if (o.kind == t.kind && o.index == t.index) return &o;
+            return nullptr;
+        };
+        for (const Thing& o : things_) {
+            bool kept = false;
+            for (const Thing& t : next) kept = kept || (t.kind == o.kind && t.index == o.index);
+            if (!kept) add(o.rect, 0);
+        }
+        for (Thing& t : next) {
+            const Thing* o = old(t);
+            if (o) t.rect = o->rect;
+            if (!o || Moved(t, keptScene_, scene)) {
+                t.drawn = true;
+                if (o) add(o->rect, kPad);
             }
         }
-        Vec3 q = v.ToView(ball);
-        if (q.z < v.nearPlane) continue;
-        v.ToScreen(q, &sx, &sy);
-        // At least 4 pixels across (more on larger screens), and drawn a
-        // little nearer than it lies: the club head resting against it at
-        // address does not hide it.
-        const float least = std::max(2.0f, static_cast<float>(fb->Height()) / 240.0f);
-        const float depth = std::max(v.nearPlane, q.z - kBallDepthBias);
-        DrawDisc(sx, sy, std::max(least, kBallRadius * v.focal / q.z), 1.0f / depth, colors::kBall, fb);
     }
-
+    // Until what was drawn lies within the areas: the areas apart; things
+    // that lie over them drawn again too; the still picture put back there
+    // and the clouds and things drawn over it.
+    for (int round = 0;; ++round) {
+        if (round == 4) return whole();
+        for (bool grew = true; grew;) {
+            MakeApart(&areas);
+            grew = false;
+            for (Thing& t : next) {
+                if (t.drawn || t.rect.left >= t.rect.right) continue;
+                for (const RECT& a : areas)
+                    if (Overlap(t.rect, a)) {
+                        t.drawn = true;
+                        areas.push_back(t.rect);
+                        grew = true;
+                        break;
+                    }
+            }
+        }
+        if (areas.size() == 1 && areas[0].left == 0 && areas[0].top == 0 && areas[0].right == w && areas[0].bottom == h)
+            for (Thing& t : next) t.drawn = true;
+        for (const RECT& a : areas)
+            for (LONG y = a.top; y < a.bottom; ++y) {
+                const size_t at = static_cast<size_t>(y) * w + a.left, count = static_cast<size_t>(a.right - a.left);
+                std::copy_n(stillPixels_.data() + at, count, fb->Pixels() + at);
+                std::copy_n(stillDepth_.data() + at, count, depth_.data() + at);
+            }
+        if (scene.detail.clouds > 0)
+            for (const RECT& a : areas) DrawClouds(v, scene, fb, &a, nullptr);
+        bool outside = false;
+        for (Thing& t : next) {
+            if (!t.drawn) continue;
+            BeginTrack();
+            DrawThing(v, scene, t, fb);
+            t.rect = EndTrack(w, h);
+            if (t.rect.left >= t.rect.right) continue;
+            bool within = false;
+            for (const RECT& a : areas) within = within || Within(t.rect, a);
+            if (!within) {
+                add(t.rect, kPad);
+                outside = true;
+            }
+        }
+        if (!outside) break;
+    }
+    if (cloudsMoved) cloudRects_.swap(cloudsNow);
     if (scene.fog.on) {
-        // Rain darkens the fog with the sky.
-        Fog fog = scene.fog;
-        if (detail.rain > 0) fog.color = Mix(fog.color, kRainSky, 0.3f + 0.1f * static_cast<float>(std::min(detail.rain, 4)));
-        ApplyFog(fog, fb);
+        const Fog fog = FogOf(scene);
+        for (const RECT& a : areas)
+            for (LONG y = a.top; y < a.bottom; ++y) {
+                const size_t at = static_cast<size_t>(y) * w + a.left;
+                ApplyFogToPixels(fog, depth_.data() + at, fb->Pixels() + at, static_cast<size_t>(a.right - a.left));
+            }
     }
-    if (detail.rain > 0) DrawRain(v, scene, fb);
+    if (scene.detail.rain > 0) DrawRain(v, scene, fb);
+    things_.swap(next);
+    keptScene_ = scene;
+    ++counts_.parts;
+    for (const RECT& a : areas) counts_.partPixels += static_cast<int64_t>(a.right - a.left) * (a.bottom - a.top);
+    if (changed) *changed = areas;
+    return false;
 }
 
 // Each cell is projected whole (one partly behind the eye is left out) and
@@ -1710,6 +2018,7 @@ void CourseView::ApplyFog(const Fog& fog, platform::FrameBuffer* fb) {
 
 void CourseView::RenderGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb) {
     if (!fb || fb->IsEmpty()) return;
+    kept_ = false;
     depth_.assign(static_cast<size_t>(fb->Width()) * fb->Height(), 0.0f);
     View v(camera, fb->Width(), fb->Height());
     for (const Golfer& g : golfers) DrawGolfer(v, g, fb);
@@ -1718,6 +2027,7 @@ void CourseView::RenderGolfers(const std::vector<Golfer>& golfers, const Camera&
 void CourseView::RedrawGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb,
                                RECT* area) {
     if (!fb || fb->IsEmpty() || !area) return;
+    kept_ = false;
     const int w = fb->Width(), h = fb->Height();
     const size_t n = static_cast<size_t>(w) * h;
     // The kept depths stand in for the view's own while drawing.
@@ -1731,22 +2041,10 @@ void CourseView::RedrawGolfers(const std::vector<Golfer>& golfers, const Camera&
         if (!fresh) std::fill(depth_.begin() + row + x0, depth_.begin() + row + x1, 0.0f);
         std::fill(fb->Pixels() + row + x0, fb->Pixels() + row + x1, 0u);
     }
-    tracking_ = true;
-    drawnX0_ = drawnY0_ = drawnX1_ = drawnY1_ = 0;
-    cornersX0_ = cornersY0_ = std::numeric_limits<float>::infinity();
-    cornersX1_ = cornersY1_ = -std::numeric_limits<float>::infinity();
+    BeginTrack();
     View v(camera, w, h);
     for (const Golfer& g : golfers) DrawGolfer(v, g, fb);
-    tracking_ = false;
-    if (cornersX0_ <= cornersX1_) {
-        // The pixels whose centres lie within the triangles' corners, a pixel wider for the snap.
-        auto edge = [](float v, float add, int size) {
-            return static_cast<int>(std::clamp(std::floor(v) + add, 0.0f, static_cast<float>(size)));
-        };
-        NoteDrawn(edge(cornersX0_, -1.0f, w), edge(cornersY0_, -1.0f, h), edge(cornersX1_, 2.0f, w),
-                  edge(cornersY1_, 2.0f, h));
-    }
-    *area = RECT{drawnX0_, drawnY0_, drawnX1_, drawnY1_};
+    *area = EndTrack(w, h);
     depth_.swap(keptDepth_);
 }
 
@@ -1767,6 +2065,7 @@ bool CourseView::OverheadToWorld(float sx, float sy, float* x, float* z) const {
 void CourseView::RenderOverhead(const Scene& scene, platform::FrameBuffer* fb) {
     if (!fb || fb->IsEmpty()) return;
     const int w = fb->Width(), h = fb->Height();
+    kept_ = false;
     depth_.assign(static_cast<size_t>(w) * h, 0.0f);
     ohScale_ = 0.0f;
     if (!hasHole_) {

@@ -24,6 +24,7 @@ struct Camera {
     Vec3 target;
     float fovY = 45.0f;  // vertical field of view, degrees
     float nearPlane = 12.0f;
+    bool operator==(const Camera&) const = default;
 };
 
 // A right-handed golfer stands to the left of its aim line, facing the ball;
@@ -234,6 +235,24 @@ public:
 
     // Renders the scene in perspective into the whole frame buffer.
     void Render(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb);
+    // Renders the scene as Render does into a buffer that holds what this
+    // call drew last. While the camera, the size and the still part of the
+    // scene (all but the golfers and their shadows, the balls, the trail,
+    // the flag, swaying trees, a moving gallery and drifting clouds) stay as
+    // they were, only the areas where what moves was and is are drawn
+    // again, over the kept still picture and its depths. *changed gets the
+    // areas of the buffer that changed, apart (empty: none). True when the
+    // whole view was drawn.
+    bool RenderChanges(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb,
+                       std::vector<RECT>* changed);
+    // The next RenderChanges draws the whole view.
+    void ForgetKept() { kept_ = false; }
+    // Whole views drawn, views drawn by parts and the pixels of those parts.
+    struct Counts {
+        int whole = 0, parts = 0;
+        int64_t partPixels = 0;
+    };
+    const Counts& Drawn() const { return counts_; }
     // Draws golfer figures over what the buffer holds (no sky, no ground),
     // depth tested among themselves.
     void RenderGolfers(const std::vector<Golfer>& golfers, const Camera& camera, platform::FrameBuffer* fb);
@@ -306,16 +325,38 @@ private:
                   float swayX = 0.0f, float swayZ = 0.0f);
     void DrawFlatTree(const View& v, const course::Trees::Placed& t, platform::FrameBuffer* fb, float swayX,
                       float swayZ);
+    // The trees within reach; those swaying are left for the moving pass (swaying_).
     void DrawTrees(const View& v, const Scene& scene, platform::FrameBuffer* fb);
-    void DrawClouds(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void DrawSwayingTree(const View& v, const Scene& scene, uint32_t tree, platform::FrameBuffer* fb);
+    // Clouds, where nothing is drawn yet (depth 0), within clip (null: all);
+    // each cloud's bounds go to rects when given (found even for an empty clip).
+    void DrawClouds(const View& v, const Scene& scene, platform::FrameBuffer* fb, const RECT* clip,
+                    std::vector<RECT>* rects);
     void DrawReflections(const View& v, const Scene& scene, platform::FrameBuffer* fb);
     void DrawShadow(const View& v, const Golfer& g, float darkness, platform::FrameBuffer* fb);
     void DrawSimpleGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb);
-    void DrawGallery(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void DrawSpectator(const View& v, const Scene& scene, size_t index, platform::FrameBuffer* fb);
     void DrawRain(const View& v, const Scene& scene, platform::FrameBuffer* fb);
     void DrawBlendedSegment(const View& v, Vec3 a, Vec3 b, float widthWorld, uint32_t color, unsigned alpha,
                             platform::FrameBuffer* fb);
     void DrawOverheadCanopies();
+
+    // What moves, one thing at a time, in the order drawn over the still
+    // picture; its rect: the bounds of the pixels it drew last.
+    enum class Kind : uint8_t { Shadow, Tree, Spectator, Flag, Golfer, Trail, Ball };
+    struct Thing {
+        Kind kind;
+        uint32_t index;
+        RECT rect{0, 0, 0, 0};
+        bool drawn = false;  // drawn again this time
+    };
+    void DrawStill(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    void ListThings(const Scene& scene, std::vector<Thing>* out) const;
+    void DrawThing(const View& v, const Scene& scene, const Thing& thing, platform::FrameBuffer* fb);
+    static bool Moved(const Thing& thing, const Scene& was, const Scene& now);
+    void DrawWhole(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb, bool keep);
+    void BeginTrack();
+    RECT EndTrack(int w, int h);
 
     coursestore::TerrainDef terrain_;
     coursestore::HoleDef hole_;
@@ -340,6 +381,19 @@ private:
     platform::FrameBuffer overheadGround_;
     std::vector<float> depth_;  // 1/w per pixel, larger is nearer
     std::vector<float> keptDepth_;  // RedrawGolfers' depths: zero outside its last drawing
+    // RenderChanges' kept still picture (colours before fog) and its depths,
+    // what it was drawn for, and where what moves was drawn last.
+    std::vector<uint32_t> stillPixels_;
+    std::vector<float> stillDepth_;
+    bool kept_ = false;
+    Scene keptScene_;
+    Camera keptCamera_;
+    const platform::FrameBuffer* keptTarget_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    std::vector<Thing> things_;
+    std::vector<RECT> cloudRects_;
+    std::vector<uint32_t> swaying_;  // trees that sway, by index (this camera's nearest)
+    Counts counts_;
     // While set, the bounds of the pixels drawn (left, top, right, bottom; empty: none).
     bool tracking_ = false;
     bool smallTriangles_ = false;  // drawing a figure's skin

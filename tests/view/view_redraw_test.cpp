@@ -1,0 +1,181 @@
+// The course view drawn by parts (what moves, over the kept still picture)
+// holds what the same view drawn whole holds, frame after frame, and tells
+// every pixel it changed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Position.h"
+#include "engine/RenderSettings.h"
+#include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/view/CourseView.h"
+#include "libs/golfsim/view/RenderOptions.h"
+#include "libs/golfsim/view/ViewDetail.h"
+#include "platform/framebuffer.h"
+#include "tests/support/TestSupport.h"
+
+using namespace golfsim::view;
+
+namespace {
+
+constexpr float kYard = 36.0f;
+const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+
+Vec3 V(const APosition& p) { return {p.x, p.y, p.z}; }
+
+bool Inside(const std::vector<RECT>& areas, int x, int y) {
+    for (const RECT& r : areas)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+}
+
+struct Level {
+    const char* name;
+    ViewDetail detail;
+    bool fog;
+};
+
+std::vector<Level> Levels() {
+    std::vector<Level> levels;
+    ViewDetail lowest;
+    lowest.lowDetailGolfers = true;
+    lowest.treeTransition = 0.0f;
+    lowest.clipDistance = 90 * kYard;
+    levels.push_back({"lowest", lowest, false});
+    CRenderSettings defaults;
+    levels.push_back({"the settings' defaults", DetailFromSettings(&defaults, nullptr, 1, RenderOptions()), false});
+    ViewDetail highest;
+    highest.clipDistance = 27000.0f;
+    highest.animatedTrees = 16;
+    highest.treeTransition = 2160.0f;
+    highest.clouds = 14;
+    highest.overcast = true;
+    highest.reflections = true;
+    highest.golferShadows = true;
+    highest.gallery = highest.galleryMoves = true;
+    levels.push_back({"highest", highest, false});
+    ViewDetail wet = highest;
+    wet.rain = 3;
+    levels.push_back({"highest in rain and fog", wet, true});
+    return levels;
+}
+
+// Hole 3 of the demo course (a gallery, a pond, trees near the tee) from
+// behind the back tee in a breeze: the golfer at address waggles, the flag
+// waves, then the golfer swings, the ball flies, another golfer walks in
+// from off the picture, the flag hides and comes back grown, and golfers
+// and ball go. Each frame drawn by parts equals the same drawn whole, and
+// every pixel that changed lies in the areas given back.
+TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
+    coursestore::CourseDef course;
+    std::string error;
+    ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), &course, &error)) << error;
+    ASSERT_GE(course.holes.size(), 3u);
+    const coursestore::HoleDef& hole = course.holes[2];
+    const APosition& tee = hole.tees[4];
+    Camera camera;
+    camera.eye = {tee.x + 2 * kYard, tee.y + 2.0f * kYard, tee.z - 7 * kYard};
+    camera.target = V(hole.pins[0]);
+    camera.fovY = 45.0f;
+
+    for (const Level& level : Levels()) {
+        SCOPED_TRACE(level.name);
+        CourseView parts, whole;
+        ASSERT_TRUE(parts.SetHole(hole, course.terrain));
+        ASSERT_TRUE(whole.SetHole(hole, course.terrain));
+        platform::FrameBuffer byParts(640, 480), drawnWhole(640, 480), before(640, 480);
+        Scene scene;
+        scene.hole = hole.number;
+        scene.hasPin = true;
+        scene.pin = V(hole.pins[0]);
+        scene.windX = 12.0f;
+        scene.windZ = -4.0f;
+        scene.detail = level.detail;
+        scene.fog = {level.fog, 40 * kYard, 300 * kYard, 0.6f, 0xFFC8CCD0u};
+        Golfer golfer;
+        golfer.at = {tee.x - kAddressStance, tee.y, tee.z};
+        golfer.pose = GolferPose::Swing;
+        golfer.motion = GolferMotion::Waggle;
+        scene.golfers.push_back(golfer);
+        scene.balls.push_back({tee.x, tee.y + 0.84f, tee.z});
+        scene.tees.push_back({tee.x, tee.y, tee.z});
+        int drawnByParts = 0;
+        for (int frame = 0; frame < 48; ++frame) {
+            SCOPED_TRACE(frame);
+            const float t = static_cast<float>(frame) / 60.0f;
+            scene.time = t;
+            scene.detail.time = std::floor(t * 20.0f) / 20.0f;
+            Golfer& g = scene.golfers[0];
+            g.motionTime = t;
+            // A golfer steps in front of the ball, hiding it, and away.
+            if (frame == 2) {
+                Golfer blocker;
+                const Vec3 ball = scene.balls[0];
+                blocker.at = {camera.eye.x + 0.4f * (ball.x - camera.eye.x), tee.y,
+                              camera.eye.z + 0.4f * (ball.z - camera.eye.z)};
+                scene.golfers.push_back(blocker);
+            }
+            if (frame == 6) scene.golfers.pop_back();
+            if (frame == 12) g.motion = GolferMotion::None;
+            if (frame >= 12 && frame < 20) g.swing = static_cast<float>(frame - 12) / 8.0f;
+            if (frame >= 16 && frame < 36) {
+                // The ball in flight, its trail behind it.
+                const float s = static_cast<float>(frame - 15);
+                scene.balls[0] = {tee.x + 2.0f * s, tee.y + 40.0f * s, tee.z + 150.0f * s};
+                scene.trail.push_back(scene.balls[0]);
+            }
+            if (frame == 22) {
+                Golfer walker;
+                walker.at = {tee.x + 30 * kYard, tee.y, tee.z + 4 * kYard};
+                walker.motion = GolferMotion::Walk;
+                scene.golfers.push_back(walker);
+            }
+            if (frame > 22 && frame < 42) {
+                scene.golfers[1].at.x -= 20.0f;
+                scene.golfers[1].motionTime = t;
+            }
+            if (frame == 26) scene.flagShown = false;
+            if (frame == 30) scene.flagShown = true, scene.flagScale = 3.0f;
+            if (frame == 36) scene.trail.clear(), scene.balls.clear();
+            if (frame == 42) scene.golfers.erase(scene.golfers.begin());
+
+            before.Blit(0, 0, byParts);
+            std::vector<RECT> areas;
+            const bool all = parts.RenderChanges(scene, camera, &byParts, &areas);
+            drawnByParts += !all;
+            whole.Render(scene, camera, &drawnWhole);
+            int differ = 0, untold = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    if (byParts.GetPixel(x, y) != drawnWhole.GetPixel(x, y) && differ++ == 0) firstX = x, firstY = y;
+                    untold += frame > 0 && before.GetPixel(x, y) != byParts.GetPixel(x, y) && !Inside(areas, x, y);
+                }
+            ASSERT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+            if (frame >= 3 && frame <= 7) {
+                float bx, by;
+                ASSERT_TRUE(CourseView::Project(camera, 640, 480, scene.balls[0], &bx, &by));
+                const bool shown = byParts.GetPixel(static_cast<int>(bx), static_cast<int>(by)) == colors::kBall;
+                EXPECT_EQ(shown, frame >= 6) << "the ball hidden by the golfer in front of it, then shown";
+            }
+            ASSERT_EQ(untold, 0) << "pixels changed outside the areas given back";
+        }
+        // Only the first frame was drawn whole.
+        EXPECT_EQ(parts.Drawn().whole, 1);
+        EXPECT_EQ(drawnByParts, 47);
+        // A moved camera draws the whole view.
+        Camera moved = camera;
+        moved.eye.y += kYard;
+        std::vector<RECT> areas;
+        EXPECT_TRUE(parts.RenderChanges(scene, moved, &byParts, &areas));
+        ASSERT_EQ(areas.size(), 1u);
+        EXPECT_EQ(areas[0].right - areas[0].left, 640);
+        EXPECT_EQ(areas[0].bottom - areas[0].top, 480);
+        // The same scene again changes nothing.
+        EXPECT_FALSE(parts.RenderChanges(scene, moved, &byParts, &areas));
+        EXPECT_TRUE(areas.empty());
+    }
+}
+
+}  // namespace
