@@ -3,7 +3,9 @@
 # of a screen of controls, the course view against a frame clear, an
 # engine-only round, an unwatched round through the round's shells, and
 # whole-program frames of a watched hole, a frame of the course view with
-# the full HUD against the course view alone. Arguments
+# the full HUD against the course view alone, and the processor time of
+# five seconds at rest on the real clock (idle main menu, tee at 1024x768,
+# end-of-round card) beside a frame copy timed in the same run. Arguments
 # go to every benchmark program.
 set -e
 cd "$(dirname "$0")"

@@ -9,6 +9,7 @@
 #include "app/MainFrame.h"
 #include "engine/Animator.h"
 #include "engine/BaseUtil.h"
+#include "engine/CourseEffects.h"
 #include "engine/DebugLog.h"
 #include "engine/Display.h"
 #include "engine/GolfCommand.h"
@@ -102,6 +103,11 @@ BOOL CGolfApp::InitInstance() {
     // 4-5. Debug log and kernel.
     TypedDebugStrings::GetInstance()->Init();
     kernel = new CGolfKernel();
+    // Whole course views drawn, for the script's counts.
+    platform::AddCounter("views", [this]() -> long long {
+        CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
+        return cameras ? cameras->ViewsDrawn() : 0;
+    });
 
     // 6-7. Text library and the application title.
     textInstance = GetTxtInstance();
@@ -248,6 +254,7 @@ bool CGolfApp::WaitWhileInactive() {
 int CGolfApp::ExitInstance() {
     TypedDebugStrings::GetInstance()->Log(DEBUG_ANIMATOR, "Frames: %ld presented, %ld stepped but not painted\n",
                                           platform::FramesPresented(), platform::FramesSkipped());
+    platform::AddCounter("views", nullptr);
     delete kernel;
     kernel = nullptr;
     delete command;

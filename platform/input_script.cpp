@@ -7,6 +7,7 @@
 //   <ms> activate 0|1
 //   <ms> msgbox ok|cancel|yes|no|retry|abort|ignore   (answer for the next platform message box)
 //   <ms> screenshot PATH
+//   <ms> counters PATH              (appends the clock and the program's counts to PATH, see WriteCounters)
 //   <ms> draw all|read              (paint every frame, or only those a screenshot reads; VO_DRAW sets
 //                                    it at start, read being the default headless on a fixed-step clock)
 //   <ms> devicelost                 (the display device is lost and cannot be restored)
@@ -121,6 +122,10 @@ void Run(const ScriptEvent& e) {
         if (!SaveScreenshot(e.rest)) std::fprintf(stderr, "input script: no frame to save as %s\n", e.rest.c_str());
         return;
     }
+    if (v == "counters") {
+        if (!WriteCounters(e.rest)) std::fprintf(stderr, "input script: cannot write the counts to %s\n", e.rest.c_str());
+        return;
+    }
     if (v == "draw") {
         SetDrawMode(e.args[0] == "all" ? DrawMode::All : DrawMode::Read);
         return;
@@ -227,7 +232,7 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
         else if (v == "wheel")
             need = 3;
         else if (v == "key" || v == "keydown" || v == "keyup" || v == "activate" || v == "msgbox" ||
-                 v == "screenshot" || v == "type" || v == "wait" || v == "skipif" || v == "draw")
+                 v == "screenshot" || v == "counters" || v == "type" || v == "wait" || v == "skipif" || v == "draw")
             need = 1;
         else if (v != "quit" && v != "devicelost")
             need = SIZE_MAX;

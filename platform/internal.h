@@ -90,6 +90,8 @@ int TakeScriptedBoxAnswer();
 bool WaitForMessage(int timeoutMs);
 // A present to the main window: waits for the refresh unless the display does.
 void PaceMainPresent(bool displayWaits);
+// Pixels a present to the main window copied.
+void NotePresentedPixels(long long pixels);
 
 // Drops the timers, posted messages and capture of a window being destroyed.
 void ForgetWindow(HWND hwnd);

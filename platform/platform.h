@@ -3,6 +3,7 @@
 // script and the seams tests use.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,6 +37,21 @@ bool FramePacingOn();
 bool WaitForNextFrame();
 // Presents that waited for the refresh (tests).
 long PresentWaits();
+// Frames the paced loop took (WaitForNextFrame answered due), and the times
+// it rested before one (tests, benchmarks).
+long PacedFrames();
+long FrameRests();
+// The time pacing reads and the ways it rests (tests stand in for them; null:
+// the monotonic clock, a sleep and the message wait).
+class PaceClock {
+public:
+    virtual ~PaceClock() = default;
+    virtual std::chrono::steady_clock::time_point Now() = 0;
+    virtual void SleepUntil(std::chrono::steady_clock::time_point until) = 0;
+    // Rests up to timeoutMs or until a message is there; true: one is there.
+    virtual bool WaitForMessage(int timeoutMs) = 0;
+};
+void SetPaceClock(PaceClock* clock);
 
 // ---- Windows and presenting ------------------------------------------------
 bool IsHeadless();
@@ -84,6 +100,18 @@ void ForgetDrawNow(void* context);
 // Frames presented to the main window, and frames skipped.
 long FramesPresented();
 long FramesSkipped();
+
+// ---- Counters (tests, benchmarks) ----------------------------------------------
+// Pixels copied by presents to the main window: the changed areas given, or
+// the whole frame.
+long long PresentedPixels();
+// A count of the program's own that WriteCounters adds under its name
+// (null: no longer).
+void AddCounter(const std::string& name, std::function<long long()> read);
+// Appends one line to the file: "clock MS" and each count as "name value"
+// (presents, pixels, frames, rests, presentwaits, then the program's). The
+// script's "counters PATH" writes it.
+bool WriteCounters(const std::string& path);
 
 // ---- Message boxes -----------------------------------------------------------
 // A handler answers message boxes instead of the display (tests, headless runs).

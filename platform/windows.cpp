@@ -96,6 +96,7 @@ void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int 
     auto copy = [&](int x0, int y0, int x1, int y1) {
         x0 = std::clamp(x0, 0, width), x1 = std::clamp(x1, 0, width);
         y0 = std::clamp(y0, 0, height), y1 = std::clamp(y1, 0, height);
+        if (hwnd == detail::MainWindow() && x0 < x1 && y0 < y1) detail::NotePresentedPixels(int64_t{x1 - x0} * (y1 - y0));
         for (int y = y0; x0 < x1 && y < y1; ++y) {
             std::memcpy(&hwnd->lastFrame[static_cast<size_t>(y) * width + x0],
                         pixels + static_cast<size_t>(y) * pitchPixels + x0,

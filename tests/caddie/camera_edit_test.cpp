@@ -87,6 +87,8 @@ TEST_F(CameraEdit, KeysPickViewsOneToNineOnly) {
 }
 
 TEST_F(CameraEdit, HeldPitchPadStopsShortOf81Degrees) {
+    // Frames 10 ms apart on the program's clock, whatever the machine does.
+    platform::SetFixedStep(10);
     Open();
     const float before = CameraPitch();
     MouseInput down = At(WM_LBUTTONDOWN, 1);
@@ -101,7 +103,7 @@ TEST_F(CameraEdit, HeldPitchPadStopsShortOf81Degrees) {
     const DWORD t0 = platform::Now();
     for (int i = 0; i < 20; ++i) Step();
     const float elapsed = static_cast<float>(platform::Now() - t0);
-    ASSERT_LT(elapsed, 20.0f * CameraEditShell::kHeldStepMs) << "frames faster than the steps";
+    ASSERT_EQ(elapsed, 200.0f) << "frames faster than the steps";
     const float steps = (CameraPitch() - start) / step;
     EXPECT_GT(steps, 0.5f) << "the held pad turns the view";
     EXPECT_LE(steps, elapsed / CameraEditShell::kHeldStepMs + 0.5f) << "at a usable rate";

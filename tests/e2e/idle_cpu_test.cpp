@@ -1,20 +1,20 @@
-// The program on the real clock rests when nothing changes: the processor
-// time it takes (user and system, read from /proc) over five seconds at the
-// main menu and at the tee. Processor time, not wall time, so a busy machine
-// does not decide the result; the bounds are the goals, well above what a
-// resting program takes.
+// The program on the real clock rests when nothing changes: over five
+// seconds at rest, read from the program's own counts (the script's
+// "counters"), the loop takes at most one frame a refresh and rests before
+// them, it presents at most once a refresh, and at the tee the still course
+// view is not drawn whole again. The counts decide, not processor or wall
+// time, so a busy machine cannot change the result: load only makes frames
+// fewer. The processor time itself is measured by the benchmarks.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
+#include <map>
 #include <sstream>
-#include <thread>
+#include <vector>
 
 #include "engine/Display.h"
 #include "engine/Player.h"
-#include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/RoundSettings.h"
 #include "tests/support/TestSupport.h"
@@ -23,37 +23,38 @@ namespace ts = testing_support;
 
 namespace {
 
-// User plus system time of a process, in ms; -1 when it cannot be read.
-long CpuMs(pid_t pid) {
-    std::string stat = ts::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    auto close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream in(stat.substr(close + 2));
-    std::string field;
-    long utime = -1, stime = -1;
-    // Fields after the name start at the third (state); utime is the 14th, stime the 15th.
-    for (int i = 3; i <= 15 && in >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) stime = std::stol(field);
+constexpr int kRefreshesPerSecond = 60;  // the program's pacing
+constexpr int kSettleMs = 1000;          // what the screen starts (a fade, the stance) settles
+constexpr int kRestMs = 5000;
+
+using Counts = std::map<std::string, long long>;
+
+// The lines of the counts file, each "name value ...".
+std::vector<Counts> ReadCounts(const std::string& path) {
+    std::vector<Counts> lines;
+    std::istringstream in(ts::ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        Counts c;
+        std::istringstream words(line);
+        std::string name;
+        long long value = 0;
+        while (words >> name >> value) c[name] = value;
+        if (c.count("clock")) lines.push_back(c);
     }
-    if (utime < 0 || stime < 0) return -1;
-    return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+    return lines;
 }
 
 struct IdleCase {
     const char* name;
     bool round;
-    long boundMs;  // processor time allowed over five seconds
+    int width, height;
 };
 
-class IdleCpu : public testing::TestWithParam<IdleCase> {};
+class IdleRest : public testing::TestWithParam<IdleCase> {};
 
 void PrintTo(const IdleCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(IdleCpu, FiveSecondsOnTheRealClockTakeLittleProcessorTime) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' checks take several times the processor time: the normal build measures";
-#endif
+TEST_P(IdleRest, FiveSecondsOnTheRealClockRestBetweenRefreshesAndDrawNothingWhole) {
     const IdleCase& c = GetParam();
     ts::TempDir dir;
     if (c.round) {
@@ -61,7 +62,10 @@ TEST_P(IdleCpu, FiveSecondsOnTheRealClockTakeLittleProcessorTime) {
         ts::StoreDisplay(dir, SCREENMODE_1024x768);
     }
     const std::string mark = c.round ? "ready Alex 1" : "state 102";
-    ts::WriteFile(dir.File("script.txt"), "0 wait " + mark + "\n0 screenshot " + dir.File("start.png") + "\n");
+    const std::string counts = dir.File("counts.txt");
+    ts::WriteFile(dir.File("script.txt"), "0 wait " + mark + "\n" + std::to_string(kSettleMs) + " counters " + counts +
+                                              "\n" + std::to_string(kSettleMs + kRestMs) + " counters " + counts +
+                                              "\n");
     auto env = ts::ProgramEnv(dir.path());
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
     pid_t pid = ts::StartProcess(
@@ -72,18 +76,31 @@ TEST_P(IdleCpu, FiveSecondsOnTheRealClockTakeLittleProcessorTime) {
         pid_t pid;
         ~Reaper() { ts::KillProcess(pid); }
     } reaper{pid};
-    ts::Image start;
-    ASSERT_TRUE(ts::PollUntil([&] { return ts::ReadPng(dir.File("start.png"), &start); }, pid))
+    std::vector<Counts> lines;
+    ASSERT_TRUE(ts::PollUntil([&] { return (lines = ReadCounts(counts)).size() >= 2; }, pid))
         << ts::ReadFile(dir.File("out.log"));
-    // What the screen starts (a fade, the golfer taking the stance) settles first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const long before = CpuMs(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const long after = CpuMs(pid);
-    ASSERT_GE(before, 0);
-    ASSERT_GE(after, before) << "the program ended early\n" << ts::ReadFile(dir.File("out.log"));
-    std::printf("[ figures  ] %s: %ld ms of processor time over 5 s\n", c.name, after - before);
-    EXPECT_LE(after - before, c.boundMs) << c.name;
+    Counts d;
+    for (const auto& [name, value] : lines[1]) d[name] = value - lines[0][name];
+    const long long ms = d["clock"];
+    ASSERT_GT(ms, kRestMs / 2) << "the counts came at their times";
+    const long long refreshes = ms * kRefreshesPerSecond / 1000 + 2;
+    std::printf("[ figures  ] %s over %lld ms: %lld frames (%lld rests, %lld present waits), %lld presents of %lld "
+                "pixels, %lld whole views\n",
+                c.name, ms, d["frames"], d["rests"], d["presentwaits"], d["presents"], d["pixels"], d["views"]);
+
+    // The loop takes at most one frame a refresh, and waits before most of
+    // them: in the frame wait, or in a present that waits for the refresh.
+    EXPECT_GT(d["frames"], 0) << "the loop is paced";
+    EXPECT_LE(d["frames"], refreshes);
+    EXPECT_GE(d["rests"] + d["presentwaits"], d["frames"] / 2) << "frames that came late, one after the other";
+    // A present waits for the refresh: never more than one a refresh.
+    EXPECT_LE(d["presents"], refreshes);
+    // The still course view is not drawn whole again: what moves on it (the
+    // flag, the golfer's idle motion) is drawn over the kept picture. At
+    // most one whole view a second (a change of the light or the weather).
+    EXPECT_LE(d["views"], ms / 1000) << "whole course views drawn at rest";
+    // A present copies what changed, a small part of the screen at rest.
+    EXPECT_LE(d["pixels"], d["presents"] * c.width * c.height / 4) << "pixels presented at rest";
 
     kill(pid, SIGTERM);
     auto r = ts::WaitProcess(pid, ts::kHungRunMs);
@@ -92,9 +109,9 @@ TEST_P(IdleCpu, FiveSecondsOnTheRealClockTakeLittleProcessorTime) {
     EXPECT_EQ(0, r->code) << ts::ReadFile(dir.File("out.log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, IdleCpu,
-                         testing::Values(IdleCase{"idle main menu", false, 500},
-                                         IdleCase{"round waiting at the tee at 1024x768", true, 2000}),
+INSTANTIATE_TEST_SUITE_P(, IdleRest,
+                         testing::Values(IdleCase{"idle main menu", false, 800, 600},
+                                         IdleCase{"round waiting at the tee at 1024x768", true, 1024, 768}),
                          [](const testing::TestParamInfo<IdleCase>& info) {
                              return std::string(info.param.round ? "TeeAt1024x768" : "MainMenu");
                          });

@@ -30,7 +30,9 @@ namespace ts = testing_support;
 namespace {
 
 constexpr const char* kOnlineGame = "Online Game";
-constexpr int kHostLostWithinMs = 5000;
+// A killed host's broken link is seen at once; a guest that missed it would
+// hear of the loss only at the silence time-out, which load does not reach.
+constexpr int kHostLostWithinMs = static_cast<int>(net::kSilenceTimeoutMs);
 
 // A fresh install as a new user gets it: golfers, course data, the default
 // settings (Alex and Hartley chosen) and the version file.

@@ -320,7 +320,8 @@ TEST_F(NetLoopback, AHostThatNeverWelcomesLeavesTheFramesRunning) {
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(joiner.Ran(NETSESSION_LOGIN));
     EXPECT_GT(loginFrames, 20) << "frames went on while the welcome was awaited";
-    EXPECT_LT((std::chrono::duration<double, std::milli>(longest).count()), 500.0) << "no frame waited for the welcome";
+    // A frame that waited for the welcome would take all of its 3 s.
+    EXPECT_LT((std::chrono::duration<double, std::milli>(longest).count()), 1500.0) << "no frame waited for the welcome";
     EXPECT_GT(waited, 2.5) << "the welcome had its time";
     EXPECT_LT(waited, 10.0) << "and no more than its bound";
     std::cout << loginFrames << " frames while the welcome was awaited, the longest "

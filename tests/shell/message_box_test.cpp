@@ -3,9 +3,7 @@
 // message service's seven operations and what a box draws.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
-#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -221,6 +219,18 @@ TEST_F(MessageBoxTest, OpenBoxIsModalInFrontOfScreensAndLeavesNoTraceWhenClosed)
     EXPECT_EQ(app.GetChildCount(), 1);
 }
 
+// Ends a box that nothing answered once the box has taken the input queued
+// before it (the first update of the shells under the box comes after it),
+// so that a test decides on the input alone.
+constexpr int kNoAnswer = 0x7000;
+class NoAnswer : public CShell {
+public:
+    bool Update() override {
+        if (CMessageBox* box = CMessageBox::GetCurrent(); box && box->GetResult() == 0) box->SetResult(kNoAnswer);
+        return CShell::Update();
+    }
+};
+
 // Enter answers with the default (first) button, Escape with Cancel, else
 // No, else the only button, as a system message box does.
 TEST_F(MessageBoxTest, EnterTakesTheDefaultButtonAndEscapeCancelsOnEveryKind) {
@@ -240,16 +250,14 @@ TEST_F(MessageBoxTest, EnterTakesTheDefaultButtonAndEscapeCancelsOnEveryKind) {
         {MB_YESNO | 0x20, IDYES, IDNO},  // icon bits do not count
         {MB_OK | 0x30, IDOK, IDOK},
     };
+    app.AddChildAndStart(new NoAnswer);
     for (const Row& r : rows) {
         for (int key : {VK_RETURN, VK_ESCAPE}) {
             SCOPED_TRACE("type " + std::to_string(r.type) + (key == VK_RETURN ? " Return" : " Escape"));
-            // Other keys answer nothing; the click on the right-hand button
-            // answers only if the key did not.
+            // Other keys answer nothing; the box answers on the key alone.
             PostKey('A');
             PostKey(VK_SPACE);
             PostKey(key);
-            POINT right = PlaceCentre(CMessageBox::kRight);
-            PostClick(right.x, right.y);
             ProbeBox<CMessageBox> box(&app);
             const int expected = key == VK_RETURN ? r.onReturn : r.onEscape;
             EXPECT_EQ(box.Show("Text", "Caption", r.type), expected);
@@ -257,6 +265,37 @@ TEST_F(MessageBoxTest, EnterTakesTheDefaultButtonAndEscapeCancelsOnEveryKind) {
             // for the screen under the box.
             MSG left;
             EXPECT_FALSE(PeekMessageA(&left, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && left.wParam == WPARAM(key));
+            platform::ResetQueue();
+        }
+    }
+    // Other keys alone answer nothing.
+    PostKey('A');
+    PostKey(VK_SPACE);
+    PostKey(VK_TAB);
+    CMessageBox box;
+    EXPECT_EQ(box.Show("Text", "Caption", MB_YESNOCANCEL), kNoAnswer);
+}
+
+// A box answers the press of a key: its release and its character, which
+// come after the press the box already took (or held down from before the
+// box), answer nothing.
+TEST_F(MessageBoxTest, AKeysReleaseOrCharacterAnswersNothing) {
+    struct Row {
+        UINT message;
+        int key;
+    };
+    const Row rows[] = {
+        {WM_KEYUP, VK_RETURN}, {WM_KEYUP, VK_ESCAPE}, {WM_CHAR, '\r'}, {WM_CHAR, 27},
+        {WM_SYSKEYUP, VK_RETURN}, {WM_SYSCHAR, '\r'},
+    };
+    app.AddChildAndStart(new NoAnswer);
+    for (unsigned long type : {0ul, 4ul, 1ul, 2ul}) {  // OK, Yes/No, OK/Cancel, no buttons {
+        for (const Row& r : rows) {
+            SCOPED_TRACE("type " + std::to_string(type) + " message " + std::to_string(r.message) + " key " +
+                         std::to_string(r.key));
+            platform::PostInput(r.message, static_cast<WPARAM>(r.key), r.message == WM_KEYUP ? 0xC0000001 : 1);
+            CMessageBox box;
+            EXPECT_EQ(box.Show("Text", "Caption", type), kNoAnswer);
             platform::ResetQueue();
         }
     }
@@ -308,15 +347,9 @@ TEST_F(MessageBoxTest, GameKeepsRunningUnderAFixedStepClock) {
 }
 
 // On the real clock with pacing on, a box waiting for its answer rests
-// between refreshes: over about a second of waiting the loop takes a small
-// part of a processor (measured in the normal build: the sanitizers' checks
-// take several times as much).
+// between refreshes: the loop takes at most one frame a refresh and rests
+// before them. Load only makes the frames fewer.
 TEST_F(MessageBoxTest, AWaitingBoxRestsOnThePacedRealClock) {
-    auto threadCpuMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    };
     platform::SetFramePacing(60);
     auto* ticker = new Ticker;
     app.AddChildAndStart(ticker);
@@ -325,8 +358,8 @@ TEST_F(MessageBoxTest, AWaitingBoxRestsOnThePacedRealClock) {
         const POINT ok = PlaceCentre(CMessageBox::kRight);
         ticker->clickAt = ticker->updates + 20;  // updates 50 ms apart
         ticker->clickPoint = ok;
-        const long cpu = threadCpuMs();
-        const auto start = std::chrono::steady_clock::now();
+        const long frames = platform::PacedFrames(), rests = platform::FrameRests();
+        const DWORD start = platform::Now();
         int answer = 0;
         if (blocking) {
             // Nothing of the shell tree runs: the click comes by the script.
@@ -340,15 +373,14 @@ TEST_F(MessageBoxTest, AWaitingBoxRestsOnThePacedRealClock) {
             answer = box.Show("Text", "Caption", MB_OK);
         }
         EXPECT_EQ(answer, IDOK);
-        const long wall = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-        EXPECT_GE(wall, 900);
-#if !defined(__SANITIZE_ADDRESS__)
-        // Resting, a few percent; passes that only step the clock, a fifth and more.
-        EXPECT_LT(threadCpuMs() - cpu, wall / 6) << "of " << wall << " ms waiting";
-#else
-        (void)cpu;
-#endif
+        const long waited = static_cast<long>(platform::Now() - start);
+        EXPECT_GE(waited, 900);
+        // At most one frame a refresh (60 a second), each after a rest.
+        const long refreshes = waited * 60 / 1000 + 2;
+        const long framed = platform::PacedFrames() - frames;
+        EXPECT_GT(framed, 0);
+        EXPECT_LE(framed, refreshes) << "over " << waited << " ms";
+        EXPECT_GE(platform::FrameRests() - rests, framed / 2) << framed << " frames over " << waited << " ms";
     }
     platform::SetFramePacing(0);
 }
