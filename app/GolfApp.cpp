@@ -106,7 +106,12 @@ BOOL CGolfApp::InitInstance() {
     // Whole course views drawn, for the script's counts.
     platform::AddCounter("views", [this]() -> long long {
         CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
-        return cameras ? cameras->ViewsDrawn() : 0;
+        return cameras ? cameras->ViewsDrawnWhole() : 0;
+    });
+    // Course-view pixels drawn again by parts (what moves over the kept picture).
+    platform::AddCounter("viewparts", [this]() -> long long {
+        CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
+        return cameras ? cameras->PixelsDrawnByParts() : 0;
     });
 
     // 6-7. Text library and the application title.
@@ -255,6 +260,7 @@ int CGolfApp::ExitInstance() {
     TypedDebugStrings::GetInstance()->Log(DEBUG_ANIMATOR, "Frames: %ld presented, %ld stepped but not painted\n",
                                           platform::FramesPresented(), platform::FramesSkipped());
     platform::AddCounter("views", nullptr);
+    platform::AddCounter("viewparts", nullptr);
     delete kernel;
     kernel = nullptr;
     delete command;

@@ -85,8 +85,9 @@ TEST_P(IdleRest, FiveSecondsOnTheRealClockRestBetweenRefreshesAndDrawNothingWhol
     ASSERT_GT(ms, kRestMs / 2) << "the counts came at their times";
     const long long refreshes = ms * kRefreshesPerSecond / 1000 + 2;
     std::printf("[ figures  ] %s over %lld ms: %lld frames (%lld rests, %lld present waits), %lld presents of %lld "
-                "pixels, %lld whole views\n",
-                c.name, ms, d["frames"], d["rests"], d["presentwaits"], d["presents"], d["pixels"], d["views"]);
+                "pixels, %lld whole views, %lld view pixels drawn by parts\n",
+                c.name, ms, d["frames"], d["rests"], d["presentwaits"], d["presents"], d["pixels"], d["views"],
+                d["viewparts"]);
 
     // The loop takes at most one frame a refresh, and waits before most of
     // them: in the frame wait, or in a present that waits for the refresh.
@@ -99,6 +100,8 @@ TEST_P(IdleRest, FiveSecondsOnTheRealClockRestBetweenRefreshesAndDrawNothingWhol
     // flag, the golfer's idle motion) is drawn over the kept picture. At
     // most one whole view a second (a change of the light or the weather).
     EXPECT_LE(d["views"], ms / 1000) << "whole course views drawn at rest";
+    // What moves covers a small part of the view each frame.
+    EXPECT_LE(d["viewparts"], d["frames"] * c.width * c.height / 8) << "view area drawn again at rest";
     // A present copies what changed, a small part of the screen at rest.
     EXPECT_LE(d["pixels"], d["presents"] * c.width * c.height / 4) << "pixels presented at rest";
 
