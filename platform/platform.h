@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -54,6 +55,21 @@ struct ChangedAreas {
     const RECT* rects = nullptr;
     size_t count = 0;
 };
+// What the display was sent: presents, areas uploaded, their pixels (of the
+// frame) and the window's pixels they covered.
+struct DisplayCounts {
+    long presents = 0;
+    long areas = 0;
+    long long framePixels = 0;
+    long long windowPixels = 0;
+};
+DisplayCounts GetDisplayCounts();
+// The window's picture as the display holds it, 0x00RRGGBB (tests); false
+// headless or when it cannot be read.
+bool ReadWindowPicture(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
+// What draws the window: "surface" (scaled here into the window's picture),
+// SDL's renderer's name, or "none" headless.
+std::string WindowRendererName(HWND hwnd);
 // Saves the last presented frame of the main (first) window; false when none.
 bool SaveScreenshot(const std::string& path);
 bool SavePng(const std::string& path, const uint32_t* pixels, int width, int height, int pitchPixels);
