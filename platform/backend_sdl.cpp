@@ -4,6 +4,10 @@
 // what changed since the last present is sent.
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +42,7 @@ struct SdlWindow {
     SDL_Rect place{0, 0, 0, 0};
     std::vector<Tap> columns, rows;
     std::vector<uint32_t> scratch;  // for a surface of another pixel format
+    std::vector<uint32_t> across[2];  // frame rows scaled across
     std::vector<SDL_Rect> pushed;
 };
 
@@ -454,27 +459,32 @@ private:
         const int w = i1 - i0;
         if (!direct) s->scratch.resize(static_cast<size_t>(w));
         const bool unscaled = s->place.w == wnd->frameWidth && s->place.h == wnd->frameHeight;
+        // Frame rows scaled across once, kept while the picture's rows fall between them.
+        int kept[2] = {-1, -1};
+        for (auto& row : s->across) row.resize(static_cast<size_t>(w));
+        const Tap* tx = &s->columns[static_cast<size_t>(i0)];
+        auto across = [&](int index, int keep) -> const uint32_t* {
+            for (int k = 0; k < 2; ++k)
+                if (kept[k] == index) return s->across[k].data();
+            const int k = kept[0] == keep ? 1 : 0;
+            const uint32_t* from = frame + static_cast<size_t>(index) * fw;
+            uint32_t* to = s->across[k].data();
+            for (int i = 0; i < w; ++i) to[i] = Lerp(from[tx[i].index], from[tx[i].next], tx[i].weight);
+            kept[k] = index;
+            return to;
+        };
         for (int j = j0; j < j1; ++j) {
             uint32_t* out = direct ? reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) +
                                                                  static_cast<size_t>(s->place.y + j) * surf->pitch) +
                                          s->place.x + i0
                                    : s->scratch.data();
             const Tap& ty = s->rows[static_cast<size_t>(j)];
-            const uint32_t* r0 = frame + static_cast<size_t>(ty.index) * fw;
-            const uint32_t* r1 = frame + static_cast<size_t>(ty.next) * fw;
             if (unscaled) {
-                std::memcpy(out, r0 + i0, static_cast<size_t>(w) * 4);
+                std::memcpy(out, frame + static_cast<size_t>(ty.index) * fw + i0, static_cast<size_t>(w) * 4);
             } else {
-                const Tap* tx = &s->columns[static_cast<size_t>(i0)];
-                if (ty.weight == 0) {
-                    for (int i = 0; i < w; ++i) out[i] = Lerp(r0[tx[i].index], r0[tx[i].next], tx[i].weight);
-                } else {
-                    for (int i = 0; i < w; ++i) {
-                        const uint32_t top = Lerp(r0[tx[i].index], r0[tx[i].next], tx[i].weight);
-                        const uint32_t bottom = Lerp(r1[tx[i].index], r1[tx[i].next], tx[i].weight);
-                        out[i] = Lerp(top, bottom, ty.weight);
-                    }
-                }
+                const uint32_t* top = across(ty.index, ty.next);
+                if (ty.weight == 0) std::memcpy(out, top, static_cast<size_t>(w) * 4);
+                else Down(top, across(ty.next, ty.index), ty.weight, w, out);
             }
             if (!direct) {
                 void* to = static_cast<uint8_t*>(surf->pixels) + static_cast<size_t>(s->place.y + j) * surf->pitch +
@@ -483,6 +493,29 @@ private:
                                   surf->pitch);
             }
         }
+    }
+
+    // out = Lerp(top, bottom, weight) for each pixel, four at a time where it can.
+    static void Down(const uint32_t* top, const uint32_t* bottom, unsigned weight, int n, uint32_t* out) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i wb = _mm_set1_epi16(static_cast<short>(weight));
+        const __m128i wt = _mm_set1_epi16(static_cast<short>(256 - weight));
+        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wt),
+                                                            _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)),
+                                              8);
+            const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), wt),
+                                                            _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)),
+                                              8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Lerp(top[i], bottom[i], weight);
     }
 
     // Window coordinates into the frame's, where this backend scales the
