@@ -46,7 +46,8 @@ HWND CreateWindowFor(CWnd* owner, const char* title, int width, int height, bool
 // Copies a 32-bit 0xAARRGGBB frame to the window and keeps it as the last
 // frame. With `changed` (count rectangles), the frame differs from the one
 // presented before only there, and only that is copied when the last frame
-// allows it.
+// allows it. The display is sent only the pixels that differ from the
+// picture it shows (nothing for a still frame).
 void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int pitchPixels,
                   const RECT* changed = nullptr, size_t count = 0);
 // The areas of a picture changed since its last present (the dirty region a
