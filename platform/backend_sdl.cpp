@@ -1,9 +1,19 @@
 // SDL2 backend: a real window, input events turned into window messages and
-// frames presented through a streaming texture of the software renderer,
-// which writes the window surface.
+// frames presented through an accelerated renderer's texture, or, where the
+// system has none, scaled here into the window's own picture. Either way only
+// what changed since the last present is sent.
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -11,12 +21,29 @@
 namespace platform::detail {
 namespace {
 
+// One column (or row) of the window's picture: the two frame pixels it lies
+// between and the weight of the second (of 256).
+struct Tap {
+    int index;
+    int next;
+    unsigned weight;
+};
+
 struct SdlWindow {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // null: the window surface is drawn here
     SDL_Texture* texture = nullptr;
     int texWidth = 0;
     int texHeight = 0;
+    std::string rendererName = "surface";
+    // The window surface: the frame's place on it and how it is sampled.
+    SDL_Surface* surface = nullptr;
+    int surfaceW = 0, surfaceH = 0, frameW = 0, frameH = 0;
+    SDL_Rect place{0, 0, 0, 0};
+    std::vector<Tap> columns, rows;
+    std::vector<uint32_t> scratch;  // for a surface of another pixel format
+    std::vector<uint32_t> across[2];  // frame rows scaled across
+    std::vector<SDL_Rect> pushed;
 };
 
 int VkFromSdl(SDL_Keycode k) {
@@ -78,6 +105,101 @@ WPARAM MouseFlags(Uint32 b) {
     return f;
 }
 
+// The frame's place in a window: scaled by one factor to fill it, centred.
+SDL_Rect Place(int frameW, int frameH, int winW, int winH) {
+    SDL_Rect r{0, 0, winW, winH};
+    const int64_t fw = frameW, fh = frameH;
+    if (int64_t{winW} * fh >= int64_t{winH} * fw) {
+        r.w = static_cast<int>(std::min<int64_t>(winW, (fw * winH + fh / 2) / fh));
+    } else {
+        r.h = static_cast<int>(std::min<int64_t>(winH, (fh * winW + fw / 2) / fw));
+    }
+    r.x = (winW - r.w) / 2;
+    r.y = (winH - r.h) / 2;
+    return r;
+}
+
+// Bilinear taps of `to` picture columns over `from` frame columns: each
+// picture pixel's centre mapped into the frame.
+std::vector<Tap> Taps(int from, int to) {
+    std::vector<Tap> taps(static_cast<size_t>(std::max(0, to)));
+    for (int i = 0; i < to; ++i) {
+        const int64_t num = (2 * int64_t{i} + 1) * from - to, den = 2 * int64_t{to};
+        Tap t{0, 0, 0};
+        if (num > 0) {
+            t.index = static_cast<int>(num / den);
+            t.weight = static_cast<unsigned>((num % den) * 256 / den);
+        }
+        if (t.index >= from - 1) {
+            t.index = from - 1;
+            t.weight = 0;
+        }
+        t.next = t.weight ? t.index + 1 : t.index;
+        taps[static_cast<size_t>(i)] = t;
+    }
+    return taps;
+}
+
+// The span of taps that read any of the frame's [lo, hi).
+void Span(const std::vector<Tap>& taps, int lo, int hi, int* first, int* end) {
+    *first = static_cast<int>(
+        std::partition_point(taps.begin(), taps.end(), [lo](const Tap& t) { return t.next < lo; }) - taps.begin());
+    *end = static_cast<int>(
+        std::partition_point(taps.begin(), taps.end(), [hi](const Tap& t) { return t.index < hi; }) - taps.begin());
+}
+
+inline uint32_t Lerp(uint32_t a, uint32_t b, unsigned w) {
+    const unsigned v = 256 - w;
+    const uint32_t rb = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8;
+    const uint32_t g = ((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8;
+    return (rb & 0xFF00FFu) | (g & 0x00FF00u);
+}
+
+// The surface takes 0x??RRGGBB words as they are.
+bool SameLayout(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
+}
+
+// Names of the GL drivers that draw on the processor.
+bool SoftwareGl() {
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string r(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (r.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+bool SoftwareAsked() {
+    const char* v = std::getenv("VO_SOFTWARE_RENDERER");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// An accelerated renderer, waiting for the refresh where pacing is on; null
+// where the system has none (a GL that draws on the processor is none). A
+// renderer named in SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* MakeRenderer(SDL_Window* window, std::string* name) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool named = driver && *driver;
+    const Uint32 kind = named ? 0 : SDL_RENDERER_ACCELERATED;
+    SDL_Renderer* r = nullptr;
+    if (FramePacingOn()) r = SDL_CreateRenderer(window, -1, kind | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, kind);
+    if (!r) return nullptr;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 ||
+        (!named && ((info.flags & SDL_RENDERER_SOFTWARE) || SoftwareGl()))) {
+        SDL_DestroyRenderer(r);
+        return nullptr;
+    }
+    *name = info.name ? info.name : "renderer";
+    return r;
+}
+
 class SdlBackend : public Backend {
 public:
     ~SdlBackend() override { SDL_Quit(); }
@@ -104,17 +226,17 @@ public:
             delete s;
             return false;
         }
-        s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
-        // Another renderer may wait for the refresh itself, where pacing asks for it.
-        if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, FramePacingOn() ? SDL_RENDERER_PRESENTVSYNC : 0);
-        if (!s->renderer) {
+        if (!SoftwareAsked()) s->renderer = MakeRenderer(s->window, &s->rendererName);
+        if (s->renderer) {
+            // The frame fills the window at one scale, centred, with black
+            // bars on the two sides that are left over.
+            SDL_RenderSetLogicalSize(s->renderer, wnd->width, wnd->height);
+        } else if (!SDL_GetWindowSurface(s->window)) {
+            std::fprintf(stderr, "window: %s\n", SDL_GetError());
             SDL_DestroyWindow(s->window);
             delete s;
             return false;
         }
-        // The frame fills the window at one scale, centred, with black bars
-        // on the two sides that are left over.
-        SDL_RenderSetLogicalSize(s->renderer, wnd->width, wnd->height);
         wnd->backendData = s;
         return true;
     }
@@ -123,7 +245,7 @@ public:
         auto* s = static_cast<SdlWindow*>(wnd->backendData);
         if (!s) return;
         if (s->texture) SDL_DestroyTexture(s->texture);
-        SDL_DestroyRenderer(s->renderer);
+        if (s->renderer) SDL_DestroyRenderer(s->renderer);
         SDL_DestroyWindow(s->window);
         delete s;
         wnd->backendData = nullptr;
@@ -144,25 +266,56 @@ public:
         if (!s || wnd->fullscreen) return;
         SDL_SetWindowPosition(s->window, wnd->rect.left, wnd->rect.top);
         SDL_SetWindowSize(s->window, wnd->width, wnd->height);
-        SDL_RenderSetLogicalSize(s->renderer, wnd->width, wnd->height);
+        if (s->renderer) SDL_RenderSetLogicalSize(s->renderer, wnd->width, wnd->height);
     }
 
-    void Present(HWND__* wnd) override {
+    void Present(HWND__* wnd, const RECT* changed, size_t count) override {
         auto* s = static_cast<SdlWindow*>(wnd->backendData);
-        if (!s) return;
-        if (!s->texture || s->texWidth != wnd->frameWidth || s->texHeight != wnd->frameHeight) {
-            if (s->texture) SDL_DestroyTexture(s->texture);
-            s->texture = SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           wnd->frameWidth, wnd->frameHeight);
-            s->texWidth = wnd->frameWidth;
-            s->texHeight = wnd->frameHeight;
-            SDL_RenderSetLogicalSize(s->renderer, wnd->frameWidth, wnd->frameHeight);
+        if (!s || wnd->frameWidth <= 0 || wnd->frameHeight <= 0 ||
+            wnd->lastFrame.size() < static_cast<size_t>(wnd->frameWidth) * wnd->frameHeight)
+            return;
+        if (s->renderer) PresentTexture(wnd, s, changed, count);
+        else PresentSurface(wnd, s, changed, count);
+    }
+
+    DisplayCounts Counts() const override { return counts_; }
+
+    bool ReadPicture(HWND__* wnd, std::vector<uint32_t>* pixels, int* width, int* height) override {
+        auto* s = static_cast<SdlWindow*>(wnd->backendData);
+        if (!s) return false;
+        if (!s->renderer) {
+            SDL_Surface* surf = SDL_GetWindowSurface(s->window);
+            if (!surf) return false;
+            pixels->assign(static_cast<size_t>(surf->w) * surf->h, 0);
+            if (SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, pixels->data(), surf->w * 4) != 0)
+                return false;
+            *width = surf->w;
+            *height = surf->h;
+        } else {
+            // The picture drawn again as a present draws it, read before it is shown.
+            int w = 0, h = 0;
+            if (!s->texture || SDL_GetRendererOutputSize(s->renderer, &w, &h) != 0) return false;
+            SDL_RenderClear(s->renderer);
+            SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
+            int lw = 0, lh = 0;
+            SDL_RenderGetLogicalSize(s->renderer, &lw, &lh);
+            SDL_RenderSetLogicalSize(s->renderer, 0, 0);
+            SDL_RenderSetViewport(s->renderer, nullptr);
+            pixels->assign(static_cast<size_t>(w) * h, 0);
+            const bool ok = SDL_RenderReadPixels(s->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) == 0;
+            SDL_RenderSetLogicalSize(s->renderer, lw, lh);
+            if (!ok) return false;
+            *width = w;
+            *height = h;
         }
-        if (!s->texture) return;
-        SDL_UpdateTexture(s->texture, nullptr, wnd->lastFrame.data(), wnd->frameWidth * 4);
-        SDL_RenderClear(s->renderer);
-        SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
-        SDL_RenderPresent(s->renderer);
+        for (uint32_t& p : *pixels) p &= 0xFFFFFFu;
+        return true;
+    }
+
+    std::string RendererName(HWND__* wnd) const override {
+        auto* s = static_cast<SdlWindow*>(wnd->backendData);
+        return s ? s->rendererName : "none";
     }
 
     bool PresentWaitsForRefresh(HWND__* wnd) const override {
@@ -214,6 +367,170 @@ public:
     bool IsHeadless() const override { return false; }
 
 private:
+    void PresentTexture(HWND__* wnd, SdlWindow* s, const RECT* changed, size_t count) {
+        const int fw = wnd->frameWidth, fh = wnd->frameHeight;
+        if (!s->texture || s->texWidth != fw || s->texHeight != fh) {
+            if (s->texture) SDL_DestroyTexture(s->texture);
+            s->texture = SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+            s->texWidth = fw;
+            s->texHeight = fh;
+            SDL_RenderSetLogicalSize(s->renderer, fw, fh);
+            changed = nullptr;
+        }
+        if (!s->texture) return;
+        const RECT all{0, 0, fw, fh};
+        if (!changed) {
+            changed = &all;
+            count = 1;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const RECT& c = changed[i];
+            const SDL_Rect r{c.left, c.top, c.right - c.left, c.bottom - c.top};
+            if (r.w <= 0 || r.h <= 0) continue;
+            SDL_UpdateTexture(s->texture, &r, &wnd->lastFrame[static_cast<size_t>(r.y) * fw + r.x], fw * 4);
+            ++counts_.areas;
+            counts_.framePixels += int64_t{r.w} * r.h;
+        }
+        // The whole picture is drawn again: the renderer's scaling does it.
+        SDL_RenderClear(s->renderer);
+        SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
+        SDL_RenderPresent(s->renderer);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(s->renderer, &w, &h);
+        counts_.windowPixels += int64_t{w} * h;
+        ++counts_.presents;
+    }
+
+    // Scales the changed areas of the frame into the window's picture and
+    // pushes only the window's pixels they cover.
+    void PresentSurface(HWND__* wnd, SdlWindow* s, const RECT* changed, size_t count) {
+        SDL_Surface* surf = SDL_GetWindowSurface(s->window);
+        if (!surf || surf->w <= 0 || surf->h <= 0) return;
+        const int fw = wnd->frameWidth, fh = wnd->frameHeight;
+        if (surf != s->surface || surf->w != s->surfaceW || surf->h != s->surfaceH || fw != s->frameW ||
+            fh != s->frameH) {
+            s->surface = surf;
+            s->surfaceW = surf->w;
+            s->surfaceH = surf->h;
+            s->frameW = fw;
+            s->frameH = fh;
+            s->place = Place(fw, fh, surf->w, surf->h);
+            s->columns = Taps(fw, s->place.w);
+            s->rows = Taps(fh, s->place.h);
+            changed = nullptr;
+        }
+        const RECT all{0, 0, fw, fh};
+        if (!changed) {
+            SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
+            changed = &all;
+            count = 1;
+        }
+        s->pushed.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const RECT& c = changed[i];
+            const int x0 = std::max<int>(0, c.left), x1 = std::min<int>(fw, c.right);
+            const int y0 = std::max<int>(0, c.top), y1 = std::min<int>(fh, c.bottom);
+            if (x0 >= x1 || y0 >= y1) continue;
+            int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+            Span(s->columns, x0, x1, &i0, &i1);
+            Span(s->rows, y0, y1, &j0, &j1);
+            if (i0 >= i1 || j0 >= j1) continue;
+            Scale(wnd, s, surf, i0, i1, j0, j1);
+            ++counts_.areas;
+            counts_.framePixels += int64_t{x1 - x0} * (y1 - y0);
+            counts_.windowPixels += int64_t{i1 - i0} * (j1 - j0);
+            s->pushed.push_back(SDL_Rect{s->place.x + i0, s->place.y + j0, i1 - i0, j1 - j0});
+        }
+        if (changed == &all) {
+            SDL_UpdateWindowSurface(s->window);
+        } else if (!s->pushed.empty()) {
+            SDL_UpdateWindowSurfaceRects(s->window, s->pushed.data(), static_cast<int>(s->pushed.size()));
+        } else {
+            return;
+        }
+        ++counts_.presents;
+    }
+
+    // Picture columns [i0, i1) and rows [j0, j1) of the frame's place.
+    static void Scale(const HWND__* wnd, SdlWindow* s, SDL_Surface* surf, int i0, int i1, int j0, int j1) {
+        const uint32_t* frame = wnd->lastFrame.data();
+        const size_t fw = static_cast<size_t>(wnd->frameWidth);
+        const bool direct = SameLayout(surf);
+        const int w = i1 - i0;
+        if (!direct) s->scratch.resize(static_cast<size_t>(w));
+        const bool unscaled = s->place.w == wnd->frameWidth && s->place.h == wnd->frameHeight;
+        // Frame rows scaled across once, kept while the picture's rows fall between them.
+        int kept[2] = {-1, -1};
+        for (auto& row : s->across) row.resize(static_cast<size_t>(w));
+        const Tap* tx = &s->columns[static_cast<size_t>(i0)];
+        auto across = [&](int index, int keep) -> const uint32_t* {
+            for (int k = 0; k < 2; ++k)
+                if (kept[k] == index) return s->across[k].data();
+            const int k = kept[0] == keep ? 1 : 0;
+            const uint32_t* from = frame + static_cast<size_t>(index) * fw;
+            uint32_t* to = s->across[k].data();
+            for (int i = 0; i < w; ++i) to[i] = Lerp(from[tx[i].index], from[tx[i].next], tx[i].weight);
+            kept[k] = index;
+            return to;
+        };
+        for (int j = j0; j < j1; ++j) {
+            uint32_t* out = direct ? reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) +
+                                                                 static_cast<size_t>(s->place.y + j) * surf->pitch) +
+                                         s->place.x + i0
+                                   : s->scratch.data();
+            const Tap& ty = s->rows[static_cast<size_t>(j)];
+            if (unscaled) {
+                std::memcpy(out, frame + static_cast<size_t>(ty.index) * fw + i0, static_cast<size_t>(w) * 4);
+            } else {
+                const uint32_t* top = across(ty.index, ty.next);
+                if (ty.weight == 0) std::memcpy(out, top, static_cast<size_t>(w) * 4);
+                else Down(top, across(ty.next, ty.index), ty.weight, w, out);
+            }
+            if (!direct) {
+                void* to = static_cast<uint8_t*>(surf->pixels) + static_cast<size_t>(s->place.y + j) * surf->pitch +
+                           static_cast<size_t>(s->place.x + i0) * surf->format->BytesPerPixel;
+                SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, s->scratch.data(), w * 4, surf->format->format, to,
+                                  surf->pitch);
+            }
+        }
+    }
+
+    // out = Lerp(top, bottom, weight) for each pixel, four at a time where it can.
+    static void Down(const uint32_t* top, const uint32_t* bottom, unsigned weight, int n, uint32_t* out) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i wb = _mm_set1_epi16(static_cast<short>(weight));
+        const __m128i wt = _mm_set1_epi16(static_cast<short>(256 - weight));
+        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wt),
+                                                            _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)),
+                                              8);
+            const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), wt),
+                                                            _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)),
+                                              8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Lerp(top[i], bottom[i], weight);
+    }
+
+    // Window coordinates into the frame's, where this backend scales the
+    // frame itself (a renderer gives them in the frame's already).
+    void ToFrame(const HWND__* wnd, int* x, int* y) const {
+        auto* s = static_cast<const SdlWindow*>(wnd->backendData);
+        if (!s || s->renderer || s->place.w <= 0 || s->place.h <= 0 || s->frameW <= 0 || s->frameH <= 0) return;
+        auto map = [](int v, int origin, int size, int frame) {
+            const int64_t n = (int64_t{v} - origin) * frame;
+            return static_cast<int>(n >= 0 ? n / size : -((-n + size - 1) / size));
+        };
+        *x = map(*x, s->place.x, s->place.w, s->frameW);
+        *y = map(*y, s->place.y, s->place.h, s->frameH);
+    }
+
     void Translate(const SDL_Event& e) {
         HWND__* wnd = MainWindow();
         if (!wnd) return;
@@ -264,7 +581,9 @@ private:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetWindowActive(wnd, true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetWindowActive(wnd, false);
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && !wnd->lastFrame.empty()) Present(wnd);
+                if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                    !wnd->lastFrame.empty())
+                    Present(wnd, nullptr, 0);
                 break;
             default:
                 // Closing the window is ignored, as the program ignores it.
@@ -275,12 +594,14 @@ private:
     // SDL gives the pointer in frame coordinates; over the black bars beside
     // a scaled frame they fall outside it: held at the frame's edge.
     void SetPointer(const HWND__* wnd, int x, int y) {
+        ToFrame(wnd, &x, &y);
         const int w = wnd->frameWidth > 0 ? wnd->frameWidth : wnd->width;
         const int h = wnd->frameHeight > 0 ? wnd->frameHeight : wnd->height;
         lastX_ = x < 0 ? 0 : (w > 0 && x >= w ? w - 1 : x);
         lastY_ = y < 0 ? 0 : (h > 0 && y >= h ? h - 1 : y);
     }
 
+    DisplayCounts counts_;
     Uint32 buttons_ = 0;  // SDL button mask as of the last translated mouse event
     int lastX_ = 0;
     int lastY_ = 0;

@@ -91,7 +91,7 @@ void InvalidateChildWindow(int id) {
 
 namespace detail {
 
-bool PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height) {
+bool PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height, std::vector<RECT>* painted) {
     if (!pixels || width <= 0 || height <= 0) return false;
     // Without a child over this window the frame needs no keeping.
     if (std::none_of(g_children.begin(), g_children.end(), [parent](const Child& c) { return c.parent == parent; })) {
@@ -115,6 +115,7 @@ bool PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height) {
                 buffer.SetPixel(x - c.rect.left, y - c.rect.top, pixels[static_cast<size_t>(y) * width + x]);
         c.client->Paint(buffer);
         if (!Find(c.id)) continue;  // the client closed itself while painting
+        if (painted) painted->push_back(RECT{left, top, right, bottom});
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
                 pixels[static_cast<size_t>(y) * width + x] = buffer.GetPixel(x - c.rect.left, y - c.rect.top);

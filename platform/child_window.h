@@ -3,6 +3,8 @@
 // its rectangle and, while it is the newest child, the keyboard messages.
 #pragma once
 
+#include <vector>
+
 #include "platform/framebuffer.h"
 #include "platform/win_types.h"
 
@@ -32,8 +34,9 @@ void InvalidateChildWindow(int id);
 
 namespace detail {
 // Paints the children of the window over its last frame; false when none
-// is over it (the frame is left as presented).
-bool PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height);
+// is over it (the frame is left as presented). painted (when given)
+// receives the areas painted.
+bool PaintChildWindows(HWND parent, uint32_t* pixels, int width, int height, std::vector<RECT>* painted = nullptr);
 // True when a child window took the message.
 bool RouteToChildWindow(const MSG* msg);
 }  // namespace detail

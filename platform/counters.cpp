@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 
 long long presentedPixels = 0;
+long presentsSent = 0;  // presents that sent the display anything
 
 std::map<std::string, std::function<long long()>>& Sources() {
     static std::map<std::string, std::function<long long()>> sources;
@@ -29,9 +30,9 @@ bool WriteCounters(const std::string& path) {
     if (!detail::MainWindow()) return false;  // no program running
     FILE* f = std::fopen(path.c_str(), "a");
     if (!f) return false;
-    std::fprintf(f, "clock %lu presents %ld pixels %lld frames %ld rests %ld presentwaits %ld",
-                 static_cast<unsigned long>(Now()), FramesPresented(), presentedPixels, PacedFrames(), FrameRests(),
-                 PresentWaits());
+    std::fprintf(f, "clock %lu presents %ld sent %ld pixels %lld frames %ld rests %ld presentwaits %ld",
+                 static_cast<unsigned long>(Now()), FramesPresented(), presentsSent, presentedPixels, PacedFrames(),
+                 FrameRests(), PresentWaits());
     for (const auto& [name, read] : Sources()) std::fprintf(f, " %s %lld", name.c_str(), read());
     std::fprintf(f, "\n");
     return std::fclose(f) == 0;
@@ -39,7 +40,10 @@ bool WriteCounters(const std::string& path) {
 
 namespace detail {
 
-void NotePresentedPixels(long long pixels) { presentedPixels += pixels; }
+void NotePresentedPixels(long long pixels) {
+    presentedPixels += pixels;
+    ++presentsSent;
+}
 
 }  // namespace detail
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/win_api.h"
 
 class CWnd;
@@ -27,6 +28,7 @@ struct HWND__ {
     bool frameExact = false;
     const uint32_t* frameSource = nullptr;  // the pixels last presented from
     int framePitch = 0;
+    std::vector<RECT> changedAreas;  // of lastFrame by the present under way
 };
 
 namespace platform::detail {
@@ -40,7 +42,13 @@ public:
     virtual void ShowWindow(HWND__* wnd, bool show) = 0;
     virtual void SetTitle(HWND__* wnd) {}
     virtual void MoveWindow(HWND__* wnd) {}
-    virtual void Present(HWND__* wnd) {}
+    // Shows lastFrame; changed (count areas of it) is all that differs from
+    // the picture shown before, null: everything.
+    virtual void Present(HWND__* wnd, const RECT* changed, size_t count) {}
+    // What the display was sent, and its picture (tests).
+    virtual DisplayCounts Counts() const { return {}; }
+    virtual bool ReadPicture(HWND__* wnd, std::vector<uint32_t>* pixels, int* width, int* height) { return false; }
+    virtual std::string RendererName(HWND__* wnd) const { return "none"; }
     // Turns pending display events into posted messages.
     virtual void PollEvents() = 0;
     // Blocks until an event may be there or the timeout passes.

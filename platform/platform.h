@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -61,7 +62,8 @@ HWND CreateWindowFor(CWnd* owner, const char* title, int width, int height, bool
 // Copies a 32-bit 0xAARRGGBB frame to the window and keeps it as the last
 // frame. With `changed` (count rectangles), the frame differs from the one
 // presented before only there, and only that is copied when the last frame
-// allows it.
+// allows it. The display is sent only the pixels that differ from the
+// picture it shows (nothing for a still frame).
 void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int pitchPixels,
                   const RECT* changed = nullptr, size_t count = 0);
 // The areas of a picture changed since its last present (the dirty region a
@@ -70,6 +72,21 @@ struct ChangedAreas {
     const RECT* rects = nullptr;
     size_t count = 0;
 };
+// What the display was sent: presents, areas uploaded, their pixels (of the
+// frame) and the window's pixels they covered.
+struct DisplayCounts {
+    long presents = 0;
+    long areas = 0;
+    long long framePixels = 0;
+    long long windowPixels = 0;
+};
+DisplayCounts GetDisplayCounts();
+// The window's picture as the display holds it, 0x00RRGGBB (tests); false
+// headless or when it cannot be read.
+bool ReadWindowPicture(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
+// What draws the window: "surface" (scaled here into the window's picture),
+// SDL's renderer's name, or "none" headless.
+std::string WindowRendererName(HWND hwnd);
 // Saves the last presented frame of the main (first) window; false when none.
 bool SaveScreenshot(const std::string& path);
 bool SavePng(const std::string& path, const uint32_t* pixels, int width, int height, int pitchPixels);

@@ -89,37 +89,97 @@ HWND CreateWindowFor(CWnd* owner, const char* title, int width, int height, bool
     return wnd;
 }
 
+namespace {
+
+// Copies the rows of [x0, x1) x [y0, y1) that differ from the last frame and
+// adds the areas that did change: one rectangle per run of changed rows.
+void CopyChanged(HWND__* wnd, const uint32_t* pixels, int pitch, RECT r, std::vector<RECT>* changed) {
+    const int width = wnd->frameWidth;
+    RECT run{0, 0, 0, 0};
+    bool open = false;
+    for (int y = r.top; y < r.bottom && r.left < r.right; ++y) {
+        const uint32_t* from = pixels + static_cast<size_t>(y) * pitch + r.left;
+        uint32_t* to = &wnd->lastFrame[static_cast<size_t>(y) * width + r.left];
+        const int n = r.right - r.left;
+        if (std::memcmp(from, to, static_cast<size_t>(n) * sizeof(uint32_t)) == 0) {
+            if (open) changed->push_back(run);
+            open = false;
+            continue;
+        }
+        int a = 0, b = n;
+        while (from[a] == to[a]) ++a;
+        while (from[b - 1] == to[b - 1]) --b;
+        std::memcpy(to + a, from + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+        if (!open) {
+            run = RECT{r.left + a, y, r.left + b, y + 1};
+            open = true;
+        } else {
+            run.left = std::min<LONG>(run.left, r.left + a);
+            run.right = std::max<LONG>(run.right, r.left + b);
+            run.bottom = y + 1;
+        }
+    }
+    if (open) changed->push_back(run);
+}
+
+}  // namespace
+
 void PresentFrame(HWND hwnd, const uint32_t* pixels, int width, int height, int pitchPixels, const RECT* changed,
                   size_t count) {
     if (!IsWindow(hwnd) || !pixels || width <= 0 || height <= 0) return;
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
-    auto copy = [&](int x0, int y0, int x1, int y1) {
-        x0 = std::clamp(x0, 0, width), x1 = std::clamp(x1, 0, width);
-        y0 = std::clamp(y0, 0, height), y1 = std::clamp(y1, 0, height);
-        if (hwnd == detail::MainWindow() && x0 < x1 && y0 < y1) detail::NotePresentedPixels(int64_t{x1 - x0} * (y1 - y0));
-        for (int y = y0; x0 < x1 && y < y1; ++y) {
-            std::memcpy(&hwnd->lastFrame[static_cast<size_t>(y) * width + x0],
-                        pixels + static_cast<size_t>(y) * pitchPixels + x0,
-                        static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
-        }
+    auto clipped = [&](const RECT& r) {
+        return RECT{std::clamp<LONG>(r.left, 0, width), std::clamp<LONG>(r.top, 0, height),
+                    std::clamp<LONG>(r.right, 0, width), std::clamp<LONG>(r.bottom, 0, height)};
     };
+    // What differs from the picture shown: the display is sent only that.
+    std::vector<RECT>& shown = hwnd->changedAreas;
+    shown.clear();
+    bool whole = false;
     // Only the changed pixels, over the same frame as presented before.
     if (changed && hwnd->frameExact && hwnd->frameSource == pixels && hwnd->framePitch == pitchPixels &&
         hwnd->frameWidth == width && hwnd->frameHeight == height && hwnd->lastFrame.size() == size) {
-        for (size_t i = 0; i < count; ++i) copy(changed[i].left, changed[i].top, changed[i].right, changed[i].bottom);
+        for (size_t i = 0; i < count; ++i) CopyChanged(hwnd, pixels, pitchPixels, clipped(changed[i]), &shown);
+    } else if (hwnd->frameWidth == width && hwnd->frameHeight == height && hwnd->lastFrame.size() == size) {
+        CopyChanged(hwnd, pixels, pitchPixels, RECT{0, 0, width, height}, &shown);
     } else {
         hwnd->lastFrame.resize(size);
-        copy(0, 0, width, height);
+        hwnd->frameWidth = width;
+        hwnd->frameHeight = height;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&hwnd->lastFrame[static_cast<size_t>(y) * width], pixels + static_cast<size_t>(y) * pitchPixels,
+                        static_cast<size_t>(width) * sizeof(uint32_t));
+        whole = true;
     }
-    hwnd->frameWidth = width;
-    hwnd->frameHeight = height;
     hwnd->frameSource = pixels;
     hwnd->framePitch = pitchPixels;
-    hwnd->frameExact = !detail::PaintChildWindows(hwnd, hwnd->lastFrame.data(), width, height);
-    if (hwnd == detail::MainWindow()) detail::PaceMainPresent(detail::GetBackend().PresentWaitsForRefresh(hwnd));
-    detail::GetBackend().Present(hwnd);
+    hwnd->frameExact = !detail::PaintChildWindows(hwnd, hwnd->lastFrame.data(), width, height, &shown);
+    // Many scattered areas go as the one that holds them all.
+    if (shown.size() > 64) {
+        RECT all = shown.front();
+        for (const RECT& r : shown) UnionRect(&all, &all, &r);
+        shown.assign(1, all);
+    }
+    const bool send = whole || !shown.empty();
+    if (hwnd == detail::MainWindow() && send) {
+        int64_t sent = whole ? int64_t{width} * height : 0;
+        for (size_t i = 0; !whole && i < shown.size(); ++i)
+            sent += int64_t{shown[i].right - shown[i].left} * (shown[i].bottom - shown[i].top);
+        detail::NotePresentedPixels(sent);
+    }
+    if (hwnd == detail::MainWindow())
+        detail::PaceMainPresent(send && detail::GetBackend().PresentWaitsForRefresh(hwnd));
+    if (send) detail::GetBackend().Present(hwnd, whole ? nullptr : shown.data(), whole ? 0 : shown.size());
     if (hwnd == detail::MainWindow()) detail::NoteFramePresented();
 }
+
+DisplayCounts GetDisplayCounts() { return detail::GetBackend().Counts(); }
+
+bool ReadWindowPicture(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height) {
+    return IsWindow(hwnd) && pixels && width && height && detail::GetBackend().ReadPicture(hwnd, pixels, width, height);
+}
+
+std::string WindowRendererName(HWND hwnd) { return IsWindow(hwnd) ? detail::GetBackend().RendererName(hwnd) : "none"; }
 
 bool SaveScreenshot(const std::string& path) {
     // Frames nobody read were not painted: paint the state as it stands.

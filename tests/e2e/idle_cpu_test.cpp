@@ -84,9 +84,9 @@ TEST_P(IdleRest, FiveSecondsOnTheRealClockRestBetweenRefreshesAndDrawNothingWhol
     const long long ms = d["clock"];
     ASSERT_GT(ms, kRestMs / 2) << "the counts came at their times";
     const long long refreshes = ms * kRefreshesPerSecond / 1000 + 2;
-    std::printf("[ figures  ] %s over %lld ms: %lld frames (%lld rests, %lld present waits), %lld presents of %lld "
-                "pixels, %lld whole views, %lld view pixels drawn by parts\n",
-                c.name, ms, d["frames"], d["rests"], d["presentwaits"], d["presents"], d["pixels"], d["views"],
+    std::printf("[ figures  ] %s over %lld ms: %lld frames (%lld rests, %lld present waits), %lld presents (%lld sent) of "
+                "%lld pixels, %lld whole views, %lld view pixels drawn by parts\n",
+                c.name, ms, d["frames"], d["rests"], d["presentwaits"], d["presents"], d["sent"], d["pixels"], d["views"],
                 d["viewparts"]);
 
     // The loop takes at most one frame a refresh, and waits before most of
@@ -96,6 +96,7 @@ TEST_P(IdleRest, FiveSecondsOnTheRealClockRestBetweenRefreshesAndDrawNothingWhol
     EXPECT_GE(d["rests"] + d["presentwaits"], d["frames"] / 2) << "frames that came late, one after the other";
     // A present waits for the refresh: never more than one a refresh.
     EXPECT_LE(d["presents"], refreshes);
+    EXPECT_LE(d["sent"], d["presents"]) << "a present that changed nothing sends nothing";
     // The still course view is not drawn whole again: what moves on it (the
     // flag, the golfer's idle motion) is drawn over the kept picture. At
     // most one whole view a second (a change of the light or the weather).
