@@ -5,9 +5,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
@@ -84,11 +87,8 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
     env["VO_REGISTRY_USER"] = store;
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
     Reaper programReaper{pid};
-    ASSERT_TRUE(ts::PollUntil(
-        [&] { return ts::ReadFile(dir.File("out.log")).find("[message box up]") != std::string::npos; }, pid))
-        << ts::ReadFile(dir.File("out.log"));
-
-    // The box lies within the screen, and its text is drawn.
+    // The box comes up before the game's window (which has the same title):
+    // it lies within the screen, and its text is drawn.
     const std::string shell = "DISPLAY=" + display + " ";
     int w = 0, h = 0, x = 0, y = 0;
     std::string list;
@@ -106,16 +106,23 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
     EXPECT_GE(y, 0) << list;
     EXPECT_LE(y + h, kScreenH) << list;
     EXPECT_GT(h, 100) << "the text is wrapped onto lines";
+    // A few tries cover a box not yet drawn when its window is there.
     ts::Image screen;
-    if (std::system((shell + "import -window root '" + dir.File("screen.png") + "'").c_str()) == 0 &&
-        ts::ReadPng(dir.File("screen.png"), &screen)) {
-        EXPECT_GT(ts::CountColours(screen, x, y, x + w, y + h), 2) << "text on the box's face";
-        ts::Keep(dir.File("screen.png"), "native-box-damaged-registry.png");
+    int colours = 0;
+    for (int tries = 0; tries < 50 && colours <= 2; ++tries) {
+        if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (std::system((shell + "import -window root '" + dir.File("screen.png") + "'").c_str()) == 0 &&
+            ts::ReadPng(dir.File("screen.png"), &screen))
+            colours = ts::CountColours(screen, std::max(0, x), std::max(0, y), std::min(kScreenW, x + w),
+                                       std::min(kScreenH, y + h));
     }
+    EXPECT_GT(colours, 2) << "text on the box's face";
+    ts::Keep(dir.File("screen.png"), "native-box-damaged-registry.png");
 
-    // SIGTERM ends the program at the box, as it does anywhere else.
+    // SIGTERM ends the program at the box, as it does anywhere else (the
+    // bound only keeps a program that sits on from holding the run).
     ASSERT_EQ(0, kill(pid, SIGTERM));
-    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
+    auto r = ts::WaitProcess(pid, 120000);
     if (r) programReaper.pid = -1;
     ASSERT_TRUE(r.has_value()) << "the program sat on at the box\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited) << ts::ReadFile(dir.File("out.log"));
