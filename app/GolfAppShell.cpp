@@ -97,6 +97,18 @@ bool ResumeAllowed(const CGameSettings& gs) {
     }
 }
 
+// The stored selection lost a golfer (its file could not be loaded) and no
+// golfer of this machine's person is left in it.
+bool PersonLeftOut(CGameSettings& gs) {
+    CGameSettings::PlayerArray* selected = gs.GetSelectedPlayers();
+    const int count = selected ? selected->GetSize() : 0;
+    for (int i = 0; i < count; ++i) {
+        PlayerReference* ref = selected->GetAt(i);
+        if (ref && ref->GetPlayer() && ref->GetPlayer()->IsLocalHuman()) return false;
+    }
+    return static_cast<size_t>(count) < gs.StoredSelection().size();
+}
+
 }  // namespace
 
 CGolfAppShell::CGolfAppShell(CMainFrame* mainFrame) : CAppShell(mainFrame), frame(mainFrame) {}
@@ -147,6 +159,13 @@ void CGolfAppShell::ParseCommandLine(const char* commandLine) {
             if (gs) {
                 gs->LoadDefaultSettings();
                 gs->LoadAvailablePlayers();
+            }
+            // A damaged golfer file that leaves the person without a golfer:
+            // the round would be the computer's alone. The main menu names
+            // the damaged files instead.
+            if (gs && CErrorCommand::HasHeldDamagedFiles() && PersonLeftOut(*gs)) {
+                PostState(APPSHELL_MAIN_MENU);
+                return;
             }
             PostState(APPSHELL_START_SESSION);
             return;

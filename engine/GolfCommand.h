@@ -157,6 +157,7 @@ public:
     // it did.
     static void ShowHeldDamagedFiles();
     static void ForgetHeldDamagedFiles();
+    static bool HasHeldDamagedFiles();
     // Forgets which files were told about (tests).
     static void ResetDamagedFiles();
 

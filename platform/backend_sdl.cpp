@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/native_box.h"
 #include "platform/platform.h"
 
 namespace platform::detail {
@@ -46,15 +47,45 @@ struct SdlWindow {
     std::vector<SDL_Rect> pushed;
 };
 
-int VkFromSdl(SDL_Keycode k) {
+// The virtual key of an SDL key, as a PC keyboard gives it: by the key's
+// character where it is one of the US layout's, else (and for the digits'
+// row) by its place on the US layout. The keypad's digits and point follow
+// Num Lock, as on a PC. 0: no key.
+int VkFromSdl(const SDL_Keysym& key) {
+    const bool numLock = (key.mod & KMOD_NUM) != 0;
+    switch (key.scancode) {
+        case SDL_SCANCODE_KP_0: return numLock ? VK_NUMPAD0 : VK_INSERT;
+        case SDL_SCANCODE_KP_1: return numLock ? VK_NUMPAD1 : VK_END;
+        case SDL_SCANCODE_KP_2: return numLock ? VK_NUMPAD2 : VK_DOWN;
+        case SDL_SCANCODE_KP_3: return numLock ? VK_NUMPAD3 : VK_NEXT;
+        case SDL_SCANCODE_KP_4: return numLock ? VK_NUMPAD4 : VK_LEFT;
+        case SDL_SCANCODE_KP_5: return numLock ? VK_NUMPAD5 : VK_CLEAR;
+        case SDL_SCANCODE_KP_6: return numLock ? VK_NUMPAD6 : VK_RIGHT;
+        case SDL_SCANCODE_KP_7: return numLock ? VK_NUMPAD7 : VK_HOME;
+        case SDL_SCANCODE_KP_8: return numLock ? VK_NUMPAD8 : VK_UP;
+        case SDL_SCANCODE_KP_9: return numLock ? VK_NUMPAD9 : VK_PRIOR;
+        case SDL_SCANCODE_KP_PERIOD: return numLock ? VK_DECIMAL : VK_DELETE;
+        case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+        case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+        case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+        case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+        case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+        default: break;
+    }
+    const SDL_Keycode k = key.sym;
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    // The digits' row gives its digits whatever its characters (as on AZERTY).
+    if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_9) return '1' + (key.scancode - SDL_SCANCODE_1);
+    if (key.scancode == SDL_SCANCODE_0) return '0';
     if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+    if (k >= SDLK_F13 && k <= SDLK_F24) return VK_F13 + (k - SDLK_F13);
     switch (k) {
         case SDLK_BACKSPACE: return VK_BACK;
         case SDLK_TAB: return VK_TAB;
+        case SDLK_CLEAR: return VK_CLEAR;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_RETURN2: return VK_RETURN;
         case SDLK_ESCAPE: return VK_ESCAPE;
         case SDLK_SPACE: return VK_SPACE;
         case SDLK_PAGEUP: return VK_PRIOR;
@@ -69,25 +100,89 @@ int VkFromSdl(SDL_Keycode k) {
         case SDLK_DELETE: return VK_DELETE;
         case SDLK_PAUSE: return VK_PAUSE;
         case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+        case SDLK_CAPSLOCK: return VK_CAPITAL;
+        case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+        case SDLK_SCROLLLOCK: return VK_SCROLL;
+        case SDLK_LGUI: return VK_LWIN;
+        case SDLK_RGUI: return VK_RWIN;
+        case SDLK_APPLICATION:
+        case SDLK_MENU: return VK_APPS;
+        // Either side's Shift, Ctrl and Alt give the one key; the message
+        // says which side (KeyParam).
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return VK_SHIFT;
         case SDLK_LCTRL:
         case SDLK_RCTRL: return VK_CONTROL;
         case SDLK_LALT:
         case SDLK_RALT: return VK_MENU;
-        case SDLK_MINUS: return 0xBD;
-        case SDLK_EQUALS: return 0xBB;
-        case SDLK_PERIOD: return 0xBE;
-        case SDLK_COMMA: return 0xBC;
-        case SDLK_SLASH: return 0xBF;
-        case SDLK_SEMICOLON: return 0xBA;
-        case SDLK_QUOTE: return 0xDE;
-        case SDLK_KP_PLUS: return VK_ADD;
-        case SDLK_KP_MINUS: return VK_SUBTRACT;
-        case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-        case SDLK_KP_DIVIDE: return VK_DIVIDE;
+        case SDLK_SEMICOLON: return VK_OEM_1;
+        case SDLK_EQUALS: return VK_OEM_PLUS;
+        case SDLK_COMMA: return VK_OEM_COMMA;
+        case SDLK_MINUS: return VK_OEM_MINUS;
+        case SDLK_PERIOD: return VK_OEM_PERIOD;
+        case SDLK_SLASH: return VK_OEM_2;
+        case SDLK_BACKQUOTE: return VK_OEM_3;
+        case SDLK_LEFTBRACKET: return VK_OEM_4;
+        case SDLK_BACKSLASH: return VK_OEM_5;
+        case SDLK_RIGHTBRACKET: return VK_OEM_6;
+        case SDLK_QUOTE: return VK_OEM_7;
+        case SDLK_EXCLAIM: return VK_OEM_8;  // its own key on the French layout
+        case SDLK_LESS: return VK_OEM_102;
+        default: break;
+    }
+    // Keys of other layouts: by their place.
+    switch (key.scancode) {
+        case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+        case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+        case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+        case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+        case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+        case SDL_SCANCODE_SLASH: return VK_OEM_2;
+        case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+        case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+        case SDL_SCANCODE_BACKSLASH:
+        case SDL_SCANCODE_NONUSHASH: return VK_OEM_5;
+        case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+        case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+        case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
         default: return 0;
     }
+}
+
+// The key message's lParam: a repeat count of 1, the scan code of Shift's
+// side, the extended-key bit of the keys a PC keyboard marks so (the right
+// Ctrl and Alt among them), Alt held, a repeat and a release.
+LPARAM KeyParam(const SDL_Keysym& key, bool down, bool repeat) {
+    uint32_t scan = 0;
+    if (key.sym == SDLK_LSHIFT) scan = 0x2A;
+    if (key.sym == SDLK_RSHIFT) scan = 0x36;
+    bool extended = false;
+    switch (key.scancode) {
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_APPLICATION:
+        case SDL_SCANCODE_INSERT:
+        case SDL_SCANCODE_DELETE:
+        case SDL_SCANCODE_HOME:
+        case SDL_SCANCODE_END:
+        case SDL_SCANCODE_PAGEUP:
+        case SDL_SCANCODE_PAGEDOWN:
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_KP_DIVIDE:
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+        case SDL_SCANCODE_PRINTSCREEN: extended = true; break;
+        default: break;
+    }
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const uint32_t flags = (extended ? 0x0100u : 0u) | (alt ? 0x2000u : 0u) | (repeat ? 0x4000u : 0u) |
+                           (down ? 0u : 0xC000u);
+    return static_cast<LPARAM>(((flags | scan) << 16) | 1u);
 }
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
@@ -336,32 +431,12 @@ public:
     }
 
     int ShowMessageBox(HWND__* owner, const char* text, const char* caption, UINT type) override {
-        struct B { int id; const char* label; };
-        static const B ok[] = {{IDOK, "OK"}};
-        static const B okCancel[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-        static const B ari[] = {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
-        static const B ync[] = {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
-        static const B yn[] = {{IDYES, "Yes"}, {IDNO, "No"}};
-        static const B rc[] = {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
-        const B* set = ok;
-        int n = 1;
-        switch (type & MB_TYPEMASK) {
-            case MB_OKCANCEL: set = okCancel; n = 2; break;
-            case MB_ABORTRETRYIGNORE: set = ari; n = 3; break;
-            case MB_YESNOCANCEL: set = ync; n = 3; break;
-            case MB_YESNO: set = yn; n = 2; break;
-            case MB_RETRYCANCEL: set = rc; n = 2; break;
-            default: break;
-        }
-        SDL_MessageBoxButtonData buttons[3];
-        for (int i = 0; i < n; ++i) buttons[i] = SDL_MessageBoxButtonData{0, set[i].id, set[i].label};
-        buttons[0].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        // Without a real display nobody could answer it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+            return DefaultMessageBoxAnswer(type);
         auto* s = owner ? static_cast<SdlWindow*>(owner->backendData) : nullptr;
-        SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, s ? s->window : nullptr, caption, text, n, buttons,
-                                nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed <= 0) return DefaultMessageBoxAnswer(type);
-        return pressed;
+        return RunNativeBox(text, caption, type, s ? s->window : nullptr);
     }
 
     bool IsHeadless() const override { return false; }
@@ -568,18 +643,24 @@ private:
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                int vk = VkFromSdl(e.key.keysym.sym);
+                int vk = VkFromSdl(e.key.keysym);
                 if (!vk) break;
                 bool down = e.type == SDL_KEYDOWN;
                 bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
                 bool sys = alt || vk == VK_F10 || vk == VK_MENU;
-                DWORD flags = (alt ? 0x2000u : 0u) | (e.key.repeat ? 0x4000u : 0u) | (down ? 0u : 0xC000u);
                 UINT m = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-                Post(wnd, m, static_cast<WPARAM>(vk), static_cast<LPARAM>((static_cast<uint32_t>(flags) << 16) | 1u));
+                Post(wnd, m, static_cast<WPARAM>(vk), KeyParam(e.key.keysym, down, e.key.repeat != 0));
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetWindowActive(wnd, true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    // The locks may have changed while another window had the keyboard.
+                    const SDL_Keymod mod = SDL_GetModState();
+                    SetKeyToggled(VK_CAPITAL, (mod & KMOD_CAPS) != 0);
+                    SetKeyToggled(VK_NUMLOCK, (mod & KMOD_NUM) != 0);
+                    SetKeyToggled(VK_SCROLL, (mod & KMOD_SCROLL) != 0);
+                    SetWindowActive(wnd, true);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetWindowActive(wnd, false);
                 if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
                     !wnd->lastFrame.empty())

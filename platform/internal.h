@@ -75,6 +75,8 @@ HWND__* MainWindow();
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // True once SIGINT/SIGTERM arrived (then the queue posts the quit message).
 bool TakeStopRequest();
+// Whether a stop is asked for, leaving it for TakeStopRequest.
+bool StopRequested();
 // File descriptor that becomes readable when a stop signal arrives (-1 when none).
 int StopSignalFd();
 // Feeds due script events into the queue; returns the time of the next one (or UINT32_MAX).
@@ -106,5 +108,7 @@ void ForgetWindow(HWND hwnd);
 
 // Key-state bookkeeping when an input message leaves the queue.
 void NoteInputRemoved(const MSG& msg);
+// Sets a lock key's toggle (Caps Lock, Num Lock, Scroll Lock) as the keyboard has it.
+void SetKeyToggled(int vk, bool on);
 
 }  // namespace platform::detail

@@ -69,6 +69,18 @@ void SetKey(int vk, bool down) {
     }
 }
 
+// Shift, Ctrl and Alt are held by side, as the message's scan code and
+// extended bit tell it, so that letting go of one side leaves the other held.
+int SidedKey(const MSG& m) {
+    const int vk = static_cast<int>(m.wParam);
+    const uint32_t info = static_cast<uint32_t>(m.lParam) >> 16;
+    const bool extended = (info & 0x0100u) != 0;
+    if (vk == VK_SHIFT) return (info & 0xFFu) == 0x36 ? VK_RSHIFT : VK_LSHIFT;
+    if (vk == VK_CONTROL) return extended ? VK_RCONTROL : VK_LCONTROL;
+    if (vk == VK_MENU) return extended ? VK_RMENU : VK_LMENU;
+    return vk;
+}
+
 // Gathers everything that can become a message: display events, script
 // events and stop signals.
 void Feed() {
@@ -148,12 +160,11 @@ void NoteInputRemoved(const MSG& m) {
     switch (m.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            SetKey(static_cast<int>(m.wParam), true);
-            if (m.wParam == VK_MENU || m.wParam == VK_SHIFT || m.wParam == VK_CONTROL) break;
+            SetKey(SidedKey(m), true);
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            SetKey(static_cast<int>(m.wParam), false);
+            SetKey(SidedKey(m), false);
             break;
         case WM_LBUTTONDOWN: SetKey(VK_LBUTTON, true); break;
         case WM_LBUTTONUP: SetKey(VK_LBUTTON, false); break;
@@ -166,6 +177,11 @@ void NoteInputRemoved(const MSG& m) {
     if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST && m.message != WM_MOUSEWHEEL) {
         q.cursor = POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
     }
+}
+
+void SetKeyToggled(int vk, bool on) {
+    BYTE& k = Q().keys[vk & 0xFF];
+    k = static_cast<BYTE>((k & ~0x01) | (on ? 0x01 : 0x00));
 }
 
 bool WaitForMessage(int timeoutMs) {
@@ -260,25 +276,37 @@ LRESULT DispatchMessageA(const MSG* msg) {
 
 namespace {
 
-int CharForKey(int vk, bool shift) {
-    if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk + ('a' - 'A');
+// The character of a key on the US layout; Caps Lock shifts the letters.
+int CharForKey(int vk, bool shift, bool capsLock) {
+    if (vk >= 'A' && vk <= 'Z') return shift != capsLock ? vk : vk + ('a' - 'A');
     if (vk >= '0' && vk <= '9') {
         static const char shifted[] = ")!@#$%^&*(";
         return shift ? shifted[vk - '0'] : vk;
     }
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
     switch (vk) {
         case VK_SPACE: return ' ';
         case VK_RETURN: return '\r';
         case VK_BACK: return '\b';
         case VK_ESCAPE: return 0x1B;
         case VK_TAB: return '\t';
-        case 0xBD: return shift ? '_' : '-';
-        case 0xBB: return shift ? '+' : '=';
-        case 0xBE: return shift ? '>' : '.';
-        case 0xBC: return shift ? '<' : ',';
-        case 0xBF: return shift ? '?' : '/';
-        case 0xBA: return shift ? ':' : ';';
-        case 0xDE: return shift ? '"' : '\'';
+        case VK_OEM_MINUS: return shift ? '_' : '-';
+        case VK_OEM_PLUS: return shift ? '+' : '=';
+        case VK_OEM_PERIOD: return shift ? '>' : '.';
+        case VK_OEM_COMMA: return shift ? '<' : ',';
+        case VK_OEM_2: return shift ? '?' : '/';
+        case VK_OEM_1: return shift ? ':' : ';';
+        case VK_OEM_7: return shift ? '"' : '\'';
+        case VK_OEM_3: return shift ? '~' : '`';
+        case VK_OEM_4: return shift ? '{' : '[';
+        case VK_OEM_5:
+        case VK_OEM_102: return shift ? '|' : '\\';
+        case VK_OEM_6: return shift ? '}' : ']';
+        case VK_MULTIPLY: return '*';
+        case VK_ADD: return '+';
+        case VK_SUBTRACT: return '-';
+        case VK_DECIMAL: return '.';
+        case VK_DIVIDE: return '/';
         default: return 0;
     }
 }
@@ -291,7 +319,8 @@ BOOL TranslateMessage(const MSG* msg) {
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0 && (GetKeyState(VK_MENU) & 0x8000) == 0;
     int vk = static_cast<int>(msg->wParam);
     // Ctrl with a letter gives its control character (Ctrl+C is 3).
-    int ch = control && vk >= 'A' && vk <= 'Z' ? vk - 'A' + 1 : CharForKey(vk, shift);
+    const bool capsLock = (GetKeyState(VK_CAPITAL) & 0x0001) != 0;
+    int ch = control && vk >= 'A' && vk <= 'Z' ? vk - 'A' + 1 : CharForKey(vk, shift, capsLock);
     if (!ch) return FALSE;
     UINT charMsg = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     Q().posted.push_front(MSG{msg->hwnd, charMsg, static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});

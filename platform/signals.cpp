@@ -47,6 +47,8 @@ bool TakeStopRequest() {
     return true;
 }
 
+bool StopRequested() { return stopRequested.load(); }
+
 int StopSignalFd() { return pipeFds[0]; }
 
 }  // namespace detail

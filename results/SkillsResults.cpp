@@ -356,7 +356,16 @@ bool CSkillsDisplayShell::Update() {
 }
 
 bool CSkillsDisplayShell::OnKey(const KeyInput* input) {
-    return results::OnListKey(*this, input, list, kContinue) || CDialogScreen::OnKey(input);
+    if (results::OnListKey(*this, input, list, kContinue) || CDialogScreen::OnKey(input)) return true;
+    // Escape or Ctrl+K (the key that opens it in a round) closes the card as
+    // the scorecard's do; Enter is its one button, OK.
+    if (IsCloseKey(input, 'K')) {
+        OnCancel();
+        return true;
+    }
+    if (!input || input->message != WM_KEYDOWN || input->key != VK_RETURN) return false;
+    OnOK();
+    return true;
 }
 
 unsigned CSkillsDisplayShell::GetLayer() { return results::ResultLayer(CDialogScreen::GetLayer()); }

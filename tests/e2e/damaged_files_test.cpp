@@ -102,4 +102,43 @@ TEST(DamagedFilesEndToEnd, QuickStartThatCannotPlayNamesThemOnTheMainMenu) {
     ts::Keep(dir.File("first.png"), "quickstart-damaged-golfer.png");
 }
 
+// A quick start whose person's golfer file alone is damaged would play the
+// computer's golfer alone: it names the file in a box on the main menu
+// instead (Enter answers it), as when every golfer's file is damaged.
+struct PersonFileCase {
+    const char* name;
+    bool cutShort;  // else a part of it overwritten
+};
+
+class QuickStartPersonFile : public ::testing::TestWithParam<PersonFileCase> {};
+
+TEST_P(QuickStartPersonFile, NamesItOnTheMainMenu) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    const std::string alex = dir.File("Players/Alex.plr");
+    std::string bytes = ts::ReadFile(alex);
+    ASSERT_GT(bytes.size(), 64u);
+    if (GetParam().cutShort) {
+        bytes.resize(bytes.size() / 2);
+    } else {
+        for (size_t i = 0; i < 16; ++i) bytes[i] = static_cast<char>(0xEE);
+    }
+    ASSERT_TRUE(ts::WriteFile(alex, bytes));
+    const std::string check = dir.File("text-check.txt");
+    const std::string script = "0 wait state 102\n" + ts::Shot(dir, 300, "box.png") + "400 key RETURN\n" +
+                               ts::Shot(dir, 900, "menu.png") + "1000 quit\n";
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, 120000, {{"VO_TEXT_CHECK", check}});
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_TRUE(Drawn(check, dir.File("box.png"), "Alex.plr\" is damaged")) << ts::ReadFile(check);
+    EXPECT_FALSE(Drawn(check, dir.File("menu.png"), "is damaged")) << "Enter answered the box";
+    EXPECT_TRUE(Drawn(check, dir.File("menu.png"), "Career")) << "the main menu";
+    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players\\Alex.plr"), 1u) << run.debugLog.substr(0, 3000);
+    ts::Keep(dir.File("box.png"), std::string("quickstart-person-file-") + GetParam().name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, QuickStartPersonFile,
+                         ::testing::Values(PersonFileCase{"cut_short", true}, PersonFileCase{"overwritten_in_part", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

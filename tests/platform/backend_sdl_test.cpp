@@ -4,14 +4,17 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <random>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/mfc_app.h"
 #include "platform/platform.h"
+#include "platform/win_messages.h"
 
 namespace {
 
@@ -55,6 +58,15 @@ protected:
         e.button.y = y;
         SDL_PushEvent(&e);
     }
+    static void Key(bool down, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
     static void Wheel(int dx, int dy, Uint32 direction) {
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
@@ -74,6 +86,23 @@ protected:
         MSG m;
         while (PeekMessageA(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
             out.push_back({m.message, m.wParam, GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)});
+        return out;
+    }
+
+    // The key messages as the program's message loop takes them, with the
+    // characters that TranslateMessage makes of them.
+    struct KeySeen {
+        UINT message;
+        WPARAM wParam;
+        bool operator==(const KeySeen&) const = default;
+    };
+    std::vector<KeySeen> KeyMessages() {
+        std::vector<KeySeen> out;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            out.push_back({m.message, m.wParam});
+            TranslateMessage(&m);
+        }
         return out;
     }
 
@@ -296,6 +325,184 @@ TEST_F(SdlTranslationTest, ThePointerIsInTheScaledFramesPixels) {
         EXPECT_EQ(points[i].frameX, got[i].x) << i;
         EXPECT_EQ(points[i].frameY, got[i].y) << i;
     }
+struct KeyCase {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    Uint16 mod;
+    UINT down;  // WM_KEYDOWN or WM_SYSKEYDOWN
+    int vk;
+    int ch;  // the character TranslateMessage makes of it; 0: none; -1: not checked
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+
+class SdlKeys : public SdlTranslationTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// A press and a release of the key reach the window as its virtual key, and
+// the press as its character.
+TEST_P(SdlKeys, GiveTheirVirtualKeyAndCharacter) {
+    const KeyCase& c = GetParam();
+    Key(true, c.sym, c.scancode, c.mod);
+    Key(false, c.sym, c.scancode, c.mod);
+    const UINT up = c.down == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP;
+    const UINT chr = c.down == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    std::vector<KeySeen> want{{c.down, static_cast<WPARAM>(c.vk)}};
+    if (c.ch > 0) want.push_back({chr, static_cast<WPARAM>(c.ch)});
+    want.push_back({up, static_cast<WPARAM>(c.vk)});
+    std::vector<KeySeen> got = KeyMessages();
+    if (c.ch < 0) std::erase_if(got, [&](const KeySeen& k) { return k.message == chr; });
+    ASSERT_EQ(want.size(), got.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(want[i].message, got[i].message) << i;
+        EXPECT_EQ(want[i].wParam, got[i].wParam) << i;
+    }
+}
+
+constexpr Uint16 kNum = KMOD_NUM;
+
+// The keys of a round the README names.
+INSTANTIATE_TEST_SUITE_P(
+    ReadmeKeys, SdlKeys,
+    ::testing::Values(
+        KeyCase{"F10 menu", SDLK_F10, SDL_SCANCODE_F10, 0, WM_SYSKEYDOWN, VK_F10, 0},
+        KeyCase{"Alt menu panel", SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, WM_SYSKEYDOWN, VK_MENU, 0},
+        KeyCase{"Alt+X", SDLK_x, SDL_SCANCODE_X, KMOD_LALT, WM_SYSKEYDOWN, 'X', 'x'},
+        KeyCase{"Alt+F4", SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT, WM_SYSKEYDOWN, VK_F4, 0},
+        KeyCase{"Esc", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, WM_KEYDOWN, VK_ESCAPE, 0x1B},
+        KeyCase{"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, 0, WM_KEYDOWN, VK_RETURN, '\r'},
+        KeyCase{"keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0, WM_KEYDOWN, VK_RETURN, '\r'},
+        KeyCase{"Space swing", SDLK_SPACE, SDL_SCANCODE_SPACE, 0, WM_KEYDOWN, VK_SPACE, ' '},
+        KeyCase{"O overhead map", SDLK_o, SDL_SCANCODE_O, 0, WM_KEYDOWN, 'O', 'o'},
+        KeyCase{"J mini score", SDLK_j, SDL_SCANCODE_J, 0, WM_KEYDOWN, 'J', 'j'},
+        KeyCase{"G slope grid", SDLK_g, SDL_SCANCODE_G, 0, WM_KEYDOWN, 'G', 'g'},
+        KeyCase{"T swing feedback", SDLK_t, SDL_SCANCODE_T, 0, WM_KEYDOWN, 'T', 't'},
+        KeyCase{"E shot-target view", SDLK_e, SDL_SCANCODE_E, 0, WM_KEYDOWN, 'E', 'e'},
+        KeyCase{"W fly forward", SDLK_w, SDL_SCANCODE_W, 0, WM_KEYDOWN, 'W', 'w'},
+        KeyCase{"S fly back", SDLK_s, SDL_SCANCODE_S, 0, WM_KEYDOWN, 'S', 's'},
+        KeyCase{"A fly left", SDLK_a, SDL_SCANCODE_A, 0, WM_KEYDOWN, 'A', 'a'},
+        KeyCase{"D fly right", SDLK_d, SDL_SCANCODE_D, 0, WM_KEYDOWN, 'D', 'd'},
+        KeyCase{"F fly up", SDLK_f, SDL_SCANCODE_F, 0, WM_KEYDOWN, 'F', 'f'},
+        KeyCase{"V fly down", SDLK_v, SDL_SCANCODE_V, 0, WM_KEYDOWN, 'V', 'v'},
+        KeyCase{"M move mode", SDLK_m, SDL_SCANCODE_M, 0, WM_KEYDOWN, 'M', 'm'},
+        KeyCase{"camera 0", SDLK_0, SDL_SCANCODE_0, 0, WM_KEYDOWN, '0', '0'},
+        KeyCase{"camera 1", SDLK_1, SDL_SCANCODE_1, 0, WM_KEYDOWN, '1', '1'},
+        KeyCase{"camera 9", SDLK_9, SDL_SCANCODE_9, 0, WM_KEYDOWN, '9', '9'},
+        KeyCase{"+ flying speed", SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0, WM_KEYDOWN, VK_OEM_PLUS, '='},
+        KeyCase{"- flying speed", SDLK_MINUS, SDL_SCANCODE_MINUS, 0, WM_KEYDOWN, VK_OEM_MINUS, '-'},
+        KeyCase{"[ shot type", SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 0, WM_KEYDOWN, VK_OEM_4, '['},
+        KeyCase{"] shot type", SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 0, WM_KEYDOWN, VK_OEM_6, ']'},
+        KeyCase{", next club", SDLK_COMMA, SDL_SCANCODE_COMMA, 0, WM_KEYDOWN, VK_OEM_COMMA, ','},
+        KeyCase{". previous club", SDLK_PERIOD, SDL_SCANCODE_PERIOD, 0, WM_KEYDOWN, VK_OEM_PERIOD, '.'},
+        KeyCase{"/ putter", SDLK_SLASH, SDL_SCANCODE_SLASH, 0, WM_KEYDOWN, VK_OEM_2, '/'},
+        KeyCase{"Left aim", SDLK_LEFT, SDL_SCANCODE_LEFT, 0, WM_KEYDOWN, VK_LEFT, 0},
+        KeyCase{"Right aim", SDLK_RIGHT, SDL_SCANCODE_RIGHT, 0, WM_KEYDOWN, VK_RIGHT, 0},
+        KeyCase{"Up", SDLK_UP, SDL_SCANCODE_UP, 0, WM_KEYDOWN, VK_UP, 0},
+        KeyCase{"Down", SDLK_DOWN, SDL_SCANCODE_DOWN, 0, WM_KEYDOWN, VK_DOWN, 0},
+        KeyCase{"Shift", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, WM_KEYDOWN, VK_SHIFT, 0},
+        KeyCase{"Ctrl", SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL, WM_KEYDOWN, VK_CONTROL, 0},
+        KeyCase{"Tab", SDLK_TAB, SDL_SCANCODE_TAB, 0, WM_KEYDOWN, VK_TAB, '\t'},
+        KeyCase{"Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0, WM_KEYDOWN, VK_BACK, '\b'},
+        KeyCase{"Delete", SDLK_DELETE, SDL_SCANCODE_DELETE, 0, WM_KEYDOWN, VK_DELETE, 0}),
+    [](const auto& info) {
+        std::string n;
+        for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return n + "_" + std::to_string(info.index);
+    });
+
+// Every other key a PC keyboard gives a virtual key for.
+INSTANTIATE_TEST_SUITE_P(
+    OtherKeys, SdlKeys,
+    ::testing::Values(
+        KeyCase{"backslash", SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 0, WM_KEYDOWN, VK_OEM_5, '\\'},
+        KeyCase{"backquote", SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 0, WM_KEYDOWN, VK_OEM_3, '`'},
+        KeyCase{"semicolon", SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0, WM_KEYDOWN, VK_OEM_1, ';'},
+        KeyCase{"quote", SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 0, WM_KEYDOWN, VK_OEM_7, '\''},
+        KeyCase{"equals", SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0, WM_KEYDOWN, VK_OEM_PLUS, '='},
+        KeyCase{"key beside the left Shift", SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, 0, WM_KEYDOWN, VK_OEM_102, '\\'},
+        KeyCase{"ISO # key", SDLK_HASH, SDL_SCANCODE_NONUSHASH, 0, WM_KEYDOWN, VK_OEM_5, '\\'},
+        // Other layouts: the key, not its character (characters follow the US layout).
+        KeyCase{"French ! key", SDLK_EXCLAIM, SDL_SCANCODE_SLASH, 0, WM_KEYDOWN, VK_OEM_8, -1},
+        KeyCase{"AZERTY digit 1", SDLK_AMPERSAND, SDL_SCANCODE_1, 0, WM_KEYDOWN, '1', -1},
+        KeyCase{"German u-umlaut at [", 0xFC, SDL_SCANCODE_LEFTBRACKET, 0, WM_KEYDOWN, VK_OEM_4, -1},
+        KeyCase{"keypad 0 Num Lock", SDLK_KP_0, SDL_SCANCODE_KP_0, kNum, WM_KEYDOWN, VK_NUMPAD0, '0'},
+        KeyCase{"keypad 5 Num Lock", SDLK_KP_5, SDL_SCANCODE_KP_5, kNum, WM_KEYDOWN, VK_NUMPAD5, '5'},
+        KeyCase{"keypad 9 Num Lock", SDLK_KP_9, SDL_SCANCODE_KP_9, kNum, WM_KEYDOWN, VK_NUMPAD9, '9'},
+        KeyCase{"keypad point Num Lock", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, kNum, WM_KEYDOWN, VK_DECIMAL, '.'},
+        KeyCase{"keypad 0", SDLK_KP_0, SDL_SCANCODE_KP_0, 0, WM_KEYDOWN, VK_INSERT, 0},
+        KeyCase{"keypad 1", SDLK_KP_1, SDL_SCANCODE_KP_1, 0, WM_KEYDOWN, VK_END, 0},
+        KeyCase{"keypad 2", SDLK_KP_2, SDL_SCANCODE_KP_2, 0, WM_KEYDOWN, VK_DOWN, 0},
+        KeyCase{"keypad 3", SDLK_KP_3, SDL_SCANCODE_KP_3, 0, WM_KEYDOWN, VK_NEXT, 0},
+        KeyCase{"keypad 4", SDLK_KP_4, SDL_SCANCODE_KP_4, 0, WM_KEYDOWN, VK_LEFT, 0},
+        KeyCase{"keypad 5", SDLK_KP_5, SDL_SCANCODE_KP_5, 0, WM_KEYDOWN, VK_CLEAR, 0},
+        KeyCase{"keypad 6", SDLK_KP_6, SDL_SCANCODE_KP_6, 0, WM_KEYDOWN, VK_RIGHT, 0},
+        KeyCase{"keypad 7", SDLK_KP_7, SDL_SCANCODE_KP_7, 0, WM_KEYDOWN, VK_HOME, 0},
+        KeyCase{"keypad 8", SDLK_KP_8, SDL_SCANCODE_KP_8, 0, WM_KEYDOWN, VK_UP, 0},
+        KeyCase{"keypad 9", SDLK_KP_9, SDL_SCANCODE_KP_9, 0, WM_KEYDOWN, VK_PRIOR, 0},
+        KeyCase{"keypad point", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0, WM_KEYDOWN, VK_DELETE, 0},
+        KeyCase{"keypad *", SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, 0, WM_KEYDOWN, VK_MULTIPLY, '*'},
+        KeyCase{"keypad +", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0, WM_KEYDOWN, VK_ADD, '+'},
+        KeyCase{"keypad -", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 0, WM_KEYDOWN, VK_SUBTRACT, '-'},
+        KeyCase{"keypad /", SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 0, WM_KEYDOWN, VK_DIVIDE, '/'},
+        KeyCase{"Caps Lock", SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, 0, WM_KEYDOWN, VK_CAPITAL, 0},
+        KeyCase{"Num Lock", SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR, 0, WM_KEYDOWN, VK_NUMLOCK, 0},
+        KeyCase{"Scroll Lock", SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, 0, WM_KEYDOWN, VK_SCROLL, 0},
+        KeyCase{"F1", SDLK_F1, SDL_SCANCODE_F1, 0, WM_KEYDOWN, VK_F1, 0},
+        KeyCase{"F12", SDLK_F12, SDL_SCANCODE_F12, 0, WM_KEYDOWN, VK_F12, 0},
+        KeyCase{"F13", SDLK_F13, SDL_SCANCODE_F13, 0, WM_KEYDOWN, VK_F13, 0},
+        KeyCase{"F24", SDLK_F24, SDL_SCANCODE_F24, 0, WM_KEYDOWN, VK_F24, 0},
+        KeyCase{"Insert", SDLK_INSERT, SDL_SCANCODE_INSERT, 0, WM_KEYDOWN, VK_INSERT, 0},
+        KeyCase{"Home", SDLK_HOME, SDL_SCANCODE_HOME, 0, WM_KEYDOWN, VK_HOME, 0},
+        KeyCase{"End", SDLK_END, SDL_SCANCODE_END, 0, WM_KEYDOWN, VK_END, 0},
+        KeyCase{"Page Up", SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0, WM_KEYDOWN, VK_PRIOR, 0},
+        KeyCase{"Page Down", SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 0, WM_KEYDOWN, VK_NEXT, 0},
+        KeyCase{"Pause", SDLK_PAUSE, SDL_SCANCODE_PAUSE, 0, WM_KEYDOWN, VK_PAUSE, 0},
+        KeyCase{"Print Screen", SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 0, WM_KEYDOWN, VK_SNAPSHOT, 0},
+        KeyCase{"Menu key", SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, 0, WM_KEYDOWN, VK_APPS, 0},
+        KeyCase{"left Windows key", SDLK_LGUI, SDL_SCANCODE_LGUI, 0, WM_KEYDOWN, VK_LWIN, 0},
+        KeyCase{"right Windows key", SDLK_RGUI, SDL_SCANCODE_RGUI, 0, WM_KEYDOWN, VK_RWIN, 0},
+        KeyCase{"right Shift", SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, KMOD_RSHIFT, WM_KEYDOWN, VK_SHIFT, 0},
+        KeyCase{"right Ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, KMOD_RCTRL, WM_KEYDOWN, VK_CONTROL, 0},
+        KeyCase{"right Alt", SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT, WM_SYSKEYDOWN, VK_MENU, 0}),
+    [](const auto& info) {
+        std::string n;
+        for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return n + "_" + std::to_string(info.index);
+    });
+
+// Shift held on both sides stays held until both are let go; Caps Lock
+// shifts the letters typed, not the other keys.
+TEST_F(SdlTranslationTest, ShiftSidesAndCapsLockAsAKeyboardHasThem) {
+    Key(true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    Key(true, SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, KMOD_SHIFT);
+    Key(false, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_RSHIFT);
+    KeyMessages();
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0) << "the right Shift is still held";
+    EXPECT_LT(GetKeyState(VK_RSHIFT), 0);
+    EXPECT_GE(GetKeyState(VK_LSHIFT), 0);
+    Key(false, SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 0);
+    KeyMessages();
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+
+    Key(true, SDLK_RCTRL, SDL_SCANCODE_RCTRL, KMOD_RCTRL);
+    KeyMessages();
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    EXPECT_LT(GetKeyState(VK_RCONTROL), 0);
+    Key(false, SDLK_RCTRL, SDL_SCANCODE_RCTRL, 0);
+    KeyMessages();
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+
+    Key(true, SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, KMOD_CAPS);
+    Key(false, SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, KMOD_CAPS);
+    Key(true, SDLK_q, SDL_SCANCODE_Q, KMOD_CAPS);
+    Key(true, SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KMOD_CAPS);
+    Key(true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_CAPS | KMOD_LSHIFT);
+    Key(true, SDLK_q, SDL_SCANCODE_Q, KMOD_CAPS | KMOD_LSHIFT);
+    Key(true, SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KMOD_CAPS | KMOD_LSHIFT);
+    std::string typed;
+    for (const KeySeen& k : KeyMessages())
+        if (k.message == WM_CHAR) typed += static_cast<char>(k.wParam);
+    EXPECT_EQ("Q[q{", typed);
 }
 
 }  // namespace

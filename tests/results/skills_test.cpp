@@ -346,6 +346,48 @@ TEST_F(SkillsCards, GameOverCardWaitsForOkAndLeadsOnByGameKind) {
     EXPECT_EQ(APPSHELL_AFTER_GAME, card->GetResult());
 }
 
+// The card answers the keys of the scorecard it stands for: Escape and
+// Ctrl+K close it as OK does, Enter is OK; other keys leave it up. The keys
+// come as the player's do, through the main window's message loop.
+TEST_F(SkillsCards, GameOverCardClosesWithEscapeCtrlKAndEnter) {
+    struct KeyCase {
+        const char* what;
+        WPARAM key;
+        bool ctrl;
+        bool closes;
+    } cases[] = {
+        {"Escape", VK_ESCAPE, false, true},
+        {"Ctrl+K", 'K', true, true},
+        {"Enter", VK_RETURN, false, true},
+        {"K without Ctrl", 'K', false, false},
+        {"another Ctrl key", 'Z', true, false},
+        {"Space", VK_SPACE, false, false},
+    };
+    auto post = [&](UINT message, WPARAM key) {
+        PostMessageA(frame.m_hWnd, message, key, 1);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* card = new CSkillsDisplayShell(1, Script());
+        app.AddChildAndStart(card);
+        Frame(card);
+        ASSERT_NE(-1, card->PeekState());
+        if (c.ctrl) post(WM_KEYDOWN, VK_CONTROL);
+        post(WM_KEYDOWN, c.key);
+        post(WM_KEYUP, c.key);
+        if (c.ctrl) post(WM_KEYUP, VK_CONTROL);
+        Frame(card);
+        EXPECT_EQ(c.closes, card->PeekState() == -1);
+        EXPECT_EQ(c.closes ? APPSHELL_AFTER_GAME : 0, card->GetResult());
+        app.RemoveChild(card);
+    }
+}
+
 TEST_F(SkillsCards, NoWatchedPairingClosesAtOnce) {
     settings->WatchGroup(-1);
     auto* card = new CSkillsDisplayShell(1, Script());

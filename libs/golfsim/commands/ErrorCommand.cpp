@@ -282,6 +282,8 @@ void CErrorCommand::ShowHeldDamagedFiles() {
 
 void CErrorCommand::ForgetHeldDamagedFiles() { HeldBoxes().clear(); }
 
+bool CErrorCommand::HasHeldDamagedFiles() { return !HeldBoxes().empty(); }
+
 bool CErrorCommand::DamagedFile(const char* file, const char* reason, unsigned long outcomeId, bool keep) {
     if (!file || !*file) return false;
     const std::string from = platform::ToPosixPath(file);
