@@ -470,3 +470,125 @@ TEST_F(CareerFileTest, FirstWinAndSuddenDeath) {
         gs->FlushSelectedPlayers();
     }
 }
+
+// Who wins a tie for first is known only once it is played off: the golfer
+// tied for first is paid its share of the tied places, and the playoff,
+// simulated or played hole by hole (EventFinish after each hole), then
+// squares the purse with the settled place; only the event's lone winner
+// earns the first-win trophy and, in a final event, the next level, once.
+TEST_F(CareerFileTest, OnlyTheSettledWinnerMovesUp) {
+    enum Kind { kFinish, kSimulate, kPlayoffHole };
+    struct Step {
+        Kind kind;
+        int a = 0, b = 0;  // kSimulate: the winner (0 Ann, 1 Bot); kPlayoffHole: the hole's scores
+    };
+    struct Case {
+        const char* name;
+        int format;
+        int ann, bot;  // event scores
+        std::vector<Step> steps;
+        bool movesUp, trophy;
+        int money;  // of a 10000 purse
+        int place;  // read back from the file
+    } cases[] = {
+        {"final won outright", career::kFormatFinal, 68, 70, {{kFinish}}, true, true, 4000, 1},
+        {"final lost outright", career::kFormatFinal, 71, 70, {{kFinish}}, false, false, 2400, 2},
+        {"final tied, not played off", career::kFormatFinal, 70, 70, {{kFinish}}, false, false, 3200, 1},
+        {"final tied, simulated playoff won", career::kFormatFinal, 70, 70, {{kFinish}, {kSimulate, 0}}, true, true,
+         4000, 1},
+        {"final tied, simulated playoff lost", career::kFormatFinal, 70, 70, {{kFinish}, {kSimulate, 1}}, false,
+         false, 2400, 2},
+        {"final tied, playoff played and won", career::kFormatFinal, 70, 70,
+         {{kFinish}, {kPlayoffHole, 4, 4}, {kPlayoffHole, 3, 4}}, true, true, 4000, 1},
+        {"final tied, playoff played and lost", career::kFormatFinal, 70, 70,
+         {{kFinish}, {kPlayoffHole, 5, 4}}, false, false, 2400, 2},
+        {"a settled final is not won again", career::kFormatFinal, 70, 70,
+         {{kFinish}, {kPlayoffHole, 3, 4}, {kFinish}, {kSimulate, 1}, {kSimulate, 0}}, true, true, 4000, 1},
+        {"tied, playoff played and won", career::kFormatNormal, 70, 70, {{kFinish}, {kPlayoffHole, 3, 4}}, false,
+         true, 4000, 1},
+        {"tied, playoff played and lost", career::kFormatNormal, 70, 70, {{kFinish}, {kPlayoffHole, 4, 3}}, false,
+         false, 2400, 2},
+    };
+    CGameSettings* gs = CSystemCommand().GetGameSettings();
+    ASSERT_NE(gs, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        career::Career file = Sample();
+        file.currentEvent = 0;
+        career::Event& e = file.events[0];
+        e.format = c.format;
+        e.purse = 10000;
+        e.completed = true;
+        e.results = {{"Ann", c.ann, 0, 0}, {"Bot", c.bot, 0, 0}};
+        ASSERT_TRUE(file.Write("Data\\Career\\Ann\\Amateur.gcf"));
+        CareerCommand command;
+        ASSERT_EQ(command.LoadFromFile("Data\\Career\\Ann\\Amateur.gcf"), 1);
+        gs->FlushSelectedPlayers();
+        gs->InSuddenDeath(false);
+        std::deque<CTeam> teams;
+        auto* ann = new PlayerReference(PLAYERTYPE_CAREER);
+        auto* bot = new PlayerReference(PLAYERTYPE_COMPUTER);
+        ann->GetPlayer()->SetName("Ann");
+        bot->GetPlayer()->SetName("Bot");
+        // The golfers leave the last round with its holes on their cards.
+        ann->GetPlayer()->SetStrokesEntry(0, 2);
+        bot->GetPlayer()->SetStrokesEntry(0, 6);
+        ann->GetPlayer()->AddToTotalScore(c.ann);
+        bot->GetPlayer()->AddToTotalScore(c.bot);
+        for (PlayerReference* ref : {ann, bot}) {
+            ref->GetPlayer()->SetTeam(&teams.emplace_back(static_cast<uint32_t>(teams.size() + 1)));
+            gs->GetSelectedPlayers()->Add(ref);
+        }
+        auto* golfer = static_cast<CareerPlayer*>(ann->GetPlayer());
+        golfer->SetAbilityLevel(ABILITY_AMATEUR);
+        const unsigned purse = golfer->GetCurrentPurse();
+
+        CareerCommand run(0);
+        for (const Step& s : c.steps) {
+            if (s.kind == kFinish) {
+                ASSERT_EQ(run.EventFinish(), 1);
+                // As the settled round is saved, with its golfer.
+                ASSERT_EQ(run.SaveToOpenedFile(), 1);
+                ASSERT_TRUE(ann->SaveFile());
+            } else if (s.kind == kSimulate) {
+                run.EventSimulateSuddenDeath(&teams[static_cast<size_t>(s.a)]);
+            } else {
+                // A playoff hole is the round reloaded: it begins as a career
+                // round does, the hole adds to the totals, and the round's end
+                // finishes the event again.
+                gs->InSuddenDeath(true);
+                CareerCommand begin(0);
+                begin.EventSetPlayerScores();
+                begin.EventBegin();
+                ann->GetPlayer()->AddToTotalScore(s.a);
+                bot->GetPlayer()->AddToTotalScore(s.b);
+                CareerCommand hole(0);
+                ASSERT_EQ(hole.EventFinish(), 1);
+                ASSERT_EQ(hole.SaveToOpenedFile(), 1);
+                ASSERT_TRUE(ann->SaveFile());
+            }
+        }
+        // The golfer's file holds what the career file holds.
+        PlayerReference kept;
+        ASSERT_TRUE(kept.LoadFile("Data\\Career\\Ann.plr"));
+        auto* keptGolfer = dynamic_cast<CareerPlayer*>(kept.GetPlayer());
+        ASSERT_NE(keptGolfer, nullptr);
+        EXPECT_EQ(keptGolfer->GetCurrentPurse(), golfer->GetCurrentPurse());
+        EXPECT_EQ(keptGolfer->GetAbilityLevel(true), golfer->GetAbilityLevel(true));
+        EXPECT_EQ(golfer->GetAbilityLevel(true), c.movesUp ? ABILITY_PROFESSIONAL : ABILITY_AMATEUR);
+        EXPECT_EQ(golfer->JustAdvancedLevel(), c.movesUp);
+        EXPECT_EQ(golfer->EarnedFirstWin() != 0, c.trophy);
+        EXPECT_EQ(golfer->GetCurrentPurse(), purse + c.money + (c.trophy ? 2500u : 0u));
+        EXPECT_EQ(golfer->GetTotalCareerWinnings(), c.money + (c.trophy ? 2500u : 0u));
+
+        CareerCommand reread;
+        ASSERT_EQ(reread.LoadFromFile("Data\\Career\\Ann\\Amateur.gcf"), 1);
+        CareerCommand again(0);
+        again.SelectPlayer("Ann");
+        EXPECT_EQ(again.PlayerResultsPosition(), c.place);
+        EXPECT_EQ(again.PlayerResultsMoney(), c.money);
+        EXPECT_FALSE(again.IsEventInProgress()) << "a playoff starts no round of a completed event";
+        gs->InSuddenDeath(false);
+        gs->FlushSelectedPlayers();
+    }
+}

@@ -13,9 +13,11 @@
 #include "engine/GolfKernel.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/Stats.h"
 #include "libs/golfsim/career/CareerFile.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "libs/golfsim/play/SavedRound.h"
+#include "platform/atomic_file.h"
 
 namespace career = golfsim::career;
 
@@ -225,22 +227,27 @@ career::Round* RoundAt(int event, int round) {
     return &e->rounds[static_cast<size_t>(round)];
 }
 
-// The selected golfers of the game in play.
+// The selected golfers of the game in play, with their entries.
 template <typename F>
-void ForEachSelected(F f) {
+void ForEachSelectedReference(F f) {
     CGameSettings* gs = Settings();
     if (!gs) return;
     CGameSettings::PlayerArray* selected = gs->GetSelectedPlayers();
     for (int i = 0; i < selected->GetSize(); ++i) {
         PlayerReference* ref = selected->GetAt(i);
-        if (CPlayer* p = ref ? ref->GetPlayer() : nullptr) f(p);
+        if (CPlayer* p = ref ? ref->GetPlayer() : nullptr) f(ref, p);
     }
+}
+template <typename F>
+void ForEachSelected(F f) {
+    ForEachSelectedReference([&](PlayerReference*, CPlayer* p) { f(p); });
 }
 }  // namespace
 
+// A completed event's playoff begins no round of it.
 int CareerCommand::EventBegin() {
     career::Event* e = EventAt(eventId);
-    if (!e) return 0;
+    if (!e || e->completed) return 0;
     e->inProgress = true;
     return 1;
 }
@@ -310,26 +317,92 @@ int NumLeaders(const career::Event& e) {
     return leaders;
 }
 
+const career::Result* RowOf(const career::Event& e, const char* name) {
+    for (const career::Result& r : e.results)
+        if (strcasecmp(r.name.c_str(), name) == 0) return &r;
+    return nullptr;
+}
+
+// Places the results and squares them with the career golfers of the game:
+// each gets the change in its prize since the event was last placed, and a
+// golfer first alone (won outright or in the playoff) earns the first-win
+// trophy and, in a final event, its next level. A shared first place earns
+// neither until a playoff settles it; a settled win is never earned again.
+// Answers the golfers whose files now differ.
+std::vector<PlayerReference*> Settle(career::Event& e) {
+    std::vector<PlayerReference*> changed;
+    const bool decided = IsSettled(e) && NumLeaders(e) == 1;
+    std::vector<int32_t> paid;
+    for (const career::Result& r : e.results) paid.push_back(r.money);
+    PlaceResults(e);
+    const bool won = !decided && NumLeaders(e) == 1;
+    const bool final = e.format == career::kFormatFinal;
+    ForEachSelectedReference([&](PlayerReference* ref, CPlayer* p) {
+        auto* golfer = dynamic_cast<CareerPlayer*>(p);
+        const career::Result* r = golfer ? RowOf(e, golfer->GetName()) : nullptr;
+        if (!r) return;
+        const int32_t change = r->money - paid[static_cast<size_t>(r - e.results.data())];
+        if (change != 0) golfer->AddToWinnings(change);
+        const bool wins = won && r->position == 1;
+        if (wins) {
+            golfer->SetTrophy(kFirstWinTrophy, true);
+            if (final) golfer->AdvanceLevel();
+        }
+        if (change != 0 || wins) changed.push_back(ref);
+    });
+    return changed;
+}
+
+// The name that has won a played playoff: once a playoff hole is over, the
+// golfer of the tie for first who alone leads the game (its team's first
+// selected golfer, as a simulated playoff names it); empty while the lead
+// is still shared or no playoff is played.
+std::string PlayoffLeader(const career::Event& e) {
+    CGameSettings* gs = Settings();
+    if (!gs || !gs->InSuddenDeath()) return {};
+    const bool lowFirst = gs->ScoreLowToHigh();
+    CPlayer* leader = nullptr;
+    bool shared = false;
+    int best = 0;
+    ForEachSelected([&](CPlayer* p) {
+        const career::Result* r = RowOf(e, p->GetName());
+        if (!r || r->position != 1) return;
+        const int score = p->RunningScore();
+        if (!leader || (lowFirst ? score < best : score > best)) {
+            leader = p;
+            best = score;
+            shared = false;
+        } else if (score == best && (!p->GetTeam() || p->GetTeam() != leader->GetTeam())) {
+            shared = true;
+        }
+    });
+    if (!leader || shared) return {};
+    std::string name;
+    ForEachSelected([&](CPlayer* p) {
+        if (name.empty() && (p == leader || (leader->GetTeam() && p->GetTeam() == leader->GetTeam())))
+            name = p->GetName();
+    });
+    return name;
+}
+
 }  // namespace
 
-// The career golfer of the game is paid once, a won final event moves the
-// golfer up a level, and an event won outright earns the first-win trophy.
+// The career golfers of the game are paid by place, and the golfer who wins
+// the event earns the first-win trophy and, in a final event, moves up a
+// level. Called again once a playoff hole is over: the tie's lone leader
+// then wins the playoff.
 int CareerCommand::EventFinish() {
     career::Event* e = EventAt(eventId);
     if (!e || !e->completed) return 0;
-    if (IsSettled(*e)) return 1;
-    PlaceResults(*e);
-    const bool final = e->format == career::kFormatFinal;
-    ForEachSelected([&](CPlayer* p) {
-        auto* golfer = dynamic_cast<CareerPlayer*>(p);
-        if (!golfer) return;
-        for (const career::Result& r : e->results) {
-            if (strcasecmp(r.name.c_str(), golfer->GetName()) != 0) continue;
-            if (r.money > 0) golfer->AddToWinnings(r.money);
-            if (r.position == 1 && NumLeaders(*e) == 1) golfer->SetTrophy(kFirstWinTrophy, true);
-            if (final && r.position == 1) golfer->AdvanceLevel();
+    if (!IsSettled(*e)) {
+        Settle(*e);
+    } else if (e->playoffWinner.empty() && NumLeaders(*e) > 1) {
+        const std::string winner = PlayoffLeader(*e);
+        if (!winner.empty()) {
+            e->playoffWinner = winner;
+            Settle(*e);
         }
-    });
+    }
     return 1;
 }
 
@@ -337,10 +410,12 @@ int CareerCommand::EventFinish() {
 // event (0 before its first round) plus the holes on its card (a resumed
 // round): the round adds to it, RoundFinish keeps
 // it, and later rounds pair by the standing. Non-zero once there is a
-// standing to pair by (a round after the first).
+// standing to pair by (a round after the first). A completed event's
+// playoff keeps the totals its golfers tied on: their cards hold the last
+// round, already in the event's scores.
 int CareerCommand::EventSetPlayerScores() {
     const career::Event* e = EventAt(eventId);
-    if (!e) return 0;
+    if (!e || e->completed) return 0;
     ForEachSelected([&](CPlayer* p) {
         int carried = 0;
         for (const career::Result& r : e->results)
@@ -352,27 +427,28 @@ int CareerCommand::EventSetPlayerScores() {
 }
 
 // A tie for first decided without playing it off: the first selected golfer
-// of the team wins it. Settled results are placed again at once (the
-// simulated playoff never involves the golfer watched, so no purse
-// changes); otherwise EventFinish places them with the winner.
+// of the team wins it. Settled results are placed again at once and saved,
+// the golfers squared with them; otherwise EventFinish places them with the
+// winner. A settled event with a lone winner has nothing left to decide.
 void CareerCommand::EventSimulateSuddenDeath(CTeam* team) {
     career::Event* e = EventAt(eventId);
     if (!e || !team) return;
+    const bool settled = e->completed && IsSettled(*e);
+    if (settled && NumLeaders(*e) < 2) return;
     std::string winner;
     ForEachSelected([&](CPlayer* p) {
         if (winner.empty() && p->GetTeam() == team) winner = p->GetName();
     });
     if (winner.empty()) return;
     e->playoffWinner = winner;
-    if (e->completed && IsSettled(*e)) {
-        PlaceResults(*e);
-        ForEachSelected([&](CPlayer* p) {
-            auto* golfer = dynamic_cast<CareerPlayer*>(p);
-            if (golfer && strcasecmp(golfer->GetName(), winner.c_str()) == 0) golfer->SetTrophy(kFirstWinTrophy, true);
-        });
-        // The places are kept: the round was settled and saved before.
-        SaveToOpenedFile();
-    }
+    if (!settled) return;
+    // The round was settled and saved before: the new places are kept, with
+    // the files of the golfers they changed, as one.
+    const std::vector<PlayerReference*> changed = Settle(*e);
+    platform::FileGroup group(CourseStats::RoundJournal());
+    bool held = SaveToOpenedFile() != 0;
+    for (PlayerReference* ref : changed) held = ref->SaveFile() && held;
+    if (held) group.Commit();
 }
 
 bool CareerCommand::IsValidEvent() const { return EventAt(eventId) != nullptr; }

@@ -325,9 +325,16 @@ bool CareerPlayer::JustAdvancedLevel() {
     return advanced;
 }
 
+// A negative amount takes back a prize paid before (a place lost in a
+// playoff): from the purse and from the career's winnings.
 void CareerPlayer::AddToWinnings(int amount) {
     career.purse += amount;
-    if (amount > 0) career.totalWinnings += static_cast<uint32_t>(amount);
+    if (amount > 0) {
+        career.totalWinnings += static_cast<uint32_t>(amount);
+    } else {
+        const uint32_t back = static_cast<uint32_t>(-static_cast<int64_t>(amount));
+        career.totalWinnings = back < career.totalWinnings ? career.totalWinnings - back : 0;
+    }
 }
 
 void AIGolfer::SetGroup(const char* name) { CopyName(group, sizeof group, name); }
