@@ -19,8 +19,10 @@ constexpr int kHungRunMs = 900000;
 
 // The bound of one wait of a run's input script for a mark (wall time, set
 // by ProgramEnv): a run whose mark never comes ends well before kHungRunMs
-// and fails naming the mark. Far above the longest wait of a passing run;
-// the sanitizer build runs about four times slower.
+// and fails naming the mark. Far above the longest wait of a passing run,
+// also on a machine whose cores other programs keep busy (two programs
+// playing a hole together there take minutes); the sanitizer build runs
+// slower still.
 #if defined(__SANITIZE_ADDRESS__)
 #define VO_TESTS_SANITIZED 1
 #elif defined(__has_feature)
@@ -29,9 +31,9 @@ constexpr int kHungRunMs = 900000;
 #endif
 #endif
 #ifdef VO_TESTS_SANITIZED
-constexpr int kMarkWaitMs = 4 * 120000;
+constexpr int kMarkWaitMs = 600000;
 #else
-constexpr int kMarkWaitMs = 120000;
+constexpr int kMarkWaitMs = 360000;
 #endif
 
 struct ChildResult {
