@@ -439,10 +439,12 @@ std::map<unsigned short, Entry> BuiltIn() {
     // The Defaults button and the closed drop lists carry dark labels: light faces.
     t[2108] = {107, 22, Look::Panel, ""};
     t[2109] = {107, 22, Look::ButtonDown, ""};
-    t[2111] = {43, 36, Look::ButtonUp, "OK"};
-    t[2112] = {43, 36, Look::ButtonDown, "OK"};
-    t[2113] = {108, 36, Look::ButtonUp, "Cancel"};
-    t[2114] = {108, 36, Look::ButtonDown, "Cancel"};
+    // The standard OK and Cancel start at y 567: 33 high, they end at the
+    // screen's bottom.
+    t[2111] = {43, 33, Look::ButtonUp, "OK"};
+    t[2112] = {43, 33, Look::ButtonDown, "OK"};
+    t[2113] = {108, 33, Look::ButtonUp, "Cancel"};
+    t[2114] = {108, 33, Look::ButtonDown, "Cancel"};
     for (unsigned short base : {2120, 2140}) {
         t[base] = {150, 24, Look::Panel, ""};
         t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::Panel, ""};  // pointed at, or open

@@ -161,6 +161,12 @@ public:
         clears_.push_back({screen, what, area});
         return *this;
     }
+    // Texts side by side in a band of the screen (from top to bottom) stay
+    // apart by a gap.
+    Tour& Spaced(const std::string& screen, int gap, int top, int bottom) {
+        spaced_.push_back({screen, gap, top, bottom});
+        return *this;
+    }
     // The screen shows the text, not lit (no pointer over its button).
     Tour& Unlit(const std::string& screen, const std::string& text) {
         unlits_.emplace_back(screen, text);
@@ -254,6 +260,22 @@ private:
                     ADD_FAILURE() << c.screen << ": \"" << r.text << "\" (glyphs " << r.ink << ") runs over " << c.what;
             }
         }
+        for (const SpacedBand& band : spaced_) {
+            const std::vector<struct Run>* runs = runsOf(band.screen);
+            if (!runs) continue;
+            const std::string& screen = band.screen;
+            const int gap = band.gap;
+            auto inBand = [&](const struct Run& r) { return r.inkBox.top >= band.top && r.inkBox.bottom <= band.bottom; };
+            for (const struct Run& a : *runs)
+                for (const struct Run& b : *runs) {
+                    const bool level = inBand(a) && inBand(b) && a.inkBox.top < b.inkBox.bottom &&
+                                       b.inkBox.top < a.inkBox.bottom;
+                    const LONG apart = b.inkBox.left - a.inkBox.right;
+                    if (&a != &b && level && apart >= 0 && apart < gap)
+                        ADD_FAILURE() << screen << ": \"" << a.text << "\" (glyphs " << a.ink << ") runs into \""
+                                      << b.text << "\" (glyphs " << b.ink << ")";
+                }
+        }
         for (const auto& [screen, text] : unlits_) {
             const std::vector<struct Run>* runs = runsOf(screen);
             if (!runs) continue;
@@ -286,6 +308,11 @@ private:
     std::vector<ClearArea> clears_;
     std::vector<std::string> uncovered_;
     std::vector<std::pair<std::string, std::string>> unlits_;
+    struct SpacedBand {
+        std::string screen;
+        int gap, top, bottom;
+    };
+    std::vector<SpacedBand> spaced_;
     int last_ = 0;
 };
 
@@ -585,10 +612,28 @@ TEST_P(RoundTour, BoxesOverTheRound) {
     Tour(dir)
         .Do("0 wait ready Alex 1\n800 keydown CTRL\n850 key E\n900 keyup CTRL\n0 wait screen Camera Views\n")
         .Look(800, Name("camera-editor"))
+        .Spaced(Name("camera-editor"), s.width / 80, 644 * s.width / 1024, 668 * s.width / 1024)
         .Do("900 click " + std::to_string(s.width * 960 / 1024) + " " + std::to_string(s.height * 685 / 768) +
             "\n1300 key F10\n1900 click " + std::to_string(s.saveX) + " " +
             std::to_string(s.saveY) + "\n0 wait screen Save Game\n")
         .Look(800, Name("save-game"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// The options over the round (F10, Options): the page frame and its own
+// OK and Cancel keep on the screen.
+TEST_P(RoundTour, OptionsOverTheRound) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
+    Store(dir);
+    const Size& s = GetParam();
+    // The game menu's Options, above Camera Editor (800 x 600 units, scaled by the width).
+    const std::string options = std::to_string(160 * s.width / 800) + " " + std::to_string(477 * s.width / 800);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1300 key F10\n1900 click " + options + "\n0 wait state 118\n")
+        .Look(800, Name("options"))
+        .Whole(Name("options"), "OK")
+        .Whole(Name("options"), "Cancel")
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
