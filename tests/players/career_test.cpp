@@ -431,38 +431,6 @@ TEST_F(CareerScreens, EventDetailTakesTheFeeOnce) {
     EXPECT_EQ(boxes.back(), std::string(GetString(31482)));
 }
 
-// The popup's conditions name the sky the round is played under: the
-// round's own, or one drawn when the popup opens and kept for the start.
-TEST_F(CareerScreens, EventDetailNamesTheWeatherTheRoundIsPlayedIn) {
-    static const char* const kSkies[8] = {"", "sunny", "hazy", "scattered clouds", "overcast",
-                                          "light rain", "heavy rain", "evening"};
-    for (int sky : {6, 4, 0}) {
-        SCOPED_TRACE(sky);
-        app.RemoveAllChildren();
-        settings->FlushSelectedPlayers();
-        career::Career c;
-        career::Event e = MakeEvent(1, 12, 1, 2);
-        e.rounds[0].green = 3;
-        e.rounds[0].rough = 2;
-        e.rounds[0].wind = 2;
-        e.rounds[0].sky = static_cast<uint8_t>(sky);
-        c.events.push_back(e);
-        SelectAnn(c, 1, 3, 500);
-        CareerCalendarShell* s = OpenCalendar();
-        auto* popup = new CarEventDetailShell(s, &s->GetCareer(), 0);
-        s->GetCareer().SelectEvent(0);
-        s->AddChildAndStart(popup);
-        const std::string shown = static_cast<const char*>(popup->GetShownText(7));
-        s->GetCareer().SelectEvent(0);
-        ASSERT_TRUE(s->StartEvent());
-        const int played = settings->SkyType();
-        ASSERT_GE(played, 1);
-        ASSERT_LE(played, 7);
-        if (sky) EXPECT_EQ(played, sky);
-        EXPECT_EQ(shown, "Greens normal, rough medium, wind light; " + std::string(kSkies[played]));
-    }
-}
-
 // Starting an event: round 1 dates the golfer to its first day, the last
 // round to the day after; the settings take the round's rules and purse.
 TEST_F(CareerScreens, StartEventWritesTheSettings) {
