@@ -2147,7 +2147,6 @@ const StringEntry kStrings[] = {
     {32232, "Another player here already uses the name \"%s\", so the other players see you as \"%s\"."},
     {32240, "The network lobby is full: it has no seat for another player now. Please try again later."},
     {32241, "This computer already has as many players in the network lobby as one computer may have."},
-    {32270, "%s; %s"},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);
