@@ -31,6 +31,8 @@ enum class Look {
     ButtonDark,  // a raised button under a white or gold label
     ButtonDarkLit,  // the lit (pointed at) face of a dark button: white or gold labels still read
     Headed,      // a light heading band over a dark panel
+    ButtonWhite,  // a raised white button: a dark label, lit orange under the pointer, reads on it
+    ButtonDeep,   // a pressed button dark enough for an orange label
 };
 
 

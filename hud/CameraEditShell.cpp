@@ -169,14 +169,16 @@ void CameraEditShell::BuildControls() {
     texts.push_back(MakeText(static_cast<const char*>(GetString(24160)), 23, 164, 119, 178, 37, 12, kWhite));
     const CString both = FormatText("%s/%s", {static_cast<const char*>(GetString(24161)),
                                               static_cast<const char*>(GetString(24162))});
-    // Centred under their pads, wide enough for their words.
-    texts.push_back(MakeText(static_cast<const char*>(both), 130, 164, 220, 180, 37, 12, kWhite));
-    texts.push_back(MakeText(static_cast<const char*>(GetString(24165)), 220, 164, 346, 180, 37, 12, kWhite));
+    // Two rows lower than given, for the descenders.
+    texts.push_back(MakeText(static_cast<const char*>(both), 140, 164, 213, 180, 37, 12, kWhite));
+    texts.push_back(MakeText(static_cast<const char*>(GetString(24165)), 220, 164, 339, 180, 37, 12, kWhite));
     viewNumber = MakeText("1", 458, 96, 531, 114, 36, 12, kWhite);
     texts.push_back(viewNumber);
 
     const CRect barRect = Place(139, 196, 253, 215);
     speedBar = new CScrollBarShell(this, this, &barRect, 1, 12216, nullptr, 0, scale);
+    // Over the panel (layer 12), its track too.
+    speedBar->SetSortOrder(12);
 
     const int px = std::max(6, static_cast<int>(12 * scale));
     for (int i = 0; i < 3; ++i) {

@@ -225,30 +225,33 @@ AnimatedText* IndicatorShell::AddTextPart(const char* text, int dx, int dy, int 
     return anim;
 }
 
+// The width drawn: tab-separated columns start at the text's tab stops
+// (past the last one, four font heights apart).
+int IndicatorShell::DrawnWidth(const TextInfo* info, const std::string& shown, int size) {
+    if (!info) return 0;
+    platform::FontSpec font = info->GetFont();
+    font.height = size;
+    int x = 0, widest = 0, column = 0;
+    for (size_t from = 0;;) {
+        const size_t tab = std::min(shown.find('\t', from), shown.size());
+        int w = 0, h = 0;
+        if (tab > from && platform::MeasureText(shown.c_str() + from, static_cast<int>(tab - from), font, &w, &h))
+            widest = std::max(widest, x + w);
+        if (tab == shown.size()) break;
+        x += column < info->tabStops.GetSize() ? static_cast<int>(info->tabStops[column]) : size * 4;
+        ++column;
+        from = tab + 1;
+    }
+    return widest;
+}
+
 void IndicatorShell::FitText(AnimatedText* text, int largest, int smallest) {
     TextInfo* info = text ? text->GetTextInfo() : nullptr;
     if (!info) return;
     CString held;
     const std::string shown = text->GetText(held);
     const int room = info->GetRect().Width();
-    // The width drawn: tab-separated columns start at the text's tab stops
-    // (past the last one, four font heights apart).
-    auto width = [&](int size) {
-        platform::FontSpec font = info->GetFont();
-        font.height = size;
-        int x = 0, widest = 0, column = 0;
-        for (size_t from = 0;;) {
-            const size_t tab = std::min(shown.find('\t', from), shown.size());
-            int w = 0, h = 0;
-            if (tab > from && platform::MeasureText(shown.c_str() + from, static_cast<int>(tab - from), font, &w, &h))
-                widest = std::max(widest, x + w);
-            if (tab == shown.size()) break;
-            x += column < info->tabStops.GetSize() ? static_cast<int>(info->tabStops[column]) : size * 4;
-            ++column;
-            from = tab + 1;
-        }
-        return widest;
-    };
+    auto width = [&](int size) { return DrawnWidth(info, shown, size); };
     int size = largest;
     while (size > smallest && width(size) > room) --size;
     if (size == info->GetFont().height) return;

@@ -118,6 +118,8 @@ protected:
     // smallest, at which its text fits its rectangle's width on one line
     // (tabs counted as spaces); the text is drawn again when the size changes.
     static void FitText(AnimatedText* text, int largest, int smallest);
+    // The width of a text drawn in a text's font at a size, tabs included.
+    static int DrawnWidth(const TextInfo* info, const std::string& shown, int size);
     // Adds (restarts) or removes every part on the owner's display.
     void ShowParts();
     void HideParts();

@@ -398,8 +398,12 @@ bool MiniScoreShell::FillMatch() {
             continue;
         }
         if (TypeOfPlay() == TOP_FORMAT_9) {
-            // The front nine, the back nine and the whole round.
-            SetValue(i, standing::NassauText(p));
+            // The front nine, the back nine and the whole round; briefly
+            // where the words do not fit even in the smallest type.
+            const std::string full = standing::NassauText(p);
+            TextInfo* info = values[i]->GetTextInfo();
+            const bool fits = !info || DrawnWidth(info, full, kSmallestFont) <= info->GetRect().Width();
+            SetValue(i, fits ? full : standing::NassauText(p, true));
             continue;
         }
         char left[64];

@@ -29,6 +29,8 @@ enum : unsigned {
     kTextWolf = 25323,
     kTextWolfAndPartner = 25324,
     kTextWolfAlone = 25325,
+    kTextNassauBrief = 25326,
+    kTextDownBrief = 25327,
     kSkillCount = 9,
 };
 
@@ -79,10 +81,11 @@ struct Standing {
     bool up = false;
 };
 
-std::string StatusText(const Standing& s, bool shortForm) {
+std::string StatusText(const Standing& s, bool shortForm, bool brief = false) {
     if (s.margin == 0) return hudtext::Text(shortForm ? kTextSquareShort : kTextAllSquare);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%d %s", s.margin, hudtext::Text(s.up ? kTextUp : kTextDown).c_str());
+    std::snprintf(buf, sizeof buf, "%d %s", s.margin,
+                  hudtext::Text(s.up ? kTextUp : brief ? kTextDownBrief : kTextDown).c_str());
     return buf;
 }
 
@@ -201,13 +204,14 @@ int SkinsAtStake(CPlayer* golfer) {
 }
 
 
-std::string NassauText(CPlayer* golfer) {
+std::string NassauText(CPlayer* golfer, bool brief) {
     if (!golfer || TypeOfPlay() != TOP_FORMAT_9) return {};
-    const std::string front = StatusText(NassauMatch(golfer, 1, 9), true);
-    const std::string back = StatusText(NassauMatch(golfer, 10, 18), true);
-    const std::string total = StatusText(NassauMatch(golfer, 1, INT32_MAX), true);
+    const std::string front = StatusText(NassauMatch(golfer, 1, 9), true, brief);
+    const std::string back = StatusText(NassauMatch(golfer, 10, 18), true, brief);
+    const std::string total = StatusText(NassauMatch(golfer, 1, INT32_MAX), true, brief);
     char buf[160];
-    std::snprintf(buf, sizeof buf, hudtext::Text(kTextNassau).c_str(), front.c_str(), back.c_str(), total.c_str());
+    std::snprintf(buf, sizeof buf, hudtext::Text(brief ? kTextNassauBrief : kTextNassau).c_str(), front.c_str(),
+                  back.c_str(), total.c_str());
     return buf;
 }
 

@@ -22,7 +22,8 @@ int HolesToPlay(CPlayer* golfer);
 int SkinsAtStake(CPlayer* golfer);
 // Nassau: the three matches (front nine, back nine, the whole round) as
 // "F 1 Up  B AS  T 1 Up"; empty in other formats.
-std::string NassauText(CPlayer* golfer);
+// Brief: single spaces and "Dn", for a narrow panel.
+std::string NassauText(CPlayer* golfer, bool brief = false);
 // Skills: the golfer's measure in the skill being played (its side's best),
 // negative when none yet.
 float SkillsMeasure(CPlayer* golfer);

@@ -289,11 +289,10 @@ bool CPlayerSelectShell::Update() {
         case kDelete: DeleteGolfer(); break;
         case kRecordBook: OpenRecordBook(); break;
         case kKindCycle:
+            // The icons follow the kinds (the shown golfer may be an
+            // available one, not the game line chosen).
             ApplyInfoChanges();
-            if (gameList->GetSelection(0) >= 0) {
-                gameList->ToggleLineMark(gameList->GetSelection(0));
-                gameList->RefreshLineIcons();
-            }
+            ShowKindIcons();
             break;
         case kProVideo: PlayProVideo(shownGolfer); break;
         default: break;
@@ -306,27 +305,42 @@ void CPlayerSelectShell::OnGameListSelect() {
     int old = gameIndex;
     gameIndex = gameList->GetSelection(0);
     bool iconClick = gameList->TakeMarkClicked();
-    if (gameIndex < 0) return;
-    if (gameIndex == old) {
+    if (gameIndex >= 0 && gameIndex == old) {
         if (iconClick) {
             kindCycle->NextText();
             ApplyInfoChanges();
             RefreshGameList();
         }
-        return;
+    } else if (gameIndex >= 0) {
+        availableIndex = -1;
+        if (iconClick) {
+            availableList->SetSelection(-1, false);
+            gameList->SetSelection(gameIndex, false);
+            EnableRemoveButton(true);
+            ShowPlayerInfo(gamePlayers->GetAt(gameIndex));
+            kindCycle->NextText();
+            ApplyInfoChanges();
+            RefreshGameList();
+        } else {
+            PostState(kShowSelection);
+        }
     }
-    availableIndex = -1;
-    if (iconClick) {
-        availableList->SetSelection(-1, false);
-        gameList->SetSelection(gameIndex, false);
-        EnableRemoveButton(true);
-        ShowPlayerInfo(gamePlayers->GetAt(gameIndex));
-        kindCycle->NextText();
-        ApplyInfoChanges();
-        RefreshGameList();
-    } else {
-        PostState(kShowSelection);
+    // The list toggles the clicked icon itself and tells again: each icon
+    // shows its golfer's kind whatever came first.
+    ShowKindIcons();
+}
+
+void CPlayerSelectShell::ShowKindIcons() {
+    if (!gameList) return;
+    for (int i = 0; i < gamePlayers->GetSize() && i < gameList->GetLineCount(); ++i) {
+        CPlayer* p = GolferOf(gamePlayers->GetAt(i));
+        const unsigned char kind = p ? p->GetPlayerType() : 0;
+        if (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_REMOTE_HUMAN)
+            gameList->MarkLine(i);
+        else if (kind == PLAYERTYPE_COMPUTER || kind == PLAYERTYPE_REMOTE_COMPUTER)
+            gameList->UnmarkLine(i);
     }
+    gameList->RefreshLineIcons();
 }
 
 void CPlayerSelectShell::ShowSelection() {
@@ -509,13 +523,8 @@ void CPlayerSelectShell::RefreshGameList() {
         CPlayer* p = GolferOf(gamePlayers->GetAt(i));
         // Where two machines brought golfers of one name, each with its player.
         gameList->AddString(p ? golfernames::Shown(p, gamePlayers).c_str() : "");
-        unsigned char kind = p ? p->GetPlayerType() : 0;
-        if (kind == PLAYERTYPE_HUMAN || kind == PLAYERTYPE_REMOTE_HUMAN)
-            gameList->MarkLine(i);
-        else if (kind == PLAYERTYPE_COMPUTER || kind == PLAYERTYPE_REMOTE_COMPUTER)
-            gameList->UnmarkLine(i);
     }
-    gameList->RefreshLineIcons();
+    ShowKindIcons();
     gameList->SetSelection(gameIndex, true);
 }
 

@@ -130,6 +130,8 @@ protected:
     void PlayProVideo(PlayerReference* golfer);
     static bool IsProtectedGolfer(CPlayer* golfer);
     void OnGameListSelect();
+    // Each game line's icon from its golfer's kind.
+    void ShowKindIcons();
     void ShowSelection();
 
     AnimatedText* MakeText(UINT textId, const CRect& r, int size, UINT format, DWORD color);

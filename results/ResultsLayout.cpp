@@ -67,6 +67,11 @@ ShowAnimate* ShowPanel(CAnimatedDisplayShell& screen, unsigned short bitmap, CPo
     return panel;
 }
 
+void Unlight(CPushButtonShell* button) {
+    if (!button) return;
+    if (TextInfo* label = button->GetLabel(); label && label->TurnOn(false)) button->TouchAnim();
+}
+
 CPushButtonShell* AddLabelledButton(CDialogScreen& screen, CRect r, unsigned labelText, int code, float scale,
                                     int sortOrder, std::unique_ptr<TextInfo>& label,
                                     std::unique_ptr<ButtonInfo>& info) {

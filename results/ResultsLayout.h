@@ -40,6 +40,10 @@ ShowAnimate* ShowPanel(CAnimatedDisplayShell& screen, unsigned short bitmap, CPo
 
 // A push button with a centred label, added to the screen; the records it
 // draws from are put in label and info, which must outlive it.
+// A button's label back to its colour at rest: a box opened over the card
+// takes the pointer off it.
+void Unlight(CPushButtonShell* button);
+
 CPushButtonShell* AddLabelledButton(CDialogScreen& screen, CRect r, unsigned labelText, int code, float scale,
                                     int sortOrder, std::unique_ptr<TextInfo>& label, std::unique_ptr<ButtonInfo>& info);
 

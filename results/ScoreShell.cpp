@@ -591,6 +591,8 @@ int CScoreShell::GetHelpId(const POINT* point, int) { return CGolfShell::GetHelp
 bool CScoreShell::OnCancel() {
     if (closed) return true;
     closed = true;
+    // The boxes that may follow cover the card and its buttons.
+    for (CPushButtonShell* b : buttons) results::Unlight(b);
     if (!settings) {
         PostState(-1);
         return true;

@@ -36,18 +36,19 @@ std::map<unsigned short, Entry> BuiltIn() {
     for (unsigned short id : {1002, 1017, 11131, 11135}) t[id] = {1024, 768, Look::Background, ""};
     t[11144] = {380, 180, Look::Panel, ""};  // message box picture
     t[11147] = {380, 180, Look::Panel, ""};  // message box background
-    // Message box buttons: a light face under their dark-blue labels.
-    t[11145] = {75, 19, Look::Panel, ""};
-    t[11146] = {75, 19, Look::ButtonDown, ""};
+    // Message box buttons: dark-blue labels, orange under the pointer on the
+    // same face, orange on the pressed one.
+    t[11145] = {75, 19, Look::ButtonWhite, ""};
+    t[11146] = {75, 19, Look::ButtonDeep, ""};
     t[11134] = {296, 20, Look::Bar, ""};  // load progress bar
     t[12960] = {123, 40, Look::Panel, ""};  // tooltip frame
     // Scorecard (800 x 600 sizes) and side-bet summary (1024 x 768 sizes).
     t[12100] = {750, 490, Look::Panel, ""};
     t[12101] = {8, 20, Look::ButtonUp, ""};
     t[12131] = {8, 20, Look::ButtonUp, ""};
-    // The results cards' buttons: a light face under their dark-blue labels.
-    t[12132] = {100, 24, Look::Panel, ""};
-    t[12133] = {100, 24, Look::ButtonDown, ""};
+    // The results cards' buttons: as the message box's.
+    t[12132] = {100, 24, Look::ButtonWhite, ""};
+    t[12133] = {100, 24, Look::ButtonDeep, ""};
     t[13210] = {400, 436, Look::Panel, ""};
     t[12130] = {400, 400, Look::Panel, ""};  // leaderboard
     t[13200] = {450, 450, Look::Panel, ""};  // skills results card
@@ -438,10 +439,12 @@ std::map<unsigned short, Entry> BuiltIn() {
     // The Defaults button and the closed drop lists carry dark labels: light faces.
     t[2108] = {107, 22, Look::Panel, ""};
     t[2109] = {107, 22, Look::ButtonDown, ""};
-    t[2111] = {43, 36, Look::ButtonUp, "OK"};
-    t[2112] = {43, 36, Look::ButtonDown, "OK"};
-    t[2113] = {108, 36, Look::ButtonUp, "Cancel"};
-    t[2114] = {108, 36, Look::ButtonDown, "Cancel"};
+    // The standard OK and Cancel start at y 567: 33 high, they end at the
+    // screen's bottom.
+    t[2111] = {43, 33, Look::ButtonUp, "OK"};
+    t[2112] = {43, 33, Look::ButtonDown, "OK"};
+    t[2113] = {108, 33, Look::ButtonUp, "Cancel"};
+    t[2114] = {108, 33, Look::ButtonDown, "Cancel"};
     for (unsigned short base : {2120, 2140}) {
         t[base] = {150, 24, Look::Panel, ""};
         t[static_cast<unsigned short>(base + 1)] = {150, 24, Look::Panel, ""};  // pointed at, or open
@@ -505,8 +508,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1185] = {512, 140, Look::Background, ""};
     t[1186] = {256, 140, Look::Background, ""};
     t[1187] = {32, 140, Look::Background, ""};
-    t[1254] = {117, 23, Look::ButtonUp, ""};
-    t[1255] = {117, 23, Look::ButtonDown, ""};
+    // The golfer choice's create and delete buttons carry white labels.
+    t[1254] = {117, 23, Look::ButtonDark, ""};
+    t[1255] = {117, 23, Look::ButtonDarkLit, ""};
     t[1256] = {12, 67, Look::Bar, ""};
     t[1257] = {388, 300, Look::Panel, ""};
     t[1443] = {512, 512, Look::Background, ""};
@@ -779,6 +783,19 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             fb.FillGradient(all, 0xFF2A58B0, 0xFF1A3C80);
             Bevel(fb, all, 0xFFFFD060, 0xFFFFD060);
             Label(fb, e.label, 0xFFFFFFFF);
+            break;
+        case Look::ButtonWhite:
+            // Orange (210, 105, 0) reads at 3.6:1 on white, the most any face
+            // that also carries a dark label gives it.
+            fb.FillGradient(all, 0xFFFFFFFF, 0xFFF2F5F8);
+            Bevel(fb, all, 0xFFFFFFFF, 0xFF4A6080);
+            Label(fb, e.label, 0xFF0A2A66, e.labelPx);
+            break;
+        case Look::ButtonDeep:
+            // Dark navy: orange reads at 4.5:1 or more.
+            fb.FillGradient(all, 0xFF0E1A30, 0xFF060C18);
+            Bevel(fb, all, 0xFF020408, 0xFF8090B0);
+            Label(fb, e.label, 0xFFFFFFFF, e.labelPx);
             break;
         case Look::Headed: {
             // A light band under a black heading (the top sixth), dark below

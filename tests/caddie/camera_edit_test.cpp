@@ -11,6 +11,8 @@
 #include "engine/Player.h"
 #include "hud/CameraEditShell.h"
 #include "hud/StoredViews.h"
+#include "controls/ScrollBar.h"
+#include "platform/framebuffer.h"
 #include "platform/registry.h"
 #include "platform/win_messages.h"
 #include "tests/hud/HudFixture.h"
@@ -74,6 +76,24 @@ TEST_F(CameraEdit, FreshMachineGetsViewOnesDefaultAtOnce) {
     EXPECT_EQ(editor->GetViewNumber(), 0);
     EXPECT_TRUE(Stored(0));
     Picture("camera_editor");
+}
+
+// The speed bar shows its track over the panel, not only its thumb.
+TEST_F(CameraEdit, TheSpeedBarShowsItsTrack) {
+    Open();
+    Picture("camera_editor_speed");
+    CScrollBarShell* bar = editor->GetSpeedBar();
+    ASSERT_NE(bar, nullptr);
+    const RECT r = *bar->GetRect();
+    const platform::FrameBuffer& fb = display.GetFrameBuffer();
+    const int y = static_cast<int>(r.top) + 8;
+    int track = 0;
+    for (int part : {1, 5, 9}) {
+        const uint32_t c = fb.GetPixel(static_cast<int>(r.left + (r.right - r.left) * part / 10), y);
+        // The track's amber, not the dark panel.
+        if (((c >> 16) & 0xFF) > 0xB0 && (c & 0xFF) < 0x80) ++track;
+    }
+    EXPECT_GE(track, 2) << "the track under the thumb";
 }
 
 TEST_F(CameraEdit, KeysPickViewsOneToNineOnly) {

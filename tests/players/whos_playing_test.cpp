@@ -139,6 +139,54 @@ TEST_F(WhosPlayingTest, TheKindIconAnswersTheMouse) {
     EXPECT_EQ(s->GetGameList()->GetLineMark(0), 1) << "human icon";
 }
 
+// Four golfers: clicks and double clicks on the icons of one line after
+// another. After each, the clicked line's icon (the mark and the picture
+// drawn) and the panel's kind agree with the golfer's kind.
+TEST_F(WhosPlayingTest, EachIconFollowsItsGolfersKind) {
+    CWhosPlayingShell* s = Open();
+    for (const char* name : {"Alex", "Morgan", "Hartley", "Okafor"}) Add(s, name);
+    ASSERT_EQ(s->GetGameList()->GetLineCount(), 4);
+    const POINT icon = s->GetGameList()->GetIconOrigin();
+    auto mouse = [&](int line, uint32_t message, uint32_t flags) {
+        MouseInput m{message, flags, 0,
+                     PackedPoint{static_cast<int>(icon.x) + 8, static_cast<int>(icon.y) + 8 + 19 * line}};
+        s->OnMouse(&m);
+        for (int i = 0; i < 4; ++i) s->Update();
+    };
+    auto click = [&](int line) {
+        mouse(line, WM_LBUTTONDOWN, MK_LBUTTON);
+        mouse(line, WM_LBUTTONUP, 0);
+    };
+    auto doubleClick = [&](int line) {
+        click(line);
+        mouse(line, WM_LBUTTONDBLCLK, MK_LBUTTON);
+        mouse(line, WM_LBUTTONUP, 0);
+    };
+    struct Step {
+        const char* what;
+        int line;
+        bool twice;
+    };
+    const Step steps[] = {{"click Hartley", 2, false},        {"click Okafor", 3, false},
+                          {"click Okafor again", 3, false},   {"click Alex", 0, false},
+                          {"double click Hartley", 2, true},  {"double click Morgan", 1, true},
+                          {"click Hartley", 2, false}};
+    for (const Step& step : steps) {
+        step.twice ? doubleClick(step.line) : click(step.line);
+        ASSERT_EQ(settings->GetSelectedPlayers()->GetSize(), 4) << step.what;
+        for (int line = 0; line < 4; ++line) {
+            CPlayer* p = settings->GetSelectedPlayers()->GetAt(line)->GetPlayer();
+            const int human = p->IsAIGolfer() ? 0 : 1;
+            EXPECT_EQ(s->GetGameList()->GetLineMark(line), human) << step.what << ": " << p->GetName() << "'s mark";
+            EXPECT_EQ(s->GetGameList()->GetSlotState(line), human ? 0 : 1)
+                << step.what << ": " << p->GetName() << "'s icon";
+        }
+        EXPECT_EQ(s->GetGameIndex(), step.line) << step.what;
+        CPlayer* shown = s->GetShownGolfer()->GetPlayer();
+        EXPECT_EQ(s->GetKindCycle()->GetIndex(), shown->IsAIGolfer() ? 1 : 0) << step.what << ": Kind";
+    }
+}
+
 // Back from a pro's video, the screen shows that pro again, not the first
 // golfer of the game.
 TEST_F(WhosPlayingTest, AfterTheProVideoThePlayersGolferIsShownAgain) {

@@ -11,6 +11,7 @@
 #include "engine/AnimatedText.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/ButtonInfo.h"
+#include "engine/ImageRes.h"
 #include "engine/SituationCommand.h"
 #include "platform/registry.h"
 #include "shell/DialogScreen.h"
@@ -185,6 +186,26 @@ TEST_F(DialogTest, StandardButtonKindsHaveTheirPlacesAndCommands) {
     EXPECT_EQ(d->GetButtonCount(), 7);
     for (int kind : {0, 8, -1}) EXPECT_EQ(d->CreateStandardButton(kind, 1046, 2), nullptr) << kind;
     EXPECT_EQ(d->GetButtonCount(), 7);
+}
+
+// Each kind's pictures, as the screens pass them, are drawn whole on the
+// 800 x 600 screen from the kind's top-left corner (the options screen's OK
+// and Cancel start at 567).
+TEST_F(DialogTest, StandardButtonPicturesKeepOnTheScreen) {
+    const struct {
+        int kind;
+        unsigned short bitmap;
+    } cases[] = {{1, 1046}, {2, 1048}, {3, 1258}, {3, 12159}, {4, 2111}, {5, 2113}, {6, 2717}, {7, 1680}};
+    for (const auto& c : cases) {
+        RECT r{};
+        ASSERT_TRUE(CDialogScreen::StandardButton(c.kind, &r, nullptr));
+        for (unsigned short id : {c.bitmap, static_cast<unsigned short>(c.bitmap + 1)}) {
+            imageres::BitmapLook look{};
+            ASSERT_TRUE(imageres::FindBitmap(id, &look)) << id;
+            EXPECT_LE(r.left + look.width, 800) << "kind " << c.kind << ", bitmap " << id;
+            EXPECT_LE(r.top + look.height, 600) << "kind " << c.kind << ", bitmap " << id;
+        }
+    }
 }
 
 TEST_F(DialogTest, TabAndArrowsCycleTheButtonsOnlyOnAModalScreen) {

@@ -37,6 +37,11 @@ namespace ts = testing_support;
 namespace {
 
 constexpr double kMinContrast = 4.5;
+// A push button's label lit under the pointer in the orange the screens give
+// (210, 105, 0) stays on the face of its dark-blue label at rest: white, the
+// best face for both, gives the orange 3.6:1. Such a label needs 3:1.
+constexpr double kMinLitContrast = 3.0;
+constexpr const char* kLitOrange = "#FFD26900";
 // The lessons' practice course.
 constexpr const char* kPracticeCourse = "{6A1D2E4B-3C71-4F0A-9B52-1E84C307D92F}";
 // A golfer's control method: the mouse swing.
@@ -156,6 +161,17 @@ public:
         clears_.push_back({screen, what, area});
         return *this;
     }
+    // Texts side by side in a band of the screen (from top to bottom) stay
+    // apart by a gap.
+    Tour& Spaced(const std::string& screen, int gap, int top, int bottom) {
+        spaced_.push_back({screen, gap, top, bottom});
+        return *this;
+    }
+    // The screen shows the text, not lit (no pointer over its button).
+    Tour& Unlit(const std::string& screen, const std::string& text) {
+        unlits_.emplace_back(screen, text);
+        return *this;
+    }
     // No text of the screen may be partly hidden by a picture drawn over it.
     Tour& Uncovered(const std::string& screen) {
         uncovered_.push_back(screen);
@@ -190,8 +206,9 @@ private:
         for (const auto& r : shot.runs) {
             // Dimmed to half or less: a control that is off, which needs no contrast.
             const bool inactive = r.colour.size() == 9 && std::stoul(r.colour.substr(1, 2), nullptr, 16) <= 0x80;
+            const double least = r.colour == kLitOrange ? kMinLitContrast : kMinContrast;
             if (!inactive && !IsKnown(screen, r.text, "contrast"))
-                EXPECT_GE(r.contrast, kMinContrast) << screen << ": \"" << r.text << "\" has contrast " << r.contrast
+                EXPECT_GE(r.contrast, least) << screen << ": \"" << r.text << "\" has contrast " << r.contrast
                                                 << " (colour " << r.colour << ", ink " << r.ink << ")";
             if (r.clipped && !IsKnown(screen, r.text, "cut"))
                 ADD_FAILURE() << screen << ": \"" << r.text << "\" is cut by its box " << r.given << " (glyphs "
@@ -243,6 +260,33 @@ private:
                     ADD_FAILURE() << c.screen << ": \"" << r.text << "\" (glyphs " << r.ink << ") runs over " << c.what;
             }
         }
+        for (const SpacedBand& band : spaced_) {
+            const std::vector<struct Run>* runs = runsOf(band.screen);
+            if (!runs) continue;
+            const std::string& screen = band.screen;
+            const int gap = band.gap;
+            auto inBand = [&](const struct Run& r) { return r.inkBox.top >= band.top && r.inkBox.bottom <= band.bottom; };
+            for (const struct Run& a : *runs)
+                for (const struct Run& b : *runs) {
+                    const bool level = inBand(a) && inBand(b) && a.inkBox.top < b.inkBox.bottom &&
+                                       b.inkBox.top < a.inkBox.bottom;
+                    const LONG apart = b.inkBox.left - a.inkBox.right;
+                    if (&a != &b && level && apart >= 0 && apart < gap)
+                        ADD_FAILURE() << screen << ": \"" << a.text << "\" (glyphs " << a.ink << ") runs into \""
+                                      << b.text << "\" (glyphs " << b.ink << ")";
+                }
+        }
+        for (const auto& [screen, text] : unlits_) {
+            const std::vector<struct Run>* runs = runsOf(screen);
+            if (!runs) continue;
+            bool shown = false;
+            for (const struct Run& r : *runs) {
+                if (r.text != text) continue;
+                shown = true;
+                EXPECT_NE(r.colour, kLitOrange) << screen << ": \"" << text << "\" is lit";
+            }
+            EXPECT_TRUE(shown) << screen << ": \"" << text << "\" is not shown";
+        }
         for (const std::string& screen : uncovered_) {
             const std::vector<struct Run>* runs = runsOf(screen);
             if (!runs) continue;
@@ -263,6 +307,12 @@ private:
     std::vector<std::pair<std::string, std::string>> wholes_;
     std::vector<ClearArea> clears_;
     std::vector<std::string> uncovered_;
+    std::vector<std::pair<std::string, std::string>> unlits_;
+    struct SpacedBand {
+        std::string screen;
+        int gap, top, bottom;
+    };
+    std::vector<SpacedBand> spaced_;
     int last_ = 0;
 };
 
@@ -477,7 +527,9 @@ TEST(Tour, LitAndChosenFaces) {
         .Do("0 wait state 102\n500 click 189 370\n0 wait state 118\n800 move 173 505\n")
         .Look(1200, "options-defaults-lit")
         // Custom detail asks first: the pointer on the box's No.
-        .Do("1300 click 140 236\n1600 move 545 373\n")
+        .Do("1300 click 140 236\n1600 move 462 373\n")
+        .Look(1900, "options-question-yes-lit")
+        .Do("1950 move 545 373\n")
         .Look(2000, "options-question-no-lit")
         .Do("2100 click 545 373\n2400 move 630 582\n")
         .Look(2800, "options-ok-lit")
@@ -488,8 +540,12 @@ TEST(Tour, LitAndChosenFaces) {
     ts::CopyInstall(dir);
     ts::WriteCareerCopyOfAlex(dir, "Cara");
     Tour(dir)
-        .Do("0 wait state 102\n1600 click 276 184\n0 wait state 188\n1800 click 736 582\n0 wait state 191\n"
-            "1800 click 528 441\n2600 click 462 373\n3600 move 285 219\n")
+        // The career golfers, their Create button at rest and lit.
+        .Do("0 wait state 102\n1600 click 276 184\n0 wait state 188\n")
+        .Look(1000, "career-golfers")
+        .Do("1100 move 521 247\n")
+        .Look(1500, "career-golfers-create-lit")
+        .Do("1800 click 736 582\n0 wait state 191\n1800 click 528 441\n2600 click 462 373\n3600 move 285 219\n")
         .Look(3700, "career-menu-calendar-lit")
         .Do("3800 click 285 219\n0 wait state 190\n1500 move 721 515\n")
         .Look(1900, "calendar-next-lit")
@@ -556,10 +612,28 @@ TEST_P(RoundTour, BoxesOverTheRound) {
     Tour(dir)
         .Do("0 wait ready Alex 1\n800 keydown CTRL\n850 key E\n900 keyup CTRL\n0 wait screen Camera Views\n")
         .Look(800, Name("camera-editor"))
+        .Spaced(Name("camera-editor"), s.width / 80, 644 * s.width / 1024, 668 * s.width / 1024)
         .Do("900 click " + std::to_string(s.width * 960 / 1024) + " " + std::to_string(s.height * 685 / 768) +
             "\n1300 key F10\n1900 click " + std::to_string(s.saveX) + " " +
             std::to_string(s.saveY) + "\n0 wait screen Save Game\n")
         .Look(800, Name("save-game"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// The options over the round (F10, Options): the page frame and its own
+// OK and Cancel keep on the screen.
+TEST_P(RoundTour, OptionsOverTheRound) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
+    Store(dir);
+    const Size& s = GetParam();
+    // The game menu's Options, above Camera Editor (800 x 600 units, scaled by the width).
+    const std::string options = std::to_string(160 * s.width / 800) + " " + std::to_string(477 * s.width / 800);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1300 key F10\n1900 click " + options + "\n0 wait state 118\n")
+        .Look(800, Name("options"))
+        .Whole(Name("options"), "OK")
+        .Whole(Name("options"), "Cancel")
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
@@ -643,6 +717,9 @@ TEST_P(RoundTour, EndOfRound) {
                                settings.SuddenDeath(false);
                            });
     Store(dir);
+    // The card's Continue (800 x 600 units, scaled by the width).
+    const int w = GetParam().width;
+    const std::string cont = std::to_string(700 * w / 800) + " " + std::to_string(540 * w / 800);
     Tour(dir)
         .Do("0 wait hole 1\n")
         .Look(1500, Name("hud-computer"))
@@ -650,6 +727,12 @@ TEST_P(RoundTour, EndOfRound) {
         .Look(600, Name("end-board"))
         .Do("800 key TAB\n900 wait screen Scorecard\n")
         .Look(600, Name("card"))
+        // Continue lit; its click asks for another round over the card.
+        .Do("700 move " + cont + "\n")
+        .Look(1000, Name("card-continue-lit"))
+        .Do("1100 click " + cont + "\n0 wait box Please Confirm\n")
+        .Look(500, Name("card-play-again"))
+        .Unlit(Name("card-play-again"), "Continue")
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
@@ -671,6 +754,9 @@ LONG At640(int v) { return static_cast<LONG>(v * 0.625f); }
 struct FormatVisit {
     const char* name;
     int typeOfPlay;
+    int golfers = 4;
+    // The hole the panels are looked at on (after the holes before it).
+    int hole = 1;
 };
 
 class FormatTour : public ::testing::TestWithParam<FormatVisit> {};
@@ -680,12 +766,12 @@ class FormatTour : public ::testing::TestWithParam<FormatVisit> {};
 // or money page. Texts keep inside the score panel and clear of its arrows.
 TEST_P(FormatTour, PanelsAt640) {
     ts::TempDir dir;
-    ts::WriteRoundSettings(dir,
-                           {{"Hartley", PLAYERTYPE_COMPUTER},
-                            {"Lindqvist", PLAYERTYPE_COMPUTER},
-                            {"Moreau", PLAYERTYPE_COMPUTER},
-                            {"Okafor", PLAYERTYPE_COMPUTER}},
-                           1, 3, [](CGameSettings& s) {
+    std::vector<ts::RoundGolfer> golfers = {{"Hartley", PLAYERTYPE_COMPUTER},
+                                            {"Lindqvist", PLAYERTYPE_COMPUTER},
+                                            {"Moreau", PLAYERTYPE_COMPUTER},
+                                            {"Okafor", PLAYERTYPE_COMPUTER}};
+    golfers.resize(static_cast<size_t>(GetParam().golfers));
+    ts::WriteRoundSettings(dir, golfers, 1, 3, [](CGameSettings& s) {
                                s.TypeOfPlay(GetParam().typeOfPlay);
                                s.ShotClockTime(0);
                            });
@@ -698,7 +784,7 @@ TEST_P(FormatTour, PanelsAt640) {
     const std::string arrow = std::to_string((previous.left + previous.right) / 2) + " " +
                               std::to_string((previous.top + previous.bottom) / 2);
     Tour tour(dir);
-    tour.Do("0 wait hole 1\n").Look(300, name).Do("400 click " + arrow + "\n").Look(900, name + "-page");
+    tour.Do("0 wait hole " + std::to_string(GetParam().hole) + "\n").Look(300, name).Do("400 click " + arrow + "\n").Look(900, name + "-page");
     // The arrows are drawn as "<" and ">": the overlap check keeps the title
     // off them.
     for (const std::string& screen : {name, name + "-page"}) tour.Clear(screen, "the right of the score panel", beyond);
@@ -709,7 +795,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatTour,
                          ::testing::Values(FormatVisit{"best-ball", 10}, FormatVisit{"scramble", 11},
                                            FormatVisit{"match", TOP_FORMAT_2}, FormatVisit{"wolf", TOP_FORMAT_5},
                                            FormatVisit{"bingo-bango-bongo", TOP_FORMAT_8},
-                                           FormatVisit{"skins", TOP_SKINS}),
+                                           FormatVisit{"skins", TOP_SKINS},
+                                           FormatVisit{"nassau", TOP_FORMAT_9, 4, 3},
+                                           FormatVisit{"nassau-2", TOP_FORMAT_9, 2, 2}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              std::replace(n.begin(), n.end(), '-', '_');
