@@ -242,6 +242,12 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
     ASSERT_TRUE(ts::ReadPng(dir.File("applied.png"), &applied)) << "the options closed back into the round";
     EXPECT_GT(ts::CountDifferent(menu, applied, 440, 75, 620, 130), 500) << "the mini score box went away";
     EXPECT_NE(miniScoreBefore, MiniScoreStored(dir)) << "the choice was stored";
+    {
+        // The save dialog closes back onto the view the player had.
+        ts::Image saved;
+        ASSERT_TRUE(ts::ReadPng(dir.File("saved.png"), &saved));
+        EXPECT_LT(ts::CountDifferent(applied, saved, 0, 140, 520, 450), 520 * 310 / 10);
+    }
     ASSERT_TRUE(FileExists(dir.File("Save/Morning Round.kvs"))) << "the game was saved under its name";
     // The file keeps the hole as it stood: Alex one stroke in, off the tee.
     {
