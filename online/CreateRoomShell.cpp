@@ -53,6 +53,7 @@ void Wipe(std::string& s) {
 CCreateRoomShell::CCreateRoomShell(CGolfShell* owner) : CDialogScreen(owner, RECT{0, 0, 800, 600}) {}
 
 CCreateRoomShell::~CCreateRoomShell() {
+    Wipe(askedPassword);
     RemoveAllChildren();
     if (panel) {
         RemoveAnimation(panel);
@@ -143,6 +144,7 @@ void CCreateRoomShell::SaveDefaultRoom() {
 }
 
 bool CCreateRoomShell::OnOK() {
+    if (asked != Asked::kNone) return false;
     std::string name = onlineui::FieldText(nameField).substr(0, kNameChars);
     if (name.empty()) {
         CErrorCommand().Show(kNeedName, kCaption, MB_OK);
@@ -152,19 +154,56 @@ bool CCreateRoomShell::OnOK() {
     std::string password(typed ? typed : "");
     if (password.size() > kPasswordChars) password.resize(kPasswordChars);
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    if (!network.CreateRoom(name.c_str(), password.c_str(), 0)) {
-        Wipe(password);
+    askedName = name;
+    askedPassword = password;
+    Wipe(password);
+    const int created = static_cast<int>(network.CreateRoom(name.c_str(), askedPassword.c_str(), 0));
+    if (created == NetworkCommand::kConnecting) {
+        asked = Asked::kCreate;
+        return false;
+    }
+    return Created(created);
+}
+
+bool CCreateRoomShell::Created(int answer) {
+    if (!answer) {
+        Wipe(askedPassword);
+        askedName.clear();
         CString text = GetString(kNotCreated);
         CErrorCommand().Show(static_cast<const char*>(text), kCaption, MB_OK);
         return false;
     }
-    const bool joined = network.JoinRoom(name.c_str(), password.c_str(), false) != 0;
-    Wipe(password);
-    if (!joined) return false;
+    const int joined = static_cast<int>(network.JoinRoom(askedName.c_str(), askedPassword.c_str(), false));
+    Wipe(askedPassword);
+    if (joined == NetworkCommand::kConnecting) {
+        asked = Asked::kJoin;
+        return false;
+    }
+    return Joined(joined);
+}
+
+bool CCreateRoomShell::Joined(int answer) {
+    askedName.clear();
+    if (!answer) return false;
     passwordField->SetPassword("");
     SaveDefaultRoom();
     SetResult(kRoomChangedResult);
     return CDialogScreen::OnOK();
+}
+
+bool CCreateRoomShell::Update() {
+    if (asked != Asked::kNone) {
+        const int answer = network.AnswerProgress();
+        if (answer != NetworkCommand::kConnecting) {
+            const Asked was = asked;
+            asked = Asked::kNone;
+            if (was == Asked::kCreate)
+                Created(answer);
+            else
+                Joined(answer);
+        }
+    }
+    return CDialogScreen::Update();
 }
 
 bool CCreateRoomShell::OnKey(const KeyInput* input) {

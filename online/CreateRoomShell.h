@@ -39,6 +39,7 @@ public:
     bool OnOK() override;
     bool OnCancel() override { return CDialogScreen::OnCancel(); }
     bool OnKey(const KeyInput* input) override;
+    bool Update() override;
     int GetHelpId(const POINT* pt, int defaultTopic) override;
 
     void LoadDefaultRoom();
@@ -49,6 +50,16 @@ public:
 
 private:
     TextInfo* Own(TextInfo* info);
+    // The steps after the lobby's answer to the creation and to the join.
+    bool Created(int answer);
+    bool Joined(int answer);
+
+    // The lobby's answer awaited (looked at each frame); the typed name and
+    // password are held for the join until it is sent.
+    enum class Asked { kNone, kCreate, kJoin };
+    Asked asked = Asked::kNone;
+    std::string askedName;
+    std::string askedPassword;
 
     NetworkCommand network;
     char roomName[kRoomBytes] = {};

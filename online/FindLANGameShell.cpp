@@ -146,6 +146,7 @@ void CFindLANGameShell::RefreshList() {
 }
 
 bool CFindLANGameShell::Update() {
+    PollAnswer();
     if (refreshClock.LastStamp(0) > kRefreshMs) {
         RefreshList();
         refreshClock.Stamp(0);
@@ -199,12 +200,38 @@ bool CFindLANGameShell::CreateGame(bool fromButton) {
         if (fromButton) CErrorCommand().Show(kNeedName, kEngineCaption, MB_OK);
         return false;
     }
-    if (!NetworkCommand().CreateGame(name.c_str(), "", 0)) {
+    if (asked != Asked::kNone) return false;
+    const int created = NetworkCommand().CreateGame(name.c_str(), "", 0);
+    if (created == NetworkCommand::kConnecting) {
+        asked = Asked::kCreate;
+        askedName = name;
+        return false;
+    }
+    if (!created) {
         CErrorCommand().Show(kCreateFailed, kNetworkCaption, MB_OK);
         return false;
     }
     Joined(name);
     return CFwdBkScreenAnim::OnOK();
+}
+
+void CFindLANGameShell::PollAnswer() {
+    if (asked == Asked::kNone) return;
+    const int answer = asked == Asked::kCreate ? NetworkCommand().AnswerProgress() : network->AnswerProgress();
+    if (answer == NetworkCommand::kConnecting) return;
+    const Asked was = asked;
+    const std::string name = askedName;
+    asked = Asked::kNone;
+    askedName.clear();
+    if (answer) {
+        Joined(name);
+        CFwdBkScreenAnim::OnOK();
+    } else if (was == Asked::kCreate) {
+        CErrorCommand().Show(kCreateFailed, kNetworkCaption, MB_OK);
+    } else {
+        CErrorCommand().Show(kJoinFailed, kNetworkCaption, MB_OK);
+        CErrorCommand().Show(kNeedName, kEngineCaption, MB_OK);
+    }
 }
 
 bool CFindLANGameShell::OnOK() {
@@ -215,7 +242,14 @@ bool CFindLANGameShell::OnOK() {
     CString selected;
     if (gamesList->GetSelection(0) >= 0) gamesList->GetSelectedText(selected, 0);
     std::string text(static_cast<const char*>(selected));
-    if (!text.empty() && network->JoinGame(text.c_str(), "", false)) {
+    if (asked != Asked::kNone) return false;
+    const int joined = text.empty() ? 0 : static_cast<int>(network->JoinGame(text.c_str(), "", false));
+    if (joined == NetworkCommand::kConnecting) {
+        asked = Asked::kJoin;
+        askedName = text;
+        return false;
+    }
+    if (joined) {
         Joined(text);
         return CFwdBkScreenAnim::OnOK();
     }

@@ -59,7 +59,13 @@ private:
     std::string TrimmedName();
     void Joined(const std::string& name);
     void Leave();
+    // The lobby's answer to a create or a join, looked at once a frame.
+    void PollAnswer();
     TextInfo* Own(TextInfo* info);
+
+    enum class Asked { kNone, kCreate, kJoin };
+    Asked asked = Asked::kNone;
+    std::string askedName;
 
     CEditTextShell* nameField = nullptr;
     CListBoxShell* gamesList = nullptr;

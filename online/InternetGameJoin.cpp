@@ -80,7 +80,11 @@ void InternetSessionShell::OpenLobby() {
         default: host = networkCommand.GetHostId(kOnlineGameName) == 0; break;
     }
     if (host) {
-        if (!networkCommand.CreateGame(kOnlineGameName, "", 0)) {
+        const int created = networkCommand.CreateGame(kOnlineGameName, "", 0);
+        if (created == NetworkCommand::kConnecting) {
+            joinStep = JoinStep::kOpening;
+            PostState(kStateJoining);
+        } else if (!created) {
             CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
             PostState(NETSESSION_FAILED);
         }
@@ -93,6 +97,19 @@ void InternetSessionShell::OpenLobby() {
 
 void InternetSessionShell::PollJoin() {
     if (joinStep == JoinStep::kNone) return;
+    if (joinStep == JoinStep::kOpening) {
+        const int created = networkCommand.AnswerProgress();
+        if (created == NetworkCommand::kConnecting) {
+            PostState(kStateJoining);
+            return;
+        }
+        joinStep = JoinStep::kNone;
+        if (!created) {
+            CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
+            PostState(NETSESSION_FAILED);
+        }
+        return;
+    }
     // A connection that went away is reported where it went.
     if (!networkCommand.IsAuthenticated()) {
         joinStep = JoinStep::kNone;
@@ -110,17 +127,26 @@ void InternetSessionShell::PollJoin() {
                 FailJoin(kTextJoinInProgress, kCaptionJoinRefused);
                 return;
             }
-            if (!networkCommand.JoinGame(kOnlineGameName, "", false)) {
+            const int asked = networkCommand.JoinGame(kOnlineGameName, "", false);
+            if (!asked) {
                 FailJoin(kTextJoinFailed, kCaptionNetwork);
                 return;
             }
             // The host answers (1070 or 1071); the hub refuses for it when it does not.
-            joinStep = JoinStep::kAwaitAnswer;
+            joinStep = asked == NetworkCommand::kConnecting ? JoinStep::kAsking : JoinStep::kAwaitAnswer;
         } else if (joinClock.LastStamp(0) > kFindGameMs) {
             Log("no game at the host's address");
             FailJoin(kTextJoinFailed, kCaptionNetwork);
             return;
         }
+    }
+    if (joinStep == JoinStep::kAsking) {
+        const int asked = networkCommand.AnswerProgress();
+        if (!asked) {
+            FailJoin(kTextJoinFailed, kCaptionNetwork);
+            return;
+        }
+        if (asked != NetworkCommand::kConnecting) joinStep = JoinStep::kAwaitAnswer;
     }
     PostState(kStateJoining);
 }

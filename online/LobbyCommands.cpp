@@ -134,7 +134,7 @@ int CLobbyShell::AskRoomPassword(std::string& password) {
 }
 
 bool CLobbyShell::JoinRoom() {
-    if (roomToJoin == CurrentRoomName()) return false;
+    if (asked != Asked::kNone || roomToJoin == CurrentRoomName()) return false;
     std::shared_ptr<bool> token = alive;
     if (!ConfirmLeaveGame()) return false;
     std::string password;
@@ -147,6 +147,7 @@ bool CLobbyShell::JoinRoom() {
     }
     unsigned long joined = transport->JoinRoom(roomToJoin.c_str(), password.c_str(), true);
     Wipe(password);
+    if (Asking(Asked::kJoinRoom, joined)) return true;
     if (joined != 0) {
         PushState(LOBBY_ROOM_CHANGED);
         return true;

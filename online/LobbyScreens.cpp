@@ -313,8 +313,10 @@ void NetworkLobbyScreen::LeaveCurrentGame() {
 
 void NetworkLobbyScreen::JoinSelected() {
     if (!gameTree || treeInfo->GetSelectedLine(0) < 0) return;
-    if (JoinSelectedGame()) PostState(LOBBY_GAME_JOINED);
+    if (JoinSelectedGame()) SelectedGameJoined();
 }
+
+void NetworkLobbyScreen::SelectedGameJoined() { PostState(LOBBY_GAME_JOINED); }
 
 void NetworkLobbyScreen::RebuildGameTree() {
     BuildGameTree(!lan);

@@ -54,6 +54,7 @@ public:
     bool Update() override;
     void LeaveCurrentGame() override;
     void EnterMainLobby() override;
+    void SelectedGameJoined() override;
     void JoinSelected() override;
     void RebuildGameTree() override;
     void CreateTabs() override;

@@ -457,6 +457,8 @@ bool CLobbyShell::Update() {
         return true;
     }
     std::shared_ptr<bool> token = alive;
+    PollAnswer();
+    if (!*token) return false;
     const int state = CShell::GetState();
     switch (state) {
         case LOBBY_ROOM_CHANGED: OnRoomChanged(); break;
@@ -717,7 +719,7 @@ void CLobbyShell::LeaveCurrentGame() {
 }
 
 bool CLobbyShell::JoinSelectedGame() {
-    if (!IsButtonEnabled(LOBBYCMD_JOIN)) return false;
+    if (asked != Asked::kNone || !IsButtonEnabled(LOBBYCMD_JOIN)) return false;
     EnableButton(LOBBYCMD_JOIN, false);
     std::string name = SelectedRowName();
     if (strcasecmp(name.c_str(), CurrentGameName().c_str()) == 0) return false;
@@ -725,9 +727,63 @@ bool CLobbyShell::JoinSelectedGame() {
         Box(27520, 27402, 0);
         return false;
     }
-    if (transport->JoinGame(name.c_str(), "", false) != 0) return true;
+    const unsigned long joined = transport->JoinGame(name.c_str(), "", false);
+    if (Asking(Asked::kJoinGame, joined)) return false;
+    if (joined != 0) return true;
     Box(27446, 27402, 0);
     return false;
+}
+
+bool CLobbyShell::Asking(Asked what, unsigned long step) {
+    if (step != static_cast<unsigned long>(NetworkCommand::kConnecting)) return false;
+    asked = what;
+    return true;
+}
+
+void CLobbyShell::PollAnswer() {
+    if (asked == Asked::kNone) return;
+    const int answer = transport->AnswerProgress();
+    if (answer == NetworkCommand::kConnecting) return;
+    const Asked what = asked;
+    asked = Asked::kNone;
+    AnswerCame(what, answer);
+}
+
+void CLobbyShell::AnswerCame(Asked what, int answer) {
+    switch (what) {
+        case Asked::kJoinGame:
+            if (answer) {
+                SelectedGameJoined();
+                return;
+            }
+            Box(27446, 27402, 0);
+            return;
+        case Asked::kJoinInvited: {
+            const std::string game = askedGame;
+            askedGame.clear();
+            if (answer) return;
+            transport->InviteDecline(game.c_str());
+            if (currentGameName == game) currentGameName.clear();
+            return;
+        }
+        case Asked::kEnterMain: {
+            if (answer) {
+                PushState(LOBBY_ROOM_CHANGED);
+                return;
+            }
+            ModalScope scope(this);
+            Box(2917, 27402, 0);
+            return;
+        }
+        case Asked::kJoinRoom:
+            if (answer) {
+                PushState(LOBBY_ROOM_CHANGED);
+                return;
+            }
+            Box(2917, 27402, 0);
+            return;
+        case Asked::kNone: return;
+    }
 }
 
 void CLobbyShell::CreateOrLeaveGame() {
@@ -778,7 +834,9 @@ void CLobbyShell::EnterMainLobby() {
         PushState(LOBBY_ROOM_CHANGED);
         return;
     }
-    if (transport->JoinRoom(kMainLobby, "", true) != 0) {
+    const unsigned long joined = transport->JoinRoom(kMainLobby, "", true);
+    if (Asking(Asked::kEnterMain, joined)) return;
+    if (joined != 0) {
         PushState(LOBBY_ROOM_CHANGED);
         return;
     }
@@ -872,7 +930,14 @@ bool CLobbyShell::OnInvitation(const MessageInput* input) {
         ModalScope scope(this);
         int answer = Box(question.c_str(), 2895, MB_YESNO);
         if (!scope.LobbyGoesOn()) return true;
-        if (answer == IDYES && transport->JoinGame(game.c_str(), "", true) != 0) return true;
+        if (answer == IDYES) {
+            const unsigned long joined = transport->JoinGame(game.c_str(), "", true);
+            if (Asking(Asked::kJoinInvited, joined)) {
+                askedGame = game;
+                return true;
+            }
+            if (joined != 0) return true;
+        }
     }
     transport->InviteDecline(game.c_str());
     if (isFree) currentGameName.clear();

@@ -73,6 +73,9 @@ public:
     virtual bool IsPasswordRequired(const char* room) = 0;
     virtual int GetNumberOfRooms() = 0;
     virtual unsigned long GetRoomName(char* buffer, int index) = 0;
+    // A join whose answer the lobby awaits (JoinGame or JoinRoom answered
+    // NetworkCommand::kConnecting): the same until the answer, then 1 or 0.
+    virtual int AnswerProgress() { return 0; }
 };
 
 // The lobby's own NetworkCommand behind the interface above.
@@ -118,6 +121,7 @@ public:
     bool IsPasswordRequired(const char* room) override { return net.IsPasswordRequired(room); }
     int GetNumberOfRooms() override { return net.GetNumberOfRooms(); }
     unsigned long GetRoomName(char* b, int i) override { return net.GetRoomName(b, i); }
+    int AnswerProgress() override { return net.AnswerProgress(); }
 
     NetworkCommand& Command() { return net; }
 
@@ -328,6 +332,8 @@ public:
     virtual bool OnLobbyLost();
     virtual bool JoinRoom();
     virtual bool JoinSelectedGame();
+    // The selected game was joined (at once or when the answer came).
+    virtual void SelectedGameJoined() {}
     virtual bool ConfirmLeaveGame();
     virtual void RebuildGameTree() {}
     virtual void RebuildPlayerList();
@@ -464,6 +470,15 @@ protected:
     // Records the controls draw (not owned by them).
     std::vector<std::unique_ptr<TextInfo>> records;
     std::vector<std::unique_ptr<ButtonInfo>> buttonRecords;
+
+    // A join the lobby awaits the answer to, looked at each frame; then the
+    // step after it (AnswerCame).
+    enum class Asked { kNone, kJoinGame, kJoinInvited, kEnterMain, kJoinRoom };
+    Asked asked = Asked::kNone;
+    std::string askedGame;
+    void PollAnswer();
+    void AnswerCame(Asked what, int answer);
+    bool Asking(Asked what, unsigned long step);
 
     int modalDepth = 0;
     bool ending = false;

@@ -405,6 +405,7 @@ int NetworkSessionShell::End() {
 }
 
 bool NetworkSessionShell::Update() {
+    PollCreateGame();
     RunConnectionState(GetState());
     PumpMessages();
     return SessionShell::Update();
@@ -794,12 +795,26 @@ bool NetworkSessionShell::OnConnectError(const MessageInput* input) {
 }
 
 bool NetworkSessionShell::OnCreateGame(const MessageInput*) {
-    if (FindState(NETSESSION_OPEN_LOBBY, false) >= 0) return true;
+    if (creatingGame || FindState(NETSESSION_OPEN_LOBBY, false) >= 0) return true;
     const std::string name = netsession::DefaultGameName();
     NetworkCommand temporary;
-    if (!temporary.CreateGame(name.c_str(), "", 0)) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
+    const int created = temporary.CreateGame(name.c_str(), "", 0);
+    if (created == NetworkCommand::kConnecting) {
+        creatingGame = true;
+        return true;
+    }
+    if (!created) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
     PostState(NETSESSION_OPEN_LOBBY);
     return true;
+}
+
+void NetworkSessionShell::PollCreateGame() {
+    if (!creatingGame) return;
+    const int created = NetworkCommand().AnswerProgress();
+    if (created == NetworkCommand::kConnecting) return;
+    creatingGame = false;
+    if (!created) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
+    PostState(NETSESSION_OPEN_LOBBY);
 }
 
 bool NetworkSessionShell::LeaveGame(const MessageInput*) {

@@ -186,6 +186,8 @@ public:
     virtual bool OnHostLost(const MessageInput* input);
     virtual bool OnConnectError(const MessageInput* input);
     virtual bool OnCreateGame(const MessageInput* input);
+    // The lobby's answer to OnCreateGame, once a frame.
+    void PollCreateGame();
     virtual bool InputHandlePlayerList(const MessageInput* input);
     virtual bool RoutePacket(const MessageInput* input);
     virtual bool InputHandlePlayerLeaving(const MessageInput* input);
@@ -242,6 +244,7 @@ protected:
     netsession::HeldRoundPackets heldRoundPackets;
     // The connection whose host-lost notice was shown: its loss is not told again.
     int hostLostConnection = 0;
+    bool creatingGame = false;  // the lobby's answer to the game's creation is awaited (looked at each frame)
 };
 
 // No lobby: the host opens the online game and decides on every request to
@@ -251,7 +254,9 @@ class InternetSessionShell : public NetworkSessionShell {
 public:
     // The joiner's frames while it enters the host's game.
     static constexpr int kStateJoining = 412;
-    enum class JoinStep { kNone, kFindGame, kAwaitAnswer };
+    // kOpening: the game's creation awaits the lobby's answer; kAsking: the
+    // join request does; kAwaitAnswer: the host's.
+    enum class JoinStep { kNone, kOpening, kFindGame, kAsking, kAwaitAnswer };
 
     InternetSessionShell();
     ~InternetSessionShell() override;

@@ -59,10 +59,10 @@ struct OptionsRun {
 void RunWith(bool on, OptionsRun* out) {
     MakeInstall(out->dir, on);
     // The tee view twice, view 2 (beside the golfer, its shadow on the
-    // ground), then view 1 (high behind the ball, the pond in sight).
+    // ground), then view 0 (high behind the ball, the pond in sight).
     const std::string script = "0 wait ready Alex 1\n" + ts::Shot(out->dir, 800, "tee.png") +
                                ts::Shot(out->dir, 900, "tee2.png") + "1000 key 2\n" +
-                               ts::Shot(out->dir, 2600, "side.png") + "2700 key 1\n" +
+                               ts::Shot(out->dir, 2600, "side.png") + "2700 key 0\n" +
                                ts::Shot(out->dir, 4300, "high.png") + "4400 quit\n";
     out->run = ts::RunAndRead(out->dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(out->run.ended) << out->run.log;

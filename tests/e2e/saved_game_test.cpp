@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,12 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
     ASSERT_TRUE(ts::ReadPng(dir.File("applied.png"), &applied)) << "the options closed back into the round";
     EXPECT_GT(ts::CountDifferent(menu, applied, 440, 75, 620, 130), 500) << "the mini score box went away";
     EXPECT_NE(miniScoreBefore, MiniScoreStored(dir)) << "the choice was stored";
+    {
+        // The save dialog closes back onto the view the player had.
+        ts::Image saved;
+        ASSERT_TRUE(ts::ReadPng(dir.File("saved.png"), &saved));
+        EXPECT_LT(ts::CountDifferent(applied, saved, 0, 140, 520, 450), 520 * 310 / 10);
+    }
     ASSERT_TRUE(FileExists(dir.File("Save/Morning Round.kvs"))) << "the game was saved under its name";
     // The file keeps the hole as it stood: Alex one stroke in, off the tee.
     {
@@ -279,6 +286,19 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
     auto second = ts::RunScripted(dir, {"/NOINTRO"}, resume, ts::kHungRunMs);
     ASSERT_TRUE(second.has_value() && second->exited) << ts::ReadFile(dir.File("out.log"));
     ts::Keep(dir.File("resumed-address1.png"), "ingame-resumed.png");
+    // The resumed round opens on the view the player had at that ball before
+    // the save (behind the golfer at address), not on a distant one: the
+    // course left of the HUD's panels is nearly the same picture (the
+    // golfer's idle motion aside).
+    {
+        ts::Image had, resumed;
+        ASSERT_TRUE(ts::ReadPng(dir.File("applied.png"), &had));
+        ASSERT_TRUE(ts::ReadPng(dir.File("resumed-address1.png"), &resumed));
+        const int l = 0, t = 140, r = 520, b = 450;
+        const int differ = ts::CountDifferent(had, resumed, l, t, r, b);
+        std::cout << differ << " of " << (r - l) * (b - t) << " pixels differ\n";
+        EXPECT_LT(differ, (r - l) * (b - t) / 10) << "the resumed round opens on the player's view";
+    }
     ts::Keep(dir.File("card.png"), "ingame-card.png");
     ASSERT_TRUE(FileExists(dir.File("card.png"))) << "the resumed hole was finished";
     EXPECT_TRUE(FileExists(dir.File("second-stroke.png"))) << "the hole went on from where the ball lay";
@@ -304,3 +324,4 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
 }
 
 }  // namespace
+

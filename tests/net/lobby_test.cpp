@@ -162,12 +162,33 @@ TEST_F(LanPair, JoinRequestAcceptedThenRefused) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->word1, c->Id());
     EXPECT_NE(request->text.find("Carol"), std::string::npos);
-    EXPECT_FALSE(b->cmd.JoinRefuse(c->Id())) << "only the host answers";
+    ASSERT_TRUE(b->cmd.JoinRefuse(c->Id()));
+    Settle();
+    EXPECT_FALSE(c->Has(1071)) << "only the host answers";
     ASSERT_TRUE(a->cmd.JoinRefuse(c->Id()));
     auto refused = c->WaitFor(1071);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->word1, a->Id());
     EXPECT_FALSE(c->cmd.IsPlayerInGame("Carol", nullptr));
+}
+
+// Leaving goes without waiting for the hub, and the member's own lobby says
+// so at once (a screen that looks right after finds it out of the game).
+TEST_F(LanPair, AMemberThatLeavesIsOutInItsOwnLobbyAtOnce) {
+    AliceHostsBobJoins();
+    ASSERT_TRUE(Eventually([&] { return b->cmd.IsPlayerInGame("Bob", "Links"); }));
+    ASSERT_TRUE(b->cmd.LeaveGame());
+    std::string game;
+    EXPECT_FALSE(b->cmd.GetCurrentGameName(game)) << game;
+    EXPECT_FALSE(b->cmd.IsPlayerInGame("Bob", "Links"));
+    EXPECT_EQ(b->cmd.GetNumberOfPlayersInGame("Links"), 1);
+    EXPECT_TRUE(Eventually([&] { return a->cmd.GetNumberOfPlayersInGame("Links") == 1; }));
+    // A member's own game ends with its leaving.
+    ASSERT_EQ(1, Answer(b->cmd, b->cmd.CreateGame("Green", "", 0)));
+    ASSERT_TRUE(Eventually([&] { return b->cmd.GetHostId() == b->Id(); }));
+    ASSERT_TRUE(b->cmd.LeaveGame());
+    EXPECT_EQ(b->cmd.GetHostId("Green"), 0) << "the game is gone from Bob's lobby at once";
+    EXPECT_TRUE(Eventually([&] { return a->cmd.GetHostId("Green") == 0; }));
 }
 
 TEST_F(LanPair, GameProgressAndOptionsFollowTheHost) {
@@ -192,7 +213,7 @@ TEST_F(LanPair, GameProgressAndOptionsFollowTheHost) {
 TEST_F(LanPair, RoomPasswordIsCheckedByTheHub) {
     ASSERT_TRUE(b->cmd.CreateRoom("Club", "secret", 0));
     ASSERT_TRUE(b->cmd.JoinRoom("Club", "secret", false));
-    EXPECT_FALSE(b->cmd.CreateRoom("club", "", 0)) << "room names are unique";
+    EXPECT_EQ(0, Answer(b->cmd, b->cmd.CreateRoom("club", "", 0))) << "room names are unique";
     ASSERT_TRUE(Eventually([&] { return a->cmd.GetNumberOfRooms() == 2; }));
     EXPECT_TRUE(a->cmd.IsPasswordRequired("Club"));
     EXPECT_TRUE(a->cmd.IsPlayerModerator("Bob")) << "the room's creator moderates it";
@@ -216,7 +237,7 @@ TEST_F(LanPair, RoomPasswordIsCheckedByTheHub) {
 TEST_F(LanPair, InvitationJoinsWithoutAskingAndDeclineTellsTheHost) {
     auto c = AddThird("Carol");
     ASSERT_TRUE(a->cmd.CreateGame("Links", "", 0));
-    EXPECT_FALSE(b->cmd.InvitePlayer("Carol")) << "only a host invites";
+    ASSERT_TRUE(b->cmd.InvitePlayer("Carol")) << "sent: only a host invites, the hub says";
     auto notHost = b->WaitFor(1080);
     ASSERT_TRUE(notHost);
     EXPECT_EQ(notHost->code, net::kErrorNotAllowed);
@@ -283,7 +304,7 @@ TEST_F(LanPair, ModeratorKicksFromTheRoom) {
     ASSERT_TRUE(a->cmd.CreateRoom("Club", "", 0));
     ASSERT_TRUE(a->cmd.JoinRoom("Club", "", true));
     ASSERT_TRUE(b->cmd.JoinRoom("Club", "", true));
-    EXPECT_FALSE(b->cmd.ModeratorCommand("kick", "Alice"));
+    ASSERT_TRUE(b->cmd.ModeratorCommand("kick", "Alice")) << "sent: the hub says no";
     EXPECT_EQ(b->WaitFor(1080)->code, net::kErrorNotAllowed);
     EXPECT_FALSE(a->cmd.ModeratorCommand("shout", "Bob"));
     EXPECT_EQ(a->WaitFor(1080)->code, net::kErrorNotFound);
@@ -385,7 +406,7 @@ TEST_F(NetTest, OnlineJoinsAreAskedAndStrangersOpenNoGames) {
     ASSERT_TRUE(stranger.SignIn("Stranger"));
     ASSERT_TRUE(Eventually([&] { return host.cmd.GetNumberOfPlayers() == 3; }));
 
-    EXPECT_FALSE(stranger.cmd.CreateGame("Mine", "", 0)) << "not on someone else's online port";
+    EXPECT_EQ(0, Answer(stranger.cmd, stranger.cmd.CreateGame("Mine", "", 0))) << "not on someone else's online port";
     EXPECT_EQ(host.cmd.GetNumberOfGames(), 1);
 
     ASSERT_TRUE(joiner.cmd.JoinGame("Online Game", "", false));

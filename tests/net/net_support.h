@@ -122,6 +122,14 @@ inline void Settle(int ms = 150) {
 
 inline bool Eventually(const std::function<bool()>& done, int ms = kWaitMs) { return net::PumpUntil(done, ms); }
 
+// The lobby's answer to a create or a join, which a member gets over frames.
+inline int Answer(NetworkCommand& cmd, unsigned long step) {
+    int s = static_cast<int>(step);
+    if (s == NetworkCommand::kConnecting)
+        Eventually([&] { return (s = cmd.AnswerProgress()) != NetworkCommand::kConnecting; });
+    return s;
+}
+
 // A free UDP port whose next port is a free TCP port.
 inline uint16_t FreePortBase() {
     for (int attempt = 0; attempt < 50; ++attempt) {

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -125,6 +126,24 @@ public:
             usleep(50 * 1000);
         }
         return false;
+    }
+    // Takes the next connection on a listening socket, to play the hub's
+    // side of it (welcome, lobby, replies as the test likes).
+    bool Accept(int listenFd, int timeoutMs = kHungRunMs) {
+        Close();
+        closed = false;
+        pollfd p{listenFd, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return false;
+        fd = accept(listenFd, nullptr, nullptr);
+        if (fd < 0) return false;
+        int flags = fcntl(fd, F_GETFL, 0);
+        if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        timeval bound{kHungRunMs / 1000, 0};
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+        // Each reply goes at once, not held for the last one's acknowledgement.
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        return true;
     }
     void Close() {
         if (fd >= 0) close(fd);
@@ -285,5 +304,35 @@ private:
     std::vector<uint8_t> in;
     std::optional<net::LobbyState> lastState;
 };
+
+// Plays the hub for the program that connected to listenFd: takes its
+// hello, welcomes it as clientId and sends a lobby of the hub (client 1) and
+// that member. The program must then pump to take the welcome.
+inline bool ForgeWelcome(NetForger& hub, int listenFd, int clientId, const std::string& name) {
+    if (!hub.Accept(listenFd)) return false;
+    if (!hub.ReadType(net::kHello, kHungRunMs)) return false;
+    int32_t id = clientId;
+    std::vector<uint8_t> welcome(4);
+    std::memcpy(welcome.data(), &id, 4);
+    if (!hub.SendFrame(net::kWelcome, welcome)) return false;
+    net::LobbyState lobby;
+    lobby.hubId = 1;
+    lobby.members.push_back(net::Member{1, "Hub", "", "", net::kLoopback, 0, false});
+    lobby.members.push_back(net::Member{clientId, name, "", "", net::kLoopback, 0, false});
+    return hub.SendFrame(net::kState, net::EncodeState(lobby));
+}
+
+// The next request the forged hub reads, or nullopt (bounded).
+inline std::optional<net::RequestRecord> ForgedRequest(NetForger& hub, int timeoutMs = kHungRunMs) {
+    auto f = hub.ReadType(net::kRequest, timeoutMs);
+    if (!f || f->body.size() != sizeof(net::RequestRecord)) return std::nullopt;
+    net::RequestRecord r;
+    std::memcpy(&r, f->body.data(), sizeof r);
+    return r;
+}
+
+inline bool ForgeReply(NetForger& hub, uint32_t requestId, int32_t result) {
+    return hub.SendRecord(net::kReply, net::ReplyRecord{requestId, result});
+}
 
 }  // namespace testing_support

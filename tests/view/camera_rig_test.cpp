@@ -48,7 +48,7 @@ class Rig : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.SetFrame(EastShot());
-        rig.MoveToView(CutView(0), 0);
+        rig.MoveToView(CutView(1), 0);
     }
     CameraRig rig;
 };
@@ -71,7 +71,7 @@ TEST(DefaultViews, EveryViewIsUsableAndTellsItsNumber) {
 
 TEST_F(Rig, MoveToViewPlacesTheEyeAboutTheShot) {
     const ViewFrame f = EastShot();
-    // View 0: behind the golfer (west of the ball, the shot going east), looking down the hole.
+    // View 1: behind the golfer (west of the ball, the shot going east), looking down the hole.
     CameraRig::State s = rig.At(0);
     ExpectNear(s.eye, {f.ball.x - 9.5f * kYard, f.ball.y + 2.5f * kYard, f.ball.z});
     Vec3 look = LookDirection(rig, 0);
@@ -94,15 +94,15 @@ TEST_F(Rig, MoveToViewPlacesTheEyeAboutTheShot) {
     EXPECT_GT(look.z, 0.9f);
 }
 
-TEST_F(Rig, AnUnusableRecordShowsViewZero) {
+TEST_F(Rig, AnUnusableRecordShowsTheViewBehindTheGolfer) {
     ViewSettings bad = CutView(7);
     bad.position.y = std::nanf("");
     rig.MoveToView(CutView(5), 0);
     rig.MoveToView(bad, 0);
-    CameraRig zero;
-    zero.SetFrame(EastShot());
-    zero.MoveToView(CutView(0), 0);
-    ExpectNear(rig.At(100000).eye, zero.At(0).eye);
+    CameraRig behind;
+    behind.SetFrame(EastShot());
+    behind.MoveToView(CutView(1), 0);
+    ExpectNear(rig.At(100000).eye, behind.At(0).eye);
 }
 
 TEST_F(Rig, TheCurrentPlaceStoredAsAViewComesBackUnchanged) {

@@ -251,7 +251,7 @@ unsigned long NetworkCommand::CreateRoom(const char* name, const char* password,
     net::Connection* c = Live(connectionId);
     if (!c || !name) return 0;
     std::string pw = Text(password, 32);
-    unsigned long r = static_cast<unsigned long>(c->Request(net::kOpCreateRoom, Text(name, 35), pw));
+    unsigned long r = static_cast<unsigned long>(c->StartAsk(net::kOpCreateRoom, Text(name, 35), pw));
     explicit_bzero(pw.data(), pw.size());
     return r;
 }
@@ -260,14 +260,20 @@ unsigned long NetworkCommand::JoinRoom(const char* name, const char* password, b
     net::Connection* c = Live(connectionId);
     if (!c || !name) return 0;
     std::string pw = Text(password, 32);
-    unsigned long r = static_cast<unsigned long>(c->Request(net::kOpJoinRoom, Text(name, 35), pw));
+    unsigned long r = static_cast<unsigned long>(c->StartAsk(net::kOpJoinRoom, Text(name, 35), pw));
     explicit_bzero(pw.data(), pw.size());
     return r;
 }
 
+int NetworkCommand::AnswerProgress() {
+    net::PumpAll();
+    net::Connection* c = Live(connectionId);
+    return c ? c->AnswerProgress() : 0;
+}
+
 unsigned long NetworkCommand::LeaveRoom() {
     net::Connection* c = Live(connectionId);
-    return c ? static_cast<unsigned long>(c->Request(net::kOpLeaveRoom)) : 0;
+    return c ? static_cast<unsigned long>(c->Post(net::kOpLeaveRoom)) : 0;
 }
 
 unsigned long NetworkCommand::GetCurrentRoomName(std::string& name) {
@@ -326,25 +332,25 @@ bool NetworkCommand::IsPlayerModerator(const char* name) {
 unsigned long NetworkCommand::ModeratorCommand(const char* command, const char* argument) {
     net::Connection* c = Live(connectionId);
     if (!c || !command) return 0;
-    return static_cast<unsigned long>(c->Request(net::kOpModerator, Text(command, 35), Text(argument, 35)));
+    return static_cast<unsigned long>(c->Post(net::kOpModerator, Text(command, 35), Text(argument, 35)));
 }
 
 unsigned long NetworkCommand::SearchUser(const char* name) {
     net::Connection* c = Live(connectionId);
     if (!c) return 0;
-    return static_cast<unsigned long>(c->Request(net::kOpSearch, Text(name, 35)));
+    return static_cast<unsigned long>(c->Post(net::kOpSearch, Text(name, 35)));
 }
 
 unsigned long NetworkCommand::InvitePlayer(const char* name) {
     net::Connection* c = Live(connectionId);
     if (!c || !name) return 0;
-    return static_cast<unsigned long>(c->Request(net::kOpInvite, Text(name, 27)));
+    return static_cast<unsigned long>(c->Post(net::kOpInvite, Text(name, 27)));
 }
 
 unsigned long NetworkCommand::InviteDecline(const char* name) {
     net::Connection* c = Live(connectionId);
     if (!c || !name) return 0;
-    return static_cast<unsigned long>(c->Request(net::kOpInviteDecline, Text(name, 35)));
+    return static_cast<unsigned long>(c->Post(net::kOpInviteDecline, Text(name, 35)));
 }
 
 unsigned long NetworkCommand::GetPlayerAlias(char* buffer, int index) {
@@ -362,29 +368,29 @@ int NetworkCommand::GetNumberOfPlayers() {
 unsigned long NetworkCommand::CreateGame(const char* name, const char*, int) {
     net::Connection* c = Live(connectionId);
     if (!c || !name) return 0;
-    return static_cast<unsigned long>(c->Request(net::kOpCreateGame, Text(name, 35), "", c->options[0],
+    return static_cast<unsigned long>(c->StartAsk(net::kOpCreateGame, Text(name, 35), "", c->options[0],
                                                  c->options[1], c->options[2], c->options[3]));
 }
 
 unsigned long NetworkCommand::JoinGame(const char* name, const char*, bool invited) {
     net::Connection* c = Live(connectionId);
     if (!c || !name) return 0;
-    return static_cast<unsigned long>(c->Request(net::kOpJoinGame, Text(name, 35), "", invited ? 1 : 0));
+    return static_cast<unsigned long>(c->StartAsk(net::kOpJoinGame, Text(name, 35), "", invited ? 1 : 0));
 }
 
 unsigned long NetworkCommand::LeaveGame() {
     net::Connection* c = Live(connectionId);
-    return c ? static_cast<unsigned long>(c->Request(net::kOpLeaveGame)) : 0;
+    return c ? static_cast<unsigned long>(c->Post(net::kOpLeaveGame)) : 0;
 }
 
 unsigned long NetworkCommand::JoinAccept(int client) {
     net::Connection* c = Live(connectionId);
-    return c ? static_cast<unsigned long>(c->Request(net::kOpJoinAccept, "", "", client)) : 0;
+    return c ? static_cast<unsigned long>(c->Post(net::kOpJoinAccept, "", "", client)) : 0;
 }
 
 unsigned long NetworkCommand::JoinRefuse(int client) {
     net::Connection* c = Live(connectionId);
-    return c ? static_cast<unsigned long>(c->Request(net::kOpJoinRefuse, "", "", client)) : 0;
+    return c ? static_cast<unsigned long>(c->Post(net::kOpJoinRefuse, "", "", client)) : 0;
 }
 
 unsigned long NetworkCommand::UpdateGameList() {
@@ -481,7 +487,7 @@ unsigned long SetOption(int connectionId, int index, int value) {
     const net::Game* g = c->ClientId() > 0 ? c->MyGame() : nullptr;
     if (g && g->host == c->ClientId())
         return static_cast<unsigned long>(
-            c->Request(net::kOpSetOptions, "", "", c->options[0], c->options[1], c->options[2], c->options[3]));
+            c->Post(net::kOpSetOptions, "", "", c->options[0], c->options[1], c->options[2], c->options[3]));
     return 1;
 }
 }  // namespace
@@ -521,12 +527,12 @@ unsigned long NetworkCommand::SendChat(int client, char* text) {
 
 unsigned long NetworkCommand::SendGameFinal() {
     net::Connection* c = Live(connectionId);
-    return c ? static_cast<unsigned long>(c->Request(net::kOpGameFinal)) : 0;
+    return c ? static_cast<unsigned long>(c->Post(net::kOpGameFinal)) : 0;
 }
 
 unsigned long NetworkCommand::SendGameJoin() {
     net::Connection* c = Live(connectionId);
-    return c ? static_cast<unsigned long>(c->Request(net::kOpGameReady)) : 0;
+    return c ? static_cast<unsigned long>(c->Post(net::kOpGameReady)) : 0;
 }
 
 unsigned long NetworkCommand::SendGameSettings(int client) {
@@ -540,12 +546,12 @@ unsigned long NetworkCommand::SendGameSettings(int client) {
 
 unsigned long NetworkCommand::SendGameUpdate() {
     net::Connection* c = Live(connectionId);
-    return c ? static_cast<unsigned long>(c->Request(net::kOpGameUpdate)) : 0;
+    return c ? static_cast<unsigned long>(c->Post(net::kOpGameUpdate)) : 0;
 }
 
 unsigned long NetworkCommand::SendGameValidate() {
     net::Connection* c = Live(connectionId);
-    return c ? static_cast<unsigned long>(c->Request(net::kOpGameValidate)) : 0;
+    return c ? static_cast<unsigned long>(c->Post(net::kOpGameValidate)) : 0;
 }
 
 // The selected golfers as the player list record: type, player data, current

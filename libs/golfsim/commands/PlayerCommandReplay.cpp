@@ -62,5 +62,5 @@ void PlayerCommand::ReplayFinish() {
     SELECTED();
     if (!g->FinishReplay(player)) return;
     CCameraCommand camera;
-    if (g->IsViewed() && camera.Select(0)) camera.DefaultView(0);
+    if (g->IsViewed() && camera.Select(0)) camera.DefaultView(1);
 }

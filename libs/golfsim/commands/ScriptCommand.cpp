@@ -374,8 +374,8 @@ void ScriptCommand::GolferWaitTurnMotion() { Raise(static_cast<int>(Trigger::Gol
 namespace {
 
 // Stored views the shot phases fly to (see the camera model's list).
-constexpr int kViewBehindGolfer = 0;
-constexpr int kViewHighBehind = 1;
+constexpr int kViewHighBehind = 0;
+constexpr int kViewBehindGolfer = 1;
 constexpr int kViewBesideLanding = 3;
 constexpr int kViewBesideGreen = 5;
 constexpr int kViewAboveBall = 6;

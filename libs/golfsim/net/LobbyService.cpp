@@ -15,6 +15,7 @@
 #include "engine/NetworkCommand.h"
 #include "engine/Utf8.h"
 #include "platform/registry.h"
+#include "platform/win_api.h"
 #include "engine/ShellInput.h"
 
 namespace net {
@@ -1304,7 +1305,7 @@ void Connection::Disconnect() {
     welcomeDue = 0;
     clientId = 0;
     state = LobbyState{};
-    replies.clear();
+    asked = Asked{};
     owners.clear();
 }
 
@@ -1349,34 +1350,102 @@ void Connection::SendToHub(const std::vector<uint8_t>& frame) {
     hubLink.Flush();
 }
 
-int Connection::Request(uint32_t op, const std::string& a, const std::string& b, int arg0, int arg1, int arg2,
-                        int arg3) {
+uint32_t Connection::SendRequest(uint32_t op, const std::string& a, const std::string& b, const int (&args)[4],
+                                 bool* answered, int* result) {
+    *answered = false;
+    *result = 0;
     if (!welcomed) return 0;
     RequestRecord r{};
     r.requestId = nextRequest++;
+    if (nextRequest == 0) nextRequest = 1;
     r.op = op;
-    r.args[0] = arg0;
-    r.args[1] = arg1;
-    r.args[2] = arg2;
-    r.args[3] = arg3;
+    for (int i = 0; i < 4; ++i) r.args[i] = args[i];
     PutText(r.a, sizeof r.a, a);
     PutText(r.b, sizeof r.b, b);
-    int result = 0;
+    const uint32_t id = r.requestId;
     if (hub) {
-        result = hub->HandleRequest(clientId, r);
+        *result = hub->HandleRequest(clientId, r);
+        *answered = true;
         hub->Broadcast();
     } else {
         SendToHub(MakeFrame(kRequest, clientId, r));
-        const uint32_t wanted = r.requestId;
-        PumpUntil([&] { return replies.count(wanted) > 0 || !hubLink.IsOpen(); }, kRequestWaitMs);
-        auto it = replies.find(wanted);
-        if (it != replies.end()) {
-            result = it->second;
-            replies.erase(it);
-        }
     }
     explicit_bzero(&r, sizeof r);
-    return result;
+    return id;
+}
+
+int Connection::StartAsk(uint32_t op, const std::string& a, const std::string& b, int arg0, int arg1, int arg2,
+                         int arg3) {
+    asked = Asked{};
+    bool answered = false;
+    int result = 0;
+    const uint32_t id = SendRequest(op, a, b, {arg0, arg1, arg2, arg3}, &answered, &result);
+    if (id == 0) return 0;
+    asked.id = id;
+    asked.answered = answered;
+    asked.result = result;
+    asked.due = timeGetTime() + kAnswerWaitMs;
+    return AnswerProgress();
+}
+
+int Connection::AnswerProgress() {
+    if (asked.id == 0) return 0;
+    if (asked.answered) return asked.result;
+    if (!hubLink.IsOpen() || static_cast<int32_t>(timeGetTime() - asked.due) >= 0) {
+        if (!hubLink.IsOpen())
+            Log("request " + std::to_string(asked.id) + " unanswered: the link to the hub closed");
+        else
+            Log("request " + std::to_string(asked.id) + " unanswered after " + std::to_string(kAnswerWaitMs) +
+                " ms");
+        asked.answered = true;
+        asked.result = 0;
+        return 0;
+    }
+    return kConnecting;
+}
+
+int Connection::Post(uint32_t op, const std::string& a, const std::string& b, int arg0, int arg1, int arg2,
+                     int arg3) {
+    bool answered = false;
+    int result = 0;
+    const uint32_t id = SendRequest(op, a, b, {arg0, arg1, arg2, arg3}, &answered, &result);
+    if (id == 0) return 0;
+    if (answered) return result;
+    if (!hubLink.IsOpen()) return 0;
+    if (op == kOpLeaveGame || op == kOpLeaveRoom) LeaveLocally(op == kOpLeaveRoom);
+    return 1;
+}
+
+void Connection::LeaveLocally(bool room) {
+    LobbyState next = state;
+    auto me = std::find_if(next.members.begin(), next.members.end(), [&](const Member& m) { return m.id == clientId; });
+    if (me == next.members.end()) return;
+    if (room) {
+        me->room.clear();
+    } else if (!me->game.empty()) {
+        const std::string game = me->game;
+        me->game.clear();
+        auto g = std::find_if(next.games.begin(), next.games.end(), [&](const Game& x) { return SameName(x.name, game); });
+        if (g != next.games.end()) {
+            if (g->host == clientId) {
+                // The host's game ends with it.
+                for (Member& m : next.members)
+                    if (SameName(m.game, game)) m.game.clear();
+                next.games.erase(g);
+            } else {
+                g->players.erase(std::remove(g->players.begin(), g->players.end(), clientId), g->players.end());
+            }
+        }
+    }
+    SetState(std::move(next));
+}
+
+int Connection::Request(uint32_t op, const std::string& a, const std::string& b, int arg0, int arg1, int arg2,
+                        int arg3) {
+    int step = StartAsk(op, a, b, arg0, arg1, arg2, arg3);
+    if (step != kConnecting) return step;
+    PumpUntil([&] { return (step = AnswerProgress()) != kConnecting; }, static_cast<int>(kAnswerWaitMs));
+    return step == kConnecting ? 0 : step;
 }
 
 bool Connection::SendChat(int target, const std::string& text) {
@@ -1530,7 +1599,11 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
         case kReply: {
             ReplyRecord r;
             std::memcpy(&r, body, sizeof r);
-            if (replies.size() < 256) replies[r.requestId] = r.result;
+            // Only the awaited request's answer is kept; any other is dropped.
+            if (asked.id != 0 && r.requestId == asked.id && !asked.answered) {
+                asked.answered = true;
+                asked.result = r.result;
+            }
             return;
         }
         case kEvent: {

@@ -185,8 +185,23 @@ public:
     const Member* Me() const { return state.FindMember(clientId); }
     const Game* MyGame() const;
 
-    // Sends one request to the hub and waits (bounded) for its answer; 0 when
-    // there is no hub or no answer.
+    // Requests to the hub never wait. A request whose answer is wanted
+    // (StartAsk) is the one answer this connection awaits; AnswerProgress
+    // tells it (once a frame): kConnecting while awaited, else its result, 0
+    // when the link closed or the answer is later than kAnswerWaitMs on the
+    // program's clock. Answers to any other request (Post, or one asked
+    // before) are dropped when they come, matched by the request's id.
+    // On the hub itself the answer is there at once.
+    static constexpr uint32_t kAnswerWaitMs = 3000;
+    int StartAsk(uint32_t op, const std::string& a = "", const std::string& b = "", int arg0 = 0, int arg1 = 0,
+                 int arg2 = 0, int arg3 = 0);
+    int AnswerProgress();
+    // Sends a request whose answer nobody waits for: on the hub its result,
+    // else 1 when it went to the hub, 0 when there is no hub. Leaving a game
+    // or a room shows in this member's copy of the lobby at once.
+    int Post(uint32_t op, const std::string& a = "", const std::string& b = "", int arg0 = 0, int arg1 = 0,
+             int arg2 = 0, int arg3 = 0);
+    // StartAsk, then waiting (pumping, bounded) for the answer: tools and tests.
     int Request(uint32_t op, const std::string& a = "", const std::string& b = "", int arg0 = 0, int arg1 = 0,
                 int arg2 = 0, int arg3 = 0);
     bool SendChat(int target, const std::string& text);
@@ -240,6 +255,13 @@ private:
     void Push(int message, int sender, int word0, int word1, const std::string& text);
     void SetState(LobbyState next);
     void Lost();
+    // This member's copy of the lobby follows its own leaving of its game or
+    // room at once, as the hub's next lobby will.
+    void LeaveLocally(bool room);
+    // Builds and sends one request: its id, 0 when not signed in; *result is
+    // set when this program is the hub (answered at once).
+    uint32_t SendRequest(uint32_t op, const std::string& a, const std::string& b, const int (&args)[4],
+                         bool* answered, int* result);
 
     bool connected = false;
     bool welcomed = false;
@@ -290,7 +312,14 @@ private:
         int failure = 0;  // why it fails should the connection not open
     };
     Opening opening;
-    std::map<uint32_t, int> replies;
+    // The one request whose answer is awaited (see StartAsk).
+    struct Asked {
+        uint32_t id = 0;
+        bool answered = false;
+        int result = 0;
+        uint32_t due = 0;  // program clock
+    };
+    Asked asked;
     std::map<std::pair<int, int>, int> owners;
     bool dropping = false;  // reports are being dropped: logged once
 };

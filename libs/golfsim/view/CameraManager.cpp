@@ -221,9 +221,9 @@ int CCameraManager::CreateCamera(BackgroundFrame* frame) {
     else *free = std::move(e);
     Entry& made = *entries[static_cast<size_t>(index)];
     UpdateFrame(made);
-    // A new camera starts at view 0 at once.
+    // A new camera starts behind the golfer at once.
     ViewSettings start;
-    golfsim::view::DefaultViewSettings(0, &start);
+    golfsim::view::DefaultViewSettings(golfsim::view::kViewBehindGolfer, &start);
     start.secondListSelection = 0;
     made.rig.MoveToView(start, Now());
     SyncCamera(index);

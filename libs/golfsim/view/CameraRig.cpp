@@ -64,12 +64,14 @@ struct DefaultView {
 };
 
 constexpr DefaultView kDefaults[kStoredViews] = {
-    // Behind the golfer: far enough back that the ball at address shows
-    // above the HUD's bottom row.
-    {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 2.5f, -9.5f}, 2, 1, 200},
     // High behind, down the hole: the golfer at its ball still in sight
-    // (the round comes back to this view after the flag view).
+    // (the ball's view in flight).
     {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 6, -20}, 2, 1, 200},
+    // Behind the golfer: far enough back that the ball at address shows
+    // above the HUD's bottom row. The player's view: the swing and the tee
+    // show it, and the round comes back to it after the flag view, at a
+    // resumed game and when the shot-target view is left.
+    {kAnchorLanding, {0, 0, 0}, kAnchorBall, {0, 2.5f, -9.5f}, 2, 1, 200},
     {kAnchorBall, {0, 1, 0}, kAnchorBall, {9, 1.8f, 1}, 1, 1, 200},
     {kAnchorLanding, {0, 0, 0}, kAnchorLanding, {25, 6, -15}, 2, 1, 200},
     {kAnchorPin, {0, 0, 0}, kAnchorPin, {0, 8, 30}, 2, 1, 200},
@@ -124,7 +126,7 @@ bool IsUsableView(const ViewSettings& v) {
 CameraRig::CameraRig() {
     frame_.pin = {0.0f, 0.0f, 400 * kYard};
     ViewSettings v;
-    DefaultViewSettings(0, &v);
+    DefaultViewSettings(kViewBehindGolfer, &v);
     MoveToView(v, 0);
     duration_ = 0;
     revision_ = 0;
@@ -218,7 +220,7 @@ void CameraRig::Rebase(int64_t) {
 
 void CameraRig::MoveToView(const ViewSettings& record, int64_t now) {
     ViewSettings v = record;
-    if (!IsUsableView(v)) DefaultViewSettings(0, &v);
+    if (!IsUsableView(v)) DefaultViewSettings(kViewBehindGolfer, &v);
     target_ = v.engineShort28;
     attach_ = v.engineShort30;
     targetOffset_ = FromAPos(v.secondPosition);

@@ -55,11 +55,13 @@ struct ViewFrame {
 };
 
 // The defaults of views 0..9 (the record is left alone outside 0..9):
-//   0 behind the golfer, 1 high behind, 2 from the side of the golfer,
+//   0 high behind, 1 behind the golfer, 2 from the side of the golfer,
 //   3 beside the landing area, 4 behind the green looking back,
 //   5 beside the green, 6 above the ball, 7 above the pin,
 //   8 low behind the ball (reading a putt), 9 high above the landing area.
 bool DefaultViewSettings(int view, ViewSettings* out);
+// The player's view behind the golfer to play (the view a round opens on).
+constexpr int kViewBehindGolfer = 1;
 // False for a record this engine cannot show: a coordinate or angle that is
 // not a finite number or is out of reach, or an anchor it does not know.
 bool IsUsableView(const ViewSettings& view);

@@ -1,0 +1,154 @@
+// The screens that create or join against a hub (played by the test) that
+// takes the request and answers late or never: their frames go on while the
+// answer is awaited, a late answer is taken, and a missing one brings the
+// same boxes as a refusal, after the wait on the program's clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "controls/ListBox.h"
+#include "controls/TextControls.h"
+#include "dialogs_fixture.h"
+#include "online/CreateRoomShell.h"
+#include "online/FindLANGameShell.h"
+#include "online/OnlineParts.h"
+#include "platform/platform.h"
+#include "tests/net/net_support.h"
+#include "tests/support/NetForger.h"
+
+namespace {
+
+using online_test::DialogFixture;
+using testing_support::ForgedRequest;
+using testing_support::ForgeReply;
+using testing_support::ForgeWelcome;
+using testing_support::NetForger;
+
+constexpr DWORD kStepMs = 20;
+constexpr int kWaitFrames = static_cast<int>(net::Connection::kAnswerWaitMs / kStepMs);
+const char* kInterface = "Software\\Quorline\\Brakmoor Demo\\Interface";
+
+class SilentHubScreens : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        const uint16_t base = nettest::FreePortBase();
+        ASSERT_NE(base, 0);
+        ports = std::make_unique<testing_support::ScopedEnv>("VO_NET_PORT_BASE", std::to_string(base));
+        uint16_t port = 0;
+        listenFd = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
+        ASSERT_GE(listenFd, 0);
+        ASSERT_NE(cmd.CreateConnection(NETSERVICE(net::kServiceDirectIP)), 0);
+        ASSERT_TRUE(cmd.SetServerAddress("127.0.0.1"));
+        int step = cmd.StartConnect(nullptr, 0);
+        ASSERT_TRUE(
+            nettest::Eventually([&] { return (step = cmd.ConnectProgress()) != NetworkCommand::kConnecting; }));
+        ASSERT_EQ(step, 1);
+        ASSERT_EQ(cmd.StartLogin("Morgan"), NetworkCommand::kConnecting);
+        ASSERT_TRUE(ForgeWelcome(hub, listenFd, 5, "Morgan"));
+        // The lobby lists one game of the hub's, to be joined.
+        net::LobbyState lobby;
+        lobby.hubId = 1;
+        lobby.members.push_back(net::Member{1, "Hub", "", "Links", net::kLoopback, 0, false});
+        lobby.members.push_back(net::Member{5, "Morgan", "", "", net::kLoopback, 0, false});
+        net::Game game;
+        game.name = "Links";
+        game.host = 1;
+        game.players = {1};
+        lobby.games.push_back(game);
+        ASSERT_TRUE(hub.SendFrame(net::kState, net::EncodeState(lobby)));
+        ASSERT_TRUE(nettest::Eventually([&] { return cmd.IsAuthenticated() && cmd.GetNumberOfGames() == 1; }));
+        platform::SetFixedStep(kStepMs);
+    }
+    void TearDown() override {
+        platform::SetFixedStep(0);
+        app.RemoveAllChildren();
+        cmd.DestroyConnection();
+        net::CloseSocket(listenFd);
+        DialogFixture::TearDown();
+    }
+
+    NetworkCommand cmd;
+    NetForger hub;
+    int listenFd = -1;
+    std::unique_ptr<testing_support::ScopedEnv> ports;
+};
+
+}  // namespace
+
+TEST_F(SilentHubScreens, FramesGoOnWhileTheAnswerIsAwaitedAndTheSameBoxesCome) {
+    const struct Case {
+        const char* name;
+        // Opens the screen and asks; the screen whose frames run.
+        std::function<CShell*()> ask;
+        int answerAt;  // the frame the hub answers yes before, 0: never
+        std::vector<UINT> boxes;
+        std::function<bool()> done;  // what a yes leaves
+    } cases[] = {
+        {"LAN game created, no answer",
+         [this]() -> CShell* {
+             auto* s = new CFindLANGameShell(&app);
+             app.AddChildAndStart(s);
+             s->GetNameField()->SetText("Club Night");
+             EXPECT_FALSE(s->CreateGame(true));
+             return s;
+         },
+         0, {27434}, nullptr},
+        {"LAN game joined, no answer",
+         [this]() -> CShell* {
+             auto* s = new CFindLANGameShell(&app);
+             app.AddChildAndStart(s);
+             s->GetGamesList()->SetSelection(0, true);
+             EXPECT_FALSE(s->OnOK());
+             return s;
+         },
+         0, {27459, 29329}, nullptr},
+        {"room created, no answer",
+         [this]() -> CShell* {
+             OpenLobby();
+             auto* s = new CCreateRoomShell(lobby);
+             lobby->AddChildAndStart(s);
+             s->GetNameField()->SetText("Friday Club");
+             EXPECT_FALSE(s->OnOK());
+             return s;
+         },
+         0, {2806}, nullptr},
+        {"LAN game created, a late yes",
+         [this]() -> CShell* {
+             auto* s = new CFindLANGameShell(&app);
+             app.AddChildAndStart(s);
+             s->GetNameField()->SetText("Club Night");
+             EXPECT_FALSE(s->CreateGame(true));
+             return s;
+         },
+         40, {}, [this] { return !Bytes(HKEY_CURRENT_USER, kInterface, "PreviousLANGame").empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.texts.clear();
+        boxes.captions.clear();
+        CShell* screen = c.ask();
+        auto request = ForgedRequest(hub);
+        ASSERT_TRUE(request);
+        EXPECT_TRUE(boxes.texts.empty()) << "nothing is said before the answer is due";
+        int frames = 0;
+        while (boxes.texts.empty() && frames < 2 * kWaitFrames && !(c.done && c.done())) {
+            if (c.answerAt && frames == c.answerAt) ASSERT_TRUE(ForgeReply(hub, request->requestId, 1));
+            platform::AdvanceFrame();
+            poll(nullptr, 0, 1);
+            screen->Update();
+            ++frames;
+        }
+        if (c.answerAt) {
+            EXPECT_TRUE(c.done());
+            EXPECT_LE(frames, c.answerAt + 5) << "the answer is taken when it comes";
+            EXPECT_GT(frames, c.answerAt);
+        } else {
+            EXPECT_EQ(frames, kWaitFrames) << "the frames went on for the whole wait";
+        }
+        ASSERT_EQ(boxes.texts.size(), c.boxes.size());
+        for (size_t i = 0; i < c.boxes.size(); ++i) EXPECT_EQ(boxes.texts[i], std::string(GetString(c.boxes[i])));
+        app.RemoveAllChildren();
+        lobby = nullptr;
+    }
+}
