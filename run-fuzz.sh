@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz programs (clang, libFuzzer, address and undefined-behaviour
-# sanitizers) and runs each on its seed corpus for the given seconds (default
+# sanitizers; in the sanitizer build, build/asan, whose objects the sanitizer
+# tests share) and runs each on its seed corpus for the given seconds (default
 # 60). Fails when any program crashes, leaks or times out.
 #   ./run-fuzz.sh [seconds per target]
 # Seeds: build/fuzz/corpus/<name> (written by each program), dictionary:
@@ -15,9 +16,10 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 1)); then
     exit 2
 fi
 ./scripts/install-deps.sh tests
-cmake --preset fuzz >/dev/null
+cmake --preset asan >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 
+bin_dir="$PWD/build/asan/fuzz"
 out="$PWD/build/fuzz"
 rm -rf "$out/corpus" "$out/logs" "$out/tmp"
 mkdir -p "$out/corpus" "$out/scratch" "$out/logs" "$out/artifacts"
@@ -36,7 +38,7 @@ export TMPDIR="$tmp"
 unset VO_INPUT_SCRIPT VO_DEBUG_LOG
 
 shopt -s nullglob
-targets=("$out"/fuzz/fuzz_*)
+targets=("$bin_dir"/fuzz_*)
 if ((${#targets[@]} == 0)); then
     echo "no fuzz programs built" >&2
     exit 1

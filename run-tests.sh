@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, then the address and
-# undefined-behaviour sanitizer build, then each fuzz program for a few
-# seconds (so they keep building and running).
+# Builds and runs every test: the normal build (gcc), then the address and
+# undefined-behaviour sanitizer build (clang), then each fuzz program for a
+# few seconds (so they keep building and running). The fuzz programs are
+# linked from the sanitizer build's objects: two builds in all, not three.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh tests

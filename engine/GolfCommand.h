@@ -165,8 +165,8 @@ private:
     int32_t value = 0;
 };
 
-// Interface sounds played by the controls.
-enum InterfaceSounds {
+// Interface sounds played by the controls (other ids are played too: any int).
+enum InterfaceSounds : int {
     ISOUND_LIST_CLICK = 1,
     ISOUND_HIGHLIGHT = 4,
     ISOUND_BUTTON_CLICK = 5,

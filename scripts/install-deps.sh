@@ -3,7 +3,9 @@
 #   game   what building and running the game needs (run-game.sh)
 #   tests  the game's packages and those of the tests, benchmarks and fuzz
 #          programs: GoogleTest, Google Benchmark, Xvfb, ImageMagick, clang
-#          with libFuzzer (run-tests.sh, run-bench.sh, run-fuzz.sh)
+#          with libFuzzer and the sanitizers' runtimes, lld (links the
+#          sanitizer build), llvm-symbolizer (names the lines in sanitizer
+#          reports) (run-tests.sh, run-bench.sh, run-fuzz.sh)
 #   ./scripts/install-deps.sh [game|tests]     (default: tests)
 # When another package manager holds apt's lock (a desktop's automatic
 # updates at first start), apt waits for it up to VO_APT_LOCK_WAIT seconds
@@ -15,7 +17,7 @@ game=(build-essential ccache cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng
       libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
       fonts-dejavu-core)
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils imagemagick python3
-       clang libclang-rt-14-dev)
+       clang libclang-rt-14-dev lld llvm)
 case "$group" in
     game) packages=("${game[@]}") ;;
     tests) packages=("${game[@]}" "${tests[@]}") ;;

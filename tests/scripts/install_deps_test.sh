@@ -26,7 +26,7 @@ installed() {  # the packages one group's install asks for
 }
 game="$(installed game)"
 all="$(installed tests)"
-for p in googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb imagemagick clang python3; do
+for p in googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb imagemagick clang lld llvm python3; do
     grep -qx "$p" <<<"$game" && fail "the game group installs the test package $p"
     grep -qx "$p" <<<"$all" || fail "the tests group misses $p"
 done
