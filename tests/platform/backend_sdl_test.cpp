@@ -325,6 +325,8 @@ TEST_F(SdlTranslationTest, ThePointerIsInTheScaledFramesPixels) {
         EXPECT_EQ(points[i].frameX, got[i].x) << i;
         EXPECT_EQ(points[i].frameY, got[i].y) << i;
     }
+}
+
 struct KeyCase {
     const char* what;
     SDL_Keycode sym;
