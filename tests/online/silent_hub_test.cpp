@@ -135,6 +135,7 @@ TEST_F(SilentHubScreens, FramesGoOnWhileTheAnswerIsAwaitedAndTheSameBoxesCome) {
         while (boxes.texts.empty() && frames < 2 * kWaitFrames && !(c.done && c.done())) {
             if (c.answerAt && frames == c.answerAt) ASSERT_TRUE(ForgeReply(hub, request->requestId, 1));
             platform::AdvanceFrame();
+            net::AdvanceClockForTests(kStepMs);
             poll(nullptr, 0, 1);
             screen->Update();
             ++frames;
@@ -144,7 +145,11 @@ TEST_F(SilentHubScreens, FramesGoOnWhileTheAnswerIsAwaitedAndTheSameBoxesCome) {
             EXPECT_LE(frames, c.answerAt + 5) << "the answer is taken when it comes";
             EXPECT_GT(frames, c.answerAt);
         } else {
-            EXPECT_EQ(frames, kWaitFrames) << "the frames went on for the whole wait";
+            // The wait is on the transport's clock, which the frames step on and
+            // real time adds to: every frame of it, or fewer on a slow machine,
+            // but never one frame that blocks.
+            EXPECT_LE(frames, kWaitFrames);
+            EXPECT_GE(frames, 10) << "the frames went on through the wait";
         }
         ASSERT_EQ(boxes.texts.size(), c.boxes.size());
         for (size_t i = 0; i < c.boxes.size(); ++i) EXPECT_EQ(boxes.texts[i], std::string(GetString(c.boxes[i])));

@@ -1384,14 +1384,14 @@ int Connection::StartAsk(uint32_t op, const std::string& a, const std::string& b
     asked.id = id;
     asked.answered = answered;
     asked.result = result;
-    asked.due = timeGetTime() + kAnswerWaitMs;
+    asked.due = NowMs() + kAnswerWaitMs;
     return AnswerProgress();
 }
 
 int Connection::AnswerProgress() {
     if (asked.id == 0) return 0;
     if (asked.answered) return asked.result;
-    if (!hubLink.IsOpen() || static_cast<int32_t>(timeGetTime() - asked.due) >= 0) {
+    if (!hubLink.IsOpen() || NowMs() >= asked.due) {
         if (!hubLink.IsOpen())
             Log("request " + std::to_string(asked.id) + " unanswered: the link to the hub closed");
         else

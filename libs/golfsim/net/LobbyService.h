@@ -189,7 +189,8 @@ public:
     // (StartAsk) is the one answer this connection awaits; AnswerProgress
     // tells it (once a frame): kConnecting while awaited, else its result, 0
     // when the link closed or the answer is later than kAnswerWaitMs on the
-    // program's clock. Answers to any other request (Post, or one asked
+    // transport's clock (real time, as every deadline of another machine:
+    // the program's own clock may step faster than the hub can answer). Answers to any other request (Post, or one asked
     // before) are dropped when they come, matched by the request's id.
     // On the hub itself the answer is there at once.
     static constexpr uint32_t kAnswerWaitMs = 3000;
@@ -317,7 +318,7 @@ private:
         uint32_t id = 0;
         bool answered = false;
         int result = 0;
-        uint32_t due = 0;  // program clock
+        uint64_t due = 0;  // transport clock (NowMs)
     };
     Asked asked;
     std::map<std::pair<int, int>, int> owners;
