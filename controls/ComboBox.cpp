@@ -18,21 +18,14 @@ ComboBoxInfo* ComboBoxShell::ShrinkExpandedRect(ComboBoxInfo* info) {
 
 ComboBoxShell::ComboBoxShell(CAnimatedDisplayShell* o, ComboBoxInfo* info, int code, unsigned short dropDown,
                              unsigned short dropUp, unsigned short frameBitmap, CListBoxShell** g, float s)
-    : CListBoxShell(o, ShrinkExpandedRect(info), code, 0, g, s), combo(info) {
+    : CListBoxShell(o, ShrinkExpandedRect(info), code, 0, g, s), combo(info), scale(s) {
     CRect r = info ? CRect(info->rect) : CRect(0, 0, 0, 0);
     HINSTANCE module = GetBmpInstance();
     dropRecord = std::make_unique<ButtonInfo>(module, CTRL_COMBO_DROP, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()),
                                               dropDown, dropUp, 0, BUTTONSTATE_UP);
     dropButton = new AnimatedButton(dropRecord.get(), nullptr, true, s);
     dropButton->AutoDelete(false);
-    // The frame stands behind the open list and its bar, a few pixels round them.
-    const CRect open = info ? info->GetExpandedRect() : CRect(0, 0, 0, 0);
-    const int margin = std::max(2, static_cast<int>(3 * s));
-    // A list that opens below its field keeps clear of the field; one that
-    // opens over it is framed whole.
-    const int top = open.top >= r.bottom ? std::max(open.top - margin, static_cast<int>(r.bottom)) : open.top - margin;
-    const CRect area(open.left - margin, top, open.right + static_cast<int>(14 * s) + margin,
-                     open.bottom + margin);
+    const CRect area = FrameArea();
     frameRecord = std::make_unique<ButtonInfo>(module, 0, area.TopLeft(), CRect(0, 0, area.Width(), area.Height()),
                                                frameBitmap, frameBitmap, 0, BUTTONSTATE_UP);
     frame = new AnimatedButton(frameRecord.get(), nullptr, true, s);
@@ -41,6 +34,36 @@ ComboBoxShell::ComboBoxShell(CAnimatedDisplayShell* o, ComboBoxInfo* info, int c
     // The bar sits against the open list's right edge.
     scrollBar->SetGap(0);
     scrollBar->Layout(&r);
+}
+
+// The frame stands behind the open list and its bar, a few pixels round
+// them, and ends under the last line when the lines leave rows empty.
+CRect ComboBoxShell::FrameArea() const {
+    if (!combo) return CRect(0, 0, 0, 0);
+    const CRect closed = combo->Expanded() ? combo->GetCollapsedRect() : CRect(combo->rect);
+    const CRect open = combo->GetExpandedRect();
+    const int margin = std::max(2, static_cast<int>(3 * scale));
+    // A list that opens below its field keeps clear of the field; one that
+    // opens over it is framed whole.
+    const int top =
+        open.top >= closed.bottom ? std::max(open.top - margin, static_cast<int>(closed.bottom)) : open.top - margin;
+    const int row = std::max(1, combo->LineHeight());
+    const int rows = std::max(1, combo->LineCount());
+    const int bottom = rows < open.Height() / row ? open.top + rows * row : static_cast<int>(open.bottom);
+    return CRect(open.left - margin, top, open.right + static_cast<int>(14 * scale) + margin, bottom + margin);
+}
+
+void ComboBoxShell::FitFrame() {
+    const CRect area = FrameArea();
+    if (!frame || CRect(frameRecord->ScreenRect()) == area) return;
+    const SortOrder order = frame->GetSortOrder();
+    delete frame;  // leaves the animator with it
+    frameRecord->position = area.TopLeft();
+    frameRecord->rect = CRect(0, 0, area.Width(), area.Height());
+    frame = new AnimatedButton(frameRecord.get(), nullptr, true, scale);
+    frame->AutoDelete(false);
+    frame->SetSortOrder(order);
+    frame->Hide();
 }
 
 ComboBoxShell::~ComboBoxShell() {
@@ -59,6 +82,7 @@ void ComboBoxShell::Expand(bool open) {
     if (!combo || open == combo->Expanded()) return;
     if (open) {
         PlayClickSound();
+        FitFrame();
         closedOrder = GetSortOrder();
         if (closedOrder < kOpenOrder) SetSortOrder(kOpenOrder);
         if (owner) {

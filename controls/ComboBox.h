@@ -42,7 +42,8 @@ public:
 protected:
     ComboBoxInfo* combo;
     AnimatedButton* dropButton = nullptr;
-    // The open list's frame, drawn over the whole open area (the list and its scroll bar).
+    // The open list's frame, drawn round the list and its scroll bar down to
+    // the last line (the whole open area when the lines fill it).
     std::unique_ptr<ButtonInfo> frameRecord;
     // The list's order while closed; open, it stands in front of the
     // screen's other controls (kOpenOrder or more).
@@ -51,5 +52,11 @@ protected:
     AnimatedButton* frame = nullptr;
 
 private:
+    // The frame's place for the lines the list holds now.
+    CRect FrameArea() const;
+    // Remakes the frame when the lines call for another size.
+    void FitFrame();
+
     std::unique_ptr<ButtonInfo> dropRecord;
+    float scale;
 };

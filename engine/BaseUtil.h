@@ -15,6 +15,9 @@ const char* GetMovieInstallDir();
 
 void randomize();
 int random(int range);
+// As random, from a stream of its own: a draw here leaves random's draws as
+// they would have been.
+int randomAside(int range);
 // Restarts the draws of random from a fixed seed (repeatable sequences).
 void SeedRandom(unsigned seed);
 

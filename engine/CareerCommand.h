@@ -88,6 +88,7 @@ public:
     void RoundConditionsRoughLength(ROUGHLENGTH length);
     ROUGHLENGTH RoundConditionsRoughLength();
     SKYTYPE RoundConditionsSkyType();
+    void RoundConditionsSkyType(SKYTYPE sky);
     void RoundConditionsWindFactor(WINDSPEED wind);
     WINDSPEED RoundConditionsWindFactor();
     unsigned char RoundRulesGimmieDistance() const;

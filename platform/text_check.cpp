@@ -150,7 +150,9 @@ void NoteTextCovered(const FrameBuffer& dst, const RECT& area, const std::functi
     if (it == s.pending.end()) return;
     auto& runs = it->second;
     // A run under the paint goes; one whose side is under it keeps the part
-    // that still shows.
+    // that still shows; one whose middle is under it (an open list over a
+    // line) shows as its two sides, one run each.
+    std::vector<TextRun> sides;
     runs.erase(std::remove_if(runs.begin(), runs.end(),
                               [&](TextRun& r) {
                                   RECT both;
@@ -167,10 +169,19 @@ void NoteTextCovered(const FrameBuffer& dst, const RECT& area, const std::functi
                                   } else if (wide && (area.top <= v.top || area.bottom >= v.bottom)) {
                                       if (area.top <= v.top) v.top = area.bottom;
                                       else if (area.bottom >= v.bottom) v.bottom = area.top;
+                                  } else if (tall) {
+                                      sides.push_back(r);
+                                      sides.back().shown.left = area.right;
+                                      v.right = area.left;
+                                  } else if (wide) {
+                                      sides.push_back(r);
+                                      sides.back().shown.top = area.bottom;
+                                      v.bottom = area.top;
                                   }
                                   return IsRectEmpty(&v) != 0;
                               }),
                runs.end());
+    runs.insert(runs.end(), sides.begin(), sides.end());
 }
 
 void NoteTextCopied(const FrameBuffer& dst, const FrameBuffer& src, const RECT& from, const RECT& to) {

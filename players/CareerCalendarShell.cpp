@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kOrder = 11;
 constexpr unsigned kCaption = 24000;
+// "%s; %s": the conditions and the sky.
+constexpr unsigned kTextConditionsAndSky = 32270;
 constexpr DWORD kWhite = 0xFFFFFF;
 constexpr DWORD kLitLabel = 0xA0;  // dark red
 constexpr int kFlagsLeft = 36, kFlagsCentre = 37, kFlagsRight = 38, kFlagsMiddle = 5;
@@ -596,7 +598,9 @@ UINT CarEventDetailShell::GetHolesText() {
 }
 
 // Open conditions are drawn here and kept in the round, so the round is
-// played with what the popup showed.
+// played with what the popup showed; the sky too, so that the rain the
+// round is played in is told. The sky comes from the second stream: the
+// event's own draws when it starts (holes, opponents) stay as they were.
 CString CarEventDetailShell::GetConditionsText() {
     auto lower = [](UINT id, int value, int count) {
         if (value < 1 || value > count) return CString();
@@ -607,11 +611,21 @@ CString CarEventDetailShell::GetConditionsText() {
     if (career.RoundConditionsGreenSpeed() == 0) career.RoundConditionsGreenSpeed(GREENCOND(1 + random(5)));
     if (career.RoundConditionsRoughLength() == 0) career.RoundConditionsRoughLength(ROUGHLENGTH(1 + random(3)));
     if (career.RoundConditionsWindFactor() == 0) career.RoundConditionsWindFactor(WINDSPEED(1 + random(4)));
+    if (career.RoundConditionsSkyType() == 0) career.RoundConditionsSkyType(SKYTYPE(1 + randomAside(7)));
     const CString green = lower(29735, career.RoundConditionsGreenSpeed(), 5);
     const CString rough = lower(29747, career.RoundConditionsRoughLength(), 3);
     const CString wind = lower(29751, career.RoundConditionsWindFactor(), 5);
-    return FormatString(24082, {static_cast<const char*>(green), static_cast<const char*>(rough),
-                                static_cast<const char*>(wind)});
+    CString text = FormatString(24082, {static_cast<const char*>(green), static_cast<const char*>(rough),
+                                        static_cast<const char*>(wind)});
+    // Sky 1 to 7, in the order the course settings name them.
+    static const UINT kSkies[7] = {29724, 29761, 29757, 29758, 29759, 29762, 29760};
+    const int sky = career.RoundConditionsSkyType();
+    if (sky >= 1 && sky <= 7) {
+        CString weather = GetString(kSkies[sky - 1]);
+        weather.MakeLower();
+        text = FormatString(kTextConditionsAndSky, {static_cast<const char*>(text), static_cast<const char*>(weather)});
+    }
+    return text;
 }
 
 void CarEventDetailShell::FillDetails() {

@@ -17,6 +17,16 @@ namespace {
 
 std::string installDir;
 std::mt19937 rng(12345);
+// A second stream: a draw from it moves none of rng's, so the draws made
+// after it (holes, opponents, pins) stay what they would have been.
+std::mt19937 asideRng(54321);
+
+// The second stream's seed follows the first's, apart from it.
+void SeedBoth(unsigned seed) {
+    rng.seed(seed);
+    std::seed_seq aside{seed, 0x5EEDu};
+    asideRng.seed(aside);
+}
 
 bool IsFolder(const std::string& p) {
     struct stat st {};
@@ -72,7 +82,7 @@ void randomize() {
         char* end = nullptr;
         const unsigned long value = std::strtoul(fixed, &end, 10);
         if (end && *end == '\0') {
-            rng.seed(static_cast<unsigned>(value) ^ now);
+            SeedBoth(static_cast<unsigned>(value) ^ now);
             return;
         }
     }
@@ -82,7 +92,7 @@ void randomize() {
     } catch (...) {
         // No entropy source: the time and the process id differ enough.
     }
-    rng.seed(fresh ^ now);
+    SeedBoth(fresh ^ now);
 }
 
 int random(int range) {
@@ -90,6 +100,11 @@ int random(int range) {
     return static_cast<int>(rng() % static_cast<unsigned>(range));
 }
 
-void SeedRandom(unsigned seed) { rng.seed(seed); }
+int randomAside(int range) {
+    if (range <= 0) return 0;
+    return static_cast<int>(asideRng() % static_cast<unsigned>(range));
+}
+
+void SeedRandom(unsigned seed) { SeedBoth(seed); }
 
 DWORD GetAccurateTickCount() { return platform::Now(); }

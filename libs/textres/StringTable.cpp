@@ -2148,6 +2148,7 @@ const StringEntry kStrings[] = {
     {32233, "The host at %s took the connection but did not answer. Check that it is waiting in its network lobby, then try again."},
     {32240, "The network lobby is full: it has no seat for another player now. Please try again later."},
     {32241, "This computer already has as many players in the network lobby as one computer may have."},
+    {32270, "%s; %s"},
 };
 
 const size_t kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

@@ -100,6 +100,41 @@ TEST_F(ComboBoxTest, OpenStateFrameAndTheModalStack) {
     EXPECT_EQ(CShellManager().GetModalCount(), 0);
 }
 
+// The open list's frame ends a few pixels under its last line when the
+// lines leave rows of the open rectangle empty, and frames the whole open
+// rectangle when they fill it; lines added later are framed at the next open.
+TEST_F(ComboBoxTest, TheOpenFrameEndsUnderTheLastLine) {
+    const struct {
+        const char* lines;
+        int bottom;
+    } cases[] = {
+        {"", 100 + 20 + 3},
+        {"a", 100 + 20 + 3},
+        {"a\nb\nc\nd", 100 + 4 * 20 + 3},
+        {"a\nb\nc\nd\ne", 200 + 3},
+        {"a\nb\nc\nd\ne\nf\ng\nh", 200 + 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ComboBoxShell* combo = MakeCombo(c.lines);
+        combo->Expand(true);
+        const CRect frame = combo->GetFrame()->GetFrame()->GetRect();
+        EXPECT_EQ(frame, CRect(97, 97, 290 + 14 + 3, c.bottom))
+            << frame.left << "," << frame.top << "," << frame.right << "," << frame.bottom;
+        EXPECT_FALSE(combo->GetFrame()->IsHidden());
+        screen->DetachControl(combo, true);
+    }
+    ComboBoxShell* combo = MakeCombo("a\nb");
+    combo->Expand(true);
+    combo->Expand(false);
+    combo->AddString("c");
+    combo->Expand(true);
+    EXPECT_EQ(combo->GetFrame()->GetFrame()->GetRect().bottom, 100 + 3 * 20 + 3);
+    EXPECT_FALSE(combo->GetFrame()->IsHidden());
+    combo->Expand(false);
+    EXPECT_TRUE(combo->GetFrame()->IsHidden());
+}
+
 TEST_F(ComboBoxTest, ADisabledBoxIgnoresTheOpenCodes) {
     ComboBoxShell* c = MakeCombo();
     c->Disable();

@@ -214,4 +214,24 @@ TEST_F(TextCheckTest, ABoxOverTheSideOfARunHidesThatSideOnly) {
     EXPECT_TRUE(platform::TextRunOverlaps(runs).empty());
 }
 
+// An open list over the middle of a line: the line shows as its two sides,
+// and the list's own lines drawn over the middle overlap neither.
+TEST_F(TextCheckTest, ABoxOverTheMiddleOfARunLeavesItsTwoSides) {
+    platform::FrameBuffer screen(400, 200, 0xFF000000u), box(100, 80, 0xFFEEEEEEu);
+    Draw(screen, "Stroke play: every stroke counts, and the lowest total wins.", RECT{10, 40, 390, 60},
+         0xFFFFFFFFu);
+    screen.Blit(120, 20, box);
+    Draw(screen, "Unlimited", RECT{125, 42, 215, 62}, 0xFF000000u);
+    const auto& runs = Shown(screen);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(platform::TextRunOverlaps(runs).empty());
+    int sides = 0;
+    for (const platform::TextRun& r : runs) {
+        if (r.text == "Unlimited") continue;
+        ++sides;
+        EXPECT_TRUE(r.shown.right <= 120 || r.shown.left >= 220) << r.shown.left << "-" << r.shown.right;
+    }
+    EXPECT_EQ(sides, 2);
+}
+
 }  // namespace

@@ -431,6 +431,71 @@ TEST_F(CareerScreens, EventDetailTakesTheFeeOnce) {
     EXPECT_EQ(boxes.back(), std::string(GetString(31482)));
 }
 
+// The popup's conditions name the sky the round is played under: the
+// round's own, or one drawn when the popup opens and kept for the start.
+TEST_F(CareerScreens, EventDetailNamesTheWeatherTheRoundIsPlayedIn) {
+    static const char* const kSkies[8] = {"", "sunny", "hazy", "scattered clouds", "overcast",
+                                          "light rain", "heavy rain", "evening"};
+    for (int sky : {6, 4, 0}) {
+        SCOPED_TRACE(sky);
+        app.RemoveAllChildren();
+        settings->FlushSelectedPlayers();
+        career::Career c;
+        career::Event e = MakeEvent(1, 12, 1, 2);
+        e.rounds[0].green = 3;
+        e.rounds[0].rough = 2;
+        e.rounds[0].wind = 2;
+        e.rounds[0].sky = static_cast<uint8_t>(sky);
+        c.events.push_back(e);
+        SelectAnn(c, 1, 3, 500);
+        CareerCalendarShell* s = OpenCalendar();
+        auto* popup = new CarEventDetailShell(s, &s->GetCareer(), 0);
+        s->GetCareer().SelectEvent(0);
+        s->AddChildAndStart(popup);
+        const std::string shown = static_cast<const char*>(popup->GetShownText(7));
+        s->GetCareer().SelectEvent(0);
+        ASSERT_TRUE(s->StartEvent());
+        const int played = settings->SkyType();
+        ASSERT_GE(played, 1);
+        ASSERT_LE(played, 7);
+        if (sky) {
+            EXPECT_EQ(played, sky);
+        }
+        EXPECT_EQ(shown, "Greens normal, rough medium, wind light; " + std::string(kSkies[played]));
+    }
+}
+
+// The popup takes from the game's draws only the three conditions it names
+// by their rule (green, rough, wind, in that order); the sky it adds comes
+// from a stream of its own, so the event's holes, opponents and pins draw
+// what they would have drawn without it.
+TEST_F(CareerScreens, EventDetailLeavesTheGamesDrawsToTheEvent) {
+    static const char* const kGreens[5] = {"very soft", "soft", "normal", "firm", "very firm"};
+    static const char* const kRoughs[3] = {"short", "medium", "long"};
+    static const char* const kWinds[4] = {"calm", "light", "moderate", "strong"};
+    for (unsigned seed : {1u, 77u, 2024u}) {
+        SCOPED_TRACE(seed);
+        app.RemoveAllChildren();
+        settings->FlushSelectedPlayers();
+        career::Career c;
+        c.events.push_back(MakeEvent(1, 12, 1, 2));
+        for (career::Round& r : c.events[0].rounds) r.green = r.rough = r.wind = r.sky = 0;
+        SelectAnn(c, 1, 3, 500);
+        CareerCalendarShell* s = OpenCalendar();
+        SeedRandom(seed);
+        const int green = random(5), rough = random(3), wind = random(4), next = random(1 << 30);
+        SeedRandom(seed);
+        auto* popup = new CarEventDetailShell(s, &s->GetCareer(), 0);
+        s->GetCareer().SelectEvent(0);
+        s->AddChildAndStart(popup);
+        EXPECT_EQ(random(1 << 30), next) << "the draw after the popup's";
+        const std::string shown = static_cast<const char*>(popup->GetShownText(7));
+        const std::string conditions = std::string("Greens ") + kGreens[green] + ", rough " + kRoughs[rough] +
+                                       ", wind " + kWinds[wind] + "; ";
+        EXPECT_EQ(shown.compare(0, conditions.size(), conditions), 0) << shown;
+    }
+}
+
 // Starting an event: round 1 dates the golfer to its first day, the last
 // round to the day after; the settings take the round's rules and purse.
 TEST_F(CareerScreens, StartEventWritesTheSettings) {

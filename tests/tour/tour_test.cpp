@@ -28,6 +28,7 @@
 #include "engine/GUIDUtils.h"
 #include "platform/registry.h"
 #include "tests/support/CareerGolfer.h"
+#include "tests/support/Png.h"
 #include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
@@ -172,6 +173,13 @@ public:
         unlits_.emplace_back(screen, text);
         return *this;
     }
+    // An open list's frame (what the open screen draws in the area over the
+    // same screen closed) ends within a row of the list's last line.
+    Tour& FramedToLastLine(const std::string& open, const std::string& closed, const std::string& lastLine,
+                           RECT area, int row) {
+        framed_.push_back({open, closed, lastLine, area, row});
+        return *this;
+    }
     // No text of the screen may be partly hidden by a picture drawn over it.
     Tour& Uncovered(const std::string& screen) {
         uncovered_.push_back(screen);
@@ -287,6 +295,27 @@ private:
             }
             EXPECT_TRUE(shown) << screen << ": \"" << text << "\" is not shown";
         }
+        for (const FramedList& f : framed_) {
+            const std::vector<struct Run>* runs = runsOf(f.open);
+            if (!runs) continue;
+            LONG lineBottom = -1;
+            for (const struct Run& r : *runs)
+                if (r.text == f.lastLine && r.inkBox.left >= f.area.left && r.inkBox.right <= f.area.right)
+                    lineBottom = std::max(lineBottom, r.inkBox.bottom);
+            ts::Image open, closed;
+            if (!ts::ReadPng(dir_.File(f.open + ".png"), &open) || !ts::ReadPng(dir_.File(f.closed + ".png"), &closed)) {
+                ADD_FAILURE() << f.open << ": no screenshot to compare with " << f.closed;
+                continue;
+            }
+            int frameBottom = -1;
+            for (int y = f.area.bottom; y > f.area.top && frameBottom < 0; --y)
+                if (ts::CountDifferent(open, closed, f.area.left, y - 1, f.area.right, y) > 0) frameBottom = y;
+            EXPECT_GE(lineBottom, 0) << f.open << ": the list's last line \"" << f.lastLine << "\" is not shown";
+            EXPECT_GE(frameBottom, lineBottom) << f.open << ": the open list ends above its last line";
+            EXPECT_LE(frameBottom - lineBottom, f.row + 5)
+                << f.open << ": the open list's frame runs " << frameBottom - lineBottom << " px under its last line \""
+                << f.lastLine << "\" (glyphs end at " << lineBottom << ", the frame at " << frameBottom << ")";
+        }
         for (const std::string& screen : uncovered_) {
             const std::vector<struct Run>* runs = runsOf(screen);
             if (!runs) continue;
@@ -308,6 +337,12 @@ private:
     std::vector<ClearArea> clears_;
     std::vector<std::string> uncovered_;
     std::vector<std::pair<std::string, std::string>> unlits_;
+    struct FramedList {
+        std::string open, closed, lastLine;
+        RECT area;
+        int row;
+    };
+    std::vector<FramedList> framed_;
     struct SpacedBand {
         std::string screen;
         int gap, top, bottom;
@@ -337,15 +372,26 @@ TEST(Tour, GameSetupWhosPlayingAndCourse) {
         .Look(1500, "setup-season")
         .Do("1600 click 200 288\n")
         .Look(2000, "setup-stroke")
-        // The holes list, open; its first line chosen closes it.
+        // The holes, mulligans and gimmes lists, open; a click on the first
+        // line (the chosen one) closes each. Each open list's frame ends
+        // under its last line (15-pixel rows).
         .Do("2020 click 533 324\n")
         .Look(2060, "setup-holes-open")
         .Do("2080 click 533 324\n")
-        .Do("2100 click 531 204\n")
-        .Look(2500, "setup-rules")
-        .Do("2600 click 639 204\n")
-        .Look(3000, "setup-side-games")
-        .Do("3100 click 736 582\n0 wait state 106\n")
+        .FramedToLastLine("setup-holes-open", "setup-stroke", "3 Random Holes", RECT{484, 339, 700, 560}, 15)
+        .Do("2100 click 533 357\n")
+        .Look(2140, "setup-mulligans-open")
+        .Do("2160 click 533 357\n")
+        .FramedToLastLine("setup-mulligans-open", "setup-stroke", "Unlimited", RECT{484, 372, 600, 560}, 15)
+        .Do("2180 click 533 390\n")
+        .Look(2220, "setup-gimmes-open")
+        .Do("2240 click 533 390\n")
+        .FramedToLastLine("setup-gimmes-open", "setup-stroke", "18 in", RECT{484, 405, 600, 560}, 15)
+        .Do("2300 click 531 204\n")
+        .Look(2700, "setup-rules")
+        .Do("2800 click 639 204\n")
+        .Look(3200, "setup-side-games")
+        .Do("3300 click 736 582\n0 wait state 106\n")
         .Look(1000, "whos-playing")
         .Do("1100 click 736 582\n0 wait state 155\n")
         .Look(1500, "course")

@@ -622,6 +622,9 @@ void CareerCommand::RoundConditionsRoughLength(ROUGHLENGTH length) {
 }
 ROUGHLENGTH CareerCommand::RoundConditionsRoughLength() { ROUND_VALUE(ROUGHLENGTH(r->rough), ROUGHLENGTH(0)); }
 SKYTYPE CareerCommand::RoundConditionsSkyType() { ROUND_VALUE(SKYTYPE(r->sky), SKYTYPE(0)); }
+void CareerCommand::RoundConditionsSkyType(SKYTYPE sky) {
+    if (career::Round* r = RoundAt(eventId, roundId)) r->sky = static_cast<uint8_t>(sky);
+}
 void CareerCommand::RoundConditionsWindFactor(WINDSPEED wind) {
     if (career::Round* r = RoundAt(eventId, roundId)) r->wind = static_cast<uint8_t>(wind);
 }
