@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/text_check.h"
 
@@ -75,22 +76,6 @@ FontCache& Fonts() {
     return cache;
 }
 
-// The program's strings are 8-bit Latin-1; the font wants UTF-8.
-std::string ToUtf8(const char* text, int length) {
-    std::string out;
-    out.reserve(static_cast<size_t>(length));
-    for (int i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 int LineWidth(TTF_Font* font, const std::string& utf8) {
     if (utf8.empty()) return 0;
     int w = 0, h = 0;
@@ -136,7 +121,8 @@ std::vector<std::string> LayOut(TTF_Font* font, const char* text, int length, UI
             if (end == std::string::npos) end = para.size();
             std::string word = para.substr(i, end - i);
             std::string trial = line.empty() ? word : line + " " + word;
-            if (!line.empty() && LineWidth(font, ToUtf8(trial.data(), static_cast<int>(trial.size()))) > maxWidth) {
+            if (!line.empty() &&
+                LineWidth(font, detail::Latin1ToUtf8(trial.data(), static_cast<int>(trial.size()))) > maxWidth) {
                 lines.push_back(line);
                 line = word;
             } else {
@@ -152,7 +138,9 @@ std::vector<std::string> LayOut(TTF_Font* font, const char* text, int length, UI
 
 // Cuts a line to the width, ending it with "...".
 std::string Ellipsis(TTF_Font* font, const std::string& line, int maxWidth) {
-    auto width = [&](const std::string& l) { return LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))); };
+    auto width = [&](const std::string& l) {
+        return LineWidth(font, detail::Latin1ToUtf8(l.data(), static_cast<int>(l.size())));
+    };
     if (maxWidth <= 0 || width(line) <= maxWidth) return line;
     std::string cut = line;
     while (!cut.empty() && width(cut + "...") > maxWidth) cut.pop_back();
@@ -163,7 +151,9 @@ std::string Ellipsis(TTF_Font* font, const std::string& line, int maxWidth) {
 // path separator: what follows the word's last separator (the file's name)
 // stays whole. A line without such a word is left as it is.
 std::string PathEllipsis(TTF_Font* font, const std::string& line, int maxWidth) {
-    auto width = [&](const std::string& l) { return LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))); };
+    auto width = [&](const std::string& l) {
+        return LineWidth(font, detail::Latin1ToUtf8(l.data(), static_cast<int>(l.size())));
+    };
     if (maxWidth <= 0 || width(line) <= maxWidth) return line;
     size_t best = std::string::npos, bestEnd = 0;
     for (size_t i = 0; i < line.size();) {
@@ -510,7 +500,8 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
 
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const std::string& l : lines) widest = std::max(widest, LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))));
+        for (const std::string& l : lines)
+            widest = std::max(widest, LineWidth(font, detail::Latin1ToUtf8(l.data(), static_cast<int>(l.size()))));
         rect->right = toInt(static_cast<int64_t>(rect->left) + widest);
         rect->bottom = toInt(static_cast<int64_t>(rect->top) + total);
         return total;
@@ -528,7 +519,7 @@ int FrameBuffer::DrawText(const char* text, int length, RECT* rect, UINT format,
     unsigned colourAlpha = (argb >> 24) * op / 255;
     SDL_Color white{255, 255, 255, 255};
     for (const std::string& l : lines) {
-        std::string utf8 = ToUtf8(l.data(), static_cast<int>(l.size()));
+        std::string utf8 = detail::Latin1ToUtf8(l.data(), static_cast<int>(l.size()));
         if (!utf8.empty() && colourAlpha > 0) {
             SDL_Surface* surf = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
             if (surf) {
@@ -574,7 +565,7 @@ bool MeasureText(const char* text, int length, const FontSpec& fontSpec, int* wi
     std::lock_guard<std::mutex> guard(cache.lock);
     TTF_Font* font = cache.Get(fontSpec);
     if (!font) return false;
-    std::string utf8 = ToUtf8(text, length);
+    std::string utf8 = detail::Latin1ToUtf8(text, length);
     int w = 0, h = TTF_FontHeight(font);
     if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return false;
     if (width) *width = w;
@@ -594,7 +585,7 @@ bool MeasureLines(const char* text, int length, RECT* rect, UINT format, const F
         LayOut(font, text, length, format, static_cast<int>(std::clamp<int64_t>(boxWidth, 0, INT32_MAX)));
     int widest = 0;
     for (const std::string& l : lines)
-        widest = std::max(widest, LineWidth(font, ToUtf8(l.data(), static_cast<int>(l.size()))));
+        widest = std::max(widest, LineWidth(font, detail::Latin1ToUtf8(l.data(), static_cast<int>(l.size()))));
     rect->right = static_cast<LONG>(rect->left + widest);
     rect->bottom = static_cast<LONG>(rect->top + TTF_FontLineSkip(font) * static_cast<int>(lines.size()));
     return true;
@@ -624,4 +615,22 @@ int FontLineHeight(const FontSpec& fontSpec) {
     return font ? TTF_FontLineSkip(font) : 0;
 }
 
+namespace detail {
+
+std::string Latin1ToUtf8(const char* text, int length) {
+    std::string out;
+    out.reserve(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace detail
 }  // namespace platform

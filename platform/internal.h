@@ -33,6 +33,9 @@ struct HWND__ {
 
 namespace platform::detail {
 
+// The program's strings are 8-bit Latin-1; SDL and the fonts want UTF-8.
+std::string Latin1ToUtf8(const char* text, int length);
+
 // A window backend: SDL2 with a display, or headless.
 class Backend {
 public:

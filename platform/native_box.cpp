@@ -110,20 +110,6 @@ std::vector<std::string> Wrap(const std::string& text, int maxWidth) {
     return lines;
 }
 
-std::string ToUtf8(const char* latin1) {
-    std::string out;
-    for (const char* p = latin1; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 void Draw(FrameBuffer& fb, const NativeBoxLayout& box, int pressed) {
     fb.Fill(nullptr, kFace);
     const FontSpec font = BoxFont();
@@ -220,10 +206,10 @@ int RunNativeBox(const char* text, const char* caption, UINT type, SDL_Window* o
     const int display = owner ? std::max(0, SDL_GetWindowDisplayIndex(owner)) : 0;
     if (SDL_GetDisplayUsableBounds(display, &screen) != 0) SDL_GetDisplayBounds(display, &screen);
     NativeBoxLayout box = LayOutNativeBox(text, type, screen.w, screen.h);
-    SDL_Window* window =
-        SDL_CreateWindow(ToUtf8(caption ? caption : "").c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), box.width, box.height,
-                         SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
+    SDL_Window* window = SDL_CreateWindow(
+        Latin1ToUtf8(caption ? caption : "", caption ? static_cast<int>(std::strlen(caption)) : 0).c_str(),
+        SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display), box.width, box.height,
+        SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window) return DefaultMessageBoxAnswer(type);
     if (owner) SDL_SetWindowModalFor(window, owner);
     SDL_RaiseWindow(window);

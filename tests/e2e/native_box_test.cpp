@@ -49,27 +49,10 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
         GTEST_SKIP() << "/usr/bin/Xvfb, xwininfo or import is not installed: the real box is not tried";
     }
     ts::TempDir dir;
-    pid_t xvfb = ts::StartProcess("/usr/bin/Xvfb",
-                                  {"-displayfd", "1", "-screen", "0",
-                                   std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten",
-                                   "tcp"},
-                                  {}, dir.path(), dir.File("xvfb.log"));
-    Reaper xvfbReaper{xvfb};
     std::string display;
-    ASSERT_TRUE(ts::PollUntil(
-        [&] {
-            std::istringstream out(ts::ReadFile(dir.File("xvfb.log")));
-            for (std::string line; std::getline(out, line) && !out.eof();) {
-                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-                    display = ":" + line;
-                    return true;
-                }
-            }
-            return false;
-        },
-        xvfb))
-        << "Xvfb did not start\n"
-        << ts::ReadFile(dir.File("xvfb.log"));
+    pid_t xvfb = ts::StartXvfb(kScreenW, kScreenH, dir.path(), dir.File("xvfb.log"), &display);
+    Reaper xvfbReaper{xvfb};
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start\n" << ts::ReadFile(dir.File("xvfb.log"));
 
     // The user's store in a deep folder outside the install: the box names
     // its whole path, twice.

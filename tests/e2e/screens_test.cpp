@@ -183,26 +183,10 @@ TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
         GTEST_SKIP() << "/usr/bin/Xvfb or ImageMagick's import is not installed: the real window is not tried";
     }
     ts::TempDir dir;
-    // Xvfb picks a free display and writes its number on its output.
-    pid_t xvfb =
-        ts::StartProcess("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                         dir.path(), dir.File("xvfb.log"));
-    Reaper xvfbReaper{xvfb};
     std::string display;
-    ASSERT_TRUE(ts::PollUntil(
-        [&] {
-            std::istringstream out(ts::ReadFile(dir.File("xvfb.log")));
-            for (std::string line; std::getline(out, line) && !out.eof();) {
-                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-                    display = ":" + line;
-                    return true;
-                }
-            }
-            return false;
-        },
-        xvfb))
-        << "Xvfb did not start\n"
-        << ts::ReadFile(dir.File("xvfb.log"));
+    pid_t xvfb = ts::StartXvfb(1280, 1024, dir.path(), dir.File("xvfb.log"), &display);
+    Reaper xvfbReaper{xvfb};
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start\n" << ts::ReadFile(dir.File("xvfb.log"));
 
     if (c.round) ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
     if (c.mode != SCREENMODE_800x600) ts::StoreDisplay(dir, c.mode);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -175,6 +176,28 @@ bool PollUntil(const std::function<bool()>& holds, pid_t pid) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+pid_t StartXvfb(int width, int height, const std::string& workDir, const std::string& logPath, std::string* display) {
+    display->clear();
+    // Xvfb picks a free display and writes its number on its output.
+    pid_t xvfb = StartProcess("/usr/bin/Xvfb",
+                              {"-displayfd", "1", "-screen", "0",
+                               std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                              {}, workDir, logPath);
+    PollUntil(
+        [&] {
+            std::istringstream out(ReadFile(logPath));
+            for (std::string line; std::getline(out, line) && !out.eof();) {
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                    *display = ":" + line;
+                    return true;
+                }
+            }
+            return false;
+        },
+        xvfb);
+    return xvfb;
 }
 
 void KillProcess(pid_t pid) {

@@ -58,6 +58,10 @@ std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs);
 bool PollUntil(const std::function<bool()>& holds, pid_t pid = -1);
 // Kills (SIGKILL) and reaps a child that is still running.
 void KillProcess(pid_t pid);
+// Starts Xvfb on a free display of width x height x 24, its output in
+// `logPath`. Once it is up its name (":N") is in *display; empty when it
+// ended first. The caller kills the returned process.
+pid_t StartXvfb(int width, int height, const std::string& workDir, const std::string& logPath, std::string* display);
 
 // The environment every run of the real program in a test uses: headless,
 // registry and lock files in `dir`, the install folder of the build, and a
