@@ -80,7 +80,8 @@ CameraShell::~CameraShell() {
     if (!engineOwnsBackground) return;
     CGolfKernel* kernel = CGolfKernel::GetKernel();
     CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
-    Camera* camera = cameraCommand.GetCamera();
+    // The command reaches the cameras through the kernel: not once it is gone.
+    Camera* camera = cameras ? cameraCommand.GetCamera() : nullptr;
     if (camera && camera == animatedBackground && cameras && cameras->IndexOf(camera) >= 0)
         delete camera;  // leaves its animator; the manager forgets it
     else if (animatedBackground && kernel)
