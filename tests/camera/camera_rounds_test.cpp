@@ -116,7 +116,13 @@ TEST_F(CameraRounds, EachRoundLeavesNoCameraAndAFrameDoesTheSameCameraWork) {
     const Round first = PlayRound();
     ASSERT_EQ(1, first.camerasDuring) << "the round's own camera";
     ASSERT_GT(first.updatesPerFrame, 0) << "the round's frames update its camera";
+#ifdef __SANITIZE_ADDRESS__
+    // A round takes minutes under the sanitizers: three rounds there (a
+    // camera kept from each round shows in the third), eight in the normal build.
+    constexpr int kRounds = 3;
+#else
     constexpr int kRounds = 8;
+#endif
     long most = first.updatesPerFrame;
     for (int round = 2; round <= kRounds; ++round) {
         const Round r = PlayRound();
