@@ -78,6 +78,10 @@ TEST_F(ForgedHubTest, TheAnswerIsAwaitedOverFramesAndOnlyItsOwnCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The earlier cases' frames moved the transport's clock on: the hub
+        // is heard from (a reply nobody awaits), so its link is not taken
+        // for a silent one.
+        ASSERT_TRUE(ForgeReply(hub, 0x7FFF0000u, 0));
         uint32_t stale = 0;
         if (c.hub == Hub::kStaleThenSilent || c.hub == Hub::kStaleThenLate) {
             // A request whose answer nobody waits for goes first.

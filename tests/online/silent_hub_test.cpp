@@ -127,6 +127,10 @@ TEST_F(SilentHubScreens, FramesGoOnWhileTheAnswerIsAwaitedAndTheSameBoxesCome) {
         SCOPED_TRACE(c.name);
         boxes.texts.clear();
         boxes.captions.clear();
+        // The earlier cases' frames moved the transport's clock on: the hub
+        // is heard from (a reply nobody awaits), so its link is not taken
+        // for a silent one.
+        ASSERT_TRUE(ForgeReply(hub, 0x7FFF0000u, 0));
         CShell* screen = c.ask();
         auto request = ForgedRequest(hub);
         ASSERT_TRUE(request);
@@ -151,7 +155,7 @@ TEST_F(SilentHubScreens, FramesGoOnWhileTheAnswerIsAwaitedAndTheSameBoxesCome) {
             EXPECT_LE(frames, kWaitFrames);
             EXPECT_GE(frames, 10) << "the frames went on through the wait";
         }
-        ASSERT_EQ(boxes.texts.size(), c.boxes.size());
+        ASSERT_EQ(boxes.texts.size(), c.boxes.size()) << (boxes.texts.empty() ? std::string() : boxes.texts[0]);
         for (size_t i = 0; i < c.boxes.size(); ++i) EXPECT_EQ(boxes.texts[i], std::string(GetString(c.boxes[i])));
         app.RemoveAllChildren();
         lobby = nullptr;
