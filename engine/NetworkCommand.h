@@ -90,7 +90,7 @@ public:
     // answer 1 or 0 at once where this machine holds the lobby, else
     // kConnecting, and AnswerProgress (once a frame) then answers the same
     // until the lobby's answer came (1 or 0), or 0 when it is 3 s late on the
-    // program's clock or the connection went. The other requests go without
+    // transport's clock or the connection went. The other requests go without
     // waiting for their answer (1 when sent).
     int AnswerProgress();
 

@@ -82,7 +82,7 @@ CameraShell::~CameraShell() {
     CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
     // The command reaches the cameras through the kernel: not once it is gone.
     Camera* camera = cameras ? cameraCommand.GetCamera() : nullptr;
-    if (camera && camera == animatedBackground && cameras && cameras->IndexOf(camera) >= 0)
+    if (camera && camera == animatedBackground && cameras->IndexOf(camera) >= 0)
         delete camera;  // leaves its animator; the manager forgets it
     else if (animatedBackground && kernel)
         animatedBackground->SetAnimator(nullptr);

@@ -652,7 +652,10 @@ private:
                 Post(wnd, m, static_cast<WPARAM>(vk), KeyParam(e.key.keysym, down, e.key.repeat != 0));
                 break;
             }
-            case SDL_WINDOWEVENT:
+            case SDL_WINDOWEVENT: {
+                // Another window of the program (a native box) is not the game's.
+                const auto* s = static_cast<SdlWindow*>(wnd->backendData);
+                if (s && s->window && SDL_GetWindowID(s->window) != e.window.windowID) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     // The locks may have changed while another window had the keyboard.
                     const SDL_Keymod mod = SDL_GetModState();
@@ -666,6 +669,7 @@ private:
                     !wnd->lastFrame.empty())
                     Present(wnd, nullptr, 0);
                 break;
+            }
             default:
                 // Closing the window is ignored, as the program ignores it.
                 break;

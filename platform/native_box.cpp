@@ -233,11 +233,13 @@ int RunNativeBox(const char* text, const char* caption, UINT type, SDL_Window* o
         if (!SDL_WaitEventTimeout(&e, 50)) continue;
         switch (e.type) {
             case SDL_KEYDOWN:
-                // The box holds the keyboard of every window of the program.
-                answer = NativeBoxKeyAnswer(type, KeyOf(e.key.keysym));
+                // The box holds the keyboard of every window of the program;
+                // a key held since before it opened does not answer it.
+                if (!e.key.repeat) answer = NativeBoxKeyAnswer(type, KeyOf(e.key.keysym));
                 break;
             case SDL_KEYUP:
-                if (e.key.windowID != id) others.push_back(e);
+                // Every release goes on, so no key stays down for the game.
+                others.push_back(e);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.windowID != id) others.push_back(e);

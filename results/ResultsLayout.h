@@ -38,12 +38,12 @@ CRect Scaled(CPoint origin, float scale, int l, int t, int r, int b);
 // removes and deletes it.
 ShowAnimate* ShowPanel(CAnimatedDisplayShell& screen, unsigned short bitmap, CPoint origin, float scale, int sortOrder);
 
-// A push button with a centred label, added to the screen; the records it
-// draws from are put in label and info, which must outlive it.
 // A button's label back to its colour at rest: a box opened over the card
 // takes the pointer off it.
 void Unlight(CPushButtonShell* button);
 
+// A push button with a centred label, added to the screen; the records it
+// draws from are put in label and info, which must outlive it.
 CPushButtonShell* AddLabelledButton(CDialogScreen& screen, CRect r, unsigned labelText, int code, float scale,
                                     int sortOrder, std::unique_ptr<TextInfo>& label, std::unique_ptr<ButtonInfo>& info);
 

@@ -4,6 +4,7 @@
 #include "engine/CameraCommand.h"
 #include "engine/GameSettings.h"
 #include "engine/Position.h"
+#include "libs/golfsim/view/CameraRig.h"
 #include "libs/golfsim/commands/PlayerSelection.h"
 
 namespace {
@@ -62,5 +63,5 @@ void PlayerCommand::ReplayFinish() {
     SELECTED();
     if (!g->FinishReplay(player)) return;
     CCameraCommand camera;
-    if (g->IsViewed() && camera.Select(0)) camera.DefaultView(1);
+    if (g->IsViewed() && camera.Select(0)) camera.DefaultView(golfsim::view::kViewBehindGolfer);
 }

@@ -17,6 +17,7 @@
 
 #include "engine/DebugLog.h"
 #include "engine/Script.h"
+#include "libs/golfsim/view/CameraRig.h"
 #include "libs/golfsim/play/EngineGame.h"
 #include "libs/golfsim/script/Facts.h"
 #include "libs/golfsim/script/ScriptTable.h"
@@ -375,7 +376,7 @@ namespace {
 
 // Stored views the shot phases fly to (see the camera model's list).
 constexpr int kViewHighBehind = 0;
-constexpr int kViewBehindGolfer = 1;
+using golfsim::view::kViewBehindGolfer;
 constexpr int kViewBesideLanding = 3;
 constexpr int kViewBesideGreen = 5;
 constexpr int kViewAboveBall = 6;
