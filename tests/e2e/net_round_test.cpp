@@ -206,7 +206,7 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
         const Side& s = *sides[i];
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(group.Result(i)->exited);
-        EXPECT_EQ(0, group.Result(i)->code);
+        EXPECT_EQ(0, group.Result(i)->code) << out[i].log << out[i].debugLog;
         ts::Image lobby, chat, hole, after;
         ASSERT_TRUE(ts::ReadPng(s.dir->File("lobby.png"), &lobby)) << "the lobby listed the other program";
         ASSERT_TRUE(ts::ReadPng(s.dir->File("chat.png"), &chat)) << "the other's chat line arrived";

@@ -63,8 +63,8 @@ public:
 using Session = SessionOf<LANSessionShell>;
 
 // A connect gives up by its own deadline (a second to open, the LAN search's
-// two short waits before it); a hanging connection left to the system ends
-// only after minutes. The bound lies far from both.
+// waits before it); a hanging connection left to the system ends only after
+// minutes. The bound lies far from both.
 constexpr int kConnectGivesUpMs = 30000;
 
 class NetLoopback : public nettest::NetTest {
@@ -282,8 +282,10 @@ TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
 
 // A LAN search answered by a lobby that then takes no connection (its port
 // refuses, or nothing answers and the discovery port is held by another
-// program): the sign-in fails at once with a box that says why, and the
-// debug log has a line for it. Never a silent return to the menu.
+// program): the sign-in fails with a box that says why, and the debug log
+// has a line for it. Never a silent return to the menu. A holder of the
+// discovery port that answers late (a busy program's frames are slow) is
+// still found.
 // A host whose port takes the connection and never welcomes the joiner: the
 // frames go on while the sign-in waits for the welcome, and after its bound
 // the player is told the sign-in failed.
@@ -342,11 +344,13 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
         const char* name;
         bool answers;  // the program on the discovery port answers the search
         bool hangs;    // with a port whose connection hangs
+        bool late;     // only once the asker's clock passed two of the search's short waits and more
         unsigned text;
     } cases[] = {
-        {"a lobby that refuses its connection", true, false, 32230},
-        {"a lobby whose connection hangs", true, true, 32230},
-        {"a discovery port held by a silent program", false, false, 32231},
+        {"a lobby that refuses its connection", true, false, false, 32230},
+        {"a lobby whose connection hangs", true, true, false, 32230},
+        {"a discovery port held by a silent program", false, false, false, 32231},
+        {"a lobby that answers late and then refuses", true, false, true, 32230},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +371,7 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
         }
         int udp = net::BindUdp(base, false);
         ASSERT_GE(udp, 0);
-        std::atomic<bool> stop{false};
+        std::atomic<bool> stop{false}, answerNow{!c.late};
         std::atomic<int> answered{0};
         std::thread fake([&] {
             while (!stop) {
@@ -377,7 +381,7 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
                 sockaddr_in from{};
                 socklen_t len = sizeof from;
                 const ssize_t n = recvfrom(udp, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
-                if (n <= 0 || !net::IsDiscoveryQuery(buf, static_cast<size_t>(n)) || !c.answers) continue;
+                if (n <= 0 || !net::IsDiscoveryQuery(buf, static_cast<size_t>(n)) || !c.answers || !answerNow) continue;
                 net::DiscoveryAnswer a{net::kAnswerMagic, 1, deadPort};
                 sendto(udp, &a, sizeof a, 0, reinterpret_cast<sockaddr*>(&from), len);
                 ++answered;
@@ -392,11 +396,17 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
             TypedDebugStrings::GetInstance()->Init();
             Session joiner;
             settings->Login("south");
+            const uint64_t lateAt = net::NowMs() + 1500;
             joiner.Start();
-            // Given up by the connect's own deadline, not the system's.
+            // Given up by the connect's own deadline, not the system's. Where
+            // nothing answers yet the transport's clock runs ahead of the real one.
             EXPECT_TRUE(nettest::Eventually(
                 [&] {
                     joiner.Frame();
+                    if (!c.answers || !answerNow) {
+                        net::AdvanceClockForTests(50);
+                        if (net::NowMs() >= lateAt) answerNow = true;
+                    }
                     return joiner.Ran(NETSESSION_DISCONNECT);
                 },
                 kConnectGivesUpMs))

@@ -28,6 +28,9 @@ constexpr uint64_t kJoinAnswerMs = 30000;
 constexpr uint64_t kRejoinGraceMs = 5000;
 constexpr int kRequestWaitMs = 3000;
 constexpr int kDiscoveryWaitMs = 300;
+// Once the discovery port is found held, its holder is asked again (every
+// kDiscoveryWaitMs) for this long: a busy hub answers only between its frames.
+constexpr int kHolderWaitMs = 10000;
 constexpr uint64_t kConnectWaitMs = 1000;  // for the hub's connection to open
 constexpr size_t kDeliveredKept = 64;
 constexpr uint64_t kBusyPumpMs = 50;
@@ -1121,7 +1124,8 @@ int Connection::ConnectFailed(int why, const std::string& at) {
 
 int Connection::Connect(const char* address, unsigned long port) {
     if (StartConnect(address, port) == kConnecting)
-        PumpUntil([this] { return !Connecting(); }, static_cast<int>(2 * kDiscoveryWaitMs + kConnectWaitMs + 1000));
+        PumpUntil([this] { return !Connecting(); },
+                  static_cast<int>(kDiscoveryWaitMs + kHolderWaitMs + kConnectWaitMs + 1000));
     if (Connecting()) EndConnect(NETCONNECT_NO_ANSWER, Ipv4Text(opening.address) + ":" + std::to_string(opening.port));
     return connected ? 1 : 0;
 }
@@ -1164,13 +1168,21 @@ int Connection::ConnectProgress() {
 }
 
 // A discovery query to the discovery port on this machine (and the broadcast
-// address when VO_NET_LAN_BROADCAST is set); its answer is looked for by StepConnect.
+// address when VO_NET_LAN_BROADCAST is set); its answer is looked for by
+// StepConnect. The first wait is short; once the port was found held, the
+// holder is asked again until kHolderWaitMs has passed.
 void Connection::StartDiscovery() {
     CloseSocket(opening.udpFd);
     opening.step = Opening::kDiscovering;
-    opening.deadline = NowMs() + kDiscoveryWaitMs;
+    const uint64_t now = NowMs();
+    opening.deadline = now + (opening.attempt == 0 ? kDiscoveryWaitMs : kHolderWaitMs);
     opening.udpFd = BindUdp(0, false);
     if (opening.udpFd < 0) return;  // no query: the wait runs out and this program serves
+    SendDiscoveryQuery(now);
+}
+
+void Connection::SendDiscoveryQuery(uint64_t now) {
+    opening.askAgain = now + kDiscoveryWaitMs;
     DiscoveryQuery q{kQueryMagic, 1};
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -1222,9 +1234,12 @@ void Connection::StepConnect() {
             break;
         }
         if (opening.step == Opening::kDiscovering) {
-            if (now < opening.deadline) return;
+            if (now < opening.deadline) {
+                if (opening.attempt > 0 && opening.udpFd >= 0 && now >= opening.askAgain) SendDiscoveryQuery(now);
+                return;
+            }
             // Nobody answered: this program serves the lobby, unless another
-            // holds the discovery port; then it asks once more.
+            // holds the discovery port; then it asks that one again for a while.
             CloseSocket(opening.udpFd);
             if (BecomeHub(nullptr, 0)) {
                 connected = true;

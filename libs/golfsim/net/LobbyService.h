@@ -242,6 +242,7 @@ private:
     bool BecomeHub(const LobbyState* from, int lostHub);
     // The steps of a connect under way (see StartConnect).
     void StartDiscovery();
+    void SendDiscoveryQuery(uint64_t now);
     void StartJoin(uint32_t address, uint16_t port, int failure);
     void StepConnect();
     void EndConnect(int failure, const std::string& at);
@@ -308,6 +309,7 @@ private:
         int udpFd = -1, tcpFd = -1;
         int attempt = 0;
         uint64_t deadline = 0;
+        uint64_t askAgain = 0;  // discovering: when the query is sent again
         uint32_t address = 0;
         uint16_t port = 0;
         int failure = 0;  // why it fails should the connection not open
