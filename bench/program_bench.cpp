@@ -33,12 +33,18 @@ namespace {
 
 constexpr int kStepMs = 20;
 
-// A run folder with the default settings (four computer golfers, hole 1)
-// and render settings at the screen mode; empty on failure.
+// A run folder that is the program's install, with the default settings
+// (four computer golfers, hole 1) and render settings at the screen mode;
+// empty on failure.
 std::string PrepareRun(ScreenModeE mode) {
     char templ[] = "/tmp/vo-bench-XXXXXX";
     if (!mkdtemp(templ)) return "";
     std::string dir = templ;
+    // The run's own install: copies of the golfers (the program writes them)
+    // and the settings, the course data linked.
+    const std::string root = VO_INSTALL_ROOT;
+    if (std::system(("cp -r '" + root + "/Players' '" + dir + "/Players'").c_str()) != 0) return "";
+    if (symlink((root + "/Data").c_str(), (dir + "/Data").c_str()) != 0) return "";
     if (mkdir((dir + "/Save").c_str(), 0755) != 0) return "";
     CGameSettings settings;
     if (!settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false)) return "";
@@ -54,6 +60,9 @@ std::string PrepareRun(ScreenModeE mode) {
     if (!saved) return "";
     setenv("VO_REGISTRY_MACHINE", (dir + "/machine-registry.txt").c_str(), 1);
     platform::ReloadRegistry();
+    if (!platform::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Quorline\\Brakmoor Demo", "InstallDir",
+                                  (dir + "/").c_str()))
+        return "";
     CRenderSettings render;
     render.SetVideoMode(mode);
     if (!render.SaveToRegistry()) return "";
@@ -149,11 +158,120 @@ double FrameCopyUs() {
 }
 
 enum RestingScreen { kMainMenu, kTee, kCard };
+// Headless; a window on Xvfb's 1280 x 1024 desktop (the program full screen
+// on its mode) with the renderer the backend picks there; the same with
+// SDL's software renderer asked for.
+enum Display { kHeadless, kWindow, kWindowSdlSoftware };
 
-// The program on the real clock, headless: five seconds at rest on a screen,
-// between two of the script's counters lines.
+// An Xvfb server for the window runs, stopped at the benchmark program's end.
+class Xvfb {
+public:
+    static const std::string& Name() {
+        static Xvfb server;
+        return server.display;
+    }
+    ~Xvfb() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+private:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+        close(fds[0]);
+        if (n > 0 && buf[0] >= '0' && buf[0] <= '9') display = ":" + std::string(buf, strcspn(buf, "\n"));
+    }
+    pid_t pid = -1;
+    std::string display;
+};
+
+struct Counts {
+    long clock = 0, presents = 0;
+};
+
+Counts ReadCounts(const std::string& line) {
+    std::istringstream in(line);
+    Counts c;
+    for (std::string name, value; in >> name >> value;) {
+        if (name == "clock") c.clock = std::stol(value);
+        if (name == "presents") c.presents = std::stol(value);
+    }
+    return c;
+}
+
+// The program on the real clock, its script in the run folder: the processor
+// time between the script's two counters lines, and the lines themselves.
+// Empty lines when the program never wrote them; the error says why.
+struct Measured {
+    long cpuMs = -1;
+    Counts first, second;
+    std::string error;
+};
+
+Measured RunBetweenCounters(const std::string& dir, const std::string& args, Display display) {
+    Measured m;
+    std::string env = "VO_HEADLESS=1";
+    if (display != kHeadless) {
+        if (Xvfb::Name().empty()) {
+            m.error = "no Xvfb for the window";
+            return m;
+        }
+        env = "DISPLAY=" + Xvfb::Name() + (display == kWindowSdlSoftware ? " SDL_RENDER_DRIVER=software" : "");
+    }
+    const std::string counts = dir + "/counts.txt";
+    const std::string cmd = "cd '" + dir + "' && " + env + " VO_RANDOM_SEED=0 VO_REGISTRY_MACHINE='" + dir +
+                            "/machine-registry.txt' VO_REGISTRY_USER='" + dir + "/user-registry.txt' VO_LOCK_DIR='" +
+                            dir + "' VO_INPUT_SCRIPT='" + dir + "/script.txt' exec '" + VO_GAME_EXE + "' " + args +
+                            " >'" + dir + "/out.log' 2>&1";
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    long before = -1, after = -1;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (after < 0 && std::chrono::steady_clock::now() < bound && waitpid(pid, nullptr, WNOHANG) == 0) {
+        const size_t lines = CountLines(counts);
+        if (lines >= 1 && before < 0) before = CpuMs(pid);
+        if (lines >= 2) after = CpuMs(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    if (before < 0 || after < before) {
+        // The folder stays for a look.
+        m.error = "the program did not reach the screen; its folder: " + dir;
+        return m;
+    }
+    std::ifstream in(counts);
+    std::string line;
+    std::getline(in, line);
+    m.first = ReadCounts(line);
+    std::getline(in, line);
+    m.second = ReadCounts(line);
+    m.cpuMs = after - before;
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return m;
+}
+
+// Five seconds at rest on a screen, between two of the script's counters lines.
 void BM_RestingProcessorTime(benchmark::State& state) {
     const auto screen = static_cast<RestingScreen>(state.range(0));
+    const auto display = static_cast<Display>(state.range(1));
     double cpuMs = 0, copyUs = 0;
     for (auto _ : state) {
         std::string dir = PrepareRun(SCREENMODE_1024x768);
@@ -161,13 +279,15 @@ void BM_RestingProcessorTime(benchmark::State& state) {
             state.SkipWithError("cannot prepare the run folder: build the demo data first");
             return;
         }
-        CGameSettings settings;
-        if (screen != kMainMenu) {
-            // One golfer: a person waits at the tee; a computer golfer plays the hole to its card.
+        if (screen == kTee) {
+            // One golfer: a person waits at the tee. The card comes after the
+            // run's four computer golfers (four leave no place for the person
+            // a quick start adds) played hole 1.
+            CGameSettings settings;
             settings.LoadFromFile((dir + "/Save/Settings.def").c_str(), false);
             settings.FlushSelectedPlayers();
-            auto* ref = new PlayerReference(screen == kTee ? PLAYERTYPE_HUMAN : PLAYERTYPE_COMPUTER);
-            ref->GetPlayer()->SetName(screen == kTee ? "Alex" : "Hartley");
+            auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+            ref->GetPlayer()->SetName("Alex");
             settings.GetSelectedPlayers()->Add(ref);
             settings.SaveToFile((dir + "/Save/Settings.def").c_str(), false);
             settings.FlushSelectedPlayers();
@@ -176,33 +296,13 @@ void BM_RestingProcessorTime(benchmark::State& state) {
         const std::string counts = dir + "/counts.txt";
         std::ofstream(dir + "/script.txt") << "0 wait " << mark << "\n1000 counters " << counts << "\n6000 counters "
                                            << counts << "\n6000 quit\n";
-        const std::string args = screen == kMainMenu ? "/NOINTRO" : "/QUICKSTART /NOINTRO";
-        const std::string cmd = "cd '" + dir + "' && VO_HEADLESS=1 VO_RANDOM_SEED=0 VO_REGISTRY_MACHINE='" + dir +
-                                "/machine-registry.txt' VO_REGISTRY_USER='" + dir + "/user-registry.txt' VO_LOCK_DIR='" +
-                                dir + "' VO_INPUT_SCRIPT='" + dir + "/script.txt' exec '" + VO_GAME_EXE + "' " + args +
-                                " >/dev/null 2>&1";
-        pid_t pid = fork();
-        if (pid == 0) {
-            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        long before = -1, after = -1;
-        const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-        while (after < 0 && std::chrono::steady_clock::now() < bound && waitpid(pid, nullptr, WNOHANG) == 0) {
-            const size_t lines = CountLines(counts);
-            if (lines >= 1 && before < 0) before = CpuMs(pid);
-            if (lines >= 2) after = CpuMs(pid);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        const Measured m = RunBetweenCounters(dir, screen == kMainMenu ? "/NOINTRO" : "/QUICKSTART /NOINTRO", display);
         copyUs += FrameCopyUs();
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        std::system(("rm -rf '" + dir + "'").c_str());
-        if (before < 0 || after < before) {
-            state.SkipWithError("the program did not reach the screen");
+        if (m.cpuMs < 0) {
+            state.SkipWithError(m.error.c_str());
             return;
         }
-        cpuMs += static_cast<double>(after - before);
+        cpuMs += static_cast<double>(m.cpuMs);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_5s"] = cpuMs / n;
@@ -211,10 +311,42 @@ void BM_RestingProcessorTime(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RestingProcessorTime)
-    ->ArgName("screen")  // 0 idle main menu, 1 tee at 1024x768, 2 end-of-round card
-    ->Arg(kMainMenu)
-    ->Arg(kTee)
-    ->Arg(kCard)
+    ->ArgNames({"screen", "display"})  // screen: 0 idle main menu, 1 tee at 1024x768, 2 end-of-round card
+    ->ArgsProduct({{kMainMenu, kTee, kCard}, {kHeadless, kWindow, kWindowSdlSoftware}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// Frames a second on the real clock while the first tee shot flies, at
+// 1024 x 768, headless and in the window.
+void BM_FlightFrameRate(benchmark::State& state) {
+    const auto display = static_cast<Display>(state.range(0));
+    double fps = 0;
+    for (auto _ : state) {
+        std::string dir = PrepareRun(SCREENMODE_1024x768);
+        if (dir.empty()) {
+            state.SkipWithError("cannot prepare the run folder: build the demo data first");
+            return;
+        }
+        const std::string counts = dir + "/counts.txt";
+        std::ofstream(dir + "/script.txt") << "0 wait flight Hartley 1\n300 counters " << counts << "\n2300 counters "
+                                           << counts << "\n2300 quit\n";
+        const Measured m = RunBetweenCounters(dir, "/QUICKSTART /NOINTRO", display);
+        if (m.cpuMs < 0 || m.second.clock <= m.first.clock) {
+            state.SkipWithError(m.error.empty() ? "no time passed between the counts" : m.error.c_str());
+            return;
+        }
+        fps += static_cast<double>(m.second.presents - m.first.presents) * 1000.0 /
+               static_cast<double>(m.second.clock - m.first.clock);
+    }
+    state.counters["fps"] = fps / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_FlightFrameRate)
+    ->ArgName("display")
+    ->Arg(kHeadless)
+    ->Arg(kWindow)
+    ->Arg(kWindowSdlSoftware)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
