@@ -200,7 +200,8 @@ private:
 };
 
 struct Counts {
-    long clock = 0, presents = 0;
+    long clock = 0, presents = 0, views = 0;
+    long long pixels = 0;  // sent to the display
 };
 
 Counts ReadCounts(const std::string& line) {
@@ -209,6 +210,8 @@ Counts ReadCounts(const std::string& line) {
     for (std::string name, value; in >> name >> value;) {
         if (name == "clock") c.clock = std::stol(value);
         if (name == "presents") c.presents = std::stol(value);
+        if (name == "views") c.views = std::stol(value);
+        if (name == "pixels") c.pixels = std::stoll(value);
     }
     return c;
 }
@@ -272,7 +275,7 @@ Measured RunBetweenCounters(const std::string& dir, const std::string& args, Dis
 void BM_RestingProcessorTime(benchmark::State& state) {
     const auto screen = static_cast<RestingScreen>(state.range(0));
     const auto display = static_cast<Display>(state.range(1));
-    double cpuMs = 0, copyUs = 0;
+    double cpuMs = 0, copyUs = 0, presents = 0, views = 0, pixels = 0;
     for (auto _ : state) {
         std::string dir = PrepareRun(SCREENMODE_1024x768);
         if (dir.empty()) {
@@ -303,8 +306,14 @@ void BM_RestingProcessorTime(benchmark::State& state) {
             return;
         }
         cpuMs += static_cast<double>(m.cpuMs);
+        presents += static_cast<double>(m.second.presents - m.first.presents);
+        views += static_cast<double>(m.second.views - m.first.views);
+        pixels += static_cast<double>(m.second.pixels - m.first.pixels);
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["presents_per_5s"] = presents / n;
+    state.counters["whole_views_per_5s"] = views / n;
+    state.counters["pixels_sent_per_present"] = presents > 0 ? pixels / presents : 0;
     state.counters["cpu_ms_per_5s"] = cpuMs / n;
     state.counters["frame_copy_us"] = copyUs / n;
     state.counters["cpu_in_frame_copies"] = copyUs > 0 ? cpuMs * 1000 / copyUs : 0;
