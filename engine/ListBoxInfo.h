@@ -17,6 +17,8 @@ public:
     // The text's lines (separated by '\n') replace the list; "" empties it.
     void SetText(const char* text) override;
     void DrawTextA() override;
+    // A plain list's key: its record's, the lines, scrolling and marks.
+    bool KnownDrawKey(uint64_t* key) const override;
 
     // ---- header members ----
     bool HasDrawn() const { return flags.GetFlag(kDrawn); }
@@ -75,6 +77,8 @@ protected:
     // selected and highlighted lines are lit.
     void DrawRows(int first, int end, int top, bool marks);
     int MaxTopLine() const;
+    // What a plain list's draw paints: for the kinds that draw rows their own way to add to.
+    uint64_t ListDrawKey() const;
 
     std::vector<CString> lines;
     int topLine = 0;

@@ -85,6 +85,9 @@ public:
     void UpdateCursorRect();
     // A value that changes whenever what a draw of the record paints changes.
     uint64_t DrawKey() const;
+    // The same for this kind of record, when it can tell (plain records,
+    // lists and the kinds that say what else they draw from); false when not.
+    virtual bool KnownDrawKey(uint64_t* key) const;
 
     CPoint shadowOffset;  // of the shadow copy from the text
     CRect rect;

@@ -137,6 +137,12 @@ DWORD ScoreTextInfo::CellColour(int cell, const char* text) const {
     });
 }
 
+bool ScoreTextInfo::KnownDrawKey(uint64_t* key) const {
+    const uint64_t shown = (static_cast<uint64_t>(page ? *page : 0) << 1) | (colourByPar ? 1u : 0u);
+    *key = MixDrawKey(MixDrawKey(ListDrawKey(), shown), static_cast<uint64_t>(reinterpret_cast<uintptr_t>(course)));
+    return true;
+}
+
 void ScoreTextInfo::DrawLine(char* line, CRect where) {
     DrawCells(
         line, where, tabStops, [this](int cell, const char* t) { return CellColour(cell, t); },

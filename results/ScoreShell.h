@@ -36,6 +36,8 @@ public:
     void ColourByPar(bool on) { colourByPar = on; }
     // The colour a cell of the player list takes.
     DWORD CellColour(int cell, const char* text) const;
+    // The list's key, the page shown and the colouring (the course's pars stay).
+    bool KnownDrawKey(uint64_t* key) const override;
 
 protected:
     void DrawLine(char* line, CRect where) override;

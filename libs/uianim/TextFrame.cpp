@@ -1,6 +1,5 @@
 // The frame that draws a text record.
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/AnimFrame.h"
 #include "engine/TextInfo.h"
@@ -36,7 +35,8 @@ void TextFrame::Fade(float value) {
 }
 
 bool TextFrame::DrawKey(uint64_t* key) {
-    if (!textInfo || typeid(*textInfo) != typeid(TextInfo)) return false;
-    *key = MixDrawKey(MixDrawKey(textInfo->DrawKey(), fade), rect);
+    uint64_t k = 0;
+    if (!textInfo || !textInfo->KnownDrawKey(&k)) return false;
+    *key = MixDrawKey(MixDrawKey(k, fade), rect);
     return true;
 }

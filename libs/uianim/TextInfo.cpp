@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "engine/AnimFrame.h"
 #include "engine/Render3D.h"
@@ -270,6 +271,12 @@ int TextInfo::DrawTextA(const char* t, int length, RECT* where, UINT fmt) {
         part = tab + 1;
     }
     return drawn;
+}
+
+bool TextInfo::KnownDrawKey(uint64_t* key) const {
+    if (typeid(*this) != typeid(TextInfo)) return false;
+    *key = DrawKey();
+    return true;
 }
 
 uint64_t TextInfo::DrawKey() const {

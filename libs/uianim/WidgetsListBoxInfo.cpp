@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
+#include "engine/AnimFrame.h"
 #include "engine/ComboBoxInfo.h"
 #include "engine/ListBoxInfo.h"
 #include "engine/Render3D.h"
@@ -196,6 +198,26 @@ void ListBoxInfo::DrawRows(int first, int end, int top, bool marks) {
     color = on ? onColor : offColor;
     shadowColor = on ? onShadow : offShadow;
     textColor = color;
+}
+
+uint64_t ListBoxInfo::ListDrawKey() const {
+    uint64_t key = MixDrawKey(DrawKey(), static_cast<uint64_t>(lines.size()));
+    for (const CString& line : lines) {
+        for (int i = 0; i < line.GetLength(); ++i)
+            key = MixDrawKey(key, static_cast<uint64_t>(static_cast<unsigned char>(line.c_str()[i])));
+        key = MixDrawKey(key, static_cast<uint64_t>(line.GetLength()));
+    }
+    key = MixDrawKey(key, (static_cast<uint64_t>(static_cast<uint32_t>(topLine)) << 32) |
+                              static_cast<uint32_t>(highlightLine));
+    key = MixDrawKey(key, static_cast<uint64_t>(static_cast<uint32_t>(lineOffset)));
+    for (int i = 0; i < selected.GetSize(); ++i) key = MixDrawKey(key, static_cast<uint64_t>(selected.GetAt(i)));
+    return MixDrawKey(key, static_cast<uint64_t>(selected.GetSize()));
+}
+
+bool ListBoxInfo::KnownDrawKey(uint64_t* key) const {
+    if (typeid(*this) != typeid(ListBoxInfo)) return false;
+    *key = ListDrawKey();
+    return true;
 }
 
 void ListBoxInfo::DrawTextA() {

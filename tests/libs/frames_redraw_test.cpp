@@ -2,6 +2,7 @@
 // picture drawn piece by piece matches one drawn whole.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/BackgroundFrame.h"
 #include "engine/ButtonInfo.h"
 #include "engine/ImageRes.h"
+#include "engine/ListBoxInfo.h"
 #include "engine/TextInfo.h"
 #include "tests/support/frames_fixture.h"
 
@@ -196,6 +198,72 @@ TEST_F(Redraw, AScreenOverAGameWithoutAPictureLetsTheGameShow) {
             EXPECT_EQ(differing, 0);
         animator.RemoveAnimation(&screen);
     }
+    animator.FlushAll();
+}
+
+// A list whose rows take a colour from outside: a kind of list that cannot
+// tell its changes.
+class OutsideColourList : public ListBoxInfo {
+public:
+    using ListBoxInfo::ListBoxInfo;
+    DWORD outside = 0xFFFFFF;
+
+protected:
+    void DrawLine(char* line, CRect where) override {
+        textColor = color = outside;
+        ListBoxInfo::DrawLine(line, where);
+    }
+};
+
+// A list at rest paints nothing; what changes its rows (lines, scrolling,
+// the lit and selected lines, its colours) paints them again and the picture
+// matches one drawn whole. A kind of list that cannot tell is drawn each time.
+TEST_F(Redraw, AListAtRestPaintsNothingAndItsChangesMatchAWholeRedraw) {
+    AnimatedBackground background(new BackgroundFrame);
+    animator.AddAnimation(&background);
+    ListBoxInfo list("", CRect(40, 40, 300, 140), 16, 0, 0xFFFFFF, TextInfo::kNoColor);
+    for (const char* line : {"Alex\t72", "Blair\t70", "Casey\t75", "Drew\t71", "Emery\t69", "Finley\t74",
+                             "Gray\t73", "Harper\t76"})
+        list.AddString(line);
+    AnimatedText shown(&list);
+    animator.AddAnimation(&shown);
+    DrawAndCompare("first");
+    ASSERT_TRUE(animator.UpdateAnimations());
+    ASSERT_TRUE(animator.UpdateAnimations());
+    EXPECT_TRUE(animator.GetPaintedRect().IsRectEmpty()) << "a list at rest paints nothing";
+
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"a line added", [&] { list.AddString("Indigo\t68"); }},
+        {"scrolled", [&] { list.Scroll(2); }},
+        {"a line selected", [&] { list.SetSelection(3, true); }},
+        {"a line lit", [&] { list.Highlight(4); }},
+        {"the rows farther apart", [&] { list.SetLineOffset(20); }},
+        {"the text's colour", [&] { list.SetTextColorOff(0x00FFFF, TextInfo::kNoColor); }},
+        {"new lines", [&] { list.SetText("Alex\t71\nBlair\t73"); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        ASSERT_TRUE(animator.UpdateAnimations());
+        EXPECT_FALSE(animator.GetPaintedRect().IsRectEmpty()) << s.step;
+        DrawAndCompare(s.step);
+        ASSERT_TRUE(animator.UpdateAnimations());
+        ASSERT_TRUE(animator.UpdateAnimations());
+        EXPECT_TRUE(animator.GetPaintedRect().IsRectEmpty()) << s.step << ": at rest again";
+    }
+
+    OutsideColourList unknown("", CRect(320, 40, 600, 140), 16, 0, 0xFFFFFF, TextInfo::kNoColor);
+    unknown.AddString("Alex\t72");
+    AnimatedText unknownShown(&unknown);
+    animator.AddAnimation(&unknownShown);
+    ASSERT_TRUE(animator.UpdateAnimations());
+    ASSERT_TRUE(animator.UpdateAnimations());
+    unknown.outside = 0xFF0000;
+    ASSERT_TRUE(animator.UpdateAnimations());
+    EXPECT_EQ(animator.GetPaintedRect(), CRect(320, 40, 600, 140)) << "drawn again: it cannot tell";
+    DrawAndCompare("a colour from outside");
     animator.FlushAll();
 }
 

@@ -285,3 +285,26 @@ TEST_F(Scorecard, SideBetLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The card's rows are coloured against the pars of the page shown: turning
+// the page, or the colouring, tells the animator the rows changed (it draws
+// them again), while a card at rest keeps one key.
+TEST(ScoreRowsKey, ThePageShownAndTheColouringChangeTheKey) {
+    unsigned char page = 0;
+    ScoreTextInfo rows(CRect(0, 0, 400, 100), 12, nullptr, &page);
+    rows.AddString("Vera\t3\t4\t5");
+    uint64_t first = 0, again = 0, turned = 0, plain = 0;
+    ASSERT_TRUE(rows.KnownDrawKey(&first));
+    ASSERT_TRUE(rows.KnownDrawKey(&again));
+    EXPECT_EQ(first, again);
+    page = 1;
+    ASSERT_TRUE(rows.KnownDrawKey(&turned));
+    EXPECT_NE(first, turned);
+    rows.ColourByPar(false);
+    ASSERT_TRUE(rows.KnownDrawKey(&plain));
+    EXPECT_NE(turned, plain);
+}
+
+}  // namespace
