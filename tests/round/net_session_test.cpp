@@ -512,15 +512,27 @@ TEST(NetSessionStates, CancelAndErrorsEmptyTheQueueFirst) {
     EXPECT_FALSE(session.OnGameUpdate(&hole));
 }
 
-class NetSessionBoxes : public ::testing::Test {
+// Waits decided at their bound: the program clock stands still (a fixed step
+// nobody advances), so no time passes between setting a clock and reading it.
+class StillClock : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetFixedStep(10); }
+    void TearDown() override { platform::SetFixedStep(0); }
+};
+
+class NetSessionBoxes : public StillClock {
 protected:
     void SetUp() override {
+        StillClock::SetUp();
         platform::SetMessageBoxHandler([this](const char* text, const char*, UINT) {
             boxes.push_back(text);
             return 1;
         });
     }
-    void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
+    void TearDown() override {
+        platform::SetMessageBoxHandler(nullptr);
+        StillClock::TearDown();
+    }
     std::vector<std::string> boxes;
 };
 
@@ -578,6 +590,8 @@ TEST_F(NetSessionBoxes, ErrorCodesPickTheirTextAndFailTheConnection) {
 
 // ---- the remote control's waits ----
 
+class RemoteControlWaits : public StillClock {};
+
 class OnScreenRemote : public RemotePlayerControl {
 public:
     OnScreenRemote() : RemotePlayerControl(0, 1) {}
@@ -596,7 +610,7 @@ public:
     int PushedFront() { return GetQueueLength() > 0 ? GetQueuedAt(0) : 0; }
 };
 
-TEST(RemoteControlWaits, TurnStartWaitsForThePeerUntilMoreThanFifteenSeconds) {
+TEST_F(RemoteControlWaits, TurnStartWaitsForThePeerUntilMoreThanFifteenSeconds) {
     OnScreenRemote control;
     // The first sync wait after a remote control is made goes on at once.
     EXPECT_TRUE(RemotePlayerControl::FirstSyncPending());
@@ -625,7 +639,7 @@ TEST(RemoteControlWaits, TurnStartWaitsForThePeerUntilMoreThanFifteenSeconds) {
     }
 }
 
-TEST(RemoteControlWaits, BallAtRestWaitsTwentySeconds) {
+TEST_F(RemoteControlWaits, BallAtRestWaitsTwentySeconds) {
     OnScreenRemote control;
     control.Clock().SetTime(9, 20000);
     control.RequestBallAtRest();
@@ -636,7 +650,7 @@ TEST(RemoteControlWaits, BallAtRestWaitsTwentySeconds) {
     EXPECT_EQ(PLAYERCTRL_BALL_AT_REST, control.PushedFront());
 }
 
-TEST(RemoteControlWaits, ASwingForAGolferOffScreenStaysQueued) {
+TEST_F(RemoteControlWaits, ASwingForAGolferOffScreenStaysQueued) {
     OnScreenRemote control;
     control.viewed = false;
     SWINGINFO_MSG swing{};
@@ -648,7 +662,7 @@ TEST(RemoteControlWaits, ASwingForAGolferOffScreenStaysQueued) {
     EXPECT_EQ(0u, control.QueuedSwings());
 }
 
-TEST(RemoteControlWaits, ASwingIsReplayedOnceAddressedAndNoLaterThanFifteenSecondsInPlace) {
+TEST_F(RemoteControlWaits, ASwingIsReplayedOnceAddressedAndNoLaterThanFifteenSecondsInPlace) {
     OnScreenRemote control;
     SWINGINFO_MSG swing{};
     control.ReceiveSwing(&swing);
