@@ -47,7 +47,7 @@ std::string PrepareRun(ScreenModeE mode) {
     if (symlink((root + "/Data").c_str(), (dir + "/Data").c_str()) != 0) return "";
     if (mkdir((dir + "/Save").c_str(), 0755) != 0) return "";
     CGameSettings settings;
-    if (!settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false)) return "";
+    if (!settings.LoadFromFile((root + "/Save/Settings.def").c_str(), false)) return "";
     settings.FirstHoleNumber(1);
     settings.LastHoleNumber(1);
     for (const char* name : {"Hartley", "Okafor", "Lindqvist", "Moreau"}) {
@@ -68,6 +68,15 @@ std::string PrepareRun(ScreenModeE mode) {
     if (!render.SaveToRegistry()) return "";
     std::ofstream(dir + "/script.txt") << "0 wait state 132\n0 quit\n";
     return dir;
+}
+
+// The shell command that starts the program in its run folder: the folder's
+// registries, lock and input script, the same random draws; env goes first.
+std::string ProgramCommand(const std::string& dir, const std::string& env, const std::string& args,
+                           const std::string& output) {
+    return "cd '" + dir + "' && " + env + " VO_RANDOM_SEED=0 VO_REGISTRY_MACHINE='" + dir +
+           "/machine-registry.txt' VO_REGISTRY_USER='" + dir + "/user-registry.txt' VO_LOCK_DIR='" + dir +
+           "' VO_INPUT_SCRIPT='" + dir + "/script.txt' exec '" + VO_GAME_EXE + "' " + args + " >" + output + " 2>&1";
 }
 
 // The program time of the last line of the debug log, in ms.
@@ -91,11 +100,12 @@ void BM_WatchedHoleFrames(benchmark::State& state) {
             return;
         }
         // Watched: every frame painted (headless on the fixed clock only read ones would be).
-        std::string cmd = "cd '" + dir + "' && VO_HEADLESS=1 VO_DRAW=all VO_RANDOM_SEED=0 VO_FIXED_STEP_MS=" + std::to_string(kStepMs) +
-                          " VO_REGISTRY_MACHINE='" + dir + "/machine-registry.txt' VO_REGISTRY_USER='" + dir +
-                          "/user-registry.txt' VO_LOCK_DIR='" + dir + "' VO_DEBUG_LOG='" + dir +
-                          "/debug.log' VO_DEBUG_CATEGORIES=All VO_INPUT_SCRIPT='" + dir + "/script.txt' timeout 900 '" +
-                          VO_GAME_EXE + "' /QUICKSTART /NOINTRO >/dev/null 2>&1";
+        const std::string cmd = "timeout 900 sh -c \"" +
+                                ProgramCommand(dir,
+                                               "VO_HEADLESS=1 VO_DRAW=all VO_FIXED_STEP_MS=" + std::to_string(kStepMs) +
+                                                   " VO_DEBUG_LOG='" + dir + "/debug.log' VO_DEBUG_CATEGORIES=All",
+                                               "/QUICKSTART /NOINTRO", "/dev/null") +
+                                "\"";
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         int rc = std::system(cmd.c_str());
@@ -236,10 +246,7 @@ Measured RunBetweenCounters(const std::string& dir, const std::string& args, Dis
         env = "DISPLAY=" + Xvfb::Name() + (display == kWindowSdlSoftware ? " SDL_RENDER_DRIVER=software" : "");
     }
     const std::string counts = dir + "/counts.txt";
-    const std::string cmd = "cd '" + dir + "' && " + env + " VO_RANDOM_SEED=0 VO_REGISTRY_MACHINE='" + dir +
-                            "/machine-registry.txt' VO_REGISTRY_USER='" + dir + "/user-registry.txt' VO_LOCK_DIR='" +
-                            dir + "' VO_INPUT_SCRIPT='" + dir + "/script.txt' exec '" + VO_GAME_EXE + "' " + args +
-                            " >'" + dir + "/out.log' 2>&1";
+    const std::string cmd = ProgramCommand(dir, env, args, "'" + dir + "/out.log'");
     pid_t pid = fork();
     if (pid == 0) {
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));

@@ -9,6 +9,7 @@
 #include "engine/Texture.h"
 #include "platform/mfc_collections.h"
 #include "platform/mfc_geometry.h"
+#include "platform/mfc_string.h"
 
 class Animator;
 class TextInfo;
@@ -29,6 +30,12 @@ inline uint64_t MixDrawKey(uint64_t key, float value) {
 inline uint64_t MixDrawKey(uint64_t key, const RECT& r) {
     key = MixDrawKey(key, (static_cast<uint64_t>(static_cast<uint32_t>(r.left)) << 32) | static_cast<uint32_t>(r.top));
     return MixDrawKey(key, (static_cast<uint64_t>(static_cast<uint32_t>(r.right)) << 32) | static_cast<uint32_t>(r.bottom));
+}
+// A text's characters, then its length.
+inline uint64_t MixDrawKey(uint64_t key, const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i)
+        key = MixDrawKey(key, static_cast<uint64_t>(static_cast<unsigned char>(text.c_str()[i])));
+    return MixDrawKey(key, static_cast<uint64_t>(text.GetLength()));
 }
 
 class AnimFrame {

@@ -280,9 +280,7 @@ bool TextInfo::KnownDrawKey(uint64_t* key) const {
 }
 
 uint64_t TextInfo::DrawKey() const {
-    uint64_t key = 0xCBF29CE484222325ull;
-    for (int i = 0; i < text.GetLength(); ++i) key = MixDrawKey(key, static_cast<uint64_t>(static_cast<unsigned char>(text.c_str()[i])));
-    key = MixDrawKey(key, static_cast<uint64_t>(text.GetLength()));
+    uint64_t key = MixDrawKey(0xCBF29CE484222325ull, text);
     for (char c : font.face) key = MixDrawKey(key, static_cast<uint64_t>(static_cast<unsigned char>(c)));
     key = MixDrawKey(key, (static_cast<uint64_t>(static_cast<uint32_t>(font.height)) << 1) | (font.bold ? 1u : 0u));
     key = MixDrawKey(key, rect);

@@ -202,11 +202,7 @@ void ListBoxInfo::DrawRows(int first, int end, int top, bool marks) {
 
 uint64_t ListBoxInfo::ListDrawKey() const {
     uint64_t key = MixDrawKey(DrawKey(), static_cast<uint64_t>(lines.size()));
-    for (const CString& line : lines) {
-        for (int i = 0; i < line.GetLength(); ++i)
-            key = MixDrawKey(key, static_cast<uint64_t>(static_cast<unsigned char>(line.c_str()[i])));
-        key = MixDrawKey(key, static_cast<uint64_t>(line.GetLength()));
-    }
+    for (const CString& line : lines) key = MixDrawKey(key, line);
     key = MixDrawKey(key, (static_cast<uint64_t>(static_cast<uint32_t>(topLine)) << 32) |
                               static_cast<uint32_t>(highlightLine));
     key = MixDrawKey(key, static_cast<uint64_t>(static_cast<uint32_t>(lineOffset)));
