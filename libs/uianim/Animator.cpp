@@ -241,14 +241,23 @@ bool Animator::Step() {
     // Stepping may add or remove animations: walk a copy, skipping those gone.
     std::vector<Animate*> snapshot = Take(snapshotBuffer);
     snapshot.assign(list.begin(), list.end());
+    const size_t earlier = stepped.size();
     for (Animate* a : snapshot)
         if (Contains(a) && a->Step(now)) {
             stepped.push_back(a);
             changed = true;
         }
     // Frames skipped between draws step the same animations again: each once.
-    std::sort(stepped.begin(), stepped.end());
-    stepped.erase(std::unique(stepped.begin(), stepped.end()), stepped.end());
+    // The earlier frames' list is sorted already and mostly holds this
+    // frame's: only new ones sort it again.
+    const auto mid = stepped.begin() + static_cast<std::ptrdiff_t>(earlier);
+    stepped.erase(std::remove_if(mid, stepped.end(),
+                                 [&](const Animate* a) { return std::binary_search(stepped.begin(), mid, a); }),
+                  stepped.end());
+    if (stepped.size() > earlier) {
+        std::sort(stepped.begin(), stepped.end());
+        stepped.erase(std::unique(stepped.begin(), stepped.end()), stepped.end());
+    }
     snapshot.assign(list.begin(), list.end());
     for (Animate* a : snapshot) {
         if (!Contains(a) || !a->Done(false)) continue;
