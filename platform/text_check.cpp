@@ -3,6 +3,7 @@
 #include "platform/text_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +40,18 @@ bool FromEnvironment() {
 // A picture drawn into again and again without being shown keeps its latest runs only.
 constexpr size_t kMaxRuns = 4096;
 
+// A channel's linear light, by its 8-bit value (the contrast check compares
+// every pixel under a text many times).
 double Channel(uint32_t c, int shift) {
-    double v = static_cast<double>((c >> shift) & 0xFF) / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    static const auto linear = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double v = static_cast<double>(i) / 255.0;
+            t[static_cast<size_t>(i)] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return linear[(c >> shift) & 0xFF];
 }
 
 double Luminance(uint32_t c) { return 0.2126 * Channel(c, 16) + 0.7152 * Channel(c, 8) + 0.0722 * Channel(c, 0); }
