@@ -500,7 +500,8 @@ void StandOffTheGreen(view::Scene& scene, const std::vector<std::pair<size_t, in
     int putter = -1;
     Vec3 ball;
     if (const Golfer* rg = round.GetGolfer(striking)) {
-        if (strikeRolls || shortGame(rg->lastShot.from, rg->lastShot.fromLie)) putter = striking, ball = rg->lastShot.from;
+        if (strikeRolls || shortGame(rg->lastShot.from, rg->lastShot.fromLie))
+            putter = striking, ball = rg->lastShot.from;
     } else {
         for (const auto& [k, i] : shown) {
             const Golfer* g = round.GetGolfer(i);
