@@ -5,6 +5,7 @@
 #include "engine/Animate.h"
 #include "engine/AnimFrame.h"
 #include "engine/ImageRes.h"
+#include "platform/win_messages.h"
 #include "shell/DisplayableShell.h"
 #include "shell/ShellManager.h"
 
@@ -114,6 +115,15 @@ bool ComboBoxShell::Update() {
     int state = GetState();
     if (!CAnimatedControlShell::disabled && (state == CTRL_COMBO_EXPAND || state == CTRL_COMBO_DROP)) Expand(true);
     return CListBoxShell::Update();
+}
+
+// Esc closes an open list and goes no further; closed, the box passes it on.
+bool ComboBoxShell::OnKey(const KeyInput* input) {
+    if (input && input->message == WM_KEYDOWN && input->key == VK_ESCAPE && IsExpanded()) {
+        Expand(false);
+        return true;
+    }
+    return CListBoxShell::OnKey(input);
 }
 
 void ComboBoxShell::OnFocus(bool gained) {

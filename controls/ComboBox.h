@@ -21,6 +21,7 @@ public:
 
     int End() override;
     bool Update() override;
+    bool OnKey(const KeyInput* input) override;
     void OnFocus(bool gained) override;
     void Disable() override;
     void Enable() override;

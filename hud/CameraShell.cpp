@@ -14,6 +14,7 @@
 #include "engine/GameSettings.h"
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
+#include "engine/GolferBody.h"
 #include "engine/Player.h"
 #include "engine/RenderSettings.h"
 #include "hud/ClickMeterShell.h"
@@ -39,9 +40,6 @@ constexpr float kMaxStepFactor = 12.1f;
 constexpr float kMinStepFactor = 0.1f;
 constexpr float kFlightStep = 12.0f;
 
-// The golfer's figure around its feet (inches): what the pointer may hit.
-constexpr float kGolferHalfWidth = 24.0f;
-constexpr float kGolferHeight = 74.0f;
 // Smallest golfer box, and how near the ball counts as on it (pixels).
 constexpr int kMinGolferBox = 30;
 constexpr float kBallReach = 20.0f;
@@ -49,9 +47,6 @@ constexpr float kBallReach = 20.0f;
 CGameSettings* Settings() { return CSystemCommand().GetGameSettings(); }
 
 bool ShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
-
-// Pixel coordinates from the projection, kept in range (not a number: 0).
-LONG ToPixel(float v) { return std::isnan(v) ? 0 : static_cast<LONG>(std::clamp(v, -1.0e7f, 1.0e7f)); }
 
 }  // namespace
 
@@ -313,29 +308,16 @@ PlayerControlShell* CameraShell::ViewedControl() const {
     return shell ? shell->FindPlayerControl(player) : nullptr;
 }
 
-// The engine has no dirty rectangle of the golfer's body: the box is a
-// golfer-sized block over the feet, projected through the engine camera.
+// The golfer's figure as drawn: the box its body holds in the course (feet,
+// head and club, kept by the engine each time the figure is shown), seen
+// through this view's camera.
 bool CameraShell::GolferScreenRect(RECT* out) {
-    if (!out || !playerCommand.GetPlayer()) return false;
-    APosition feet;
-    if (!playerCommand.GetBodyPosition(feet)) return false;
+    CPlayer* p = playerCommand.GetPlayer();
+    const Golfer* body = p ? p->GetBody() : nullptr;
+    D3DXVECTOR3 low, high;
+    if (!out || !body || body->IsHidden() || !body->GetExtent(&low, &high)) return false;
     const int w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool first = true;
-    for (int corner = 0; corner < 8; ++corner) {
-        APosition p(feet.x + ((corner & 1) ? kGolferHalfWidth : -kGolferHalfWidth),
-                    feet.y + ((corner & 2) ? kGolferHeight : 0.0f),
-                    feet.z + ((corner & 4) ? kGolferHalfWidth : -kGolferHalfWidth));
-        float sx, sy;
-        if (!cameraCommand.ProjectPoint(p, w, h, sx, sy)) return false;
-        x0 = first ? sx : std::min(x0, sx);
-        x1 = first ? sx : std::max(x1, sx);
-        y0 = first ? sy : std::min(y0, sy);
-        y1 = first ? sy : std::max(y1, sy);
-        first = false;
-    }
-    *out = RECT{ToPixel(std::floor(x0)), ToPixel(std::floor(y0)), ToPixel(std::ceil(x1)), ToPixel(std::ceil(y1))};
-    return true;
+    return cameraCommand.ProjectBox(APosition(low.x, low.y, low.z), APosition(high.x, high.y, high.z), w, h, out);
 }
 
 bool CameraShell::GolferHit(const POINT& own, int column) {

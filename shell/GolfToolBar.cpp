@@ -216,13 +216,8 @@ void GolfToolBar::Expand() {
 
 void GolfToolBar::Collapse() {
     if (ToolBarPinned) return;
-    for (int level = kLevels - 1; level >= 0; --level) {
-        levelOpen[level] = false;
-        for (ToolBarButton* button : levels[level]) {
-            button->DisableWithState(BUTTONSTATE_UP);
-            button->HideButton();
-        }
-    }
+    for (bool& open : levelOpen) open = false;
+    HideClosedLevels();
 }
 
 bool GolfToolBar::IsExpanded() const { return levelOpen[0] || levelOpen[1] || levelOpen[2]; }
@@ -260,7 +255,23 @@ void GolfToolBar::AttachButtons() {
             for (auto it = levels[level].rbegin(); it != levels[level].rend(); ++it) owner->AttachControl(*it, true);
         }
     }
-    Collapse();
+    // Pinned, the open levels stay open, but the buttons of a closed level
+    // never show (they would stand there, closed to Esc and to clicks).
+    if (ToolBarPinned) {
+        HideClosedLevels();
+    } else {
+        Collapse();
+    }
+}
+
+void GolfToolBar::HideClosedLevels() {
+    for (int level = kLevels - 1; level >= 0; --level) {
+        if (levelOpen[level]) continue;
+        for (ToolBarButton* button : levels[level]) {
+            button->DisableWithState(BUTTONSTATE_UP);
+            button->HideButton();
+        }
+    }
 }
 
 void GolfToolBar::DetachButtons() {

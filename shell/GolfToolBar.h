@@ -93,6 +93,8 @@ protected:
     // The button for an id, with this toolbar's pictures.
     bool AddButtonWithBitmaps(int commandId, int level, int position, unsigned short down, unsigned short up);
     void ClearFrom(int level);
+    // Hides and disables the buttons of the levels that are not open.
+    void HideClosedLevels();
     void DeleteButton(ToolBarButton* button);
 
     std::vector<ToolBarButton*> levels[kLevels];

@@ -1072,6 +1072,81 @@ INSTANTIATE_TEST_SUITE_P(Strokes, StandAside,
                                            StandAsideCase{"chip", LIE_FAIRWAY | LIE_ROUGH, 4}),
                          [](const ::testing::TestParamInfo<StandAsideCase>& info) { return info.param.name; });
 
+// A chip that stays short of the green: the golfers who stood aside on the
+// green for it stay where they stood while its ball flies and rolls, and
+// walk back only once it is at rest.
+TEST_F(GameWorld, GolfersAsideForAShortChipStayAsideWhileItsBallMoves) {
+    LoadCourse();
+    AddHuman();
+    AddGolfer("Hartley", 0);
+    AddGolfer("Lindqvist", 0);
+    platform::SetFixedStep(kStep);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    golfsim::play::EngineGame* engine = CGameManager::GameById(id);
+    golfsim::play::Round* round = engine->GetRound();
+    const golfsim::play::Vec3 pin = round->Pin();
+    constexpr int chipper = 0;  // the person
+    // The person's ball 26 yards back from the pin towards its tee ball, on
+    // the fairway or in the rough; the others on the green by the flagstick.
+    const golfsim::play::Golfer* first = round->GetGolfer(chipper);
+    double bx = first->ball.x - pin.x, bz = first->ball.z - pin.z;
+    const double toTee = std::hypot(bx, bz);
+    bx /= toTee, bz /= toTee;
+    const golfsim::play::Vec3 spot{pin.x + bx * 26 * 36.0, pin.y, pin.z + bz * 26 * 36.0};
+    ASSERT_TRUE(round->LieAt(spot) & (LIE_FAIRWAY | LIE_ROUGH)) << "26 yards short of the pin";
+    ASSERT_TRUE(round->PlaceBall(chipper, spot));
+    const double side[2] = {1.0, -1.5};  // yards to either side of the hole
+    for (int i = 1; i < 3; ++i) {
+        const golfsim::play::Vec3 at{pin.x - bz * side[i - 1] * 36.0, pin.y, pin.z + bx * side[i - 1] * 36.0};
+        ASSERT_TRUE(round->PlaceBall(i, at)) << i;
+        ASSERT_TRUE(round->GetGolfer(i)->lie & LIE_GREEN) << i;
+    }
+    for (int i = 0; i < 3; ++i) engine->WalkToBall(i);
+    platform::AdvanceClock(60000);
+    ASSERT_EQ(round->NextToPlay(), chipper);
+    // The waiting golfers' figures (the scene holds one per golfer, in order).
+    auto waiting = [&] {
+        engine->UpdateScene();
+        const auto& figures = kernel.CameraManager()->GetScene().golfers;
+        std::vector<golfsim::play::Vec3> out;
+        if (figures.size() != 3) return out;
+        for (size_t k = 1; k < 3; ++k) out.push_back({figures[k].at.x, figures[k].at.y, figures[k].at.z});
+        return out;
+    };
+    const std::vector<golfsim::play::Vec3> aside = waiting();
+    ASSERT_EQ(aside.size(), 2u);
+    for (const golfsim::play::Vec3& at : aside)
+        ASSERT_FALSE(round->LieAt(at) & (LIE_GREEN | LIE_FRINGE)) << "aside before the chip";
+
+    // A chip at 10 % of its planned power: the ball stops short of the green.
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(id, chipper));
+    pc.StartTurn();
+    ClickScript script;
+    CountingCallback cb;
+    script.Arm({100, 200, 300});
+    ASSERT_TRUE(pc.Swing(&cb));
+    ASSERT_TRUE(pc.IsBallInFlight());
+    const auto& shot = round->GetGolfer(chipper)->lastShot;
+    ASSERT_EQ(shot.outcome, golfsim::play::ShotOutcome::Rest);
+    ASSERT_FALSE(round->LieAt(shot.to) & (LIE_GREEN | LIE_FRINGE))
+        << "the chip stays short";
+    ASSERT_GT(std::hypot(shot.to.x - spot.x, shot.to.z - spot.z), 3 * 36.0) << "the ball travels";
+    int frames = 0, movedAt = -1;
+    for (; pc.IsBallInFlight(); ++frames) {
+        ASSERT_LT(frames, kMaxFlightFrames);
+        const std::vector<golfsim::play::Vec3> now = waiting();
+        ASSERT_EQ(now.size(), 2u);
+        for (size_t k = 0; k < 2 && movedAt < 0; ++k)
+            if (std::hypot(now[k].x - aside[k].x, now[k].z - aside[k].z) > 1.0) movedAt = frames;
+        platform::AdvanceFrame();
+    }
+    EXPECT_GT(frames * static_cast<int>(kStep), 1500) << "the ball moved for a while";
+    EXPECT_EQ(movedAt, -1) << "a waiting golfer left its place " << movedAt * static_cast<int>(kStep)
+                           << " ms after the swing, the ball moving for " << frames * static_cast<int>(kStep) << " ms";
+}
+
 // The drop flow through the player command, as the HUD drives it: a ball in
 // the pond of hole 3 asks for a drop behind it; the ball is lifted and
 // dropped where the golfer stands, brought onto the line from the hole; the

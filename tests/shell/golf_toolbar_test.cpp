@@ -230,6 +230,18 @@ TEST_F(ToolBarTest, ExpandCollapsePinAndHitTest) {
     bar.AddButton(3, 2, -1);
     EXPECT_TRUE(bar.IsLevelOpen(0)) << "pinned: an add leaves the open flags";
     EXPECT_FALSE(bar.IsLevelOpen(2));
+    EXPECT_TRUE(bar.FindButton(3)->IsHidden()) << "pinned: a closed level's new button does not show";
+    EXPECT_TRUE(bar.FindButton(3)->IsDisabled());
+    EXPECT_FALSE(bar.FindButton(1)->IsHidden()) << "the open level's buttons still show";
+    // A level emptied and filled again under the pin (a new golfer's shot
+    // types) stays closed and unseen until it is opened.
+    bar.RemoveButtons(0, -1);
+    bar.AddButton(4, 0, -1);
+    EXPECT_FALSE(bar.IsExpanded());
+    EXPECT_TRUE(bar.FindButton(4)->IsHidden());
+    bar.Expand();
+    EXPECT_FALSE(bar.FindButton(4)->IsHidden());
+    EXPECT_FALSE(bar.FindButton(4)->IsDisabled());
     ToolBarPinned = false;
     bar.Collapse();
     EXPECT_FALSE(bar.IsExpanded());

@@ -482,26 +482,31 @@ void StandAside(view::Scene& scene, const CCameraManager& cameras) {
 // fanned out), facing the player: not by the flagstick nor in the ball's
 // line. The player is the golfer whose stroke is under way (`striking`, its
 // ball flying, rolling or at rest before its turn ends: the next to play is
-// already another then) when `strikeRolls` (its ball runs on the green),
-// else the next to play when its ball lies on the green or fringe, or
-// within a chip or pitch of the pin.
+// already another then) when `strikeRolls` (its ball runs on the green) or
+// the stroke was played from the green or fringe or within a chip or pitch
+// of the pin (the golfers who stood aside for it stay there until its ball
+// is at rest, even when it stops short); else the next to play when its
+// ball lies on the green or fringe, or within a chip or pitch of the pin.
 void StandOffTheGreen(view::Scene& scene, const std::vector<std::pair<size_t, int>>& shown, const Round& round,
                       const CCameraManager& cameras, int striking, bool strikeRolls) {
     constexpr double kStep = 36.0;           // a yard at a time outwards
     constexpr double kBeyondEdge = 3 * 36.0;  // past the green's edge (and its fringe)
     constexpr double kFarthest = 80 * 36.0;
     constexpr double kShortGame = 40 * 36.0;  // a chip or pitch from this near the pin
+    auto shortGame = [&](const Vec3& at, uint32_t lie) {
+        const Vec3 pin = round.Pin();
+        return (lie & (LIE_GREEN | LIE_FRINGE)) || std::hypot(at.x - pin.x, at.z - pin.z) <= kShortGame;
+    };
     int putter = -1;
     Vec3 ball;
     if (const Golfer* rg = round.GetGolfer(striking)) {
-        if (strikeRolls) putter = striking, ball = rg->lastShot.from;
+        if (strikeRolls || shortGame(rg->lastShot.from, rg->lastShot.fromLie))
+            putter = striking, ball = rg->lastShot.from;
     } else {
-        const Vec3 pin = round.Pin();
         for (const auto& [k, i] : shown) {
             const Golfer* g = round.GetGolfer(i);
             if (!round.IsNextToPlay(i) || !g || g->Finished()) continue;
-            if ((g->lie & (LIE_GREEN | LIE_FRINGE)) || std::hypot(g->ball.x - pin.x, g->ball.z - pin.z) <= kShortGame)
-                putter = i, ball = g->ball;
+            if (shortGame(g->ball, g->lie)) putter = i, ball = g->ball;
         }
     }
     if (putter < 0) return;
