@@ -627,10 +627,10 @@ void PreloadFonts() {
     std::lock_guard<std::mutex> guard(cache.lock);
     for (bool bold : {false, true})
         for (int size : kSizes) {
-            FontSpec spec;
-            spec.height = size;
-            spec.bold = bold;
-            cache.Get(spec);
+            FontSpec font;
+            font.height = size;
+            font.bold = bold;
+            cache.Get(font);
         }
 }
 
