@@ -20,6 +20,7 @@
 #include "platform/atomic_file.h"
 #include "platform/com.h"
 #include "platform/files.h"
+#include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "engine/OnlineModule.h"
@@ -153,6 +154,8 @@ BOOL CGolfApp::InitInstance() {
     // 13. Boot the engine, then create the window.
     if (!kernel->BootStrap(messageService)) return FALSE;
     if (!mainFrame->CreateMainWindow(textInstance, kTitleText)) return FALSE;
+    // The fonts are read before the first frame, not by the frame that first draws them.
+    platform::PreloadFonts();
 
     // 14-18.
     appShell->Start();

@@ -195,6 +195,8 @@ bool CameraShell::HandleViewKey(const KeyInput* input) {
     bool toggled = false;
     if (key >= '0' && key <= '9') {
         cameraCommand.DefaultView(static_cast<int>(key - '0'));
+    } else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) {  // the keypad's digits, Num Lock on
+        cameraCommand.DefaultView(static_cast<int>(key - VK_NUMPAD0));
     } else if (key == 'E') {
         CPlayer* p = playerCommand.GetPlayer();
         if (p && p->AllowShotTarget()) {
@@ -223,11 +225,12 @@ void CameraShell::ToggleShotTargetView() {
 
 bool CameraShell::OnKey(const KeyInput* input) {
     if (HandleViewKey(input)) return true;
-    if (input && input->message == WM_KEYDOWN && input->key == kKeyPlus) {
+    // The keypad's + and - as the main row's.
+    if (input && input->message == WM_KEYDOWN && (input->key == kKeyPlus || input->key == VK_ADD)) {
         stepFactor = std::min(stepFactor + (ShiftHeld() ? 0.1f : 0.2f), kMaxStepFactor);
         return true;
     }
-    if (input && input->message == WM_KEYDOWN && input->key == kKeyMinus) {
+    if (input && input->message == WM_KEYDOWN && (input->key == kKeyMinus || input->key == VK_SUBTRACT)) {
         stepFactor -= ShiftHeld() ? 0.1f : 0.2f;
         if (stepFactor < kMinStepFactor) stepFactor = kMinStepFactor;
         return true;

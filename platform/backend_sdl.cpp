@@ -18,6 +18,7 @@
 #include "platform/internal.h"
 #include "platform/native_box.h"
 #include "platform/platform.h"
+#include "platform/x_focus.h"
 
 namespace platform::detail {
 namespace {
@@ -436,7 +437,15 @@ public:
         if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
             return DefaultMessageBoxAnswer(type);
         auto* s = owner ? static_cast<SdlWindow*>(owner->backendData) : nullptr;
-        return RunNativeBox(text, caption, type, s ? s->window : nullptr);
+        const int answer = RunNativeBox(text, caption, type, s ? s->window : nullptr);
+        // The box had the keyboard: it goes back to the game's window.
+        HWND__* main = owner ? owner : MainWindow();
+        if (auto* m = main ? static_cast<SdlWindow*>(main->backendData) : nullptr;
+            m && m->window && (SDL_GetWindowFlags(m->window) & SDL_WINDOW_SHOWN)) {
+            SDL_RaiseWindow(m->window);
+            if (XWithoutWindowManager(m->window)) SDL_SetWindowInputFocus(m->window);
+        }
+        return answer;
     }
 
     bool IsHeadless() const override { return false; }
@@ -664,7 +673,16 @@ private:
                     SetKeyToggled(VK_SCROLL, (mod & KMOD_SCROLL) != 0);
                     SetWindowActive(wnd, true);
                 }
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetWindowActive(wnd, false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Without a window manager nobody would hand the keyboard
+                    // back: a shown window stays active, and takes the keyboard
+                    // where no window holds it (a box gone, the window mapped again).
+                    if (s && s->window && XWithoutWindowManager(s->window)) KeepKeyboard(s->window);
+                    else SetWindowActive(wnd, false);
+                }
+                if ((e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED) && s &&
+                    s->window && XWithoutWindowManager(s->window))
+                    KeepKeyboard(s->window);
                 if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
                     !wnd->lastFrame.empty())
                     Present(wnd, nullptr, 0);
@@ -674,6 +692,10 @@ private:
                 // Closing the window is ignored, as the program ignores it.
                 break;
         }
+    }
+
+    static void KeepKeyboard(SDL_Window* window) {
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) && XKeyboardUnheld(window)) SDL_SetWindowInputFocus(window);
     }
 
     // SDL gives the pointer in frame coordinates; over the black bars beside

@@ -42,17 +42,36 @@ RECT Intersect(const RECT& a, const RECT& b) {
 }
 
 // Open fonts by file and pixel size; SDL2_ttf is not thread-safe, so all
-// text work holds the lock.
+// text work holds the lock. Each face's file is read once and its sizes are
+// opened from memory.
 struct FontCache {
     std::mutex lock;
     bool initTried = false;
     bool ready = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::map<std::string, std::vector<char>> files;
+    long openedInFrames = 0;  // sizes first opened after the first frame was shown
 
     ~FontCache() {
         for (auto& f : fonts)
             if (f.second) TTF_CloseFont(f.second);
         if (ready) TTF_Quit();
+    }
+
+    TTF_Font* Open(const std::string& file, int size) {
+        std::vector<char>& bytes = files[file];
+        if (bytes.empty()) {
+            SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+            const Sint64 length = in ? SDL_RWsize(in) : -1;
+            if (length > 0) {
+                bytes.resize(static_cast<size_t>(length));
+                if (SDL_RWread(in, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+            }
+            if (in) SDL_RWclose(in);
+            if (bytes.empty()) return nullptr;
+        }
+        SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        return from ? TTF_OpenFontRW(from, 1, size) : nullptr;
     }
 
     TTF_Font* Get(const FontSpec& fontSpec) {
@@ -65,7 +84,8 @@ struct FontCache {
         auto key = std::make_pair(FontFileFor(fontSpec), size);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(key.first.c_str(), size);
+        if (FramesPresented() > 0) ++openedInFrames;
+        TTF_Font* f = Open(key.first, size);
         fonts[key] = f;
         return f;
     }
@@ -597,6 +617,27 @@ void ReleaseFonts() {
     for (auto& f : cache.fonts)
         if (f.second) TTF_CloseFont(f.second);
     cache.fonts.clear();
+}
+
+void PreloadFonts() {
+    // The faces and sizes the program's screens draw with.
+    static const int kSizes[] = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                 20, 21, 22, 23, 24, 25, 26, 28, 30, 32, 36, 40};
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    for (bool bold : {false, true})
+        for (int size : kSizes) {
+            FontSpec font;
+            font.height = size;
+            font.bold = bold;
+            cache.Get(font);
+        }
+}
+
+long FontsOpenedInFrames() {
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    return cache.openedInFrames;
 }
 
 size_t OpenFontCount() {

@@ -121,6 +121,11 @@ int FontLineHeight(const FontSpec& font);
 void ReleaseFonts();
 // How many fonts are open.
 size_t OpenFontCount();
+// Opens the faces and sizes the program draws with, so that no frame waits
+// for a font file to be read and parsed.
+void PreloadFonts();
+// Fonts first opened after the first frame was shown.
+long FontsOpenedInFrames();
 // The TrueType file used for a face and weight.
 std::string FontFileFor(const FontSpec& font);
 // Blends src over dst by alpha (0..255).

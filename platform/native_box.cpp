@@ -11,6 +11,7 @@
 #include "platform/framebuffer.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/win_api.h"
 #include "platform/win_messages.h"
 
 namespace platform::detail {
@@ -215,6 +216,18 @@ int RunNativeBox(const char* text, const char* caption, UINT type, SDL_Window* o
     SDL_RaiseWindow(window);
     std::fprintf(stderr, "[message box up] %s\n", caption ? caption : "");
     const Uint32 id = SDL_GetWindowID(window);
+    // Keys held down as the box comes up (the game's key state, or the
+    // display's) answer nothing until they are let go over the box: the
+    // display's key state is reset when the keyboard moves to the box, after
+    // which a held key's next repeat comes as a new press.
+    bool heldEnter = false, heldEscape = false;
+    {
+        int count = 0;
+        const Uint8* keys = SDL_GetKeyboardState(&count);
+        auto down = [&](SDL_Scancode c) { return keys && c < count && keys[c]; };
+        heldEnter = GetKeyState(VK_RETURN) < 0 || down(SDL_SCANCODE_RETURN) || down(SDL_SCANCODE_KP_ENTER);
+        heldEscape = GetKeyState(VK_ESCAPE) < 0 || down(SDL_SCANCODE_ESCAPE);
+    }
     FrameBuffer fb(box.width, box.height, kFace);
     int pressed = -1;
     Draw(fb, box, pressed);
@@ -232,12 +245,20 @@ int RunNativeBox(const char* text, const char* caption, UINT type, SDL_Window* o
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 50)) continue;
         switch (e.type) {
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 // The box holds the keyboard of every window of the program;
                 // a key held since before it opened does not answer it.
-                if (!e.key.repeat) answer = NativeBoxKeyAnswer(type, KeyOf(e.key.keysym));
+                const int vk = KeyOf(e.key.keysym);
+                if (e.key.repeat || (vk == VK_RETURN && heldEnter) || (vk == VK_ESCAPE && heldEscape)) break;
+                answer = NativeBoxKeyAnswer(type, vk);
                 break;
+            }
             case SDL_KEYUP:
+                if (e.key.windowID == id) {
+                    const int vk = KeyOf(e.key.keysym);
+                    if (vk == VK_RETURN) heldEnter = false;
+                    if (vk == VK_ESCAPE) heldEscape = false;
+                }
                 // Every release goes on, so no key stays down for the game.
                 others.push_back(e);
                 break;

@@ -4,10 +4,15 @@
 // swing.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "app/KeyTable.h"
 #include "engine/CameraCommand.h"
 #include "engine/CourseEffects.h"
 #include "engine/Display.h"
@@ -24,6 +29,7 @@
 #include "hud/ClickMeterShell.h"
 #include "hud/InterfaceControlShell.h"
 #include "libs/golfsim/view/CameraRig.h"
+#include "platform/mfc_app.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/win_api.h"
@@ -502,6 +508,112 @@ TEST_F(CameraLevel, StoredViewOfTheWrongSizeGivesTheDefault) {
     EXPECT_NEAR(shown.x, again.x, 0.01f);
     EXPECT_NEAR(shown.z, again.z, 0.01f);
     EXPECT_TRUE(std::isfinite(shown.y));
+}
+
+// A keyboard on SDL's dummy display: presses become the key records the
+// main window hands the shells.
+class SdlKeyboard {
+public:
+    SdlKeyboard() {
+        hadDisplay = std::getenv("DISPLAY") != nullptr;
+        if (hadDisplay) savedDisplay = std::getenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!hadDisplay) setenv("DISPLAY", ":dummy", 1);
+        platform::ForceHeadless(false);
+        ok = wnd.CreatePlatformWindow("keys", 320, 200, false) && !platform::IsHeadless();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    ~SdlKeyboard() {
+        wnd.DestroyWindow();
+        platform::ForceHeadless(true);
+        if (hadDisplay) setenv("DISPLAY", savedDisplay.c_str(), 1); else unsetenv("DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    // A press and release of the key, as the shells get them.
+    std::vector<KeyInput> Press(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = sym;
+            e.key.keysym.scancode = scancode;
+            e.key.keysym.mod = mod;
+            SDL_PushEvent(&e);
+        }
+        std::vector<KeyInput> keys;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            keys.push_back(MakeKeyInput(m.message, m.wParam, m.lParam));
+            TranslateMessage(&m);
+        }
+        return keys;
+    }
+    bool ok = false;
+
+private:
+    CWnd wnd;
+    bool hadDisplay = false;
+    std::string savedDisplay;
+};
+
+// The keypad's digits (Num Lock on) pick the views and its + and - change
+// the flying speed, as the main row's keys do.
+TEST_F(CameraLevel, KeypadKeysDoWhatTheirMainRowTwinsDo) {
+    Start(true);
+    SdlKeyboard keyboard;
+    if (!keyboard.ok) GTEST_SKIP() << "no SDL dummy display";
+    auto press = [&](SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+        for (const KeyInput& k : keyboard.Press(sym, scancode, mod)) camera->OnKey(&k);
+    };
+    struct ViewKey {
+        int view;
+        SDL_Keycode row, pad;
+        SDL_Scancode rowScan, padScan;
+    } views[] = {
+        {0, SDLK_0, SDLK_KP_0, SDL_SCANCODE_0, SDL_SCANCODE_KP_0},
+        {3, SDLK_3, SDLK_KP_3, SDL_SCANCODE_3, SDL_SCANCODE_KP_3},
+        {9, SDLK_9, SDLK_KP_9, SDL_SCANCODE_9, SDL_SCANCODE_KP_9},
+    };
+    for (const ViewKey& v : views) {
+        SCOPED_TRACE(v.view);
+        const int other = v.view == 1 ? 2 : 1;
+        auto from = [&] {
+            camera->GetCameraCommand().DefaultView(other);
+            Settle();
+            return *camera->GetCameraCommand().GetPosition();
+        };
+        const APosition start = from();
+        press(v.row, v.rowScan, KMOD_NUM);
+        Settle();
+        const APosition byRow = *camera->GetCameraCommand().GetPosition();
+        ASSERT_GT(std::hypot(byRow.x - start.x, byRow.y - start.y, byRow.z - start.z), 1.0f) << "a view of its own";
+        from();
+        press(v.pad, v.padScan, KMOD_NUM);
+        Settle();
+        const APosition byPad = *camera->GetCameraCommand().GetPosition();
+        EXPECT_NEAR(byPad.x, byRow.x, 0.01f);
+        EXPECT_NEAR(byPad.y, byRow.y, 0.01f);
+        EXPECT_NEAR(byPad.z, byRow.z, 0.01f);
+    }
+
+    struct SpeedKey {
+        const char* what;
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        float step;
+    } speeds[] = {
+        {"+", SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0.2f},
+        {"keypad +", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0.2f},
+        {"-", SDLK_MINUS, SDL_SCANCODE_MINUS, -0.2f},
+        {"keypad -", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, -0.2f},
+    };
+    for (const SpeedKey& k : speeds) {
+        SCOPED_TRACE(k.what);
+        const float before = CameraShell::GetStepFactor();
+        press(k.sym, k.scancode, KMOD_NUM);
+        EXPECT_NEAR(CameraShell::GetStepFactor(), before + k.step, 1e-4f);
+    }
 }
 
 // ---- mouse look ----

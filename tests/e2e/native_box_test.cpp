@@ -1,7 +1,9 @@
 // The platform's box on a real display (Xvfb, no window manager), as the
 // damaged registry store brings it up before the game's window: it stays on
-// the screen, and SIGTERM ends the program sitting at it.
+// the screen, SIGTERM ends the program sitting at it, and a key answers it
+// and the game goes on to its menu.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
@@ -111,5 +114,137 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
     EXPECT_TRUE(r->exited) << ts::ReadFile(dir.File("out.log"));
     EXPECT_EQ(0, r->code) << ts::ReadFile(dir.File("out.log"));
 }
+
+// Key presses through the X server's test extension, as a keyboard makes
+// them (the libraries are loaded when there: no build needs their headers).
+class XKeyboard {
+public:
+    explicit XKeyboard(const std::string& display) {
+        x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!x11 || !xtst) return;
+        open = reinterpret_cast<OpenFn>(dlsym(x11, "XOpenDisplay"));
+        close = reinterpret_cast<CloseFn>(dlsym(x11, "XCloseDisplay"));
+        keycode = reinterpret_cast<KeycodeFn>(dlsym(x11, "XKeysymToKeycode"));
+        sync = reinterpret_cast<SyncFn>(dlsym(x11, "XSync"));
+        focus = reinterpret_cast<FocusFn>(dlsym(x11, "XGetInputFocus"));
+        fake = reinterpret_cast<FakeFn>(dlsym(xtst, "XTestFakeKeyEvent"));
+        if (open && close && keycode && sync && focus && fake) dpy = open(display.c_str());
+    }
+    ~XKeyboard() {
+        if (dpy) close(dpy);
+        if (xtst) dlclose(xtst);
+        if (x11) dlclose(x11);
+    }
+    bool Ready() const { return dpy != nullptr; }
+    // A press and a release of the key with this X key symbol.
+    bool Tap(unsigned long keysym) {
+        const unsigned char code = keycode(dpy, keysym);
+        if (!code || !fake(dpy, code, 1, 0) || !fake(dpy, code, 0, 0)) return false;
+        sync(dpy, 0);
+        return true;
+    }
+    // The window that has the keyboard: 0 none, 1 the pointer's.
+    unsigned long Focus() {
+        unsigned long w = 0;
+        int revert = 0;
+        focus(dpy, &w, &revert);
+        return w;
+    }
+
+private:
+    using OpenFn = void* (*)(const char*);
+    using CloseFn = int (*)(void*);
+    using KeycodeFn = unsigned char (*)(void*, unsigned long);
+    using SyncFn = int (*)(void*, int);
+    using FocusFn = int (*)(void*, unsigned long*, int*);
+    using FakeFn = int (*)(void*, unsigned, int, unsigned long);
+    void* x11 = nullptr;
+    void* xtst = nullptr;
+    void* dpy = nullptr;
+    OpenFn open = nullptr;
+    CloseFn close = nullptr;
+    KeycodeFn keycode = nullptr;
+    SyncFn sync = nullptr;
+    FocusFn focus = nullptr;
+    FakeFn fake = nullptr;
+};
+
+constexpr unsigned long kXReturn = 0xFF0D, kXEscape = 0xFF1B;
+
+struct AnswerCase {
+    const char* name;
+    unsigned long key;
+    bool binary;  // binary junk, else 3 KB of junk text in a deep folder
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class NativeBoxAnswered : public ::testing::TestWithParam<AnswerCase> {};
+
+// With no window manager to hand the keyboard on, the box answered with a
+// real key leaves the game's window active: the main menu comes.
+TEST_P(NativeBoxAnswered, ByAKeyAndTheMainMenuComes) {
+    const AnswerCase& c = GetParam();
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "/usr/bin/Xvfb is not installed";
+    ts::TempDir dir;
+    std::string display;
+    pid_t xvfb = ts::StartXvfb(kScreenW, kScreenH, dir.path(), dir.File("xvfb.log"), &display);
+    Reaper xvfbReaper{xvfb};
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start\n" << ts::ReadFile(dir.File("xvfb.log"));
+    XKeyboard keyboard(display);
+    if (!keyboard.Ready()) GTEST_SKIP() << "libX11 or libXtst is not installed: no real key can be sent";
+
+    ts::LinkInstall(dir);
+    ts::TempDir config;
+    std::string store = config.File("user-registry.txt");
+    std::string junk;
+    if (c.binary) {
+        for (int i = 0; i < 700; ++i) junk += static_cast<char>((i * 37 + 11) & 0xFF);
+    } else {
+        std::string folder = config.path();
+        while (folder.size() < 160) folder += "/a-deep-folder-of-settings";
+        ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+        store = folder + "/user-registry.txt";
+        while (junk.size() < 3072) junk += "[[[ not = a registry ] line\\x ";
+    }
+    ASSERT_TRUE(ts::WriteFile(store, junk));
+    const std::string menu = dir.File("menu.png");
+    ASSERT_TRUE(ts::WriteFile(dir.File("script.txt"), "0 wait state 102\n0 screenshot " + menu + "\n"));
+
+    auto env = ts::ProgramEnv(dir.path());
+    env["VO_HEADLESS"] = "0";
+    env["DISPLAY"] = display;
+    env["VO_REGISTRY_USER"] = store;
+    env["VO_FIXED_STEP_MS"] = "20";
+    env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
+    Reaper programReaper{pid};
+    ASSERT_TRUE(ts::PollUntil(
+        [&] { return ts::ReadFile(dir.File("out.log")).find("[message box up]") != std::string::npos; }, pid))
+        << ts::ReadFile(dir.File("out.log"));
+    ASSERT_TRUE(keyboard.Tap(c.key));
+    // Once the key is taken the box goes and the game's window comes.
+    const bool reached = ts::PollUntil([&] { return access(menu.c_str(), F_OK) == 0; }, pid);
+    EXPECT_TRUE(reached) << "the main menu did not come (the keyboard's window: " << keyboard.Focus() << ")\n"
+                         << ts::ReadFile(dir.File("out.log"));
+    ts::Image shot;
+    if (reached) {
+        ASSERT_TRUE(ts::PollUntil([&] { return ts::ReadPng(menu, &shot); }, pid));
+        EXPECT_GT(ts::CountColours(shot, 0, 0, shot.width, shot.height), 50) << "the menu is drawn";
+        EXPECT_NE(0u, keyboard.Focus()) << "the keyboard is left with no window";
+        ts::Keep(menu, std::string("native-box-answered-") + c.name + ".png");
+    }
+    ASSERT_EQ(0, kill(pid, SIGTERM));
+    auto r = ts::WaitProcess(pid, 120000);
+    if (r) programReaper.pid = -1;
+    ASSERT_TRUE(r.has_value()) << ts::ReadFile(dir.File("out.log"));
+    EXPECT_TRUE(r->exited && r->code == 0) << ts::ReadFile(dir.File("out.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NativeBoxAnswered,
+                         ::testing::Values(AnswerCase{"EnterOnBinaryJunk", kXReturn, true},
+                                           AnswerCase{"EscapeOnTextJunkInADeepFolder", kXEscape, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -472,6 +472,118 @@ INSTANTIATE_TEST_SUITE_P(
         return n + "_" + std::to_string(info.index);
     });
 
+// A French keyboard: the digits' row types & é " ' ( - è _ ç à and the
+// punctuation keys other characters than a US one. Each key gives a key
+// code of its own: the digits' row its digits, letters their letter, the
+// other keys their US character's code, else their place's.
+INSTANTIATE_TEST_SUITE_P(
+    FrenchLayout, SdlKeys,
+    ::testing::Values(
+        KeyCase{"& 1", SDLK_AMPERSAND, SDL_SCANCODE_1, 0, WM_KEYDOWN, '1', -1},
+        KeyCase{"e acute 2", 0xE9, SDL_SCANCODE_2, 0, WM_KEYDOWN, '2', -1},
+        KeyCase{"quote 3", SDLK_QUOTEDBL, SDL_SCANCODE_3, 0, WM_KEYDOWN, '3', -1},
+        KeyCase{"apostrophe 4", SDLK_QUOTE, SDL_SCANCODE_4, 0, WM_KEYDOWN, '4', -1},
+        KeyCase{"( 5", SDLK_LEFTPAREN, SDL_SCANCODE_5, 0, WM_KEYDOWN, '5', -1},
+        KeyCase{"- 6", SDLK_MINUS, SDL_SCANCODE_6, 0, WM_KEYDOWN, '6', -1},
+        KeyCase{"e grave 7", 0xE8, SDL_SCANCODE_7, 0, WM_KEYDOWN, '7', -1},
+        KeyCase{"_ 8", SDLK_UNDERSCORE, SDL_SCANCODE_8, 0, WM_KEYDOWN, '8', -1},
+        KeyCase{"c cedilla 9", 0xE7, SDL_SCANCODE_9, 0, WM_KEYDOWN, '9', -1},
+        KeyCase{"a grave 0", 0xE0, SDL_SCANCODE_0, 0, WM_KEYDOWN, '0', -1},
+        KeyCase{"& 1 with Shift", SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LSHIFT, WM_KEYDOWN, '1', -1},
+        KeyCase{") at -", SDLK_RIGHTPAREN, SDL_SCANCODE_MINUS, 0, WM_KEYDOWN, VK_OEM_MINUS, -1},
+        KeyCase{"= at =", SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0, WM_KEYDOWN, VK_OEM_PLUS, -1},
+        KeyCase{"^ at [", SDLK_CARET, SDL_SCANCODE_LEFTBRACKET, 0, WM_KEYDOWN, VK_OEM_4, -1},
+        KeyCase{"$ at ]", SDLK_DOLLAR, SDL_SCANCODE_RIGHTBRACKET, 0, WM_KEYDOWN, VK_OEM_6, -1},
+        KeyCase{"u grave at '", 0xF9, SDL_SCANCODE_APOSTROPHE, 0, WM_KEYDOWN, VK_OEM_7, -1},
+        KeyCase{"* at the ISO # key", SDLK_ASTERISK, SDL_SCANCODE_NONUSHASH, 0, WM_KEYDOWN, VK_OEM_5, -1},
+        KeyCase{"superscript 2 at `", 0xB2, SDL_SCANCODE_GRAVE, 0, WM_KEYDOWN, VK_OEM_3, -1},
+        KeyCase{"< beside the left Shift", SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, 0, WM_KEYDOWN, VK_OEM_102, -1},
+        KeyCase{"m at ;", SDLK_m, SDL_SCANCODE_SEMICOLON, 0, WM_KEYDOWN, 'M', -1},
+        KeyCase{", at M", SDLK_COMMA, SDL_SCANCODE_M, 0, WM_KEYDOWN, VK_OEM_COMMA, -1},
+        KeyCase{"; at ,", SDLK_SEMICOLON, SDL_SCANCODE_COMMA, 0, WM_KEYDOWN, VK_OEM_1, -1},
+        KeyCase{": at .", SDLK_COLON, SDL_SCANCODE_PERIOD, 0, WM_KEYDOWN, VK_OEM_PERIOD, -1},
+        KeyCase{"! at /", SDLK_EXCLAIM, SDL_SCANCODE_SLASH, 0, WM_KEYDOWN, VK_OEM_8, -1},
+        KeyCase{"a at Q", SDLK_a, SDL_SCANCODE_Q, 0, WM_KEYDOWN, 'A', -1},
+        KeyCase{"z at W", SDLK_z, SDL_SCANCODE_W, 0, WM_KEYDOWN, 'Z', -1}),
+    [](const auto& info) {
+        std::string n;
+        for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return n + "_" + std::to_string(info.index);
+    });
+
+// Every key of the French keyboard above reaches the game as a key code no
+// other key of it gives.
+TEST_F(SdlTranslationTest, EachKeyOfAFrenchKeyboardHasAKeyCodeOfItsOwn) {
+    const struct {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+    } keys[] = {
+        {SDLK_AMPERSAND, SDL_SCANCODE_1}, {0xE9, SDL_SCANCODE_2}, {SDLK_QUOTEDBL, SDL_SCANCODE_3},
+        {SDLK_QUOTE, SDL_SCANCODE_4}, {SDLK_LEFTPAREN, SDL_SCANCODE_5}, {SDLK_MINUS, SDL_SCANCODE_6},
+        {0xE8, SDL_SCANCODE_7}, {SDLK_UNDERSCORE, SDL_SCANCODE_8}, {0xE7, SDL_SCANCODE_9},
+        {0xE0, SDL_SCANCODE_0}, {SDLK_RIGHTPAREN, SDL_SCANCODE_MINUS}, {SDLK_EQUALS, SDL_SCANCODE_EQUALS},
+        {SDLK_CARET, SDL_SCANCODE_LEFTBRACKET}, {SDLK_DOLLAR, SDL_SCANCODE_RIGHTBRACKET},
+        {0xF9, SDL_SCANCODE_APOSTROPHE}, {SDLK_ASTERISK, SDL_SCANCODE_NONUSHASH}, {0xB2, SDL_SCANCODE_GRAVE},
+        {SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH}, {SDLK_m, SDL_SCANCODE_SEMICOLON}, {SDLK_COMMA, SDL_SCANCODE_M},
+        {SDLK_SEMICOLON, SDL_SCANCODE_COMMA}, {SDLK_COLON, SDL_SCANCODE_PERIOD}, {SDLK_EXCLAIM, SDL_SCANCODE_SLASH},
+        {SDLK_a, SDL_SCANCODE_Q}, {SDLK_q, SDL_SCANCODE_A}, {SDLK_z, SDL_SCANCODE_W}, {SDLK_w, SDL_SCANCODE_Z},
+    };
+    std::vector<WPARAM> codes;
+    for (const auto& k : keys) {
+        Key(true, k.sym, k.scancode);
+        Key(false, k.sym, k.scancode);
+        std::vector<WPARAM> down;
+        for (const KeySeen& seen : KeyMessages())
+            if (seen.message == WM_KEYDOWN) down.push_back(seen.wParam);
+        ASSERT_EQ(1u, down.size()) << "scancode " << k.scancode;
+        for (WPARAM other : codes) EXPECT_NE(other, down[0]) << "scancode " << k.scancode;
+        codes.push_back(down[0]);
+    }
+}
+
+// Caps, Num and Scroll Lock changed while another window had the keyboard:
+// the game's key state follows them when its window has it back.
+TEST_F(SdlTranslationTest, LocksChangedElsewhereAreTakenOnComingBack) {
+    struct LockCase {
+        const char* what;
+        Uint16 mod;
+        bool caps, num, scroll;
+    } cases[] = {
+        {"all three turned on", KMOD_CAPS | KMOD_NUM | KMOD_SCROLL, true, true, true},
+        {"Caps Lock alone", KMOD_CAPS, true, false, false},
+        {"Num Lock alone", KMOD_NUM, false, true, false},
+        {"Scroll Lock alone", KMOD_SCROLL, false, false, true},
+        {"all three turned off", KMOD_NONE, false, false, false},
+    };
+    Uint32 id = 0;
+    for (Uint32 i = 1; i < 64 && !id; ++i)
+        if (SDL_GetWindowFromID(i) && std::string(SDL_GetWindowTitle(SDL_GetWindowFromID(i))) == "sdl") id = i;
+    ASSERT_NE(0u, id) << "the test's window";
+    auto focus = [&](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = id;
+        SDL_PushEvent(&e);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The game last saw each lock the other way.
+        SDL_SetModState(static_cast<SDL_Keymod>(c.mod ^ (KMOD_CAPS | KMOD_NUM | KMOD_SCROLL)));
+        focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+        focus(SDL_WINDOWEVENT_FOCUS_LOST);
+        SDL_SetModState(static_cast<SDL_Keymod>(c.mod));
+        focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+        EXPECT_EQ(c.caps, (GetKeyState(VK_CAPITAL) & 1) != 0);
+        EXPECT_EQ(c.num, (GetKeyState(VK_NUMLOCK) & 1) != 0);
+        EXPECT_EQ(c.scroll, (GetKeyState(VK_SCROLL) & 1) != 0);
+    }
+    SDL_SetModState(KMOD_NONE);
+}
+
 // Shift held on both sides stays held until both are let go; Caps Lock
 // shifts the letters typed, not the other keys.
 TEST_F(SdlTranslationTest, ShiftSidesAndCapsLockAsAKeyboardHasThem) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/framebuffer.h"
 #include "platform/internal.h"
@@ -158,6 +159,67 @@ TEST_F(NativeBoxRun, EnterAndEscapeAnswerEachKind) {
         PushKey(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER);
         EXPECT_EQ(k.enter, RunNativeBox("Question?", "Caption", k.type, nullptr));
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
+
+// A key held down as the box comes up does not answer it: neither its
+// repeats, nor the unflagged press that follows the display's reset of its
+// key state when the keyboard moves to the box. Let go over the box and
+// pressed again, it answers.
+TEST_F(NativeBoxRun, AKeyHeldAsTheBoxComesUpDoesNotAnswerIt) {
+    // The box's window is the next one made.
+    SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(probe, nullptr) << SDL_GetError();
+    const Uint32 next = SDL_GetWindowID(probe) + 1;
+    SDL_DestroyWindow(probe);
+    enum Kind { Down, Repeat, UpElsewhere, UpOverBox };
+    struct Event {
+        Kind kind;
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+    };
+    const Event enter{Down, SDLK_RETURN, SDL_SCANCODE_RETURN}, escape{Down, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE};
+    auto as = [](Event e, Kind k) {
+        e.kind = k;
+        return e;
+    };
+    struct HeldCase {
+        const char* what;
+        int held;  // VK_RETURN or VK_ESCAPE
+        std::vector<Event> events;
+        int answer;
+    } cases[] = {
+        {"Enter's repeats", VK_RETURN, {as(enter, Repeat), as(enter, Repeat), escape}, IDCANCEL},
+        {"Enter pressed anew after the reset", VK_RETURN, {as(enter, UpElsewhere), enter, escape}, IDCANCEL},
+        {"keypad Enter pressed anew after the reset", VK_RETURN,
+         {{UpElsewhere, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER}, {Down, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER}, escape},
+         IDCANCEL},
+        {"Escape pressed anew after the reset", VK_ESCAPE, {as(escape, UpElsewhere), escape, enter}, IDOK},
+        {"Enter let go over the box and pressed again", VK_RETURN, {as(enter, UpOverBox), enter, escape}, IDOK},
+        {"Escape while Enter is held", VK_RETURN, {escape, enter}, IDCANCEL},
+    };
+    Uint32 box = next;
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ResetQueue();
+        // The game took the key's press: it is down in the program's key state.
+        PostMessageA(nullptr, WM_KEYDOWN, static_cast<WPARAM>(c.held), 1);
+        MSG m;
+        ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+        ASSERT_LT(GetKeyState(c.held), 0);
+        for (const Event& e : c.events) {
+            SDL_Event ev{};
+            ev.type = e.kind == UpElsewhere || e.kind == UpOverBox ? SDL_KEYUP : SDL_KEYDOWN;
+            ev.key.state = ev.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.repeat = e.kind == Repeat;
+            ev.key.windowID = e.kind == UpOverBox ? box : 0;
+            ev.key.keysym.sym = e.sym;
+            ev.key.keysym.scancode = e.scancode;
+            SDL_PushEvent(&ev);
+        }
+        EXPECT_EQ(c.answer, RunNativeBox("Question?", "Caption", MB_OKCANCEL, nullptr));
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ++box;
     }
 }
 

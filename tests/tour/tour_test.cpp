@@ -187,6 +187,9 @@ public:
     }
     // Runs the program and checks every screen it was asked to look at.
     void Run(const std::vector<std::string>& args) {
+        // Every face and size the screens drew with was read before the first frame.
+        const std::string counts = dir_.File("counts.txt");
+        script_ += std::to_string(last_ + 400) + " counters " + counts + "\n";
         script_ += std::to_string(last_ + 500) + " quit\n";
         // A run that is stuck (a click that missed) ends at the bound.
         auto run = ts::RunAndRead(dir_, args, script_, 120000,
@@ -195,6 +198,14 @@ public:
         std::istringstream debug(run.debugLog);
         for (std::string line; std::getline(debug, line);)
             if (line.find("missing text") != std::string::npos) ADD_FAILURE() << line;
+        {
+            std::istringstream words(ts::ReadFile(counts));
+            std::string word;
+            long loads = -1;
+            while (words >> word)
+                if (word == "fontloads") words >> loads;
+            EXPECT_EQ(0, loads) << "fonts read by a frame (-1: no counts)";
+        }
         auto shots = ReadCheck(dir_.File("text-check.txt"));
         for (const std::string& screen : screens_) {
             ts::Keep(dir_.File(screen + ".png"), "tour-" + screen + ".png");
