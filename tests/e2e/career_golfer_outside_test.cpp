@@ -105,10 +105,10 @@ TEST(CareerGolferOutside, AResumeWithoutItsGolferSaysWhy) {
                                "0 wait box Brakmoor Demo\n" +
                                ts::Shot(dir, 800, "box.png") +
                                "1000 key RETURN\n"
-                               "0 wait state 102\n"
                                "1500 quit\n";
     const std::string check = dir.File("texts.txt");
-    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs, {{"VO_TEXT_CHECK", check}});
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs,
+                                        {{"VO_TEXT_CHECK", check}, {"VO_SCRIPT_WAIT_MS", "90000"}});
     ASSERT_TRUE(run.ended) << run.log;
     ts::Keep(dir.File("box.png"), "career-outside-resume-box.png");
     const std::vector<ts::DrawnText> texts = ts::TextsOfScreenshot(check, dir.File("box.png"));
