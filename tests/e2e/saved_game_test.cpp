@@ -340,4 +340,3 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
 }
 
 }  // namespace
-
