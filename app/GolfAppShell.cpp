@@ -57,6 +57,7 @@
 #include "platform/cursor.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "libs/golfsim/play/SavedRound.h"
 #include "platform/registry.h"
 #include "round/NetworkSessionShell.h"
 #include "round/SessionShell.h"
@@ -601,7 +602,18 @@ void CGolfAppShell::LoadGameFile() {
     CleanUpSession(nullptr);
     CGameSettings* gs = GameSettings();
     bool loaded = gs && gs->LoadFromFile(nullptr, true);
-    if (loaded && !gs->IsRemoteGame()) {
+    // A round whose golfer is not here cannot start: the box names both.
+    const std::string missing = loaded ? golfsim::play::MissingRoundGolfer(*gs) : std::string();
+    if (!missing.empty()) {
+        const char* file = gs->SaveFile(nullptr);
+        TypedDebugStrings::GetInstance()->Log(DEBUG_FILE, "The saved game \"%s\" misses its golfer %s\n", file,
+                                               missing.c_str());
+        CErrorCommand().ResumeError(platform::ToPosixPath(file).c_str(), missing.c_str());
+        // The front end goes on with the player's own settings, not the file's.
+        gs->LoadDefaultSettings();
+        gs->LoadAvailablePlayers();
+        PostState(APPSHELL_MAIN_MENU);
+    } else if (loaded && !gs->IsRemoteGame()) {
         PostState(APPSHELL_START_GAME);
     } else {
         // A damaged file is named and set aside; any other failure is told as one.

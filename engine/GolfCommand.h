@@ -128,6 +128,8 @@ public:
     // reinstall (after the text behind the id, or naming the missing file),
     // a course that cannot be played.
     void LoadError(const char* file);
+    // A saved game that loaded but cannot start: the golfer it misses.
+    void ResumeError(const char* file, const char* golfer);
     void SaveError(const char* file);
     void ReInstall(int textId, const char* name);
     void ReInstall(const char* item, const char* file);

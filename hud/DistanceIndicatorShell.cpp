@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/AnimatedText.h"
+#include "engine/DebugLog.h"
 #include "engine/Position.h"
 #include "hud/HudText.h"
 
@@ -50,8 +51,10 @@ void DistanceIndicatorShell::ShowDistance(const Position* ball, const APosition*
         const double dz = double{ball->z} - pin->z;
         d = static_cast<float>(std::sqrt(dx * dx + dz * dz));
     }
-    distance->SetText(hudtext::PrintDistance(d, false).c_str());
+    const std::string shown = hudtext::PrintDistance(d, false);
+    distance->SetText(shown.c_str());
     height->SetText(hudtext::PrintDistance(rise, false).c_str());
+    TypedDebugStrings::GetInstance()->Log(DEBUG_GUI, "Distance to the pin: %s\n", shown.c_str());
 }
 
 std::string DistanceIndicatorShell::GetDistanceText() const {

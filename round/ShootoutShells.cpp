@@ -105,8 +105,13 @@ void SkillsCompetitionShell::FinishSkillsRound() {
         PostState(GAMESHELL_ROUND_OVER);
         return;
     }
-    CSkillsDisplayShell::SetCompetitionOver(true);
-    CSkillsDisplayShell::SetTitleText(line);
+    if (gameCommand.IsViewed()) {
+        // The card between skills: it shows the winner line, closes itself
+        // and, closing, clears the flag, so the card at the end waits.
+        CSkillsDisplayShell::SetCompetitionOver(true);
+        CSkillsDisplayShell::SetTitleText(line);
+        if (CAppShell* app = CShellManager().GetAppShell()) app->PostState(APPSHELL_SHOWSCORE_BETWEENHOLES);
+    }
     if (CGameSettings* s = Settings()) s->SetReplayPlayerID(-1);
     PostState(GAMESHELL_BETWEEN_HOLES);
 }

@@ -128,7 +128,8 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
 // skill in turn: the longest drive, then the straightest. Each hole's skill
 // detail screen comes first and is closed with Enter; each skill goes to
 // the golfer its own rule favours (the longest drive, the least off the
-// line); the game ends on the skills results.
+// line). Between the skills a results card shows and closes itself; the
+// game ends on the skills results, which wait for the player's Enter.
 TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
     ts::TempDir dir;
     WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0, -2, 20000);
@@ -141,9 +142,13 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
                          "500 screenshot " + dir.File("detail2.png") + "\n" +
                          "1000 key RETURN\n"
                          "1100 wait state 132\n"
-                         // The results close themselves after a second.
                          "400 screenshot " + dir.File("end.png") + "\n" +
-                         "2500 quit\n";
+                         // Six seconds on: the card is still up (no state after it has come).
+                         "6000 skipif state 103 | state 102 | state 179\n"
+                         "6000 screenshot " + dir.File("waited.png") + "\n" +
+                         "6100 key RETURN\n"
+                         "0 wait state 103\n"
+                         "500 quit\n";
     FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
@@ -169,7 +174,14 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
                   std::string::npos)
             << measure[0] << " " << measure[1] << run.debugLog;
     }
-    for (const char* shot : {"detail1.png", "skill1.png", "detail2.png", "end.png"}) {
+    // One card between the two skills, opened by the skills game itself.
+    size_t between = 0;
+    for (size_t at = run.debugLog.find("APPSHELL_SHOWSCORE_BETWEENHOLES"); at != std::string::npos;
+         at = run.debugLog.find("APPSHELL_SHOWSCORE_BETWEENHOLES", at + 1))
+        ++between;
+    EXPECT_EQ(between, 1u) << run.debugLog;
+    EXPECT_TRUE(FileExists(dir.File("waited.png"))) << "the final card closed by itself";
+    for (const char* shot : {"detail1.png", "skill1.png", "detail2.png", "end.png", "waited.png"}) {
         SCOPED_TRACE(shot);
         ts::Image image;
         ASSERT_TRUE(ts::ReadPng(dir.File(shot), &image));

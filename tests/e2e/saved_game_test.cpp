@@ -26,6 +26,7 @@
 #include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextCheck.h"
 
 namespace ts = testing_support;
 
@@ -233,8 +234,20 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
                        "9100 key F10\n" + MenuClick(9900, kMenuQuitY) + shot(11100, "quit.png") +
                        "11300 click 382 313\n"  // Yes
                        "15000 quit\n";
-    auto first = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, play, ts::kHungRunMs);
+    const std::string check = dir.File("texts.txt");
+    auto first = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, play, ts::kHungRunMs,
+                                 {{"VO_TEXT_CHECK", check}, {"VO_DEBUG_CATEGORIES", "GUI"}});
     ASSERT_TRUE(first.has_value() && first->exited) << ts::ReadFile(dir.File("out.log"));
+    // The distance to the pin the HUD showed for the ball when the game was saved.
+    std::string distance;
+    {
+        const std::string log = ts::ReadFile(dir.File("debug.log"));
+        const size_t at = log.rfind("Distance to the pin: ");
+        ASSERT_NE(at, std::string::npos) << log;
+        distance = log.substr(at + 21, log.find('\n', at) - at - 21);
+        EXPECT_NE(ts::FindDrawnText(ts::TextsOfScreenshot(check, dir.File("applied.png")), distance), nullptr)
+            << distance;
+    }
     for (const char* name : {"menu.png", "options.png", "options-game.png", "applied.png", "save-named.png", "quit.png"})
         ts::Keep(dir.File(name), std::string("ingame-") + name);
     ts::Image menu, applied;
@@ -283,8 +296,11 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
               "1600 click 465 313\n"  // No: the round is over
               "0 wait state 179\n"
               "1000 quit\n";
-    auto second = ts::RunScripted(dir, {"/NOINTRO"}, resume, ts::kHungRunMs);
+    auto second = ts::RunScripted(dir, {"/NOINTRO"}, resume, ts::kHungRunMs, {{"VO_TEXT_CHECK", check}});
     ASSERT_TRUE(second.has_value() && second->exited) << ts::ReadFile(dir.File("out.log"));
+    // The resumed hole's HUD measures from the ball where it lay.
+    EXPECT_NE(ts::FindDrawnText(ts::TextsOfScreenshot(check, dir.File("resumed-address1.png")), distance), nullptr)
+        << "the distance shown before the save: " << distance;
     ts::Keep(dir.File("resumed-address1.png"), "ingame-resumed.png");
     // The resumed round opens on the view the player had at that ball before
     // the save (behind the golfer at address), not on a distant one: the
@@ -324,4 +340,3 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
 }
 
 }  // namespace
-

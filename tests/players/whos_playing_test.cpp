@@ -88,6 +88,44 @@ TEST_F(WhosPlayingTest, TwoPeopleAndTwoComputerGolfersGoOnToTheCourseSettings) {
     EXPECT_EQ(s->GetResult(), APPSHELL_COURSE_SETTINGS);
 }
 
+// A format played against the others is refused for a golfer alone, with
+// the number of golfers to add; one a golfer plays alone is not.
+TEST_F(WhosPlayingTest, AFormatAgainstOthersNeedsItsSmallestGroup) {
+    struct Case {
+        const char* what;
+        int typeOfPlay;
+        std::vector<const char*> golfers;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"stroke play alone", TOP_DEFAULT, {"Alex"}, true},
+        {"stableford alone", TOP_FORMAT_3, {"Alex"}, true},
+        {"skins alone", TOP_SKINS, {"Alex"}, false},
+        {"match play alone", TOP_FORMAT_2, {"Alex"}, false},
+        {"Nassau alone", TOP_FORMAT_9, {"Alex"}, false},
+        {"skins of two", TOP_SKINS, {"Alex", "Hartley"}, true},
+        {"match play of two", TOP_FORMAT_2, {"Alex", "Morgan"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->TypeOfPlay(c.typeOfPlay);
+        settings->FlushSelectedPlayers();
+        settings->LoadAvailablePlayers();
+        settings->FlushSelectedPlayers();
+        CWhosPlayingShell* s = Open();
+        for (const char* name : c.golfers) Add(s, name);
+        boxes.clear();
+        EXPECT_EQ(s->OnOK(), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(s->GetResult(), APPSHELL_COURSE_SETTINGS);
+        } else {
+            EXPECT_EQ(boxes, std::vector<std::string>{std::string(FormatString(29242, {1}))});
+        }
+        app.RemoveAllChildren();
+    }
+}
+
 TEST_F(WhosPlayingTest, BackLeadsToGameSetupAndCancelToTheMainMenu) {
     CWhosPlayingShell* s = Open();
     EXPECT_TRUE(s->OnBack());
@@ -361,6 +399,24 @@ TEST_F(WhosPlayingTest, CreateOpensSlotZeroReturningHere) {
     PlayerEditSlot slot;
     EXPECT_TRUE(slot.SetSlot(0).IsNew());
     EXPECT_EQ(slot.Cancel(), APPSHELL_WHOS_PLAYING);
+}
+
+// Two handicaps: the ability's (Who's Playing, the game's handicap) and the
+// one from the golfer's scores (Record Book, trophy case). Each label names
+// its own, and the two names differ.
+TEST(HandicapLabels, EachFigureIsNamedForWhatItIs) {
+    auto word = [](unsigned id) {
+        std::string text(GetString(id));
+        if (!text.empty() && text.back() == ':') text.pop_back();
+        return text;
+    };
+    const std::string ability = word(29266);  // Who's Playing
+    for (unsigned scores : {26466u, 31576u}) {  // Record Book's Overall, trophy case
+        SCOPED_TRACE(scores);
+        EXPECT_NE(word(scores), ability);
+        EXPECT_NE(word(scores), "Handicap");
+    }
+    EXPECT_NE(ability, "Handicap");
 }
 
 TEST(PlayerTypeText, KindsAndTheirTexts) {

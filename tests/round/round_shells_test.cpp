@@ -575,6 +575,7 @@ TEST_F(ShellsWorld, SkillsHoleShowsDetailThenHandsOverTheWinnerLine) {
     EXPECT_EQ(std::string(CSkillsDisplayShell::GetTitleText()), std::string(GetString(25140)))
         << "the engine names no winner";
     EXPECT_GE(shell->FindState(GAMESHELL_BETWEEN_HOLES, false), 0);
+    EXPECT_GE(app.FindState(APPSHELL_SHOWSCORE_BETWEENHOLES, false), 0) << "the card that clears the flag";
 }
 
 // The last skill of the round: its winner line still goes to the results

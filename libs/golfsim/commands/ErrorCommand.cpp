@@ -29,6 +29,7 @@ constexpr UINT kTextInsertMedia = 24816;
 constexpr UINT kTextBadFileName = 24817;
 constexpr UINT kTextFileMissing = 24818;
 constexpr unsigned long kTextReallyQuit = 24819;
+constexpr UINT kTextResumeError = 24820;
 constexpr UINT kTextDamagedSetAside = 32180;
 constexpr UINT kTextDamagedKept = 32181;
 
@@ -187,6 +188,10 @@ bool CErrorCommand::ReallyQuit(bool, bool, bool) {
 
 void CErrorCommand::LoadError(const char* file) {
     Show(static_cast<const char*>(Text(kTextLoadError, file)), kCaption, MB_OK);
+}
+
+void CErrorCommand::ResumeError(const char* file, const char* golfer) {
+    Show(static_cast<const char*>(Text(kTextResumeError, file, golfer)), kCaption, MB_OK);
 }
 
 void CErrorCommand::SaveError(const char* file) {

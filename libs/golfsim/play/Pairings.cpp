@@ -7,6 +7,7 @@
 
 #include "engine/Course.h"
 #include "engine/GameSettings.h"
+#include "engine/GolfKernel.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 
@@ -113,8 +114,36 @@ void CGameSettings::ExpandGroupReferences() {
     }
 }
 
-// This engine sets no upper limit on the golfers of a game.
+namespace {
+
+// Formats scored against the other golfers of the group: match play, skins,
+// wolf, bingo bango bongo, Nassau and the shootout. One golfer alone has
+// nobody to play them against.
+bool PlayedAgainstOthers(int typeOfPlay) {
+    switch (typeOfPlay) {
+        case TOP_FORMAT_2:
+        case TOP_FORMAT_5:
+        case TOP_SKINS:
+        case TOP_FORMAT_8:
+        case TOP_FORMAT_9:
+        case TOP_SHOOTOUT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// This engine sets no upper limit on the golfers of a game. A format played
+// against the others needs a whole smallest group: below it the answer is
+// minus the number of golfers missing.
 int CTeam::PlayerNumbersValid(int golfers, int opponents, bool) {
     int total = std::max(golfers, 0) + std::max(opponents, 0);
-    return total > 0 ? total : 0;
+    if (total <= 0) return 0;
+    CGolfKernel* kernel = CGolfKernel::GetKernel();
+    const CGameSettings* settings = kernel ? kernel->GameSettings() : nullptr;
+    if (settings && PlayedAgainstOthers(settings->TypeOfPlay()) && total < settings->TypeOfPlayMinGroupSize())
+        return total - settings->TypeOfPlayMinGroupSize();
+    return total;
 }

@@ -455,6 +455,24 @@ bool SelectRoundGolfers(CGameSettings& settings) {
     return true;
 }
 
+std::string MissingRoundGolfer(CGameSettings& settings) {
+    std::vector<SavedRound> rounds;
+    const std::vector<uint8_t>& held = settings.HeldRound();
+    if (held.empty() || !DecodeRounds(held.data(), held.size(), &rounds)) return std::string();
+    for (const SavedRound& r : rounds)
+        for (const SavedGolfer& g : r.golfers) {
+            bool found = false;
+            for (CGameSettings::PlayerArray* list : {settings.GetSelectedPlayers(), settings.GetAvailablePlayers()})
+                for (int i = 0; i < list->GetSize() && !found; ++i) {
+                    const PlayerReference* ref = list->GetAt(i);
+                    const CPlayer* p = ref ? ref->GetPlayer() : nullptr;
+                    found = p && strcasecmp(p->GetName(), g.name.c_str()) == 0;
+                }
+            if (!found) return g.name;
+        }
+    return std::string();
+}
+
 std::vector<uint8_t> CaptureRunningRounds(bool* games) {
     CGameManager* manager = CGameManager::OfKernel();
     if (games) *games = manager && manager->NumGames() > 0;

@@ -67,6 +67,10 @@ bool DecodeRounds(const uint8_t* data, size_t size, std::vector<SavedRound>* out
 // in the game; false, changing nothing, otherwise (or without a round).
 bool SelectRoundGolfers(CGameSettings& settings);
 
+// The first golfer of the round the settings hold that is neither chosen
+// nor offered (the round cannot start without it); empty when there is none.
+std::string MissingRoundGolfer(CGameSettings& settings);
+
 // A saved game the engine keeps for itself (a round left halfway) read into
 // settings as CGameSettings::LoadFromFile reads it; one that is there but
 // damaged is named and set aside, so that it is not dropped unseen.

@@ -359,8 +359,12 @@ bool LoadKeptGame(CGameSettings& settings, const char* path) {
 
 // The built-in defaults, then the stored ones when there are any. False when
 // a stored file exists but cannot be read (the built-in defaults stay).
+// The golfers chosen go too: the next LoadAvailablePlayers chooses the
+// stored ones again (a career's golfer or a network game's do not stay).
 bool CGameSettings::LoadDefaultSettings() {
     ResetGame();
+    FlushSelectedPlayers();
+    storedSelection.clear();
     if (GetFileAttributesA(kDefaultsFile) == INVALID_FILE_ATTRIBUTES) return true;
     return LoadStored(*this, kDefaultsFile, kTextDefaultsUsed);
 }
