@@ -39,11 +39,19 @@ void ClickMeterShell::ResetMeter() {
 }
 
 void ClickMeterShell::FadeIn(int ms) {
-    if (meter) meter->FadeIn(static_cast<uint32_t>(std::max(0, ms)));
+    if (!meter) return;
+    // Under an open card or box the meter comes back when it closes.
+    if (overlays > 0) {
+        hiddenForOverlay = true;
+        return;
+    }
+    meter->FadeIn(static_cast<uint32_t>(std::max(0, ms)));
 }
 
 void ClickMeterShell::FadeOut(int ms) {
-    if (meter) meter->FadeOut(static_cast<uint32_t>(std::max(0, ms)));
+    if (!meter) return;
+    hiddenForOverlay = false;
+    meter->FadeOut(static_cast<uint32_t>(std::max(0, ms)));
 }
 
 void ClickMeterShell::Move(const POINT* topLeft, const SIZE* size) {

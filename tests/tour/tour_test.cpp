@@ -180,6 +180,12 @@ public:
         framed_.push_back({open, closed, lastLine, area, row});
         return *this;
     }
+    // Two screens show the same pixels in the area (a card that stands over
+    // whatever the round draws under it).
+    Tour& Same(const std::string& screen, const std::string& other, const std::string& what, RECT area) {
+        sames_.push_back({screen, other, what, area});
+        return *this;
+    }
     // No text of the screen may be partly hidden by a picture drawn over it.
     Tour& Uncovered(const std::string& screen) {
         uncovered_.push_back(screen);
@@ -316,6 +322,21 @@ private:
                 << f.open << ": the open list's frame runs " << frameBottom - lineBottom << " px under its last line \""
                 << f.lastLine << "\" (glyphs end at " << lineBottom << ", the frame at " << frameBottom << ")";
         }
+        for (const SameArea& same : sames_) {
+            ts::Image a, b;
+            if (!ts::ReadPng(dir_.File(same.screen + ".png"), &a) || !ts::ReadPng(dir_.File(same.other + ".png"), &b)) {
+                ADD_FAILURE() << same.screen << ": no screenshot to compare with " << same.other;
+                continue;
+            }
+            const RECT& r = same.area;
+            for (int y = r.top; y < r.bottom; ++y) {
+                const int changed = ts::CountDifferent(a, b, r.left, y, r.right, y + 1);
+                if (changed == 0) continue;
+                ADD_FAILURE() << same.screen << ": " << changed << " pixels of row " << y << " differ from "
+                              << same.other << " over " << same.what;
+                break;
+            }
+        }
         for (const std::string& screen : uncovered_) {
             const std::vector<struct Run>* runs = runsOf(screen);
             if (!runs) continue;
@@ -330,6 +351,11 @@ private:
         std::string screen, what;
         RECT area;
     };
+    struct SameArea {
+        std::string screen, other, what;
+        RECT area;
+    };
+    std::vector<SameArea> sames_;
     const ts::TempDir& dir_;
     std::string script_;
     std::vector<std::string> screens_;
@@ -748,6 +774,30 @@ TEST_P(RoundTour, LessonChoices) {
         .Look(1000, Name("lesson-control-text"))
         .Do("1100 click " + ok)
         .Look(1600, Name("lesson-control-question"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// Ctrl+K while the turn passes to the next golfer: the card stays over the
+// name panel's new portrait and the click meter, which come back only when
+// it closes.
+TEST_P(RoundTour, CardOverTheNextGolfer) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Sam", PLAYERTYPE_HUMAN}}, 1, 1);
+    Store(dir);
+    const int w = GetParam().width;
+    const std::string sky = std::to_string(w / 2) + " " + std::to_string(GetParam().height / 6) + "\n";
+    // The card (800 x 600 units, scaled by the width), a few pixels inside its edge.
+    auto at = [&](int v) { return static_cast<LONG>(v * w / 800); };
+    const RECT card{at(25) + 2, at(70) + 2, at(775) - 2, at(558) - 2};
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1000 key SPACE\n1300 click " + sky + "2300 click " + sky + "3300 click " + sky +
+            "6300 keydown CTRL\n6320 key K\n6340 keyup CTRL\n")
+        .Look(6800, Name("card-over-turn"))
+        .Do("0 wait turn Sam hole 1\n")
+        .Look(1500, Name("card-over-next-golfer"))
+        .Same(Name("card-over-next-golfer"), Name("card-over-turn"), "the card", card)
+        .Do("1600 keydown CTRL\n1620 key K\n1640 keyup CTRL\n")
+        .Look(2600, Name("card-closed-next-golfer"))
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
