@@ -124,7 +124,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     // Club panel: the closed look (background and the four club pictures),
     // the open rack (background, three shelves) and one icon per club, each
     // followed by its highlighted picture.
-    t[12000] = {95, 40, Look::Panel, ""};
+    t[12000] = {95, 39, Look::Panel, ""};
     t[12012] = {30, 26, Look::Icon, "DR"};
     t[12013] = {30, 26, Look::Icon, "W"};
     t[12014] = {30, 26, Look::Icon, "I"};
