@@ -202,6 +202,7 @@ public:
         for (std::string line; std::getline(debug, line);)
             if (line.find("missing text") != std::string::npos) ADD_FAILURE() << line;
         auto shots = ReadCheck(dir_.File("text-check.txt"));
+        if (!screens_.empty()) ts::Keep(dir_.File("text-check.txt"), "tour-" + screens_.front() + ".txt");
         for (const std::string& screen : screens_) {
             ts::Keep(dir_.File(screen + ".png"), "tour-" + screen + ".png");
             auto it = shots.find(screen);
@@ -930,22 +931,34 @@ TEST(Tour640, WaterMessage) {
         .Run({"/NOINTRO"});
 }
 
-// A drive turned 40 degrees right, out of bounds, at 640 x 480: the
-// penalty's message line, whole.
-TEST(Tour640, OutOfBoundsMessage) {
-    ts::TempDir dir;
-    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
-    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_640x480);
+// A drive turned 40 degrees right, out of bounds, at each screen mode: the
+// penalty's message line, whole (its box holds both lines when it wraps).
+TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
+    const struct {
+        const char* name;
+        ScreenModeE mode;
+        int width, height;
+    } modes[] = {{"640", SCREENMODE_640x480, 640, 480},
+                 {"800", SCREENMODE_800x600, 800, 600},
+                 {"1024", SCREENMODE_1024x768, 1024, 768},
+                 {"1280", SCREENMODE_1280x1024, 1280, 1024}};
     const std::string told = "Alex is out of bounds: one penalty stroke. Play again from the same spot.";
-    std::string turn = "1000 keydown SHIFT\n";
-    for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
-    turn += "1600 keyup SHIFT\n";
-    Tour(dir)
-        .Do("0 wait ready Alex 1\n" + turn + "2000 key SPACE\n2300 click 320 100\n3300 click 320 100\n"
-            "4300 click 320 100\n0 wait message " + told + "\n")
-        .Look(300, "640-out-of-bounds-message")
-        .Whole("640-out-of-bounds-message", told)
-        .Run({"/QUICKSTART", "/NOINTRO"});
+    for (const auto& m : modes) {
+        ts::TempDir dir;
+        ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+        ts::StoreDisplayWithMiniScore(dir, m.mode);
+        std::string turn = "1000 keydown SHIFT\n";
+        for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
+        turn += "1600 keyup SHIFT\n";
+        const std::string sky = std::to_string(m.width / 2) + " " + std::to_string(m.height / 5) + "\n";
+        const std::string screen = std::string(m.name) + "-out-of-bounds-message";
+        Tour(dir)
+            .Do("0 wait ready Alex 1\n" + turn + "2000 key SPACE\n2300 click " + sky + "3300 click " + sky +
+                "4300 click " + sky + "0 wait message " + told + "\n")
+            .Look(300, screen)
+            .Whole(screen, told)
+            .Run({"/QUICKSTART", "/NOINTRO"});
+    }
 }
 
 // A missing advert movie: the box asking for the media names the file.
