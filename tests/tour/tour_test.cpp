@@ -961,6 +961,26 @@ TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
     }
 }
 
+// Practice on the chipping green: the HUD's distance is to the green's own
+// pin and its lie the area's ground, before the chip and after it.
+TEST(Tour800, ChippingGreen) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 18, [](CGameSettings& s) {
+        s.GameType(PLAYGOLF_PRACTICE);
+        s.PracticeHole(20);
+    });
+    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_800x600);
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n")
+        .Look(1000, "800-chipping-green")
+        .Whole("800-chipping-green", "46 yds")
+        .Whole("800-chipping-green", "Fairway")
+        .Do("1100 key SPACE\n1400 click 400 100\n2000 click 400 100\n2600 click 400 100\n0 wait practice rest 1\n")
+        .Look(500, "800-chipping-green-chipped")
+        .Whole("800-chipping-green-chipped", "Green")
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
 // A missing advert movie: the box asking for the media names the file.
 TEST(Tour640, MediaDiscBox) {
     ts::TempDir dir;
