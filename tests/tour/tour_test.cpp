@@ -80,6 +80,7 @@ bool IsKnown(const std::string& screen, const std::string& text, const std::stri
 
 struct Run {
     double contrast = 0;
+    double drawn = 0;  // at the median coverage of its glyphs' pixels
     bool clipped = false;
     std::string colour, given, ink, text;
     RECT inkBox{0, 0, 0, 0}, shownBox{0, 0, 0, 0};
@@ -116,6 +117,8 @@ std::map<std::string, Shot> ReadCheck(const std::string& path) {
             if (size_t shown = line.find(" shown "); shown != std::string::npos &&
                 std::sscanf(line.c_str() + shown, " shown %d,%d,%d,%d", &b[0], &b[1], &b[2], &b[3]) == 4)
                 r.shownBox = RECT{b[0], b[1], b[2], b[3]};
+            if (size_t drawn = line.find(" drawn "); drawn != std::string::npos)
+                std::sscanf(line.c_str() + drawn, " drawn %lf", &r.drawn);
             size_t at = line.find(" text ");
             r.text = at == std::string::npos ? "" : line.substr(at + 6);
             current->runs.push_back(r);
@@ -221,10 +224,15 @@ private:
         for (const auto& r : shot.runs) {
             // Dimmed to half or less: a control that is off, which needs no contrast.
             const bool inactive = r.colour.size() == 9 && std::stoul(r.colour.substr(1, 2), nullptr, 16) <= 0x80;
-            const double least = r.colour == kLitOrange ? kMinLitContrast : kMinContrast;
+            // A lit label is judged as most of it is drawn (its strokes' partly
+            // covered pixels): a small one never reaches its colour.
+            const bool lit = r.colour == kLitOrange;
+            const double least = lit ? kMinLitContrast : kMinContrast;
+            const double contrast = lit ? r.drawn : r.contrast;
             if (!inactive && !IsKnown(screen, r.text, "contrast"))
-                EXPECT_GE(r.contrast, least) << screen << ": \"" << r.text << "\" has contrast " << r.contrast
-                                                << " (colour " << r.colour << ", ink " << r.ink << ")";
+                EXPECT_GE(contrast, least) << screen << ": \"" << r.text << "\" has contrast " << contrast
+                                           << (lit ? " as drawn" : "") << " (colour " << r.colour << ", ink " << r.ink
+                                           << ")";
             if (r.clipped && !IsKnown(screen, r.text, "cut"))
                 ADD_FAILURE() << screen << ": \"" << r.text << "\" is cut by its box " << r.given << " (glyphs "
                               << r.ink << ")";
