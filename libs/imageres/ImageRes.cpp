@@ -99,6 +99,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1490] = {282, 80, Look::Panel, ""};
     t[1503] = {182, 232, Look::Panel, ""};  // behind the side games' names
     t[1504] = {326, 68, Look::Panel, ""};   // behind the standard rules' labels
+    t[1505] = {326, 264, Look::Panel, ""};  // behind the skins rules' labels and lines
+    t[1506] = {326, 152, Look::Panel, ""};  // behind the skills rules' labels and lines
     // The course screen's side pictures: a light panel (92-708 by 135-535)
     // under the heading, the list, the weather buttons and the condition
     // lines, and the Readme button's column on it, ending above the

@@ -433,6 +433,19 @@ TEST(Tour, GameSetupWhosPlayingAndCourse) {
         .Run({"/NOINTRO"});
 }
 
+// The rules pages of the Skills Challenge and Skins: the purse and the
+// prize lines under it.
+TEST(Tour, RulesPagesWithAPurse) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    Tour(dir)
+        .Do("0 wait state 102\n1600 click 219 233\n0 wait state 156\n1000 click 200 339\n1500 click 531 204\n")
+        .Look(2000, "setup-skills-rules")
+        .Do("2100 click 200 322\n2600 click 531 204\n")
+        .Look(3100, "setup-skins-rules")
+        .Run({"/NOINTRO"});
+}
+
 TEST(Tour, GolferEditorAndCareer) {
     ts::TempDir dir;
     ts::LinkInstall(dir);
