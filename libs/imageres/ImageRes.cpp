@@ -273,8 +273,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12159] = {107, 36, Look::ButtonUp, "Done"};
     t[12160] = {107, 36, Look::ButtonDown, "Done"};
     t[12161] = {12, 230, Look::Bar, ""};
-    t[12164] = {110, 27, Look::ButtonUp, ""};
-    t[12165] = {110, 27, Look::ButtonDown, ""};
+    // The saved games page's Delete and Resume: white labels, gold when lit.
+    t[12164] = {110, 27, Look::ButtonDark, ""};
+    t[12165] = {110, 27, Look::ButtonDarkLit, ""};
     t[12180] = {260, 2, Look::Bar, ""};
     t[12184] = {300, 290, Look::Background, ""};
     t[12185] = {316, 290, Look::Background, ""};

@@ -446,6 +446,25 @@ TEST(Tour, RulesPagesWithAPurse) {
         .Run({"/NOINTRO"});
 }
 
+// The Record Book's saved games with one chosen: its Delete and Resume,
+// enabled, white on their faces.
+TEST(Tour, RecordBookWithASavedGameChosen) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
+    // A round (at 640 x 480) saved from the game menu (F10, Save Game).
+    auto run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"},
+                              "0 wait ready Alex 1\n1300 key F10\n1900 click 128 429\n0 wait screen Save Game\n"
+                              "500 type Tour\n700 key RETURN\n1500 quit\n",
+                              120000);
+    ASSERT_TRUE(run.ended) << run.log;
+    Tour(dir)
+        .Do("0 wait state 102\n1500 click 225 325\n0 wait screen Record Book\n1000 click 200 268\n")
+        .Look(1500, "records-saved-game-chosen")
+        .Whole("records-saved-game-chosen", "Delete")
+        .Whole("records-saved-game-chosen", "Resume")
+        .Run({"/NOINTRO"});
+}
+
 TEST(Tour, GolferEditorAndCareer) {
     ts::TempDir dir;
     ts::LinkInstall(dir);
