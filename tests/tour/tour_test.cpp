@@ -873,6 +873,22 @@ TEST_P(RoundTour, EndOfRound) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
+// A one-hole skills competition of a computer golfer: the results card, its
+// Continue lit under the pointer.
+TEST_P(RoundTour, SkillsCardContinueLit) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1,
+                           [](CGameSettings& settings) { settings.TypeOfPlay(TOP_SKILLS); });
+    Store(dir);
+    // The card's Continue (800 x 600 units, scaled by the width).
+    const int w = GetParam().width;
+    const std::string cont = std::to_string(560 * w / 800) + " " + std::to_string(501 * w / 800);
+    Tour(dir)
+        .Do("0 wait screen Skills Results\n100 move " + cont + "\n")
+        .Look(500, Name("skills-card-continue-lit"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundTour,
                          ::testing::Values(Size{"640", SCREENMODE_640x480, 640, 480, 128, 429},
                                            Size{"800", SCREENMODE_800x600, 800, 600, 160, 536},
