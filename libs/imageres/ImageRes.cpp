@@ -756,17 +756,26 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             Label(fb, e.label, 0xFFE8F0E8);
             break;
         }
-        case Look::Panel:
+        case Look::Panel: {
             // Light, so that the black texts screens put on panels read well.
-            fb.FillGradient(all, Shade(0xFFEEF2E6, tone / 3), Shade(0xFFC9D6C0, tone));
-            fb.FrameRect(all, 0xFF24452D);
+            // The halves of Who's Playing's panel (1553 | 1554) join into one:
+            // the same tone and no frame where they meet (the game list's
+            // caption runs across the joint).
+            const bool left = id == 1553, right = id == 1554;
+            const int t = left || right ? 0 : tone;
+            fb.FillGradient(all, Shade(0xFFEEF2E6, t / 3), Shade(0xFFC9D6C0, t));
+            RECT outer = all;
+            if (left) outer.right += 2;
+            if (right) outer.left -= 2;
+            fb.FrameRect(outer, 0xFF24452D);
             if (fb.Width() > 4 && fb.Height() > 4) {
-                RECT inner = all;
+                RECT inner = outer;
                 InflateRect(&inner, -1, -1);
                 fb.FrameRect(inner, 0xFF8FB39A);
             }
             Label(fb, e.label, 0xFF000000);
             break;
+        }
         case Look::ButtonUp:
             // Most buttons carry a dark-blue or black label at rest, dark
             // red when lit: a light face.

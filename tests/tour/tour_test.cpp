@@ -189,6 +189,12 @@ public:
         sames_.push_back({screen, other, what, area});
         return *this;
     }
+    // A panel made of pictures side by side shows no line where they meet:
+    // in each row of the band the pixels from x - reach to x + reach match.
+    Tour& Seamless(const std::string& screen, int x, int reach, int top, int bottom) {
+        seams_.push_back({screen, x, reach, top, bottom});
+        return *this;
+    }
     // No text of the screen may be partly hidden by a picture drawn over it.
     Tour& Uncovered(const std::string& screen) {
         uncovered_.push_back(screen);
@@ -331,6 +337,22 @@ private:
                 << f.open << ": the open list's frame runs " << frameBottom - lineBottom << " px under its last line \""
                 << f.lastLine << "\" (glyphs end at " << lineBottom << ", the frame at " << frameBottom << ")";
         }
+        for (const Seam& seam : seams_) {
+            ts::Image a;
+            if (!ts::ReadPng(dir_.File(seam.screen + ".png"), &a)) {
+                ADD_FAILURE() << seam.screen << ": no screenshot";
+                continue;
+            }
+            for (int y = seam.top; y < seam.bottom; ++y) {
+                bool flat = true;
+                for (int x = seam.x - seam.reach; x < seam.x + seam.reach; ++x)
+                    flat = flat && a.At(x, y) == a.At(seam.x - seam.reach, y);
+                if (flat) continue;
+                ADD_FAILURE() << seam.screen << ": a line where the panel's pictures meet at x " << seam.x << " (row "
+                              << y << ")";
+                break;
+            }
+        }
         for (const SameArea& same : sames_) {
             ts::Image a, b;
             if (!ts::ReadPng(dir_.File(same.screen + ".png"), &a) || !ts::ReadPng(dir_.File(same.other + ".png"), &b)) {
@@ -365,6 +387,11 @@ private:
         RECT area;
     };
     std::vector<SameArea> sames_;
+    struct Seam {
+        std::string screen;
+        int x, reach, top, bottom;
+    };
+    std::vector<Seam> seams_;
     const ts::TempDir& dir_;
     std::string script_;
     std::vector<std::string> screens_;
@@ -428,6 +455,8 @@ TEST(Tour, GameSetupWhosPlayingAndCourse) {
         .Look(3200, "setup-side-games")
         .Do("3300 click 736 582\n0 wait state 106\n")
         .Look(1000, "whos-playing")
+        // The panel's two pictures meet at x 614, under the game list's caption.
+        .Seamless("whos-playing", 614, 4, 300, 380)
         .Do("1100 click 736 582\n0 wait state 155\n")
         .Look(1500, "course")
         .Run({"/NOINTRO"});
