@@ -195,6 +195,11 @@ public:
         seams_.push_back({screen, x, reach, top, bottom});
         return *this;
     }
+    // A blank line (at least least pixels) between the glyphs of two lines.
+    Tour& Gap(const std::string& screen, const std::string& above, const std::string& below, int least) {
+        gaps_.push_back({screen, above, below, least});
+        return *this;
+    }
     // No text of the screen may be partly hidden by a picture drawn over it.
     Tour& Uncovered(const std::string& screen) {
         uncovered_.push_back(screen);
@@ -337,6 +342,22 @@ private:
                 << f.open << ": the open list's frame runs " << frameBottom - lineBottom << " px under its last line \""
                 << f.lastLine << "\" (glyphs end at " << lineBottom << ", the frame at " << frameBottom << ")";
         }
+        for (const LineGap& gap : gaps_) {
+            const std::vector<struct Run>* runs = runsOf(gap.screen);
+            if (!runs) continue;
+            const struct Run *a = nullptr, *b = nullptr;
+            for (const struct Run& r : *runs) {
+                if (r.text == gap.above) a = &r;
+                if (r.text == gap.below) b = &r;
+            }
+            if (!a || !b) {
+                ADD_FAILURE() << gap.screen << ": \"" << gap.above << "\" or \"" << gap.below << "\" is not shown";
+                continue;
+            }
+            EXPECT_GE(b->inkBox.top - a->inkBox.bottom, gap.least)
+                << gap.screen << ": no blank line between \"" << gap.above << "\" (glyphs " << a->ink << ") and \""
+                << gap.below << "\" (glyphs " << b->ink << ")";
+        }
         for (const Seam& seam : seams_) {
             ts::Image a;
             if (!ts::ReadPng(dir_.File(seam.screen + ".png"), &a)) {
@@ -392,6 +413,11 @@ private:
         int x, reach, top, bottom;
     };
     std::vector<Seam> seams_;
+    struct LineGap {
+        std::string screen, above, below;
+        int least;
+    };
+    std::vector<LineGap> gaps_;
     const ts::TempDir& dir_;
     std::string script_;
     std::vector<std::string> screens_;
@@ -624,6 +650,8 @@ TEST(Tour, CareerScreens) {
         .Look(1500, "calendar")
         .Do("2000 click 300 285\n")
         .Look(3000, "calendar-event")
+        // The conditions (seeded: two lines), a blank line, the description.
+        .Gap("calendar-event", "rain", "A single hole, head to head against one", 12)
         // Close, Back to the menu, the trophy case.
         .Do("3100 click 428 462\n3600 click 57 582\n0 wait state 191\n1500 click 290 400\n")
         .Look(3000, "trophy-case")
