@@ -62,7 +62,8 @@ public:
 
 // The lie indicator's picture. Its frame numbers are lie ids
 // (Position::GetLieId); without a module the engine paints the lie's ground
-// colour, with one the module's bitmap of that number is shown.
+// colour in a frame at the size it is drawn (kWidth x kHeight times the
+// scale), with one the module's bitmap of that number is shown at the scale.
 class LieSurfaceFrame : public CourseSurfaceFrame {
 public:
     static constexpr int kWidth = 14;
@@ -79,6 +80,9 @@ public:
 
 protected:
     bool LoadFrame(unsigned short frame) override;
+
+private:
+    float paintScale;
 };
 
 // The ground colour painted for a lie id (0: unknown lie).

@@ -39,19 +39,36 @@ void ClickMeterShell::ResetMeter() {
 }
 
 void ClickMeterShell::FadeIn(int ms) {
-    if (meter) meter->FadeIn(static_cast<uint32_t>(std::max(0, ms)));
+    if (!meter) return;
+    // Under an open card or box the meter comes back when it closes.
+    if (overlays > 0) {
+        hiddenForOverlay = true;
+        return;
+    }
+    meter->FadeIn(static_cast<uint32_t>(std::max(0, ms)));
 }
 
 void ClickMeterShell::FadeOut(int ms) {
-    if (meter) meter->FadeOut(static_cast<uint32_t>(std::max(0, ms)));
+    if (!meter) return;
+    hiddenForOverlay = false;
+    meter->FadeOut(static_cast<uint32_t>(std::max(0, ms)));
 }
 
 void ClickMeterShell::Move(const POINT* topLeft, const SIZE* size) {
     if (!topLeft) return;
     const int side = static_cast<int>(meterSize);
     SIZE square{side, side};
-    IndicatorShell::Move(topLeft, size ? size : &square);
-    if (meter) meter->MoveInRect(CPoint(topLeft->x, topLeft->y));
+    const SIZE& panel = size ? *size : square;
+    // The whole panel stays in the owner's area (its default point at
+    // 1024 x 768 and over put its right edge a pixel past the screen's).
+    POINT at = *topLeft;
+    const CRect area = ownerShell ? CRect(*ownerShell->GetRect()) : CRect();
+    if (!area.IsRectEmpty()) {
+        at.x = std::clamp<LONG>(at.x, area.left, std::max<LONG>(area.left, area.right - panel.cx));
+        at.y = std::clamp<LONG>(at.y, area.top, std::max<LONG>(area.top, area.bottom - panel.cy));
+    }
+    IndicatorShell::Move(&at, &panel);
+    if (meter) meter->MoveInRect(CPoint(at.x, at.y));
 }
 
 bool ClickMeterShell::OnMessage(const MessageInput* input) {

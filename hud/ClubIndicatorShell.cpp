@@ -31,6 +31,7 @@
 namespace {
 
 constexpr unsigned short kBackground = 12000;
+constexpr int kClosedHeight = 39;  // 1024 x 768 units
 constexpr unsigned short kRackBackground = 12900;
 constexpr unsigned short kShelves[3] = {12901, 12902, 12903};
 constexpr unsigned short kFirstIcon = 12904;
@@ -97,7 +98,9 @@ ClubIndicatorShell::ClubIndicatorShell(CAnimatedDisplayShell* owner, POINT at)
     rack = new RackAnimate(this, kOpenX, h);
     rack->AutoDelete(false);
     rack->ChangeInterval(200);
-    SetPanelSize(ScaleX(95), ScaleX(40));
+    // 39 high as the other panels of the bottom row (40 at the row's 729
+    // ran a row past the bottom of a 768-high screen).
+    SetPanelSize(ScaleX(95), ScaleX(kClosedHeight));
     nameOffset = POINT{ScaleX(42), ScaleX(10)};
     pictureOffset = POINT{ScaleX(9), ScaleX(7)};
 
@@ -105,7 +108,7 @@ ClubIndicatorShell::ClubIndicatorShell(CAnimatedDisplayShell* owner, POINT at)
     if (owner) owner->AddAnimation(background);
     picture = MakeShow(12012, position.x, position.y, s, 11, 3);
     if (owner) owner->RestartAnimation(picture, 0);
-    closedRect = RECT{position.x, position.y, position.x + ScaleX(95), position.y + ScaleX(40)};
+    closedRect = RECT{position.x, position.y, position.x + ScaleX(95), position.y + ScaleX(kClosedHeight)};
 
     // The name runs to the panel's right edge (2 short of 95): 39 wide cut
     // "3 Wood" and the irons.

@@ -14,7 +14,7 @@ DistanceIndicatorShell::DistanceIndicatorShell(CAnimatedDisplayShell* owner, POI
     SetClosedByUser(false);
     SetPanelSize(ScaleX(228), ScaleY(39));
     AddBitmapPart(11999, 0, 0, ws);
-    arrow = AddBitmapPart(12009, ScaleX(138), static_cast<int>(7 * ws), ws, 13);
+    arrow = AddPaintedBitmapPart(12009, ScaleX(138), static_cast<int>(7 * ws), ws, 13);
     distance = AddTextPart("", ScaleX(18), static_cast<int>(10 * ws), ScaleX(63), ScaleY(16),
                            std::max(8, static_cast<int>(10 * ws)), true, 0, 37);
     height = AddTextPart("", ScaleX(173), static_cast<int>(10 * ws), ScaleX(41), ScaleY(16),

@@ -1,6 +1,7 @@
 #include "hud/IndicatorShell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -203,6 +204,49 @@ bool IndicatorShell::OnSetCursor(const MouseInput* input) {
 }
 
 // ---- parts ----
+
+namespace {
+
+// A picture of the bitmap library painted at the size it is drawn.
+class PaintedSurfaceFrame : public SurfaceFrame {
+public:
+    PaintedSurfaceFrame(unsigned short bitmapId, const CPoint& point, float paintScale)
+        : SurfaceFrame(bitmapId, point, 1.0f, GetBmpInstance(), nullptr),
+          paintScale(std::isfinite(paintScale) && paintScale > 0.0f ? paintScale : 1.0f) {
+        if (LoadFrame(bitmapId)) currentFrame = bitmapId;
+    }
+
+protected:
+    bool LoadFrame(unsigned short id) override {
+        imageres::BitmapLook look;
+        if (!imageres::FindBitmap(id, &look)) return false;
+        const int w = std::max(1, static_cast<int>(look.width * paintScale));
+        const int h = std::max(1, static_cast<int>(look.height * paintScale));
+        platform::FrameBuffer picture;
+        if (!imageres::LoadBitmap(module, id, &picture, w, h)) return false;
+        if (!ownTexture->Create(picture.Width(), picture.Height())) return false;
+        ownTexture->Image()->Blit(0, 0, picture);
+        surface = ownTexture;
+        partSet = false;
+        GetImageData();
+        ClipRects();
+        changed = true;
+        return true;
+    }
+
+private:
+    float paintScale;
+};
+
+}  // namespace
+
+Animate* IndicatorShell::AddPaintedBitmapPart(unsigned short bitmapId, int dx, int dy, float scale, int sortOrder) {
+    auto* anim = new ShowAnimate(new PaintedSurfaceFrame(bitmapId, CPoint(position.x + dx, position.y + dy), scale),
+                                 sortOrder, 1, bitmapId);
+    anim->AutoDelete(false);
+    parts.push_back(Part{anim, dx, dy, nullptr});
+    return anim;
+}
 
 Animate* IndicatorShell::AddBitmapPart(unsigned short bitmapId, int dx, int dy, float scale, int sortOrder) {
     auto* anim = new ShowAnimate(

@@ -112,6 +112,11 @@ protected:
     void SetPanelSize(int width, int height);
     // Parts: a bitmap at an offset, or a text in a rectangle at an offset.
     Animate* AddBitmapPart(unsigned short bitmapId, int dx, int dy, float scale, int sortOrder = 12);
+    // A small picture (an icon with letters or a thin frame) painted at the
+    // size it is shown: shrunk pixel by pixel it would lose whole rows and
+    // columns (its frame's right and bottom edges, strokes of its letters).
+    // Its other frames (SwapAnim) are painted at that scale too.
+    Animate* AddPaintedBitmapPart(unsigned short bitmapId, int dx, int dy, float scale, int sortOrder = 12);
     AnimatedText* AddTextPart(const char* text, int dx, int dy, int width, int height, int fontSize, bool bold,
                               unsigned long colour, unsigned format);
     // Gives a text part the largest font size, from largest down to

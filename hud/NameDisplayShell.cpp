@@ -118,6 +118,9 @@ void NameDisplayShell::ShowPicture(const char* path) {
                                              GetWidthScale() * 0.95f, nullptr);
         picture = new ShowAnimate(frame, 13, 1, 0);
         picture->AutoDelete(false);
+        // A panel faded out (under a card, or during the swing) shows the
+        // new golfer's picture when it fades in.
+        if (!fadedIn) picture->FadeOut(0);
         if (owner) owner->RestartAnimation(picture, 0);
     }
     pictureName = want;

@@ -14,42 +14,6 @@
 #include "hud/HudText.h"
 #include "platform/framebuffer.h"
 
-namespace {
-
-// A direction picture painted at the size it is shown. Shrinking the full
-// size picture pixel by pixel drops whole rows and columns of its letters
-// (at 800 x 600 "SE" read "SC"); painted at its scaled size it stays legible.
-class ScaledArrowFrame : public SurfaceFrame {
-public:
-    ScaledArrowFrame(unsigned short bitmapId, const CPoint& point, float paintScale)
-        : SurfaceFrame(bitmapId, point, 1.0f, GetBmpInstance(), nullptr), paintScale(paintScale) {
-        if (LoadFrame(bitmapId)) currentFrame = bitmapId;
-    }
-
-protected:
-    bool LoadFrame(unsigned short id) override {
-        imageres::BitmapLook look;
-        if (!imageres::FindBitmap(id, &look)) return false;
-        const int w = std::max(1, static_cast<int>(look.width * paintScale));
-        const int h = std::max(1, static_cast<int>(look.height * paintScale));
-        platform::FrameBuffer picture;
-        if (!imageres::LoadBitmap(module, id, &picture, w, h)) return false;
-        if (!ownTexture->Create(picture.Width(), picture.Height())) return false;
-        ownTexture->Image()->Blit(0, 0, picture);
-        surface = ownTexture;
-        partSet = false;
-        GetImageData();
-        ClipRects();
-        changed = true;
-        return true;
-    }
-
-private:
-    float paintScale;
-};
-
-}  // namespace
-
 WindIndicatorShell::WindIndicatorShell(CAnimatedDisplayShell* owner, POINT at)
     : IndicatorShell(owner, at, INDICATOR_WIND) {
     const float ws = GetWidthScale();
@@ -57,9 +21,8 @@ WindIndicatorShell::WindIndicatorShell(CAnimatedDisplayShell* owner, POINT at)
     SetPanelSize(ScaleX(114), ScaleY(36));
     AddBitmapPart(12974, 0, 0, ws);
     const int arrowDy = static_cast<int>(-0.4444 * panelHeight);
-    arrow = new ShowAnimate(new ScaledArrowFrame(12975, CPoint(position.x, position.y + arrowDy), ws), 13, 1, 12975);
-    arrow->AutoDelete(false);
-    parts.push_back(Part{arrow, 0, arrowDy, nullptr});
+    // Painted at its drawn size: shrunk pixel by pixel, "SE" read "SC" at 800 x 600.
+    arrow = AddPaintedBitmapPart(12975, 0, arrowDy, ws, 13);
     speed = AddTextPart("", ScaleX(45), static_cast<int>(10 * ws), static_cast<int>(55 * ws),
                         static_cast<int>(16 * ws), std::max(8, static_cast<int>(10 * ws)), true, 0, 37);
     Open();

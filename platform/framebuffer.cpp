@@ -462,11 +462,13 @@ void NoteRun(const FrameBuffer& fb, const SDL_Surface* glyphs, int x, int y, con
              const RECT& given, UINT format, const RECT& clip, const RECT& drawn, uint32_t argb, unsigned alpha,
              long call) {
     RECT ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    std::vector<uint8_t> coverage;
     for (int row = 0; row < glyphs->h; ++row) {
         const uint32_t* from =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) + static_cast<size_t>(row) * glyphs->pitch);
         for (int px = 0; px < glyphs->w; ++px) {
             if ((from[px] >> 24) < 64) continue;
+            coverage.push_back(static_cast<uint8_t>(from[px] >> 24));
             ink.left = std::min<LONG>(ink.left, x + px);
             ink.right = std::max<LONG>(ink.right, x + px + 1);
             ink.top = std::min<LONG>(ink.top, y + row);
@@ -492,6 +494,10 @@ void NoteRun(const FrameBuffer& fb, const SDL_Surface* glyphs, int x, int y, con
     RECT box = Intersect(ink, fb.Bounds());
     for (int row = box.top; row < box.bottom; ++row)
         for (int px = box.left; px < box.right; ++px) under.push_back(fb.GetPixel(px, row));
+    std::nth_element(coverage.begin(), coverage.begin() + static_cast<std::ptrdiff_t>(coverage.size() / 2),
+                     coverage.end());
+    const unsigned median = coverage[coverage.size() / 2];
+    run.drawnContrast = TextContrast((argb & 0x00FFFFFFu) | ((alpha * median / 255) << 24), under);
     run.contrast = TextContrast(run.argb, std::move(under));
     NoteTextRun(fb, std::move(run));
 }

@@ -265,12 +265,13 @@ void WriteTextCheck(const std::string& screenshot) {
         if (!r.shadow) runs.push_back(r);
     for (size_t i = 0; i < runs.size(); ++i) {
         const TextRun& r = runs[i];
-        std::fprintf(f, "run %zu contrast %.2f clipped %d colour #%08X given %d,%d,%d,%d ink %d,%d,%d,%d shown %d,%d,%d,%d text %s\n", i,
+        std::fprintf(f, "run %zu contrast %.2f clipped %d colour #%08X given %d,%d,%d,%d ink %d,%d,%d,%d shown %d,%d,%d,%d drawn %.2f text %s\n", i,
                      r.contrast, r.clipped ? 1 : 0, r.argb, static_cast<int>(r.given.left),
                      static_cast<int>(r.given.top), static_cast<int>(r.given.right), static_cast<int>(r.given.bottom),
                      static_cast<int>(r.ink.left), static_cast<int>(r.ink.top), static_cast<int>(r.ink.right),
                      static_cast<int>(r.ink.bottom), static_cast<int>(r.shown.left), static_cast<int>(r.shown.top),
-                     static_cast<int>(r.shown.right), static_cast<int>(r.shown.bottom), Escaped(r.text).c_str());
+                     static_cast<int>(r.shown.right), static_cast<int>(r.shown.bottom), r.drawnContrast,
+                     Escaped(r.text).c_str());
     }
     for (const auto& [a, b] : TextRunOverlaps(runs)) std::fprintf(f, "overlap %zu %zu\n", a, b);
     std::fprintf(f, "end\n");

@@ -34,6 +34,9 @@ struct TextRun {
     long call = 0;           // the lines of one call share it
     uint32_t argb = 0;       // as asked, alpha times opacity in the alpha byte
     double contrast = 0;     // against the background, before the text was drawn
+    // The same at the median coverage of the glyphs' pixels: how most of a
+    // small label reads, whose strokes are mostly partly covered pixels.
+    double drawnContrast = 0;
     bool clipped = false;    // glyphs outside the rectangle (or the picture)
     bool shadow = false;     // the shadow copy of the run drawn after it
 };

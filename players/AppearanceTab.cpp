@@ -353,10 +353,14 @@ void CAppearanceEditorTab::LoadPictureList() {
     }
     if (pictureNames.empty()) return;
     if (currentPicture < 0) {
-        // A golfer without a picture of the folder (a new one) takes the
-        // one shown, as a click on the arrows would give it.
+        // A golfer without a picture of the folder (a new one) is shown the
+        // generic golfer's picture when the folder has it (the first file is
+        // another golfer's own), and takes it, as a click on the arrows would.
         currentPicture = 0;
-        if (golfer) golfer->SetMugShot(pictureNames[0].c_str());
+        const std::string generic = std::string(kGenericPicture).substr(std::strlen(kPictureFolder));
+        for (size_t i = 0; i < pictureNames.size(); ++i)
+            if (pictureNames[i] == generic) currentPicture = static_cast<int>(i);
+        if (golfer) golfer->SetMugShot(pictureNames[static_cast<size_t>(currentPicture)].c_str());
     }
     ShowPicture((std::string(kPictureFolder) + pictureNames[currentPicture]).c_str());
 }

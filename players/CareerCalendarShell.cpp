@@ -20,6 +20,7 @@
 #include "engine/TextRes.h"
 #include "frontend/NewbieShell.h"
 #include "platform/files.h"
+#include "platform/framebuffer.h"
 #include "platform/win_api.h"
 #include "players/CareerRules.h"
 #include "players/CareerWidgets.h"
@@ -648,7 +649,7 @@ void CarEventDetailShell::FillDetails() {
         GetConditionsText(),
         career.EventDescription(),
     };
-    const int top[9] = {164, 205, 227, 249, 271, 293, 315, 337, 372};
+    int top[9] = {164, 205, 227, 249, 271, 293, 315, 337, 372};
     const int bottom[9] = {194, 225, 247, 269, 291, 313, 335, 377, 447};
     const int right[9] = {554, 560, 564, 564, 564, 564, 564, 564, 564};
     for (int i = 0; i < 9; ++i) {
@@ -656,6 +657,25 @@ void CarEventDetailShell::FillDetails() {
         const UINT flags = i >= 7 ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE;
         texts[i] = widgets->Text(static_cast<const char*>(lines[i]), CRect(239, top[i], right[i], bottom[i]), size,
                                  flags, i == 1 ? 160 : 0, TextInfo::kNoColor, 12);
+        // Conditions of two lines end where the description begins: the
+        // description moves down a line, so that a blank line stays between
+        // them, when it still fits the popup.
+        if (i == 7 && texts[7]) {
+            const platform::FontSpec& font = texts[7]->GetTextInfo()->GetFont();
+            const int line = platform::FontLineHeight(font);
+            const std::string conditions = static_cast<const char*>(lines[7]);
+            const std::string description = static_cast<const char*>(lines[8]);
+            RECT used{239, top[7], right[7], top[7]};
+            RECT needed{239, 0, right[8], 0};
+            if (line > 0 &&
+                platform::MeasureLines(conditions.c_str(), static_cast<int>(conditions.size()), &used, DT_WORDBREAK,
+                                       font) &&
+                platform::MeasureLines(description.c_str(), static_cast<int>(description.size()), &needed,
+                                       DT_WORDBREAK, font)) {
+                const int below = static_cast<int>(used.bottom) + line;
+                if (below > top[8] && below + (needed.bottom - needed.top) <= bottom[8]) top[8] = below;
+            }
+        }
     }
 }
 

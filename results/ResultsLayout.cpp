@@ -79,6 +79,10 @@ CPushButtonShell* AddLabelledButton(CDialogScreen& screen, CRect r, unsigned lab
                                        DT_CENTER | DT_VCENTER | DT_SINGLELINE, kLabelLit, TextInfo::kNoColor);
     label->SetTextColorOn(kLabelLit, TextInfo::kNoColor);
     label->SetTextColorOff(kLabelUnlit, TextInfo::kNoColor);
+    // Bold, and no smaller than 11: the lit orange reads 3.6:1 at most on the
+    // light face, and a thin small label's strokes (partly covered pixels)
+    // only about 2.4:1.
+    label->SetFont(std::max(11, static_cast<int>(12 * scale)), "Arial", false, true, 0);
     info = std::make_unique<ButtonInfo>(GetBmpInstance(), code, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()),
                                         kButtonLit, kButtonUp, 0, BUTTONSTATE_UP);
     auto* button = new CPushButtonShell(&screen, info.get(), nullptr, label.get(), false, scale);

@@ -23,8 +23,11 @@ constexpr unsigned short kComboFrameBitmap = 1261;
 constexpr DWORD kGold = 0x60E0FF;
 constexpr unsigned short kPursePicture = 1501;
 constexpr unsigned short kSkillsPicture = 1502;
-// A light panel behind the standard page's black check box label and pin label.
+// Light panels behind the pages' black labels and lines and the purse's
+// dark-blue amount (the page frame under them is dark green).
 constexpr unsigned short kStandardPanel = 1504;
+constexpr unsigned short kSkinsPanel = 1505;
+constexpr unsigned short kSkillsPanel = 1506;
 
 constexpr int kStatusHandicap = 20018;
 constexpr int kStatusPin = 20054;
@@ -130,7 +133,9 @@ void CRulesTabBase::CreatePinPlacement(const CRect& label, const CRect& closed, 
 }
 
 CEditTextShell* CRulesTabBase::CreatePurseField(int amount) {
-    TextInfo* info = Text(static_cast<const char*>(Money(amount)), CRect(525, 371, 630, 385), 16,
+    // Two rows taller above and below than 14: the amount's size-16 glyphs
+    // ("$") need 15; centred as before, inside the purse picture (366-390).
+    TextInfo* info = Text(static_cast<const char*>(Money(amount)), CRect(525, 369, 630, 387), 16,
                           DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite);
     info->SetTextColorOff(kUnlit, TextInfo::kNoColor);
     info->SetMaxLength(9);
@@ -186,13 +191,15 @@ CSkinsAdvancedTab::CSkinsAdvancedTab(CGolfShell* owner, CGameSettings* s, const 
 
 void CSkinsAdvancedTab::Start() {
     TabShell::Start();
+    // Over the screen's page frame, under the labels and controls.
+    AddPicture(kSkinsPanel, 364, 264)->SetSortOrder(12);
     CreateHandicapBox(CRect(450, 270, 630, 290));
     AddLabel(Text(static_cast<UINT>(RULES_PURSE), CRect(380, 370, 519, 388), 12,
                   DT_RIGHT | DT_VCENTER | DT_SINGLELINE, kBlack));
     AddLabel(Text(static_cast<UINT>(RULES_SPLIT), CRect(380, 402, 519, 429), 12,
                   DT_RIGHT | DT_VCENTER | DT_SINGLELINE, kBlack));
     CreatePinPlacement(CRect(370, 306, 519, 333), CRect(525, 306, 635, 333), CRect(530, 310, 627, 435));
-    AddPicture(kPursePicture, 525, 366);
+    AddPicture(kPursePicture, 525, 366)->SetSortOrder(12);
     static const int kLineTops[4][2] = {{438, 455}, {461, 478}, {482, 499}, {504, 521}};
     for (int i = 0; i < 4; ++i)
         resultLines[i] = AddLabel(Text("", CRect(360, kLineTops[i][0], 708, kLineTops[i][1]), 12,
@@ -282,10 +289,12 @@ CSkillsAdvancedTab::CSkillsAdvancedTab(CGolfShell* owner, CGameSettings* s, cons
 
 void CSkillsAdvancedTab::Start() {
     TabShell::Start();
+    // Over the screen's page frame, under the labels and controls.
+    AddPicture(kSkillsPanel, 364, 300)->SetSortOrder(12);
     AddLabel(Text(static_cast<UINT>(RULES_PURSE), CRect(380, 370, 519, 388), 12,
                   DT_RIGHT | DT_VCENTER | DT_SINGLELINE, kBlack));
     CreatePinPlacement(CRect(370, 306, 519, 333), CRect(525, 306, 635, 333), CRect(530, 310, 627, 435));
-    AddPicture(kPursePicture, 525, 366);
+    AddPicture(kPursePicture, 525, 366)->SetSortOrder(12);
     resultLines[0] = AddLabel(Text("", CRect(360, 408, 708, 423), 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBlack));
     resultLines[1] = AddLabel(Text("", CRect(360, 431, 708, 446), 12, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBlack));
     AddPicture(kSkillsPicture, 370, 350);

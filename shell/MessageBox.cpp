@@ -194,6 +194,9 @@ void CMessageBox::BuildButton(int place, int result) {
                                TextInfo::kNoColor);
     label->SetTextColorOn(0x69D2, TextInfo::kNoColor);
     label->SetTextColorOff(0x973300, TextInfo::kNoColor);
+    // Bold: the lit orange reads 3.6:1 at most on the light face, and a thin
+    // label's strokes (partly covered pixels) only about 2.5:1.
+    label->SetFont(14, "Arial", false, true, 0);
     auto* info = new ButtonInfo(GetBmpInstance(), result, r.TopLeft(), CRect(0, 0, r.Width(), r.Height()),
                                 kButtonDownBitmap, kButtonUpBitmap, 0, BUTTONSTATE_UP);
     auto* button = new CPushButtonShell(this, info, nullptr, label, false, 1.0f);

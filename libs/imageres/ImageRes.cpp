@@ -99,6 +99,8 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1490] = {282, 80, Look::Panel, ""};
     t[1503] = {182, 232, Look::Panel, ""};  // behind the side games' names
     t[1504] = {326, 68, Look::Panel, ""};   // behind the standard rules' labels
+    t[1505] = {326, 264, Look::Panel, ""};  // behind the skins rules' labels and lines
+    t[1506] = {326, 152, Look::Panel, ""};  // behind the skills rules' labels and lines
     // The course screen's side pictures: a light panel (92-708 by 135-535)
     // under the heading, the list, the weather buttons and the condition
     // lines, and the Readme button's column on it, ending above the
@@ -124,7 +126,7 @@ std::map<unsigned short, Entry> BuiltIn() {
     // Club panel: the closed look (background and the four club pictures),
     // the open rack (background, three shelves) and one icon per club, each
     // followed by its highlighted picture.
-    t[12000] = {95, 40, Look::Panel, ""};
+    t[12000] = {95, 39, Look::Panel, ""};
     t[12012] = {30, 26, Look::Icon, "DR"};
     t[12013] = {30, 26, Look::Icon, "W"};
     t[12014] = {30, 26, Look::Icon, "I"};
@@ -271,8 +273,9 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[12159] = {107, 36, Look::ButtonUp, "Done"};
     t[12160] = {107, 36, Look::ButtonDown, "Done"};
     t[12161] = {12, 230, Look::Bar, ""};
-    t[12164] = {110, 27, Look::ButtonUp, ""};
-    t[12165] = {110, 27, Look::ButtonDown, ""};
+    // The saved games page's Delete and Resume: white labels, gold when lit.
+    t[12164] = {110, 27, Look::ButtonDark, ""};
+    t[12165] = {110, 27, Look::ButtonDarkLit, ""};
     t[12180] = {260, 2, Look::Bar, ""};
     t[12184] = {300, 290, Look::Background, ""};
     t[12185] = {316, 290, Look::Background, ""};
@@ -753,17 +756,26 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
             Label(fb, e.label, 0xFFE8F0E8);
             break;
         }
-        case Look::Panel:
+        case Look::Panel: {
             // Light, so that the black texts screens put on panels read well.
-            fb.FillGradient(all, Shade(0xFFEEF2E6, tone / 3), Shade(0xFFC9D6C0, tone));
-            fb.FrameRect(all, 0xFF24452D);
+            // The halves of Who's Playing's panel (1553 | 1554) join into one:
+            // the same tone and no frame where they meet (the game list's
+            // caption runs across the joint).
+            const bool left = id == 1553, right = id == 1554;
+            const int t = left || right ? 0 : tone;
+            fb.FillGradient(all, Shade(0xFFEEF2E6, t / 3), Shade(0xFFC9D6C0, t));
+            RECT outer = all;
+            if (left) outer.right += 2;
+            if (right) outer.left -= 2;
+            fb.FrameRect(outer, 0xFF24452D);
             if (fb.Width() > 4 && fb.Height() > 4) {
-                RECT inner = all;
+                RECT inner = outer;
                 InflateRect(&inner, -1, -1);
                 fb.FrameRect(inner, 0xFF8FB39A);
             }
             Label(fb, e.label, 0xFF000000);
             break;
+        }
         case Look::ButtonUp:
             // Most buttons carry a dark-blue or black label at rest, dark
             // red when lit: a light face.

@@ -181,7 +181,9 @@ TEST_P(CameraKinds, DisplayPathPicksTheKindMeterPlaceAndScript) {
     ClickMeterShell* meter = hardware ? dynamic->GetClickMeter() : fixed->GetClickMeter();
     ASSERT_NE(meter, nullptr);
     EXPECT_FLOAT_EQ(meter->GetSize(), 185.0f);
-    EXPECT_EQ(meter->GetPosition().x, 840);
+    // The default point (840, 545), a pixel to the left: the 185-wide panel
+    // stays whole on the 1024-wide screen.
+    EXPECT_EQ(meter->GetPosition().x, 1024 - 185);
     EXPECT_EQ(meter->GetPosition().y, 545);
     EXPECT_STREQ(hardware ? dynamic->GetLoadedScript() : fixed->GetLoadedScript(),
                  hardware ? "AutoCamera" : "SnapCamera");

@@ -26,6 +26,7 @@
 #include "engine/Position.h"
 #include "platform/framebuffer.h"
 #include "hud/CameraShell.h"
+#include "libs/coursestore/CourseFile.h"
 #include "hud/DistanceIndicatorShell.h"
 #include "hud/HudCodes.h"
 #include "hud/InterfaceControlShell.h"
@@ -482,6 +483,56 @@ TEST_F(HudRound, PictureOfTheHudOverTheCourseView) {
     // The distance panel at the bottom.
     const uint32_t d = fb.GetPixel(569 + 3, 729 + 35);
     EXPECT_GT((d >> 8) & 0xFF, 0xA0u) << std::hex << d;
+}
+
+}  // namespace
+
+namespace {
+
+// Practice on a practice area, started there or reached from a hole (the
+// practice menu): the distance panel measures to the area's own pin and the
+// lie panel names the area's ground, as on a hole of the course (the
+// chipping green read "374 yds", from the second hole's pin).
+TEST(HudPractice, PracticeAreasShowTheirOwnDistanceAndLie) {
+    const struct {
+        int area;
+        bool fromHole;  // reached from hole 1
+        const char* unit;
+        const char* lie;
+    } cases[] = {{20, false, "yds", "Fairway"}, {20, true, "yds", "Fairway"},
+                 {21, false, "ft", "Green"},    {21, true, "ft", "Green"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("area " + std::to_string(c.area) + (c.fromHole ? " from hole 1" : ""));
+        hudtest::HudGame g;
+        g.BootCourse(SCREENMODE_1024x768);
+        g.settings->GameType(PLAYGOLF_PRACTICE);
+        g.settings->PracticeHole(c.fromHole ? 0 : c.area);
+        g.AddHuman("Robin Tester");
+        g.StartRound();
+        if (c.fromHole) {
+            ASSERT_EQ(g.game.GetHoleNumber(), 1);
+            g.game.SetHoleNumber(c.area - 1, true);
+            ASSERT_EQ(g.game.StartHole(), 1);
+        }
+        ASSERT_EQ(g.game.GetHoleNumber(), c.area);
+        g.AttachHud();
+        PlayerCommand pc;
+        ASSERT_TRUE(pc.Select(0, 0));
+        pc.StartTurn();
+        g.hud->GotoState(HUDCODE_TURN_START);
+        // The area's own spot and pin, in inches.
+        CCourse* course = g.Golfer(0)->CurrentCourse(nullptr);
+        ASSERT_NE(course, nullptr);
+        const coursestore::HoleDef* def = course->Hole(c.area)->Def();
+        ASSERT_NE(def, nullptr);
+        const double apart = std::hypot(def->tees[0].x - def->pins[0].x, def->tees[0].z - def->pins[0].z);
+        const double shown = apart / (std::string(c.unit) == "yds" ? 36.0 : 12.0);
+        const std::string d = g.hud->GetDistance()->GetDistanceText();
+        EXPECT_NE(d.find(c.unit), std::string::npos) << d;
+        EXPECT_NEAR(std::atoi(d.c_str()), shown, 1.5) << d;
+        EXPECT_EQ(g.hud->GetLie()->GetLieText(), c.lie);
+        g.Shut();
+    }
 }
 
 }  // namespace

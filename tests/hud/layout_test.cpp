@@ -15,11 +15,13 @@
 #include "hud/ClickMeterShell.h"
 #include "hud/ClubIndicatorShell.h"
 #include "hud/DistanceIndicatorShell.h"
+#include "hud/DynamicSwingCameraShell.h"
 #include "hud/IndicatorShell.h"
 #include "hud/InterfaceControlShell.h"
 #include "hud/LieIndicatorShell.h"
 #include "hud/MenuIndicatorShell.h"
 #include "hud/MiniScoreShell.h"
+#include "hud/MZSFeedbackShell.h"
 #include "hud/NameDisplayShell.h"
 #include "hud/OverheadViewShell.h"
 #include "hud/ShotSetupIndicatorShell.h"
@@ -342,7 +344,7 @@ TEST_F(HudScreen, RightDragMovesSnapsAndSavesOnHardwareOnly) {
 }
 
 // The click meter drags on a hardware display without the base tests, stops
-// at the screen's top and left edges and never snaps.
+// at the screen's edges (the whole panel stays on it) and never snaps.
 TEST_F(HudScreen, ClickMeterDragsFreelyStopsAtTheEdgesAndNeverSnaps) {
     ClickMeterShell meter(&owner, 185.0f, POINT{840, 545});
     ASSERT_NE(meter.GetMeter(), nullptr);
@@ -353,9 +355,12 @@ TEST_F(HudScreen, ClickMeterDragsFreelyStopsAtTheEdgesAndNeverSnaps) {
     in.point = POINT{850, 550};
     EXPECT_TRUE(meter.OnMouse(&in));
     in.message = WM_MOUSEMOVE;
-    in.point = POINT{853, 557};
+    in.point = POINT{847, 557};
     meter.OnMouse(&in);
-    EXPECT_POINT(meter.GetPosition(), 843, 552) << "not snapped";
+    EXPECT_POINT(meter.GetPosition(), 836, 552) << "not snapped";
+    in.point = POINT{2000, 2000};
+    meter.OnMouse(&in);
+    EXPECT_POINT(meter.GetPosition(), 1024 - 185, 768 - 185) << "the whole panel on the screen";
     in.point = POINT{-400, -400};
     meter.OnMouse(&in);
     EXPECT_POINT(meter.GetPosition(), 0, 0);
@@ -387,6 +392,78 @@ TEST_F(HudScreen, ClosedByUserBlocksOpenUntilCleared) {
     EXPECT_EQ(Saved("Indicator9"), std::vector<uint8_t>{0});
     // Its info panel is a child of the owner: gone before the owner is.
     owner.RemoveAllChildren();
+}
+
+// At every screen mode each panel of the HUD, the click meter's among them,
+// lies whole on the screen, and its small pictures are drawn whole: the
+// distance panel's elevation arrow is the picture painted at its drawn size,
+// and the lie picture keeps its black frame on all four sides (shrunk pixel
+// by pixel at 800 x 600 both lost their right and bottom edges).
+TEST(HudPanelsOnScreen, EveryPanelAndItsIconsAreWholeAtEveryMode) {
+    for (ScreenModeE mode : {SCREENMODE_640x480, SCREENMODE_800x600, SCREENMODE_1024x768, SCREENMODE_1280x1024}) {
+        hudtest::HudGame g;
+        g.Boot(mode);
+        const RECT screen = g.Screen();
+        SCOPED_TRACE(std::to_string(screen.right) + " x " + std::to_string(screen.bottom));
+        auto* swing = dynamic_cast<DynamicSwingCameraShell*>(g.camera);
+        ASSERT_NE(swing, nullptr);
+        const struct {
+            const char* name;
+            CShell* panel;
+        } panels[] = {{"name", g.hud->GetName()},         {"overhead", g.hud->GetOverheadView()},
+                      {"menu", g.hud->GetMenu()},         {"distance", g.hud->GetDistance()},
+                      {"lie", g.hud->GetLie()},           {"wind", g.hud->GetWind()},
+                      {"club", g.hud->GetClub()},         {"shot setup", g.hud->GetShotSetup()},
+                      {"mini score", g.hud->GetMiniScore()}, {"swing feedback", g.hud->GetSwingFeedback()},
+                      {"click meter", swing->GetClickMeter()}};
+        for (const auto& p : panels) {
+            ASSERT_NE(p.panel, nullptr) << p.name;
+            const RECT a = *p.panel->GetRect();
+            EXPECT_TRUE(a.right > a.left && a.left >= 0 && a.top >= 0 && a.right <= screen.right &&
+                        a.bottom <= screen.bottom)
+                << p.name << ": " << a.left << "," << a.top << " .. " << a.right << "," << a.bottom;
+        }
+        const CRect meter = swing->GetClickMeter()->GetMeter()->GetFrame()->rect;
+        EXPECT_TRUE(meter.left >= 0 && meter.right <= screen.right && meter.bottom <= screen.bottom)
+            << "the meter drawn at " << meter.left << ".." << meter.right;
+
+        Animator* animator = CAnimationCommand().GetAnimator();
+        ASSERT_NE(animator, nullptr);
+        animator->UpdateAnimations();
+        const platform::FrameBuffer& shown = g.display.GetFrameBuffer();
+        const float ws = static_cast<float>(screen.right) / 1024.0f;
+        // The elevation arrow (the distance panel's second part).
+        const CRect arrow = g.hud->GetDistance()->GetParts()[1].anim->GetFrame()->rect;
+        platform::FrameBuffer want;
+        ASSERT_TRUE(imageres::LoadBitmap(GetBmpInstance(), 12009, &want, static_cast<int>(16 * ws),
+                                         static_cast<int>(16 * ws)));
+        EXPECT_EQ(arrow.Width(), want.Width());
+        EXPECT_EQ(arrow.Height(), want.Height());
+        int wrong = 0;
+        for (int y = 0; y < want.Height(); ++y)
+            for (int x = 0; x < want.Width(); ++x)
+                if ((shown.GetPixel(arrow.left + x, arrow.top + y) & 0xFFFFFF) != (want.GetPixel(x, y) & 0xFFFFFF))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << "of the arrow's " << want.Width() * want.Height() << " pixels";
+        // The lie picture (the lie panel's second part): black all round.
+        const CRect lie = g.hud->GetLie()->GetParts()[1].anim->GetFrame()->rect;
+        ASSERT_GT(lie.Width(), 2);
+        ASSERT_GT(lie.Height(), 2);
+        int edge = 0, black = 0;
+        for (int x = lie.left; x < lie.right; ++x)
+            for (int y : {static_cast<int>(lie.top), static_cast<int>(lie.bottom - 1)}) {
+                ++edge;
+                black += (shown.GetPixel(x, y) & 0xFFFFFF) == 0;
+            }
+        for (int y = lie.top; y < lie.bottom; ++y)
+            for (int x : {static_cast<int>(lie.left), static_cast<int>(lie.right - 1)}) {
+                ++edge;
+                black += (shown.GetPixel(x, y) & 0xFFFFFF) == 0;
+            }
+        EXPECT_EQ(black, edge) << "the lie picture's frame at " << lie.left << "," << lie.top << " .. " << lie.right
+                               << "," << lie.bottom;
+        g.Shut();
+    }
 }
 
 }  // namespace

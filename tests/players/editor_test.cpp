@@ -556,7 +556,8 @@ TEST_F(EditorTest, NewCareerGolferIsSavedOnlyWithItsCareerFolder) {
 }
 
 // A new golfer keeps the picture the editor shows him, though no arrow was
-// clicked: the career list and the round show the same picture.
+// clicked: the career list and the round show the same picture. It is the
+// generic golfer's picture, not the first golfer's of the folder (Alex's).
 TEST_F(EditorTest, ANewGolferKeepsThePictureTheEditorShows) {
     std::filesystem::create_directories(root + "/Data");
     std::filesystem::copy(std::string(VO_INSTALL_ROOT) + "/Data/Players", root + "/Data/Players");
@@ -572,6 +573,7 @@ TEST_F(EditorTest, ANewGolferKeepsThePictureTheEditorShows) {
     ASSERT_FALSE(page->GetPictureNames().empty());
     ASSERT_GE(page->GetCurrentPicture(), 0);
     const std::string shown = page->GetPictureNames()[static_cast<size_t>(page->GetCurrentPicture())];
+    EXPECT_EQ(shown, "generic_quor_pic.dds");
     ASSERT_NE(page->GetPicture(), nullptr);
     PlayerReference* casey = PlayerEditSlot().SetSlot(0).GetPlayer();
     EXPECT_EQ(std::string(casey->GetPlayer()->GetMugShot()), shown);

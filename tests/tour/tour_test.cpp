@@ -80,6 +80,7 @@ bool IsKnown(const std::string& screen, const std::string& text, const std::stri
 
 struct Run {
     double contrast = 0;
+    double drawn = 0;  // at the median coverage of its glyphs' pixels
     bool clipped = false;
     std::string colour, given, ink, text;
     RECT inkBox{0, 0, 0, 0}, shownBox{0, 0, 0, 0};
@@ -116,6 +117,8 @@ std::map<std::string, Shot> ReadCheck(const std::string& path) {
             if (size_t shown = line.find(" shown "); shown != std::string::npos &&
                 std::sscanf(line.c_str() + shown, " shown %d,%d,%d,%d", &b[0], &b[1], &b[2], &b[3]) == 4)
                 r.shownBox = RECT{b[0], b[1], b[2], b[3]};
+            if (size_t drawn = line.find(" drawn "); drawn != std::string::npos)
+                std::sscanf(line.c_str() + drawn, " drawn %lf", &r.drawn);
             size_t at = line.find(" text ");
             r.text = at == std::string::npos ? "" : line.substr(at + 6);
             current->runs.push_back(r);
@@ -180,6 +183,23 @@ public:
         framed_.push_back({open, closed, lastLine, area, row});
         return *this;
     }
+    // Two screens show the same pixels in the area (a card that stands over
+    // whatever the round draws under it).
+    Tour& Same(const std::string& screen, const std::string& other, const std::string& what, RECT area) {
+        sames_.push_back({screen, other, what, area});
+        return *this;
+    }
+    // A panel made of pictures side by side shows no line where they meet:
+    // in each row of the band the pixels from x - reach to x + reach match.
+    Tour& Seamless(const std::string& screen, int x, int reach, int top, int bottom) {
+        seams_.push_back({screen, x, reach, top, bottom});
+        return *this;
+    }
+    // A blank line (at least least pixels) between the glyphs of two lines.
+    Tour& Gap(const std::string& screen, const std::string& above, const std::string& below, int least) {
+        gaps_.push_back({screen, above, below, least});
+        return *this;
+    }
     // No text of the screen may be partly hidden by a picture drawn over it.
     Tour& Uncovered(const std::string& screen) {
         uncovered_.push_back(screen);
@@ -207,6 +227,7 @@ public:
             EXPECT_EQ(0, loads) << "fonts read by a frame (-1: no counts)";
         }
         auto shots = ReadCheck(dir_.File("text-check.txt"));
+        if (!screens_.empty()) ts::Keep(dir_.File("text-check.txt"), "tour-" + screens_.front() + ".txt");
         for (const std::string& screen : screens_) {
             ts::Keep(dir_.File(screen + ".png"), "tour-" + screen + ".png");
             auto it = shots.find(screen);
@@ -225,10 +246,15 @@ private:
         for (const auto& r : shot.runs) {
             // Dimmed to half or less: a control that is off, which needs no contrast.
             const bool inactive = r.colour.size() == 9 && std::stoul(r.colour.substr(1, 2), nullptr, 16) <= 0x80;
-            const double least = r.colour == kLitOrange ? kMinLitContrast : kMinContrast;
+            // A lit label is judged as most of it is drawn (its strokes' partly
+            // covered pixels): a small one never reaches its colour.
+            const bool lit = r.colour == kLitOrange;
+            const double least = lit ? kMinLitContrast : kMinContrast;
+            const double contrast = lit ? r.drawn : r.contrast;
             if (!inactive && !IsKnown(screen, r.text, "contrast"))
-                EXPECT_GE(r.contrast, least) << screen << ": \"" << r.text << "\" has contrast " << r.contrast
-                                                << " (colour " << r.colour << ", ink " << r.ink << ")";
+                EXPECT_GE(contrast, least) << screen << ": \"" << r.text << "\" has contrast " << contrast
+                                           << (lit ? " as drawn" : "") << " (colour " << r.colour << ", ink " << r.ink
+                                           << ")";
             if (r.clipped && !IsKnown(screen, r.text, "cut"))
                 ADD_FAILURE() << screen << ": \"" << r.text << "\" is cut by its box " << r.given << " (glyphs "
                               << r.ink << ")";
@@ -327,6 +353,53 @@ private:
                 << f.open << ": the open list's frame runs " << frameBottom - lineBottom << " px under its last line \""
                 << f.lastLine << "\" (glyphs end at " << lineBottom << ", the frame at " << frameBottom << ")";
         }
+        for (const LineGap& gap : gaps_) {
+            const std::vector<struct Run>* runs = runsOf(gap.screen);
+            if (!runs) continue;
+            const struct Run *a = nullptr, *b = nullptr;
+            for (const struct Run& r : *runs) {
+                if (r.text == gap.above) a = &r;
+                if (r.text == gap.below) b = &r;
+            }
+            if (!a || !b) {
+                ADD_FAILURE() << gap.screen << ": \"" << gap.above << "\" or \"" << gap.below << "\" is not shown";
+                continue;
+            }
+            EXPECT_GE(b->inkBox.top - a->inkBox.bottom, gap.least)
+                << gap.screen << ": no blank line between \"" << gap.above << "\" (glyphs " << a->ink << ") and \""
+                << gap.below << "\" (glyphs " << b->ink << ")";
+        }
+        for (const Seam& seam : seams_) {
+            ts::Image a;
+            if (!ts::ReadPng(dir_.File(seam.screen + ".png"), &a)) {
+                ADD_FAILURE() << seam.screen << ": no screenshot";
+                continue;
+            }
+            for (int y = seam.top; y < seam.bottom; ++y) {
+                bool flat = true;
+                for (int x = seam.x - seam.reach; x < seam.x + seam.reach; ++x)
+                    flat = flat && a.At(x, y) == a.At(seam.x - seam.reach, y);
+                if (flat) continue;
+                ADD_FAILURE() << seam.screen << ": a line where the panel's pictures meet at x " << seam.x << " (row "
+                              << y << ")";
+                break;
+            }
+        }
+        for (const SameArea& same : sames_) {
+            ts::Image a, b;
+            if (!ts::ReadPng(dir_.File(same.screen + ".png"), &a) || !ts::ReadPng(dir_.File(same.other + ".png"), &b)) {
+                ADD_FAILURE() << same.screen << ": no screenshot to compare with " << same.other;
+                continue;
+            }
+            const RECT& r = same.area;
+            for (int y = r.top; y < r.bottom; ++y) {
+                const int changed = ts::CountDifferent(a, b, r.left, y, r.right, y + 1);
+                if (changed == 0) continue;
+                ADD_FAILURE() << same.screen << ": " << changed << " pixels of row " << y << " differ from "
+                              << same.other << " over " << same.what;
+                break;
+            }
+        }
         for (const std::string& screen : uncovered_) {
             const std::vector<struct Run>* runs = runsOf(screen);
             if (!runs) continue;
@@ -341,6 +414,21 @@ private:
         std::string screen, what;
         RECT area;
     };
+    struct SameArea {
+        std::string screen, other, what;
+        RECT area;
+    };
+    std::vector<SameArea> sames_;
+    struct Seam {
+        std::string screen;
+        int x, reach, top, bottom;
+    };
+    std::vector<Seam> seams_;
+    struct LineGap {
+        std::string screen, above, below;
+        int least;
+    };
+    std::vector<LineGap> gaps_;
     const ts::TempDir& dir_;
     std::string script_;
     std::vector<std::string> screens_;
@@ -404,8 +492,42 @@ TEST(Tour, GameSetupWhosPlayingAndCourse) {
         .Look(3200, "setup-side-games")
         .Do("3300 click 736 582\n0 wait state 106\n")
         .Look(1000, "whos-playing")
+        // The panel's two pictures meet at x 614, under the game list's caption.
+        .Seamless("whos-playing", 614, 4, 300, 380)
         .Do("1100 click 736 582\n0 wait state 155\n")
         .Look(1500, "course")
+        .Run({"/NOINTRO"});
+}
+
+// The rules pages of the Skills Challenge and Skins: the purse and the
+// prize lines under it.
+TEST(Tour, RulesPagesWithAPurse) {
+    ts::TempDir dir;
+    ts::LinkInstall(dir);
+    Tour(dir)
+        .Do("0 wait state 102\n1600 click 219 233\n0 wait state 156\n1000 click 200 339\n1500 click 531 204\n")
+        .Look(2000, "setup-skills-rules")
+        .Do("2100 click 200 322\n2600 click 531 204\n")
+        .Look(3100, "setup-skins-rules")
+        .Run({"/NOINTRO"});
+}
+
+// The Record Book's saved games with one chosen: its Delete and Resume,
+// enabled, white on their faces.
+TEST(Tour, RecordBookWithASavedGameChosen) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
+    // A round (at 640 x 480) saved from the game menu (F10, Save Game).
+    auto run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"},
+                              "0 wait ready Alex 1\n1300 key F10\n1900 click 128 429\n0 wait screen Save Game\n"
+                              "500 type Tour\n700 key RETURN\n1500 quit\n",
+                              120000);
+    ASSERT_TRUE(run.ended) << run.log;
+    Tour(dir)
+        .Do("0 wait state 102\n1500 click 225 325\n0 wait screen Record Book\n1000 click 200 268\n")
+        .Look(1500, "records-saved-game-chosen")
+        .Whole("records-saved-game-chosen", "Delete")
+        .Whole("records-saved-game-chosen", "Resume")
         .Run({"/NOINTRO"});
 }
 
@@ -539,6 +661,8 @@ TEST(Tour, CareerScreens) {
         .Look(1500, "calendar")
         .Do("2000 click 300 285\n")
         .Look(3000, "calendar-event")
+        // The conditions (seeded: two lines), a blank line, the description.
+        .Gap("calendar-event", "rain", "A single hole, head to head against one", 12)
         // Close, Back to the menu, the trophy case.
         .Do("3100 click 428 462\n3600 click 57 582\n0 wait state 191\n1500 click 290 400\n")
         .Look(3000, "trophy-case")
@@ -762,6 +886,30 @@ TEST_P(RoundTour, LessonChoices) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
+// Ctrl+K while the turn passes to the next golfer: the card stays over the
+// name panel's new portrait and the click meter, which come back only when
+// it closes.
+TEST_P(RoundTour, CardOverTheNextGolfer) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Sam", PLAYERTYPE_HUMAN}}, 1, 1);
+    Store(dir);
+    const int w = GetParam().width;
+    const std::string sky = std::to_string(w / 2) + " " + std::to_string(GetParam().height / 6) + "\n";
+    // The card (800 x 600 units, scaled by the width), a few pixels inside its edge.
+    auto at = [&](int v) { return static_cast<LONG>(v * w / 800); };
+    const RECT card{at(25) + 2, at(70) + 2, at(775) - 2, at(558) - 2};
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n1000 key SPACE\n1300 click " + sky + "2300 click " + sky + "3300 click " + sky +
+            "6300 keydown CTRL\n6320 key K\n6340 keyup CTRL\n")
+        .Look(6800, Name("card-over-turn"))
+        .Do("0 wait turn Sam hole 1\n")
+        .Look(1500, Name("card-over-next-golfer"))
+        .Same(Name("card-over-next-golfer"), Name("card-over-turn"), "the card", card)
+        .Do("1600 keydown CTRL\n1620 key K\n1640 keyup CTRL\n")
+        .Look(2600, Name("card-closed-next-golfer"))
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
 // Computer golfers play the hole: the board at the end of the round and the card.
 TEST_P(RoundTour, EndOfRound) {
     ts::TempDir dir;
@@ -790,6 +938,22 @@ TEST_P(RoundTour, EndOfRound) {
         .Do("1100 click " + cont + "\n0 wait box Please Confirm\n")
         .Look(500, Name("card-play-again"))
         .Unlit(Name("card-play-again"), "Continue")
+        .Run({"/QUICKSTART", "/NOINTRO"});
+}
+
+// A one-hole skills competition of a computer golfer: the results card, its
+// Continue lit under the pointer.
+TEST_P(RoundTour, SkillsCardContinueLit) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1,
+                           [](CGameSettings& settings) { settings.TypeOfPlay(TOP_SKILLS); });
+    Store(dir);
+    // The card's Continue (800 x 600 units, scaled by the width).
+    const int w = GetParam().width;
+    const std::string cont = std::to_string(560 * w / 800) + " " + std::to_string(501 * w / 800);
+    Tour(dir)
+        .Do("0 wait screen Skills Results\n100 move " + cont + "\n")
+        .Look(500, Name("skills-card-continue-lit"))
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
@@ -891,21 +1055,53 @@ TEST(Tour640, WaterMessage) {
         .Run({"/NOINTRO"});
 }
 
-// A drive turned 40 degrees right, out of bounds, at 640 x 480: the
-// penalty's message line, whole.
-TEST(Tour640, OutOfBoundsMessage) {
-    ts::TempDir dir;
-    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
-    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_640x480);
+// A drive turned 40 degrees right, out of bounds, at each screen mode: the
+// penalty's message line, whole (its box holds both lines when it wraps).
+TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
+    const struct {
+        const char* name;
+        ScreenModeE mode;
+        int width, height;
+    } modes[] = {{"640", SCREENMODE_640x480, 640, 480},
+                 {"800", SCREENMODE_800x600, 800, 600},
+                 {"1024", SCREENMODE_1024x768, 1024, 768},
+                 {"1280", SCREENMODE_1280x1024, 1280, 1024}};
     const std::string told = "Alex is out of bounds: one penalty stroke. Play again from the same spot.";
-    std::string turn = "1000 keydown SHIFT\n";
-    for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
-    turn += "1600 keyup SHIFT\n";
+    for (const auto& m : modes) {
+        ts::TempDir dir;
+        ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+        ts::StoreDisplayWithMiniScore(dir, m.mode);
+        std::string turn = "1000 keydown SHIFT\n";
+        for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
+        turn += "1600 keyup SHIFT\n";
+        const std::string sky = std::to_string(m.width / 2) + " " + std::to_string(m.height / 5) + "\n";
+        const std::string screen = std::string(m.name) + "-out-of-bounds-message";
+        Tour(dir)
+            .Do("0 wait ready Alex 1\n" + turn + "2000 key SPACE\n2300 click " + sky + "3300 click " + sky +
+                "4300 click " + sky + "0 wait message " + told + "\n")
+            .Look(300, screen)
+            .Whole(screen, told)
+            .Run({"/QUICKSTART", "/NOINTRO"});
+    }
+}
+
+// Practice on the chipping green: the HUD's distance is to the green's own
+// pin and its lie the area's ground, before the chip and after it.
+TEST(Tour800, ChippingGreen) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 18, [](CGameSettings& s) {
+        s.GameType(PLAYGOLF_PRACTICE);
+        s.PracticeHole(20);
+    });
+    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_800x600);
     Tour(dir)
-        .Do("0 wait ready Alex 1\n" + turn + "2000 key SPACE\n2300 click 320 100\n3300 click 320 100\n"
-            "4300 click 320 100\n0 wait message " + told + "\n")
-        .Look(300, "640-out-of-bounds-message")
-        .Whole("640-out-of-bounds-message", told)
+        .Do("0 wait ready Alex 1\n")
+        .Look(1000, "800-chipping-green")
+        .Whole("800-chipping-green", "46 yds")
+        .Whole("800-chipping-green", "Fairway")
+        .Do("1100 key SPACE\n1400 click 400 100\n2000 click 400 100\n2600 click 400 100\n0 wait practice rest 1\n")
+        .Look(500, "800-chipping-green-chipped")
+        .Whole("800-chipping-green-chipped", "Green")
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 

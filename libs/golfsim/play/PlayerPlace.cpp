@@ -55,8 +55,17 @@ float CPlayer::GetDistanceFromHole(bool straight) {
 CHole* CPlayer::GetCurrentHole() {
     CCourse* c = CurrentCourse(nullptr);
     if (!c || hole <= 0) return nullptr;
-    // Rounds past 18 holes fold onto the course's holes.
     const int holes = c->GetNumHoles();
+    // A practice round plays the course's practice areas as the holes after
+    // its last: such a number is the area itself.
+    if (hole > holes) {
+        int i = -1;
+        const golfsim::play::EngineGame* game = GameOf(this, &i);
+        const golfsim::play::Round* round = game ? game->GetRound() : nullptr;
+        if (round && hole <= static_cast<int>(round->Course().holes.size()))
+            if (CHole* area = c->Hole(hole)) return area;
+    }
+    // Extra holes past the last fold onto the course's holes.
     return holes > 0 ? c->Hole((hole - 1) % holes + 1) : nullptr;
 }
 

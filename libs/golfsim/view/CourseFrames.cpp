@@ -55,14 +55,18 @@ uint32_t LieColor(unsigned short lieId) {
 
 LieSurfaceFrame::LieSurfaceFrame(unsigned short frame, const CPoint& point, float s, HINSTANCE m,
                                  const CRect* clip)
-    : CourseSurfaceFrame(0, point, s, m, clip) {
+    : CourseSurfaceFrame(0, point, m ? s : 1.0f, m, clip), paintScale(std::isfinite(s) && s > 0.0f ? s : 1.0f) {
     startFrame = frame;
     if (LoadFrame(frame)) currentFrame = frame;
 }
 
 bool LieSurfaceFrame::LoadFrame(unsigned short frame) {
     if (module) return SurfaceFrame::LoadFrame(frame);
-    if (!ownTexture->Create(kWidth, kHeight)) return false;
+    // Painted at its drawn size: shrunk pixel by pixel the frame lost its
+    // right and bottom edges.
+    const int w = std::max(1, static_cast<int>(kWidth * paintScale));
+    const int h = std::max(1, static_cast<int>(kHeight * paintScale));
+    if (!ownTexture->Create(w, h)) return false;
     platform::FrameBuffer* image = ownTexture->Image();
     image->Fill(nullptr, LieColor(frame));
     RECT all = image->Bounds();
