@@ -131,6 +131,8 @@ public:
     // A saved game that loaded but cannot start: the golfer it misses.
     void ResumeError(const char* file, const char* golfer);
     void SaveError(const char* file);
+    // A file's name as boxes show it: with the separators of the files on disk.
+    static CString ShownFileName(const char* file);
     void ReInstall(int textId, const char* name);
     void ReInstall(const char* item, const char* file);
     void SelectAnotherCourse(const char* course);

@@ -193,7 +193,7 @@ int PlayerEditSlot::Commit() {
     if (!s->saved) {
         CString name;
         p->MakeFileName(name);
-        CString shown = name.IsEmpty() ? CString(p->GetName()) : name;
+        CString shown = name.IsEmpty() ? CString(p->GetName()) : CErrorCommand::ShownFileName(name);
         CErrorCommand().Show(FormatString(kSaveFailedText, {static_cast<const char*>(shown)}), kCaption, 0);
         // A new golfer that could not be written stays out of the lists; it
         // is dropped, as on cancel.

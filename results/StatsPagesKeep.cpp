@@ -31,8 +31,6 @@ std::string ShownFile(std::string file) {
         file.erase(0, folder.size());
         if (!file.empty() && file[0] == '/') file.erase(0, 1);
     }
-    for (char& c : file)
-        if (c == '/') c = '\\';
     return file;
 }
 

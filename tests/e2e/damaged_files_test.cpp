@@ -39,12 +39,12 @@ TEST(DamagedFilesEndToEnd, QuickStartLogsThemOtherStartsShowABoxOnce) {
     ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, "3000 quit\n", 120000);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0) << run.log;
-    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Save\\Settings.def (it is not a settings file); set aside as "
-                                    "Save\\Settings.def.bad"),
+    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Save/Settings.def (it is not a settings file); set aside as "
+                                    "Save/Settings.def.bad"),
               1u)
         << run.debugLog.substr(0, 3000);
-    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players\\Broken.plr (it ends early); set aside as "
-                                    "Players\\Broken.plr.bad"),
+    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players/Broken.plr (it ends early); set aside as "
+                                    "Players/Broken.plr.bad"),
               1u);
     EXPECT_EQ(run.log.find("[message box]"), std::string::npos) << run.log;
     EXPECT_EQ(ts::ReadFile(dir.File("Save/Settings.def.bad")), "not the settings");
@@ -59,12 +59,12 @@ TEST(DamagedFilesEndToEnd, QuickStartLogsThemOtherStartsShowABoxOnce) {
     run = ts::RunAndRead(dir, {}, "3000 quit\n", 120000);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(CountOf(run.log, "[message box]"), 1u) << run.log;
-    EXPECT_EQ(CountOf(run.log, "[message box] Brakmoor Demo: The file \"Players\\Broken.plr\" is damaged (it is not "
-                               "a golfer file). It was set aside as \"Players\\Broken.plr.bad\".\n\nIt is left out of "
+    EXPECT_EQ(CountOf(run.log, "[message box] Brakmoor Demo: The file \"Players/Broken.plr\" is damaged (it is not "
+                               "a golfer file). It was set aside as \"Players/Broken.plr.bad\".\n\nIt is left out of "
                                "the lists."),
               1u)
         << run.log;
-    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players\\Broken.plr (it is not a golfer file)"), 1u);
+    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players/Broken.plr (it is not a golfer file)"), 1u);
     EXPECT_EQ(ts::ReadFile(dir.File("Players/Broken.plr.bad")), "VPLX and more");
 
     // A damaged registry store is named the same way, and kept aside.
@@ -133,7 +133,7 @@ TEST_P(QuickStartPersonFile, NamesItOnTheMainMenu) {
     EXPECT_TRUE(Drawn(check, dir.File("box.png"), "Alex.plr\" is damaged")) << ts::ReadFile(check);
     EXPECT_FALSE(Drawn(check, dir.File("menu.png"), "is damaged")) << "Enter answered the box";
     EXPECT_TRUE(Drawn(check, dir.File("menu.png"), "Career")) << "the main menu";
-    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players\\Alex.plr"), 1u) << run.debugLog.substr(0, 3000);
+    EXPECT_EQ(CountOf(run.debugLog, "Damaged file Players/Alex.plr"), 1u) << run.debugLog.substr(0, 3000);
     ts::Keep(dir.File("box.png"), std::string("quickstart-person-file-") + GetParam().name + ".png");
 }
 

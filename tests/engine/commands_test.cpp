@@ -379,7 +379,7 @@ TEST_F(ErrorCommandTest, EngineBoxesShowTheirTexts) {
     };
     const std::vector<Case> cases = {
         {"LoadError", [](CErrorCommand& e) { e.LoadError("Save\\game1.sav"); },
-         "Show si The file \"Save\\game1.sav\" could not be loaded. It may be damaged or missing.|24000|0"},
+         "Show si The file \"Save/game1.sav\" could not be loaded. It may be damaged or missing.|24000|0"},
         {"SaveError", [](CErrorCommand& e) { e.SaveError("100%.sav"); },
          "Show si The file \"100%.sav\" could not be saved. Please check that the disk has room and is not "
          "write-protected.|24000|0"},
@@ -388,21 +388,21 @@ TEST_F(ErrorCommandTest, EngineBoxesShowTheirTexts) {
              sam->SetName("Sam 100%");
              e.GolferSaveError(sam.GetPlayer());
          },
-         "Show si The file \"Data\\Career\\Sam 100%.plr\" could not be saved. Please check that the disk has room "
+         "Show si The file \"Data/Career/Sam 100%.plr\" could not be saved. Please check that the disk has room "
          "and is not write-protected.|24000|0"},
         {"GolferSaveErrorNoFileName", [](CErrorCommand& e) {
              PlayerReference odd(PLAYERTYPE_HUMAN);
              odd->SetName("a\\b");
              e.GolferSaveError(odd.GetPlayer());
          },
-         "Show si The file \"a\\b\" could not be saved. Please check that the disk has room and is not "
+         "Show si The file \"a/b\" could not be saved. Please check that the disk has room and is not "
          "write-protected.|24000|0"},
         {"ReInstallNamed", [](CErrorCommand& e) { e.ReInstall("Ridge Course", nullptr); },
          "Show si \"Ridge Course\" is missing or damaged. Please reinstall the game.|24000|0"},
         {"ReInstallUnnamed", [](CErrorCommand& e) { e.ReInstall("", nullptr); },
          "Show si Some of the game's files are missing or damaged. Please reinstall the game.|24000|0"},
         {"ReInstallWithFile", [](CErrorCommand& e) { e.ReInstall("Ridge Course", "Data\\ridge.crs"); },
-         "Show si \"Ridge Course\" is missing or damaged. Please reinstall the game.\n\nData\\ridge.crs|24000|0"},
+         "Show si \"Ridge Course\" is missing or damaged. Please reinstall the game.\n\nData/ridge.crs|24000|0"},
         {"ReInstallTextId", [](CErrorCommand& e) { e.ReInstall(24700, "Ridge Course"); },
          "Show si Course data is missing.\n\n\"Ridge Course\" is missing or damaged. Please reinstall the "
          "game.|24000|0"},
@@ -463,14 +463,14 @@ TEST_F(CheckFileTest, MissingFileAsksForTheMediaUntilCancel) {
     EXPECT_FALSE(error.CheckFile(path, "MEDIA DISC"));
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0],
-              "Show si The file \"Movies\\outro.avi\" could not be found. Please make the MEDIA DISC available, "
+              "Show si The file \"Movies/outro.avi\" could not be found. Please make the MEDIA DISC available, "
               "then select Retry.|24000|5");
 
     messages.calls.clear();
     EXPECT_FALSE(error.CheckFile(path, nullptr));
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0],
-              "Show si The file \"Movies\\outro.avi\" could not be found. Please make it available, then select "
+              "Show si The file \"Movies/outro.avi\" could not be found. Please make it available, then select "
               "Retry.|24000|5");
 
     // Retry after the file appeared: found on the second look.

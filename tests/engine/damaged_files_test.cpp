@@ -192,9 +192,7 @@ TEST_F(DamagedFiles, EachKindIsNamedOnceSetAsideAndLeftOutOrReplacedByDefaults) 
         ASSERT_TRUE(WriteFile(Path(c.file) + ".bad", "an older copy"));
 
         c.load();
-        std::string shown = c.file;
-        for (char& ch : shown)
-            if (ch == '/') ch = '\\';
+        const std::string shown = c.file;  // boxes name it as it is on disk
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("\"" + shown + "\" is damaged"), std::string::npos) << boxes[0];
         EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
@@ -345,9 +343,7 @@ TEST_F(DamagedFiles, FilesFarLargerThanTheirKindAreRefusedUnread) {
             plant(c.file);
         }
         c.load();
-        std::string shown = c.file;
-        for (char& ch : shown)
-            if (ch == '/') ch = '\\';
+        const std::string shown = c.file;  // boxes name it as it is on disk
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("\"" + shown + "\" is damaged (it holds 3221225472 bytes, more than the " +
                                 std::string(c.limit) + " its kind can). It was set aside as \"" + shown + ".bad\""),

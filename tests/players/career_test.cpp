@@ -578,7 +578,7 @@ TEST_F(CareerScreens, FailedSavesAreReportedAndTheCalendarShowsTheFiles) {
         EXPECT_FALSE(s->StartEvent());
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], std::string(FormatString(24811, {static_cast<const char*>(golferFile)})));
+    EXPECT_EQ(boxes[0], std::string(FormatString(24811, {static_cast<const char*>(CErrorCommand::ShownFileName(golferFile))})));
     auto* now = dynamic_cast<CareerPlayer*>(settings->GetSelectedPlayers()->GetAt(0)->GetPlayer());
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->GetCurrentPurse(), 500u) << "the fee is paid back";
@@ -599,7 +599,7 @@ TEST_F(CareerScreens, FailedSavesAreReportedAndTheCalendarShowsTheFiles) {
         s->RefreshMonth();
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], std::string(FormatString(24811, {careerFile.c_str()})));
+    EXPECT_EQ(boxes[0], std::string(FormatString(24811, {static_cast<const char*>(CErrorCommand::ShownFileName(careerFile.c_str()))})));
     EXPECT_EQ(testing_support::ReadFile(root + "/Data/Career/Ann/Amateur.gcf"), onDisk);
 
     s->GetCareer().SelectEvent(0);

@@ -168,7 +168,7 @@ TEST_F(EditSlotTest, DamagedTemplateIsNamedAndSetAside) {
     EXPECT_STREQ(p->GetName(), "");
     slot.Cancel();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("\"Players\\Defaults\" is damaged (its golfer record is damaged)"), std::string::npos)
+    EXPECT_NE(boxes[0].find("\"Players/Defaults\" is damaged (its golfer record is damaged)"), std::string::npos)
         << boxes[0];
     EXPECT_FALSE(Exists("Players/Defaults"));
     EXPECT_EQ(testing_support::ReadFile(Path("Players/Defaults.bad")), std::string("VPLR\x02\0", 6));

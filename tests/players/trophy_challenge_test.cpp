@@ -481,7 +481,7 @@ TEST_F(TrophyScreens, ACompletedCareerThatCannotBeSavedIsNamed) {
         testing_support::ScopedDiskFull full;
         OpenCase();
     }
-    EXPECT_EQ(boxes, std::vector<std::string>{std::string(FormatString(24811, {"Data\\Career\\Cara.plr"}))});
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(FormatString(24811, {"Data/Career/Cara.plr"}))});
 }
 
 TEST_F(TrophyScreens, NoCareerGolferLeavesForTheCareerMenu) {

@@ -264,7 +264,7 @@ TEST_F(WhosPlayingTest, AGolferThatCannotBeWrittenIsNamed) {
         testing_support::ScopedDiskFull full;
         s->ApplyInfoChanges();
     }
-    EXPECT_EQ(boxes, std::vector<std::string>{std::string(FormatString(24811, {"Players\\Sam.plr"}))});
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(FormatString(24811, {"Players/Sam.plr"}))});
     EXPECT_EQ(testing_support::ReadFile(root + "/Players/Sam.plr"), before);
 }
 

@@ -264,7 +264,7 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     EXPECT_TRUE(page->GetDeleteButton()->IsDisabled());
     // A damaged saved game is named once, set aside and left out of the list.
     ASSERT_EQ(1u, boxes.texts.size());
-    EXPECT_NE(std::string::npos, boxes.texts[0].find("Save\\broken.kvs\" is damaged")) << boxes.texts[0];
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("Save/broken.kvs\" is damaged")) << boxes.texts[0];
     EXPECT_NE(std::string::npos, boxes.texts[0].find(GetString(32182).str())) << boxes.texts[0];
     EXPECT_FALSE(Exists("Save/broken.kvs"));
     EXPECT_EQ("not a settings file", testing_support::ReadFile(dir.File("Save/broken.kvs.bad")));
@@ -283,7 +283,7 @@ TEST_F(SavedGames, SaveListDescribeDeleteAndResume) {
     boxes.Clear();
     choose("Fourth");
     ASSERT_EQ(1u, boxes.texts.size());
-    EXPECT_NE(std::string::npos, boxes.texts[0].find("Save\\Fourth.kvs\" is damaged")) << boxes.texts[0];
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("Save/Fourth.kvs\" is damaged")) << boxes.texts[0];
     EXPECT_TRUE(Exists("Save/Fourth.kvs.bad"));
     EXPECT_EQ(3u, page->ListedNames().size());
     EXPECT_EQ(Line(26534, ""), page->GetDescriptionLine(3).str());

@@ -302,8 +302,8 @@ TEST_F(RoundUnit, TheRoundIsCountedInEveryFileOrInNoneAndAFailureIsTold) {
     } cases[] = {
         {"every file written", "", nullptr},
         {"the course's file cannot be written", "{AB}.sta", "\"{AB}.sta\""},
-        {"the second golfer's file cannot be written (a full disk)", "Players/Drew.plr", "\"Players\\Drew.plr\""},
-        {"the computer golfer's ability file cannot be written", "Data/Ability/Drew.aia", "\"Data\\Ability\\Drew.aia\""},
+        {"the second golfer's file cannot be written (a full disk)", "Players/Drew.plr", "\"Players/Drew.plr\""},
+        {"the computer golfer's ability file cannot be written", "Data/Ability/Drew.aia", "\"Data/Ability/Drew.aia\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,7 +332,7 @@ TEST_F(RoundUnit, AReadOnlyPlayersFolderKeepsTheRoundOutOfTheCourseToo) {
     chmod(Path("Players").c_str(), 0755);
     EXPECT_EQ(kNotCounted, Rounds());
     ASSERT_EQ(1u, boxes.texts.size());
-    EXPECT_NE(boxes.texts[0].find("Players\\Robin.plr"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("Players/Robin.plr"), std::string::npos) << boxes.texts[0];
 }
 
 TEST_F(RoundUnit, AKillLeavesTheRoundInEveryFileOrInNone) {

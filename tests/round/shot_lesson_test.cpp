@@ -351,7 +351,7 @@ TEST_F(LessonWorld, ALessonThatCannotBeSavedIsNamed) {
         Follow(level, PLAYERCTRL_BALL_AT_REST);
     }
     const std::vector<std::string> expected = {
-        static_cast<const char*>(FormatString(24811, {"Data\\Career\\Ann.plr"})), "24381"};
+        static_cast<const char*>(FormatString(24811, {"Data/Career/Ann.plr"})), "24381"};
     EXPECT_EQ(boxes.shown, expected);
     EXPECT_FALSE(fs::exists(root + "/Data/Career/Ann.plr"));
 }
@@ -392,8 +392,8 @@ TEST_F(LessonWorld, ACareerRoundThatCannotBeSavedIsNamed) {
         (session->*(&SessionAccess::SettleCareerRound))();
     }
     const std::vector<std::string> expected = {
-        static_cast<const char*>(FormatString(24811, {"Data\\Career\\Ann\\Amateur.gcf"})),
-        static_cast<const char*>(FormatString(24811, {"Data\\Career\\Ann.plr"}))};
+        static_cast<const char*>(FormatString(24811, {"Data/Career/Ann/Amateur.gcf"})),
+        static_cast<const char*>(FormatString(24811, {"Data/Career/Ann.plr"}))};
     EXPECT_EQ(boxes.shown, expected);
 
     // Killed before the golfer's file is whole: the career does not count the

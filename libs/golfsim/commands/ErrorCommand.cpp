@@ -92,7 +92,7 @@ std::vector<CString>& HeldBoxes() {
 }
 
 // A file's path as the player knows it: below the install folder when it
-// is there, with the program's separators; elsewhere (the registry's
+// is there, with the separators of the files on disk; elsewhere (the registry's
 // stores) as the system names it.
 std::string ShownPath(const std::string& posix, bool outsideAsIs = false) {
     std::string shown = posix;
@@ -102,8 +102,6 @@ std::string ShownPath(const std::string& posix, bool outsideAsIs = false) {
     } else if (outsideAsIs) {
         return shown;
     }
-    for (char& c : shown)
-        if (c == '/') c = '\\';
     return shown;
 }
 
@@ -186,16 +184,22 @@ bool CErrorCommand::ReallyQuit(bool, bool, bool) {
     return Show(kTextReallyQuit, kCaption, MB_YESNO) == IDYES;
 }
 
+CString CErrorCommand::ShownFileName(const char* file) {
+    CString shown(file ? file : "");
+    shown.Replace('\\', '/');
+    return shown;
+}
+
 void CErrorCommand::LoadError(const char* file) {
-    Show(static_cast<const char*>(Text(kTextLoadError, file)), kCaption, MB_OK);
+    Show(static_cast<const char*>(Text(kTextLoadError, ShownFileName(file))), kCaption, MB_OK);
 }
 
 void CErrorCommand::ResumeError(const char* file, const char* golfer) {
-    Show(static_cast<const char*>(Text(kTextResumeError, file, golfer)), kCaption, MB_OK);
+    Show(static_cast<const char*>(Text(kTextResumeError, ShownFileName(file), golfer)), kCaption, MB_OK);
 }
 
 void CErrorCommand::SaveError(const char* file) {
-    Show(static_cast<const char*>(Text(kTextSaveError, file)), kCaption, MB_OK);
+    Show(static_cast<const char*>(Text(kTextSaveError, ShownFileName(file))), kCaption, MB_OK);
 }
 
 void CErrorCommand::GolferSaveError(CPlayer* golfer) {
@@ -221,7 +225,7 @@ void CErrorCommand::ReInstall(const char* item, const char* file) {
     CString text = ReinstallText(item);
     if (file && *file) {
         text += "\n\n";
-        text += file;
+        text += ShownFileName(file);
     }
     Show(static_cast<const char*>(text), kCaption, MB_OK);
 }
