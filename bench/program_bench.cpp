@@ -167,7 +167,7 @@ double FrameCopyUs() {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / copies;
 }
 
-enum RestingScreen { kMainMenu, kTee, kCard };
+enum RestingScreen { kMainMenu, kTee, kCard, kEditor };
 // Headless; a window on Xvfb's 1280 x 1024 desktop (the program full screen
 // on its mode) with the renderer the backend picks there; the same with
 // SDL's software renderer asked for.
@@ -284,7 +284,8 @@ void BM_RestingProcessorTime(benchmark::State& state) {
     const auto display = static_cast<Display>(state.range(1));
     double cpuMs = 0, copyUs = 0, presents = 0, views = 0, pixels = 0;
     for (auto _ : state) {
-        std::string dir = PrepareRun(SCREENMODE_1024x768);
+        // The editor is reached by clicks on the 800 x 600 screens.
+        std::string dir = PrepareRun(screen == kEditor ? SCREENMODE_800x600 : SCREENMODE_1024x768);
         if (dir.empty()) {
             state.SkipWithError("cannot prepare the run folder: build the demo data first");
             return;
@@ -303,10 +304,16 @@ void BM_RestingProcessorTime(benchmark::State& state) {
             settings.FlushSelectedPlayers();
         }
         const char* mark = screen == kMainMenu ? "state 102" : screen == kTee ? "ready Alex 1" : "state 132";
+        // The golfer editor: game setup, who's playing, the first golfer's Edit.
+        const char* toEditor =
+            "0 wait state 102\n1600 click 219 233\n0 wait state 156\n1000 click 200 288\n2000 click 736 582\n"
+            "0 wait state 106\n1000 click 160 251\n1300 click 600 407\n";
         const std::string counts = dir + "/counts.txt";
-        std::ofstream(dir + "/script.txt") << "0 wait " << mark << "\n1000 counters " << counts << "\n6000 counters "
-                                           << counts << "\n6000 quit\n";
-        const Measured m = RunBetweenCounters(dir, screen == kMainMenu ? "/NOINTRO" : "/QUICKSTART /NOINTRO", display);
+        std::ofstream(dir + "/script.txt") << (screen == kEditor ? toEditor : "") << "0 wait "
+                                           << (screen == kEditor ? "state 108" : mark) << "\n1000 counters " << counts
+                                           << "\n6000 counters " << counts << "\n6000 quit\n";
+        const bool quick = screen == kTee || screen == kCard;
+        const Measured m = RunBetweenCounters(dir, quick ? "/QUICKSTART /NOINTRO" : "/NOINTRO", display);
         copyUs += FrameCopyUs();
         if (m.cpuMs < 0) {
             state.SkipWithError(m.error.c_str());
@@ -327,8 +334,9 @@ void BM_RestingProcessorTime(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RestingProcessorTime)
-    ->ArgNames({"screen", "display"})  // screen: 0 idle main menu, 1 tee at 1024x768, 2 end-of-round card
-    ->ArgsProduct({{kMainMenu, kTee, kCard}, {kHeadless, kWindow, kWindowSdlSoftware}})
+    // screen: 0 idle main menu, 1 tee at 1024x768, 2 end-of-round card, 3 golfer editor at 800x600
+    ->ArgNames({"screen", "display"})
+    ->ArgsProduct({{kMainMenu, kTee, kCard, kEditor}, {kHeadless, kWindow, kWindowSdlSoftware}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -47,7 +47,7 @@ public:
     TextInfo* GetLabel() const { return textInfo; }
     void DisableWithState(ButtonState s);
     void EnableWithState(ButtonState s);
-    ButtonState GetState() const { return state; }
+    ButtonState GetButtonState() const { return state; }
 
 protected:
     bool alwaysPress = false;

@@ -344,7 +344,7 @@ public:
     CourseInfoC() = default;
     CourseInfoC(const CourseInfoC&) = default;
     CourseInfoC& operator=(const CourseInfoC&) = default;
-    ~CourseInfoC() = default;
+    virtual ~CourseInfoC() = default;
 
     // Fill from the installed course with the entry's (or this) id; false when none is installed.
     virtual bool Init(CourseRegEntry& entry, GUID guid);

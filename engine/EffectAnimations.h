@@ -56,6 +56,7 @@ public:
     AttributeBar(const AttributeBar&) = default;
     AttributeBar& operator=(const AttributeBar&) = default;
 
+    using Animation::Show;
     void Show(bool show);
     // Takes a new value (held to the range).
     void Update(int value);
@@ -142,6 +143,7 @@ public:
     // The pivot goes to x, y; z is not used.
     bool Move(int x, int y, int z) override;
     void Pivot(float px, float py);
+    using Animation::Scale;
     void Scale(float sx, float sy);
     void Flip(bool flip);
     // Works out the covered screen area.

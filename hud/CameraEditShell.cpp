@@ -34,7 +34,7 @@ constexpr unsigned long kBlue = 9908992;
 constexpr unsigned long kRed = 160;
 constexpr unsigned long kLit = 27090;
 constexpr unsigned long kWhite = 16777215;
-constexpr unsigned long kNone = static_cast<unsigned long>(-1);
+constexpr DWORD kNone = TextInfo::kNoColor;
 constexpr float kPi = 3.14159265358979f;
 
 RECT FullScreen() {

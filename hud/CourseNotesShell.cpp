@@ -33,7 +33,7 @@ namespace {
 constexpr unsigned long kBlue = 9908992;
 constexpr unsigned long kLit = 27090;
 constexpr unsigned long kWhite = 16777215;
-constexpr unsigned long kNone = static_cast<unsigned long>(-1);
+constexpr DWORD kNone = TextInfo::kNoColor;
 constexpr float kFarDistance = 36000.0f;
 constexpr float kFarHeight = 3600.0f;
 // The engine's overhead map is opaque: the card and the texts draw above it.

@@ -16,7 +16,7 @@ namespace {
 constexpr unsigned long kBlue = 9908992;
 constexpr unsigned long kLit = 27090;
 constexpr unsigned long kWhite = 16777215;
-constexpr unsigned long kNone = static_cast<unsigned long>(-1);
+constexpr DWORD kNone = TextInfo::kNoColor;
 
 // The recordings are numbered as they were made, not in tip order.
 constexpr const char* kTipFiles[TipsShell::kTips] = {

@@ -1,7 +1,8 @@
 // SDL2 backend: a real window, input events turned into window messages and
 // frames presented through an accelerated renderer's texture, or, where the
-// system has none, scaled here into the window's own picture. Either way only
-// what changed since the last present is sent.
+// system has none, scaled here into the window's own picture (or, for SDL's
+// software renderer when it is named, into a picture it copies). Either way
+// only what changed since the last present is sent.
 #include <SDL.h>
 
 #if defined(__SSE2__)
@@ -38,6 +39,11 @@ struct SdlWindow {
     int texWidth = 0;
     int texHeight = 0;
     std::string rendererName = "surface";
+    // SDL's software renderer: it keeps its picture between presents, so the
+    // frame is scaled here into `canvas` (the window's size) and only the
+    // changed areas are copied and shown.
+    bool keepsPicture = false;
+    SDL_Surface* canvas = nullptr;
     // The window surface: the frame's place on it and how it is sampled.
     SDL_Surface* surface = nullptr;
     int surfaceW = 0, surfaceH = 0, frameW = 0, frameH = 0;
@@ -323,7 +329,12 @@ public:
             return false;
         }
         if (!SoftwareAsked()) s->renderer = MakeRenderer(s->window, &s->rendererName);
-        if (s->renderer) {
+        SDL_RendererInfo info;
+        s->keepsPicture = s->renderer && SDL_GetRendererInfo(s->renderer, &info) == 0 &&
+                          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (s->keepsPicture) {
+            // Drawn in the window's pixels.
+        } else if (s->renderer) {
             // The frame fills the window at one scale, centred, with black
             // bars on the two sides that are left over.
             SDL_RenderSetLogicalSize(s->renderer, wnd->width, wnd->height);
@@ -342,6 +353,7 @@ public:
         if (!s) return;
         if (s->texture) SDL_DestroyTexture(s->texture);
         if (s->renderer) SDL_DestroyRenderer(s->renderer);
+        if (s->canvas) SDL_FreeSurface(s->canvas);
         SDL_DestroyWindow(s->window);
         delete s;
         wnd->backendData = nullptr;
@@ -362,7 +374,7 @@ public:
         if (!s || wnd->fullscreen) return;
         SDL_SetWindowPosition(s->window, wnd->rect.left, wnd->rect.top);
         SDL_SetWindowSize(s->window, wnd->width, wnd->height);
-        if (s->renderer) SDL_RenderSetLogicalSize(s->renderer, wnd->width, wnd->height);
+        if (s->renderer && !s->keepsPicture) SDL_RenderSetLogicalSize(s->renderer, wnd->width, wnd->height);
     }
 
     void Present(HWND__* wnd, const RECT* changed, size_t count) override {
@@ -370,7 +382,8 @@ public:
         if (!s || wnd->frameWidth <= 0 || wnd->frameHeight <= 0 ||
             wnd->lastFrame.size() < static_cast<size_t>(wnd->frameWidth) * wnd->frameHeight)
             return;
-        if (s->renderer) PresentTexture(wnd, s, changed, count);
+        if (s->keepsPicture) PresentKept(wnd, s, changed, count);
+        else if (s->renderer) PresentTexture(wnd, s, changed, count);
         else PresentSurface(wnd, s, changed, count);
     }
 
@@ -388,6 +401,14 @@ public:
                 return false;
             *width = surf->w;
             *height = surf->h;
+        } else if (s->keepsPicture) {
+            int w = 0, h = 0;
+            if (!s->canvas || SDL_GetRendererOutputSize(s->renderer, &w, &h) != 0) return false;
+            pixels->assign(static_cast<size_t>(w) * h, 0);
+            if (SDL_RenderReadPixels(s->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) != 0)
+                return false;
+            *width = w;
+            *height = h;
         } else {
             // The picture drawn again as a present draws it, read before it is shown.
             int w = 0, h = 0;
@@ -417,7 +438,8 @@ public:
     bool PresentWaitsForRefresh(HWND__* wnd) const override {
         auto* s = static_cast<SdlWindow*>(wnd->backendData);
         SDL_RendererInfo info;
-        return s && s->renderer && SDL_GetRendererInfo(s->renderer, &info) == 0 &&
+        // The kept picture is shown by this backend, which does not wait.
+        return s && s->renderer && !s->keepsPicture && SDL_GetRendererInfo(s->renderer, &info) == 0 &&
                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
 
@@ -485,6 +507,83 @@ private:
         ++counts_.presents;
     }
 
+    // Scales the changed areas of the frame into the canvas, and has the
+    // renderer copy and show only the window's pixels they cover: its own
+    // present would draw and send the whole window.
+    void PresentKept(HWND__* wnd, SdlWindow* s, const RECT* changed, size_t count) {
+        int ow = 0, oh = 0;
+        if (SDL_GetRendererOutputSize(s->renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+        const int fw = wnd->frameWidth, fh = wnd->frameHeight;
+        if (!s->canvas || !s->texture || s->canvas->w != ow || s->canvas->h != oh || fw != s->frameW ||
+            fh != s->frameH) {
+            if (s->texture) SDL_DestroyTexture(s->texture);
+            if (s->canvas) SDL_FreeSurface(s->canvas);
+            s->canvas = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
+            s->texture = SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+            if (!s->canvas || !s->texture) {
+                if (s->canvas) SDL_FreeSurface(s->canvas);
+                if (s->texture) SDL_DestroyTexture(s->texture);
+                s->canvas = nullptr;
+                s->texture = nullptr;
+                return;
+            }
+            s->frameW = fw;
+            s->frameH = fh;
+            s->place = Place(fw, fh, ow, oh);
+            s->columns = Taps(fw, s->place.w);
+            s->rows = Taps(fh, s->place.h);
+            changed = nullptr;
+        }
+        const RECT all{0, 0, fw, fh};
+        const bool whole = !changed;
+        if (whole) {
+            SDL_FillRect(s->canvas, nullptr, 0);
+            changed = &all;
+            count = 1;
+        }
+        s->pushed.clear();
+        ScaleAreas(wnd, s, s->canvas, changed, count);
+        if (whole) {
+            SDL_UpdateTexture(s->texture, nullptr, s->canvas->pixels, s->canvas->pitch);
+            SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
+            SDL_RenderPresent(s->renderer);
+        } else {
+            if (s->pushed.empty()) return;
+            for (const SDL_Rect& r : s->pushed) {
+                const auto* from = static_cast<const uint8_t*>(s->canvas->pixels) +
+                                   static_cast<size_t>(r.y) * s->canvas->pitch + static_cast<size_t>(r.x) * 4;
+                SDL_UpdateTexture(s->texture, &r, from, s->canvas->pitch);
+                SDL_RenderCopy(s->renderer, s->texture, &r, &r);
+            }
+            // The renderer draws into the window surface: drawn, it is shown
+            // where it changed.
+            SDL_RenderFlush(s->renderer);
+            SDL_UpdateWindowSurfaceRects(s->window, s->pushed.data(), static_cast<int>(s->pushed.size()));
+        }
+        ++counts_.presents;
+    }
+
+    // The changed areas of the frame scaled into the picture `surf`; the
+    // picture's rectangles they cover are added to `pushed`.
+    void ScaleAreas(const HWND__* wnd, SdlWindow* s, SDL_Surface* surf, const RECT* changed, size_t count) {
+        const int fw = wnd->frameWidth, fh = wnd->frameHeight;
+        for (size_t i = 0; i < count; ++i) {
+            const RECT& c = changed[i];
+            const int x0 = std::max<int>(0, c.left), x1 = std::min<int>(fw, c.right);
+            const int y0 = std::max<int>(0, c.top), y1 = std::min<int>(fh, c.bottom);
+            if (x0 >= x1 || y0 >= y1) continue;
+            int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+            Span(s->columns, x0, x1, &i0, &i1);
+            Span(s->rows, y0, y1, &j0, &j1);
+            if (i0 >= i1 || j0 >= j1) continue;
+            Scale(wnd, s, surf, i0, i1, j0, j1);
+            ++counts_.areas;
+            counts_.framePixels += int64_t{x1 - x0} * (y1 - y0);
+            counts_.windowPixels += int64_t{i1 - i0} * (j1 - j0);
+            s->pushed.push_back(SDL_Rect{s->place.x + i0, s->place.y + j0, i1 - i0, j1 - j0});
+        }
+    }
+
     // Scales the changed areas of the frame into the window's picture and
     // pushes only the window's pixels they cover.
     void PresentSurface(HWND__* wnd, SdlWindow* s, const RECT* changed, size_t count) {
@@ -510,21 +609,7 @@ private:
             count = 1;
         }
         s->pushed.clear();
-        for (size_t i = 0; i < count; ++i) {
-            const RECT& c = changed[i];
-            const int x0 = std::max<int>(0, c.left), x1 = std::min<int>(fw, c.right);
-            const int y0 = std::max<int>(0, c.top), y1 = std::min<int>(fh, c.bottom);
-            if (x0 >= x1 || y0 >= y1) continue;
-            int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
-            Span(s->columns, x0, x1, &i0, &i1);
-            Span(s->rows, y0, y1, &j0, &j1);
-            if (i0 >= i1 || j0 >= j1) continue;
-            Scale(wnd, s, surf, i0, i1, j0, j1);
-            ++counts_.areas;
-            counts_.framePixels += int64_t{x1 - x0} * (y1 - y0);
-            counts_.windowPixels += int64_t{i1 - i0} * (j1 - j0);
-            s->pushed.push_back(SDL_Rect{s->place.x + i0, s->place.y + j0, i1 - i0, j1 - j0});
-        }
+        ScaleAreas(wnd, s, surf, changed, count);
         if (changed == &all) {
             SDL_UpdateWindowSurface(s->window);
         } else if (!s->pushed.empty()) {
@@ -603,10 +688,12 @@ private:
     }
 
     // Window coordinates into the frame's, where this backend scales the
-    // frame itself (a renderer gives them in the frame's already).
+    // frame itself (a renderer that scales gives them in the frame's already).
     void ToFrame(const HWND__* wnd, int* x, int* y) const {
         auto* s = static_cast<const SdlWindow*>(wnd->backendData);
-        if (!s || s->renderer || s->place.w <= 0 || s->place.h <= 0 || s->frameW <= 0 || s->frameH <= 0) return;
+        if (!s || (s->renderer && !s->keepsPicture) || s->place.w <= 0 || s->place.h <= 0 || s->frameW <= 0 ||
+            s->frameH <= 0)
+            return;
         auto map = [](int v, int origin, int size, int frame) {
             const int64_t n = (int64_t{v} - origin) * frame;
             return static_cast<int>(n >= 0 ? n / size : -((-n + size - 1) / size));

@@ -22,7 +22,8 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
     BOOL DestroyWindow();
-    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+    // Callers check the pointer: a call through null is undefined, whatever the body tests.
+    HWND GetSafeHwnd() const { return m_hWnd; }
     BOOL IsWindowValid() const { return m_hWnd && ::IsWindow(m_hWnd); }
     static CWnd* FromHandle(HWND hwnd);
 

@@ -18,6 +18,7 @@
 #include "platform/internal.h"
 #include "platform/mfc_app.h"
 #include "platform/platform.h"
+#include "platform/present_waits.h"
 #include "platform/text_check.h"
 
 namespace {
@@ -180,6 +181,10 @@ bool ReadWindowPicture(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int
 }
 
 std::string WindowRendererName(HWND hwnd) { return IsWindow(hwnd) ? detail::GetBackend().RendererName(hwnd) : "none"; }
+
+bool WindowPresentWaitsForRefresh(HWND hwnd) {
+    return IsWindow(hwnd) && detail::GetBackend().PresentWaitsForRefresh(hwnd);
+}
 
 bool SaveScreenshot(const std::string& path) {
     // Frames nobody read were not painted: paint the state as it stands.

@@ -252,7 +252,7 @@ bool CAttributesTab::Update() {
         if (code == kRows[i].minus) ChangeAttribute(i, -1);
     }
     if (code == kShotShapingCode && career && shotShaping) {
-        const ButtonState s = shotShaping->GetState();
+        const ButtonState s = shotShaping->GetButtonState();
         career->AllowShotShaping(s == BUTTONSTATE_DOWN || s == BUTTONSTATE_DISABLED_DOWN);
     }
     return TabShell::Update();

@@ -358,7 +358,7 @@ void CEquipmentEditorTab::RefreshOwnedClubs() {
     if (!career) return;
     for (const ClubFlagRow& r : kClubFlags) {
         CheckBoxShell* box = clubBoxes[r.club];
-        const ButtonState s = box->GetState();
+        const ButtonState s = box->GetButtonState();
         const bool down = s == BUTTONSTATE_DOWN || s == BUTTONSTATE_DISABLED_DOWN;
         if (career->GetFlag(r.flag)) {
             box->EnableWithState(down ? BUTTONSTATE_DOWN : BUTTONSTATE_UP);

@@ -360,7 +360,7 @@ void CStandardSettingsTab::FillOpponents() {
 bool CStandardSettingsTab::Update() {
     switch (GetState()) {
         case kAmbience:
-            if (settings) settings->TournamentAmbience(ambience->GetState() == BUTTONSTATE_DOWN);
+            if (settings) settings->TournamentAmbience(ambience->GetButtonState() == BUTTONSTATE_DOWN);
             break;
         case kOpponents: {
             bool none = Row(kOpponentsList) <= 0;

@@ -9,6 +9,7 @@
 #include "engine/DebugLog.h"
 #include "platform/mfc_app.h"
 #include "platform/platform.h"
+#include "platform/present_waits.h"
 #include "platform/win_api.h"
 
 namespace {
@@ -109,6 +110,14 @@ HRESULT CDisplay::SetMode(ScreenModeE m, BitDepthE d, bool useSoftware, bool fro
     TypedDebugStrings::GetInstance()->Log(DEBUG_RENDER, "Display mode %dx%d, %d bits, %s\n", modeWidth, modeHeight,
                                           d == BITDEPTH_32 ? 32 : 16, software ? "software" : "hardware");
     if (HWND w = GetWindow()) {
+        // What the window's frames go through, named once a window.
+        static HWND named = nullptr;
+        if (w != named) {
+            named = w;
+            TypedDebugStrings::GetInstance()->Log(DEBUG_RENDER, "Window renderer: %s, %s\n",
+                                                  platform::WindowRendererName(w).c_str(),
+                                                  platform::WindowPresentWaitsForRefresh(w) ? "vsync" : "no vsync");
+        }
         RECT r;
         if (GetWindowRect(w, &r) && (r.right - r.left != modeWidth || r.bottom - r.top != modeHeight))
             MoveWindow(w, fullScreen ? 0 : r.left, fullScreen ? 0 : r.top, modeWidth, modeHeight, TRUE);

@@ -53,14 +53,14 @@ TEST_F(ButtonsTest, APlainButtonTakesItsRecordsPlaceAndNotifiesItsId) {
     EXPECT_TRUE(animator->Contains(b)) << "the widget is drawn by the screen's animations";
 
     EXPECT_TRUE(Press(b));
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DOWN);
     EXPECT_EQ(screen->codes, (std::vector<int>{29005}));
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"interface 5"}));
     EXPECT_EQ(screen->GetFocus(), b) << "a button that goes down takes the focus";
 
     // It stays down; a further press notifies again.
     EXPECT_TRUE(Press(b));
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DOWN);
     EXPECT_EQ(screen->codes, (std::vector<int>{29005, 29005}));
 
     EXPECT_FALSE(b->AutoDelete(true)) << "the animator never deletes a control's widget";
@@ -74,16 +74,16 @@ TEST_F(ButtonsTest, DoubleClickCodeOrClick) {
     b->SetState(BUTTONSTATE_UP);
     EXPECT_TRUE(Press(b, WM_LBUTTONDBLCLK));
     EXPECT_EQ(screen->codes, (std::vector<int>{500, 777}));
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_UP) << "the double-click code changes no state";
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_UP) << "the double-click code changes no state";
 }
 
 TEST_F(ButtonsTest, ToggleAndIgnoreRepeat) {
     auto* t = Attach(new CButtonShell(screen, Record(600, 10, 10), nullptr, nullptr, true, 1.0f));
     t->SetToggle(true);
     Press(t);
-    EXPECT_EQ(t->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(t->GetButtonState(), BUTTONSTATE_DOWN);
     Press(t);
-    EXPECT_EQ(t->GetState(), BUTTONSTATE_UP);
+    EXPECT_EQ(t->GetButtonState(), BUTTONSTATE_UP);
     EXPECT_EQ(screen->codes, (std::vector<int>{600, 600}));
 
     auto* r = Attach(new CButtonShell(screen, Record(601, 10, 50), nullptr, nullptr, true, 1.0f));
@@ -131,13 +131,13 @@ TEST_F(ButtonsTest, DisablingADownRadioButtonDrawsItDisabledDown) {
     TextInfo* label = Label("Stroke play", 10, 10);
     auto* a = Attach(new CRadioButtonShell(screen, Record(10, 10, 10, 100, 30, BUTTONSTATE_DOWN), &group, label, 1.0f));
     a->Disable();
-    EXPECT_EQ(a->GetState(), BUTTONSTATE_DISABLED_DOWN);
+    EXPECT_EQ(a->GetButtonState(), BUTTONSTATE_DISABLED_DOWN);
     EXPECT_TRUE(a->IsChecked());
     EXPECT_TRUE(label->IsDisabled());
     EXPECT_FALSE(Press(a)) << "a disabled button ignores clicks";
     EXPECT_TRUE(screen->codes.empty());
     a->Enable();
-    EXPECT_EQ(a->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(a->GetButtonState(), BUTTONSTATE_DOWN);
     EXPECT_FALSE(label->IsDisabled());
 }
 
@@ -150,7 +150,7 @@ TEST_F(ButtonsTest, DisableWhileHiddenTakesEffectAtTheNextShow) {
     screen->ShowControl(b);
     EXPECT_TRUE(b->IsShown());
     EXPECT_TRUE(b->IsDisabled());
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DISABLED_UP);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DISABLED_UP);
 
     // Hiding keeps the state for the next show; enabling while hidden too.
     screen->HideControl(b);
@@ -159,7 +159,7 @@ TEST_F(ButtonsTest, DisableWhileHiddenTakesEffectAtTheNextShow) {
     EXPECT_TRUE(b->IsDisabled());
     screen->ShowControl(b);
     EXPECT_FALSE(b->IsDisabled());
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_UP);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_UP);
     EXPECT_FALSE(b->IsHidden());
 }
 
@@ -230,19 +230,19 @@ TEST_F(ButtonsTest, IconButtonFlipsEvenInAGroup) {
 
 TEST_F(ButtonsTest, HighlightButtonLightsOnHoverAndNotifiesOnPress) {
     auto* b = Attach(new CHighlightBtnShell(screen, Record(29001, 300, 500), nullptr, nullptr, 1.0f));
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_UP);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_UP);
     MoveOver(b);
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DOWN);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"interface 4"}));
     MoveOver(b);
     EXPECT_EQ(CountSound("interface 4"), 1) << "once per lighting";
     MoveAway(b);
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_UP) << "no group: dark again";
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_UP) << "no group: dark again";
 
     MoveOver(b);
     EXPECT_TRUE(Press(b));
     EXPECT_EQ(screen->codes, (std::vector<int>{29001}));
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DOWN) << "the press leaves it lit";
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DOWN) << "the press leaves it lit";
     EXPECT_TRUE(Press(b));
     EXPECT_EQ(screen->codes, (std::vector<int>{29001, 29001})) << "every press notifies";
 }
@@ -253,11 +253,11 @@ TEST_F(ButtonsTest, InAGroupTheLightMovesAndStaysOnTheLastButton) {
     auto* cancel = Attach(new CHighlightBtnShell(screen, Record(29001, 650, 550), &group, nullptr, 1.0f));
     MoveOver(ok);
     MoveOver(cancel);
-    EXPECT_EQ(cancel->GetState(), BUTTONSTATE_DOWN);
-    EXPECT_EQ(ok->GetState(), BUTTONSTATE_UP);
+    EXPECT_EQ(cancel->GetButtonState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(ok->GetButtonState(), BUTTONSTATE_UP);
     MoveAway(cancel);
     MoveAway(ok);
-    EXPECT_EQ(cancel->GetState(), BUTTONSTATE_DOWN) << "stays on the last one";
+    EXPECT_EQ(cancel->GetButtonState(), BUTTONSTATE_DOWN) << "stays on the last one";
     EXPECT_EQ(screen->GetFocus(), cancel);
     EXPECT_TRUE(screen->codes.empty());
 }
@@ -266,10 +266,10 @@ TEST_F(ButtonsTest, FocusLightsAnEnabledHighlightButton) {
     auto* b = Attach(new CHighlightBtnShell(screen, Record(29005, 300, 500), nullptr, nullptr, 1.0f));
     auto* other = Attach(new CHighlightBtnShell(screen, Record(29001, 450, 500), nullptr, nullptr, 1.0f));
     screen->SetFocus(b);
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DOWN);
     other->Disable();
     screen->SetFocus(other);
-    EXPECT_NE(other->GetState(), BUTTONSTATE_DOWN) << "disabled buttons take no focus and no light";
+    EXPECT_NE(other->GetButtonState(), BUTTONSTATE_DOWN) << "disabled buttons take no focus and no light";
     EXPECT_EQ(CountSound("interface 4"), 1);
 }
 
@@ -281,10 +281,10 @@ TEST_F(ButtonsTest, PushButtonNotifiesOnReleaseOverIt) {
     EXPECT_TRUE(label->IsOn());
 
     EXPECT_TRUE(Press(b));
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DOWN);
     EXPECT_TRUE(screen->codes.empty()) << "nothing yet";
     EXPECT_TRUE(Press(b, WM_LBUTTONUP));
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_UP);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_UP);
     EXPECT_EQ(screen->codes, (std::vector<int>{40}));
     EXPECT_TRUE(Press(b, WM_LBUTTONUP)) << "a release on an up button";
     EXPECT_EQ(screen->codes.size(), 1u);
@@ -293,7 +293,7 @@ TEST_F(ButtonsTest, PushButtonNotifiesOnReleaseOverIt) {
     Press(b);
     MoveAway(b);
     EXPECT_FALSE(label->IsOn());
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_UP);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_UP);
     MouseInput up = Mouse(WM_LBUTTONUP, 790, 590);
     screen->OnMouse(&up);
     EXPECT_EQ(screen->codes.size(), 1u);
@@ -310,7 +310,7 @@ TEST_F(ButtonsTest, CalendarDayWithACompletedMarkIsDisabled) {
     EXPECT_EQ(b->GetEventIcon()->GetFrame()->CPos().y, 205.0f);
 
     MoveOver(b);
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DOWN) << "lit as a highlight button";
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DOWN) << "lit as a highlight button";
     EXPECT_TRUE(Press(b));
     EXPECT_EQ(screen->codes, (std::vector<int>{300}));
 
@@ -318,7 +318,7 @@ TEST_F(ButtonsTest, CalendarDayWithACompletedMarkIsDisabled) {
     ASSERT_NE(b->GetCompletedIcon(), nullptr);
     EXPECT_TRUE(animator->Contains(b->GetCompletedIcon()));
     EXPECT_TRUE(b->IsDisabled());
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DISABLED_UP);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DISABLED_UP);
     EXPECT_FALSE(Press(b));
     EXPECT_EQ(screen->codes.size(), 1u);
 
@@ -362,7 +362,7 @@ TEST_F(ButtonsTest, SlidingButtonMovesToItsEndAfterTheDelay) {
     animator->Step();
     EXPECT_EQ(*b->GetRect(), (RECT{500, 400, 580, 430}));
     MoveOver(b);
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_DOWN);
 }
 
 TEST_F(ButtonsTest, SetLabelTextChangesTheLabel) {

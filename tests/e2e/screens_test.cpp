@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Display.h"
 #include "engine/Player.h"
@@ -108,11 +110,15 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
 // The program full screen on an X server with no window manager (1280 x 1024):
 // the screen shows the whole frame the program drew, scaled by one factor and
 // centred between black bars, and the window's title is the program's name.
+// The render log names what the frames went through: Xvfb's GL draws on the
+// processor, so without a renderer named the window's own picture is drawn.
 struct WindowCase {
     const char* name;
     ScreenModeE mode;  // of the game; the menus stay 800 x 600
     int width, height;
-    bool round;  // the frame of a hole at its first stroke, else the main menu
+    bool round;            // the frame of a hole at its first stroke, else the main menu
+    const char* driver;    // SDL_RENDER_DRIVER, "" for none
+    const char* renderer;  // the render log's line
 };
 
 class RealWindow : public ::testing::TestWithParam<WindowCase> {};
@@ -200,6 +206,8 @@ TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
     env["DISPLAY"] = display;
     env["VO_FIXED_STEP_MS"] = "20";
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
+    env["VO_DEBUG_CATEGORIES"] = "Render";
+    if (*c.driver) env["SDL_RENDER_DRIVER"] = c.driver;
     pid_t pid = ts::StartProcess(
         VO_GAME_EXE,
         c.round ? std::vector<std::string>{"/QUICKSTART", "/NOINTRO"} : std::vector<std::string>{"/NOINTRO"}, env,
@@ -229,6 +237,12 @@ TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
     if (r) programReaper.pid = -1;
     EXPECT_TRUE(r && r->exited && r->code == 0) << ts::ReadFile(dir.File("out.log"));
     EXPECT_EQ("", stray) << "the screen shows the " << c.name << " frame whole, scaled and centred";
+    // Named once.
+    const std::string log = ts::ReadFile(dir.File("debug.log"));
+    std::vector<std::string> named;
+    for (size_t at = log.find("Window renderer:"); at != std::string::npos; at = log.find("Window renderer:", at + 1))
+        named.push_back(log.substr(at, log.find('\n', at) - at));
+    EXPECT_EQ(std::vector<std::string>{c.renderer}, named) << log;
     if (listed) {
         // One window, over the whole screen, named once.
         const std::string list = ts::ReadFile(windows);
@@ -239,8 +253,12 @@ TEST_P(RealWindow, ShowsTheWholeFrameScaledAndCentredWithoutAWindowManager) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RealWindow,
-                         ::testing::Values(WindowCase{"menu800x600", SCREENMODE_800x600, 800, 600, false},
-                                           WindowCase{"round1024x768", SCREENMODE_1024x768, 1024, 768, true}),
+                         ::testing::Values(WindowCase{"menu800x600", SCREENMODE_800x600, 800, 600, false, "",
+                                                      "Window renderer: surface, no vsync"},
+                                           WindowCase{"round1024x768", SCREENMODE_1024x768, 1024, 768, true, "",
+                                                      "Window renderer: surface, no vsync"},
+                                           WindowCase{"round1024x768SdlSoftware", SCREENMODE_1024x768, 1024, 768,
+                                                      true, "software", "Window renderer: software, no vsync"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(MainMenuTest, ButtonsSitWhereTheLayoutPutsThemAndOnlyGameSetupStartsLit) 
         EXPECT_EQ(b->GetRect()->left, e.x);
         EXPECT_EQ(b->GetRect()->top, e.y);
         EXPECT_EQ(b->GetRect()->right - b->GetRect()->left, e.width);
-        EXPECT_EQ(b->GetState(), e.code == CMainMenuShell::kGameSetup ? BUTTONSTATE_DOWN : BUTTONSTATE_UP);
+        EXPECT_EQ(b->GetButtonState(), e.code == CMainMenuShell::kGameSetup ? BUTTONSTATE_DOWN : BUTTONSTATE_UP);
     }
 }
 

@@ -292,7 +292,7 @@ TEST_P(SdlPresentTest, AStillFrameSendsNothingAndAChangeOnlyItsArea) {
         const platform::DisplayCounts now = platform::GetDisplayCounts();
         EXPECT_EQ(was.presents + 1, now.presents) << told;
         EXPECT_EQ(was.framePixels + 40, now.framePixels) << told;
-        if (!*GetParam().driver) {
+        {
             // The window's pixels pushed: the block scaled, and a pixel more
             // around it for the filter.
             const double scale = std::min(double(kWinW) / w, double(kWinH) / h);
@@ -305,7 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
     Drivers, SdlPresentTest,
     ::testing::Values(PresentCase{"SurfaceUnscaled", "", 320, 200}, PresentCase{"SurfaceEnlarged", "", 200, 150},
                       PresentCase{"SurfaceNarrowed", "", 400, 150}, PresentCase{"SurfaceOddSizes", "", 97, 61},
-                      PresentCase{"RendererEnlarged", "software", 200, 150}),
+                      PresentCase{"RendererUnscaled", "software", 320, 200},
+                      PresentCase{"RendererEnlarged", "software", 200, 150},
+                      PresentCase{"RendererNarrowed", "software", 400, 150},
+                      PresentCase{"RendererOddSizes", "software", 97, 61}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the frame is scaled into the window's own picture, the pointer is

@@ -107,6 +107,35 @@ TEST_F(PacingTest, APresentWaitsForTheRefreshOnlyWhenNothingElseDoes) {
     EXPECT_EQ(platform::PresentWaits(), before);
 }
 
+// A frame that comes part way through a refresh is shown at the refresh's
+// end, not a whole refresh after it came; a frame that comes after the
+// refresh ended is shown at once, and the refresh after it counts from there.
+TEST_F(PacingTest, AFramePartWayThroughARefreshWaitsOnlyForItsEnd) {
+    struct Case {
+        int afterMs;   // the frame comes this long after the present before
+        long shownAt;  // and is shown then, at 20 a second
+        long nextAt;   // the frame after it, coming 10 ms later
+    };
+    const Case cases[] = {
+        {0, 50, 100}, {1, 50, 100}, {20, 50, 100}, {49, 50, 100}, {50, 50, 100}, {70, 70, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterMs);
+        platform::SetFramePacing(20);
+        clock.now = clock.start;
+        Present();
+        ASSERT_EQ(clock.Ms(), 0) << "the first present does not wait";
+        clock.Stall(c.afterMs);
+        const long waits = platform::PresentWaits();
+        Present();
+        EXPECT_EQ(clock.Ms(), c.shownAt);
+        EXPECT_EQ(platform::PresentWaits() - waits, c.shownAt > c.afterMs ? 1 : 0);
+        clock.Stall(10);
+        Present();
+        EXPECT_EQ(clock.Ms(), c.nextAt);
+    }
+}
+
 TEST_F(PacingTest, TheFrameWaitEndsAtTheNextFrameOrAtAMessage) {
     // Off (or on the fixed-step clock): every frame is due at once.
     platform::SetFramePacing(0);

@@ -157,12 +157,12 @@ TEST_F(TabsTest, ClubBoxesFollowTheBagRules) {
             EXPECT_TRUE(boxes.empty());
         }
         EXPECT_LE(g->NumClubs(), 14);
-        const ButtonState s = tab->GetClubBox(c.club)->GetState();
+        const ButtonState s = tab->GetClubBox(c.club)->GetButtonState();
         EXPECT_EQ(c.inAfter, s == BUTTONSTATE_DOWN) << "the box shows the bag";
         EXPECT_EQ(Text(tab->GetClubCountLine()), std::string(FormatString(29306, {g->NumClubs()})));
     }
     EXPECT_TRUE(g->ClubExists(20));
-    EXPECT_EQ(BUTTONSTATE_DISABLED_DOWN, tab->GetClubBox(20)->GetState()) << "the putter cannot be changed";
+    EXPECT_EQ(BUTTONSTATE_DISABLED_DOWN, tab->GetClubBox(20)->GetButtonState()) << "the putter cannot be changed";
 }
 
 TEST_F(TabsTest, ChipClubMovesDownWhenItLeavesTheBag) {
@@ -196,7 +196,7 @@ TEST_F(TabsTest, SuggestFillsTheStandardBagAndPicksAChipClub) {
     Notify(tab, CEquipmentEditorTab::kSuggestCode);
     EXPECT_EQ(14, g->NumClubs());
     for (int c = 0; c < 20; ++c)
-        EXPECT_EQ(g->ClubExists(c), tab->GetClubBox(c)->GetState() == BUTTONSTATE_DOWN) << c;
+        EXPECT_EQ(g->ClubExists(c), tab->GetClubBox(c)->GetButtonState() == BUTTONSTATE_DOWN) << c;
     const int line = tab->GetChipCandidates().GetSize() - 3;
     EXPECT_EQ(line, tab->GetChipList()->GetSelection(0));
     EXPECT_EQ(static_cast<int>(tab->GetChipCandidates()[line]), g->GetChipClub());
@@ -269,10 +269,10 @@ TEST_F(TabsTest, CareerListsShowOwnedGradesAndAMoreEntry) {
     EXPECT_EQ(3, tab->GetItemCount(CEquipmentEditorTab::kBall));
     EXPECT_FALSE(tab->HasMoreEntry(CEquipmentEditorTab::kBall)) << "both grades owned";
     // Clubs not owned cannot be ticked; owned ones can.
-    EXPECT_EQ(BUTTONSTATE_DISABLED_UP, tab->GetClubBox(1)->GetState());
+    EXPECT_EQ(BUTTONSTATE_DISABLED_UP, tab->GetClubBox(1)->GetButtonState());
     c->SetFlag(1, true);
     tab->RefreshOwnedClubs();
-    EXPECT_EQ(BUTTONSTATE_UP, tab->GetClubBox(1)->GetState());
+    EXPECT_EQ(BUTTONSTATE_UP, tab->GetClubBox(1)->GetButtonState());
 }
 
 TEST_F(TabsTest, PopupOffersOnlyWhatIsNotOwnedAtItsPrices) {
@@ -355,7 +355,7 @@ TEST_F(TabsTest, BuyingAClubOnlyUnlocksItsBox) {
     EXPECT_TRUE(c->GetFlag(1));
     EXPECT_FALSE(c->ClubExists(1)) << "not put into the bag";
     Frame(tab);
-    EXPECT_EQ(BUTTONSTATE_UP, tab->GetClubBox(1)->GetState()) << "enabled, still unticked";
+    EXPECT_EQ(BUTTONSTATE_UP, tab->GetClubBox(1)->GetButtonState()) << "enabled, still unticked";
     // Cancelling the editor gives the flags back.
     tab->CancelPressed();
     EXPECT_FALSE(c->GetFlag(1));
@@ -418,7 +418,7 @@ TEST_F(TabsTest, BirdiesAndScoreAgreeAndTheLevelIsReestimated) {
     Notify(tab, CComputerAbilityTab::kLearningCode);
     EXPECT_TRUE(creator.ComputerLearning());
     tab->RefreshAbilityValues();
-    EXPECT_EQ(BUTTONSTATE_DOWN, tab->GetLearningBox()->GetState());
+    EXPECT_EQ(BUTTONSTATE_DOWN, tab->GetLearningBox()->GetButtonState());
 
     Notify(tab, CComputerAbilityTab::kRandomizeCode);
     EXPECT_TRUE(AIAbilityCreator(creator).CheckBounds()) << "random values lie within the bounds";

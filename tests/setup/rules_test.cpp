@@ -107,7 +107,7 @@ TEST_F(RulesTest, HandicapBoxFollowsTheSettingOnActivate) {
         settings.GameFlags().SetFlag(CGameSettings::kUseHandicap, c.flag);
         auto* page = AddPage<CStandardAdvancedTab>();
         page->Activate();
-        EXPECT_EQ(page->GetHandicapBox()->GetState(), c.shown);
+        EXPECT_EQ(page->GetHandicapBox()->GetButtonState(), c.shown);
         owner->RemoveChild(page);
     }
 }
@@ -231,9 +231,9 @@ TEST_F(SideGamesTest, StartShowsFlagsAndAmountsAndCommitWritesThemBack) {
     auto* page = AddPage<CSideGamesTab>();
     int back9 = CSideGamesTab::SlotOf(30014);
     ASSERT_EQ(back9, 10) << "row 12 is the first of the second block";
-    EXPECT_EQ(page->GetBox(back9)->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(page->GetBox(back9)->GetButtonState(), BUTTONSTATE_DOWN);
     EXPECT_EQ(Shown(page->GetAmountField(back9)), "25");
-    EXPECT_EQ(page->GetBox(0)->GetState(), BUTTONSTATE_UP);
+    EXPECT_EQ(page->GetBox(0)->GetButtonState(), BUTTONSTATE_UP);
     page->Commit();
     EXPECT_TRUE(settings.UseBack9());
     EXPECT_EQ(settings.SideGameFlags().GetMask(0xFFFFFFFFul), 0x800u);

@@ -220,8 +220,8 @@ TEST_F(DialogTest, TabAndArrowsCycleTheButtonsOnlyOnAModalScreen) {
     EXPECT_EQ(d->GetHighlighted(), b);
     EXPECT_TRUE(KeyDown(d, VK_DOWN));
     EXPECT_EQ(d->GetHighlighted(), c);
-    EXPECT_EQ(a->GetState(), BUTTONSTATE_UP);
-    EXPECT_EQ(b->GetState(), BUTTONSTATE_UP);
+    EXPECT_EQ(a->GetButtonState(), BUTTONSTATE_UP);
+    EXPECT_EQ(b->GetButtonState(), BUTTONSTATE_UP);
     // Past the last: back to the first; before the first: the last.
     EXPECT_TRUE(KeyDown(d, VK_TAB));
     EXPECT_EQ(d->GetHighlighted(), a);

@@ -52,7 +52,7 @@ TEST_F(FwdBkTest, ShowStandardIsModalWithBackgroundAndHighlightedForwardButton) 
     EXPECT_EQ(static_cast<int>(back->GetId()), DLGCMD_BACK);
     EXPECT_EQ(back->GetRect()->left, 19);
     EXPECT_EQ(s->GetHighlighted(), forward);
-    EXPECT_EQ(forward->GetState(), BUTTONSTATE_DOWN);
+    EXPECT_EQ(forward->GetButtonState(), BUTTONSTATE_DOWN);
     // The first Tab moves away from the forward button.
     KeyInput tab{WM_KEYDOWN, 0, VK_TAB};
     EXPECT_TRUE(s->OnKey(&tab));
