@@ -178,4 +178,82 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
     }
 }
 
+// A ball lying behind a golfer (another golfer's ball on the green, seen
+// past the one standing by his own) rolls across behind the figure while it
+// waggles, drawn whole and by parts: wherever the figure stands in front,
+// the picture holds the figure as it is without the ball; where the figure
+// leaves a gap (beside it, between its legs) the ball shows.
+TEST(ViewRedraw, ABallBehindAGolferIsHiddenByTheBody) {
+    coursestore::CourseDef course;
+    std::string error;
+    ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), &course, &error)) << error;
+    ASSERT_GE(course.holes.size(), 3u);
+    const coursestore::HoleDef& hole = course.holes[2];
+    const APosition& pin = hole.pins[0];
+    struct Case {
+        const char* name;
+        float eyeHeight, eyeBack;  // inches over the golfer's feet, behind it
+        float ballBehind;          // inches past the golfer along the view
+        bool lowDetail;
+    };
+    const Case cases[] = {
+        {"from low and near, past the legs", 30.0f, 60.0f, 40.0f, false},
+        {"from eye height, a ball far past", 60.0f, 400.0f, 200.0f, false},
+        {"from above, a ball far past", 120.0f, 150.0f, 40.0f, false},
+        {"simple figures", 60.0f, 150.0f, 40.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CourseView parts, whole;
+        ASSERT_TRUE(parts.SetHole(hole, course.terrain));
+        ASSERT_TRUE(whole.SetHole(hole, course.terrain));
+        const Vec3 feet{pin.x - kAddressStance, pin.y, pin.z - 300.0f};
+        Camera camera;
+        camera.eye = {feet.x + kAddressStance, feet.y + c.eyeHeight, feet.z - c.eyeBack};
+        camera.target = V(pin);
+        Scene scene;
+        scene.hole = hole.number;
+        scene.hasPin = true;
+        scene.pin = V(pin);
+        scene.detail.lowDetailGolfers = c.lowDetail;
+        Golfer golfer;
+        golfer.at = feet;
+        golfer.motion = GolferMotion::IdleShift;
+        scene.golfers.push_back(golfer);
+        scene.balls.push_back({});
+        platform::FrameBuffer byParts(640, 480), drawn(640, 480), noBall(640, 480), bare(640, 480);
+        int hiddenPixels = 0, ballShown = 0;
+        for (int frame = 0; frame < 14; ++frame) {
+            SCOPED_TRACE(frame);
+            scene.golfers[0].motionTime = 0.1f * static_cast<float>(frame);
+            const float across = -16.0f + 2.0f * static_cast<float>(frame);
+            scene.balls[0] = {feet.x + across, feet.y + 0.84f, feet.z + c.ballBehind};
+            scene.balls[0].y = golfsim::course::HeightAt(course.terrain, hole, scene.balls[0].x, scene.balls[0].z,
+                                                         nullptr) + 0.84f;
+            parts.RenderChanges(scene, camera, &byParts, nullptr);
+            whole.Render(scene, camera, &drawn);
+            Scene without = scene;
+            without.balls.clear();
+            whole.Render(without, camera, &noBall);
+            without.golfers.clear();
+            whole.Render(without, camera, &bare);
+            int overdrawn = 0, differ = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    differ += byParts.GetPixel(x, y) != drawn.GetPixel(x, y);
+                    if (noBall.GetPixel(x, y) == bare.GetPixel(x, y)) continue;  // not the figure
+                    ++hiddenPixels;
+                    overdrawn += drawn.GetPixel(x, y) != noBall.GetPixel(x, y);
+                }
+            ASSERT_EQ(differ, 0) << "the view drawn by parts holds what it holds drawn whole";
+            EXPECT_EQ(overdrawn, 0) << "pixels of the golfer drawn over by the ball behind it";
+            float bx, by;
+            ASSERT_TRUE(CourseView::Project(camera, 640, 480, scene.balls[0], &bx, &by));
+            ballShown += drawn.GetPixel(static_cast<int>(bx), static_cast<int>(by)) == colors::kBall;
+        }
+        EXPECT_GT(hiddenPixels, 0) << "the golfer stands in the picture";
+        EXPECT_GT(ballShown, 0) << "the ball shows where the body leaves it free";
+    }
+}
+
 }  // namespace

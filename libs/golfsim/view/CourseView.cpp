@@ -1531,7 +1531,9 @@ void CourseView::DrawStill(const View& v, const Scene& scene, platform::FrameBuf
 }
 
 // The things that move, in the order drawn: shadows, swaying trees, a
-// moving gallery, the flag, the golfers, the trail and the balls.
+// moving gallery, the flag, the trail, the balls and the golfers. A ball is
+// seen or hidden as a whole by the ground at its centre, so the figures come
+// after it: a body in front hides it pixel by pixel.
 void CourseView::ListThings(const Scene& scene, std::vector<Thing>* out) const {
     out->clear();
     const ViewDetail& d = scene.detail;
@@ -1542,9 +1544,9 @@ void CourseView::ListThings(const Scene& scene, std::vector<Thing>* out) const {
     if (d.gallery && d.galleryMoves)
         for (size_t k = 0; k < spectators_.size(); ++k) add(Kind::Spectator, k);
     if (scene.hasPin && scene.flagShown) add(Kind::Flag, 0);
-    for (size_t i = 0; i < scene.golfers.size(); ++i) add(Kind::Golfer, i);
     if (scene.trail.size() > 1) add(Kind::Trail, 0);
     for (size_t i = 0; i < scene.balls.size(); ++i) add(Kind::Ball, i);
+    for (size_t i = 0; i < scene.golfers.size(); ++i) add(Kind::Golfer, i);
 }
 
 // Whether a thing may look otherwise in now than in was (same camera and

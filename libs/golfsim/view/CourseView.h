@@ -343,7 +343,7 @@ private:
 
     // What moves, one thing at a time, in the order drawn over the still
     // picture; its rect: the bounds of the pixels it drew last.
-    enum class Kind : uint8_t { Shadow, Tree, Spectator, Flag, Golfer, Trail, Ball };
+    enum class Kind : uint8_t { Shadow, Tree, Spectator, Flag, Trail, Ball, Golfer };
     struct Thing {
         Kind kind;
         uint32_t index;
