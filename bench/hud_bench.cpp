@@ -142,6 +142,8 @@ public:
             }
     }
 
+    CCameraManager* Cameras() { return kernel.CameraManager(); }
+
     bool ready = false;
     bool moving = false;
     bool flying = false;
@@ -168,9 +170,19 @@ void RunFrames(benchmark::State& state, bool withHud, bool moving, bool flying =
         state.SkipWithError(hole->problem.c_str());
         return;
     }
+    CCameraManager* cameras = hole->Cameras();
+    const long preparedBefore = cameras ? cameras->ViewPreparations() : 0;
+    const int drawnBefore = cameras ? cameras->ViewsDrawn() : 0, wholeBefore = cameras ? cameras->ViewsDrawnWhole() : 0;
     for (auto _ : state) {
         hole->Frame();
         benchmark::DoNotOptimize(hole->display.GetFrameBuffer().Pixels());
+    }
+    // Per frame: the view's preparations, its drawings, its whole drawings.
+    const double frames = static_cast<double>(state.iterations());
+    if (cameras && frames > 0) {
+        state.counters["prepared"] = static_cast<double>(cameras->ViewPreparations() - preparedBefore) / frames;
+        state.counters["drawn"] = static_cast<double>(cameras->ViewsDrawn() - drawnBefore) / frames;
+        state.counters["whole"] = static_cast<double>(cameras->ViewsDrawnWhole() - wholeBefore) / frames;
     }
 }
 
