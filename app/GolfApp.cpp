@@ -114,6 +114,11 @@ BOOL CGolfApp::InitInstance() {
         CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
         return cameras ? cameras->PixelsDrawnByParts() : 0;
     });
+    // Course views prepared (once a frame while one is shown).
+    platform::AddCounter("viewpreps", [this]() -> long long {
+        CCameraManager* cameras = kernel ? kernel->CameraManager() : nullptr;
+        return cameras ? cameras->ViewPreparations() : 0;
+    });
 
     // 6-7. Text library and the application title.
     textInstance = GetTxtInstance();
@@ -264,6 +269,7 @@ int CGolfApp::ExitInstance() {
                                           platform::FramesPresented(), platform::FramesSkipped());
     platform::AddCounter("views", nullptr);
     platform::AddCounter("viewparts", nullptr);
+    platform::AddCounter("viewpreps", nullptr);
     delete kernel;
     kernel = nullptr;
     delete command;

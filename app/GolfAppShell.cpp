@@ -398,6 +398,9 @@ void CGolfAppShell::RestartSession(bool resume) {
             Move(&topLeft, &size);
         }
     }
+    // One tooltip: the last session's goes (a round starts a session).
+    for (int i = GetChildCount() - 1; i >= 0; --i)
+        if (auto* tip = dynamic_cast<ToolTipShell*>(GetChildAt(i))) RemoveChild(tip);
     AddChildAndStart(new ToolTipShell(RECT{0, 0, 10, 10}));
 }
 

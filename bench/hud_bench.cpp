@@ -4,7 +4,9 @@
 // of the display's animations. A human and a computer golfer on the first
 // tee of the demo course, the human's turn shown on the HUD. The camera
 // stands still (the view is drawn once and copied), or turns a little every
-// frame so that the view is drawn every frame.
+// frame so that the view is drawn every frame, or flies a turn on the real
+// clock (the camera in motion, as when a player turns it): the time moves
+// on between the view's update and its painting, as in the program.
 // Run: ./run-bench.sh (or build the hud_bench target with VO_BUILD_BENCH=ON).
 #include <benchmark/benchmark.h>
 
@@ -38,7 +40,7 @@ namespace {
 // The booted engine with a game on hole 1, a camera and (when asked) the HUD.
 class HoleOnScreen {
 public:
-    HoleOnScreen(bool withHud, int width, bool moving) : moving(moving) {
+    HoleOnScreen(bool withHud, int width, bool moving, bool flying = false) : moving(moving), flying(flying) {
         platform::ForceHeadless(true);
         platform::ResetQueue();
         platform::SetFixedStep(20);
@@ -92,6 +94,7 @@ public:
         if (!animator) { problem = "no animator"; return; }
         // Let the opening views and fades settle.
         for (int i = 0; i < 50; ++i) Frame();
+        if (flying) platform::SetFixedStep(0);
         ready = true;
     }
     ~HoleOnScreen() {
@@ -106,6 +109,7 @@ public:
     void Frame() {
         platform::AdvanceFrame();
         if (moving && ready) Turn();
+        if (flying && ready) Fly();
         camera->PopState();
         camera->Update();
         if (hud) {
@@ -127,8 +131,22 @@ public:
             if (golfsim::view::CameraRig* rig = cameras->GetRig(i)) rig->SetPan(turn - rig->At(now).pan, 0.0f, now);
     }
 
+    // Keeps every camera flying a slow turn, back and forth.
+    void Fly() {
+        CCameraManager* cameras = kernel.CameraManager();
+        const int64_t now = GetGlobalClock();
+        for (int i = 0; cameras && i < cameras->GetNumCameras(); ++i)
+            if (golfsim::view::CameraRig* rig = cameras->GetRig(i); rig && !rig->IsTransition(now)) {
+                turn = -turn;
+                rig->SetPan(rig->At(now).pan + 100.0f * turn, 2000.0f, now);  // 0.2 radians in 2 s
+            }
+    }
+
+    CCameraManager* Cameras() { return kernel.CameraManager(); }
+
     bool ready = false;
     bool moving = false;
+    bool flying = false;
     float turn = 0.002f;
     std::string problem;
     CDisplay display;
@@ -145,27 +163,39 @@ private:
     Animator* animator = nullptr;
 };
 
-void RunFrames(benchmark::State& state, bool withHud, bool moving) {
+void RunFrames(benchmark::State& state, bool withHud, bool moving, bool flying = false) {
     const int width = static_cast<int>(state.range(0));
-    auto hole = std::make_unique<HoleOnScreen>(withHud, width, moving);
+    auto hole = std::make_unique<HoleOnScreen>(withHud, width, moving, flying);
     if (!hole->ready) {
         state.SkipWithError(hole->problem.c_str());
         return;
     }
+    CCameraManager* cameras = hole->Cameras();
+    const long preparedBefore = cameras ? cameras->ViewPreparations() : 0;
+    const int drawnBefore = cameras ? cameras->ViewsDrawn() : 0, wholeBefore = cameras ? cameras->ViewsDrawnWhole() : 0;
     for (auto _ : state) {
         hole->Frame();
         benchmark::DoNotOptimize(hole->display.GetFrameBuffer().Pixels());
+    }
+    // Per frame: the view's preparations, its drawings, its whole drawings.
+    const double frames = static_cast<double>(state.iterations());
+    if (cameras && frames > 0) {
+        state.counters["prepared"] = static_cast<double>(cameras->ViewPreparations() - preparedBefore) / frames;
+        state.counters["drawn"] = static_cast<double>(cameras->ViewsDrawn() - drawnBefore) / frames;
+        state.counters["whole"] = static_cast<double>(cameras->ViewsDrawnWhole() - wholeBefore) / frames;
     }
 }
 
 void BM_CourseViewWithFullHud(benchmark::State& state) { RunFrames(state, true, false); }
 void BM_CourseViewAlone(benchmark::State& state) { RunFrames(state, false, false); }
 void BM_CourseViewWithFullHudMoving(benchmark::State& state) { RunFrames(state, true, true); }
+void BM_CourseViewWithFullHudTurning(benchmark::State& state) { RunFrames(state, true, false, true); }
 
 // Argument: the screen width (1024: 1024 x 768, 1280: 1280 x 1024).
 BENCHMARK(BM_CourseViewAlone)->Arg(1024)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CourseViewWithFullHud)->Arg(1024)->Arg(1280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CourseViewWithFullHudMoving)->Arg(1024)->Arg(1280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CourseViewWithFullHudTurning)->Arg(1024)->Arg(1280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -84,6 +84,12 @@ public:
     // painted last; the whole view when it was drawn whole). False when the
     // camera is not one of these.
     bool UpdateView(const Camera* camera, int width, int height, std::vector<RECT>* changed);
+    // A new frame of the camera begins: a view updated in the last frame
+    // is not taken as this frame's (its painting prepares the view again).
+    void BeginFrame(const Camera* camera);
+    // How many times a camera's view was prepared (brought up to date for
+    // an update or a painting): once a frame while a camera is shown.
+    long ViewPreparations() const { return preparations; }
     // How many times the course view was drawn rather than copied from the
     // last picture: whole or by parts (the areas of what moves over the
     // kept still picture); the views drawn whole, and the pixels drawn by parts.
@@ -116,6 +122,7 @@ private:
     // it changed (changed: the areas that did).
     void Prepare(Entry& entry, const Camera* camera, int width, int height, std::vector<RECT>* changed);
 
+    long preparations = 0;
     std::vector<std::unique_ptr<Entry>> entries;
     std::unique_ptr<Views> views;
     std::unique_ptr<golfsim::view::Scene> scene;

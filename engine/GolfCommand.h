@@ -5,6 +5,7 @@
 // engine; failures come back as false, 0 or null.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,9 @@ private:
 namespace golfsim {
 // What the sound command was asked to play, in order ("interface 5",
 // "sound <name>", "loop <name>", "music <state>", "music file <name>",
-// "music stop", "flush").
+// "music stop", "flush"). Only the last kSoundLogKept entries are kept (an
+// eighth of them go at a time, the oldest first).
+constexpr size_t kSoundLogKept = 1024;
 const std::vector<std::string>& SoundLog();
 void ClearSoundLog();
 // Latency steps above the default.

@@ -354,6 +354,8 @@ void PumpSound() {
             std::fprintf(o.log, "%lu %s %s gain %.3f volume %.3f\n", static_cast<unsigned long>(p.at), p.name.c_str(),
                          SoundGroupName(p.group), p.gain, p.volume);
         o.played.push_back(std::move(p));
+        if (o.played.size() > kSoundsKept)
+            o.played.erase(o.played.begin(), o.played.begin() + static_cast<std::ptrdiff_t>(kSoundsKept / 8));
     }
     if (o.log) std::fflush(o.log);
     o.pumping = false;

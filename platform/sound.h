@@ -139,6 +139,9 @@ struct SoundPlayed {
     float gain = 0;
     float volume = 0;
 };
+// Only the last kSoundsKept are kept: the record does not grow with a long
+// session (an eighth of them go at a time, the oldest first).
+constexpr size_t kSoundsKept = 1024;
 const std::vector<SoundPlayed>& SoundsPlayed();
 void ClearSoundsPlayed();
 // The clock's time of mixer position 0.

@@ -710,6 +710,7 @@ TEST_F(AppStatesTest, RestartSessionCreatesOrKeepsTheSessionAndStartsTheRound) {
     EXPECT_EQ(s, app->GetSession()) << "the same session object";
     EXPECT_EQ(0, s->GetChildCount()) << "its children were removed";
     EXPECT_EQ(std::vector<int>{SESSION_RELOAD_ROUND}, Queue(*s));
+    EXPECT_EQ(1u, ChildrenOf<ToolTipShell>(*app).size()) << "one tooltip, however many rounds begin";
 }
 
 TEST_F(AppStatesTest, ResetFrontEndFlagsSetsOnlyTheFlag) {

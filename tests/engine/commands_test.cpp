@@ -521,6 +521,20 @@ protected:
     }
 };
 
+// A long session: the log keeps its latest entries, in order, and does not
+// grow with the session.
+TEST_F(SoundCommandTest, TheLogKeepsTheLatestEntriesOnly) {
+    CSoundCommand sound;
+    const size_t n = golfsim::kSoundLogKept + 300;
+    for (size_t i = 0; i < n; ++i) sound.StartMusic(MusicState(static_cast<int>(i % 10)));
+    const std::vector<std::string>& log = golfsim::SoundLog();
+    ASSERT_LE(log.size(), golfsim::kSoundLogKept);
+    ASSERT_GE(log.size(), golfsim::kSoundLogKept * 7 / 8) << "the latest are kept";
+    const size_t first = n - log.size();
+    for (size_t k = 0; k < log.size(); ++k)
+        ASSERT_EQ(log[k], "music " + std::to_string((first + k) % 10)) << k;
+}
+
 TEST_F(SoundCommandTest, PlayedSoundsAreRecordedWhileTheSoundIsOn) {
     CSoundCommand sound;
     EXPECT_TRUE(sound.Play(ISOUND_BUTTON_CLICK));

@@ -22,7 +22,11 @@ namespace {
 
 class MovieTest : public ScreenTest {
 protected:
-    size_t SoundMark() const { return golfsim::SoundLog().size(); }
+    // The log keeps only its latest entries: a mark starts it afresh.
+    size_t SoundMark() const {
+        golfsim::ClearSoundLog();
+        return 0;
+    }
     std::vector<std::string> SoundsSince(size_t mark) const {
         const auto& log = golfsim::SoundLog();
         return std::vector<std::string>(log.begin() + static_cast<long>(std::min(mark, log.size())), log.end());

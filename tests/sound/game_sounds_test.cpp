@@ -295,6 +295,25 @@ TEST_F(GameSounds, TheKernelsVolumesApplyFromTheNextFrameAndTheCommandPlays) {
     EXPECT_EQ(m.NumVoices(), 0u);
 }
 
+// A long session's sounds: the record keeps the latest of them, in order,
+// and does not grow with the session.
+TEST_F(GameSounds, TheRecordOfSoundsPlayedKeepsTheLatestOnly) {
+    const size_t n = platform::kSoundsKept + 300;
+    for (size_t i = 0; i < n; ++i) {
+        snd::PlayCrowd(i % 2 ? "cheer" : "groan", 0.5f);
+        Frames(1);
+    }
+    const std::vector<platform::SoundPlayed>& played = platform::SoundsPlayed();
+    ASSERT_LE(played.size(), platform::kSoundsKept);
+    ASSERT_GE(played.size(), platform::kSoundsKept * 7 / 8) << "the latest are kept";
+    EXPECT_EQ(played.back().name, "cheer") << "the last one played";
+    EXPECT_EQ(played.back().at, platform::Now() - kStepMs) << "began in the last frame";
+    for (size_t k = 1; k < played.size(); ++k) {
+        ASSERT_EQ(played[k].at, played[k - 1].at + kStepMs) << k << ": one a frame, oldest first";
+        ASSERT_NE(played[k].name, played[k - 1].name) << k;
+    }
+}
+
 // A script's crowd sound is the crowd's, louder the better the shot: a
 // holed ball loudest, then by how near the pin it stopped.
 TEST_F(GameSounds, ACrowdCheersLouderForABetterShot) {

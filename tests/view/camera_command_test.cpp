@@ -400,6 +400,58 @@ TEST_F(CameraWorld, AtTheTeeAtRestOnlyWhatMovesIsPainted) {
     cameras->ClearScene();
 }
 
+// Each frame brings the shown camera's view up to date once, whether the
+// camera rests at the tee with the golfer waggling or turns: its painting
+// takes the picture its update prepared, and paints the view as it is.
+TEST_F(CameraWorld, TheViewIsPreparedOnceAFrame) {
+    struct Case {
+        const char* name;
+        bool turning;
+    };
+    for (const Case& c : {Case{"at rest", false}, Case{"turning", true}}) {
+        SCOPED_TRACE(c.name);
+        CCameraCommand camera;
+        ASSERT_TRUE(camera.Create(new BackgroundFrame));
+        Animator animator;
+        camera.GetCamera()->SetAnimator(&animator);
+        Scene scene;
+        scene.hole = hole->number;
+        scene.hasPin = true;
+        scene.pin = {Pin().x, Pin().y, Pin().z};
+        golfsim::view::Golfer golfer;
+        golfer.at = {Tee().x - kAddressStance, Tee().y, Tee().z};
+        golfer.pose = GolferPose::Swing;
+        golfer.motion = GolferMotion::Waggle;
+        scene.golfers.push_back(golfer);
+        cameras->SetScene(scene);
+        platform::AdvanceClock(5000);  // the camera settles
+        animator.Step();
+        ASSERT_TRUE(animator.Draw());
+        if (c.turning) ASSERT_EQ(camera.Pan(0.6f, 2.0f, TransitionStartType(0)), 1);
+        int painted = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            SCOPED_TRACE(frame);
+            platform::AdvanceClock(16);
+            scene.golfers[0].motionTime += 0.016f;
+            cameras->SetScene(scene);
+            const long before = cameras->ViewPreparations();
+            animator.Step();
+            ASSERT_TRUE(animator.Draw());
+            EXPECT_EQ(cameras->ViewPreparations() - before, 1) << "preparations of the view in a frame";
+            painted += !animator.GetPaintedRect().IsRectEmpty();
+        }
+        EXPECT_EQ(painted, 30) << "the golfer moves in every frame";
+        // What was painted is the view as it stands now.
+        platform::FrameBuffer direct(1024, 768);
+        ASSERT_TRUE(camera.GetCamera()->PaintView(&direct, CRect(0, 0, 1024, 768)));
+        const platform::FrameBuffer* picture = animator.GetTarget();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(std::equal(direct.Pixels(), direct.Pixels() + 1024 * 768, picture->Pixels()));
+        camera.GetCamera()->SetAnimator(nullptr);
+        cameras->ClearScene();
+    }
+}
+
 // A repaint clipped to a small area (a panel changed over the view) redraws
 // the view only there: what other screens drew elsewhere stays.
 TEST_F(CameraWorld, AClippedRepaintTouchesOnlyTheClip) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,12 +64,31 @@ std::vector<Level> Levels() {
     return levels;
 }
 
+// What stands on the ground changes with the camera held: a divot is cut,
+// the tee is picked up and pushed in elsewhere, a ball is marked and the
+// marker moved, the divot replaced.
+// A point half an inch over the ground (the mesh between its corners lies
+// a little above the true height), given inches right of and ahead of the tee.
+using GroundNearTee = std::function<Vec3(float right, float ahead)>;
+struct StillChange {
+    int frame;
+    void (*apply)(Scene& scene, const GroundNearTee& at);
+};
+const StillChange stillChanges[] = {
+    {38, [](Scene& s, const GroundNearTee& at) { s.divots.push_back(at(10.0f, 2 * kYard)); }},
+    {40, [](Scene& s, const GroundNearTee& at) { s.tees.assign(1, at(-20.0f, kYard)); }},
+    {43, [](Scene& s, const GroundNearTee& at) { s.markers.push_back(at(30.0f, 3 * kYard)); }},
+    {45, [](Scene& s, const GroundNearTee& at) { s.markers.assign(1, at(-30.0f, 3 * kYard)); }},
+    {47, [](Scene& s, const GroundNearTee&) { s.divots.clear(); }},
+};
+
 // Hole 3 of the demo course (a gallery, a pond, trees near the tee) from
 // behind the back tee in a breeze: the golfer at address waggles, the flag
 // waves, then the golfer swings, the ball flies, another golfer walks in
-// from off the picture, the flag hides and comes back grown, and golfers
-// and ball go. Each frame drawn by parts equals the same drawn whole, and
-// every pixel that changed lies in the areas given back.
+// from off the picture, the flag hides and comes back grown, golfers and
+// ball go, and what stands still on the ground changes. Each frame drawn by
+// parts equals the same drawn whole, and every pixel that changed lies in
+// the areas given back.
 TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
     coursestore::CourseDef course;
     std::string error;
@@ -102,6 +123,7 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
         scene.balls.push_back({tee.x, tee.y + 0.84f, tee.z});
         scene.tees.push_back({tee.x, tee.y, tee.z});
         int drawnByParts = 0;
+        Scene lastScene = scene;
         for (int frame = 0; frame < 48; ++frame) {
             SCOPED_TRACE(frame);
             const float t = static_cast<float>(frame) / 60.0f;
@@ -140,6 +162,27 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
             if (frame == 30) scene.flagShown = true, scene.flagScale = 3.0f;
             if (frame == 36) scene.trail.clear(), scene.balls.clear();
             if (frame == 42) scene.golfers.erase(scene.golfers.begin());
+            // The still part of the scene changes while the camera holds.
+            bool stillChanged = false;
+            const GroundNearTee at = [&](float right, float ahead) {
+                const float x = tee.x + right, z = tee.z + ahead;
+                return Vec3{x, golfsim::course::HeightAt(course.terrain, hole, x, z, nullptr) + 0.5f, z};
+            };
+            for (const StillChange& change : stillChanges)
+                if (change.frame == frame) change.apply(scene, at), stillChanged = true;
+            if (stillChanged) {
+                // The change shows: the picture differs from the frame before.
+                Scene unchanged = scene;
+                unchanged.divots = lastScene.divots, unchanged.tees = lastScene.tees, unchanged.markers = lastScene.markers;
+                whole.Render(unchanged, camera, &drawnWhole);
+                platform::FrameBuffer changedWhole(640, 480);
+                whole.Render(scene, camera, &changedWhole);
+                int shows = 0;
+                for (int y = 0; y < 480; ++y)
+                    for (int x = 0; x < 640; ++x) shows += drawnWhole.GetPixel(x, y) != changedWhole.GetPixel(x, y);
+                EXPECT_GT(shows, 0) << "the still change is seen";
+            }
+            lastScene = scene;
 
             before.Blit(0, 0, byParts);
             std::vector<RECT> areas;
@@ -161,9 +204,10 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
             }
             ASSERT_EQ(untold, 0) << "pixels changed outside the areas given back";
         }
-        // Only the first frame was drawn whole.
-        EXPECT_EQ(parts.Drawn().whole, 1);
-        EXPECT_EQ(drawnByParts, 47);
+        // Only the first frame and those whose still part changed were drawn whole.
+        const int stillFrames = static_cast<int>(std::size(stillChanges));
+        EXPECT_EQ(parts.Drawn().whole, 1 + stillFrames);
+        EXPECT_EQ(drawnByParts, 47 - stillFrames);
         // A moved camera draws the whole view.
         Camera moved = camera;
         moved.eye.y += kYard;
@@ -175,6 +219,84 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
         // The same scene again changes nothing.
         EXPECT_FALSE(parts.RenderChanges(scene, moved, &byParts, &areas));
         EXPECT_TRUE(areas.empty());
+    }
+}
+
+// A ball lying behind a golfer (another golfer's ball on the green, seen
+// past the one standing by his own) rolls across behind the figure while it
+// waggles, drawn whole and by parts: wherever the figure stands in front,
+// the picture holds the figure as it is without the ball; where the figure
+// leaves a gap (beside it, between its legs) the ball shows.
+TEST(ViewRedraw, ABallBehindAGolferIsHiddenByTheBody) {
+    coursestore::CourseDef course;
+    std::string error;
+    ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), &course, &error)) << error;
+    ASSERT_GE(course.holes.size(), 3u);
+    const coursestore::HoleDef& hole = course.holes[2];
+    const APosition& pin = hole.pins[0];
+    struct Case {
+        const char* name;
+        float eyeHeight, eyeBack;  // inches over the golfer's feet, behind it
+        float ballBehind;          // inches past the golfer along the view
+        bool lowDetail;
+    };
+    const Case cases[] = {
+        {"from low and near, past the legs", 30.0f, 60.0f, 40.0f, false},
+        {"from eye height, a ball far past", 60.0f, 400.0f, 200.0f, false},
+        {"from above, a ball far past", 120.0f, 150.0f, 40.0f, false},
+        {"simple figures", 60.0f, 150.0f, 40.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CourseView parts, whole;
+        ASSERT_TRUE(parts.SetHole(hole, course.terrain));
+        ASSERT_TRUE(whole.SetHole(hole, course.terrain));
+        const Vec3 feet{pin.x - kAddressStance, pin.y, pin.z - 300.0f};
+        Camera camera;
+        camera.eye = {feet.x + kAddressStance, feet.y + c.eyeHeight, feet.z - c.eyeBack};
+        camera.target = V(pin);
+        Scene scene;
+        scene.hole = hole.number;
+        scene.hasPin = true;
+        scene.pin = V(pin);
+        scene.detail.lowDetailGolfers = c.lowDetail;
+        Golfer golfer;
+        golfer.at = feet;
+        golfer.motion = GolferMotion::IdleShift;
+        scene.golfers.push_back(golfer);
+        scene.balls.push_back({});
+        platform::FrameBuffer byParts(640, 480), drawn(640, 480), noBall(640, 480), bare(640, 480);
+        int hiddenPixels = 0, ballShown = 0;
+        for (int frame = 0; frame < 14; ++frame) {
+            SCOPED_TRACE(frame);
+            scene.golfers[0].motionTime = 0.1f * static_cast<float>(frame);
+            const float across = -16.0f + 2.0f * static_cast<float>(frame);
+            scene.balls[0] = {feet.x + across, feet.y + 0.84f, feet.z + c.ballBehind};
+            scene.balls[0].y = golfsim::course::HeightAt(course.terrain, hole, scene.balls[0].x, scene.balls[0].z,
+                                                         nullptr) + 0.84f;
+            parts.RenderChanges(scene, camera, &byParts, nullptr);
+            whole.Render(scene, camera, &drawn);
+            Scene without = scene;
+            without.balls.clear();
+            whole.Render(without, camera, &noBall);
+            without.golfers.clear();
+            whole.Render(without, camera, &bare);
+            int overdrawn = 0, differ = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    differ += byParts.GetPixel(x, y) != drawn.GetPixel(x, y);
+                    if (noBall.GetPixel(x, y) == bare.GetPixel(x, y)) continue;  // not the figure
+                    ++hiddenPixels;
+                    overdrawn += drawn.GetPixel(x, y) != noBall.GetPixel(x, y);
+                }
+            ASSERT_EQ(differ, 0) << "the view drawn by parts holds what it holds drawn whole";
+            EXPECT_EQ(overdrawn, 0) << "pixels of the golfer drawn over by the ball behind it";
+            float bx, by;
+            ASSERT_TRUE(CourseView::Project(camera, 640, 480, scene.balls[0], &bx, &by));
+            ballShown += drawn.GetPixel(static_cast<int>(bx), static_cast<int>(by)) == colors::kBall;
+        }
+        EXPECT_GT(hiddenPixels, 0) << "the golfer stands in the picture";
+        EXPECT_GT(ballShown, 0) << "the ball shows where the body leaves it free";
     }
 }
 

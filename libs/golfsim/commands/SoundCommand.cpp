@@ -25,6 +25,13 @@ SoundState& Sound() {
     return state;
 }
 
+void Log(std::string entry) {
+    std::vector<std::string>& log = Sound().log;
+    log.push_back(std::move(entry));
+    if (log.size() > golfsim::kSoundLogKept)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(golfsim::kSoundLogKept / 8));
+}
+
 // The crowds' reactions among the sounds the scripts name.
 bool IsCrowdSound(const std::string& name) {
     return name == "applause" || name == "applause_light" || name == "cheer" || name == "groan" || name == "sigh" ||
@@ -81,7 +88,7 @@ bool CSoundCommand::IsOn() { return Sound().on; }
 
 bool CSoundCommand::Play(InterfaceSounds sound) {
     if (!Sound().on) return false;
-    Sound().log.push_back("interface " + std::to_string(static_cast<int>(sound)));
+    Log("interface " + std::to_string(static_cast<int>(sound)));
     platform::PlaySound(InterfaceSound(sound), platform::SoundGroup::Interface, 1.0f);
     return true;
 }
@@ -94,7 +101,7 @@ bool CSoundCommand::Play(const char* name, bool loop) {
 }
 
 void CSoundCommand::StartMusic(MusicState state) {
-    Sound().log.push_back("music " + std::to_string(static_cast<int>(state)));
+    Log("music " + std::to_string(static_cast<int>(state)));
     Sound().music = true;
     Sound().musicState = static_cast<int>(state);
     Sound().musicFile.clear();
@@ -103,7 +110,7 @@ void CSoundCommand::StartMusic(MusicState state) {
 }
 
 void CSoundCommand::StartMusic(const char* file) {
-    Sound().log.push_back(std::string("music file ") + (file ? file : ""));
+    Log(std::string("music file ") + (file ? file : ""));
     Sound().music = true;
     Sound().musicState = -1;
     Sound().musicFile = file ? file : "";
@@ -112,7 +119,7 @@ void CSoundCommand::StartMusic(const char* file) {
 }
 
 void CSoundCommand::StopMusic() {
-    Sound().log.push_back("music stop");
+    Log("music stop");
     Sound().music = false;
     golfsim::sound::StopMusic();
 }
@@ -124,7 +131,7 @@ bool CSoundCommand::GetMusic(int* state, std::string* file) {
 }
 
 void CSoundCommand::FlushAllSounds() {
-    Sound().log.push_back("flush");
+    Log("flush");
     platform::Mixer& mixer = platform::SoundMixer();
     mixer.StopGroup(platform::SoundGroup::Effects);
     mixer.StopGroup(platform::SoundGroup::Crowd);
@@ -154,7 +161,7 @@ void SoundResponse::Invoke(SituationEvent* event) {
     ScriptResponse::Invoke(event);
     if (!Sound().on) return;
     const std::string sound = static_cast<const char*>(name);
-    Sound().log.push_back((looping ? "loop " : "sound ") + sound);
+    Log((looping ? "loop " : "sound ") + sound);
     PlayNamed(sound, looping, event ? Excitement(event->facts) : 0.5f);
 }
 

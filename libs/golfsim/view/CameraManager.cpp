@@ -36,6 +36,10 @@ struct CCameraManager::Entry {
     uint32_t drawnScene = ~0u;
     float drawnLetterBox = 0.0f;
     uint32_t drawnLook = 0;
+    // The view was brought up to date in this frame, at this size: its
+    // painting copies that picture.
+    bool preparedThisFrame = false;
+    int preparedW = 0, preparedH = 0;
     // What the camera is attached to and looks at.
     PositionalObject attachment, target;
 };
@@ -400,6 +404,7 @@ bool CCameraManager::NeedsRedraw(const Camera* camera) const {
 void CCameraManager::Prepare(Entry& entry, const Camera* camera, int w, int h, std::vector<RECT>* changed) {
     Entry* e = &entry;
     changed->clear();
+    ++preparations;
     UpdateFrame(*e);
 
     const coursestore::CourseDef* def = Course();
@@ -472,7 +477,13 @@ bool CCameraManager::UpdateView(const Camera* camera, int width, int height, std
     Entry* e = Find(camera);
     if (!e || !changed || width <= 0 || height <= 0) return false;
     Prepare(*e, camera, width, height, changed);
+    e->preparedThisFrame = true;
+    e->preparedW = width, e->preparedH = height;
     return true;
+}
+
+void CCameraManager::BeginFrame(const Camera* camera) {
+    if (Entry* e = Find(camera)) e->preparedThisFrame = false;
 }
 
 bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* target, const RECT& area) {
@@ -481,8 +492,17 @@ bool CCameraManager::DrawCamera(const Camera* camera, platform::FrameBuffer* tar
     RECT into{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, target->Width()),
               std::min<LONG>(area.bottom, target->Height())};
     if (into.right <= into.left || into.bottom <= into.top) return true;
-    std::vector<RECT> changed;
-    Prepare(*e, camera, into.right - into.left, into.bottom - into.top, &changed);
+    // Prepared already in this frame (its update), for the scene and the
+    // camera's place as they stand: each area of it painted as prepared.
+    const int w = into.right - into.left, h = into.bottom - into.top;
+    const bool prepared = e->preparedThisFrame && e->preparedW == w && e->preparedH == h && views->cacheValid &&
+                          views->cachedEntry == e && views->scratch.Width() == w && views->scratch.Height() == h &&
+                          e->drawnRevision == e->rig.Revision() && e->drawnScene == sceneRevision &&
+                          e->drawnLetterBox == camera->letterBox;
+    if (!prepared) {
+        std::vector<RECT> changed;
+        Prepare(*e, camera, w, h, &changed);
+    }
     target->Blit(into.left, into.top, views->scratch);
     return true;
 }

@@ -100,6 +100,7 @@ bool Camera::NextFrame(float fraction) {
     bool changed = AnimatedBackground::NextFrame(fraction);
     CCameraManager* cameras = Cameras();
     if (!cameras) return changed;
+    cameras->BeginFrame(this);
     // A view painted into the animator's frame is brought up to date now,
     // so that only the areas that changed are painted and presented again.
     BackgroundFrame* background = GetBackground();

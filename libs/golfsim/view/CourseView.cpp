@@ -1530,48 +1530,10 @@ void CourseView::DrawStill(const View& v, const Scene& scene, platform::FrameBuf
     for (const Vec3& t : scene.tees) DrawSegment(v, t, {t.x, t.y + 0.75f, t.z}, 0.25f, colors::kTeePeg, fb);
 }
 
-// The things that move, in the order drawn: shadows, swaying trees, a
-// moving gallery, the flag, the golfers, the trail and the balls.
-void CourseView::ListThings(const Scene& scene, std::vector<Thing>* out) const {
-    out->clear();
-    const ViewDetail& d = scene.detail;
-    auto add = [out](Kind kind, size_t index) { out->push_back(Thing{kind, static_cast<uint32_t>(index)}); };
-    if (d.golferShadows)
-        for (size_t i = 0; i < scene.golfers.size(); ++i) add(Kind::Shadow, i);
-    for (uint32_t tree : swaying_) add(Kind::Tree, tree);
-    if (d.gallery && d.galleryMoves)
-        for (size_t k = 0; k < spectators_.size(); ++k) add(Kind::Spectator, k);
-    if (scene.hasPin && scene.flagShown) add(Kind::Flag, 0);
-    for (size_t i = 0; i < scene.golfers.size(); ++i) add(Kind::Golfer, i);
-    if (scene.trail.size() > 1) add(Kind::Trail, 0);
-    for (size_t i = 0; i < scene.balls.size(); ++i) add(Kind::Ball, i);
-}
-
-// Whether a thing may look otherwise in now than in was (same camera and
-// still part).
-bool CourseView::Moved(const Thing& thing, const Scene& was, const Scene& now) {
-    auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+void CourseView::DrawThing(const View& v, const Scene& scene, const MovingThing& thing, platform::FrameBuffer* fb) {
     const size_t i = thing.index;
     switch (thing.kind) {
-        case Kind::Shadow:
-        case Kind::Golfer:
-            return i >= was.golfers.size() || i >= now.golfers.size() || !(was.golfers[i] == now.golfers[i]);
-        case Kind::Tree:
-        case Kind::Spectator: return !same(was.detail.time, now.detail.time);
-        case Kind::Flag:
-            return !(was.hasPin == now.hasPin && was.pin == now.pin && was.flagShown == now.flagShown &&
-                     same(was.flagScale, now.flagScale) && was.flagWaves == now.flagWaves &&
-                     (!now.flagWaves || same(was.time, now.time)));
-        case Kind::Trail: return !(was.trail == now.trail);
-        case Kind::Ball: return i >= was.balls.size() || i >= now.balls.size() || !(was.balls[i] == now.balls[i]);
-    }
-    return true;
-}
-
-void CourseView::DrawThing(const View& v, const Scene& scene, const Thing& thing, platform::FrameBuffer* fb) {
-    const size_t i = thing.index;
-    switch (thing.kind) {
-        case Kind::Shadow:
+        case MovingKind::Shadow:
             if (i < scene.golfers.size()) {
                 const int w = fb->Width(), h = fb->Height();
                 if (shadowMark_.size() != static_cast<size_t>(w) * h) {
@@ -1582,19 +1544,19 @@ void CourseView::DrawThing(const View& v, const Scene& scene, const Thing& thing
                 DrawShadow(v, scene.golfers[i], darkness, fb);
             }
             break;
-        case Kind::Tree: DrawSwayingTree(v, scene, thing.index, fb); break;
-        case Kind::Spectator: DrawSpectator(v, scene, i, fb); break;
-        case Kind::Flag: DrawFlag(v, scene, fb); break;
-        case Kind::Golfer:
+        case MovingKind::Tree: DrawSwayingTree(v, scene, thing.index, fb); break;
+        case MovingKind::Spectator: DrawSpectator(v, scene, i, fb); break;
+        case MovingKind::Flag: DrawFlag(v, scene, fb); break;
+        case MovingKind::Golfer:
             if (i >= scene.golfers.size()) break;
             if (scene.detail.lowDetailGolfers) DrawSimpleGolfer(v, scene.golfers[i], fb);
             else DrawGolfer(v, scene.golfers[i], fb);
             break;
-        case Kind::Trail:
+        case MovingKind::Trail:
             for (size_t k = 1; k < scene.trail.size(); ++k)
                 DrawSegment(v, scene.trail[k - 1], scene.trail[k], 0.0f, colors::kTrail, fb);
             break;
-        case Kind::Ball: {
+        case MovingKind::Ball: {
             if (i >= scene.balls.size()) break;
             const Vec3& ball = scene.balls[i];
             float ground = hasHole_ ? course::HeightAt(terrain_, hole_, ball.x, ball.z, nullptr) : ball.y - kBallRadius;
@@ -1628,40 +1590,6 @@ Fog FogOf(const Scene& scene) {
     if (scene.detail.rain > 0)
         fog.color = Mix(fog.color, kRainSky, 0.3f + 0.1f * static_cast<float>(std::min(scene.detail.rain, 4)));
     return fog;
-}
-
-bool Overlap(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-bool Within(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-           inner.bottom <= outer.bottom;
-}
-RECT Union(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-// Joins overlapping areas until none overlaps another; many become their bounds.
-void MakeApart(std::vector<RECT>* areas) {
-    constexpr size_t kMostAreas = 48;
-    bool joined = true;
-    while (joined) {
-        joined = false;
-        for (size_t i = 0; i < areas->size() && !joined; ++i)
-            for (size_t j = i + 1; j < areas->size(); ++j)
-                if (Overlap((*areas)[i], (*areas)[j])) {
-                    (*areas)[i] = Union((*areas)[i], (*areas)[j]);
-                    areas->erase(areas->begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                    break;
-                }
-    }
-    if (areas->size() > kMostAreas) {
-        RECT all = areas->front();
-        for (const RECT& r : *areas) all = Union(all, r);
-        areas->assign(1, all);
-    }
 }
 
 }  // namespace
@@ -1699,8 +1627,8 @@ void CourseView::DrawWhole(const Scene& scene, const Camera& camera, platform::F
     // Clouds show where nothing stands in front of the sky.
     cloudRects_.clear();
     if (scene.detail.clouds > 0) DrawClouds(v, scene, fb, nullptr, keep ? &cloudRects_ : nullptr);
-    ListThings(scene, &things_);
-    for (Thing& t : things_) {
+    ListMoving(scene, swaying_, spectators_.size(), &things_);
+    for (MovingThing& t : things_) {
         if (keep) BeginTrack();
         DrawThing(v, scene, t, fb);
         if (keep) t.rect = EndTrack(w, h);
@@ -1721,19 +1649,6 @@ void CourseView::Render(const Scene& scene, const Camera& camera, platform::Fram
     DrawWhole(scene, camera, fb, false);
 }
 
-namespace {
-
-// Everything the still picture shows: the scene but what moves.
-bool SameStill(const Scene& a, const Scene& b) {
-    ViewDetail da = a.detail, db = b.detail;
-    da.time = db.time = 0.0f;
-    return a.hole == b.hole && a.windX == b.windX && a.windZ == b.windZ && a.fog == b.fog &&
-           a.treeDistance == b.treeDistance && a.tees == b.tees && a.divots == b.divots && a.markers == b.markers &&
-           a.groundCells == b.groundCells && da == db;
-}
-
-}  // namespace
-
 bool CourseView::RenderChanges(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb,
                                std::vector<RECT>* changed) {
     if (changed) changed->clear();
@@ -1753,68 +1668,21 @@ bool CourseView::RenderChanges(const Scene& scene, const Camera& camera, platfor
     if (scene == keptScene_) return false;
     View v(camera, w, h);
     const bool cloudsMoved = scene.detail.clouds > 0 && !(keptScene_.detail.time == scene.detail.time);
-    std::vector<Thing> next;
-    ListThings(scene, &next);
-    // The areas to draw again: where things that moved were (a little
-    // wider, so that most stay within), and the clouds where they were and are.
-    std::vector<RECT> areas;
-    auto add = [&](RECT r, int pad) {
-        r = RECT{std::max<LONG>(0, r.left - pad), std::max<LONG>(0, r.top - pad), std::min<LONG>(w, r.right + pad),
-                 std::min<LONG>(h, r.bottom + pad)};
-        if (r.left < r.right && r.top < r.bottom) areas.push_back(r);
-    };
-    constexpr int kPad = 4;
+    std::vector<MovingThing> next;
+    ListMoving(scene, swaying_, spectators_.size(), &next);
     const RECT none{0, 0, 0, 0};
     std::vector<RECT> cloudsNow;
     if (cloudsMoved) DrawClouds(v, scene, fb, &none, &cloudsNow);
-    if (scene.detail.rain > 0) {
-        // Rain falls over all of it.
-        areas.assign(1, all);
-    } else {
-        if (cloudsMoved) {
-            for (const RECT& r : cloudRects_) add(r, 0);
-            for (const RECT& r : cloudsNow) add(r, 0);
-        }
-        auto old = [&](const Thing& t) -> const Thing* {
-            for (const Thing& o : things_)
-                if (o.kind == t.kind && o.index == t.index) return &o;
-            return nullptr;
-        };
-        for (const Thing& o : things_) {
-            bool kept = false;
-            for (const Thing& t : next) kept = kept || (t.kind == o.kind && t.index == o.index);
-            if (!kept) add(o.rect, 0);
-        }
-        for (Thing& t : next) {
-            const Thing* o = old(t);
-            if (o) t.rect = o->rect;
-            if (!o || Moved(t, keptScene_, scene)) {
-                t.drawn = true;
-                if (o) add(o->rect, kPad);
-            }
-        }
-    }
-    // Until what was drawn lies within the areas: the areas apart; things
-    // that lie over them drawn again too; the still picture put back there
-    // and the clouds and things drawn over it.
+    ChangedAreas changes(w, h);
+    changes.Begin(things_, keptScene_, scene, cloudsMoved ? &cloudRects_ : nullptr, cloudsMoved ? &cloudsNow : nullptr,
+                  &next);
+    // Until what was drawn lies within the areas: the areas apart, with the
+    // things that lie over them; the still picture put back there and the
+    // clouds and things drawn over it.
     for (int round = 0;; ++round) {
         if (round == 4) return whole();
-        for (bool grew = true; grew;) {
-            MakeApart(&areas);
-            grew = false;
-            for (Thing& t : next) {
-                if (t.drawn || t.rect.left >= t.rect.right) continue;
-                for (const RECT& a : areas)
-                    if (Overlap(t.rect, a)) {
-                        t.drawn = true;
-                        areas.push_back(t.rect);
-                        grew = true;
-                        break;
-                    }
-            }
-        }
-        if (areas.size() == 1 && areas[0].left == 0 && areas[0].top == 0 && areas[0].right == w && areas[0].bottom == h)
-            for (Thing& t : next) t.drawn = true;
+        changes.Grow(&next);
+        const std::vector<RECT>& areas = changes.Areas();
         for (const RECT& a : areas)
             for (LONG y = a.top; y < a.bottom; ++y) {
                 const size_t at = static_cast<size_t>(y) * w + a.left, count = static_cast<size_t>(a.right - a.left);
@@ -1824,22 +1692,19 @@ bool CourseView::RenderChanges(const Scene& scene, const Camera& camera, platfor
         if (scene.detail.clouds > 0)
             for (const RECT& a : areas) DrawClouds(v, scene, fb, &a, nullptr);
         bool outside = false;
-        for (Thing& t : next) {
+        for (MovingThing& t : next) {
             if (!t.drawn) continue;
             BeginTrack();
             DrawThing(v, scene, t, fb);
             t.rect = EndTrack(w, h);
-            if (t.rect.left >= t.rect.right) continue;
-            bool within = false;
-            for (const RECT& a : areas) within = within || Within(t.rect, a);
-            if (!within) {
-                add(t.rect, kPad);
-                outside = true;
-            }
+            if (t.rect.left >= t.rect.right || changes.Holds(t.rect)) continue;
+            changes.Add(t.rect, ChangedAreas::kPad);
+            outside = true;
         }
         if (!outside) break;
     }
     if (cloudsMoved) cloudRects_.swap(cloudsNow);
+    const std::vector<RECT>& areas = changes.Areas();
     if (scene.fog.on) {
         const Fog fog = FogOf(scene);
         for (const RECT& a : areas)

@@ -10,6 +10,7 @@
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/view/RenderOptions.h"
+#include "libs/golfsim/view/ViewChanges.h"
 #include "platform/framebuffer.h"
 
 namespace golfsim::view {
@@ -341,19 +342,8 @@ private:
                             platform::FrameBuffer* fb);
     void DrawOverheadCanopies();
 
-    // What moves, one thing at a time, in the order drawn over the still
-    // picture; its rect: the bounds of the pixels it drew last.
-    enum class Kind : uint8_t { Shadow, Tree, Spectator, Flag, Golfer, Trail, Ball };
-    struct Thing {
-        Kind kind;
-        uint32_t index;
-        RECT rect{0, 0, 0, 0};
-        bool drawn = false;  // drawn again this time
-    };
     void DrawStill(const View& v, const Scene& scene, platform::FrameBuffer* fb);
-    void ListThings(const Scene& scene, std::vector<Thing>* out) const;
-    void DrawThing(const View& v, const Scene& scene, const Thing& thing, platform::FrameBuffer* fb);
-    static bool Moved(const Thing& thing, const Scene& was, const Scene& now);
+    void DrawThing(const View& v, const Scene& scene, const MovingThing& thing, platform::FrameBuffer* fb);
     void DrawWhole(const Scene& scene, const Camera& camera, platform::FrameBuffer* fb, bool keep);
     void BeginTrack();
     RECT EndTrack(int w, int h);
@@ -390,7 +380,7 @@ private:
     Camera keptCamera_;
     const platform::FrameBuffer* keptTarget_ = nullptr;
     int keptW_ = 0, keptH_ = 0;
-    std::vector<Thing> things_;
+    std::vector<MovingThing> things_;  // what moves, where each was drawn last
     std::vector<RECT> cloudRects_;
     std::vector<uint32_t> swaying_;  // trees that sway, by index (this camera's nearest)
     Counts counts_;
