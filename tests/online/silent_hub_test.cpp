@@ -32,7 +32,7 @@ class SilentHubScreens : public DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
-        const uint16_t base = nettest::FreePortBase();
+        const uint16_t base = testing_support::FreeNetPortBase();
         ASSERT_NE(base, 0);
         ports = std::make_unique<testing_support::ScopedEnv>("VO_NET_PORT_BASE", std::to_string(base));
         uint16_t port = 0;
