@@ -11,6 +11,10 @@
 #include "dialogs_fixture.h"
 #include "online/CreateRoomShell.h"
 #include "online/FindLANGameShell.h"
+#include "online/LobbyScreens.h"
+#include "controls/Buttons.h"
+#include "controls/TreeList.h"
+#include "shell/ShellMessages.h"
 #include "online/OnlineParts.h"
 #include "platform/platform.h"
 #include "tests/net/net_support.h"
@@ -159,5 +163,127 @@ TEST_F(SilentHubScreens, FramesGoOnWhileTheAnswerIsAwaitedAndTheSameBoxesCome) {
         for (size_t i = 0; i < c.boxes.size(); ++i) EXPECT_EQ(boxes.texts[i], std::string(GetString(c.boxes[i])));
         app.RemoveAllChildren();
         lobby = nullptr;
+    }
+}
+
+// The direct-IP lobby's own Join, with the lobby served by a hub on another
+// machine (played by the test): a game joined, a join refused, a join the hub
+// never answers, and a room the player is sent to that the hub refuses. The
+// lobby's frames go on while the answer is awaited; a yes leaves the player
+// in the game (its name kept, Join off), a no or no answer brings the box.
+TEST_F(SilentHubScreens, TheLobbysJoinWaitsForTheHubAndTakesItsAnswer) {
+    enum class Ask { kGame, kRoom };
+    const struct Case {
+        const char* name;
+        Ask ask;
+        int answer;  // -1: never
+        std::vector<UINT> boxes;
+        bool joined;
+    } cases[] = {
+        {"a game joined", Ask::kGame, 1, {}, true},
+        {"a game join refused", Ask::kGame, 0, {27446}, false},
+        {"a game join never answered", Ask::kGame, -1, {27446}, false},
+        {"a room join refused", Ask::kRoom, 0, {2917}, false},
+        {"a room join never answered", Ask::kRoom, -1, {2917}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.texts.clear();
+        boxes.captions.clear();
+        ASSERT_TRUE(ForgeReply(hub, 0x7FFF0000u, 0));
+        auto* lobbyScreen =
+            new DirectIPLobbyShell(&app, std::make_unique<NetworkLobbyTransport>(cmd.GetConnectionId()));
+        app.AddChildAndStart(lobbyScreen);
+        // One frame of the session: the transport's reports to the lobby, then its update.
+        auto frame = [&] {
+            platform::AdvanceFrame();
+            net::AdvanceClockForTests(kStepMs);
+            poll(nullptr, 0, 1);
+            net::PumpAll();
+            MessageInput m{};
+            while (cmd.HasMsg() && cmd.GetMsg(&m)) lobbyScreen->OnMessage(&m);
+            app.Update();
+        };
+        for (int i = 0; i < 200 && lobbyScreen->GetGameTree()->GetLineNodeCount() < 1; ++i) frame();
+        ASSERT_GE(lobbyScreen->GetGameTree()->GetLineNodeCount(), 1) << "the hub's game is listed";
+        uint32_t op = 0;
+        if (c.ask == Ask::kGame) {
+            lobbyScreen->GetGameTree()->SetSelection(0, false);
+            lobbyScreen->GotoState(CLobbyShell::kTreeCode);
+            ASSERT_TRUE(lobbyScreen->IsButtonEnabled(CLobbyShell::LOBBYCMD_JOIN));
+            lobbyScreen->GotoState(CLobbyShell::LOBBYCMD_JOIN);
+            op = net::kOpJoinGame;
+        } else {
+            // A buddy search's answer sends the player to the buddy's room.
+            unsigned char record[106] = {};
+            std::memcpy(record + 30, "Friday Club", 11);
+            MessageInput search{0, SHELLMSG_SEARCH_REQUEST, 0, reinterpret_cast<LPARAM>(record)};
+            lobbyScreen->OnMessage(&search);
+            op = net::kOpJoinRoom;
+        }
+        std::optional<net::RequestRecord> request;
+        while ((request = ForgedRequest(hub)) && request->op != op) {
+        }
+        ASSERT_TRUE(request) << "the join reached the hub";
+        EXPECT_TRUE(boxes.texts.empty()) << "nothing is said before the answer";
+        if (c.answer >= 0) {
+            for (int i = 0; i < 5; ++i) frame();
+            EXPECT_TRUE(boxes.texts.empty()) << "nothing is said before the answer";
+            if (c.answer == 1) {
+                // The hub lists the player in the game as it says yes.
+                net::LobbyState lobby;
+                lobby.hubId = 1;
+                lobby.members.push_back(net::Member{1, "Hub", "", "Links", net::kLoopback, 0, false});
+                lobby.members.push_back(net::Member{5, "Morgan", "", "Links", net::kLoopback, 0, false});
+                net::Game game;
+                game.name = "Links";
+                game.host = 1;
+                game.players = {1, 5};
+                lobby.games.push_back(game);
+                ASSERT_TRUE(hub.SendFrame(net::kState, net::EncodeState(lobby)));
+            }
+            ASSERT_TRUE(ForgeReply(hub, request->requestId, c.answer));
+        }
+        int frames = 0;
+        const int bound = c.answer >= 0 ? 100 : 2 * kWaitFrames;
+        while (boxes.texts.empty() && frames < bound &&
+               !(c.joined && lobbyScreen->GetCurrentGame() == "Links")) {
+            frame();
+            ++frames;
+        }
+        if (c.answer < 0) {
+            EXPECT_LE(frames, kWaitFrames);
+            EXPECT_GE(frames, 10) << "the frames went on through the wait";
+        }
+        EXPECT_EQ(boxes.texts.size(), c.boxes.size()) << (boxes.texts.empty() ? std::string() : boxes.texts[0]);
+        for (size_t i = 0; i < c.boxes.size() && i < boxes.texts.size(); ++i)
+            EXPECT_EQ(boxes.texts[i], std::string(GetString(c.boxes[i])));
+        EXPECT_EQ(c.joined ? "Links" : "", lobbyScreen->GetCurrentGame());
+        if (c.joined) {
+            CPushButtonShell* start = lobbyScreen->GetCommandButton(CLobbyShell::LOBBYCMD_START);
+            EXPECT_TRUE(start && start->IsShown());
+            EXPECT_FALSE(lobbyScreen->IsButtonEnabled(CLobbyShell::LOBBYCMD_START)) << "the player is not the host";
+            EXPECT_FALSE(lobbyScreen->IsButtonEnabled(CLobbyShell::LOBBYCMD_JOIN)) << "in the game, Join is off";
+        }
+        if (c.joined) {
+            // Back out of the game for the next case.
+            cmd.LeaveGame();
+            net::LobbyState lobby;
+            lobby.hubId = 1;
+            lobby.members.push_back(net::Member{1, "Hub", "", "Links", net::kLoopback, 0, false});
+            lobby.members.push_back(net::Member{5, "Morgan", "", "", net::kLoopback, 0, false});
+            net::Game game;
+            game.name = "Links";
+            game.host = 1;
+            game.players = {1};
+            lobby.games.push_back(game);
+            ASSERT_TRUE(hub.SendFrame(net::kState, net::EncodeState(lobby)));
+            ASSERT_TRUE(nettest::Eventually([&] {
+                std::string name;
+                cmd.GetCurrentGameName(name);
+                return name.empty();
+            }));
+        }
+        app.RemoveAllChildren();
     }
 }
