@@ -130,3 +130,19 @@ bool WaitToEnterLobbyShell::OnBack() {
     SetResult(0);
     return CFwdBkScreenAnim::OnBack();
 }
+
+// ---- the game's creation ----
+
+void WaitForGameCreatedShell::Start() {
+    WaitForGameSetupShell::Start();
+    SetTexts(32243, 32244);
+}
+
+bool WaitForGameCreatedShell::OnMessage(const MessageInput* input) { return CDialogScreen::OnMessage(input); }
+
+bool WaitForGameCreatedShell::OnBack() {
+    if (onBack) onBack();
+    onBack = nullptr;
+    SetResult(0);
+    return CFwdBkScreenAnim::OnBack();
+}

@@ -3,6 +3,8 @@
 // message; Back gives up the two setup and sign-in waits.
 #pragma once
 
+#include <functional>
+
 #include "shell/FwdBkScreen.h"
 
 class AnimatedText;
@@ -55,4 +57,17 @@ public:
     void Start() override;
     bool OnMessage(const MessageInput* input) override;
     bool OnBack() override;
+};
+
+// A LAN or direct-IP player waits while the lobby opens the game he set up;
+// the session ends the panel when the answer comes. Back gives up the wait.
+class WaitForGameCreatedShell : public WaitForGameSetupShell {
+public:
+    explicit WaitForGameCreatedShell(std::function<void()> onBack) : onBack(std::move(onBack)) {}
+    void Start() override;
+    bool OnMessage(const MessageInput* input) override;
+    bool OnBack() override;
+
+private:
+    std::function<void()> onBack;
 };

@@ -287,3 +287,80 @@ TEST_F(SilentHubScreens, TheLobbysJoinWaitsForTheHubAndTakesItsAnswer) {
         app.RemoveAllChildren();
     }
 }
+
+// A hub on another machine that welcomes the player and sends no list of
+// players and games: once the silence time-out has passed on the
+// transport's clock (stepped with the frames) the lobby says that the list
+// did not come, once; a list that comes in time leaves nothing to say.
+TEST_F(SilentHubScreens, TheLobbySaysWhenTheHubsListNeverCame) {
+    // The fixture's connection was listed; these sign in afresh and are not.
+    const struct {
+        const char* name;
+        int listAt;  // the frame the hub lists the lobby, -1: never
+        std::vector<UINT> boxes;
+    } cases[] = {
+        {"no list", -1, {32242}},
+        {"a list in time", 100, {}},
+    };
+    const int silenceFrames = static_cast<int>(net::kSilenceTimeoutMs / kStepMs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.texts.clear();
+        NetworkCommand player;
+        NetForger listless;
+        ASSERT_NE(player.CreateConnection(NETSERVICE(net::kServiceDirectIP)), 0);
+        ASSERT_TRUE(player.SetServerAddress("127.0.0.1"));
+        int step = player.StartConnect(nullptr, 0);
+        ASSERT_TRUE(
+            nettest::Eventually([&] { return (step = player.ConnectProgress()) != NetworkCommand::kConnecting; }));
+        ASSERT_EQ(step, 1);
+        ASSERT_EQ(player.StartLogin("Robin"), NetworkCommand::kConnecting);
+        ASSERT_TRUE(listless.Accept(listenFd));
+        ASSERT_TRUE(listless.ReadType(net::kHello, testing_support::kHungRunMs));
+        std::vector<uint8_t> welcome(4);
+        const int32_t id = 6;
+        std::memcpy(welcome.data(), &id, 4);
+        ASSERT_TRUE(listless.SendFrame(net::kWelcome, welcome));
+        ASSERT_TRUE(nettest::Eventually([&] { return player.IsAuthenticated(); }));
+        auto* lobbyScreen =
+            new DirectIPLobbyShell(&app, std::make_unique<NetworkLobbyTransport>(player.GetConnectionId()));
+        app.AddChildAndStart(lobbyScreen);
+        int frames = 0;
+        while (frames < 2 * silenceFrames && boxes.texts.empty()) {
+            // The hub is heard from (a reply nobody awaits): its link is not a silent one.
+            if (frames % 25 == 0) ASSERT_TRUE(ForgeReply(listless, 0x7FFF0000u, 0));
+            if (frames == c.listAt) {
+                net::LobbyState lobby;
+                lobby.hubId = 1;
+                lobby.members.push_back(net::Member{1, "Hub", "", "", net::kLoopback, 0, false});
+                lobby.members.push_back(net::Member{6, "Robin", "", "", net::kLoopback, 0, false});
+                ASSERT_TRUE(listless.SendFrame(net::kState, net::EncodeState(lobby)));
+            }
+            platform::AdvanceFrame();
+            net::AdvanceClockForTests(kStepMs);
+            poll(nullptr, 0, 1);
+            net::PumpAll();
+            MessageInput m{};
+            while (player.HasMsg() && player.GetMsg(&m)) lobbyScreen->OnMessage(&m);
+            app.Update();
+            ++frames;
+        }
+        if (!c.boxes.empty()) {
+            EXPECT_LE(frames, silenceFrames + 2) << "said once the silence time-out passed";
+            EXPECT_GE(frames, 10) << "the frames went on through the wait";
+            // Said once: more frames bring no second box.
+            for (int i = 0; i < 60; ++i) {
+                if (i % 25 == 0) ASSERT_TRUE(ForgeReply(listless, 0x7FFF0000u, 0));
+                platform::AdvanceFrame();
+                net::AdvanceClockForTests(kStepMs);
+                poll(nullptr, 0, 1);
+                app.Update();
+            }
+        }
+        EXPECT_EQ(boxes.texts.size(), c.boxes.size()) << (boxes.texts.empty() ? std::string() : boxes.texts[0]);
+        for (size_t i = 0; i < c.boxes.size() && i < boxes.texts.size(); ++i)
+            EXPECT_EQ(boxes.texts[i], std::string(GetString(c.boxes[i])));
+        app.RemoveAllChildren();
+        player.DestroyConnection();
+    }
+}
