@@ -805,7 +805,7 @@ bool NetworkSessionShell::OnCreateGame(const MessageInput*) {
     if (created == NetworkCommand::kConnecting) {
         creatingGame = true;
         // The game setup screens are gone: the wait is shown, not a black screen.
-        createWait = new WaitForGameCreatedShell([this] { GiveUpCreateWait(); });
+        createWait = new WaitForGameCreatedShell([this] { GiveUpCreateWait(); }, [this] { createWait = nullptr; });
         AddChildAndStart(createWait);
         return true;
     }

@@ -138,6 +138,15 @@ void WaitForGameCreatedShell::Start() {
     SetTexts(32243, 32244);
 }
 
+int WaitForGameCreatedShell::End() {
+    if (onEnd) {
+        auto ended = std::move(onEnd);
+        onEnd = nullptr;
+        ended();
+    }
+    return WaitForGameSetupShell::End();
+}
+
 bool WaitForGameCreatedShell::OnMessage(const MessageInput* input) { return CDialogScreen::OnMessage(input); }
 
 bool WaitForGameCreatedShell::OnBack() {

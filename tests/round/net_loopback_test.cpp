@@ -449,7 +449,7 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
 // machine (played by the test) to open it. While the answer is awaited the
 // session shows a waiting panel, not a black screen: the panel goes when
 // the answer comes (yes: the lobby; none: the box, then the lobby), and Back
-// on it gives up the game and brings the lobby back at once.
+// (or Esc) on it gives up the game and brings the lobby back at once.
 TEST_F(NetLoopback, TheGamesCreationIsAwaitedOnAPanelWithBack) {
     std::vector<std::string> boxes;
     platform::SetMessageBoxHandler([&](const char* text, const char*, UINT) {
@@ -464,7 +464,7 @@ TEST_F(NetLoopback, TheGamesCreationIsAwaitedOnAPanelWithBack) {
     std::memcpy(record.data(), "Friday", 6);
     ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, "Software\\Quorline\\Brakmoor Demo\\Users", "DEFAULTGAME",
                                          record));
-    enum class Then { kYes, kNothing, kBack };
+    enum class Then { kYes, kNothing, kBack, kEsc };
     const struct {
         const char* name;
         Then then;
@@ -473,6 +473,7 @@ TEST_F(NetLoopback, TheGamesCreationIsAwaitedOnAPanelWithBack) {
         {"the hub says yes", Then::kYes, {}},
         {"the hub never answers", Then::kNothing, {2807}},
         {"the player presses Back", Then::kBack, {}},
+        {"the player cancels (Esc)", Then::kEsc, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,10 +523,13 @@ TEST_F(NetLoopback, TheGamesCreationIsAwaitedOnAPanelWithBack) {
         EXPECT_TRUE(shownThroughout) << "the waiting panel stands while the answer is awaited";
         EXPECT_FALSE(player.Ran(NETSESSION_OPEN_LOBBY)) << "no lobby before the answer";
         if (c.then == Then::kYes) ASSERT_TRUE(testing_support::ForgeReply(hub, request->requestId, 1));
-        if (c.then == Then::kBack) {
+        if (c.then == Then::kBack || c.then == Then::kEsc) {
             auto* panel = dynamic_cast<WaitForGameCreatedShell*>(player.CreateWaitPanel());
             ASSERT_NE(panel, nullptr);
-            panel->OnBack();
+            if (c.then == Then::kBack)
+                panel->OnBack();
+            else
+                panel->OnCancel();
         }
         while (!player.Ran(NETSESSION_OPEN_LOBBY) && frames < 2 * waitFrames) frame();
         frame();
@@ -534,7 +538,8 @@ TEST_F(NetLoopback, TheGamesCreationIsAwaitedOnAPanelWithBack) {
         EXPECT_TRUE(testing_support::ChildrenOf<WaitForGameCreatedShell>(player).empty()) << "the panel went";
         ASSERT_EQ(c.boxes.size(), boxes.size()) << (boxes.empty() ? "" : boxes[0]);
         for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(std::string(GetString(c.boxes[i])), boxes[i]);
-        if (c.then == Then::kBack) {
+        if (c.then == Then::kBack || c.then == Then::kEsc) {
+            EXPECT_FALSE(player.Ran(NETSESSION_DISCONNECT)) << "the session goes on";
             auto leave = testing_support::ForgedRequest(hub);
             ASSERT_TRUE(leave);
             EXPECT_EQ(static_cast<uint32_t>(net::kOpLeaveGame), leave->op) << "the given-up game is left";

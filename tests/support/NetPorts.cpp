@@ -71,7 +71,7 @@ uint16_t FreeNetPortBase() {
         const int base = kLowestBase + ((first + i) % slots) * kNetPortsPerBase;
         if (Overlaps(base, lo, hi) || Overlaps(base, kDefaultBase, kDefaultBase + 1)) continue;
         const std::string path = dir + "/" + std::to_string(base) + ".lock";
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) continue;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             close(fd);
