@@ -70,6 +70,9 @@ public:
     int StartLogin(const char* name);
     // The lobby's welcome is later than a sign-in waits for.
     bool WelcomeOverdue();
+    // Signed in, and the lobby's list of players and games has not come
+    // within the silence time-out.
+    bool ListOverdue();
     bool IsAuthenticated();
     // The text id that tells why the lobby turned this machine away at its
     // sign-in (full, or its address holds all its seats); 0 when it did not.

@@ -37,6 +37,7 @@ constexpr DWORD kListOff = 9908992;
 constexpr UINT kLabelFlags = DT_VCENTER | DT_SINGLELINE;  // 36
 constexpr int kDecorOrder = 11;
 constexpr int kTextOrder = 12;
+constexpr UINT kTextListDidNotCome = 32242;
 // The game tree's expand boxes and the gap after them.
 constexpr unsigned short kExpandedBox = 2767;
 constexpr unsigned short kCollapsedBox = 2768;
@@ -459,6 +460,8 @@ bool CLobbyShell::Update() {
     std::shared_ptr<bool> token = alive;
     PollAnswer();
     if (!*token) return false;
+    TellListOverdue();
+    if (!*token) return false;
     const int state = CShell::GetState();
     switch (state) {
         case LOBBY_ROOM_CHANGED: OnRoomChanged(); break;
@@ -738,6 +741,14 @@ bool CLobbyShell::Asking(Asked what, unsigned long step) {
     if (step != static_cast<unsigned long>(NetworkCommand::kConnecting)) return false;
     asked = what;
     return true;
+}
+
+// A hub that welcomed the player and sent no list of players and games
+// leaves the lists empty: said once.
+void CLobbyShell::TellListOverdue() {
+    if (listOverdueTold || !transport || !transport->ListOverdue()) return;
+    listOverdueTold = true;
+    Box(kTextListDidNotCome, 27402, 0);
 }
 
 void CLobbyShell::PollAnswer() {

@@ -49,6 +49,8 @@ public:
     virtual unsigned long GetPlayerNameInGame(char* buffer, const char* game, int index) = 0;
     virtual bool IsGameInProgress() = 0;
     virtual bool IsGameInProgress(const char* game) = 0;
+    // The lobby's list has not come within the silence time-out.
+    virtual bool ListOverdue() { return false; }
     virtual int GetGameHoleNumber(const char* game) = 0;
     virtual int GetClientId(int client) = 0;
     virtual int GetClientId(const char* name) = 0;
@@ -96,6 +98,7 @@ public:
         return net.GetPlayerNameInGame(b, g, i);
     }
     bool IsGameInProgress() override { return net.IsGameInProgress(); }
+    bool ListOverdue() override { return net.ListOverdue(); }
     bool IsGameInProgress(const char* g) override { return net.IsGameInProgress(g); }
     int GetGameHoleNumber(const char* g) override { return net.GetGameHoleNumber(g); }
     int GetClientId(int c) override { return net.GetClientId(c); }
@@ -475,8 +478,10 @@ protected:
     // step after it (AnswerCame).
     enum class Asked { kNone, kJoinGame, kJoinInvited, kEnterMain, kJoinRoom };
     Asked asked = Asked::kNone;
+    bool listOverdueTold = false;
     std::string askedGame;
     void PollAnswer();
+    void TellListOverdue();
     void AnswerCame(Asked what, int answer);
     bool Asking(Asked what, unsigned long step);
 

@@ -24,6 +24,7 @@
 #include "round/GameShell.h"
 #include "round/PeerPackets.h"
 #include "round/PlayerList.h"
+#include "setup/NetworkWaitShells.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "engine/ShellInput.h"
@@ -398,6 +399,8 @@ void NetworkSessionShell::Start() {
 }
 
 int NetworkSessionShell::End() {
+    createWait = nullptr;  // a child: removed with the others
+    creatingGame = false;
     heldRoundPackets.Clear();
     networkCommand.LeaveGame();
     networkCommand.DestroyConnection();
@@ -801,6 +804,9 @@ bool NetworkSessionShell::OnCreateGame(const MessageInput*) {
     const int created = temporary.CreateGame(name.c_str(), "", 0);
     if (created == NetworkCommand::kConnecting) {
         creatingGame = true;
+        // The game setup screens are gone: the wait is shown, not a black screen.
+        createWait = new WaitForGameCreatedShell([this] { GiveUpCreateWait(); }, [this] { createWait = nullptr; });
+        AddChildAndStart(createWait);
         return true;
     }
     if (!created) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
@@ -813,7 +819,25 @@ void NetworkSessionShell::PollCreateGame() {
     const int created = NetworkCommand().AnswerProgress();
     if (created == NetworkCommand::kConnecting) return;
     creatingGame = false;
+    EndCreateWait();
     if (!created) CErrorCommand().Show(kTextCreateGameFailed, kCaptionNetwork, 0);
+    PostState(NETSESSION_OPEN_LOBBY);
+}
+
+void NetworkSessionShell::EndCreateWait() {
+    if (!createWait) return;
+    CShell* panel = createWait;
+    createWait = nullptr;
+    RemoveChild(panel);
+}
+
+// Back on the waiting panel: the game is given up (left, should the lobby
+// open it after all) and the lobby comes back.
+void NetworkSessionShell::GiveUpCreateWait() {
+    createWait = nullptr;
+    if (!creatingGame) return;
+    creatingGame = false;
+    networkCommand.LeaveGame();
     PostState(NETSESSION_OPEN_LOBBY);
 }
 

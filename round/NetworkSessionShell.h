@@ -188,6 +188,8 @@ public:
     virtual bool OnCreateGame(const MessageInput* input);
     // The lobby's answer to OnCreateGame, once a frame.
     void PollCreateGame();
+    // The panel shown while the answer is awaited (a child; null when none).
+    CShell* CreateWaitPanel() const { return createWait; }
     virtual bool InputHandlePlayerList(const MessageInput* input);
     virtual bool RoutePacket(const MessageInput* input);
     virtual bool InputHandlePlayerLeaving(const MessageInput* input);
@@ -245,6 +247,9 @@ protected:
     // The connection whose host-lost notice was shown: its loss is not told again.
     int hostLostConnection = 0;
     bool creatingGame = false;  // the lobby's answer to the game's creation is awaited (looked at each frame)
+    CShell* createWait = nullptr;  // the waiting panel meanwhile
+    void EndCreateWait();
+    void GiveUpCreateWait();
 };
 
 // No lobby: the host opens the online game and decides on every request to

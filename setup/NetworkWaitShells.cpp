@@ -130,3 +130,28 @@ bool WaitToEnterLobbyShell::OnBack() {
     SetResult(0);
     return CFwdBkScreenAnim::OnBack();
 }
+
+// ---- the game's creation ----
+
+void WaitForGameCreatedShell::Start() {
+    WaitForGameSetupShell::Start();
+    SetTexts(32243, 32244);
+}
+
+int WaitForGameCreatedShell::End() {
+    if (onEnd) {
+        auto ended = std::move(onEnd);
+        onEnd = nullptr;
+        ended();
+    }
+    return WaitForGameSetupShell::End();
+}
+
+bool WaitForGameCreatedShell::OnMessage(const MessageInput* input) { return CDialogScreen::OnMessage(input); }
+
+bool WaitForGameCreatedShell::OnBack() {
+    if (onBack) onBack();
+    onBack = nullptr;
+    SetResult(0);
+    return CFwdBkScreenAnim::OnBack();
+}

@@ -3,6 +3,8 @@
 // message; Back gives up the two setup and sign-in waits.
 #pragma once
 
+#include <functional>
+
 #include "shell/FwdBkScreen.h"
 
 class AnimatedText;
@@ -55,4 +57,22 @@ public:
     void Start() override;
     bool OnMessage(const MessageInput* input) override;
     bool OnBack() override;
+};
+
+// A LAN or direct-IP player waits while the lobby opens the game he set up;
+// the session ends the panel when the answer comes. Back gives up the wait.
+// onBack: the player gave up; onEnd: the panel ends, however it ends.
+class WaitForGameCreatedShell : public WaitForGameSetupShell {
+public:
+    WaitForGameCreatedShell(std::function<void()> onBack, std::function<void()> onEnd)
+        : onBack(std::move(onBack)), onEnd(std::move(onEnd)) {}
+    void Start() override;
+    int End() override;
+    bool OnMessage(const MessageInput* input) override;
+    bool OnBack() override;
+    bool OnCancel() override { return OnBack(); }
+
+private:
+    std::function<void()> onBack;
+    std::function<void()> onEnd;
 };

@@ -2149,6 +2149,9 @@ const StringEntry kStrings[] = {
     {32233, "The host at %s took the connection but did not answer. Check that it is waiting in its network lobby, then try again."},
     {32240, "The network lobby is full: it has no seat for another player now. Please try again later."},
     {32241, "This computer already has as many players in the network lobby as one computer may have."},
+    {32242, "The lobby did not send its list of players and games. Leave the lobby and try again; if this happens again, the computer that holds the lobby may have a problem."},
+    {32243, "Creating the Game"},
+    {32244, "The lobby is opening your game. The lobby screen comes back as soon as it answers; Back gives up the new game."},
     {32270, "%s; %s"},
 };
 

@@ -24,8 +24,10 @@
 #include "libs/golfsim/net/LobbyService.h"
 #include "libs/golfsim/net/Socket.h"
 #include "libs/golfsim/net/Wire.h"
+#include "platform/platform.h"
 #include "platform/registry.h"
 #include "engine/ShellInput.h"
+#include "tests/support/NetPorts.h"
 #include "tests/support/Process.h"
 
 namespace nettest {
@@ -130,26 +132,6 @@ inline int Answer(NetworkCommand& cmd, unsigned long step) {
     return s;
 }
 
-// A free UDP port whose next port is a free TCP port.
-inline uint16_t FreePortBase() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        int udp = net::BindUdp(0, false);
-        if (udp < 0) continue;
-        sockaddr_in a{};
-        socklen_t len = sizeof a;
-        getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
-        uint16_t port = ntohs(a.sin_port);
-        uint16_t tcpPort = 0;
-        int tcp = port < 65000 ? net::ListenTcp(static_cast<uint16_t>(port + 1), &tcpPort) : -1;
-        net::CloseSocket(udp);
-        if (tcp >= 0) {
-            net::CloseSocket(tcp);
-            return port;
-        }
-    }
-    return 0;
-}
-
 // Sends all the bytes on a non-blocking socket, pumping the connections
 // while the other end is not reading; false when the link failed (closed set)
 // or nothing could be sent for kWaitMs (steady time: the transport's clock is
@@ -178,7 +160,7 @@ inline bool SendAll(int fd, const std::vector<uint8_t>& bytes, bool* closed = nu
 class NetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = FreePortBase();
+        base = testing_support::FreeNetPortBase();
         ASSERT_NE(base, 0);
         setenv("VO_NET_PORT_BASE", std::to_string(base).c_str(), 1);
         char dir[] = "/tmp/vo_net_XXXXXX";
@@ -190,6 +172,8 @@ protected:
     }
     void TearDown() override {
         net::DestroyAllConnections();
+        // A box handler a case set (it may hold the case's locals) ends with it.
+        platform::SetMessageBoxHandler(nullptr);
         platform::ReloadRegistry();
         std::system(("rm -rf " + regDir).c_str());
     }

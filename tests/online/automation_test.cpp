@@ -49,6 +49,7 @@ protected:
         ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kProductKey, "InstallDir", VO_INSTALL_ROOT));
         ASSERT_TRUE(SetInstallDir());
         BoxFixture::SetUp();
+        online_test::ForgetNextConnectionSettings();
         ASSERT_TRUE(kernel.BootStrap(&boxes));
         gs = kernel.GameSettings();
         ASSERT_NE(gs, nullptr);

@@ -15,6 +15,7 @@
 #include "engine/TextRes.h"
 #include "platform/registry.h"
 #include "shell/FwdBkScreen.h"
+#include "tests/online/net_settings.h"
 #include "tests/shell/box_fixture.h"
 #include "tests/support/BoxLog.h"
 #include "tests/support/ScreenInputFixture.h"
@@ -55,6 +56,7 @@ class DialogFixture : public ScreenInputFixture {
 protected:
     void SetUp() override {
         BoxFixture::SetUp();
+        ForgetNextConnectionSettings();
         platform::ReloadRegistry();
         ASSERT_TRUE(kernel.BootStrap(&boxes));
         settings = kernel.GameSettings();

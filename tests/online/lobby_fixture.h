@@ -21,6 +21,7 @@
 #include "platform/registry.h"
 #include "shell/ShellMessages.h"
 #include "controls/Buttons.h"
+#include "tests/online/net_settings.h"
 #include "tests/shell/box_fixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -245,6 +246,7 @@ protected:
     void SetUp() override {
         platform::ReloadRegistry();
         BoxFixture::SetUp();
+        online_test::ForgetNextConnectionSettings();
         ASSERT_TRUE(kernel.BootStrap(&messages));
         platform::SetMessageBoxHandler([this](const char* text, const char* caption, UINT type) {
             boxes.push_back({text ? text : "", caption ? caption : "", type});

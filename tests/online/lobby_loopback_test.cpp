@@ -21,7 +21,7 @@ class LobbyLoopback : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        uint16_t base = nettest::FreePortBase();
+        uint16_t base = testing_support::FreeNetPortBase();
         ASSERT_NE(base, 0);
         ports = std::make_unique<testing_support::ScopedEnv>("VO_NET_PORT_BASE", std::to_string(base));
         alice = std::make_unique<nettest::Program>(net::kServiceLAN);

@@ -26,7 +26,9 @@
 #include "online/LobbyScreens.h"
 #include "platform/registry.h"
 #include "round/NetworkSessionShell.h"
+#include "setup/NetworkWaitShells.h"
 #include "tests/net/net_support.h"
+#include "tests/support/NetForger.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/ShellQuery.h"
 #include "tests/support/TestSupport.h"
@@ -442,3 +444,109 @@ TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
 }
 
 }  // namespace
+
+// The game set up, a direct-IP player's session asks a hub on another
+// machine (played by the test) to open it. While the answer is awaited the
+// session shows a waiting panel, not a black screen: the panel goes when
+// the answer comes (yes: the lobby; none: the box, then the lobby), and Back
+// (or Esc) on it gives up the game and brings the lobby back at once.
+TEST_F(NetLoopback, TheGamesCreationIsAwaitedOnAPanelWithBack) {
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHandler([&](const char* text, const char*, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    constexpr DWORD kStepMs = 20;
+    const int waitFrames = static_cast<int>(net::Connection::kAnswerWaitMs / kStepMs);
+    const char* network = "Software\\Quorline\\Brakmoor Demo\\Network";
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, network, "HostIPAddress", "127.0.0.1"));
+    std::vector<uint8_t> record(33, 0);
+    std::memcpy(record.data(), "Friday", 6);
+    ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, "Software\\Quorline\\Brakmoor Demo\\Users", "DEFAULTGAME",
+                                         record));
+    enum class Then { kYes, kNothing, kBack, kEsc };
+    const struct {
+        const char* name;
+        Then then;
+        std::vector<unsigned> boxes;
+    } cases[] = {
+        {"the hub says yes", Then::kYes, {}},
+        {"the hub never answers", Then::kNothing, {2807}},
+        {"the player presses Back", Then::kBack, {}},
+        {"the player cancels (Esc)", Then::kEsc, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        uint16_t port = 0;
+        int listenFd = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
+        ASSERT_GE(listenFd, 0);
+        testing_support::NetForger hub;
+        SessionOf<DirectIPSessionShell> player;
+        settings->Login("south");
+        player.Start();
+        bool welcomed = false;
+        ASSERT_TRUE(nettest::Eventually([&] {
+            player.Frame();
+            if (!welcomed && player.Ran(NETSESSION_LOGIN)) {
+                welcomed = true;
+                EXPECT_TRUE(testing_support::ForgeWelcome(hub, listenFd, 5, "south"));
+            }
+            return player.Ran(NETSESSION_OPEN_LOBBY) || player.Ran(NETSESSION_FAILED);
+        }));
+        ASSERT_TRUE(player.Ran(NETSESSION_OPEN_LOBBY)) << (boxes.empty() ? "" : boxes[0]);
+        // The lobby's New Game and the setup screens took the lobby away.
+        player.RemoveAllChildren();
+        player.ran.clear();
+        platform::SetFixedStep(kStepMs);
+        MessageInput chosen{0, SHELLMSG_COURSE_CHOSEN, 0, 0};
+        player.OnMessage(&chosen);
+        auto request = testing_support::ForgedRequest(hub);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(static_cast<uint32_t>(net::kOpCreateGame), request->op);
+        int frames = 0;
+        bool shownThroughout = true;
+        auto frame = [&] {
+            platform::AdvanceFrame();
+            net::AdvanceClockForTests(kStepMs);
+            poll(nullptr, 0, 1);
+            player.Frame();
+            ++frames;
+        };
+        for (int i = 0; i < 10; ++i) {
+            frame();
+            CShell* panel = player.CreateWaitPanel();
+            const auto shown = testing_support::ChildrenOf<WaitForGameCreatedShell>(player);
+            shownThroughout = shownThroughout && panel && shown.size() == 1 && shown[0] == panel &&
+                              panel->GetState() != -1;
+        }
+        EXPECT_TRUE(shownThroughout) << "the waiting panel stands while the answer is awaited";
+        EXPECT_FALSE(player.Ran(NETSESSION_OPEN_LOBBY)) << "no lobby before the answer";
+        if (c.then == Then::kYes) ASSERT_TRUE(testing_support::ForgeReply(hub, request->requestId, 1));
+        if (c.then == Then::kBack || c.then == Then::kEsc) {
+            auto* panel = dynamic_cast<WaitForGameCreatedShell*>(player.CreateWaitPanel());
+            ASSERT_NE(panel, nullptr);
+            if (c.then == Then::kBack)
+                panel->OnBack();
+            else
+                panel->OnCancel();
+        }
+        while (!player.Ran(NETSESSION_OPEN_LOBBY) && frames < 2 * waitFrames) frame();
+        frame();
+        EXPECT_TRUE(player.Ran(NETSESSION_OPEN_LOBBY)) << "the lobby comes back";
+        EXPECT_EQ(nullptr, player.CreateWaitPanel());
+        EXPECT_TRUE(testing_support::ChildrenOf<WaitForGameCreatedShell>(player).empty()) << "the panel went";
+        ASSERT_EQ(c.boxes.size(), boxes.size()) << (boxes.empty() ? "" : boxes[0]);
+        for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(std::string(GetString(c.boxes[i])), boxes[i]);
+        if (c.then == Then::kBack || c.then == Then::kEsc) {
+            EXPECT_FALSE(player.Ran(NETSESSION_DISCONNECT)) << "the session goes on";
+            auto leave = testing_support::ForgedRequest(hub);
+            ASSERT_TRUE(leave);
+            EXPECT_EQ(static_cast<uint32_t>(net::kOpLeaveGame), leave->op) << "the given-up game is left";
+        }
+        platform::SetFixedStep(0);
+        player.End();
+        net::CloseSocket(listenFd);
+    }
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, network, "HostIPAddress", ""));
+}

@@ -845,6 +845,9 @@ TEST_F(PlayerControlWorld, ADragBegunAtTheScreenEdgeKeepsTheCursorCountBalanced)
         ShowCursor(FALSE);
         return c - 1;
     };
+    // The display count is the process's: modal screens of earlier cases
+    // raised it. The case starts from a shown cursor at count 0.
+    for (int c = count(); c != 0; c = count()) ShowCursor(c > 0 ? FALSE : TRUE);
     for (POINT start : {POINT{0, 0}, POINT{300, 200}}) {
         const int before = count();
         SetCursorPos(start.x, start.y);

@@ -26,6 +26,7 @@
 #include "libs/golfsim/net/LobbyService.h"
 #include "libs/golfsim/net/Socket.h"
 #include "libs/golfsim/net/Wire.h"
+#include "tests/support/NetPorts.h"
 #include "tests/support/Process.h"
 
 namespace testing_support {
@@ -34,27 +35,6 @@ inline uint64_t ForgerNowMs() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
-}
-
-// A port base for one test: the discovery port (UDP) and the next port (TCP)
-// were free a moment ago; 0 when none was found.
-inline uint16_t FreeNetPortBase() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        int udp = net::BindUdp(0, false);
-        if (udp < 0) continue;
-        sockaddr_in a{};
-        socklen_t len = sizeof a;
-        getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
-        const uint16_t port = ntohs(a.sin_port);
-        uint16_t tcpPort = 0;
-        int tcp = port < 65000 ? net::ListenTcp(static_cast<uint16_t>(port + 1), &tcpPort) : -1;
-        net::CloseSocket(udp);
-        if (tcp >= 0) {
-            net::CloseSocket(tcp);
-            return port;
-        }
-    }
-    return 0;
 }
 
 // Asks the LAN discovery port for the hub's TCP port; nullopt when no answer

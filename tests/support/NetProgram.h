@@ -56,8 +56,9 @@ public:
 
     // Waits for a file the script writes, e.g. a screenshot; a picture counts
     // once it is whole (its end chunk written). The bound (kHungRunMs) only
-    // stops a hung run; the program ending stops the wait too.
-    bool WaitForFile(const std::string& name, int timeoutMs) const {
+    // stops a hung run; the program ending stops the wait too, and the
+    // failure says which of the two ended it.
+    ::testing::AssertionResult WaitForFile(const std::string& name, int timeoutMs) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         auto whole = [&] {
             std::ifstream in(dir.File(name), std::ios::binary);
@@ -67,21 +68,32 @@ public:
             return !png || (bytes.size() > 12 && bytes.compare(bytes.size() - 8, 4, "IEND") == 0);
         };
         while (std::chrono::steady_clock::now() < end) {
-            if (whole()) return true;
-            if (!Running()) return whole();
+            if (whole()) return ::testing::AssertionSuccess();
+            if (!Running()) {
+                if (whole()) return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure() << name << " was not written: the program ended first ("
+                                                     << Ending() << ")";
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return false;
+        return ::testing::AssertionFailure() << name << " was not written within " << timeoutMs / 1000
+                                             << " s; the program still runs";
     }
     // Waits for a debug-log line holding `text`, counting from line `from` on
-    // (bounded as WaitForFile).
-    bool WaitForLog(const std::string& text, int timeoutMs, size_t from = 0) const {
+    // (bounded and ended as WaitForFile).
+    ::testing::AssertionResult WaitForLog(const std::string& text, int timeoutMs, size_t from = 0) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
+            const bool running = Running();
             auto lines = LogLines();
             for (size_t i = from; i < lines.size(); ++i)
-                if (lines[i].find(text) != std::string::npos) return true;
-            if (!Running() || std::chrono::steady_clock::now() >= end) return false;
+                if (lines[i].find(text) != std::string::npos) return ::testing::AssertionSuccess();
+            if (!running)
+                return ::testing::AssertionFailure() << "no log line \"" << text << "\": the program ended first ("
+                                                     << Ending() << ")";
+            if (std::chrono::steady_clock::now() >= end)
+                return ::testing::AssertionFailure() << "no log line \"" << text << "\" within " << timeoutMs / 1000
+                                                     << " s; the program still runs";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
@@ -101,6 +113,11 @@ public:
             return false;
         }
         return true;
+    }
+    // How the program ended, for a failure's message.
+    std::string Ending() const {
+        if (!result) return pid > 0 ? "still running" : "never started";
+        return result->exited ? "exit " + std::to_string(result->code) : "signal " + std::to_string(result->code);
     }
     // Waits for the end (bounded); killed when still running.
     std::optional<ChildResult> Finish(int timeoutMs) {

@@ -19,42 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/NetPorts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestSupport.h"
 
 namespace testing_support {
-
-// A free UDP port on loopback whose next port is a free TCP port: the base
-// of one test's network ports (VO_NET_PORT_BASE), so that tests run side by
-// side never meet. 0 when none was found.
-inline uint16_t FreeNetPortBase() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        int udp = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (udp < 0 || bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-            if (udp >= 0) close(udp);
-            continue;
-        }
-        const uint16_t port = ntohs(a.sin_port);
-        bool free = false;
-        if (port >= 1024 && port < 65000) {
-            int tcp = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in t{};
-            t.sin_family = AF_INET;
-            t.sin_addr.s_addr = htonl(INADDR_ANY);
-            t.sin_port = htons(static_cast<uint16_t>(port + 1));
-            free = tcp >= 0 && bind(tcp, reinterpret_cast<sockaddr*>(&t), sizeof t) == 0;
-            if (tcp >= 0) close(tcp);
-        }
-        close(udp);
-        if (free) return port;
-    }
-    return 0;
-}
 
 class ProgramGroup {
 public:

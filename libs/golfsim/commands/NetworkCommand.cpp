@@ -163,6 +163,11 @@ bool NetworkCommand::WelcomeOverdue() {
     return c && c->WelcomeOverdue();
 }
 
+bool NetworkCommand::ListOverdue() {
+    net::Connection* c = Conn(connectionId);
+    return c && c->ListOverdue();
+}
+
 bool NetworkCommand::IsAuthenticated() {
     net::PumpAll();
     return Live(connectionId) != nullptr;

@@ -1352,6 +1352,10 @@ int Connection::Login(const char* loginName) {
     return welcomed ? 1 : 0;
 }
 
+bool Connection::ListOverdue() const {
+    return welcomedAt != 0 && !listed && !hub && hubLink.IsOpen() && NowMs() - welcomedAt >= kSilenceTimeoutMs;
+}
+
 bool Connection::WelcomeOverdue() {
     if (welcomed || welcomeDue == 0 || NowMs() < welcomeDue) return false;
     if (connectFailure != NETCONNECT_NO_WELCOME)
@@ -1548,6 +1552,7 @@ void Connection::Push(int message, int sender, int word0, int word1, const std::
 }
 
 void Connection::SetState(LobbyState next) {
+    listed = true;
     auto sameMembers = [](const LobbyState& x, const LobbyState& y) {
         if (x.members.size() != y.members.size()) return false;
         for (size_t i = 0; i < x.members.size(); ++i) {
@@ -1603,6 +1608,7 @@ void Connection::OnHubFrame(const FrameHeader& head, const uint8_t* body, size_t
             }
             clientId = id;
             welcomed = true;
+            welcomedAt = NowMs();
             welcomeDue = 0;
             return;
         }

@@ -177,6 +177,9 @@ public:
     // (the failure, NETCONNECT_NO_WELCOME, then names the host's address).
     int StartLogin(const char* name);
     bool WelcomeOverdue();
+    // Welcomed by a hub on another machine that sent no lobby list within
+    // kSilenceTimeoutMs of the welcome (the transport's clock).
+    bool ListOverdue() const;
     bool IsConnected() const { return connected; }
     bool IsHub() const { return hub != nullptr; }
 
@@ -267,6 +270,8 @@ private:
 
     bool connected = false;
     bool welcomed = false;
+    uint64_t welcomedAt = 0;  // when a hub on another machine welcomed this program
+    bool listed = false;      // a lobby list came
     uint64_t welcomeDue = 0;  // a hello is unanswered; its welcome is due by then
     int clientId = 0;
     std::string name;
