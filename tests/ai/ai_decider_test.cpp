@@ -70,10 +70,10 @@ TEST(AIDecider, ClubByDistanceAndBag) {
         uint32_t lie, bag;
         int club;
     } cases[] = {
-        {300, LIE_TEE_BOX, full, 0},        // driver off the tee
+        {310, LIE_TEE_BOX, full, 0},        // driver off the tee, past the 3 wood
         {300, LIE_FAIRWAY, full, 2},        // not off the fairway: 3 wood
-        {180, LIE_FAIRWAY, full, 14},       // 7 iron
-        {150, LIE_FAIRWAY, full, 16},       // 9 iron
+        {180, LIE_FAIRWAY, full, 15},       // 8 iron, landing short and running on
+        {150, LIE_FAIRWAY, full, 17},       // pitching wedge
         {100, LIE_FAIRWAY, full, 19},       // lob wedge
         {20, LIE_FAIRWAY, full, 19},        // a pitch
         {180, LIE_FAIRWAY, noMidIrons, 12}, // 6 to 8 irons left home: the 5 iron
@@ -374,6 +374,26 @@ TEST(AIDecider, AFlatDriveTotalsTheRecordsDistance) {
         const FlightResult r = golfsim::flight::Simulate(l, {}, {}, PlaneGround(LIE_FAIRWAY));
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_NEAR(r.total / kYard, yards, yards * 0.05);
+    }
+}
+
+// Across the records' range the drive's run after landing stays a modest
+// share of its total, and a weaker golfer's drive never runs farther than a
+// stronger one's: a slow, shallow landing must not skid on down the fairway.
+TEST(AIDecider, AWeakerDriveRunsNoFartherAfterLanding) {
+    double lastRoll = 0;
+    for (double yards : {150.0, 175.0, 200.0, 230.0, 260.0, 290.0, 320.0, 350.0}) {
+        SCOPED_TRACE(testing::Message() << yards << " yd");
+        const double attr = AIDecider::PowerAttrFor(Ability(yards, 0.6, 1.9, 80, 0.4, 0.4, 0.4));
+        golfsim::flight::Launch l;
+        ASSERT_TRUE(Clubs::LaunchFor(0, 1.0, 0.0, attr, &l));
+        const FlightResult r = golfsim::flight::Simulate(l, {}, {}, PlaneGround(LIE_FAIRWAY));
+        ASSERT_TRUE(r.ok) << r.error;
+        const double roll = r.total - r.carry;
+        EXPECT_GT(roll, 0.0);
+        EXPECT_LE(roll, 0.25 * r.total) << "carry " << r.carry / kYard << " total " << r.total / kYard;
+        EXPECT_GE(roll, lastRoll - kYard) << "roll " << roll / kYard << " after " << lastRoll / kYard;
+        lastRoll = roll;
     }
 }
 

@@ -40,6 +40,9 @@ constexpr double kMaxCraterDeg = 35.0;
 constexpr double kMaxWallDeg = 80.0;
 constexpr double kSpinBackKeep = 0.3;     // share of a backward speed the grass lets the ball keep
 constexpr double kGreenFriction = 0.43;
+// Fairway and rough: the drag of the blades on a ball running through
+// them, per metre (the loss grows with the square of the speed).
+constexpr double kGrassDrag = 0.07;       // 1/m
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -61,15 +64,22 @@ struct Contact {
     double restitution;  // normal speed kept
     double friction;     // tangential speed lost per unit of normal impulse
     double keep;         // tangential speed the grass leaves
-    double spinBite;     // share of the spin's surface speed taken off the tangential
     bool soft = false;   // a soft surface: the ball meets the wall of its own pitch mark
 };
 
 Contact ContactFor(uint32_t lie) {
-    if (lie & LIE_GREEN) return {0, kGreenFriction, 1, 0, true};
-    if (lie & LIE_FRINGE) return {0.28, 0.40, 0.90, 0.10};
-    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, 0.60, 0.05};
-    return {0.38, 0.35, 0.95, 0.08};  // fairway, tee and anything else firm
+    if (lie & LIE_GREEN) return {0, kGreenFriction, 1, true};
+    if (lie & LIE_FRINGE) return {0.28, 0.40, 0.90};
+    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, 0.60};
+    return {0.38, 0.35, 0.95};  // fairway, tee and anything else firm
+}
+
+// The grass's drag on a running ball: a fast low runner skids and hops
+// through the blades, while a slow one rolls over them. Greens and fringes
+// are cut too short for it.
+double GrassDrag(uint32_t lie) {
+    if (lie & (LIE_GREEN | LIE_FRINGE | LIE_BUNKER)) return 0;
+    return kGrassDrag;
 }
 
 // The green's bounce: v the landing velocity, n the ground's normal, spin
@@ -437,13 +447,24 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
                 ++step;
                 continue;
             }
-            double vtLen = Len(vt);
-            double kept = vtLen * c.keep - c.friction * (1.0 + c.restitution) * -vn -
-                          c.spinBite * kBallRadius * std::max(0.0, spin);
-            kept = std::max(0.0, kept);
+            // Friction on the contact point's slip (its speed plus the
+            // backspin's surface speed) either stops the slip, and the ball
+            // leaves rolling, or only slows it; the grass takes its share.
+            const double vtLen = Len(vt);
+            const double slip = vtLen + kBallRadius * spin;
+            const double impulse = c.friction * (1.0 + c.restitution) * -vn;
+            double kept = vtLen;
+            if (impulse >= 2.0 * std::fabs(slip) / 7.0) {
+                kept = std::max(0.0, kept - 2.0 * slip / 7.0);
+                spin = -kept / kBallRadius;
+            } else {
+                const double sign = slip >= 0 ? 1.0 : -1.0;
+                kept = std::max(0.0, kept - sign * impulse);
+                spin -= sign * 5.0 * impulse / (2.0 * kBallRadius);
+            }
+            kept *= c.keep;
             vt = vtLen > 1e-9 ? Mul(vt, kept / vtLen) : Vec3{};
-            spin *= 0.5;
-            double out = -vn * c.restitution;
+            const double out = -vn * c.restitution;
             if (out < kRollNormalSpeed || r.bounces >= kMaxBounces) {
                 rolling = true;
                 v = Vec3{vt.x, 0, vt.z};
@@ -476,7 +497,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         Vec3 slope = SlopeAcceleration(g.normal);
         v = Add(v, Mul(slope, h));
         speed = std::sqrt(v.x * v.x + v.z * v.z);
-        double slower = speed - RollDeceleration(g.lie, config.stimp) * h;
+        double slower = speed - (RollDeceleration(g.lie, config.stimp) + GrassDrag(g.lie) * speed * speed) * h;
         if (slower <= 0) {
             // Stopped over the cup: it drops.
             if (inCup(p)) return holed();
