@@ -70,10 +70,10 @@ TEST(AIDecider, ClubByDistanceAndBag) {
         uint32_t lie, bag;
         int club;
     } cases[] = {
-        {300, LIE_TEE_BOX, full, 0},        // driver off the tee
+        {310, LIE_TEE_BOX, full, 0},        // driver off the tee, past the 3 wood
         {300, LIE_FAIRWAY, full, 2},        // not off the fairway: 3 wood
-        {180, LIE_FAIRWAY, full, 14},       // 7 iron
-        {150, LIE_FAIRWAY, full, 16},       // 9 iron
+        {180, LIE_FAIRWAY, full, 15},       // 8 iron, landing short and running on
+        {150, LIE_FAIRWAY, full, 17},       // pitching wedge
         {100, LIE_FAIRWAY, full, 19},       // lob wedge
         {20, LIE_FAIRWAY, full, 19},        // a pitch
         {180, LIE_FAIRWAY, noMidIrons, 12}, // 6 to 8 irons left home: the 5 iron
@@ -338,7 +338,11 @@ TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {
     v.greensInReg = 0.4f;
     EXPECT_GT(AIDecider::SpreadFor(v).ironDirDeg, base.ironDirDeg);
     EXPECT_GT(AIDecider::PowerAttrFor(kStrong), AIDecider::PowerAttrFor(kWeak));
-    EXPECT_NEAR(AIDecider::PowerAttrFor(Ability(295, 0.7, 1.8, 72, 0.6, 0.5, 0.5)), 1.0, 0.1);
+    // A record of what the tour launch's drive runs out to is a tour player's power.
+    golfsim::flight::Launch tour;
+    ASSERT_TRUE(Clubs::LaunchFor(0, 1.0, 0.0, 1.0, &tour));
+    const double tourYards = golfsim::flight::Simulate(tour, {}, {}, PlaneGround(LIE_FAIRWAY)).total / kYard;
+    EXPECT_NEAR(AIDecider::PowerAttrFor(Ability(tourYards, 0.7, 1.8, 72, 0.6, 0.5, 0.5)), 1.0, 0.01);
 
     // A damaged record: every spread finite and positive, power in range.
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -354,6 +358,42 @@ TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {
         double attr = AIDecider::PowerAttrFor(bad);
         EXPECT_GE(attr, Clubs::kMinPowerAttr);
         EXPECT_LE(attr, Clubs::kMaxPowerAttr);
+    }
+}
+
+// The driving distance a record shows the player (the ability editor, a
+// career opponent's description) is what the computer golfer's full drive
+// runs out to on flat fairway in calm air, within 5%, over the editor's
+// range of 150 to 350 yards.
+TEST(AIDecider, AFlatDriveTotalsTheRecordsDistance) {
+    for (double yards : {150.0, 175.0, 200.0, 230.0, 260.0, 290.0, 320.0, 350.0}) {
+        SCOPED_TRACE(testing::Message() << yards << " yd");
+        const double attr = AIDecider::PowerAttrFor(Ability(yards, 0.6, 1.9, 80, 0.4, 0.4, 0.4));
+        golfsim::flight::Launch l;
+        ASSERT_TRUE(Clubs::LaunchFor(0, 1.0, 0.0, attr, &l));
+        const FlightResult r = golfsim::flight::Simulate(l, {}, {}, PlaneGround(LIE_FAIRWAY));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_NEAR(r.total / kYard, yards, yards * 0.05);
+    }
+}
+
+// Across the records' range the drive's run after landing stays a modest
+// share of its total, and a weaker golfer's drive never runs farther than a
+// stronger one's: a slow, shallow landing must not skid on down the fairway.
+TEST(AIDecider, AWeakerDriveRunsNoFartherAfterLanding) {
+    double lastRoll = 0;
+    for (double yards : {150.0, 175.0, 200.0, 230.0, 260.0, 290.0, 320.0, 350.0}) {
+        SCOPED_TRACE(testing::Message() << yards << " yd");
+        const double attr = AIDecider::PowerAttrFor(Ability(yards, 0.6, 1.9, 80, 0.4, 0.4, 0.4));
+        golfsim::flight::Launch l;
+        ASSERT_TRUE(Clubs::LaunchFor(0, 1.0, 0.0, attr, &l));
+        const FlightResult r = golfsim::flight::Simulate(l, {}, {}, PlaneGround(LIE_FAIRWAY));
+        ASSERT_TRUE(r.ok) << r.error;
+        const double roll = r.total - r.carry;
+        EXPECT_GT(roll, 0.0);
+        EXPECT_LE(roll, 0.25 * r.total) << "carry " << r.carry / kYard << " total " << r.total / kYard;
+        EXPECT_GE(roll, lastRoll - kYard) << "roll " << roll / kYard << " after " << lastRoll / kYard;
+        lastRoll = roll;
     }
 }
 

@@ -68,13 +68,13 @@ void KeepShots(const ts::TempDir& dir, const std::string& prefix, const std::vec
     }
 }
 
-// Two computer golfers tie the first hole: the chip-off message comes,
-// both chip again, and the farther one is knocked out, which ends the
-// shootout.
+// Two computer golfers tie the hole they play (the third, where both
+// make three): the chip-off message comes, both chip again, and the farther
+// one is knocked out, which ends the shootout.
 TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1, 13);
-    std::string script = "0 wait hole 1\n"
+    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 3, 3, 13);
+    std::string script = "0 wait hole 3\n"
                          "3000 screenshot " + dir.File("hole.png") + "\n" +
                          "3100 wait box text A tie: a chip-off decides who is eliminated.\n"
                          "500 screenshot " + dir.File("tie.png") + "\n" +
@@ -90,7 +90,7 @@ TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     const std::string& log = run.debugLog;
-    const size_t chipOff = log.find("Shootout: chip-off on hole 1 among Hartley, Okafor");
+    const size_t chipOff = log.find("Shootout: chip-off on hole 3 among Hartley, Okafor");
     ASSERT_NE(chipOff, std::string::npos) << log;
     // Both chip; the one farther from the pin goes.
     double inches[2] = {-1, -1};
@@ -100,7 +100,7 @@ TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
         ASSERT_NE(at, std::string::npos) << names[i] << log;
         inches[i] = std::stod(log.substr(log.find(" to ", at) + 4));
     }
-    const size_t out = log.find(" is eliminated after hole 1", chipOff);
+    const size_t out = log.find(" is eliminated after hole 3", chipOff);
     ASSERT_NE(out, std::string::npos) << log;
     const size_t line = log.rfind("Shootout: ", out);
     const std::string name = log.substr(line + 10, out - line - 10);

@@ -40,9 +40,16 @@ std::string Swing(int at, int powerMs) {
 TEST(ScreenMessages, TheGimmeLineShowsExpiresAndCtrlMShowsItAgain) {
     ts::TempDir dir;
     // The short third, with the longest gimme the settings hold (255 inches);
-    // the person has the honour, two computer golfers follow.
+    // the person has the honour, three computer golfers follow (enough of
+    // them to play on after the person's gimme for longer than its line
+    // lasts, now that their tee shots hold the green).
     ts::WriteRoundSettings(
-        dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 3, 3,
+        dir,
+        {{"Alex", PLAYERTYPE_HUMAN},
+         {"Hartley", PLAYERTYPE_COMPUTER},
+         {"Okafor", PLAYERTYPE_COMPUTER},
+         {"Lindqvist", PLAYERTYPE_COMPUTER}},
+        3, 3,
         [](CGameSettings& s) { s.GimmieDistance(255); });
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string gimme = "message " + kGimme;
@@ -85,7 +92,9 @@ TEST(ScreenMessages, TheGimmeLineShowsExpiresAndCtrlMShowsItAgain) {
     EXPECT_FALSE(line("expired.png")) << "gone when its time is up";
     const auto again = line("again.png");
     ASSERT_TRUE(again) << "Ctrl+M shows it again";
-    EXPECT_EQ(again->ink.top, shown->ink.top);
+    // With the lines of the golfers who took a gimme before it, in order.
+    EXPECT_EQ(again->ink.left, shown->ink.left);
+    EXPECT_LT(again->ink.top, 200) << "at the top left";
 }
 
 }  // namespace

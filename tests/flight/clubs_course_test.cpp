@@ -82,6 +82,34 @@ TEST(Clubs, CarryGrowsWithPowerAndThePowerAttribute) {
     }
 }
 
+// A full iron landing on a green runs out no farther than on a fairway;
+// tour irons land at 45 to 50 degrees with their spin, and the short and
+// middle ones stop within a few yards of where they land (or check back).
+TEST(Clubs, GreensHoldALandingIronAtLeastAsWellAsFairways) {
+    struct Case {
+        int club;
+        double lowYards, highYards;  // run on the green after landing, back negative
+    } cases[] = {
+        {10, -1, 15}, {11, -1, 15}, {12, -1, 10}, {13, -2, 5}, {14, -2, 4},
+        {15, -3, 3},  {16, -3, 3},  {17, -3, 3},  {18, -3, 3}, {19, -3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Clubs::Get(c.club)->name);
+        Launch l;
+        ASSERT_TRUE(Clubs::LaunchFor(c.club, 1.0, 0.0, 1.0, &l));
+        const FlightResult green = golfsim::flight::Simulate(l, {}, {}, PlaneGround(LIE_GREEN));
+        const FlightResult fairway = Hit(c.club, 1.0);
+        ASSERT_TRUE(green.ok && fairway.ok);
+        EXPECT_NEAR(green.carry, fairway.carry, 1e-6) << "the same flight to the ground";
+        const double onGreen = (green.rest.z - green.landing.z) / kYard;
+        const double onFairway = (fairway.rest.z - fairway.landing.z) / kYard;
+        EXPECT_LE(onGreen, onFairway);
+        EXPECT_GE(onGreen, c.lowYards);
+        EXPECT_LE(onGreen, c.highYards);
+        EXPECT_EQ(green.finish, Finish::Rest);
+    }
+}
+
 TEST(Clubs, LaunchInputsHeldOrRefused) {
     Launch l;
     ASSERT_TRUE(Clubs::LaunchFor(0, 1.0, 3.5, 1.0, &l));

@@ -146,7 +146,11 @@ protected:
         ASSERT_TRUE(pc.Select(id, next));
         EXPECT_TRUE(pc.WaitTurn());
         pc.StartTurn();
-        EXPECT_FALSE(pc.IsDropRequired());
+        // A drop owed at the start of a turn is a ball gone into water; a
+        // computer golfer takes it as it swings.
+        if (pc.IsDropRequired())
+            EXPECT_EQ(CGameManager::GameById(id)->GetRound()->GetGolfer(next)->lastShot.outcome,
+                      golfsim::play::ShotOutcome::Water);
         EXPECT_EQ(pc.SetPreshot(), 1);
         if (turn) turn(pc);
         const int before = cb.calls;

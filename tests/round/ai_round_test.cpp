@@ -92,7 +92,8 @@ TEST(ComputerRound, ScoresFollowAbilityAndASeedReplaysTheRound) {
         Played p = PlayRound(course, static_cast<uint64_t>(seed));
         ASSERT_EQ(p.totals.size(), 4u);
         SCOPED_TRACE("seed " + std::to_string(seed));
-        EXPECT_GE(p.totals[0], par - 6);
+        // Greens that hold a pro's approach give it a low round now and then.
+        EXPECT_GE(p.totals[0], par - 10);
         EXPECT_LE(p.totals[0], par + 6);
         for (int g = 0; g < 4; ++g) sum[g] += p.totals[g];
         if (seed == 1) {

@@ -976,6 +976,7 @@ struct OutOfBoundsCase {
     const char* name;
     bool human;
     double aimDeg;  // off the line of the hole, to the right
+    double power;   // the straight drive stays short of the first hole's far boundary
     golfsim::play::ShotOutcome outcome;
     bool told;
 };
@@ -996,7 +997,7 @@ TEST_P(OutOfBoundsWorld, OutOfBoundsIsToldAtTheBallsRest) {
     golfsim::play::SwingResult drive;
     drive.plan.club = 0;
     drive.plan.aimDeg = c.aimDeg;
-    drive.plan.power = drive.power = 1.0;
+    drive.plan.power = drive.power = c.power;
     ASSERT_TRUE(round->PlayShot(0, drive));
     ASSERT_EQ(round->GetGolfer(0)->lastShot.outcome, c.outcome);
     engine->Golfer(0)->phase = golfsim::play::TurnPhase::Finished;
@@ -1024,9 +1025,9 @@ TEST_P(OutOfBoundsWorld, OutOfBoundsIsToldAtTheBallsRest) {
 // in play, or a computer golfer's out of bounds, says nothing.
 INSTANTIATE_TEST_SUITE_P(
     Rest, OutOfBoundsWorld,
-    ::testing::Values(OutOfBoundsCase{"PersonsSliceOut", true, 90, golfsim::play::ShotOutcome::OutOfBounds, true},
-                      OutOfBoundsCase{"PersonsDriveInPlay", true, 0, golfsim::play::ShotOutcome::Rest, false},
-                      OutOfBoundsCase{"ComputersSliceOut", false, 90, golfsim::play::ShotOutcome::OutOfBounds, false}),
+    ::testing::Values(OutOfBoundsCase{"PersonsSliceOut", true, 90, 1.0, golfsim::play::ShotOutcome::OutOfBounds, true},
+                      OutOfBoundsCase{"PersonsDriveInPlay", true, 0, 0.9, golfsim::play::ShotOutcome::Rest, false},
+                      OutOfBoundsCase{"ComputersSliceOut", false, 90, 1.0, golfsim::play::ShotOutcome::OutOfBounds, false}),
     [](const ::testing::TestParamInfo<OutOfBoundsCase>& i) { return std::string(i.param.name); });
 
 // A remote golfer's turn-start record of its hole is applied and turns its

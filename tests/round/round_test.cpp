@@ -529,7 +529,7 @@ TEST(RoundRules, AChipRollingOverTheCupDrops) {
     constexpr int kSevenIron = 14;
     int holed = 0, past = 0, shortOfIt = 0;
     for (int step = 0; step <= 80; ++step) {
-        const double power = 0.015 + 0.0001 * step;
+        const double power = 0.0145 + 0.0001 * step;
         SCOPED_TRACE(power);
         auto round = OneHoleRound(HoleKind::Long, RoundSettings{}, 1);
         ASSERT_TRUE(round);

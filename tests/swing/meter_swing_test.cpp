@@ -7,12 +7,14 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/Caddy.h"
 #include "engine/CourseFrames.h"
 #include "engine/Player.h"
 #include "engine/Position.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
 #include "platform/win_api.h"
@@ -394,10 +396,43 @@ TEST(HumanPlan, FullMeterIsNoStrongerThanThePinNeeds) {
             EXPECT_DOUBLE_EQ(plan.power, 1.0) << k.yards;
         } else {
             EXPECT_LT(plan.power, 0.9) << k.yards << " yd, club " << k.club;
-            EXPECT_GE(plan.power, 0.1);
+            EXPECT_GT(plan.power, 0.0);
         }
     }
     // The driver from 30 yards is swung softer than the wedge.
     c.pin = {0, 0, 30 * yard};
     EXPECT_LT(golfsim::play::HumanPlan(c, 0, 0.0).power, golfsim::play::HumanPlan(c, 19, 0.0).power);
+}
+
+// The caddie's plan near the green: the suggested club at a full meter, of
+// any shot type, comes to rest near the pin on a flat green ("near": within
+// a tenth of the distance and a yard), whatever the golfer's power.
+TEST(HumanPlan, ChipsAndPitchesAtAFullMeterStopNearThePin) {
+    using golfsim::flight::FlightResult;
+    using golfsim::flight::Launch;
+    using golfsim::flight::PlaneGround;
+    const double yard = 36.0;
+    const int types[] = {SHOT_NORMAL, SHOT_CHIP, SHOT_BUMP_AND_RUN, SHOT_PUNCH, SHOT_FLOP, SHOT_HIGH_SPIN};
+    for (double attr : {0.7, 1.0, 1.25}) {
+        for (double yards : {10.0, 15.0, 20.0, 25.0, 30.0, 40.0}) {
+            for (int type : types) {
+                SCOPED_TRACE(testing::Message() << yards << " yd, shot type " << type << ", power " << attr);
+                golfsim::play::ShotContext c;
+                c.bag = Clubs::StandardBag();
+                c.lie = LIE_FAIRWAY;
+                c.powerAttr = attr;
+                c.pin = {0, 0, yards * yard};
+                const golfsim::play::ShotSetup setup = golfsim::play::DefaultSetup(type);
+                const int club = golfsim::play::SuggestClub(c);
+                const ShotPlan plan = golfsim::play::HumanPlan(c, club, 0.0, false, setup);
+                Launch l;
+                ASSERT_TRUE(Clubs::LaunchFor(plan.club, plan.power, 0.0, attr, &l));
+                golfsim::play::ShapeLaunch(setup, plan.club, &l);
+                const FlightResult r = golfsim::flight::Simulate(l, {}, {}, PlaneGround(LIE_GREEN));
+                ASSERT_TRUE(r.ok) << r.error;
+                EXPECT_NEAR(std::hypot(r.rest.x - c.pin.x, r.rest.z - c.pin.z), 0.0, yards * yard * 0.1 + yard)
+                    << "carried " << r.carry / yard << " yd, at rest " << r.rest.z / yard << " yd";
+            }
+        }
+    }
 }

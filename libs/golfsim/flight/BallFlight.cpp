@@ -26,6 +26,23 @@ constexpr double kAirClearance = 0.01;       // m kept between a long step and t
 constexpr double kSampleMargin = 0.001;      // m over the slope's bound before a sample is skipped
 constexpr double kObstacleKeep = 0.15;       // share of its speed a ball keeps flying into a canopy
 constexpr double kMaxSpinAxisDeg = 60.0;
+// A soft green: the ball sinks in and meets the far wall of its pitch mark,
+// tipped towards it by an angle that grows with the landing's speed and
+// steepness (the form of Penner, The run of a golf ball, 2002: 15.4 degrees
+// at 18.6 m/s and 44.4 degrees, here a quarter more for a receptive green,
+// and never past a wall of 80 degrees to the ball's path); friction on that
+// wall and the backspin take the pace off a steep landing, while a low one
+// skips on.
+constexpr double kCraterDeg = 15.4 * 1.25;
+constexpr double kCraterSpeed = 18.6;     // m/s
+constexpr double kCraterSteepDeg = 44.4;
+constexpr double kMaxCraterDeg = 35.0;
+constexpr double kMaxWallDeg = 80.0;
+constexpr double kSpinBackKeep = 0.3;     // share of a backward speed the grass lets the ball keep
+constexpr double kGreenFriction = 0.43;
+// Fairway and rough: the drag of the blades on a ball running through
+// them, per metre (the loss grows with the square of the speed).
+constexpr double kGrassDrag = 0.07;       // 1/m
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -47,14 +64,61 @@ struct Contact {
     double restitution;  // normal speed kept
     double friction;     // tangential speed lost per unit of normal impulse
     double keep;         // tangential speed the grass leaves
-    double spinBite;     // share of the spin's surface speed taken off the tangential
+    bool soft = false;   // a soft surface: the ball meets the wall of its own pitch mark
 };
 
 Contact ContactFor(uint32_t lie) {
-    if (lie & LIE_GREEN) return {0.30, 0.30, 0.97, 0.12};
-    if (lie & LIE_FRINGE) return {0.28, 0.40, 0.90, 0.10};
-    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, 0.60, 0.05};
-    return {0.38, 0.35, 0.95, 0.08};  // fairway, tee and anything else firm
+    if (lie & LIE_GREEN) return {0, kGreenFriction, 1, true};
+    if (lie & LIE_FRINGE) return {0.28, 0.40, 0.90};
+    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, 0.60};
+    return {0.38, 0.35, 0.95};  // fairway, tee and anything else firm
+}
+
+// The grass's drag on a running ball: a fast low runner skids and hops
+// through the blades, while a slow one rolls over them. Greens and fringes
+// are cut too short for it.
+double GrassDrag(uint32_t lie) {
+    if (lie & (LIE_GREEN | LIE_FRINGE | LIE_BUNKER)) return 0;
+    return kGrassDrag;
+}
+
+// The green's bounce: v the landing velocity, n the ground's normal, spin
+// the backspin (rad/s; negative is topspin), updated. Returns the velocity
+// leaving the ground.
+Vec3 SoftBounce(Vec3 v, Vec3 n, double* spin, double friction) {
+    const double into = -Dot(v, n);
+    const Vec3 along = Sub(v, Mul(n, -into));
+    const double alongLen = Len(along);
+    if (into <= 0) return v;
+    const Vec3 t = alongLen > 1e-9 ? Mul(along, 1.0 / alongLen) : Vec3{};
+    const double steepDeg = std::atan2(into, alongLen) * 180.0 / kPi;
+    const double craterDeg =
+        alongLen > 1e-9 ? std::min({kMaxCraterDeg, kCraterDeg * (Len(v) / kCraterSpeed) * (steepDeg / kCraterSteepDeg),
+                                    std::max(0.0, kMaxWallDeg - steepDeg)})
+                        : 0.0;
+    const double crater = craterDeg * kPi / 180.0;
+    // The wall's normal leans back against the travel.
+    const Vec3 wn = Sub(Mul(n, std::cos(crater)), Mul(t, std::sin(crater)));
+    const Vec3 wt = Add(Mul(t, std::cos(crater)), Mul(n, std::sin(crater)));
+    const double vn = std::max(0.0, -Dot(v, wn));
+    double vt = Dot(v, wt);
+    // Restitution falls with the speed into the wall.
+    const double e = vn <= 20.0 ? 0.510 - 0.0375 * vn + 0.000903 * vn * vn : 0.120;
+    // The contact point's slip; friction stops it (the ball leaves rolling)
+    // or only slows it.
+    const double slip = vt + kBallRadius * *spin;
+    const double impulse = friction * (1.0 + e) * vn;
+    if (impulse >= 2.0 * std::fabs(slip) / 7.0) {
+        vt -= 2.0 * slip / 7.0;
+        // Spinning back, the grass holds most of it.
+        if (vt < 0) vt *= kSpinBackKeep;
+        *spin = -vt / kBallRadius;
+    } else {
+        const double sign = slip >= 0 ? 1.0 : -1.0;
+        vt -= sign * impulse;
+        *spin -= sign * 5.0 * impulse / (2.0 * kBallRadius);
+    }
+    return Add(Mul(wt, vt), Mul(wn, e * vn));
 }
 
 bool Ends(uint32_t lie, Finish* finish) {
@@ -370,13 +434,37 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
             }
             ++r.bounces;
             Contact c = ContactFor(g.lie);
-            double vtLen = Len(vt);
-            double kept = vtLen * c.keep - c.friction * (1.0 + c.restitution) * -vn -
-                          c.spinBite * kBallRadius * std::max(0.0, spin);
-            kept = std::max(0.0, kept);
+            if (c.soft) {
+                const Vec3 leave = SoftBounce(v, n, &spin, c.friction);
+                const double out = Dot(leave, n);
+                if (out < kRollNormalSpeed || r.bounces >= kMaxBounces) {
+                    rolling = true;
+                    const Vec3 rest = Sub(leave, Mul(n, out));
+                    v = Vec3{rest.x, 0, rest.z};
+                } else {
+                    v = leave;
+                }
+                ++step;
+                continue;
+            }
+            // Friction on the contact point's slip (its speed plus the
+            // backspin's surface speed) either stops the slip, and the ball
+            // leaves rolling, or only slows it; the grass takes its share.
+            const double vtLen = Len(vt);
+            const double slip = vtLen + kBallRadius * spin;
+            const double impulse = c.friction * (1.0 + c.restitution) * -vn;
+            double kept = vtLen;
+            if (impulse >= 2.0 * std::fabs(slip) / 7.0) {
+                kept = std::max(0.0, kept - 2.0 * slip / 7.0);
+                spin = -kept / kBallRadius;
+            } else {
+                const double sign = slip >= 0 ? 1.0 : -1.0;
+                kept = std::max(0.0, kept - sign * impulse);
+                spin -= sign * 5.0 * impulse / (2.0 * kBallRadius);
+            }
+            kept *= c.keep;
             vt = vtLen > 1e-9 ? Mul(vt, kept / vtLen) : Vec3{};
-            spin *= 0.5;
-            double out = -vn * c.restitution;
+            const double out = -vn * c.restitution;
             if (out < kRollNormalSpeed || r.bounces >= kMaxBounces) {
                 rolling = true;
                 v = Vec3{vt.x, 0, vt.z};
@@ -409,7 +497,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         Vec3 slope = SlopeAcceleration(g.normal);
         v = Add(v, Mul(slope, h));
         speed = std::sqrt(v.x * v.x + v.z * v.z);
-        double slower = speed - RollDeceleration(g.lie, config.stimp) * h;
+        double slower = speed - (RollDeceleration(g.lie, config.stimp) + GrassDrag(g.lie) * speed * speed) * h;
         if (slower <= 0) {
             // Stopped over the cup: it drops.
             if (inCup(p)) return holed();

@@ -159,13 +159,24 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
 }
 
 double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
-    static const double driver = [] {
+    // The full driver's flat calm-air roll-out at an attribute. It grows
+    // with the attribute but not in proportion (a slower drive lands flatter
+    // and runs farther), so the attribute is found by halving.
+    auto drive = [](double attr) {
         flight::Launch l;
-        Clubs::LaunchFor(0, 1.0, 0.0, 1.0, &l);
-        return flight::Simulate(l, {}, {}, flight::PlaneGround(LIE_FAIRWAY)).total;
-    }();
-    double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
-    return std::clamp(distance / driver, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
+        Clubs::LaunchFor(0, 1.0, 0.0, attr, &l);
+        const FlightResult r = flight::Simulate(l, {}, {}, flight::PlaneGround(LIE_FAIRWAY));
+        return r.ok ? r.total : 0.0;
+    };
+    const double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
+    double lo = Clubs::kMinPowerAttr, hi = Clubs::kMaxPowerAttr;
+    if (drive(lo) >= distance) return lo;
+    if (drive(hi) <= distance) return hi;
+    for (int i = 0; i < 24; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (drive(mid) < distance ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
 }
 
 AIDecider::AIDecider(const AIAbilityVal& ability) : spread_(SpreadFor(ability)) {}

@@ -32,8 +32,9 @@ public:
     // The ability mapping; out-of-range or non-finite values are held to
     // sensible ranges first.
     static AISpread SpreadFor(const AIAbilityVal& ability);
-    // The power attribute (1 = tour player) at which the driver rolls out
-    // to the record's driving distance.
+    // The power attribute (1 = tour player) at which a full driver rolls out
+    // to the record's driving distance on flat fairway in calm air (held to
+    // the record's range, 150 to 350 yards).
     static double PowerAttrFor(const AIAbilityVal& ability);
 
     // Plan then hit. The swing launches with the plan's club,

@@ -24,8 +24,10 @@ public:
     static constexpr int kPutter = 20;
     static constexpr int kBagSize = 14;
     static constexpr double kMaxPower = 1.25;     // a little over a full swing
-    static constexpr double kMinPowerAttr = 0.5;  // golfer's power, 1 = tour player
-    static constexpr double kMaxPowerAttr = 1.3;
+    // The golfer's power, 1 = tour player: wide enough for a computer
+    // golfer's driver to run out from 150 to 350 yards.
+    static constexpr double kMinPowerAttr = 0.15;
+    static constexpr double kMaxPowerAttr = 1.4;
     static constexpr double kMaxErrorDeg = 45.0;
 
     // Null outside 0..20.

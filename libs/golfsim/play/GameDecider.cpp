@@ -11,6 +11,7 @@
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/AIPlanner.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/ShotShape.h"
 
 namespace golfsim::play {
 namespace {
@@ -32,21 +33,43 @@ double FullCarry(int club, double powerAttr) {
     return carries.emplace(key, carry).first->second;
 }
 
-// Carry of a swing of the given power on flat ground in calm air.
-double CarryAt(int club, double power, double powerAttr) {
-    flight::PlaneGround flat(LIE_FAIRWAY);
+// A swing of the club at the power, shaped by the setup, flown straight
+// down +z over flat ground of the lie in calm air.
+flight::FlightResult FlatShot(int club, double power, double powerAttr, const ShotSetup& setup, uint32_t lie) {
+    flight::PlaneGround flat(lie);
     flight::Launch l;
-    return Clubs::LaunchFor(club, power, 0.0, powerAttr, &l) ? flight::Simulate(l, {}, {}, flat).carry : 0.0;
+    if (!Clubs::LaunchFor(club, power, 0.0, powerAttr, &l)) return {};
+    ShapeLaunch(setup, club, &l);
+    return flight::Simulate(l, {}, {}, flat);
 }
 
-// The power (kMinPower..1) whose carry is closest to want.
-double PowerForCarry(int club, double want, double powerAttr) {
-    constexpr double kMinPower = 0.1;
-    if (CarryAt(club, 1.0, powerAttr) <= want) return 1.0;
+// The power (kMinPower..1) at which the shaped swing's carry, or with
+// rolling its run to rest, comes closest to want. The reach rises with the
+// power but for a little check-back; a scan finds where it first passes
+// want and halving closes in there.
+double PowerFor(int club, double want, double powerAttr, const ShotSetup& setup, bool rolling) {
+    constexpr double kMinPower = 0.005;
+    constexpr int kScan = 16;
+    const uint32_t lie = rolling ? LIE_GREEN : LIE_FAIRWAY;
+    auto reach = [&](double power) {
+        const flight::FlightResult r = FlatShot(club, power, powerAttr, setup, lie);
+        return rolling ? r.rest.z : r.carry;
+    };
+    if (reach(1.0) <= want) return 1.0;
+    if (reach(kMinPower) >= want) return kMinPower;
     double lo = kMinPower, hi = 1.0;
+    for (int i = 1; i <= kScan; ++i) {
+        const double f = static_cast<double>(i) / kScan;
+        const double p = kMinPower + (1.0 - kMinPower) * f * f;
+        if (reach(p) >= want) {
+            hi = p;
+            break;
+        }
+        lo = p;
+    }
     for (int i = 0; i < 16; ++i) {
         const double mid = 0.5 * (lo + hi);
-        (CarryAt(club, mid, powerAttr) < want ? lo : hi) = mid;
+        (reach(mid) < want ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);
 }
@@ -64,11 +87,15 @@ std::unique_ptr<Decider> MakeComputerGolfer(const AIAbilityVal& ability) {
 
 double ComputerPowerAttr(const AIAbilityVal& ability) { return AIDecider::PowerAttrFor(ability); }
 
+// Near the green a shot is played to run up to the pin, farther out to
+// carry to it.
+constexpr double kNearGreen = 60 * kYard;
+
 // How far the ball should carry towards the pin: near the green, short of
 // it so that it runs up.
 double WantedCarry(const ShotContext& c) {
     const double d = std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z);
-    return d < 60 * kYard ? d * 0.8 : d;
+    return d < kNearGreen ? d * 0.8 : d;
 }
 
 int SuggestClub(const ShotContext& c) {
@@ -81,14 +108,16 @@ int SuggestClub(const ShotContext& c) {
     return Clubs::kPutter;
 }
 
-ShotPlan HumanPlan(const ShotContext& c, int club, double aimDeg, bool chosen) {
+ShotPlan HumanPlan(const ShotContext& c, int club, double aimDeg, bool chosen, const ShotSetup& setup) {
     ShotPlan plan;
     plan.club = club;
     plan.aimDeg = aimDeg;
-    // A full reading of the meter plays the club no farther than the pin
-    // needs: a club that carries farther is swung that much softer.
-    plan.power = Clubs::IsPutter(club) || chosen ? 1.0 : PowerForCarry(club, WantedCarry(c), c.powerAttr);
-    if (Clubs::IsPutter(club)) plan.puttSpeedMps = PuttSpeedFor(std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z), c.stimp);
+    const double d = std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z);
+    // A full reading of the meter plays the club, as the shot type launches
+    // it, no farther than the pin needs: near the green to come to rest at
+    // the pin on a flat green, farther out to carry to it.
+    if (!Clubs::IsPutter(club) && !chosen) plan.power = PowerFor(club, d, c.powerAttr, setup, d < kNearGreen);
+    if (Clubs::IsPutter(club)) plan.puttSpeedMps = PuttSpeedFor(d, c.stimp);
     return plan;
 }
 

@@ -19,10 +19,13 @@ double ComputerPowerAttr(const AIAbilityVal& ability);
 int SuggestClub(const ShotContext& context);
 
 // A human's plan: the club in hand, aimed at aimDeg. A full meter swings the
-// suggested club only as hard as the carry to the pin needs when it goes
-// farther (0.1 at least); a club the golfer chose (chosen) is swung fully, to
-// its own carry. Putts get the speed that rolls a foot past the cup on flat
-// green, so a full meter is about right.
-ShotPlan HumanPlan(const ShotContext& context, int club, double aimDeg, bool chosen = false);
+// suggested club, launched as the setup's shot type launches it, only as
+// hard as the pin needs when it goes farther: near the green (under 60
+// yards) so that it comes to rest at the pin on a flat green, farther out so
+// that it carries to the pin. A club the golfer chose (chosen) is swung
+// fully, to its own carry. Putts get the speed that rolls a foot past the
+// cup on flat green, so a full meter is about right.
+ShotPlan HumanPlan(const ShotContext& context, int club, double aimDeg, bool chosen = false,
+                   const ShotSetup& setup = ShotSetup{});
 
 }  // namespace golfsim::play

@@ -250,10 +250,11 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
     } else {
         // The local human's meter swing with the club in hand along the aim.
         // The planner's shot when one was suggested (SuggestSwing).
-        const ShotPlan plan = g->hasSuggestedPlan ? g->suggestedPlan
-                                                  : HumanPlan(c, g->club, p->AimAngle() * kDegPerRad, g->clubChosen);
-        g->hasSuggestedPlan = false;
         const ShotSetup setup = SetupFor(i);
+        const ShotPlan plan = g->hasSuggestedPlan
+                                  ? g->suggestedPlan
+                                  : HumanPlan(c, g->club, p->AimAngle() * kDegPerRad, g->clubChosen, setup);
+        g->hasSuggestedPlan = false;
         Relay relay(p, cb, plan.puttSpeedMps, setup);
         FigureSwingIO io([this, i](float phase) {
             if (GameGolfer* held = Golfer(i)) held->meterSwing = phase;

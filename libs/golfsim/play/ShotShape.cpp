@@ -25,7 +25,7 @@ struct TypeLaunch {
 
 TypeLaunch LaunchOf(int type) {
     switch (type) {
-        case SHOT_POWER_TEE: return {0.92, 0.80, 1.00};
+        case SHOT_POWER_TEE: return {0.92, 0.95, 1.00};
         case SHOT_HIGH_SPIN: return {1.08, 1.45, 0.97};
         case SHOT_BUMP_AND_RUN:
         case SHOT_CHIP: return {0.45, 0.35, 0.90};
