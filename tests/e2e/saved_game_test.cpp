@@ -402,7 +402,7 @@ TEST(SavedGameEndToEnd, TheResumedHoleMeasuresFromTheBallToItsPin) {
                                "1200 click 150 269\n"  // the saved game
                                "2200 click 587 373\n"  // Resume
                                "0 wait resumed hole 1\n"
-                               "0 wait ready Alex 3\n" +
+                               "0 wait ready Alex 1\n" +  // the run's first address
                                ts::Shot(dir, 1500, "resumed.png") + "2000 quit\n";
     const std::string check = dir.File("texts.txt");
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs,
