@@ -73,12 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<golfsim::play::SavedRound> rounds;
         const std::vector<uint8_t>& held = settings.HeldRound();
         if (!held.empty() && !golfsim::play::DecodeRounds(held.data(), held.size(), &rounds)) std::abort();
+        // Each hole's pin placement is one the courses have.
+        for (int h = 1; h <= CGameSettings::kPinHoles; ++h)
+            if (settings.PinPlacementIndex(h) < 0 || settings.PinPlacementIndex(h) >= CGameSettings::kPinPlacements)
+                std::abort();
         // What was read writes out again and reads back.
         std::string again = fuzz::TempPath("again.kvs");
         if (!settings.SaveToFile(again.c_str(), false)) std::abort();
         CGameSettings reread;
         if (!reread.LoadFromFile(again.c_str(), false)) std::abort();
         if (reread.HeldRound() != settings.HeldRound()) std::abort();
+        for (int h = 1; h <= CGameSettings::kPinHoles && !held.empty(); ++h)
+            if (reread.PinPlacementIndex(h) != settings.PinPlacementIndex(h)) std::abort();
     }
     return 0;
 }

@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/BaseUtil.h"
+#include "hud/HudText.h"
+#include "libs/coursestore/CourseFile.h"
 #include "engine/GameSettings.h"
 #include "engine/MachineSettings.h"
 #include "engine/Player.h"
@@ -337,6 +340,80 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
     ASSERT_TRUE(ts::ReadPng(dir.File("courses.png"), &courses));
     EXPECT_GT(ts::CountColours(overall, 290, 290, 390, 515), 4) << "the golfer's values";
     EXPECT_GT(ts::CountColours(courses, 600, 262, 700, 515), 4) << "the course's values";
+}
+
+// A game saved on the green with the hole's pin at another placement than
+// the first: the resumed hole is played to that pin, so the HUD's distance
+// is the one from the ball to it (a restarted program draws no pins of its
+// own before a resume).
+TEST(SavedGameEndToEnd, TheResumedHoleMeasuresFromTheBallToItsPin) {
+    ts::TempDir dir;
+    WriteSettings(dir);
+    coursestore::CourseDef course;
+    std::string error;
+    ASSERT_TRUE(coursestore::LoadCourseFile((std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs").c_str(),
+                                            &course, &error))
+        << error;
+    ASSERT_FALSE(course.holes.empty());
+    const auto& hole = course.holes[0];
+    ASSERT_GT(hole.pins.size(), 1u);
+    const coursestore::GreenDef& green = hole.green;
+    const double ballX = green.x - green.radiusX * 0.7, ballZ = green.z;
+    auto shown = [&](const APosition& pin) {
+        return hudtext::PrintDistance(static_cast<float>(std::hypot(ballX - pin.x, ballZ - pin.z)), false);
+    };
+    // The placement whose distance reads farthest from the first one's.
+    size_t pin = 1;
+    for (size_t k = 2; k < hole.pins.size() && k < static_cast<size_t>(CGameSettings::kPinPlacements); ++k)
+        if (std::hypot(hole.pins[k].x - hole.pins[0].x, hole.pins[k].z - hole.pins[0].z) >
+            std::hypot(hole.pins[pin].x - hole.pins[0].x, hole.pins[pin].z - hole.pins[0].z))
+            pin = k;
+    const std::string expected = shown(hole.pins[pin]);
+    ASSERT_NE(expected, shown(hole.pins[0])) << "the two placements read apart";
+    {
+        CGameSettings game;
+        ASSERT_TRUE(game.LoadFromFile(dir.File("Save/Settings.def").c_str(), false));
+        game.SetHoleNumber(1);
+        game.PinPlacementIndex(1, static_cast<int>(pin));
+        golfsim::play::SavedRound round;
+        round.hole = 1;
+        round.holePlaying = true;
+        round.order = {0};
+        golfsim::play::SavedGolfer alex;
+        alex.name = "Alex";
+        alex.ball = {ballX, 0, ballZ};
+        alex.current.hole = 1;
+        alex.current.strokes = 2;
+        alex.shots = 2;
+        alex.playedStroke = true;
+        round.golfers.push_back(alex);
+        game.HoldRound(golfsim::play::EncodeRounds({round}));
+        auto* ref = new PlayerReference(PLAYERTYPE_HUMAN);
+        ref->GetPlayer()->SetName("Alex");
+        game.FlushSelectedPlayers();
+        game.GetSelectedPlayers()->Add(ref);
+        const bool saved = game.SaveToFile(dir.File("Save/On The Green.kvs").c_str(), false);
+        game.FlushSelectedPlayers();
+        ASSERT_TRUE(saved);
+    }
+    const std::string script = "0 wait state 102\n"
+                               "1500 click 225 325\n"  // Record Book
+                               "0 wait screen Record Book\n"
+                               "1200 click 150 269\n"  // the saved game
+                               "2200 click 587 373\n"  // Resume
+                               "0 wait resumed hole 1\n"
+                               "0 wait ready Alex 1\n" +  // the run's first address
+                               ts::Shot(dir, 1500, "resumed.png") + "2000 quit\n";
+    const std::string check = dir.File("texts.txt");
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs,
+                                        {{"VO_TEXT_CHECK", check}, {"VO_DEBUG_CATEGORIES", "GUI"}});
+    ASSERT_TRUE(run.ended) << run.log;
+    ts::Keep(dir.File("resumed.png"), "resumed-on-green.png");
+    const size_t at = run.debugLog.rfind("Distance to the pin: ");
+    ASSERT_NE(at, std::string::npos) << run.debugLog;
+    EXPECT_EQ(expected, run.debugLog.substr(at + 21, run.debugLog.find('\n', at) - at - 21));
+    EXPECT_NE(ts::FindDrawnText(ts::TextsOfScreenshot(check, dir.File("resumed.png")), expected), nullptr)
+        << expected;
 }
 
 }  // namespace

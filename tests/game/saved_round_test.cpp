@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Course.h"
 #include "engine/GameCommand.h"
 #include "engine/GameManager.h"
 #include "engine/GameSettings.h"
@@ -118,12 +119,20 @@ protected:
 
 // Hole 1 played out, three shots of hole 2, then the game saved; a new
 // engine game of the loaded file is on hole 2 with each ball where it lay,
-// the strokes kept, the same golfer to play, and plays the round out.
+// the pin where it stood (the restarted program drew other pins), the
+// strokes kept, the same golfer to play, and plays the round out.
 TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
+    settings->PinPlacementIndex(2, 2);
     int id = -1;
     EngineGame* g = nullptr;
     ASSERT_NO_FATAL_FAILURE(PlayIntoHoleTwo(3, &g, &id));
     const std::vector<Seen> before = Look(g);
+    const auto pinBefore = g->GetRound()->Pin();
+    const CHole* holeBefore = g->Golfer(0)->player->GetCurrentHole();
+    ASSERT_NE(holeBefore, nullptr);
+    ASSERT_NE(holeBefore->PinPosition(), nullptr);
+    EXPECT_NEAR(pinBefore.x, holeBefore->PinPosition()->x, 1e-3) << "the course's flag is the round's pin";
+    EXPECT_NEAR(pinBefore.z, holeBefore->PinPosition()->z, 1e-3);
     const int nextBefore = g->GetRound()->NextToPlay();
     g->Golfer(0)->player->SetMulligansLeft(0);    // both taken
     g->Golfer(1)->player->SetMulligansLeft(255);  // no limit
@@ -131,9 +140,10 @@ TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
     ASSERT_TRUE(settings->SaveToFile(file.c_str(), true));
     ASSERT_TRUE(g->EndGame());
 
-    // The program restarted: the golfers again, the file loaded.
+    // The program restarted: the golfers again, other pins, the file loaded.
     settings->FlushSelectedPlayers();
     AddGolfers();
+    settings->PinPlacementIndex(2, 0);
     ASSERT_TRUE(settings->LoadFromFile(file.c_str(), true));
     ASSERT_FALSE(settings->HeldRound().empty());
     EngineGame* resumed = NewGame(&id);
@@ -145,6 +155,16 @@ TEST_F(SavedRoundWorld, ALoadedGameGoesOnMidHoleWhereItWasSaved) {
     EXPECT_EQ(0, resumed->Golfer(0)->player->GetMulligansLeft()) << "the mulligans taken stay taken";
     EXPECT_EQ(255, resumed->Golfer(1)->player->GetMulligansLeft());
     EXPECT_EQ(nextBefore, resumed->GetRound()->NextToPlay()) << "the same golfer's turn";
+    // The distance the HUD shows is measured to the course's flag: the pin
+    // the hole was played to.
+    const auto pinAfter = resumed->GetRound()->Pin();
+    EXPECT_NEAR(pinBefore.x, pinAfter.x, 1e-6);
+    EXPECT_NEAR(pinBefore.z, pinAfter.z, 1e-6);
+    const CHole* holeAfter = resumed->Golfer(0)->player->GetCurrentHole();
+    ASSERT_NE(holeAfter, nullptr);
+    ASSERT_NE(holeAfter->PinPosition(), nullptr);
+    EXPECT_NEAR(pinBefore.x, holeAfter->PinPosition()->x, 1e-3);
+    EXPECT_NEAR(pinBefore.z, holeAfter->PinPosition()->z, 1e-3);
     const std::vector<Seen> after = Look(resumed);
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
@@ -279,6 +299,15 @@ TEST_F(SavedRoundWorld, OlderFilesResumeFromTheTeeAndDamagedRoundsAreRefused) {
         b[at] = static_cast<char>(0x7F);
         ASSERT_TRUE(WriteAll(bad, b));
         EXPECT_FALSE(target.LoadFromFile(bad.c_str(), true)) << "byte " << at - record << " of the round";
+    }
+    // A pin placement the courses do not have refuses the file too.
+    const size_t pins = bytes.find("PINS");
+    ASSERT_NE(pins, std::string::npos);
+    {
+        std::string b = bytes;
+        b[pins + 8] = static_cast<char>(CGameSettings::kPinPlacements);
+        ASSERT_TRUE(WriteAll(bad, b));
+        EXPECT_FALSE(target.LoadFromFile(bad.c_str(), true)) << "a pin placement out of range";
     }
     EXPECT_STREQ("untouched", target.TourName());
     EXPECT_TRUE(target.HeldRound().empty());

@@ -4,7 +4,8 @@
 //   then sections: tag (u32), length (u32), payload.
 // Sections: "BASE" the 253-byte base record; "GAME" the game part; "PLRS"
 // the golfers chosen; "HOLE" (version 2) the round of a saved game as it
-// stood: finished holes, each ball and the strokes so far (SavedRound.h).
+// stood: finished holes, each ball and the strokes so far (SavedRound.h);
+// "PINS" with a round: the pin placement of each hole it is played on.
 // Unknown sections are skipped; version 1 files (no round) still read. The sign-in name and password are session
 // data and are never written; loading keeps the object's own.
 #include <cerrno>
@@ -43,6 +44,7 @@ constexpr uint32_t kBaseTag = Tag('B', 'A', 'S', 'E');
 constexpr uint32_t kGameTag = Tag('G', 'A', 'M', 'E');
 constexpr uint32_t kPlayersTag = Tag('P', 'L', 'R', 'S');
 constexpr uint32_t kHoleTag = Tag('H', 'O', 'L', 'E');
+constexpr uint32_t kPinsTag = Tag('P', 'I', 'N', 'S');
 constexpr size_t kMaxNameLength = 31;
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kSectionHeaderSize = 8;
@@ -104,7 +106,7 @@ struct SettingsFileAccess {
         Writer w;
         w.U32(kMagic);
         w.U16(kVersion);
-        w.U16(round.empty() ? 3 : 4);
+        w.U16(round.empty() ? 3 : 5);
         size_t base = w.BeginSection(kBaseTag);
         w.Bytes(static_cast<const CBaseGameSettings*>(&s), sizeof(CBaseGameSettings));
         w.EndSection(base);
@@ -136,6 +138,10 @@ struct SettingsFileAccess {
             size_t hole = w.BeginSection(kHoleTag);
             w.Bytes(round.data(), round.size());
             w.EndSection(hole);
+            // The held hole goes on around the pin it was played to.
+            size_t pins = w.BeginSection(kPinsTag);
+            for (int h = 1; h <= CGameSettings::kPinHoles; ++h) w.U8(static_cast<uint8_t>(s.PinPlacementIndex(h)));
+            w.EndSection(pins);
         }
         return w.bytes;
     }
@@ -143,7 +149,8 @@ struct SettingsFileAccess {
     // Fills base and game from the bytes; false when anything is out of place.
     // why (when given) says what is wrong with refused bytes.
     static bool Decode(const std::vector<uint8_t>& bytes, CBaseGameSettings& base, GamePart& game,
-                       std::vector<std::string>& names, std::vector<uint8_t>& round, std::string* why = nullptr) {
+                       std::vector<std::string>& names, std::vector<uint8_t>& round, std::vector<uint8_t>& pins,
+                       std::string* why = nullptr) {
         std::string unused;
         std::string& reason = why ? *why : unused;
         reason = "a section is damaged or missing";
@@ -162,7 +169,7 @@ struct SettingsFileAccess {
             return false;
         }
         uint16_t sections = r.U16();
-        bool haveBase = false, haveGame = false, havePlayers = false, haveRound = false;
+        bool haveBase = false, haveGame = false, havePlayers = false, haveRound = false, havePins = false;
         for (uint16_t i = 0; i < sections; ++i) {
             if (!r.Has(kSectionHeaderSize)) return false;
             uint32_t tag = r.U32();
@@ -209,6 +216,13 @@ struct SettingsFileAccess {
                 std::vector<golfsim::play::SavedRound> rounds;
                 if (!golfsim::play::DecodeRounds(round.data(), round.size(), &rounds)) return false;
                 haveRound = true;
+            } else if (tag == kPinsTag && version >= 2) {
+                if (havePins || len != static_cast<uint32_t>(CGameSettings::kPinHoles)) return false;
+                pins.resize(len);
+                r.Bytes(pins.data(), len);
+                for (uint8_t pin : pins)
+                    if (pin >= CGameSettings::kPinPlacements) return false;
+                havePins = true;
             } else {
                 r.Skip(len);
             }
@@ -217,8 +231,10 @@ struct SettingsFileAccess {
     }
 
     static void Apply(CGameSettings& s, const CBaseGameSettings& base, const GamePart& game,
-                      std::vector<std::string> names, std::vector<uint8_t> round) {
+                      std::vector<std::string> names, std::vector<uint8_t> round, const std::vector<uint8_t>& pins) {
         s.CopyBase(base);
+        // A file without pins (no round held, or an older one) leaves the object's own.
+        for (size_t h = 0; h < pins.size(); ++h) s.PinPlacementIndex(static_cast<int>(h) + 1, pins[h]);
         s.hostsCopy = false;
         s.heldRound = std::move(round);
         s.storedSelection = std::move(names);
@@ -269,9 +285,9 @@ struct SettingsFileAccess {
         CBaseGameSettings base;
         GamePart game{};
         std::vector<std::string> names;
-        std::vector<uint8_t> round;
-        if (!Decode(bytes, base, game, names, round, damage)) return false;
-        Apply(s, base, game, std::move(names), std::move(round));
+        std::vector<uint8_t> round, pins;
+        if (!Decode(bytes, base, game, names, round, pins, damage)) return false;
+        Apply(s, base, game, std::move(names), std::move(round), pins);
         golfsim::play::TakeReplayShot(s, bytes);  // a replay file's shot
         return true;
     }
