@@ -76,8 +76,11 @@ TEST_F(MovieTest, EachMovieStateEndsWithItsNextStateAndMusicRule) {
         ASSERT_EQ(1u, boxes.size()) << "the media asked for once (cancelled)";
         EXPECT_NE(std::string::npos, boxes[0].find("MEDIA DISC")) << boxes[0];
         // The file named below the install folder, with one kind of separator.
-        EXPECT_NE(std::string::npos, boxes[0].find(std::string("\"Movies\\") + c.file + "\"")) << boxes[0];
-        EXPECT_EQ(std::string::npos, boxes[0].find('/')) << boxes[0];
+        std::string onDisk = std::string("\"Movies/") + c.file + "\"";
+        for (char& ch : onDisk)
+            if (ch == '\\') ch = '/';
+        EXPECT_NE(std::string::npos, boxes[0].find(onDisk)) << boxes[0];
+        EXPECT_EQ(std::string::npos, boxes[0].find('\\')) << boxes[0];
         std::vector<int> posted = PlayOut();
         EXPECT_EQ(nullptr, Open<MovieShell>()) << c.state;
         EXPECT_EQ((std::vector<int>{APPSHELL_START_ANIMATIONS, c.next}), posted) << c.state;

@@ -259,7 +259,7 @@ TEST_F(CourseTest, DamagedCustomFileIsReportedAndChangesNothing) {
         screen->GotoState(COURSESET_CUSTOM);
         EXPECT_EQ(Shown(), before);
         ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.texts[0].find("Save\\Custom"), std::string::npos) << boxes.texts[0];
+        EXPECT_NE(boxes.texts[0].find("Save/Custom"), std::string::npos) << boxes.texts[0];
     }
 }
 

@@ -1128,7 +1128,7 @@ TEST(Tour640, MediaDiscBox) {
     Tour(dir)
         .Do("0 wait state 102\n600 click 334 460\n1500 click 240 300\n2500 click 240 300\n0 wait box Brakmoor Demo\n")
         .Look(500, "media-disc")
-        .Whole("media-disc", "\"Movies\\data\\Videos\\AdvertD.mpg\"")
+        .Whole("media-disc", "\"Movies/data/Videos/AdvertD.mpg\"")
         .Run({"/NOINTRO"});
 }
 
