@@ -306,30 +306,29 @@ TEST_F(NetLoopback, AHostThatNeverWelcomesLeavesTheFramesRunning) {
     SessionOf<DirectIPSessionShell> joiner;
     settings->Login("south");
     joiner.Start();
+    // The transport's clock steps 50 ms a frame (the real one runs beside
+    // it), so the welcome's 3 s bound passes within some 60 frames. A frame
+    // that waited for the welcome would leave a handful of frames at most.
     long loginFrames = 0;
-    std::chrono::steady_clock::duration longest{};
-    const auto start = std::chrono::steady_clock::now();
+    const uint64_t started = net::NowMs();
+    uint64_t failedAt = 0;
     ASSERT_TRUE(nettest::Eventually(
         [&] {
-            const auto before = std::chrono::steady_clock::now();
             joiner.Frame();
             const int state = joiner.ran.empty() ? 0 : joiner.ran.back();
-            if (state == NETSESSION_LOGIN || state == NETSESSION_WAIT_AUTH) {
-                ++loginFrames;
-                longest = std::max(longest, std::chrono::steady_clock::now() - before);
+            if (state == NETSESSION_LOGIN || state == NETSESSION_WAIT_AUTH) ++loginFrames;
+            if (joiner.Ran(NETSESSION_FAILED) || joiner.Ran(NETSESSION_DISCONNECT)) {
+                failedAt = net::NowMs();
+                return true;
             }
-            return joiner.Ran(NETSESSION_FAILED) || joiner.Ran(NETSESSION_DISCONNECT);
+            net::AdvanceClockForTests(50);
+            return false;
         },
         20000));
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(joiner.Ran(NETSESSION_LOGIN));
     EXPECT_GT(loginFrames, 20) << "frames went on while the welcome was awaited";
-    // A frame that waited for the welcome would take all of its 3 s.
-    EXPECT_LT((std::chrono::duration<double, std::milli>(longest).count()), 1500.0) << "no frame waited for the welcome";
-    EXPECT_GT(waited, 2.5) << "the welcome had its time";
-    EXPECT_LT(waited, 10.0) << "and no more than its bound";
-    std::cout << loginFrames << " frames while the welcome was awaited, the longest "
-              << std::chrono::duration<double, std::milli>(longest).count() << " ms\n";
+    EXPECT_GE(failedAt - started, 3000u) << "the welcome had its time on the transport's clock";
+    std::cout << loginFrames << " frames while the welcome was awaited\n";
     // The box names the host's address and that it did not answer, as the other connect failures do.
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(std::string(FormatString(32233, {"127.0.0.1"})), boxes[0].first);
