@@ -26,8 +26,8 @@ constexpr int kScriptEvents = 8;
 constexpr float kRightTurn = 1.5707964f;
 constexpr float kLeftTurn = -1.0471976f;
 // Both hands stand in the panel's open space right of the body rows, above
-// the handedness choice.
-constexpr float kRightX = 14.4f, kLeftX = 14.4f, kPoseY = -68.4f, kPoseZ = 262.8f;
+// the handedness choice, clear of its field (feet and shadow included).
+constexpr float kRightX = 14.4f, kLeftX = 14.4f, kPoseY = -64.4f, kPoseZ = 262.8f;
 
 using golfer_figure::Data;
 using golfer_figure::Textures;

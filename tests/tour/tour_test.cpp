@@ -542,6 +542,8 @@ TEST(Tour, GolferEditorAndCareer) {
         .Look(2000, "editor-equipment")
         .Do("2100 click 185 202\n")
         .Look(2500, "editor-appearance")
+        // The figure stands above the handedness field, not on it.
+        .Seamless("editor-appearance", 600, 80, 494, 501)
         // Computer control, then its page.
         .Do("2600 click 560 240\n3000 click 400 202\n")
         .Look(3500, "editor-computer")
