@@ -29,6 +29,7 @@
 #include "engine/MessageManager.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/ScriptCommand.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "round/GameLevelShell.h"
@@ -188,7 +189,7 @@ void BM_Rounds(benchmark::State& state) {
             }
             last = HeapMegabytes();
             if (r == std::min(20, rounds)) at20 = last;
-            if (r % 10 == 0) std::fprintf(stderr, "round %d: %d frames, heap %.3f MB, %d camera(s), %zu sounds played kept, %zu sound log entries, %zu sound wrapper log entries\n", r, soak.frames, last, soak.Cameras(), platform::SoundsPlayed().size(), golfsim::SoundLog().size(), gfxwrap::DirectSoundLog().size());
+            if (r % 10 == 0) std::fprintf(stderr, "round %d: %d frames, heap %.3f MB, %d camera(s), %zu sounds played kept, %zu sound log entries, %zu sound wrapper log entries, %zu script calls kept\n", r, soak.frames, last, soak.Cameras(), platform::SoundsPlayed().size(), golfsim::SoundLog().size(), gfxwrap::DirectSoundLog().size(), golfsim::ScriptCalls().size());
         }
         state.counters["heap_round20_MB"] = at20;
         state.counters["heap_last_MB"] = last;

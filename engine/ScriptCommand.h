@@ -100,6 +100,9 @@ private:
 // is recorded ("announcer.BeginHole"); a line a voice speaks goes to the
 // debug log's commentary category (VQX) as "[voice] line".
 namespace golfsim {
+// Only the latest kScriptCallsKept calls are kept (an eighth go at a time,
+// the oldest first).
+constexpr size_t kScriptCallsKept = 4096;
 const std::vector<std::string>& ScriptCalls();
 void ClearScriptCalls();
 // Tests: makes every script answer InProgress with this value until

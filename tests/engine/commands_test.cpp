@@ -23,6 +23,7 @@
 #include "engine/PlayerReference.h"
 #include "engine/PlayerCommand.h"
 #include "engine/RenderCommand.h"
+#include "engine/Script.h"
 #include "engine/ScriptCommand.h"
 #include "engine/SeasonCommand.h"
 #include "engine/SituationCommand.h"
@@ -533,6 +534,26 @@ TEST_F(SoundCommandTest, TheLogKeepsTheLatestEntriesOnly) {
     const size_t first = n - log.size();
     for (size_t k = 0; k < log.size(); ++k)
         ASSERT_EQ(log[k], "music " + std::to_string((first + k) % 10)) << k;
+}
+
+// A long session's script calls: the latest are kept, in order, in the room
+// taken with the first one (the record neither grows nor swings by half).
+TEST(ScriptCallRecord, KeepsTheLatestCallsInTheRoomOfTheFirst) {
+    golfsim::ClearScriptCalls();
+    auto call = [](size_t i) { return i % 2 ? std::string("ResetSituationIds(true)") : "ResetSituationIds(false)"; };
+    const size_t n = golfsim::kScriptCallsKept * 2 + 301;
+    size_t room = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Script::ResetSituationIds(i % 2 != 0);
+        if (i == 0) room = golfsim::ScriptCalls().capacity();
+    }
+    const std::vector<std::string>& calls = golfsim::ScriptCalls();
+    EXPECT_EQ(calls.capacity(), room) << "its room is taken with the first call";
+    ASSERT_LE(calls.size(), golfsim::kScriptCallsKept);
+    ASSERT_GE(calls.size(), golfsim::kScriptCallsKept * 7 / 8) << "the latest are kept";
+    const size_t first = n - calls.size();
+    for (size_t k = 0; k < calls.size(); ++k) ASSERT_EQ(calls[k], call(first + k)) << k;
+    golfsim::ClearScriptCalls();
 }
 
 TEST_F(SoundCommandTest, PlayedSoundsAreRecordedWhileTheSoundIsOn) {

@@ -3,6 +3,7 @@
 // and a present that cannot build on the last frame copies it all.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,25 @@ TEST_F(PresentTest, OnlyTheChangedAreasAreCopiedOverTheSameSource) {
     const RECT beyond{-50, -50, 1, 1};
     platform::PresentFrame(wnd.m_hWnd, source.data(), kW, kH, kW, &beyond, 1);
     EXPECT_EQ(Opaque(source), Shown());
+}
+
+// Each present to the main window is one frame presented, whether it sends
+// the display anything or not; the pixels counted are those it sent.
+TEST_F(PresentTest, EachPresentCountsOneFrameAndThePixelsItSent) {
+    struct Step {
+        int changedPixel;  // -1: the same picture again
+        long long sent;
+    };
+    const Step steps[] = {{-1, kW * kH}, {-1, 0}, {-1, 0}, {9, 1}, {-1, 0}, {0, 1}, {-1, 0}};
+    std::vector<uint32_t> source(kW * kH, 0xFF102030u);
+    const long frames = platform::FramesPresented();
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const long long pixels = platform::PresentedPixels();
+        if (steps[i].changedPixel >= 0) source[static_cast<size_t>(steps[i].changedPixel)] ^= 0x00FFFFFFu;
+        platform::PresentFrame(wnd.m_hWnd, source.data(), kW, kH, kW);
+        EXPECT_EQ(platform::FramesPresented() - frames, static_cast<long>(i + 1)) << i;
+        EXPECT_EQ(platform::PresentedPixels() - pixels, steps[i].sent) << i;
+    }
 }
 
 TEST_F(PresentTest, APresentThatCannotBuildOnTheLastFrameCopiesItWhole) {

@@ -299,11 +299,14 @@ TEST_F(GameSounds, TheKernelsVolumesApplyFromTheNextFrameAndTheCommandPlays) {
 // and does not grow with the session.
 TEST_F(GameSounds, TheRecordOfSoundsPlayedKeepsTheLatestOnly) {
     const size_t n = platform::kSoundsKept + 300;
+    size_t room = 0;
     for (size_t i = 0; i < n; ++i) {
         snd::PlayCrowd(i % 2 ? "cheer" : "groan", 0.5f);
         Frames(1);
+        if (i == 0) room = platform::SoundsPlayed().capacity();
     }
     const std::vector<platform::SoundPlayed>& played = platform::SoundsPlayed();
+    EXPECT_EQ(played.capacity(), room) << "its room is taken with the first sound, not stepped up as it fills";
     ASSERT_LE(played.size(), platform::kSoundsKept);
     ASSERT_GE(played.size(), platform::kSoundsKept * 7 / 8) << "the latest are kept";
     EXPECT_EQ(played.back().name, "cheer") << "the last one played";

@@ -51,6 +51,15 @@ std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
 }
+// Records a call; past kScriptCallsKept the oldest eighth goes. Its room is
+// taken once, so a long session's heap neither steps up nor swings with it.
+void AddCall(std::string call) {
+    std::vector<std::string>& calls = Calls();
+    if (calls.capacity() < golfsim::kScriptCallsKept) calls.reserve(golfsim::kScriptCallsKept);
+    if (calls.size() >= golfsim::kScriptCallsKept)
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(golfsim::kScriptCallsKept / 8));
+    calls.push_back(std::move(call));
+}
 std::optional<bool> voicesForced;
 
 int NameId(const std::string& name) {
@@ -132,7 +141,7 @@ bool GetSoundListener(float position[3]) {
 }  // namespace golfsim
 
 void Script::ResetSituationIds(bool second) {
-    Calls().push_back(second ? "ResetSituationIds(true)" : "ResetSituationIds(false)");
+    AddCall(second ? "ResetSituationIds(true)" : "ResetSituationIds(false)");
     // A fresh conversation: the voices' situations may give any of their
     // lines again.
     if (ScriptTable* table = golfsim::script::CurrentTable())
@@ -164,8 +173,7 @@ std::string ScriptCommand::RecordName() const {
 
 // Records the trigger ("announcer.BeginHole"); a long run keeps the newest.
 void ScriptCommand::Record(const char* trigger) const {
-    if (Calls().size() >= 4096) Calls().erase(Calls().begin(), Calls().begin() + 2048);
-    Calls().push_back(RecordName() + "." + trigger);
+    AddCall(RecordName() + "." + trigger);
 }
 
 bool ScriptCommand::Raise(int trigger, int fact, int value, CPlayer* golfer, const char* label, bool everyScript) {
@@ -230,7 +238,7 @@ bool ScriptCommand::LoadFromFile(const char* name) { return LoadFromFile(name, n
 int ScriptCommand::LoadFromFile(const char* name, const char* folder) {
     if (!name || !*name) return 0;
     values[kNameWord] = NameId(name);
-    Calls().push_back(std::string(name) + ".LoadFromFile");
+    AddCall(std::string(name) + ".LoadFromFile");
     std::string sub;
     if (folder && *folder) {
         if (!golfsim::script::IsScriptName(folder)) {
