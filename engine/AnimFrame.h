@@ -204,6 +204,8 @@ protected:
     bool SelectFrame(unsigned short frame) override;
     bool LoadFrame(unsigned short frame) override;
     bool GetImageData() override;
+    // Shows the picture just made or loaded into ownTexture; true.
+    bool ShowOwnTexture();
     // The key of the bitmap, its part, place, scale and opacity.
     uint64_t SurfaceKey() const;
 };

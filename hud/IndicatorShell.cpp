@@ -226,12 +226,7 @@ protected:
         if (!imageres::LoadBitmap(module, id, &picture, w, h)) return false;
         if (!ownTexture->Create(picture.Width(), picture.Height())) return false;
         ownTexture->Image()->Blit(0, 0, picture);
-        surface = ownTexture;
-        partSet = false;
-        GetImageData();
-        ClipRects();
-        changed = true;
-        return true;
+        return ShowOwnTexture();
     }
 
 private:

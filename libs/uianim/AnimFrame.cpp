@@ -354,14 +354,18 @@ SurfaceFrame::~SurfaceFrame() { delete ownTexture; }
 
 bool SurfaceFrame::SelectFrame(unsigned short frame) { return frame != currentFrame || !ownTexture->IsLoaded(); }
 
-bool SurfaceFrame::LoadFrame(unsigned short frame) {
-    if (!ownTexture->Load(7, frame, 0, module)) return false;
+bool SurfaceFrame::ShowOwnTexture() {
     surface = ownTexture;
     partSet = false;
     GetImageData();
     ClipRects();
     changed = true;
     return true;
+}
+
+bool SurfaceFrame::LoadFrame(unsigned short frame) {
+    if (!ownTexture->Load(7, frame, 0, module)) return false;
+    return ShowOwnTexture();
 }
 
 bool SurfaceFrame::GetImageData() { return PassedSurfaceFrame::GetImageData(); }

@@ -66,12 +66,7 @@ protected:
         if (!ownTexture->Create(size.cx, size.cy)) return false;
         if (inPart) ownTexture->Image()->Fill(nullptr, 0x00000000u);
         ownTexture->Image()->Blit(0, inPart ? (size.cy - part.cy) / 2 : 0, picture);
-        surface = ownTexture;
-        partSet = false;
-        GetImageData();
-        ClipRects();
-        changed = true;
-        return true;
+        return ShowOwnTexture();
     }
 };
 

@@ -71,12 +71,7 @@ bool LieSurfaceFrame::LoadFrame(unsigned short frame) {
     image->Fill(nullptr, LieColor(frame));
     RECT all = image->Bounds();
     image->FrameRect(all, 0xFF000000u);
-    surface = ownTexture;
-    partSet = false;
-    GetImageData();
-    ClipRects();
-    changed = true;
-    return true;
+    return ShowOwnTexture();
 }
 
 void LieSurfaceFrame::ReleaseSurfaces() {
