@@ -114,12 +114,18 @@ std::vector<Sync> OfState(const std::vector<Sync>& all, int state) {
 double Apart(const Sync& a, const Sync& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Pixels of the flight's trail colour (a pale yellow) in the picture.
+// Only the course view above the HUD's bottom bar counts: the bar's
+// translucent controls let the yellow aim arrow through, tinted pale.
 int TrailPixels(const ts::Image& img) {
+    const int viewRows = img.height * 728 / 768;
     int n = 0;
-    for (uint32_t p : img.pixels) {
-        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
-        if (r > 235 && g > 225 && b > 140 && b < 210) ++n;
-    }
+    for (int y = 0; y < viewRows; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint32_t p = img.At(x, y);
+            const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            if (r > 235 && g > 225 && b > 140 && b < 210) ++n;
+        }
     return n;
 }
 

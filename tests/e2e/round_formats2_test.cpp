@@ -68,13 +68,34 @@ void KeepShots(const ts::TempDir& dir, const std::string& prefix, const std::vec
     }
 }
 
-// Two computer golfers tie the hole they play (the third, where both
-// make three): the chip-off message comes, both chip again, and the farther
-// one is knocked out, which ends the shootout.
+// The first hole from 1 on where the two computer golfers of this shootout
+// tie (their play is fixed: the same hole gives the same scores), or 0.
+int TiedHole(const std::vector<Golfer>& golfers) {
+    for (int hole = 1; hole <= 18; ++hole) {
+        ts::TempDir dir;
+        WriteSettings(dir, golfers, hole, hole, 13);
+        const std::string script = "0 wait hole " + std::to_string(hole) + "\n" +
+                                   "3100 wait box text A tie: a chip-off decides who is eliminated. | box text " +
+                                   golfers[0].name + " has been eliminated. | box text " + golfers[1].name +
+                                   " has been eliminated.\n500 quit\n";
+        const ProgramRun run = RunProgram(dir, script);
+        if (!run.ended) return 0;
+        if (run.debugLog.find("Shootout: chip-off on hole " + std::to_string(hole)) != std::string::npos) return hole;
+    }
+    return 0;
+}
+
+// Two computer golfers tie the hole they play (one found where they do):
+// the chip-off message comes, both chip again, and the farther one is
+// knocked out, which ends the shootout.
 TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
+    const std::vector<Golfer> golfers = {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}};
+    const int hole = TiedHole(golfers);
+    ASSERT_GT(hole, 0) << "no hole the two golfers tie";
+    const std::string h = std::to_string(hole);
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 3, 3, 13);
-    std::string script = "0 wait hole 3\n"
+    WriteSettings(dir, golfers, hole, hole, 13);
+    std::string script = "0 wait hole " + h + "\n" +
                          "3000 screenshot " + dir.File("hole.png") + "\n" +
                          "3100 wait box text A tie: a chip-off decides who is eliminated.\n"
                          "500 screenshot " + dir.File("tie.png") + "\n" +
@@ -90,7 +111,7 @@ TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     const std::string& log = run.debugLog;
-    const size_t chipOff = log.find("Shootout: chip-off on hole 3 among Hartley, Okafor");
+    const size_t chipOff = log.find("Shootout: chip-off on hole " + h + " among Hartley, Okafor");
     ASSERT_NE(chipOff, std::string::npos) << log;
     // Both chip; the one farther from the pin goes.
     double inches[2] = {-1, -1};
@@ -100,7 +121,7 @@ TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
         ASSERT_NE(at, std::string::npos) << names[i] << log;
         inches[i] = std::stod(log.substr(log.find(" to ", at) + 4));
     }
-    const size_t out = log.find(" is eliminated after hole 3", chipOff);
+    const size_t out = log.find(" is eliminated after hole " + h, chipOff);
     ASSERT_NE(out, std::string::npos) << log;
     const size_t line = log.rfind("Shootout: ", out);
     const std::string name = log.substr(line + 10, out - line - 10);

@@ -1101,7 +1101,8 @@ TEST(Tour800, ChippingGreen) {
         .Look(1000, "800-chipping-green")
         .Whole("800-chipping-green", "46 yds")
         .Whole("800-chipping-green", "Fairway")
-        .Do("1100 key SPACE\n1400 click 400 100\n2000 click 400 100\n2600 click 400 100\n0 wait practice rest 1\n")
+        // A chip near its planned power, which stops on the green.
+        .Do("1100 key SPACE\n1400 click 400 100\n2200 click 400 100\n3000 click 400 100\n0 wait practice rest 1\n")
         .Look(500, "800-chipping-green-chipped")
         .Whole("800-chipping-green-chipped", "Green")
         .Run({"/QUICKSTART", "/NOINTRO"});
