@@ -43,8 +43,10 @@ TEST(TeamBalls, TheChoiceMarksAndLiftsTheSidesOtherBalls) {
                          "1000 screenshot " + dir.File("marked.png") + "\n" +
                          "1200 click 178 70\n"    // the second line: Okafor's ball
                          "1500 click 274 116\n"   // Preview
-                         "2500 screenshot " + dir.File("preview.png") + "\n" +
-                         "3000 click 357 116\n"   // Choose Shot
+                         // The partner walks up to its ball as the screen
+                         // opens (at most 4 s); then it stands beside it.
+                         "4800 screenshot " + dir.File("preview.png") + "\n" +
+                         "5300 click 357 116\n"   // Choose Shot
                          "3100 wait ready Alex 2 | ready Alex 1\n"
                          "1500 screenshot " + dir.File("chosen.png") + "\n" +
                          "2000 quit\n";
