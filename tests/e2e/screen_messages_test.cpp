@@ -4,6 +4,7 @@
 // Ctrl+M shows it again. Pictures kept in VO_KEEP_SCREENSHOTS when set.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -37,40 +38,58 @@ std::string Swing(int at, int powerMs) {
            Line(at + 300 + 2 * powerMs, std::string("click ") + kMeter);
 }
 
-TEST(ScreenMessages, TheGimmeLineShowsExpiresAndCtrlMShowsItAgain) {
-    ts::TempDir dir;
-    // The short third, with the longest gimme the settings hold (255 inches);
-    // the person has the honour, three computer golfers follow (enough of
-    // them to play on after the person's gimme for longer than its line
-    // lasts, now that their tee shots hold the green).
+// One run of the hole: the person plays until a gimme is taken; the line is
+// pictured, pictured again once its time is up, then Ctrl+M and a third
+// picture. True when the hole was still being played at the third picture
+// (the computer golfers played on after the gimme for longer than its line
+// lasts), which is what the test needs to see Ctrl+M at work.
+bool PlayForAGimme(const ts::TempDir& dir, int hole, int teePowerMs, ts::ProgramRun* run) {
+    // The longest gimme the settings hold (255 inches); the person has the
+    // honour, three computer golfers follow.
     ts::WriteRoundSettings(
         dir,
         {{"Alex", PLAYERTYPE_HUMAN},
          {"Hartley", PLAYERTYPE_COMPUTER},
          {"Okafor", PLAYERTYPE_COMPUTER},
          {"Lindqvist", PLAYERTYPE_COMPUTER}},
-        3, 3,
-        [](CGameSettings& s) { s.GimmieDistance(255); });
+        hole, hole, [](CGameSettings& s) { s.GimmieDistance(255); });
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string gimme = "message " + kGimme;
-    // The tee shot stops on the green within the gimme (from 840 to 920 ms
-    // of power); should it not, the putts go on until one does.
-    std::string s = "0 wait ready Alex 1\n" + Swing(1500, 880);
+    // The later shots at the caddie's full meter, until one stops within the gimme.
+    std::string s = "0 wait ready Alex 1\n" + Swing(1500, teePowerMs);
     for (int n = 2; n <= kMaxShots; ++n) {
         s += "0 wait ready Alex " + std::to_string(n) + " | " + gimme + " | state 132\n0 skipif " + gimme +
              " | state 132\n" + Swing(1500, 900);
     }
-    // Times after a wait count from it. The computer golfers play the hole
-    // on after the person's gimme, with the HUD up, for longer than the line
-    // lasts.
+    // Times after a wait count from it.
     const int gone = static_cast<int>(RemoteMessage::kShowTime) + 500;
     s += "0 wait " + gimme + " | state 132\n" + ts::Shot(dir, 300, "gimme.png") + ts::Shot(dir, gone, "expired.png") +
          Line(gone + 300, "keydown CTRL") + Line(gone + 400, "key M") + Line(gone + 500, "keyup CTRL") +
          ts::Shot(dir, gone + 800, "again.png") + Line(gone + 1100, "quit");
-    const ts::ProgramRun run =
-        ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, s, ts::kHungRunMs, {{"VO_TEXT_CHECK", dir.File("texts.txt")}});
+    *run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, s, ts::kHungRunMs, {{"VO_TEXT_CHECK", dir.File("texts.txt")}});
+    const auto texts = ts::TextsOfScreenshot(dir.File("texts.txt"), dir.File("again.png"));
+    return run->ended && run->code == 0 && !texts.empty() && !ts::FindDrawnText(texts, "Scorecard");
+}
+
+TEST(ScreenMessages, TheGimmeLineShowsExpiresAndCtrlMShowsItAgain) {
+    // Where the hole ends before the line's time is up (the computer golfers
+    // hole out quickly), the next of these holes and tee shots is played: the
+    // play is the same run after run, but follows every change to the flight.
+    const struct {
+        int hole, teePowerMs;
+    } tries[] = {{1, 880}, {2, 700}, {3, 880}, {1, 700}, {2, 880}, {3, 700}, {5, 880}, {6, 880}};
+    std::optional<ts::TempDir> kept;
+    ts::ProgramRun run;
+    bool inPlay = false;
+    for (const auto& t : tries) {
+        kept.emplace();
+        if ((inPlay = PlayForAGimme(*kept, t.hole, t.teePowerMs, &run))) break;
+        std::cout << "hole " << t.hole << ", tee shot " << t.teePowerMs << " ms: the hole ended before Ctrl+M\n";
+    }
+    const ts::TempDir& dir = *kept;
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0) << run.log;
+    ASSERT_TRUE(inPlay) << "on none of the holes tried was the hole still played when Ctrl+M came";
 
     for (const char* name : {"gimme.png", "expired.png", "again.png"}) {
         ts::Image png;

@@ -41,7 +41,9 @@ inline void WriteRoundSettings(const TempDir& dir, const std::vector<RoundGolfer
         ref->GetPlayer()->SetName(g.name);
         settings.GetSelectedPlayers()->Add(ref);
     }
-    if (mkdir(dir.File("Save").c_str(), 0755) != 0) ASSERT_EQ(errno, EEXIST);
+    if (mkdir(dir.File("Save").c_str(), 0755) != 0) {
+        ASSERT_EQ(errno, EEXIST);
+    }
     bool saved = settings.SaveToFile(dir.File("Save/Settings.def").c_str(), false);
     settings.FlushSelectedPlayers();
     ASSERT_TRUE(saved);
