@@ -47,6 +47,12 @@ bool FindWindow(const std::string& list, const std::string& title, int* w, int* 
     return false;
 }
 
+// The program could not open the display and went on without windows:
+// nothing a wait for its box could see.
+bool OffTheDisplay(const ts::TempDir& dir) {
+    return ts::ReadFile(dir.File("out.log")).find("running headless") != std::string::npos;
+}
+
 TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram) {
     if (access("/usr/bin/Xvfb", X_OK) != 0 || std::system("command -v xwininfo import >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "/usr/bin/Xvfb, xwininfo or import is not installed: the real box is not tried";
@@ -70,6 +76,8 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
     auto env = ts::ProgramEnv(dir.path());
     env["VO_HEADLESS"] = "0";
     env["DISPLAY"] = display;
+    // The X display or nothing: no silent fall-back to a driver without windows.
+    env["SDL_VIDEODRIVER"] = "x11";
     env["VO_REGISTRY_USER"] = store;
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
     Reaper programReaper{pid};
@@ -85,8 +93,8 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
             list = ts::ReadFile(dir.File("windows.txt"));
             return FindWindow(list, "Brakmoor Demo", &w, &h, &x, &y) && w > 1;
         },
-        pid))
-        << list;
+        pid, [&] { return OffTheDisplay(dir); }))
+        << list << ts::ReadFile(dir.File("out.log"));
     EXPECT_GE(x, 0) << list;
     EXPECT_LE(x + w, kScreenW) << list;
     EXPECT_GE(y, 0) << list;
@@ -215,13 +223,15 @@ TEST_P(NativeBoxAnswered, ByAKeyAndTheMainMenuComes) {
     auto env = ts::ProgramEnv(dir.path());
     env["VO_HEADLESS"] = "0";
     env["DISPLAY"] = display;
+    env["SDL_VIDEODRIVER"] = "x11";
     env["VO_REGISTRY_USER"] = store;
     env["VO_FIXED_STEP_MS"] = "20";
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
     Reaper programReaper{pid};
     ASSERT_TRUE(ts::PollUntil(
-        [&] { return ts::ReadFile(dir.File("out.log")).find("[message box up]") != std::string::npos; }, pid))
+        [&] { return ts::ReadFile(dir.File("out.log")).find("[message box up]") != std::string::npos; }, pid,
+        [&] { return OffTheDisplay(dir); }))
         << ts::ReadFile(dir.File("out.log"));
     ASSERT_TRUE(keyboard.Tap(c.key));
     // Once the key is taken the box goes and the game's window comes.

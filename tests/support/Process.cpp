@@ -165,10 +165,11 @@ std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs) {
     }
 }
 
-bool PollUntil(const std::function<bool()>& holds, pid_t pid) {
+bool PollUntil(const std::function<bool()>& holds, pid_t pid, const std::function<bool()>& givenUp) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHungRunMs);
     for (;;) {
         if (holds()) return true;
+        if (givenUp && givenUp()) return false;
         siginfo_t info{};
         if (pid > 0 && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
             info.si_pid == pid)

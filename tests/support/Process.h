@@ -55,7 +55,8 @@ std::optional<ChildResult> WaitProcess(pid_t pid, int timeoutMs);
 // Polls `holds` every 10 ms until it is true: false once the child `pid`
 // (when given) has ended without it holding, or after kHungRunMs. The child
 // is not reaped.
-bool PollUntil(const std::function<bool()>& holds, pid_t pid = -1);
+// `givenUp`, when given, ends the wait early (false) once it holds.
+bool PollUntil(const std::function<bool()>& holds, pid_t pid = -1, const std::function<bool()>& givenUp = nullptr);
 // Kills (SIGKILL) and reaps a child that is still running.
 void KillProcess(pid_t pid);
 // Starts Xvfb on a free display of width x height x 24, its output in
