@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/internal.h"
+#include "platform/kept_record.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -353,11 +354,7 @@ void PumpSound() {
         if (o.log)
             std::fprintf(o.log, "%lu %s %s gain %.3f volume %.3f\n", static_cast<unsigned long>(p.at), p.name.c_str(),
                          SoundGroupName(p.group), p.gain, p.volume);
-        // Its room is taken once: the record does not step up as it fills.
-        if (o.played.capacity() <= kSoundsKept) o.played.reserve(kSoundsKept + 1);
-        o.played.push_back(std::move(p));
-        if (o.played.size() > kSoundsKept)
-            o.played.erase(o.played.begin(), o.played.begin() + static_cast<std::ptrdiff_t>(kSoundsKept / 8));
+        KeepLatest(o.played, std::move(p), kSoundsKept);
     }
     if (o.log) std::fflush(o.log);
     o.pumping = false;

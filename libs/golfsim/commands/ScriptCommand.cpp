@@ -23,6 +23,7 @@
 #include "libs/golfsim/script/ScriptTable.h"
 #include "libs/golfsim/sound/GameSounds.h"
 #include "platform/files.h"
+#include "platform/kept_record.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,11 +55,7 @@ std::vector<std::string>& Calls() {
 // Records a call; past kScriptCallsKept the oldest eighth goes. Its room is
 // taken once, so a long session's heap neither steps up nor swings with it.
 void AddCall(std::string call) {
-    std::vector<std::string>& calls = Calls();
-    if (calls.capacity() < golfsim::kScriptCallsKept) calls.reserve(golfsim::kScriptCallsKept);
-    if (calls.size() >= golfsim::kScriptCallsKept)
-        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(golfsim::kScriptCallsKept / 8));
-    calls.push_back(std::move(call));
+    platform::KeepLatest(Calls(), std::move(call), golfsim::kScriptCallsKept);
 }
 std::optional<bool> voicesForced;
 

@@ -7,6 +7,7 @@
 #include "engine/GolfCommand.h"
 #include "engine/GolfKernel.h"
 #include "libs/golfsim/script/ScriptTable.h"
+#include "platform/kept_record.h"
 #include "libs/golfsim/sound/GameSounds.h"
 #include "platform/sound.h"
 
@@ -26,10 +27,7 @@ SoundState& Sound() {
 }
 
 void Log(std::string entry) {
-    std::vector<std::string>& log = Sound().log;
-    log.push_back(std::move(entry));
-    if (log.size() > golfsim::kSoundLogKept)
-        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(golfsim::kSoundLogKept / 8));
+    platform::KeepLatest(Sound().log, std::move(entry), golfsim::kSoundLogKept);
 }
 
 // The crowds' reactions among the sounds the scripts name.
