@@ -32,6 +32,20 @@ constexpr DWORD kStepMs = 20;
 constexpr int kWaitFrames = static_cast<int>(net::Connection::kAnswerWaitMs / kStepMs);
 const char* kInterface = "Software\\Quorline\\Brakmoor Demo\\Interface";
 
+// The hub's lobby: one game of the hub's, "Links", with Morgan (5) in it or not.
+net::LobbyState HubLobby(bool morganJoined) {
+    net::LobbyState lobby;
+    lobby.hubId = 1;
+    lobby.members.push_back(net::Member{1, "Hub", "", "Links", net::kLoopback, 0, false});
+    lobby.members.push_back(net::Member{5, "Morgan", "", morganJoined ? "Links" : "", net::kLoopback, 0, false});
+    net::Game game;
+    game.name = "Links";
+    game.host = 1;
+    game.players = morganJoined ? std::vector<int>{1, 5} : std::vector<int>{1};
+    lobby.games.push_back(game);
+    return lobby;
+}
+
 class SilentHubScreens : public DialogFixture {
 protected:
     void SetUp() override {
@@ -51,15 +65,7 @@ protected:
         ASSERT_EQ(cmd.StartLogin("Morgan"), NetworkCommand::kConnecting);
         ASSERT_TRUE(ForgeWelcome(hub, listenFd, 5, "Morgan"));
         // The lobby lists one game of the hub's, to be joined.
-        net::LobbyState lobby;
-        lobby.hubId = 1;
-        lobby.members.push_back(net::Member{1, "Hub", "", "Links", net::kLoopback, 0, false});
-        lobby.members.push_back(net::Member{5, "Morgan", "", "", net::kLoopback, 0, false});
-        net::Game game;
-        game.name = "Links";
-        game.host = 1;
-        game.players = {1};
-        lobby.games.push_back(game);
+        const net::LobbyState lobby = HubLobby(false);
         ASSERT_TRUE(hub.SendFrame(net::kState, net::EncodeState(lobby)));
         ASSERT_TRUE(nettest::Eventually([&] { return cmd.IsAuthenticated() && cmd.GetNumberOfGames() == 1; }));
         platform::SetFixedStep(kStepMs);
@@ -231,15 +237,7 @@ TEST_F(SilentHubScreens, TheLobbysJoinWaitsForTheHubAndTakesItsAnswer) {
             EXPECT_TRUE(boxes.texts.empty()) << "nothing is said before the answer";
             if (c.answer == 1) {
                 // The hub lists the player in the game as it says yes.
-                net::LobbyState lobby;
-                lobby.hubId = 1;
-                lobby.members.push_back(net::Member{1, "Hub", "", "Links", net::kLoopback, 0, false});
-                lobby.members.push_back(net::Member{5, "Morgan", "", "Links", net::kLoopback, 0, false});
-                net::Game game;
-                game.name = "Links";
-                game.host = 1;
-                game.players = {1, 5};
-                lobby.games.push_back(game);
+                const net::LobbyState lobby = HubLobby(true);
                 ASSERT_TRUE(hub.SendFrame(net::kState, net::EncodeState(lobby)));
             }
             ASSERT_TRUE(ForgeReply(hub, request->requestId, c.answer));
@@ -268,15 +266,7 @@ TEST_F(SilentHubScreens, TheLobbysJoinWaitsForTheHubAndTakesItsAnswer) {
         if (c.joined) {
             // Back out of the game for the next case.
             cmd.LeaveGame();
-            net::LobbyState lobby;
-            lobby.hubId = 1;
-            lobby.members.push_back(net::Member{1, "Hub", "", "Links", net::kLoopback, 0, false});
-            lobby.members.push_back(net::Member{5, "Morgan", "", "", net::kLoopback, 0, false});
-            net::Game game;
-            game.name = "Links";
-            game.host = 1;
-            game.players = {1};
-            lobby.games.push_back(game);
+            const net::LobbyState lobby = HubLobby(false);
             ASSERT_TRUE(hub.SendFrame(net::kState, net::EncodeState(lobby)));
             ASSERT_TRUE(nettest::Eventually([&] {
                 std::string name;
