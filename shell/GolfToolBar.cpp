@@ -215,7 +215,7 @@ void GolfToolBar::Expand() {
 }
 
 void GolfToolBar::Collapse() {
-    if (ToolBarPinned) return;
+    if (ToolBarPinned && followsPin) return;
     for (bool& open : levelOpen) open = false;
     HideClosedLevels();
 }
@@ -257,7 +257,7 @@ void GolfToolBar::AttachButtons() {
     }
     // Pinned, the open levels stay open, but the buttons of a closed level
     // never show (they would stand there, closed to Esc and to clicks).
-    if (ToolBarPinned) {
+    if (ToolBarPinned && followsPin) {
         HideClosedLevels();
     } else {
         Collapse();
@@ -294,6 +294,8 @@ void GolfToolBar::LayoutLevel(int level, int lastIndex) {
 // ---- ShotSetupButtonBar ----------------------------------------------------------------
 
 ShotSetupButtonBar::ShotSetupButtonBar(CAnimatedDisplayShell* o, CShell* target) : GolfToolBar(o, target) {
+    // A drop-down list of its own: the pin holds the menu toolbar only.
+    followsPin = false;
     buttonWidth = static_cast<int>(130 * scale);
     buttonHeight = static_cast<int>(26 * scale);
 }

@@ -108,6 +108,8 @@ protected:
     int32_t buttonWidth = 0;
     int32_t buttonHeight = 0;
     float scale = 1.0f;
+    // The pin keeps this toolbar open (not so a drop-down list).
+    bool followsPin = true;
 };
 
 // The toolbar of the shot-setup panel: the same with other pictures.
@@ -120,5 +122,5 @@ public:
 
 // The in-game menu toolbar (null outside a round).
 extern GolfToolBar* CurrentToolBar;
-// While true the toolbars never collapse.
+// While true the menu toolbar never collapses.
 extern bool ToolBarPinned;

@@ -2,7 +2,8 @@
 // program, headless on the fixed step: pinned, the menu toolbar stays open
 // across the turns while the shot-type list stays closed; unpinned, Esc
 // closes the menu toolbar; the shot-type list still opens on a click on the
-// shot type's name and Esc closes it.
+// shot type's name and Esc closes it. Under the pin, a shot-type list the
+// player opened closes as a drop-down list does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +86,49 @@ TEST(ToolBarPin, PinnedMenuStaysOpenAndTheShotTypeListClosedAcrossTurns) {
         SCOPED_TRACE(names[e.shot]);
         EXPECT_EQ(ButtonPixels(im[e.shot], kMenuLeft, kMenuRight) > 1000, e.menu) << "the menu toolbar";
         EXPECT_EQ(ButtonPixels(im[e.shot], kShotsLeft, kShotsRight) > 1000, e.shots) << "the shot-type list";
+    }
+}
+
+// Pinned, the shot-type list opened with a click on the shot type's name
+// closes again on each way a drop-down list closes, while the menu toolbar
+// stays open.
+TEST(ToolBarPin, PinnedShotTypeListClosesAsADropDownList) {
+    const struct {
+        const char* name;
+        std::string close;  // script line text
+    } ways[] = {
+        {"name-again", "click 124 465"},  // the shot type's name
+        {"escape", "key ESCAPE"},
+        {"item", "click 124 429"},        // Flop, second from the list's foot
+        {"elsewhere", "click 320 60"},    // the sky over the course
+    };
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    ts::StoreDisplay(dir, SCREENMODE_640x480);
+    std::string script = "0 wait ready Alex 1\n";
+    script += CtrlP(1500);
+    int at = 2000;
+    for (const auto& way : ways) {
+        script += Line(at, "click 124 465");
+        script += Line(at + 400, "screenshot " + dir.File(std::string("open-") + way.name + ".png"));
+        script += Line(at + 500, way.close);
+        script += Line(at + 900, "screenshot " + dir.File(std::string("closed-") + way.name + ".png"));
+        at += 1000;
+    }
+    script += Line(at, "quit");
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code) << run.log;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const bool open : {true, false}) {
+            const std::string file = std::string(open ? "open-" : "closed-") + way.name + ".png";
+            ts::Image im;
+            ASSERT_TRUE(ts::ReadPng(dir.File(file), &im)) << file;
+            ts::Keep(dir.File(file), "toolbar-pin-list-" + file);
+            EXPECT_GT(ButtonPixels(im, kMenuLeft, kMenuRight), 1000) << file << ": the pinned menu toolbar";
+            EXPECT_EQ(ButtonPixels(im, kShotsLeft, kShotsRight) > 1000, open) << file << ": the shot-type list";
+        }
     }
 }
 
