@@ -17,6 +17,7 @@
 #include "engine/ListBoxInfo.h"
 #include "engine/NetworkPacket.h"
 #include "engine/Player.h"
+#include "engine/PlayerCommand.h"
 #include "engine/Position.h"
 #include "engine/TextInfo.h"
 #include "engine/TextRes.h"
@@ -263,6 +264,12 @@ void ShotShell::PreviewShot(int line) {
         CPlayer* p = members[i] ? gameCommand.GetPlayer(static_cast<int>(i)) : nullptr;
         CGolfBall* ball = p ? p->GetGolfBall() : nullptr;
         if (!ball) continue;
+        // A member still on his way to his ball stands at it at once: the
+        // view from behind the ball would show him walking through it.
+        PlayerCommand member;
+        Position at = *p->GetBallPosition();
+        if (member.Select(game, static_cast<int>(i)) && member.IsBodyMoving() && member.IsPlayerLocation(&at))
+            member.MoveBodyDirect(&at);
         ball->PickupBall();
         if (static_cast<int>(i) == golfer) ball->PlaceBall();
         TypedDebugStrings::GetInstance()->Log(DEBUG_GAME, "Team shot: %s's ball %s\n", p->GetName(),

@@ -88,4 +88,56 @@ TEST(TeamBalls, TheChoiceMarksAndLiftsTheSidesOtherBalls) {
     EXPECT_GE(count(preview, kBall, 260, 200, 380, 400), 4) << "the previewed ball";
 }
 
+// A preview asked for as soon as the screen opens, while the partner who
+// played last is still on his way to his ball: the view shows the ball with
+// the partner standing at it, as it does once his walk would be over, and
+// never the partner walking through it.
+TEST(TeamBalls, APreviewAsTheScreenOpensShowsThePartnerAtHisBall) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1,
+                           [](CGameSettings& s) { s.TypeOfPlay(11); });
+    ts::StoreDisplay(dir, SCREENMODE_640x480);
+    // Okafor walks up to his ball for up to 4 s after his shot; the screen
+    // opens as his turn ends.
+    const int shots[] = {300, 1200, 2100, 3000};
+    std::string script = "0 wait ready Alex 1\n"
+                         "1600 key SPACE\n"
+                         "1900 click 320 100\n"
+                         "2890 click 320 100\n"
+                         "3880 click 320 100\n"
+                         "4700 wait screen Team Shot\n"
+                         "100 click 178 70\n"   // Okafor's line
+                         "200 click 274 116\n";  // Preview
+    for (int at : shots)
+        script += std::to_string(at) + " screenshot " + dir.File("p" + std::to_string(at) + ".png") + "\n";
+    script += "6000 screenshot " + dir.File("settled.png") + "\n6100 quit\n";
+    ts::ProgramRun run =
+        ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code);
+    ASSERT_NE(run.debugLog.find("Team shot: Okafor's ball previewed"), std::string::npos) << run.debugLog;
+    ts::Image settled;
+    ASSERT_TRUE(ts::ReadPng(dir.File("settled.png"), &settled));
+    ts::Keep(dir.File("settled.png"), "team-preview-settled.png");
+    // The partner stands left of his ball, on the grass below the horizon.
+    int figure = 0;
+    for (int y = 235; y < 320; ++y)
+        for (int x = 235; x < 295; ++x) {
+            const uint32_t c = settled.At(x, y);
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            figure += g <= r || g <= b;
+        }
+    EXPECT_GT(figure, 500) << "the partner at his ball";
+    // The course below the panel between the trees (they sway) and the
+    // hole map: the ball and where the partner stands or walks.
+    for (int at : shots) {
+        const std::string name = "p" + std::to_string(at) + ".png";
+        ts::Image early;
+        ASSERT_TRUE(ts::ReadPng(dir.File(name), &early)) << name;
+        ts::Keep(dir.File(name), "team-preview-" + name);
+        EXPECT_LT(ts::CountDifferent(early, settled, 220, 130, 540, 450), 200)
+            << at << " ms after the preview: the view is not the settled one";
+    }
+}
+
 }  // namespace
