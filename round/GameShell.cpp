@@ -244,9 +244,13 @@ void GameShell::FinishHole() {
     RemoveQueued(GAMESHELL_FINISH_HOLE);
     gameCommand.FinishHole();
     if (gameCommand.IsLastHole()) AskToExtendGame();
+    const bool viewed = gameCommand.IsViewed();
+    // The watched pairing's card between holes, queued before the hole is
+    // reported: a level that ends the round after this hole drops it.
+    if (viewed && NextStateAfterHole() == GAMESHELL_BETWEEN_HOLES)
+        if (CAppShell* app = CShellManager().GetAppShell()) app->PostState(APPSHELL_SHOWSCORE_BETWEENHOLES);
     SendToTree(SHELLMSG_HOLE_FINISHED, gameId);
     for (int i = 0; i < kHoleEndIdleFrames; ++i) PostState(0);
-    const bool viewed = gameCommand.IsViewed();
     // The viewed pairing holds the hole-end pause before going on.
     if (viewed) PostState(GAMESHELL_HOLE_END_PAUSE);
     PostState(NextStateAfterHole());

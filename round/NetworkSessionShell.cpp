@@ -471,6 +471,8 @@ void NetworkSessionShell::TellNoConnection() {
         case NETCONNECT_NO_PORT: text = FormatString(kTextNoPortOfItsOwn, {where.c_str()}); break;
         default: text = GetString(kTextNotConnected); break;
     }
+    // No sign-in follows: the waiting screens go before the box, as for a failed sign-in.
+    SendToApp(SHELLMSG_LOGIN_TIMEOUT);
     CErrorCommand().ShowBlocked(static_cast<const char*>(text), kCaptionNetwork, 0);
 }
 

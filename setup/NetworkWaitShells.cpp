@@ -119,6 +119,15 @@ void WaitToEnterLobbyShell::Start() {
 
 bool WaitToEnterLobbyShell::OnMessage(const MessageInput* input) {
     if (input && input->message == SHELLMSG_LOGGED_IN) PostState(-1);
+    // The sign-in failed and the session's box comes at once; the box stops
+    // the frames, so the panel leaves the screen now, not when it is removed,
+    // or its words show round the smaller box.
+    if (input && input->message == SHELLMSG_LOGIN_TIMEOUT) {
+        for (Animate* part : {static_cast<Animate*>(picture), static_cast<Animate*>(title),
+                              static_cast<Animate*>(body)})
+            RemoveAnimation(part);
+        PostState(-1);
+    }
     return CDialogScreen::OnMessage(input);
 }
 

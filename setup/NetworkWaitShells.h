@@ -51,7 +51,8 @@ protected:
     TextInfo* titleInfo = nullptr;
 };
 
-// A LAN or direct-IP player waits while the new session signs in.
+// A LAN or direct-IP player waits while the new session signs in; a failed
+// sign-in closes it before the session's box.
 class WaitToEnterLobbyShell : public WaitForGameSetupShell {
 public:
     void Start() override;

@@ -53,7 +53,8 @@ void ExpectBoard(const std::string& with, const std::string& without) {
 }
 
 // Three computer golfers play a two-hole tournament round: Ctrl+L shows the
-// leaderboard on the first hole; Tab closes it and the round goes on.
+// leaderboard on the first hole; Tab closes it and the round goes on; the
+// board comes again by itself between the holes.
 TEST(LeaderboardRun, TournamentRoundShowsTheBoard) {
     ts::TempDir dir;
     WriteSettings(dir, {"Hartley", "Okafor", "Lindqvist"}, 2, 1, true);
@@ -65,19 +66,29 @@ TEST(LeaderboardRun, TournamentRoundShowsTheBoard) {
                          "2300 wait screen Leaderboard\n"
                          "600 screenshot " + dir.File("asked.png") + "\n" +
                          "800 key TAB\n"
-                         "900 wait hole 2\n"
+                         "900 wait state 182\n"
+                         "300 screenshot " + dir.File("between.png") + "\n" +
+                         "400 wait hole 2\n"
                          "2000 screenshot " + dir.File("hole2.png") + "\n" +
                          "2500 quit\n";
     BoardRun run = RunProgram(dir, script);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
-    for (const char* shot : {"course.png", "asked.png", "hole2.png"}) {
+    for (const char* shot : {"course.png", "asked.png", "between.png", "hole2.png"}) {
         SCOPED_TRACE(shot);
         ts::Image image;
         ASSERT_TRUE(ts::ReadPng(dir.File(shot), &image));
         ts::Keep(dir.File(shot), std::string("leaderboard-") + shot);
     }
     ExpectBoard(dir.File("asked.png"), dir.File("course.png"));
+    // Between the holes the board comes by itself, without Continue (it goes
+    // by itself too): its head as when asked for, at 640 x 480.
+    ts::Image asked, between;
+    ASSERT_TRUE(ts::ReadPng(dir.File("asked.png"), &asked));
+    ASSERT_TRUE(ts::ReadPng(dir.File("between.png"), &between));
+    ASSERT_EQ(between.width, 640);
+    EXPECT_LT(ts::CountDifferent(between, asked, 165, 85, 475, 130), 200) << "the board between holes";
+    EXPECT_GT(ts::CountDifferent(between, asked, 280, 368, 360, 390), 300) << "no Continue between holes";
 }
 
 // The end-of-round board of a one-hole tournament, before its scorecard.

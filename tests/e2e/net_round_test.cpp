@@ -10,15 +10,18 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "libs/golfsim/net/Socket.h"
 #include "tests/support/Png.h"
 #include "tests/support/ProgramGroup.h"
 #include "tests/support/RoundSettings.h"
@@ -425,31 +428,100 @@ void RunHostLost(Road road, bool freeze, const std::string& prefix) {
     EXPECT_EQ(freeze, guestLog.find("the hub is silent for") != std::string::npos) << guestLog;
 }
 
-// Direct IP to an address where nobody listens: the program says so, then
-// goes back to the menus.
-TEST(NetRoundEndToEnd, DirectIPWhereNobodyListensSaysSo) {
-    const uint16_t base = ts::FreeNetPortBase();
-    ASSERT_NE(base, 0);
-    ts::ProgramGroup group(base);
-    const int index = group.Add();
-    const ts::TempDir& dir = group.Dir(index);
-    group.Start(index, {"/NOINTRO"},
-                "0 wait state 102\n1600 click 265 415\n0 wait state 196\n"
-                "1000 click 500 270\n1300 click 468 402\n1500 type 127.0.0.1\n1700 key RETURN\n"
-                "2000 click 468 331\n2200 type Blair\n2500 key RETURN\n3200 click 736 582\n"
-                "0 wait box Network Game\n500 screenshot " + dir.File("nobody.png") + "\n1000 click 545 373\n"
-                "0 wait state 103\n1500 screenshot " + dir.File("menu.png") + "\n2000 quit\n",
-                {{"VO_DEBUG_CATEGORIES", "Network"}});
-    const bool ended = group.WaitAll(ts::kHungRunMs);
-    for (const char* f : {"nobody.png", "menu.png"}) ts::Keep(dir.File(f), std::string("net-nobody-") + f);
-    const std::string logs = ts::ReadFile(dir.File("out.log")) + ts::ReadFile(dir.File("debug.log"));
-    ASSERT_TRUE(ended) << logs;
-    ASSERT_TRUE(group.Result(index)->exited) << logs;
-    EXPECT_EQ(0, group.Result(index)->code) << logs;
-    ts::Image box, menu;
-    ASSERT_TRUE(ts::ReadPng(dir.File("nobody.png"), &box)) << "the box said nobody answered\n" << logs;
-    ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "back in the menus\n" << logs;
-    EXPECT_GT(ts::CountDifferent(box, menu, 210, 210, 590, 390), 1000) << "the box is gone";
+// Pixels of the connecting panel (its light face, its black words) around
+// the 380 x 180 box that stands centred at (210, 210): to its right and
+// below it, where the panel (230, 210)-(628, 470) is wider and taller.
+struct PanelPixels {
+    int face = 0;
+    int ink = 0;
+};
+PanelPixels PanelAroundTheBox(const ts::Image& img) {
+    PanelPixels n;
+    auto count = [&](int l, int t, int r, int b) {
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) {
+                const uint32_t p = img.At(x, y);
+                const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+                const int hi = std::max({red, green, blue}), lo = std::min({red, green, blue});
+                if (lo > 140) ++n.face;
+                else if (hi < 90 && hi - lo < 12) ++n.ink;  // black and its grey edges; no screen green
+            }
+    };
+    count(592, 205, 640, 476);  // right of the box
+    count(225, 392, 592, 476);  // below it
+    return n;
+}
+
+// Direct IP where the sign-in cannot happen: nobody listens at the address,
+// or a host takes the connection and never answers. The program says so in
+// a box over the connecting screen, whose panel is gone (no word of it shows
+// round the smaller box), then goes back to the menus.
+TEST(NetRoundEndToEnd, DirectIPThatCannotSignInSaysSoInABoxAlone) {
+    const struct Case {
+        const char* name;
+        bool listens;         // a silent program takes the connection
+        const char* caption;  // the box's
+        const char* logLine;  // the debug log says which failure it was
+        // The welcome's wait is counted on the transport's real clock: the
+        // program runs on it too, so that the never-welcomes box is the one
+        // that comes (not the sign-in's own time-out, later on its clock).
+        bool realClock;
+    } cases[] = {
+        {"nobody listens", false, "Network Game", "Connect(): no connection", false},
+        {"a host that never welcomes", true, "Network", "no welcome from the lobby", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint16_t base = ts::FreeNetPortBase();
+        ASSERT_NE(base, 0);
+        int silent = -1;
+        if (c.listens) {
+            uint16_t port = 0;
+            silent = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
+            ASSERT_GE(silent, 0);
+        }
+        ts::ProgramGroup group(base);
+        const int index = group.Add();
+        const ts::TempDir& dir = group.Dir(index);
+        std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
+        if (c.realClock) env["VO_FIXED_STEP_MS"] = "0";
+        group.Start(index, {"/NOINTRO"},
+                    "0 wait state 102\n1600 click 265 415\n0 wait state 196\n"
+                    "1000 click 500 270\n1300 click 468 402\n1500 type 127.0.0.1\n1700 key RETURN\n"
+                    "2000 click 468 331\n2200 type Blair\n2500 key RETURN\n3200 click 736 582\n" +
+                        std::string(c.listens ? "0 wait state 185\n300 screenshot " + dir.File("panel.png") + "\n"
+                                              : "") +
+                        "0 wait box " + c.caption + "\n500 screenshot " + dir.File("box.png") +
+                        "\n1000 click 545 373\n"
+                        "0 wait state 103\n1500 screenshot " + dir.File("menu.png") + "\n2000 quit\n",
+                    env);
+        const bool ended = group.WaitAll(ts::kHungRunMs);
+        if (silent >= 0) net::CloseSocket(silent);
+        const std::string prefix = c.listens ? "net-unwelcomed-" : "net-nobody-";
+        struct stat st;
+        for (const char* f : {"panel.png", "box.png", "menu.png"})
+            if (stat(dir.File(f).c_str(), &st) == 0) ts::Keep(dir.File(f), prefix + f);
+        const std::string logs = ts::ReadFile(dir.File("out.log")) + ts::ReadFile(dir.File("debug.log"));
+        ASSERT_TRUE(ended) << logs;
+        ASSERT_TRUE(group.Result(index)->exited) << logs;
+        EXPECT_EQ(0, group.Result(index)->code) << logs;
+        EXPECT_NE(logs.find(c.logLine), std::string::npos) << logs;
+        ts::Image box, menu;
+        ASSERT_TRUE(ts::ReadPng(dir.File("box.png"), &box)) << "the box said why\n" << logs;
+        ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "back in the menus\n" << logs;
+        EXPECT_GT(ts::CountDifferent(box, menu, 210, 210, 590, 390), 1000) << "the box is gone";
+        const PanelPixels around = PanelAroundTheBox(box);
+        EXPECT_EQ(0, around.face) << "the connecting panel shows round the box";
+        EXPECT_EQ(0, around.ink) << "a word of the connecting panel shows round the box";
+        if (c.listens) {
+            // The same places held the panel and a word of its text while it waited.
+            ts::Image panel;
+            ASSERT_TRUE(ts::ReadPng(dir.File("panel.png"), &panel)) << logs;
+            const PanelPixels waiting = PanelAroundTheBox(panel);
+            EXPECT_GT(waiting.face, 10000);
+            EXPECT_GT(waiting.ink, 30);
+        }
+    }
 }
 
 TEST(NetRoundEndToEnd, AClientLeavingMidRoundLeavesTheHostPlaying) { RunLeaving(false, "net-leave-client"); }

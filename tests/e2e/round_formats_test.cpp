@@ -90,6 +90,43 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
     if (carried) ts::Keep(dir.File("carry.png"), "skins-carry.png");
 }
 
+// Two computer golfers play holes 1 and 2 of stroke play: after hole 1 the
+// scorecard stands over the course for a moment, without its buttons, and
+// goes by itself; after the last hole only the card of the round comes.
+TEST(RoundFormats, StrokePlayShowsTheCardBetweenHoles) {
+    ts::TempDir dir;
+    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 1, 0);
+    const std::string script = "0 wait hole 1\n"
+                               "0 wait state 182\n"
+                               "300 screenshot " + dir.File("between.png") + "\n" +
+                               "0 wait hole 2\n"
+                               "1500 screenshot " + dir.File("hole2.png") + "\n" +
+                               "1600 wait state 132\n"
+                               "500 screenshot " + dir.File("card.png") + "\n" +
+                               "1000 quit\n";
+    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_EQ(0, run.code) << run.log;
+    size_t between = 0;
+    for (size_t at = run.debugLog.find("APPSHELL_SHOWSCORE_BETWEENHOLES"); at != std::string::npos;
+         at = run.debugLog.find("APPSHELL_SHOWSCORE_BETWEENHOLES", at + 1))
+        ++between;
+    EXPECT_EQ(between, 1u) << "one card between the two holes, none after the last\n" << run.debugLog;
+    ts::Image shot[3];
+    const char* names[3] = {"between.png", "hole2.png", "card.png"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ts::ReadPng(dir.File(names[i]), &shot[i])) << names[i] << "\n" << run.log;
+        ts::Keep(dir.File(names[i]), std::string("strokeplay-") + names[i]);
+    }
+    const ts::Image& card = shot[2];
+    // The card's head (title, course, tee rows) as the round's card shows it,
+    // and not on the course of hole 2.
+    EXPECT_LT(ts::CountDifferent(shot[0], card, 25, 60, 615, 250), 500) << "the card between holes";
+    EXPECT_GT(ts::CountDifferent(shot[1], card, 25, 60, 615, 250), 20000) << "gone by hole 2";
+    // It goes by itself: no Continue.
+    EXPECT_GT(ts::CountDifferent(shot[0], card, 515, 418, 605, 445), 300) << "the card between holes has no Continue";
+}
+
 // One person on a 5-second shot clock waits on the tee: the clock runs out,
 // the first violation's warning is shown, then the player swings.
 TEST(RoundFormats, ShotClockRunsOutOnce) {

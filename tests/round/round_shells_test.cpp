@@ -605,6 +605,56 @@ TEST_F(ShellsWorld, LastSkillHandsOverItsWinnerLineToo) {
     CSkillsDisplayShell::SetTitleText(GetString(30045));
 }
 
+// The card between holes: the watched pairing's finished hole queues it
+// when the round goes on, in every format whose pairings use the plain
+// finish; the other pairing's hole and the round's last hole queue none.
+TEST_F(ShellsWorld, TheWatchedPairingsFinishedHoleQueuesTheCardBetweenHoles) {
+    const struct Case {
+        const char* name;
+        int typeOfPlay;
+        int lastHole;
+        bool card;
+    } cases[] = {
+        {"stroke play, hole 1 of 3", 1, 3, true},
+        {"match play, hole 1 of 3", 2, 3, true},
+        {"skins, hole 1 of 3", 7, 3, true},
+        {"stroke play, the last hole", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->FlushSelectedPlayers();
+        settings->TypeOfPlay(c.typeOfPlay);
+        settings->FirstHoleNumber(1);
+        settings->LastHoleNumber(c.lastHole);
+        for (const char* name : {"Moreau", "Okafor"}) ASSERT_NE(testsupport::SelectDemoGolfer(settings, name, 0), nullptr);
+        for (const char* name : {"Hartley", "Alex"}) ASSERT_NE(testsupport::SelectDemoGolfer(settings, name, 1), nullptr);
+        auto* level = Load(new RecreationalLevelShell(session));
+        GameShell* viewed = level->GetGameShell(0);
+        GameShell* other = level->GetGameShell(1);
+        ASSERT_NE(viewed, nullptr);
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(viewed->Game().IsViewed());
+        ASSERT_FALSE(other->Game().IsViewed());
+        for (GameShell* shell : {viewed, other}) {
+            shell->ClearStates();
+            shell->StartHole();
+            golfsim::play::Round* round = CGameManager::GameById(shell->Game().GetGameID())->GetRound();
+            // A hole won outright: no extra hole is asked for after the last.
+            ASSERT_TRUE(round->PickUp(1));
+            ASSERT_TRUE(round->PickUp(0));
+        }
+        app.ClearStates();
+        other->FinishHole();
+        EXPECT_LT(app.FindState(APPSHELL_SHOWSCORE_BETWEENHOLES, false), 0) << "a pairing nobody watches";
+        viewed->FinishHole();
+        EXPECT_EQ(c.card, app.FindState(APPSHELL_SHOWSCORE_BETWEENHOLES, false) >= 0);
+        EXPECT_EQ(c.card, viewed->FindState(GAMESHELL_BETWEEN_HOLES, false) >= 0);
+        session->SetLevelShell(nullptr);
+        session->RemoveChild(level);
+        app.ClearStates();
+    }
+}
+
 // A match all square after its last hole: the box announces the extra hole
 // when the course has one, and the match goes on; on the course's last hole
 // the match is halved and the box says so.
