@@ -35,6 +35,8 @@ namespace {
 
 constexpr UINT kTextNotConnected = 2800;
 constexpr UINT kCaptionLoginFailed = 27458;
+constexpr UINT kCaptionConnectionLost = 27353;
+constexpr UINT kTextConnectionLost = 27519;
 constexpr UINT kTextJoinInProgress = 2804;
 constexpr UINT kTextCreateGameFailed = 2807;
 constexpr UINT kCaptionHostLost = 2902;
@@ -542,6 +544,21 @@ void NetworkSessionShell::WaitAuthentication() {
     PushState(NETSESSION_FAILED);
 }
 
+// The lobby closed the connection before it welcomed this machine: told at
+// once, as the other failed sign-ins are (a refusal closes it too, and is
+// told by WaitAuthentication with its own reason).
+bool NetworkSessionShell::OnSignInLost() {
+    if (FindState(NETSESSION_LOGIN, false) < 0 && FindState(NETSESSION_WAIT_AUTH, false) < 0) return false;
+    if (networkCommand.GetRefusalText()) return false;
+    sessionClock.ClearStamps(0);
+    TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "WaitAuthentication(): the lobby closed the connection\n");
+    SendToApp(SHELLMSG_LOGIN_TIMEOUT);
+    CErrorCommand().ShowBlocked(kTextConnectionLost, kCaptionConnectionLost, 0);
+    ClearStates();
+    PushState(NETSESSION_FAILED);
+    return true;
+}
+
 void NetworkSessionShell::TellNameInLobby() {
     char alias[28] = {};
     if (!networkCommand.GetPlayerAlias(alias, -1)) return;
@@ -686,6 +703,7 @@ bool NetworkSessionShell::OnMessage(const MessageInput* input) {
         case NETMSG_CONNECTION_LOST:
             // The host-lost box told of it: the lobby screen, if open, says nothing more.
             if (hostLostConnection != 0 && hostLostConnection == networkCommand.GetConnectionId()) return true;
+            if (OnSignInLost()) return true;
             break;
         case NETMSG_PLAYER_LEFT: InputHandleLeaveGame(input); break;
         case NETMSG_MULTIPLAYER_OPTIONS: OnMultiplayerOptions(input); break;

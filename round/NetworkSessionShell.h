@@ -250,6 +250,8 @@ protected:
     CShell* createWait = nullptr;  // the waiting panel meanwhile
     void EndCreateWait();
     void GiveUpCreateWait();
+    // A lost connection while signing in; false when it is not this one's to tell.
+    bool OnSignInLost();
 };
 
 // No lobby: the host opens the online game and decides on every request to

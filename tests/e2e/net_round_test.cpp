@@ -16,12 +16,14 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/GameSettings.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "libs/golfsim/net/Socket.h"
+#include "tests/support/NetForger.h"
 #include "tests/support/Png.h"
 #include "tests/support/ProgramGroup.h"
 #include "tests/support/RoundSettings.h"
@@ -453,51 +455,79 @@ PanelPixels PanelAroundTheBox(const ts::Image& img) {
 }
 
 // Direct IP where the sign-in cannot happen: nobody listens at the address,
-// or a host takes the connection and never answers. The program says so in
-// a box over the connecting screen, whose panel is gone (no word of it shows
-// round the smaller box), then goes back to the menus.
+// a host takes the connection and never answers, one takes it and closes it
+// at the hello, or one turns the joiner away (full) and closes it. The
+// program says so in one box over the connecting screen, whose panel is gone
+// (no word of it shows round the smaller box), then goes back to the menus.
 TEST(NetRoundEndToEnd, DirectIPThatCannotSignInSaysSoInABoxAlone) {
+    enum class Listener { kNone, kSilent, kClosesAtHello, kFullAtHello };
     const struct Case {
         const char* name;
-        bool listens;         // a silent program takes the connection
+        Listener listener;
         const char* caption;  // the box's
+        const char* words;    // a piece of its text
         const char* logLine;  // the debug log says which failure it was
         // The welcome's wait is counted on the transport's real clock: the
         // program runs on it too, so that the never-welcomes box is the one
         // that comes (not the sign-in's own time-out, later on its clock).
         bool realClock;
     } cases[] = {
-        {"nobody listens", false, "Network Game", "Connect(): no connection", false},
-        {"a host that never welcomes", true, "Network", "no welcome from the lobby", true},
+        {"nobody listens", Listener::kNone, "Network Game", "Nobody answered at 127.0.0.1", "Connect(): no connection",
+         false},
+        {"a host that never welcomes", Listener::kSilent, "Network", "took the connection but did not",
+         "no welcome from the lobby", true},
+        {"a host that closes the connection at the hello", Listener::kClosesAtHello, "Connection Lost",
+         "connection to the network game was lost", "the lobby closed the connection", false},
+        {"a host whose lobby is full", Listener::kFullAtHello, "Network", "The network lobby is full",
+         "the hub turned this program away", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint16_t base = ts::FreeNetPortBase();
         ASSERT_NE(base, 0);
-        int silent = -1;
-        if (c.listens) {
+        int listener = -1;
+        if (c.listener != Listener::kNone) {
             uint16_t port = 0;
-            silent = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
-            ASSERT_GE(silent, 0);
+            listener = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
+            ASSERT_GE(listener, 0);
         }
+        // Takes the connection, reads the sign-in's hello and closes (when
+        // full, after saying so).
+        std::thread closer;
+        bool helloRead = false;
+        const bool closes = c.listener == Listener::kClosesAtHello || c.listener == Listener::kFullAtHello;
+        if (closes)
+            closer = std::thread([listener, &helloRead, full = c.listener == Listener::kFullAtHello] {
+                ts::NetForger hub;
+                if (hub.Accept(listener)) helloRead = hub.ReadType(net::kHello, ts::kHungRunMs).has_value();
+                if (helloRead && full) hub.SendRecord(net::kRefused, static_cast<int32_t>(net::kRefusedLobbyFull));
+            });
         ts::ProgramGroup group(base);
         const int index = group.Add();
         const ts::TempDir& dir = group.Dir(index);
-        std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
+        const std::string check = dir.File("texts.txt");
+        std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}, {"VO_TEXT_CHECK", check}};
         if (c.realClock) env["VO_FIXED_STEP_MS"] = "0";
+        // A silent host keeps the connecting panel up for a while: it is seen there.
+        const bool panelShot = c.listener == Listener::kSilent;
         group.Start(index, {"/NOINTRO"},
                     "0 wait state 102\n1600 click 265 415\n0 wait state 196\n"
                     "1000 click 500 270\n1300 click 468 402\n1500 type 127.0.0.1\n1700 key RETURN\n"
                     "2000 click 468 331\n2200 type Blair\n2500 key RETURN\n3200 click 736 582\n" +
-                        std::string(c.listens ? "0 wait state 185\n300 screenshot " + dir.File("panel.png") + "\n"
+                        std::string(panelShot ? "0 wait state 185\n300 screenshot " + dir.File("panel.png") + "\n"
                                               : "") +
-                        "0 wait box " + c.caption + "\n500 screenshot " + dir.File("box.png") +
+                        "0 wait box Network Game | box Network | box Connection Lost\n500 screenshot " +
+                        dir.File("box.png") +
                         "\n1000 click 545 373\n"
                         "0 wait state 103\n1500 screenshot " + dir.File("menu.png") + "\n2000 quit\n",
                     env);
         const bool ended = group.WaitAll(ts::kHungRunMs);
-        if (silent >= 0) net::CloseSocket(silent);
-        const std::string prefix = c.listens ? "net-unwelcomed-" : "net-nobody-";
+        if (closer.joinable()) closer.join();
+        if (listener >= 0) net::CloseSocket(listener);
+        const std::string prefix = c.listener == Listener::kNone           ? "net-nobody-"
+                                   : c.listener == Listener::kSilent       ? "net-unwelcomed-"
+                                   : c.listener == Listener::kClosesAtHello ? "net-closed-at-hello-"
+                                                                           : "net-full-at-hello-";
         struct stat st;
         for (const char* f : {"panel.png", "box.png", "menu.png"})
             if (stat(dir.File(f).c_str(), &st) == 0) ts::Keep(dir.File(f), prefix + f);
@@ -506,14 +536,30 @@ TEST(NetRoundEndToEnd, DirectIPThatCannotSignInSaysSoInABoxAlone) {
         ASSERT_TRUE(group.Result(index)->exited) << logs;
         EXPECT_EQ(0, group.Result(index)->code) << logs;
         EXPECT_NE(logs.find(c.logLine), std::string::npos) << logs;
+        if (closes) {
+            EXPECT_TRUE(helloRead) << "the sign-in began";
+        }
         ts::Image box, menu;
         ASSERT_TRUE(ts::ReadPng(dir.File("box.png"), &box)) << "the box said why\n" << logs;
         ASSERT_TRUE(ts::ReadPng(dir.File("menu.png"), &menu)) << "back in the menus\n" << logs;
         EXPECT_GT(ts::CountDifferent(box, menu, 210, 210, 590, 390), 1000) << "the box is gone";
+        // The box's own caption and words; none of the panel's.
+        bool caption = false, words = false, panelWords = false;
+        for (const ts::DrawnText& t : ts::TextsOfScreenshot(check, dir.File("box.png"))) {
+            caption = caption || (t.text == c.caption && t.ink.top >= 210 && t.ink.bottom <= 240);
+            words = words || t.text.find(c.words) != std::string::npos;
+            panelWords = panelWords || t.text == "Connecting" || t.text.find("Signing in") != std::string::npos;
+        }
+        EXPECT_TRUE(caption) << ts::ReadFile(check);
+        EXPECT_TRUE(words) << ts::ReadFile(check);
+        EXPECT_FALSE(panelWords) << ts::ReadFile(check);
+        // One box: none is left over the menus.
+        for (const ts::DrawnText& t : ts::TextsOfScreenshot(check, dir.File("menu.png")))
+            EXPECT_NE("OK", t.text) << ts::ReadFile(check);
         const PanelPixels around = PanelAroundTheBox(box);
         EXPECT_EQ(0, around.face) << "the connecting panel shows round the box";
         EXPECT_EQ(0, around.ink) << "a word of the connecting panel shows round the box";
-        if (c.listens) {
+        if (panelShot) {
             // The same places held the panel and a word of its text while it waited.
             ts::Image panel;
             ASSERT_TRUE(ts::ReadPng(dir.File("panel.png"), &panel)) << logs;

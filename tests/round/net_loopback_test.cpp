@@ -59,6 +59,15 @@ public:
     }
     // Frames that ran the connect (it opens over frames, never waiting).
     long ConnectFrames() const { return std::count(ran.begin(), ran.end(), NETSESSION_CONNECT); }
+    // The transport's reports go to the session itself, as the application
+    // shell hands them down in the program (there is none here).
+    void Deliver(const MessageInput& message) override {
+        if (reportsToSelf)
+            this->OnMessage(&message);
+        else
+            Kind::Deliver(message);
+    }
+    bool reportsToSelf = false;
     std::vector<int> ran;
     std::chrono::steady_clock::duration longestConnectFrame{};
 };
@@ -337,6 +346,65 @@ TEST_F(NetLoopback, AHostThatNeverWelcomesLeavesTheFramesRunning) {
     EXPECT_EQ(std::string(GetString(27458)), boxes[0].second);
     joiner.End();
     net::CloseSocket(silent);
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", ""));
+}
+
+// A host whose port takes the connection and closes it before it welcomes
+// the joiner (at once, or when the hello came): the joiner is told the
+// connection was lost, by the loss itself (not after the welcome's bound),
+// once, and the session fails and disconnects.
+TEST_F(NetLoopback, AHostThatClosesTheSignInIsToldAsALostConnection) {
+    std::vector<std::pair<std::string, std::string>> boxes;
+    platform::SetMessageBoxHandler([&](const char* text, const char* caption, UINT) {
+        boxes.emplace_back(text, caption ? caption : "");
+        return IDOK;
+    });
+    const char* key = "Software\\Quorline\\Brakmoor Demo\\Network";
+    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", "127.0.0.1"));
+    for (const bool atHello : {false, true}) {
+        SCOPED_TRACE(atHello ? "closed when the hello came" : "closed at once");
+        boxes.clear();
+        uint16_t port = 0;
+        int listener = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
+        ASSERT_GE(listener, 0);
+        SessionOf<DirectIPSessionShell> joiner;
+        joiner.reportsToSelf = true;
+        settings->Login("south");
+        joiner.Start();
+        int taken = -1;
+        size_t heard = 0;
+        bool closed = false;
+        uint64_t closedAt = 0;
+        ASSERT_TRUE(nettest::Eventually(
+            [&] {
+                joiner.Frame();
+                if (!closed && taken < 0) taken = net::AcceptTcp(listener, nullptr);
+                if (!closed && taken >= 0 && atHello) {
+                    uint8_t buf[256];
+                    const ssize_t n = recv(taken, buf, sizeof buf, 0);
+                    if (n > 0) heard += static_cast<size_t>(n);
+                }
+                if (!closed && taken >= 0 && (!atHello || heard >= sizeof(net::FrameHeader))) {
+                    net::CloseSocket(taken);
+                    closed = true;
+                    closedAt = net::NowMs();
+                }
+                if (joiner.Ran(NETSESSION_DISCONNECT)) return true;
+                net::AdvanceClockForTests(50);
+                return false;
+            },
+            20000))
+            << "the session did not end: " << ::testing::PrintToString(joiner.Steps()) << " boxes " << boxes.size();
+        ASSERT_TRUE(closed);
+        EXPECT_LT(net::NowMs() - closedAt, 3000u) << "told by the loss, not by the welcome's bound";
+        EXPECT_TRUE(joiner.Ran(NETSESSION_FAILED));
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(std::string(GetString(27519)), boxes[0].first);
+        EXPECT_EQ(std::string(GetString(27353)), boxes[0].second);
+        joiner.End();
+        net::CloseSocket(listener);
+    }
+    platform::SetMessageBoxHandler(nullptr);
     ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", ""));
 }
 

@@ -588,6 +588,39 @@ TEST_F(NetSessionBoxes, ErrorCodesPickTheirTextAndFailTheConnection) {
     }
 }
 
+// The connection lost while signing in (about to say hello, or awaiting the
+// welcome) is told at once and fails the connection; once the lobby is open
+// its own screen tells of it, and the session leaves its queue alone.
+TEST_F(NetSessionBoxes, ALostConnectionIsToldByTheSignInOnly) {
+    const struct Case {
+        const char* name;
+        int queued;
+        bool told;
+    } cases[] = {
+        {"about to sign in", NETSESSION_LOGIN, true},
+        {"awaiting the welcome", NETSESSION_WAIT_AUTH, true},
+        {"the lobby opening", NETSESSION_OPEN_LOBBY, false},
+        {"in a game", NETSESSION_SEND_UPDATE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeSession session;
+        session.PostState(c.queued);
+        boxes.clear();
+        MessageInput lost{0, NETMSG_CONNECTION_LOST, 0, 0};
+        session.OnMessage(&lost);
+        ASSERT_EQ(1, session.GetQueueLength());
+        if (c.told) {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_EQ(std::string(static_cast<const char*>(GetString(27519))), boxes[0]);
+            EXPECT_EQ(NETSESSION_FAILED, session.GetQueuedAt(0));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(c.queued, session.GetQueuedAt(0));
+        }
+    }
+}
+
 // ---- the remote control's waits ----
 
 class RemoteControlWaits : public StillClock {};
