@@ -465,7 +465,7 @@ TEST(NetRoundEndToEnd, DirectIPThatCannotSignInSaysSoInABoxAlone) {
         const char* name;
         Listener listener;
         const char* caption;  // the box's
-        const char* words;    // a piece of its text
+        const char* words;    // some of its text
         const char* logLine;  // the debug log says which failure it was
         // The welcome's wait is counted on the transport's real clock: the
         // program runs on it too, so that the never-welcomes box is the one
