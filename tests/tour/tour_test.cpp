@@ -1145,7 +1145,8 @@ TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
 }
 
 // Practice on the chipping green: the HUD's distance is to the green's own
-// pin and its lie the area's ground, before the chip and after it.
+// pin and its lie the area's ground, before the chip and after it, on the
+// green and off it.
 TEST(Tour800, ChippingGreen) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 18, [](CGameSettings& s) {
@@ -1162,6 +1163,12 @@ TEST(Tour800, ChippingGreen) {
         .Do("1100 key SPACE\n1400 click 400 100\n2200 click 400 100\n3000 click 400 100\n0 wait practice rest 1\n")
         .Look(500, "800-chipping-green-chipped")
         .Whole("800-chipping-green-chipped", "Green")
+        // Back on the spot, a chip too long for the green, which ends in the
+        // rough behind it.
+        .Do("0 wait ready Alex 2\n1100 key SPACE\n1400 click 400 100\n2900 click 400 100\n3700 click 400 100\n"
+            "0 wait practice rest 2\n")
+        .Look(500, "800-chipping-green-long")
+        .Whole("800-chipping-green-long", "Rough")
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
