@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1113,22 +1114,33 @@ TEST(Tour640, WaterMessage) {
         .Run({"/NOINTRO"});
 }
 
-// A drive turned 40 degrees right, out of bounds, at each screen mode: the
-// penalty's message line, whole, on its dark band (which holds both lines
+// A drive turned 40 degrees right, out of bounds, at each screen mode and
+// by a golfer of a long name: the penalty's message line, whole, on its dark band (which holds both lines
 // when it wraps, as the screenshot shows).
 TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
     const struct {
         const char* name;
         ScreenModeE mode;
         int width, height;
-    } modes[] = {{"640", SCREENMODE_640x480, 640, 480},
-                 {"800", SCREENMODE_800x600, 800, 600},
-                 {"1024", SCREENMODE_1024x768, 1024, 768},
-                 {"1280", SCREENMODE_1280x1024, 1280, 1024}};
-    const std::string told = "Alex is out of bounds: one penalty stroke. Play again from the same spot.";
+        const char* golfer;  // one of the install's, or a new one of the longest name the editor takes
+    } modes[] = {{"640", SCREENMODE_640x480, 640, 480, "Alex"},
+                 {"800", SCREENMODE_800x600, 800, 600, "Alex"},
+                 {"1024", SCREENMODE_1024x768, 1024, 768, "Alex"},
+                 {"1280", SCREENMODE_1280x1024, 1280, 1024, "Alex"},
+                 {"640-long-name", SCREENMODE_640x480, 640, 480, "Wilhelmina Mwangi"},
+                 {"1024-long-name", SCREENMODE_1024x768, 1024, 768, "Wilhelmina Mwangi"}};
     for (const auto& m : modes) {
+        const std::string golfer = m.golfer;
+        const std::string told = golfer + " is out of bounds: one penalty stroke. Play again from the same spot.";
         ts::TempDir dir;
-        ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+        if (golfer != "Alex") {
+            ts::LinkInstall(dir);
+            const std::unique_ptr<CPlayer> alex = golfsim::ReadPlayerFile(dir.File("Players/Alex.plr").c_str());
+            ASSERT_TRUE(alex);
+            alex->SetName(golfer.c_str());
+            ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Players/" + golfer + ".plr").c_str(), *alex));
+        }
+        ts::WriteRoundSettings(dir, {{golfer.c_str(), PLAYERTYPE_HUMAN}}, 1, 1);
         ts::StoreDisplayWithMiniScore(dir, m.mode);
         std::string turn = "1000 keydown SHIFT\n";
         for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
@@ -1136,7 +1148,7 @@ TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
         const std::string sky = std::to_string(m.width / 2) + " " + std::to_string(m.height / 5) + "\n";
         const std::string screen = std::string(m.name) + "-out-of-bounds-message";
         Tour(dir)
-            .Do("0 wait ready Alex 1\n" + turn + "2000 key SPACE\n2300 click " + sky + "3300 click " + sky +
+            .Do("0 wait ready " + golfer + " 1\n" + turn + "2000 key SPACE\n2300 click " + sky + "3300 click " + sky +
                 "4300 click " + sky + "0 wait message " + told + "\n")
             .Look(300, screen)
             .OnItsBand(screen, told)
