@@ -12,9 +12,11 @@
 
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
+#include "engine/ImageRes.h"
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
 #include "engine/RenderSettings.h"
+#include "platform/framebuffer.h"
 #include "platform/registry.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
@@ -179,6 +181,113 @@ TEST_P(HudScreenSizes, PanelsStayInsideTheFrameAndTheOptionsStandOverThem) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, HudScreenSizes,
                          ::testing::Values(Screen{"800x600", SCREENMODE_800x600, 800, 600},
+                                           Screen{"1024x768", SCREENMODE_1024x768, 1024, 768},
+                                           Screen{"1280x1024", SCREENMODE_1280x1024, 1280, 1024}),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return std::string("W") + std::to_string(i.param.width); });
+
+// The bottom row's small pictures and the click meter as a player sees them
+// on the first tee, in the built program's screenshot at every screen mode:
+// the elevation arrow is its whole picture, the lie picture shows its black
+// frame on all four sides, and the meter's right end keeps a border as wide
+// as its top one inside the frame (shrunk pixel by pixel at 800 x 600 the two
+// pictures lost their right and bottom edges; from its default point at
+// 1024 x 768 and 1280 x 1024 the meter ran past the frame's right edge).
+class HudPictures : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(HudPictures, TheArrowTheLiePictureAndTheMeterAreWhole) {
+    const Screen s = GetParam();
+    const int W = s.width, H = s.height;
+    const double ws = W / 1024.0;
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, [](CGameSettings& g) { g.ShotClockTime(0); });
+    ts::StoreDisplay(dir, s.mode);
+    const std::string script = "0 wait ready Alex 1\n" + ts::Shot(dir, 1500, "tee.png") + "1600 quit\n";
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
+    ASSERT_TRUE(run.ended) << run.log;
+    const ts::Image img = Read(dir, "tee.png", std::string("sizes-tee-") + s.name + ".png");
+    ASSERT_EQ(W, img.width);
+    ASSERT_EQ(H, img.height);
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(Channel(a, k) - Channel(b, k)) > 24) return false;
+        return true;
+    };
+
+    // The elevation arrow (0 ft on the tee: the upward one), in the distance
+    // panel at (569, 729) plus (138, 7): the best of the places a few pixels
+    // around it shows every pixel of the picture.
+    {
+        platform::FrameBuffer want;
+        const int side = static_cast<int>(16 * ws);
+        ASSERT_TRUE(imageres::LoadBitmap(GetBmpInstance(), 12009, &want, side, side));
+        const int x0 = 569 * W / 1024 + static_cast<int>(138 * ws), y0 = 729 * H / 768 + static_cast<int>(7 * ws);
+        int best = side * side;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                int wrong = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        const int px = x0 + dx + x, py = y0 + dy + y;
+                        if (px < 0 || py < 0 || px >= W || py >= H || !near(img.At(px, py), want.GetPixel(x, y)))
+                            ++wrong;
+                    }
+                best = std::min(best, wrong);
+            }
+        EXPECT_EQ(best, 0) << "pixels of the elevation arrow (" << side << " x " << side << ") not shown";
+    }
+
+    // The lie picture: the black pixels left of the lie's name in the lie
+    // panel (at (911, 729)) make a frame, black on all four sides.
+    {
+        const int px = 911 * W / 1024, py = 729 * H / 768;
+        int left = W, top = H, right = -1, bottom = -1;
+        for (int y = py; y < py + static_cast<int>(30 * ws); ++y)
+            for (int x = px; x < px + static_cast<int>(30 * ws); ++x)
+                if ((img.At(x, y) & 0xFFFFFF) == 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "no lie picture";
+        EXPECT_GE(right - left + 1, static_cast<int>(14 * ws));
+        EXPECT_GE(bottom - top + 1, static_cast<int>(9 * ws));
+        int missing = 0;
+        for (int x = left; x <= right; ++x) missing += (img.At(x, top) & 0xFFFFFF) != 0 || (img.At(x, bottom) & 0xFFFFFF) != 0;
+        for (int y = top; y <= bottom; ++y) missing += (img.At(left, y) & 0xFFFFFF) != 0 || (img.At(right, y) & 0xFFFFFF) != 0;
+        EXPECT_EQ(missing, 0) << "the lie picture's frame at " << left << "," << top << " .. " << right << "," << bottom;
+    }
+
+    // The click meter: its bar (grey) and face (dark) at the right of the
+    // screen; in the bar's middle row the face right of the bar is as wide as
+    // the face above it.
+    {
+        constexpr uint32_t kFace = 0x202830, kBar = 0x505860;
+        const int column = W - static_cast<int>(20 * ws);
+        int barTop = -1, barBottom = -1;
+        for (int y = H / 3; y < H; ++y)
+            if (img.At(column, y) == kBar) {
+                if (barTop < 0) barTop = y;
+                barBottom = y;
+            } else if (barTop >= 0) {
+                break;
+            }
+        ASSERT_GE(barTop, 0) << "no click meter at the right";
+        const int row = (barTop + barBottom) / 2;
+        int above = 0;
+        while (barTop - 1 - above >= 0 && img.At(column, barTop - 1 - above) == kFace) ++above;
+        int end = column;
+        while (end + 1 < W && img.At(end + 1, row) == kBar) ++end;
+        int right = 0;
+        while (end + 1 + right < W && img.At(end + 1 + right, row) == kFace) ++right;
+        EXPECT_GT(above, 0);
+        EXPECT_EQ(right, above) << "the meter's right border (the bar ends at " << end << " of " << W << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HudPictures,
+                         ::testing::Values(Screen{"640x480", SCREENMODE_640x480, 640, 480},
+                                           Screen{"800x600", SCREENMODE_800x600, 800, 600},
                                            Screen{"1024x768", SCREENMODE_1024x768, 1024, 768},
                                            Screen{"1280x1024", SCREENMODE_1280x1024, 1280, 1024}),
                          [](const ::testing::TestParamInfo<Screen>& i) { return std::string("W") + std::to_string(i.param.width); });

@@ -439,3 +439,50 @@ TEST(SavedRoundTurn, WhoPlaysAgainIsSavedAndPlaysFirstOnResume) {
         EXPECT_EQ(resumed->NextToPlay(), c.golfer) << "the same golfer plays again";
     }
 }
+
+// A ball still on its tee after a stroke (a missed ball, or a drive out of
+// bounds played again from the tee) keeps the tee over a save and a resume,
+// so the lie the HUD reads ("Tee") is the same after; a ball played off the
+// tee lies on the ground it came to rest on, before and after alike.
+TEST(SavedRoundTurn, TheBallsLieIsTheSameAfterTheResume) {
+    const struct {
+        const char* name;
+        int club;  // a putt at 6 m/s or a full swing
+        double deg;
+        bool missed;
+        ShotOutcome outcome;
+        bool onTee;
+    } cases[] = {
+        {"a missed ball stays on its tee", 0, 0, true, ShotOutcome::Missed, true},
+        {"out of bounds: played again from the tee", 0, -60, false, ShotOutcome::OutOfBounds, true},
+        {"a ball rolled off the tee onto the ground", Clubs::kPutter, 0, false, ShotOutcome::Rest, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto round = TwoGolfers();
+        ASSERT_TRUE(round);
+        SwingResult s;
+        s.plan.club = c.club;
+        s.plan.aimDeg = c.deg;
+        if (c.club == Clubs::kPutter) s.puttSpeedMps = s.plan.puttSpeedMps = 6;
+        s.missed = c.missed;
+        ASSERT_TRUE(round->PlayShot(0, s));
+        ASSERT_EQ(round->GetGolfer(0)->lastShot.outcome, c.outcome);
+        const uint32_t lie = round->GetGolfer(0)->lie;
+        ASSERT_EQ((lie & LIE_ON_TEE) != 0, c.onTee) << std::hex << lie;
+
+        golfsim::play::SavedRound saved;
+        round->SaveState(&saved);
+        const std::vector<uint8_t> bytes = golfsim::play::EncodeRounds({saved});
+        std::vector<golfsim::play::SavedRound> back;
+        ASSERT_TRUE(golfsim::play::DecodeRounds(bytes.data(), bytes.size(), &back));
+        ASSERT_EQ(back.size(), 1u);
+        auto resumed = TwoGolfers();
+        ASSERT_TRUE(resumed);
+        ASSERT_TRUE(resumed->RestoreBalls(back[0]));
+        EXPECT_EQ(resumed->GetGolfer(0)->lie, lie) << std::hex << resumed->GetGolfer(0)->lie << " after, " << lie
+                                                   << " before";
+        EXPECT_LT(Flat(resumed->GetGolfer(0)->ball, round->GetGolfer(0)->ball), 1e-3);
+        EXPECT_EQ(resumed->GetGolfer(0)->current.strokes, round->GetGolfer(0)->current.strokes);
+    }
+}

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,6 +161,14 @@ public:
         wholes_.emplace_back(screen, text);
         return *this;
     }
+    // The text, whole, stands on a dark band that holds every line it wraps
+    // to: the pixels beside each line's glyphs and the rows just above its
+    // first line and below its last are the band's, judged on the screenshot.
+    Tour& OnItsBand(const std::string& screen, const std::string& text) {
+        wholes_.emplace_back(screen, text);
+        banded_.emplace_back(screen, text);
+        return *this;
+    }
     // No text of the screen may show inside the area (a picture's place).
     Tour& Clear(const std::string& screen, const std::string& what, RECT area) {
         clears_.push_back({screen, what, area});
@@ -296,6 +305,34 @@ private:
             for (const struct Run& r : *runs) seen += "\n  " + r.text + (r.clipped ? " (cut)" : "");
             EXPECT_TRUE(found) << screen << ": \"" << text << "\" is not shown whole; shown:" << seen;
         }
+        for (const auto& [screen, text] : banded_) {
+            const std::vector<struct Run>* runs = runsOf(screen);
+            if (!runs) continue;
+            const std::vector<const struct Run*> lines = LinesOf(*runs, text);
+            if (lines.empty()) continue;  // Whole says so
+            ts::Image shot;
+            if (!ts::ReadPng(dir_.File(screen + ".png"), &shot)) {
+                ADD_FAILURE() << screen << ": no screenshot";
+                continue;
+            }
+            // The band, a few pixels wider than the glyphs, darkens what is
+            // under it to about a third: in each row of each line (and the row
+            // under the last) a pixel just left of the glyphs is much darker
+            // than one a little left of the band.
+            auto sum = [&](LONG x, LONG y) {
+                const uint32_t c = shot.At(static_cast<int>(std::max<LONG>(0, x)), static_cast<int>(y));
+                return static_cast<int>((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF));
+            };
+            for (const struct Run* line : lines) {
+                const RECT& g = line->inkBox;
+                const LONG last = line == lines.back() ? g.bottom + 1 : g.bottom;
+                int off = 0;
+                for (LONG y = g.top; y < last && y < shot.height; ++y)
+                    off += sum(g.left - 3, y) * 8 > sum(g.left - 12, y) * 5 + 40;
+                EXPECT_EQ(off, 0) << screen << ": beside \"" << line->text << "\" (glyphs " << line->ink << ") "
+                                  << off << " rows are not on its band";
+            }
+        }
         for (const ClearArea& c : clears_) {
             const std::vector<struct Run>* runs = runsOf(c.screen);
             if (!runs) continue;
@@ -410,6 +447,26 @@ private:
         }
     }
 
+    // The runs that show the text whole: one run holding it, or runs one
+    // after another that make it when joined; none when it is not shown so.
+    static std::vector<const struct Run*> LinesOf(const std::vector<struct Run>& runs, const std::string& text) {
+        for (size_t i = 0; i < runs.size(); ++i) {
+            std::vector<const struct Run*> lines;
+            std::string joined;
+            for (size_t j = i; j < runs.size(); ++j) {
+                const struct Run& r = runs[j];
+                if (r.clipped || !EqualRect(&r.inkBox, &r.shownBox)) break;
+                lines.push_back(&r);
+                if (j == i && r.text.find(text) != std::string::npos) return lines;
+                joined += (joined.empty() ? "" : " ") + r.text;
+                if (joined == text) return lines;
+                if (text.compare(0, joined.size(), joined) != 0) break;
+            }
+        }
+        return {};
+    }
+
+    std::vector<std::pair<std::string, std::string>> banded_;
     struct ClearArea {
         std::string screen, what;
         RECT area;
@@ -1053,25 +1110,37 @@ TEST(Tour640, WaterMessage) {
             line(1800, "click 320 100") + line(2460, "click 320 100") + line(3120, "click 320 100") +
             "0 wait relief Alex 2\n")
         .Look(1500, "640-water-message")
-        .Whole("640-water-message", "Alex is in the water: one penalty stroke. Drop the ball or re-hit.")
+        .OnItsBand("640-water-message", "Alex is in the water: one penalty stroke. Drop the ball or re-hit.")
         .Run({"/NOINTRO"});
 }
 
-// A drive turned 40 degrees right, out of bounds, at each screen mode: the
-// penalty's message line, whole (its box holds both lines when it wraps).
+// A drive turned 40 degrees right, out of bounds, at each screen mode and
+// by a golfer of a long name: the penalty's message line, whole, on its dark band (which holds both lines
+// when it wraps, as the screenshot shows).
 TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
     const struct {
         const char* name;
         ScreenModeE mode;
         int width, height;
-    } modes[] = {{"640", SCREENMODE_640x480, 640, 480},
-                 {"800", SCREENMODE_800x600, 800, 600},
-                 {"1024", SCREENMODE_1024x768, 1024, 768},
-                 {"1280", SCREENMODE_1280x1024, 1280, 1024}};
-    const std::string told = "Alex is out of bounds: one penalty stroke. Play again from the same spot.";
+        const char* golfer;  // one of the install's, or a new one of the longest name the editor takes
+    } modes[] = {{"640", SCREENMODE_640x480, 640, 480, "Alex"},
+                 {"800", SCREENMODE_800x600, 800, 600, "Alex"},
+                 {"1024", SCREENMODE_1024x768, 1024, 768, "Alex"},
+                 {"1280", SCREENMODE_1280x1024, 1280, 1024, "Alex"},
+                 {"640-long-name", SCREENMODE_640x480, 640, 480, "Wilhelmina Mwangi"},
+                 {"1024-long-name", SCREENMODE_1024x768, 1024, 768, "Wilhelmina Mwangi"}};
     for (const auto& m : modes) {
+        const std::string golfer = m.golfer;
+        const std::string told = golfer + " is out of bounds: one penalty stroke. Play again from the same spot.";
         ts::TempDir dir;
-        ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+        if (golfer != "Alex") {
+            ts::LinkInstall(dir);
+            const std::unique_ptr<CPlayer> alex = golfsim::ReadPlayerFile(dir.File("Players/Alex.plr").c_str());
+            ASSERT_TRUE(alex);
+            alex->SetName(golfer.c_str());
+            ASSERT_TRUE(golfsim::WritePlayerFile(dir.File("Players/" + golfer + ".plr").c_str(), *alex));
+        }
+        ts::WriteRoundSettings(dir, {{golfer.c_str(), PLAYERTYPE_HUMAN}}, 1, 1);
         ts::StoreDisplayWithMiniScore(dir, m.mode);
         std::string turn = "1000 keydown SHIFT\n";
         for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
@@ -1079,16 +1148,17 @@ TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
         const std::string sky = std::to_string(m.width / 2) + " " + std::to_string(m.height / 5) + "\n";
         const std::string screen = std::string(m.name) + "-out-of-bounds-message";
         Tour(dir)
-            .Do("0 wait ready Alex 1\n" + turn + "2000 key SPACE\n2300 click " + sky + "3300 click " + sky +
+            .Do("0 wait ready " + golfer + " 1\n" + turn + "2000 key SPACE\n2300 click " + sky + "3300 click " + sky +
                 "4300 click " + sky + "0 wait message " + told + "\n")
             .Look(300, screen)
-            .Whole(screen, told)
+            .OnItsBand(screen, told)
             .Run({"/QUICKSTART", "/NOINTRO"});
     }
 }
 
 // Practice on the chipping green: the HUD's distance is to the green's own
-// pin and its lie the area's ground, before the chip and after it.
+// pin and its lie the area's ground, before the chip and after it, on the
+// green and off it.
 TEST(Tour800, ChippingGreen) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 18, [](CGameSettings& s) {
@@ -1105,6 +1175,12 @@ TEST(Tour800, ChippingGreen) {
         .Do("1100 key SPACE\n1400 click 400 100\n2200 click 400 100\n3000 click 400 100\n0 wait practice rest 1\n")
         .Look(500, "800-chipping-green-chipped")
         .Whole("800-chipping-green-chipped", "Green")
+        // Back on the spot, a chip too long for the green, which ends in the
+        // rough behind it.
+        .Do("0 wait ready Alex 2\n1100 key SPACE\n1400 click 400 100\n2900 click 400 100\n3700 click 400 100\n"
+            "0 wait practice rest 2\n")
+        .Look(500, "800-chipping-green-long")
+        .Whole("800-chipping-green-long", "Rough")
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 

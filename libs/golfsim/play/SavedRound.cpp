@@ -289,14 +289,15 @@ bool Round::RestoreBalls(const SavedRound& s) {
         Golfer& g = golfers_[i];
         const SavedGolfer& from = s.golfers[i];
         // The ball lies on the ground where it came to rest; its lie is the
-        // ground's (a ball still on its tee keeps the tee).
+        // ground's (a ball still on its tee after a stroke, missed or played
+        // again from the tee, keeps the tee).
         // A ball not yet played stays on the tee where StartHole put it.
         if (from.current.strokes != 0) {
             Vec3 ball{from.ball.x, 0, from.ball.z};
             uint32_t lie = 0;
             PlaceOnGround(&ball, &lie);
             g.ball = ball;
-            g.lie = lie;
+            g.lie = lie | (from.lie & LIE_ON_TEE);
         }
         g.current = from.current;
         g.current.hole = holeNumber_;
