@@ -554,6 +554,32 @@ TEST(RoundRules, AChipRollingOverTheCupDrops) {
     EXPECT_GT(shortOfIt, 0);
 }
 
+// A shot aimed back down the hole flies whatever its aim and error add up
+// to: it is neither refused nor counted as a miss.
+TEST(RoundRules, AShotAimedBackwardsFliesWhateverItsErrorAddsUp) {
+    constexpr int kWedge = 18;
+    const struct {
+        double aimDeg, errorDeg;
+    } cases[] = {{179, 5}, {-179, -5}, {180, 0}, {-170, -20}, {175, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.aimDeg << " + " << c.errorDeg);
+        auto round = OneHoleRound(HoleKind::Long, RoundSettings{}, 1);
+        ASSERT_TRUE(round);
+        const Vec3 from{0, 0, 250 * kYard};
+        ASSERT_TRUE(round->PlaceBall(0, from));
+        SwingResult s = Hit(kWedge, 0.5, c.aimDeg).swing(round->ContextFor(0));
+        s.errorDeg = c.errorDeg;
+        ASSERT_TRUE(round->PlayShot(0, s));
+        const Golfer* g = round->GetGolfer(0);
+        EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Rest);
+        EXPECT_EQ(g->current.strokes, 1);
+        // Back towards the tee, off by the error's side.
+        const double flown = std::atan2(g->ball.x - from.x, g->ball.z - from.z) * 180 / std::numbers::pi;
+        EXPECT_NEAR(std::remainder(flown - (c.aimDeg + c.errorDeg), 360.0), 0, 2);
+        EXPECT_LT(g->ball.z, from.z - 40 * kYard);
+    }
+}
+
 TEST(RoundRules, StatisticsOfAPlayedHole) {
     // A straight hole of 400 yards played plainly: driver on the fairway, an
     // iron to the green, putts. Its par decides what the strokes count for:
