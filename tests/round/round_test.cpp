@@ -580,6 +580,50 @@ TEST(RoundRules, AShotAimedBackwardsFliesWhateverItsErrorAddsUp) {
     }
 }
 
+// The shot context carries the round so far for the computer golfers'
+// pace: the strokes and par of the holes the golfer holed out, not of a
+// hole it picked up.
+TEST(RoundRules, ContextCarriesTheHolesPlayedOut) {
+    RoundSettings s;
+    s.firstHole = 1;
+    s.lastHole = 3;
+    std::string error;
+    auto round = Round::Create(FlatCourse(HoleKind::Putting, 3), s, &error);
+    ASSERT_TRUE(round) << error;
+    round->AddGolfer("Holes", true, 1.0, nullptr);
+    round->AddGolfer("PicksUp", true, 1.0, nullptr);
+    ASSERT_TRUE(round->StartGame());
+    // Each hole's scripts and the round in the context on the next hole.
+    const struct {
+        std::vector<std::vector<Step>> scripts;
+        int strokes[2], par[2];
+    } holes[] = {
+        {{{PuttTo(100), HoleOut()}, {PuttTo(100)}}, {2, 0}, {3, 0}},
+        {{{HoleOut()}, {HoleOut()}}, {3, 1}, {6, 3}},
+    };
+    auto expectRound = [&](const int* strokes, const int* par) {
+        for (int g = 0; g < 2; ++g) {
+            const ShotContext c = round->ContextFor(g);
+            EXPECT_EQ(c.roundStrokes, strokes[g]) << "golfer " << g;
+            EXPECT_EQ(c.roundPar, par[g]) << "golfer " << g;
+            EXPECT_EQ(c.strokes, 0);
+        }
+    };
+    const int none[2] = {0, 0};
+    const int* strokes = none;
+    const int* par = none;
+    for (const auto& h : holes) {
+        ASSERT_TRUE(round->StartHole());
+        expectRound(strokes, par);
+        PlayScripted(*round, h.scripts);
+        ASSERT_TRUE(round->FinishHole());
+        strokes = h.strokes;
+        par = h.par;
+    }
+    ASSERT_TRUE(round->StartHole());
+    expectRound(strokes, par);
+}
+
 TEST(RoundRules, StatisticsOfAPlayedHole) {
     // A straight hole of 400 yards played plainly: driver on the fairway, an
     // iron to the green, putts. Its par decides what the strokes count for:

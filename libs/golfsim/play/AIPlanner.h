@@ -41,7 +41,7 @@ public:
     // spread's width, the average score their common level.
     static double LevelFor(double averageScore);
     // The golfer's form in the round so far: 1 on the record's pace (its
-    // average score per par 72 of the finished holes); below 1, tighter
+    // average score per par 72 of the holes it holed out); below 1, tighter
     // play, when it lies behind that pace, above 1 when ahead of it.
     static double FormFor(double averageScore, const ShotContext& context);
     // The spreads the golfer hits with at this point of the round.

@@ -369,10 +369,13 @@ ShotContext Round::ContextFor(int golfer) const {
     c.bag = g->bag;
     c.powerAttr = g->powerAttr;
     c.strokes = g->current.strokes;
-    for (const HoleScore& h : g->holes) {
-        c.roundStrokes += h.Score(settings_.maxStrokes);
-        c.roundPar += h.par;
-    }
+    // Holes played out only: a hole picked up or ended by a format (one
+    // shot, a lost match hole) tells nothing of the golfer's pace.
+    for (const HoleScore& h : g->holes)
+        if (h.holed) {
+            c.roundStrokes += h.strokes;
+            c.roundPar += h.par;
+        }
     return c;
 }
 
