@@ -272,10 +272,14 @@ struct Dispersion {
     int missed;
 };
 
-Dispersion Draw(const AIAbilityVal& a, const ShotPlan& plan, uint32_t lie, int n) {
+// roundStrokes and roundPar: the finished holes of the round (none: 0, 0).
+Dispersion Draw(const AIAbilityVal& a, const ShotPlan& plan, uint32_t lie, int n, int roundStrokes = 0,
+                int roundPar = 0) {
     AIDecider ai(a);
     ShotContext ctx;
     ctx.lie = lie;
+    ctx.roundStrokes = roundStrokes;
+    ctx.roundPar = roundPar;
     ctx.bag = Clubs::StandardBag();
     Rng rng(2024);
     std::vector<double> dir, power;
@@ -323,6 +327,41 @@ TEST(AIDecider, ErrorsShrinkWithAbility) {
     // Sand is harder than the fairway for the same golfer and club.
     ShotPlan wedge{18, 0, 0.4, 0};
     EXPECT_GT(Draw(kStrong, wedge, LIE_BUNKER, n).dir, Draw(kStrong, wedge, LIE_FAIRWAY, n).dir * 1.2);
+}
+
+// A golfer off its record's pace in the round plays itself back to it:
+// behind the pace (its average score per par 72 of the holes played) it
+// hits tighter, ahead of it looser, on the pace and before the first hole
+// is done as its record says; a round far off the pace moves it only so far.
+TEST(AIDecider, PlayTightensBehindTheRecordsPaceAndLoosensAheadOfIt) {
+    const AIAbilityVal member = Ability(240, 0.55, 1.95, 80.0, 0.40, 0.45, 0.5);
+    const struct {
+        const char* name;
+        ShotPlan plan;
+        uint32_t lie;
+    } shots[] = {
+        {"driver", {0, 0, 1.0, 0}, LIE_TEE_BOX},
+        {"7 iron", {14, 0, 0.9, 0}, LIE_FAIRWAY},
+        {"putt", {Clubs::kPutter, 0, 1, 2.0}, LIE_GREEN},
+    };
+    const int n = 2000;
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        const Dispersion fresh = Draw(member, shot.plan, shot.lie, n);
+        // Nine holes of par 36: the record's pace is 40 strokes.
+        const Dispersion onPace = Draw(member, shot.plan, shot.lie, n, 40, 36);
+        const Dispersion behind = Draw(member, shot.plan, shot.lie, n, 46, 36);
+        const Dispersion ahead = Draw(member, shot.plan, shot.lie, n, 35, 36);
+        const Dispersion farBehind = Draw(member, shot.plan, shot.lie, n, 90, 36);
+        EXPECT_DOUBLE_EQ(onPace.dir, fresh.dir);
+        EXPECT_DOUBLE_EQ(onPace.power, fresh.power);
+        EXPECT_LT(behind.dir, onPace.dir * 0.85);
+        EXPECT_LT(behind.power, onPace.power * 0.85);
+        EXPECT_GT(ahead.dir, onPace.dir * 1.15);
+        EXPECT_GT(ahead.power, onPace.power * 1.15);
+        EXPECT_LT(farBehind.dir, behind.dir);
+        EXPECT_GT(farBehind.dir, onPace.dir * 0.4);
+    }
 }
 
 TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {

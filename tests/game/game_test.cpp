@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <filesystem>
 #include <functional>
@@ -274,6 +275,67 @@ TEST_F(GameWorld, FourComputersPlayEighteenHolesAndTheSeedReplaysThem) {
     EXPECT_EQ(b.swings, a.swings);
     CGameCommand any;
     EXPECT_EQ(any.GetNumTotalGames(), 2);
+}
+
+// A computer golfer scores what its ability record says: golfers edited to
+// records from a tour winner's to a beginner's play the demo course from
+// the tournament tees, four pairings of them (each pairing its own seed),
+// and each record's average lands within a few strokes of its average score.
+TEST_F(GameWorld, ComputerGolfersAverageTheirRecordsScores) {
+    LoadCourse();
+    const struct {
+        const char* golfer;
+        float yards, accuracy, putts, score, greens;
+    } records[] = {
+        {"Moreau", 300, 0.78f, 1.70f, 69.0f, 0.72f},
+        {"Hartley", 270, 0.66f, 1.80f, 72.4f, 0.68f},
+        {"Lindqvist", 240, 0.55f, 1.95f, 80.0f, 0.40f},
+        {"Okafor", 200, 0.40f, 2.20f, 92.0f, 0.15f},
+    };
+    constexpr int kGolfers = 4, kPairings = 4;
+    for (int pairing = 0; pairing < kPairings; ++pairing)
+        for (const auto& r : records) {
+            CPlayer* p = AddGolfer(r.golfer, pairing);
+            ASSERT_NE(p, nullptr);
+            ASSERT_TRUE(p->IsAIGolfer());
+            AIAbilityVal& v = static_cast<AIGolfer*>(p)->GetAIAbility()->values.base.values;
+            v.drivingDistance = r.yards * 36.0f;
+            v.drivingAccuracy = r.accuracy;
+            v.puttsPerHole = r.putts;
+            v.averageScore = r.score;
+            v.greensInReg = r.greens;
+            v.sandSaves = 0.45f;
+            v.scrambling = 0.5f;
+        }
+    int par = 0;
+    for (int h = 1; h <= 18; ++h) par += static_cast<int>(kernel.CameraManager()->HoleOf(h)->par);
+    double sum[kGolfers] = {};
+    for (int pairing = 0; pairing < kPairings; ++pairing) {
+        CGameCommand game;
+        const int id = game.Create(pairing);
+        ASSERT_GE(id, 0);
+        ASSERT_EQ(game.StartGame(nullptr), 1);
+        ASSERT_EQ(game.GetNumPlayers(), kGolfers);
+        CountingCallback cb;
+        RoundLog log;
+        for (int holes = 0; !game.IsEndOfRound(); ++holes) {
+            ASSERT_LT(holes, 18);
+            ASSERT_EQ(game.StartHole(), 1);
+            for (int guard = 0; game.PlayHole(); ++guard) {
+                ASSERT_LT(guard, 400) << "hole " << game.GetHoleNumber() << " never ends";
+                PlayTurn(id, log, cb);
+                if (HasFatalFailure()) return;
+            }
+            ASSERT_EQ(game.FinishHole(), 1);
+        }
+        ASSERT_EQ(game.EndGame(), 1);
+        for (int i = 0; i < kGolfers; ++i) sum[i] += game.GetPlayer(i)->TotalScore() + par;
+    }
+    for (int i = 0; i < kGolfers; ++i) {
+        const double average = sum[i] / kPairings;
+        std::printf("record %5.1f  average %5.1f\n", records[i].score, average);
+        EXPECT_NEAR(average, records[i].score, 3.0) << records[i].golfer;
+    }
 }
 
 // In a round each golfer's figure is dressed from its own record, as the

@@ -16,7 +16,8 @@ inline int PlayOut(golfsim::play::Round& round, int maxStrokes, int holesWanted)
         EXPECT_TRUE(round.StartHole());
         int steps = 0;
         while (round.PlayHole()) {
-            if (++steps > 4 * maxStrokes + 4) {
+            // Each golfer's strokes, penalty replays among them, and a step to spare.
+            if (++steps > round.NumGolfers() * (maxStrokes + 2) + 4) {
                 ADD_FAILURE() << "hole " << round.HoleNumber() << " did not end";
                 return holes;
             }

@@ -554,6 +554,76 @@ TEST(RoundRules, AChipRollingOverTheCupDrops) {
     EXPECT_GT(shortOfIt, 0);
 }
 
+// A shot aimed back down the hole flies whatever its aim and error add up
+// to: it is neither refused nor counted as a miss.
+TEST(RoundRules, AShotAimedBackwardsFliesWhateverItsErrorAddsUp) {
+    constexpr int kWedge = 18;
+    const struct {
+        double aimDeg, errorDeg;
+    } cases[] = {{179, 5}, {-179, -5}, {180, 0}, {-170, -20}, {175, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.aimDeg << " + " << c.errorDeg);
+        auto round = OneHoleRound(HoleKind::Long, RoundSettings{}, 1);
+        ASSERT_TRUE(round);
+        const Vec3 from{0, 0, 250 * kYard};
+        ASSERT_TRUE(round->PlaceBall(0, from));
+        SwingResult s = Hit(kWedge, 0.5, c.aimDeg).swing(round->ContextFor(0));
+        s.errorDeg = c.errorDeg;
+        ASSERT_TRUE(round->PlayShot(0, s));
+        const Golfer* g = round->GetGolfer(0);
+        EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Rest);
+        EXPECT_EQ(g->current.strokes, 1);
+        // Back towards the tee, off by the error's side.
+        const double flown = std::atan2(g->ball.x - from.x, g->ball.z - from.z) * 180 / std::numbers::pi;
+        EXPECT_NEAR(std::remainder(flown - (c.aimDeg + c.errorDeg), 360.0), 0, 2);
+        EXPECT_LT(g->ball.z, from.z - 40 * kYard);
+    }
+}
+
+// The shot context carries the round so far for the computer golfers'
+// pace: the strokes and par of the holes the golfer holed out, not of a
+// hole it picked up.
+TEST(RoundRules, ContextCarriesTheHolesPlayedOut) {
+    RoundSettings s;
+    s.firstHole = 1;
+    s.lastHole = 3;
+    std::string error;
+    auto round = Round::Create(FlatCourse(HoleKind::Putting, 3), s, &error);
+    ASSERT_TRUE(round) << error;
+    round->AddGolfer("Holes", true, 1.0, nullptr);
+    round->AddGolfer("PicksUp", true, 1.0, nullptr);
+    ASSERT_TRUE(round->StartGame());
+    // Each hole's scripts and the round in the context on the next hole.
+    const struct {
+        std::vector<std::vector<Step>> scripts;
+        int strokes[2], par[2];
+    } holes[] = {
+        {{{PuttTo(100), HoleOut()}, {PuttTo(100)}}, {2, 0}, {3, 0}},
+        {{{HoleOut()}, {HoleOut()}}, {3, 1}, {6, 3}},
+    };
+    auto expectRound = [&](const int* strokes, const int* par) {
+        for (int g = 0; g < 2; ++g) {
+            const ShotContext c = round->ContextFor(g);
+            EXPECT_EQ(c.roundStrokes, strokes[g]) << "golfer " << g;
+            EXPECT_EQ(c.roundPar, par[g]) << "golfer " << g;
+            EXPECT_EQ(c.strokes, 0);
+        }
+    };
+    const int none[2] = {0, 0};
+    const int* strokes = none;
+    const int* par = none;
+    for (const auto& h : holes) {
+        ASSERT_TRUE(round->StartHole());
+        expectRound(strokes, par);
+        PlayScripted(*round, h.scripts);
+        ASSERT_TRUE(round->FinishHole());
+        strokes = h.strokes;
+        par = h.par;
+    }
+    ASSERT_TRUE(round->StartHole());
+    expectRound(strokes, par);
+}
+
 TEST(RoundRules, StatisticsOfAPlayedHole) {
     // A straight hole of 400 yards played plainly: driver on the fairway, an
     // iron to the green, putts. Its par decides what the strokes count for:

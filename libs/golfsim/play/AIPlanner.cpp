@@ -23,6 +23,15 @@ constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure
 constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
 constexpr double kMaxPlanPower = 1.05;
 constexpr int kPasses = 2;  // coarse flights per target
+// Ability level and form (AIDecider::LevelFor, FormFor).
+constexpr double kMaxDirDeg = 9.0;   // the widest wood spread a record gives
+constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
+constexpr double kLevelAt69 = 0.9;
+constexpr double kLevelPerStroke = 0.02;
+constexpr double kMinLevel = 0.25, kMaxLevel = 1.3;
+constexpr double kRecordPar = 72.0;      // the par an average score counts against
+constexpr double kFormPerStroke = 0.05;  // form change per stroke off the pace
+constexpr double kMinForm = 0.5, kMaxForm = 2.0;
 // The flat roll-out table runs over power x power attribute, which is all a
 // launch depends on, so one table serves every golfer; plans read it up to
 // this power.
@@ -124,17 +133,48 @@ double StrokesFrom(uint32_t lie, double distance) {
     return e;
 }
 
+// Narrower or wider play: the full swing's directions and mishits by the
+// factor, with its power and the putts too when `all`.
+AISpread Scaled(AISpread s, double m, bool all) {
+    s.dirDeg *= m;
+    s.ironDirDeg *= m;
+    s.mishit *= m;
+    if (all) {
+        s.power *= m;
+        s.puttSpeed *= m;
+        s.puttDirDeg *= m;
+    }
+    return s;
+}
+
 }  // namespace
 
+double AIDecider::LevelFor(double score) {
+    score = Clean(score, 60, 130, 72);
+    return std::clamp(kLevelAt69 - kLevelPerStroke * (score - 69), kMinLevel, kMaxLevel);
+}
+
+double AIDecider::FormFor(double averageScore, const ShotContext& ctx) {
+    if (ctx.roundPar <= 0 || ctx.roundStrokes < 0) return 1;
+    const double score = Clean(averageScore, 60, 130, 72);
+    const double behind = ctx.roundStrokes - ctx.roundPar * score / kRecordPar;
+    return std::clamp(std::exp(-kFormPerStroke * behind), kMinForm, kMaxForm);
+}
+
 // The ability mapping:
-// - skill k = 1 + 0.1 (averageScore - 70), 0.6..4, widens every full-swing spread;
 // - wood direction: the spread at which a drive of drivingDistance stays on
-//   a 30-yard fairway drivingAccuracy of the time, times k;
-// - irons and power: scaled by sqrt((1 - greensInReg) / 0.32), a tour GIR of 68% = 1;
-//   power spread 3.5% x k;
-// - putts: speed 5% + 30% per putt above 1.6 a hole, direction 0.6 deg + 4 deg per putt;
+//   a 30-yard fairway drivingAccuracy of the time, at most 9 degrees;
+// - irons and power: scaled by g = sqrt((1 - greensInReg) / 0.32), a tour
+//   GIR of 68% = 1; iron direction the wood's (at least 3.5 degrees) times
+//   g, power spread 2.5% x g;
+// - putts: speed 6.25% + 12.5% per putt above 1.6 a hole, direction
+//   1.1 deg + 1.65 deg per putt;
 // - bunker factor 1 + 1.5 (1 - sandSaves), short game 1 + (1 - scrambling);
-// - mishits only above an average score of 78: 0.4% a stroke, at most 8%.
+// - mishits only above an average score of 78: 0.4% a stroke, at most 8%;
+// - the directions and mishits then times the level of the average score
+//   (LevelFor): a golfer of a high average keeps the ball in play better
+//   than its driving and greens figures alone say, so that it scores its
+//   average from the tournament tees.
 AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
     double accuracy = Clean(a.drivingAccuracy, 0.05, 0.98, 0.6);
@@ -144,18 +184,17 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double sand = Clean(a.sandSaves, 0, 1, 0.4);
     double scrambling = Clean(a.scrambling, 0, 1, 0.5);
 
-    double k = std::clamp(1 + 0.04 * (score - 70), 0.6, 3.0);
     double g = std::clamp(std::sqrt((1 - gir) / 0.32), 0.6, 2.0);
     AISpread s;
-    s.dirDeg = Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance)) * k;
-    s.ironDirDeg = s.dirDeg * g;
-    s.power = 0.05 * k * g;
-    s.puttSpeed = std::clamp(0.075 + 0.15 * (putts - 1.6), 0.03, 0.3);
-    s.puttDirDeg = std::clamp(1.3 + 2 * (putts - 1.6), 0.3, 4.0);
+    s.dirDeg = std::min(Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance)), kMaxDirDeg);
+    s.ironDirDeg = std::max(s.dirDeg, kMinIronDeg) * g;
+    s.power = 0.025 * g;
+    s.puttSpeed = std::clamp(0.0625 + 0.125 * (putts - 1.6), 0.025, 0.25);
+    s.puttDirDeg = std::clamp(1.1 + 1.65 * (putts - 1.6), 0.25, 3.3);
     s.bunker = 1 + 1.5 * (1 - sand);
     s.shortGame = 1 + (1 - scrambling);
     s.mishit = std::clamp((score - 78) * 0.004, 0.0, 0.08);
-    return s;
+    return Scaled(s, LevelFor(score), false);
 }
 
 double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
@@ -179,8 +218,14 @@ double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
     return 0.5 * (lo + hi);
 }
 
-AIDecider::AIDecider(const AIAbilityVal& ability) : spread_(SpreadFor(ability)) {}
+AIDecider::AIDecider(const AIAbilityVal& ability)
+    : spread_(SpreadFor(ability)), averageScore_(Clean(ability.averageScore, 60, 130, 72)) {}
+
 AIDecider::~AIDecider() = default;
+
+AISpread AIDecider::SpreadAt(const ShotContext& ctx) const {
+    return Scaled(spread_, FormFor(averageScore_, ctx), true);
+}
 
 double AIDecider::TotalFor(int club, double power, double powerAttr) const {
     const double* row = FlatRow(club);
@@ -331,6 +376,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     cfg.rollSpacing = 6;
     cfg.rollStep = 0.02;
     const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
+    const AISpread spread = SpreadAt(ctx);
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
     // Expected strokes over the spread the golfer hits with: a grid of
@@ -347,9 +393,9 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
             return 2 + startE;
         const double f = SpreadFactor(ctx.lie, club, power);
         const double travel = Flat(b, r.rest);
-        const double dirSd = Clubs::IsWood(club) ? spread_.dirDeg : spread_.ironDirDeg;
+        const double dirSd = Clubs::IsWood(club) ? spread.dirDeg : spread.ironDirDeg;
         const double side = travel * std::tan(Rad(dirSd * f));
-        const double along = travel * spread_.power * f;
+        const double along = travel * spread.power * f;
         const double dir = DirTo(b, r.rest);
         double e = 0;
         for (int i = 0; i < kGrid; ++i) {
@@ -451,6 +497,7 @@ double AIDecider::SpreadFactor(uint32_t lie, int club, double power) const {
 }
 
 SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rng) const {
+    const AISpread spread = SpreadAt(ctx);
     SwingResult s;
     s.plan = plan;
     s.power = plan.power;
@@ -461,16 +508,16 @@ SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rn
     }
     if (Clubs::IsPutter(plan.club)) {
         double speedErr = rng.Normal(), dirErr = rng.Normal();
-        s.puttSpeedMps = std::clamp(plan.puttSpeedMps * (1 + speedErr * spread_.puttSpeed), 0.0, 19.0);
-        s.errorDeg = dirErr * spread_.puttDirDeg;
+        s.puttSpeedMps = std::clamp(plan.puttSpeedMps * (1 + speedErr * spread.puttSpeed), 0.0, 19.0);
+        s.errorDeg = dirErr * spread.puttDirDeg;
         return s;
     }
     const double f = SpreadFactor(ctx.lie, plan.club, plan.power);
-    const double dirSd = Clubs::IsWood(plan.club) ? spread_.dirDeg : spread_.ironDirDeg;
+    const double dirSd = Clubs::IsWood(plan.club) ? spread.dirDeg : spread.ironDirDeg;
     double u = rng.Uniform(), dirErr = rng.Normal(), powErr = rng.Normal();
     double error = dirErr * dirSd * f;
-    double power = plan.power * (1 + powErr * spread_.power * f);
-    if (u < spread_.mishit) {
+    double power = plan.power * (1 + powErr * spread.power * f);
+    if (u < spread.mishit) {
         if (rng.Uniform() < 0.25) {
             s.missed = true;
             s.power = 0;

@@ -369,6 +369,13 @@ ShotContext Round::ContextFor(int golfer) const {
     c.bag = g->bag;
     c.powerAttr = g->powerAttr;
     c.strokes = g->current.strokes;
+    // Holes played out only: a hole picked up or ended by a format (one
+    // shot, a lost match hole) tells nothing of the golfer's pace.
+    for (const HoleScore& h : g->holes)
+        if (h.holed) {
+            c.roundStrokes += h.strokes;
+            c.roundPar += h.par;
+        }
     return c;
 }
 
@@ -454,7 +461,8 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.powerAttr, &launch))
             return false;
         ShapeLaunch(swing.setup, club, &launch);  // the shot type and setup
-        launch.directionDeg += swing.plan.aimDeg;
+        // Any aim with its error: the flight takes a direction within a half turn.
+        launch.directionDeg = std::remainder(launch.directionDeg + swing.plan.aimDeg, 360.0);
         flight::FlightConfig config;
         config.stimp = settings_.stimp;
         // A ball rolling over the cup drops by the putt's rule, whatever the club.

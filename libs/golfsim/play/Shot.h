@@ -24,6 +24,9 @@ struct ShotContext {
     uint32_t bag = 0;                            // bit per club index 0..20
     double powerAttr = 1;                        // golfer's power, 1 = tour player
     int strokes = 0;                             // taken on this hole so far
+    // The round so far: strokes and par of the holes the golfer holed out.
+    int roundStrokes = 0;
+    int roundPar = 0;
     // The hole's ground sampled for planning, shared by the round's golfers;
     // null: a planner samples its own.
     const flight::Ground* planningGround = nullptr;
