@@ -94,10 +94,12 @@ void DynamicSwingCameraShell::StartClickSwing() {
     FlushInput();
 }
 
-// Ends once the control that swung is back at its preshot, or is gone.
+// Ends once the control that swung is back at its preshot, or waits for a
+// drop (a ball in the water: the turn starts again by the drop), or is gone.
 void DynamicSwingCameraShell::WaitClickSwing() {
     PlayerControlShell* c = SwingControl();
-    if (c && c->PeekState() != PLAYERCTRL_PRESHOT) {
+    const int next = c ? c->PeekState() : 0;
+    if (c && next != PLAYERCTRL_PRESHOT && next != PLAYERCTRL_READY) {
         PostState(CAMEVENT_WAIT_CLICK_SWING);
         return;
     }

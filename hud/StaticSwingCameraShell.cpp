@@ -67,11 +67,12 @@ void StaticSwingCameraShell::StartClickSwing() {
     FlushInput();
 }
 
-// Ends once the control that swung has its ball at rest or is back at its
-// preshot, or is gone.
+// Ends once the control that swung has its ball at rest, is back at its
+// preshot or waits for a drop, or is gone.
 void StaticSwingCameraShell::WaitClickSwing() {
     PlayerControlShell* c = SwingControl();
-    if (c && c->PeekState() != PLAYERCTRL_BALL_AT_REST && c->PeekState() != PLAYERCTRL_PRESHOT) {
+    const int next = c ? c->PeekState() : 0;
+    if (c && next != PLAYERCTRL_BALL_AT_REST && next != PLAYERCTRL_PRESHOT && next != PLAYERCTRL_READY) {
         PostState(CAMEVENT_WAIT_CLICK_SWING);
         return;
     }

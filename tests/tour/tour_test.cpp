@@ -1156,6 +1156,77 @@ TEST(TourMessages, OutOfBoundsMessageAtEveryMode) {
     }
 }
 
+// Pixels of the click meter's power bar (its orange) in a screenshot at 640 x
+// 480: the meter is 185 x 640 / 1024 wide at (840, 545) x 640 / 1024, its bar
+// as high as 24 / 200 of that.
+int MeterPowerPixels(const std::string& png) {
+    ts::Image shot;
+    if (!ts::ReadPng(png, &shot) || shot.width != 640 || shot.height != 480) {
+        ADD_FAILURE() << png << ": no screenshot at 640 x 480";
+        return -1;
+    }
+    int orange = 0;
+    for (int y = 340; y < 353; ++y)
+        for (int x = 525; x < 640; ++x) {
+            const uint32_t c = shot.At(x, y);
+            const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+            if (r >= 160 && r - g >= 60 && g - b >= 50) ++orange;
+        }
+    return orange;
+}
+
+// A drive out of bounds, played again from the same spot: the meter shows
+// the swing's bar while the ball is followed, and none at the next address,
+// as at the first.
+TEST(Tour640, MeterClearAtTheAddressAfterOutOfBounds) {
+    ts::TempDir dir;
+    ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
+    ts::StoreDisplay(dir, SCREENMODE_640x480);
+    std::string turn = "1000 keydown SHIFT\n";
+    for (int i = 0; i < 4; ++i) turn += std::to_string(1050 + 50 * i) + " key RIGHT\n";
+    turn += "1600 keyup SHIFT\n";
+    const std::string told = "Alex is out of bounds: one penalty stroke. Play again from the same spot.";
+    Tour(dir)
+        .Do("0 wait ready Alex 1\n")
+        .Look(900, "640-meter-first-address")
+        .Do(turn + "2000 key SPACE\n2300 click 320 96\n3300 click 320 96\n4300 click 320 96\n0 wait message " + told +
+            "\n")
+        .Look(300, "640-meter-out-of-bounds")
+        .Do("0 wait ready Alex 2\n")
+        .Look(900, "640-meter-out-of-bounds-address")
+        .Run({"/QUICKSTART", "/NOINTRO"});
+    EXPECT_EQ(0, MeterPowerPixels(dir.File("640-meter-first-address.png")));
+    EXPECT_GT(MeterPowerPixels(dir.File("640-meter-out-of-bounds.png")), 100) << "the swing's bar";
+    EXPECT_EQ(0, MeterPowerPixels(dir.File("640-meter-out-of-bounds-address.png")));
+}
+
+// Play Now's pond, on the accelerated path and in software: with the
+// penalty told, the turn starts again by the water with the HUD back for the
+// drop, and the meter shows no bar there, nor at the address after the drop.
+TEST(Tour640, MeterClearForTheDropAfterWater) {
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software" : "accelerated");
+        const std::string name = std::string("640-meter-water") + (software ? "-software" : "");
+        ts::TempDir dir;
+        ts::LinkInstall(dir);
+        ts::StoreDisplay(dir, SCREENMODE_640x480, software);
+        auto line = [](int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; };
+        Tour(dir)
+            .Do("0 wait state 102\n" + line(1600, "click 219 233") + "0 wait state 156\n" +
+                line(1000, "click 200 237") + line(2000, "click 736 582") + "0 wait state 171\n" +
+                line(1500, "click 736 582") + "0 wait state 172\n" + line(2000, "click 730 582") +
+                "0 wait state 107\n0 wait ready Alex 1\n" + line(1500, "key SPACE") + line(1800, "click 320 100") +
+                line(2460, "click 320 100") + line(3120, "click 320 100") + "0 wait relief Alex 2\n")
+            .Look(1500, name + "-drop")
+            // Drop Here.
+            .Do(line(1600, "click 42 445") + "0 wait ready Alex 2\n")
+            .Look(900, name + "-address")
+            .Run({"/NOINTRO"});
+        EXPECT_EQ(0, MeterPowerPixels(dir.File(name + "-drop.png")));
+        EXPECT_EQ(0, MeterPowerPixels(dir.File(name + "-address.png")));
+    }
+}
+
 // Practice on the chipping green: the HUD's distance is to the green's own
 // pin and its lie the area's ground, before the chip and after it, on the
 // green and off it.
