@@ -476,7 +476,7 @@ class ProbeSession : public InternetSessionShell {
 public:
     ProbeSession() { serviceId = 0; }
     std::vector<int> ran;
-    StampClock& Clock() { return sessionClock; }
+    netsession::NetClock& Clock() { return netClock; }
     bool RunStateForTest() {
         PopState();
         const int state = GetState();
@@ -536,8 +536,13 @@ protected:
     std::vector<std::string> boxes;
 };
 
+// A transport clock that moves only when the test moves it.
+uint64_t stillTransportMs = 1000;
+uint64_t StillTransport() { return stillTransportMs; }
+
 TEST_F(NetSessionBoxes, AuthenticationWaitsThirtySecondsThenFails) {
     ProbeSession session;
+    session.Clock().UseSource(&StillTransport);
     // No single stamp on the clock: nothing is posted.
     session.WaitAuthentication();
     EXPECT_EQ(0, session.GetQueueLength());
@@ -566,6 +571,25 @@ TEST_F(NetSessionBoxes, AuthenticationWaitsThirtySecondsThenFails) {
     const int queued = session.GetQueueLength();
     session.WaitAuthentication();
     EXPECT_EQ(queued, session.GetQueueLength());
+}
+
+// The peers wait in real time: a program whose fixed-step frame clock runs
+// ahead of real time (frames come faster than their step) still waits the
+// sign-in's 30 s on the transport's clock.
+TEST_F(NetSessionBoxes, NetworkWaitsCountTransportTimeNotFrameTime) {
+    ProbeSession session;
+    session.Login();
+    session.ClearStates();
+    platform::AdvanceClock(10 * netsession::kAuthTimeout);
+    session.WaitAuthentication();
+    ASSERT_EQ(1, session.GetQueueLength());
+    EXPECT_EQ(NETSESSION_WAIT_AUTH, session.GetQueuedAt(0)) << "frame time alone ended the wait";
+    EXPECT_TRUE(boxes.empty());
+    session.ClearStates();
+    net::AdvanceClockForTests(netsession::kAuthTimeout + 1);
+    session.WaitAuthentication();
+    EXPECT_EQ(NETSESSION_FAILED, session.GetQueuedAt(0));
+    EXPECT_EQ(1u, boxes.size());
 }
 
 TEST_F(NetSessionBoxes, ErrorCodesPickTheirTextAndFailTheConnection) {
@@ -706,12 +730,12 @@ public:
     }
     bool AllJoined() const { return allJoined; }
     void SetJoined(int count) { joinedCount = count; }
-    StampClock& JoinClock() { return joinClock; }
+    netsession::NetClock& JoinClock() { return joinClock; }
     // No game settings here: the session signs in with this name.
     std::string name;
     void Login() override {
         networkCommand.Login(name.c_str(), "", 0);
-        sessionClock.Stamp(0);
+        netClock.Stamp(0);
         PostState(NETSESSION_WAIT_AUTH);
     }
 
