@@ -433,6 +433,7 @@ int NetworkSessionShell::End() {
     createWait = nullptr;  // a child: removed with the others
     creatingGame = false;
     heldRoundPackets.Clear();
+    heldJoinRequests.Clear();
     networkCommand.LeaveGame();
     networkCommand.DestroyConnection();
     return SessionShell::End();
@@ -627,8 +628,20 @@ netsession::PeerView NetworkSessionShell::MakePeerView() {
     return view;
 }
 
+bool NetworkSessionShell::LobbyReopening() {
+    return creatingGame || FindState(NETSESSION_OPEN_LOBBY, false) >= 0;
+}
+
 void NetworkSessionShell::PumpMessages() {
     int budget = netsession::kMaxMessagesPerFrame;
+    // Requests to join that came while the lobby was opened again go to it now.
+    if (heldJoinRequests.Size() > 0 && !LobbyReopening()) {
+        MessageInput message{};
+        while (budget > 0 && heldJoinRequests.Next(&message)) {
+            --budget;
+            CheckAndDeliver(message);
+        }
+    }
     // What came before the round loaded goes first, in the order it came.
     if (HasLoadedRound()) {
         MessageInput message{};
@@ -649,6 +662,13 @@ void NetworkSessionShell::PumpMessages() {
 }
 
 void NetworkSessionShell::TakeReport(const MessageInput& message) {
+    // A request to join this machine's game can come as soon as the lobby's
+    // hub took the game, while this machine still waits for that answer or
+    // opens its lobby again: it waits for the lobby (else nobody answers it).
+    if (message.message == SHELLMSG_LOBBY_EVENT_E && LobbyReopening()) {
+        heldJoinRequests.Hold(message);
+        return;
+    }
     // The host loads its round as it starts it and sends for its golfers at
     // once, while a client still loads: on a client those packets wait for
     // the round. The host itself takes nothing of a round it has not loaded.

@@ -277,6 +277,11 @@ protected:
     // The golfer setup screen is open: it asks about players who leave.
     bool golferSetupOpen = false;
     netsession::HeldRoundPackets heldRoundPackets;
+    // Requests to join this machine's game that came while its lobby was
+    // being opened again after the game's creation.
+    netsession::HeldRoundPackets heldJoinRequests;
+    // The game's creation awaits the lobby's answer, or the lobby is queued to open.
+    bool LobbyReopening();
     // Stamp 0: the sign-in wait; stamp 2: the keep-alive.
     netsession::NetClock netClock;
     // The connection whose host-lost notice was shown: its loss is not told again.

@@ -499,6 +499,50 @@ TEST(NetSessionStates, NoConnectionFailsThenDisconnectsWithoutHanging) {
     session.End();
 }
 
+// A host that is not the lobby's hub: the hub lists its game (and a player
+// may ask to join it) before this machine has its answer and its lobby back.
+class ReopeningSession : public NetworkSessionShell {
+public:
+    std::vector<std::pair<int, int32_t>> delivered;  // report and its first word
+    void SetCreating(bool on) { creatingGame = on; }
+    void Report(const MessageInput& m) { TakeReport(m); }
+
+protected:
+    void Deliver(const MessageInput& m) override {
+        int32_t word = 0;
+        if (NetworkPacket* p = netsession::PacketOf(m)) std::memcpy(&word, p->GetData(), sizeof word);
+        delivered.push_back({m.message, word});
+    }
+};
+
+TEST(NetSessionStates, AJoinRequestWaitsForTheLobbyThatOpensAgain) {
+    ReopeningSession session;
+    using Delivered = std::vector<std::pair<int, int32_t>>;
+    {
+        Report join = MakeReport(SHELLMSG_LOBBY_EVENT_E, SHELLMSG_LOBBY_EVENT_E, 0, 0, Int(7));
+        session.SetCreating(true);
+        session.Report(join.input);
+    }  // the transport's packet is gone: the request keeps a copy
+    session.PumpMessages();
+    EXPECT_TRUE(session.delivered.empty()) << "the game's creation is still awaited";
+    session.SetCreating(false);
+    session.PostState(NETSESSION_OPEN_LOBBY);
+    {
+        Report chat = MakeReport(1082, 1082, 0, 0, Int(9));
+        session.Report(chat.input);
+    }
+    session.PumpMessages();
+    EXPECT_EQ((Delivered{{1082, 9}}), session.delivered) << "other reports go on; the request waits for the lobby";
+    session.ClearStates();
+    session.PumpMessages();
+    EXPECT_EQ((Delivered{{1082, 9}, {SHELLMSG_LOBBY_EVENT_E, 7}}), session.delivered);
+    // With the lobby open a request goes to it at once.
+    Report again = MakeReport(SHELLMSG_LOBBY_EVENT_E, SHELLMSG_LOBBY_EVENT_E, 0, 0, Int(8));
+    session.Report(again.input);
+    EXPECT_EQ(3u, session.delivered.size());
+    session.End();
+}
+
 TEST(NetSessionStates, CancelAndErrorsEmptyTheQueueFirst) {
     ProbeSession session;
     session.PostState(NETSESSION_SEND_JOIN);
