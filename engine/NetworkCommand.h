@@ -80,6 +80,9 @@ public:
     int SetServerAddress(const char* address);
     int SetServerPort(unsigned long port);
     unsigned long KeepAlive();
+    // Milliseconds of the transport's clock: real time, whatever the
+    // program's frame clock does (the peers wait in real time).
+    static uint64_t TransportMs();
 
     // Clients and hosts: -1 asks about this machine.
     int GetClientId(int client);

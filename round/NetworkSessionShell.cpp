@@ -378,6 +378,37 @@ bool AcceptReport(const MessageInput& message, const PeerView& view, std::string
     }
 }
 
+NetClock::NetClock(Source source) { UseSource(source); }
+
+void NetClock::UseSource(Source source) {
+    now = source ? source : &NetworkCommand::TransportMs;
+    const int64_t t = static_cast<int64_t>(now());
+    for (Watch& w : watches) w = Watch{t, 0};
+}
+
+void NetClock::Stamp(short clock) {
+    if (!Valid(clock)) return;
+    watches[clock].stamp = static_cast<int64_t>(now());
+    ++watches[clock].count;
+}
+
+unsigned long NetClock::LastStamp(short clock) const {
+    if (!Valid(clock)) return 0;
+    const int64_t since = static_cast<int64_t>(now()) - watches[clock].stamp;
+    return static_cast<unsigned long>(std::clamp<int64_t>(since, 0, 0xFFFFFFFF));
+}
+
+unsigned long NetClock::NumStamps(short clock) const { return Valid(clock) ? watches[clock].count : 0; }
+
+void NetClock::ClearStamps(short clock) {
+    if (Valid(clock)) watches[clock] = Watch{static_cast<int64_t>(now()), 0};
+}
+
+void NetClock::SetTime(short clock, unsigned long elapsed) {
+    if (!Valid(clock)) return;
+    watches[clock].stamp = static_cast<int64_t>(now()) - static_cast<int64_t>(elapsed);
+}
+
 }  // namespace netsession
 
 // ---- the session ----
@@ -404,6 +435,7 @@ int NetworkSessionShell::End() {
     createWait = nullptr;  // a child: removed with the others
     creatingGame = false;
     heldRoundPackets.Clear();
+    heldJoinRequests.Clear();
     networkCommand.LeaveGame();
     networkCommand.DestroyConnection();
     return SessionShell::End();
@@ -500,7 +532,7 @@ void NetworkSessionShell::Login() {
     }
     signedInAs = gs ? gs->Login() : "";
     networkCommand.StartLogin(signedInAs.c_str());
-    sessionClock.Stamp(0);
+    netClock.Stamp(0);
     PostState(NETSESSION_WAIT_AUTH);
 }
 
@@ -513,7 +545,7 @@ void NetworkSessionShell::WaitAuthentication() {
     }
     // The lobby turned this machine away: told at once, with its reason.
     if (const int refused = networkCommand.GetRefusalText()) {
-        sessionClock.ClearStamps(0);
+        netClock.ClearStamps(0);
         SendToApp(SHELLMSG_LOGIN_TIMEOUT);
         CErrorCommand().ShowBlocked(static_cast<UINT>(refused), kCaptionLoginFailed, 0);
         PushState(NETSESSION_FAILED);
@@ -521,7 +553,7 @@ void NetworkSessionShell::WaitAuthentication() {
     }
     // The lobby took the connection and never welcomed this machine.
     if (networkCommand.WelcomeOverdue()) {
-        sessionClock.ClearStamps(0);
+        netClock.ClearStamps(0);
         Log("WaitAuthentication(): no welcome from the lobby after %d ms\n", 3000);
         SendToApp(SHELLMSG_LOGIN_TIMEOUT);
         std::string where;
@@ -532,12 +564,12 @@ void NetworkSessionShell::WaitAuthentication() {
         PushState(NETSESSION_FAILED);
         return;
     }
-    if (sessionClock.NumStamps(0) != 1) return;
-    if (sessionClock.LastStamp(0) <= netsession::kAuthTimeout) {
+    if (netClock.NumStamps(0) != 1) return;
+    if (netClock.LastStamp(0) <= netsession::kAuthTimeout) {
         PostState(NETSESSION_WAIT_AUTH);
         return;
     }
-    sessionClock.ClearStamps(0);
+    netClock.ClearStamps(0);
     Log("WaitAuthentication(): not signed in after %d ms\n", static_cast<int>(netsession::kAuthTimeout));
     SendToApp(SHELLMSG_LOGIN_TIMEOUT);
     CErrorCommand().ShowBlocked(kTextNotConnected, kCaptionLoginFailed, 0);
@@ -615,8 +647,20 @@ netsession::PeerView NetworkSessionShell::MakePeerView() {
     return view;
 }
 
+bool NetworkSessionShell::LobbyReopening() {
+    return creatingGame || FindState(NETSESSION_OPEN_LOBBY, false) >= 0;
+}
+
 void NetworkSessionShell::PumpMessages() {
     int budget = netsession::kMaxMessagesPerFrame;
+    // Requests to join that came while the lobby was opened again go to it now.
+    if (heldJoinRequests.Size() > 0 && !LobbyReopening()) {
+        MessageInput message{};
+        while (budget > 0 && heldJoinRequests.Next(&message)) {
+            --budget;
+            CheckAndDeliver(message);
+        }
+    }
     // What came before the round loaded goes first, in the order it came.
     if (HasLoadedRound()) {
         MessageInput message{};
@@ -630,13 +674,20 @@ void NetworkSessionShell::PumpMessages() {
         if (!networkCommand.GetMsg(&message)) break;
         TakeReport(message);
     }
-    if (networkCommand.IsAuthenticated() && sessionClock.LastStamp(2) > netsession::kKeepAliveInterval) {
-        sessionClock.Stamp(2);
+    if (networkCommand.IsAuthenticated() && netClock.LastStamp(2) > netsession::kKeepAliveInterval) {
+        netClock.Stamp(2);
         networkCommand.KeepAlive();
     }
 }
 
 void NetworkSessionShell::TakeReport(const MessageInput& message) {
+    // A request to join this machine's game can come as soon as the lobby's
+    // hub took the game, while this machine still waits for that answer or
+    // opens its lobby again: it waits for the lobby (else nobody answers it).
+    if (message.message == SHELLMSG_LOBBY_EVENT_E && LobbyReopening()) {
+        heldJoinRequests.Hold(message);
+        return;
+    }
     // The host loads its round as it starts it and sends for its golfers at
     // once, while a client still loads: on a client those packets wait for
     // the round. The host itself takes nothing of a round it has not loaded.

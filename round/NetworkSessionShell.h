@@ -143,6 +143,39 @@ private:
     int dropped = 0;
 };
 
+// Numbered stop-watches on the transport's clock (NetworkCommand::TransportMs):
+// the session's network waits count the time the peers count, not the
+// program's frame clock (which a fixed step moves as fast as frames come).
+// The same calls as StampClock.
+class NetClock {
+public:
+    static constexpr int kClocks = 4;
+    using Source = uint64_t (*)();
+
+    explicit NetClock(Source now = &NetworkCommand::TransportMs);
+    // Notes the time now and counts the stamp.
+    void Stamp(short clock);
+    // Milliseconds since the clock's last stamp (since construction, the last
+    // ClearStamps or SetTime when it has none).
+    unsigned long LastStamp(short clock) const;
+    unsigned long NumStamps(short clock) const;
+    // No stamps; the time starts again now.
+    void ClearStamps(short clock);
+    // LastStamp answers the given milliseconds now; the stamp count stays.
+    void SetTime(short clock, unsigned long elapsed);
+    // Another clock to read (tests); the watches start again on it.
+    void UseSource(Source now);
+
+private:
+    static bool Valid(short clock) { return clock >= 0 && clock < kClocks; }
+    struct Watch {
+        int64_t stamp = 0;  // the source's time of the last stamp
+        unsigned long count = 0;
+    };
+    Source now;
+    Watch watches[kClocks];
+};
+
 // The game name the create-game form stored ("DEFAULTGAME" under Users, a
 // 33-byte record): at most 32 characters, up to its first NUL; "" when missing.
 std::string DefaultGameName();
@@ -244,6 +277,13 @@ protected:
     // The golfer setup screen is open: it asks about players who leave.
     bool golferSetupOpen = false;
     netsession::HeldRoundPackets heldRoundPackets;
+    // Requests to join this machine's game that came while its lobby was
+    // being opened again after the game's creation.
+    netsession::HeldRoundPackets heldJoinRequests;
+    // The game's creation awaits the lobby's answer, or the lobby is queued to open.
+    bool LobbyReopening();
+    // Stamp 0: the sign-in wait; stamp 2: the keep-alive.
+    netsession::NetClock netClock;
     // The connection whose host-lost notice was shown: its loss is not told again.
     int hostLostConnection = 0;
     bool creatingGame = false;  // the lobby's answer to the game's creation is awaited (looked at each frame)
@@ -284,7 +324,7 @@ protected:
     bool OnJoinAsked(const MessageInput* input);
 
     JoinStep joinStep = JoinStep::kNone;
-    StampClock joinClock;
+    netsession::NetClock joinClock;
     bool allJoined = false;
     bool asking = false;
     std::set<int> refusedClients;

@@ -97,11 +97,7 @@ TEST(CareerGolferOutside, AResumeWithoutItsGolferSaysWhy) {
         game.FlushSelectedPlayers();
         ASSERT_TRUE(saved);
     }
-    const std::string script = "0 wait state 102\n"
-                               "1500 click 225 325\n"  // Record Book
-                               "0 wait screen Record Book\n"
-                               "1200 click 150 269\n"  // the saved game
-                               "2200 click 587 373\n"  // Resume
+    const std::string script = ts::ResumeFromRecordBook() +
                                "0 wait box Brakmoor Demo\n" +
                                ts::Shot(dir, 800, "box.png") +
                                "1000 key RETURN\n"

@@ -53,6 +53,25 @@ bool OffTheDisplay(const ts::TempDir& dir) {
     return ts::ReadFile(dir.File("out.log")).find("running headless") != std::string::npos;
 }
 
+// The tests' X server keeps what one client left for the next: a client's
+// leaving resets nothing, so a program that connects just as a test's
+// xwininfo or import leaves is served.
+TEST(NativeBoxEndToEnd, TheDisplayOutlivesEachClientThatLeaves) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || std::system("command -v xprop >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "/usr/bin/Xvfb or xprop is not installed";
+    }
+    ts::TempDir dir;
+    std::string display;
+    pid_t xvfb = ts::StartXvfb(320, 240, dir.path(), dir.File("xvfb.log"), &display);
+    Reaper xvfbReaper{xvfb};
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start\n" << ts::ReadFile(dir.File("xvfb.log"));
+    const std::string xprop = "xprop -display " + display + " -root ";
+    ASSERT_EQ(0, std::system((xprop + "-f VO_LEFT_BY_ONE 8s -set VO_LEFT_BY_ONE kept").c_str()));
+    ASSERT_EQ(0, std::system((xprop + "VO_LEFT_BY_ONE > '" + dir.File("prop.txt") + "' 2>&1").c_str()));
+    EXPECT_NE(std::string::npos, ts::ReadFile(dir.File("prop.txt")).find("\"kept\""))
+        << ts::ReadFile(dir.File("prop.txt"));
+}
+
 TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram) {
     if (access("/usr/bin/Xvfb", X_OK) != 0 || std::system("command -v xwininfo import >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "/usr/bin/Xvfb, xwininfo or import is not installed: the real box is not tried";
@@ -82,7 +101,12 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
     Reaper programReaper{pid};
     // The box comes up before the game's window (which has the same title):
-    // it lies within the screen, and its text is drawn.
+    // once the program says so its window is on the screen; it lies within
+    // the screen, and its text is drawn.
+    ASSERT_TRUE(ts::PollUntil(
+        [&] { return ts::ReadFile(dir.File("out.log")).find("[message box up]") != std::string::npos; }, pid,
+        [&] { return OffTheDisplay(dir); }))
+        << ts::ReadFile(dir.File("out.log"));
     const std::string shell = "DISPLAY=" + display + " ";
     int w = 0, h = 0, x = 0, y = 0;
     std::string list;
@@ -93,30 +117,33 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
             list = ts::ReadFile(dir.File("windows.txt"));
             return FindWindow(list, "Brakmoor Demo", &w, &h, &x, &y) && w > 1;
         },
-        pid, [&] { return OffTheDisplay(dir); }))
+        pid))
         << list << ts::ReadFile(dir.File("out.log"));
     EXPECT_GE(x, 0) << list;
     EXPECT_LE(x + w, kScreenW) << list;
     EXPECT_GE(y, 0) << list;
     EXPECT_LE(y + h, kScreenH) << list;
     EXPECT_GT(h, 100) << "the text is wrapped onto lines";
-    // A few tries cover a box not yet drawn when its window is there.
+    // The box is drawn just after it says it is up: pictures until its face
+    // shows the text (or the program is gone).
     ts::Image screen;
     int colours = 0;
-    for (int tries = 0; tries < 50 && colours <= 2; ++tries) {
-        if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (std::system((shell + "import -window root '" + dir.File("screen.png") + "'").c_str()) == 0 &&
-            ts::ReadPng(dir.File("screen.png"), &screen))
-            colours = ts::CountColours(screen, std::max(0, x), std::max(0, y), std::min(kScreenW, x + w),
-                                       std::min(kScreenH, y + h));
-    }
+    ts::PollUntil(
+        [&] {
+            if (std::system((shell + "import -window root '" + dir.File("screen.png") + "'").c_str()) == 0 &&
+                ts::ReadPng(dir.File("screen.png"), &screen))
+                colours = ts::CountColours(screen, std::max(0, x), std::max(0, y), std::min(kScreenW, x + w),
+                                           std::min(kScreenH, y + h));
+            return colours > 2;
+        },
+        pid);
     EXPECT_GT(colours, 2) << "text on the box's face";
     ts::Keep(dir.File("screen.png"), "native-box-damaged-registry.png");
 
     // SIGTERM ends the program at the box, as it does anywhere else (the
     // bound only keeps a program that sits on from holding the run).
     ASSERT_EQ(0, kill(pid, SIGTERM));
-    auto r = ts::WaitProcess(pid, 120000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (r) programReaper.pid = -1;
     ASSERT_TRUE(r.has_value()) << "the program sat on at the box\n" << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited) << ts::ReadFile(dir.File("out.log"));
@@ -246,7 +273,7 @@ TEST_P(NativeBoxAnswered, ByAKeyAndTheMainMenuComes) {
         ts::Keep(menu, std::string("native-box-answered-") + c.name + ".png");
     }
     ASSERT_EQ(0, kill(pid, SIGTERM));
-    auto r = ts::WaitProcess(pid, 120000);
+    auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (r) programReaper.pid = -1;
     ASSERT_TRUE(r.has_value()) << ts::ReadFile(dir.File("out.log"));
     EXPECT_TRUE(r->exited && r->code == 0) << ts::ReadFile(dir.File("out.log"));

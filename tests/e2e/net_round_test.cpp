@@ -93,6 +93,9 @@ std::string SignInAndChat(const Side& s, Road road) {
            "1500 click 230 517\n"
            "1700 type hello from " + s.name + "\n" +
            "2000 key RETURN\n"
+           // Both hellos on the list, the own one back from the lobby too (the
+           // other's may have come before this program's picture of the lobby).
+           "0 wait lobby chat " + s.name + ":  hello from " + s.name + "\n"
            "0 wait lobby chat " + s.other + ":  hello from " + s.other + "\n" + Shot(s, 500, "chat.png");
     return out;
 }

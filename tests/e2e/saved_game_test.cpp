@@ -97,13 +97,7 @@ TEST(SavedGameEndToEnd, RecordBookResumesASavedGameAndTheHoleIsFinished) {
         EXPECT_TRUE(machine.SaveToRegistry());
         platform::ReloadRegistry();
     }
-    std::string script = "0 wait state 102\n"
-                         "1500 click 225 325\n"  // Record Book on the main menu
-                         "0 wait screen Record Book\n"
-                         "1000 screenshot " + dir.File("book.png") + "\n" +
-                         "1200 click 150 269\n"  // the saved game
-                         "2000 screenshot " + dir.File("chosen.png") + "\n" +
-                         "2200 click 587 373\n";  // Resume
+    std::string script = ts::ResumeFromRecordBook(ts::Shot(dir, 1000, "book.png"), ts::Shot(dir, 2000, "chosen.png"));
     for (int n = 1; n <= 12; ++n) script += Shot(dir, "resumed", n);
     script += "0 wait state 132\n"
               "0 wait screen Scorecard\n"
@@ -278,12 +272,7 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
         EXPECT_FALSE(rounds[0].golfers[0].lie & LIE_ON_TEE);
     }
 
-    std::string resume = "0 wait state 102\n"
-                         "1500 click 225 325\n"  // Record Book
-                         "0 wait screen Record Book\n"
-                         "1200 click 150 269\n"  // the saved game
-                         "2200 click 587 373\n"  // Resume
-                         "0 wait resumed hole 1\n";
+    std::string resume = ts::ResumeFromRecordBook() + "0 wait resumed hole 1\n";
     // Alex's first swing after the resume is his second stroke of the hole
     // (a hole started again would make it his first).
     for (int n = 1; n <= 12; ++n) {
@@ -396,11 +385,7 @@ TEST(SavedGameEndToEnd, TheResumedHoleMeasuresFromTheBallToItsPin) {
         game.FlushSelectedPlayers();
         ASSERT_TRUE(saved);
     }
-    const std::string script = "0 wait state 102\n"
-                               "1500 click 225 325\n"  // Record Book
-                               "0 wait screen Record Book\n"
-                               "1200 click 150 269\n"  // the saved game
-                               "2200 click 587 373\n"  // Resume
+    const std::string script = ts::ResumeFromRecordBook() +
                                "0 wait resumed hole 1\n"
                                "0 wait ready Alex 1\n" +  // the run's first address
                                ts::Shot(dir, 1500, "resumed.png") + "2000 quit\n";

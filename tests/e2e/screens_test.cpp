@@ -88,8 +88,9 @@ TEST(ScreensEndToEnd, OpensARealWindowUnderXvfb) {
     ts::WriteFile(dir.File("run.sh"), inner);
     auto env = ts::ProgramEnv(dir.path());
     env.erase("VO_HEADLESS");
+    // A server that never resets, as StartXvfb's.
     pid_t pid = ts::StartProcess("/usr/bin/xvfb-run",
-                                 {"-a", "-s", "-screen 0 1024x768x24", "/bin/sh", dir.File("run.sh")}, env,
+                                 {"-a", "-s", "-noreset -screen 0 1024x768x24", "/bin/sh", dir.File("run.sh")}, env,
                                  dir.path(), dir.File("out.log"));
     auto r = ts::WaitProcess(pid, ts::kHungRunMs);
     if (!r) ts::KillProcess(pid);

@@ -115,11 +115,7 @@ TEST(TextsEndToEnd, ThePickUpQuestionIsWrittenOut) {
         ASSERT_TRUE(saved);
     }
     ts::StoreDisplay(dir, SCREENMODE_800x600);  // the question box's Yes where 800 x 600 puts it
-    const std::string script = "0 wait state 102\n"
-                               "1500 click 225 325\n"  // Record Book on the main menu
-                               "0 wait screen Record Book\n"
-                               "1200 click 150 269\n"  // the saved game
-                               "2200 click 587 373\n"  // Resume
+    const std::string script = ts::ResumeFromRecordBook() +
                                "0 wait box Alex\n" +
                                ts::Shot(dir, 800, "pickup.png") +
                                "1000 click 462 373\n"  // Yes

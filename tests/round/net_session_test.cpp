@@ -476,7 +476,7 @@ class ProbeSession : public InternetSessionShell {
 public:
     ProbeSession() { serviceId = 0; }
     std::vector<int> ran;
-    StampClock& Clock() { return sessionClock; }
+    netsession::NetClock& Clock() { return netClock; }
     bool RunStateForTest() {
         PopState();
         const int state = GetState();
@@ -496,6 +496,50 @@ TEST(NetSessionStates, NoConnectionFailsThenDisconnectsWithoutHanging) {
     EXPECT_EQ(netsession::kServiceInternet, InternetSessionShell().GetServiceId());
     EXPECT_EQ(netsession::kServiceDirectIP, DirectIPSessionShell().GetServiceId());
     EXPECT_EQ(netsession::kServiceLAN, LANSessionShell().GetServiceId());
+    session.End();
+}
+
+// A host that is not the lobby's hub: the hub lists its game (and a player
+// may ask to join it) before this machine has its answer and its lobby back.
+class ReopeningSession : public NetworkSessionShell {
+public:
+    std::vector<std::pair<int, int32_t>> delivered;  // report and its first word
+    void SetCreating(bool on) { creatingGame = on; }
+    void Report(const MessageInput& m) { TakeReport(m); }
+
+protected:
+    void Deliver(const MessageInput& m) override {
+        int32_t word = 0;
+        if (NetworkPacket* p = netsession::PacketOf(m)) std::memcpy(&word, p->GetData(), sizeof word);
+        delivered.push_back({m.message, word});
+    }
+};
+
+TEST(NetSessionStates, AJoinRequestWaitsForTheLobbyThatOpensAgain) {
+    ReopeningSession session;
+    using Delivered = std::vector<std::pair<int, int32_t>>;
+    {
+        Report join = MakeReport(SHELLMSG_LOBBY_EVENT_E, SHELLMSG_LOBBY_EVENT_E, 0, 0, Int(7));
+        session.SetCreating(true);
+        session.Report(join.input);
+    }  // the transport's packet is gone: the request keeps a copy
+    session.PumpMessages();
+    EXPECT_TRUE(session.delivered.empty()) << "the game's creation is still awaited";
+    session.SetCreating(false);
+    session.PostState(NETSESSION_OPEN_LOBBY);
+    {
+        Report chat = MakeReport(1082, 1082, 0, 0, Int(9));
+        session.Report(chat.input);
+    }
+    session.PumpMessages();
+    EXPECT_EQ((Delivered{{1082, 9}}), session.delivered) << "other reports go on; the request waits for the lobby";
+    session.ClearStates();
+    session.PumpMessages();
+    EXPECT_EQ((Delivered{{1082, 9}, {SHELLMSG_LOBBY_EVENT_E, 7}}), session.delivered);
+    // With the lobby open a request goes to it at once.
+    Report again = MakeReport(SHELLMSG_LOBBY_EVENT_E, SHELLMSG_LOBBY_EVENT_E, 0, 0, Int(8));
+    session.Report(again.input);
+    EXPECT_EQ(3u, session.delivered.size());
     session.End();
 }
 
@@ -536,8 +580,13 @@ protected:
     std::vector<std::string> boxes;
 };
 
+// A transport clock that moves only when the test moves it.
+uint64_t stillTransportMs = 1000;
+uint64_t StillTransport() { return stillTransportMs; }
+
 TEST_F(NetSessionBoxes, AuthenticationWaitsThirtySecondsThenFails) {
     ProbeSession session;
+    session.Clock().UseSource(&StillTransport);
     // No single stamp on the clock: nothing is posted.
     session.WaitAuthentication();
     EXPECT_EQ(0, session.GetQueueLength());
@@ -566,6 +615,25 @@ TEST_F(NetSessionBoxes, AuthenticationWaitsThirtySecondsThenFails) {
     const int queued = session.GetQueueLength();
     session.WaitAuthentication();
     EXPECT_EQ(queued, session.GetQueueLength());
+}
+
+// The peers wait in real time: a program whose fixed-step frame clock runs
+// ahead of real time (frames come faster than their step) still waits the
+// sign-in's 30 s on the transport's clock.
+TEST_F(NetSessionBoxes, NetworkWaitsCountTransportTimeNotFrameTime) {
+    ProbeSession session;
+    session.Login();
+    session.ClearStates();
+    platform::AdvanceClock(10 * netsession::kAuthTimeout);
+    session.WaitAuthentication();
+    ASSERT_EQ(1, session.GetQueueLength());
+    EXPECT_EQ(NETSESSION_WAIT_AUTH, session.GetQueuedAt(0)) << "frame time alone ended the wait";
+    EXPECT_TRUE(boxes.empty());
+    session.ClearStates();
+    net::AdvanceClockForTests(netsession::kAuthTimeout + 1);
+    session.WaitAuthentication();
+    EXPECT_EQ(NETSESSION_FAILED, session.GetQueuedAt(0));
+    EXPECT_EQ(1u, boxes.size());
 }
 
 TEST_F(NetSessionBoxes, ErrorCodesPickTheirTextAndFailTheConnection) {
@@ -739,12 +807,12 @@ public:
     }
     bool AllJoined() const { return allJoined; }
     void SetJoined(int count) { joinedCount = count; }
-    StampClock& JoinClock() { return joinClock; }
+    netsession::NetClock& JoinClock() { return joinClock; }
     // No game settings here: the session signs in with this name.
     std::string name;
     void Login() override {
         networkCommand.Login(name.c_str(), "", 0);
-        sessionClock.Stamp(0);
+        netClock.Stamp(0);
         PostState(NETSESSION_WAIT_AUTH);
     }
 

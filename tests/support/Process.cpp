@@ -181,23 +181,34 @@ bool PollUntil(const std::function<bool()>& holds, pid_t pid, const std::functio
 
 pid_t StartXvfb(int width, int height, const std::string& workDir, const std::string& logPath, std::string* display) {
     display->clear();
-    // Xvfb picks a free display and writes its number on its output.
+    // Xvfb picks a free display and writes its number on its output. Without
+    // -noreset it resets each time its last client leaves, and a program that
+    // connects during the reset (while a test's xwininfo or import has just
+    // gone) gets no display at all.
     pid_t xvfb = StartProcess("/usr/bin/Xvfb",
-                              {"-displayfd", "1", "-screen", "0",
+                              {"-displayfd", "1", "-noreset", "-screen", "0",
                                std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
                               {}, workDir, logPath);
+    std::string number;
     PollUntil(
         [&] {
             std::istringstream out(ReadFile(logPath));
             for (std::string line; std::getline(out, line) && !out.eof();) {
                 if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-                    *display = ":" + line;
+                    number = ":" + line;
                     return true;
                 }
             }
             return false;
         },
         xvfb);
+    if (number.empty()) return xvfb;
+    // Ready once a client is served there (when the X utilities are here).
+    if (std::system("command -v xdpyinfo >/dev/null 2>&1") == 0) {
+        const std::string ask = "xdpyinfo -display " + number + " >/dev/null 2>&1";
+        if (!PollUntil([&] { return std::system(ask.c_str()) == 0; }, xvfb)) return xvfb;
+    }
+    *display = number;
     return xvfb;
 }
 

@@ -60,8 +60,9 @@ bool PollUntil(const std::function<bool()>& holds, pid_t pid = -1, const std::fu
 // Kills (SIGKILL) and reaps a child that is still running.
 void KillProcess(pid_t pid);
 // Starts Xvfb on a free display of width x height x 24, its output in
-// `logPath`. Once it is up its name (":N") is in *display; empty when it
-// ended first. The caller kills the returned process.
+// `logPath`, that never resets (a client's leaving takes no other's
+// connection). Once it serves clients its name (":N") is in *display; empty
+// when it ended first. The caller kills the returned process.
 pid_t StartXvfb(int width, int height, const std::string& workDir, const std::string& logPath, std::string* display);
 
 // The environment every run of the real program in a test uses: headless,

@@ -101,4 +101,19 @@ inline std::string Shot(const TempDir& dir, int ms, const std::string& name) {
     return std::to_string(ms) + " screenshot " + dir.File(name) + "\n";
 }
 
+// Script lines that resume the first saved game from the main menu (800 x 600
+// places): the Record Book, the game's line, then Resume. `onBook` runs while
+// the book is open (its times, from the book's opening, under 1200), `onChosen`
+// once the game is chosen (times 1200 to 2200). Times of the lines that follow
+// count from the book's opening: the next line is best a wait.
+inline std::string ResumeFromRecordBook(const std::string& onBook = "", const std::string& onChosen = "") {
+    return "0 wait state 102\n"
+           "1500 click 225 325\n"  // Record Book on the main menu
+           "0 wait screen Record Book\n" +
+           onBook +
+           "1200 click 150 269\n" +  // the first saved game
+           onChosen +
+           "2200 click 587 373\n";  // Resume
+}
+
 }  // namespace testing_support

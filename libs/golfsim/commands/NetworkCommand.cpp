@@ -212,6 +212,8 @@ int NetworkCommand::SetServerPort(unsigned long port) {
     return 1;
 }
 
+uint64_t NetworkCommand::TransportMs() { return net::NowMs(); }
+
 unsigned long NetworkCommand::KeepAlive() {
     net::PumpAll();
     net::Connection* c = Live(connectionId);
