@@ -129,14 +129,17 @@ TEST(TeamBalls, APreviewAsTheScreenOpensShowsThePartnerAtHisBall) {
         }
     EXPECT_GT(figure, 500) << "the partner at his ball";
     // The course below the panel between the trees (they sway) and the
-    // hole map: the ball and where the partner stands or walks.
+    // hole map: the ball and where the partner stands or walks. The far
+    // strip right of the pin is left out: the flag waves there and the
+    // other golfer settles by his ball.
     for (int at : shots) {
         const std::string name = "p" + std::to_string(at) + ".png";
         ts::Image early;
         ASSERT_TRUE(ts::ReadPng(dir.File(name), &early)) << name;
         ts::Keep(dir.File(name), "team-preview-" + name);
-        EXPECT_LT(ts::CountDifferent(early, settled, 220, 130, 540, 450), 200)
-            << at << " ms after the preview: the view is not the settled one";
+        const int changed = ts::CountDifferent(early, settled, 220, 130, 315, 450) +
+                            ts::CountDifferent(early, settled, 315, 275, 540, 450);
+        EXPECT_LT(changed, 200) << at << " ms after the preview: the view is not the settled one";
     }
 }
 
