@@ -86,11 +86,28 @@ protected:
         ASSERT_NE(settings, nullptr);
     }
     void TearDown() override {
+        platform::SetMessageBoxHandler(nullptr);
+        if (aimed) platform::RegWriteString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress", "");
         settings->FlushSelectedPlayers();
         platform::SetFixedStep(0);
         platform::ResetQueue();
         nettest::NetTest::TearDown();
     }
+    // The boxes shown, text and caption, until the test ends.
+    void RecordBoxes() {
+        platform::SetMessageBoxHandler([this](const char* text, const char* caption, UINT) {
+            boxes.emplace_back(text, caption ? caption : "");
+            return IDOK;
+        });
+    }
+    // A direct-IP joiner calls this machine, until the test ends.
+    void AimAtThisMachine() {
+        ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, kNetworkKey, "HostIPAddress", "127.0.0.1"));
+        aimed = true;
+    }
+    static constexpr const char* kNetworkKey = "Software\\Quorline\\Brakmoor Demo\\Network";
+    std::vector<std::pair<std::string, std::string>> boxes;
+    bool aimed = false;
     // Runs the session's frames until its lobby is open (bounded).
     bool SignIn(Session& s, const char* name) {
         settings->Login(name);
@@ -291,23 +308,12 @@ TEST_F(NetLoopback, DirectIpToAnAddressWhereNobodyListensSaysSo) {
     platform::SetMessageBoxHandler(nullptr);
 }
 
-// A LAN search answered by a lobby that then takes no connection (its port
-// refuses, or nothing answers and the discovery port is held by another
-// program): the sign-in fails with a box that says why, and the debug log
-// has a line for it. Never a silent return to the menu. A holder of the
-// discovery port that answers late (a busy program's frames are slow) is
-// still found.
 // A host whose port takes the connection and never welcomes the joiner: the
 // frames go on while the sign-in waits for the welcome, and after its bound
 // the player is told the sign-in failed.
 TEST_F(NetLoopback, AHostThatNeverWelcomesLeavesTheFramesRunning) {
-    std::vector<std::pair<std::string, std::string>> boxes;
-    platform::SetMessageBoxHandler([&](const char* text, const char* caption, UINT) {
-        boxes.emplace_back(text, caption ? caption : "");
-        return IDOK;
-    });
-    const char* key = "Software\\Quorline\\Brakmoor Demo\\Network";
-    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", "127.0.0.1"));
+    RecordBoxes();
+    AimAtThisMachine();
     // The kernel completes the connections; nobody reads or answers them.
     uint16_t port = 0;
     int silent = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
@@ -346,7 +352,6 @@ TEST_F(NetLoopback, AHostThatNeverWelcomesLeavesTheFramesRunning) {
     EXPECT_EQ(std::string(GetString(27458)), boxes[0].second);
     joiner.End();
     net::CloseSocket(silent);
-    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", ""));
 }
 
 // A host whose port takes the connection and closes it before it welcomes
@@ -354,13 +359,8 @@ TEST_F(NetLoopback, AHostThatNeverWelcomesLeavesTheFramesRunning) {
 // connection was lost, by the loss itself (not after the welcome's bound),
 // once, and the session fails and disconnects.
 TEST_F(NetLoopback, AHostThatClosesTheSignInIsToldAsALostConnection) {
-    std::vector<std::pair<std::string, std::string>> boxes;
-    platform::SetMessageBoxHandler([&](const char* text, const char* caption, UINT) {
-        boxes.emplace_back(text, caption ? caption : "");
-        return IDOK;
-    });
-    const char* key = "Software\\Quorline\\Brakmoor Demo\\Network";
-    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", "127.0.0.1"));
+    RecordBoxes();
+    AimAtThisMachine();
     for (const bool atHello : {false, true}) {
         SCOPED_TRACE(atHello ? "closed when the hello came" : "closed at once");
         boxes.clear();
@@ -404,10 +404,14 @@ TEST_F(NetLoopback, AHostThatClosesTheSignInIsToldAsALostConnection) {
         joiner.End();
         net::CloseSocket(listener);
     }
-    platform::SetMessageBoxHandler(nullptr);
-    ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, key, "HostIPAddress", ""));
 }
 
+// A LAN search answered by a lobby that then takes no connection (its port
+// refuses, or nothing answers and the discovery port is held by another
+// program): the sign-in fails with a box that says why, and the debug log
+// has a line for it. Never a silent return to the menu. A holder of the
+// discovery port that answers late (a busy program's frames are slow) is
+// still found.
 TEST_F(NetLoopback, ALanSignInThatCannotConnectSaysWhy) {
     struct Case {
         const char* name;
