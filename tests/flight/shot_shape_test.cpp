@@ -83,8 +83,10 @@ TEST(ShotShape, PunchFliesLowFlopHighAndBumpAndRunRuns) {
     const FlightResult chip = Fly(kNineIron, DefaultSetup(SHOT_CHIP), 0.6);
     EXPECT_LT(punch.peak, 0.7 * plain.peak);
     EXPECT_GT(flop.peak, 1.3 * plain.peak);
-    EXPECT_GT(RollShare(bump), RollShare(plain) + 0.3) << "runs further against its carry";
-    EXPECT_GT(RollShare(chip), RollShare(plain) + 0.3);
+    EXPECT_GT(RollShare(bump), RollShare(plain) + 0.1) << "runs further against its carry";
+    EXPECT_GT(RollShare(chip), RollShare(plain) + 0.1);
+    EXPECT_GT(RollShare(bump), RollShare(chip)) << "the bump and run runs the most";
+    EXPECT_LT(bump.peak, chip.peak);
     EXPECT_LT(flop.total, plain.total) << "a flop lands soft and short";
     // The slider moves a punch's height: all the way up flies higher than all the way down.
     EXPECT_GT(Fly(kNineIron, WithFace(SHOT_PUNCH, -0.118f), 0.6).peak, Fly(kNineIron, WithFace(SHOT_PUNCH, -0.618f), 0.6).peak);

@@ -1185,20 +1185,20 @@ TEST_F(GameWorld, GolfersAsideForAShortChipStayAsideWhileItsBallMoves) {
     for (const golfsim::play::Vec3& at : aside)
         ASSERT_FALSE(round->LieAt(at) & (LIE_GREEN | LIE_FRINGE)) << "aside before the chip";
 
-    // A chip at 15 % of its planned power: the ball rolls a few yards and
+    // A chip at 10 % of its planned power: the ball rolls a few yards and
     // stops short of the green.
     PlayerCommand pc;
     ASSERT_TRUE(pc.Select(id, chipper));
     pc.StartTurn();
     ClickScript script;
     CountingCallback cb;
-    script.Arm({100, 250, 400});
+    script.Arm({100, 200, 300});
     ASSERT_TRUE(pc.Swing(&cb));
     ASSERT_TRUE(pc.IsBallInFlight());
     const auto& shot = round->GetGolfer(chipper)->lastShot;
     ASSERT_EQ(shot.outcome, golfsim::play::ShotOutcome::Rest);
     ASSERT_FALSE(round->LieAt(shot.to) & (LIE_GREEN | LIE_FRINGE))
-        << "the chip stays short";
+        << "the chip stays short: it went " << std::hypot(shot.to.x - spot.x, shot.to.z - spot.z) / 36.0 << " yd";
     ASSERT_GT(std::hypot(shot.to.x - spot.x, shot.to.z - spot.z), 2 * 36.0) << "the ball travels";
     int frames = 0, movedAt = -1;
     for (; pc.IsBallInFlight(); ++frames) {

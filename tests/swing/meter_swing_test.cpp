@@ -436,3 +436,44 @@ TEST(HumanPlan, ChipsAndPitchesAtAFullMeterStopNearThePin) {
         }
     }
 }
+
+// How a 25-yard chip or pitch, planned to stop at the pin on a flat green,
+// splits into carry and roll: the more loft, the more of the way it flies
+// (a lob-wedge chip carries more than it rolls, a sand-wedge chip about as
+// far as it rolls, a pitching wedge a third of the way, a 7-iron a fifth);
+// a bump and run flies lower and runs more than a chip with the same club;
+// a pitch flies most of the way, a flop nearly all of it.
+TEST(HumanPlan, ChipsSplitCarryAndRollByLoftAndShotType) {
+    using golfsim::flight::FlightResult;
+    using golfsim::flight::Launch;
+    using golfsim::flight::PlaneGround;
+    const double yard = 36.0;
+    struct Case {
+        int club;
+        int type;
+        double lowShare, highShare;  // carry as a share of the distance to rest
+    } cases[] = {
+        {19, SHOT_CHIP, 0.52, 0.8},  {18, SHOT_CHIP, 0.4, 0.65},          {17, SHOT_CHIP, 0.25, 0.45},
+        {16, SHOT_CHIP, 0.18, 0.38}, {14, SHOT_CHIP, 0.1, 0.25},          {19, SHOT_BUMP_AND_RUN, 0.3, 0.5},
+        {14, SHOT_BUMP_AND_RUN, 0.04, 0.2}, {19, SHOT_NORMAL, 0.6, 0.95}, {17, SHOT_NORMAL, 0.4, 0.75},
+        {19, SHOT_FLOP, 0.8, 1.1},
+    };
+    golfsim::play::ShotContext c;
+    c.bag = Clubs::StandardBag();
+    c.lie = LIE_FAIRWAY;
+    c.pin = {0, 0, 25 * yard};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << Clubs::Get(k.club)->name << ", shot type " << k.type);
+        const golfsim::play::ShotSetup setup = golfsim::play::DefaultSetup(k.type);
+        const ShotPlan plan = golfsim::play::HumanPlan(c, k.club, 0.0, false, setup);
+        Launch l;
+        ASSERT_TRUE(Clubs::LaunchFor(plan.club, plan.power, 0.0, 1.0, &l));
+        golfsim::play::ShapeLaunch(setup, plan.club, &l);
+        const FlightResult r = golfsim::flight::Simulate(l, {}, {}, PlaneGround(LIE_GREEN));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_NEAR(r.rest.z, c.pin.z, 2.5 * yard) << "the plan stops it at the pin";
+        const double share = r.carry / r.rest.z;
+        EXPECT_GE(share, k.lowShare) << "carried " << r.carry / yard << " yd of " << r.rest.z / yard;
+        EXPECT_LE(share, k.highShare) << "carried " << r.carry / yard << " yd of " << r.rest.z / yard;
+    }
+}

@@ -70,7 +70,10 @@ bool Clubs::LaunchFor(int club, double power, double errorDeg, double powerAttr,
     // The flight refuses more than 250 mph; stay clear of it.
     l.ballSpeedMph = std::min(c->ballSpeedMph * scale, 240.0);
     l.launchDeg = c->launchDeg;
-    l.spinRpm = c->spinRpm * scale;
+    // A softer swing keeps more of its spin than of its speed (a 50-yard
+    // pitch with a lob wedge still spins 5,000 to 9,000 rpm): the spin
+    // follows the square root of the speed's share.
+    l.spinRpm = c->spinRpm * std::sqrt(scale);
     l.directionDeg = std::clamp(errorDeg, -kMaxErrorDeg, kMaxErrorDeg);
     *out = l;
     return true;

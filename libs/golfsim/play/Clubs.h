@@ -42,9 +42,10 @@ public:
     // Launch of a swing: power 0..kMaxPower of a full swing, the direction
     // error in degrees (positive to the right) and the golfer's power
     // attribute (1 = tour player); power and attribute are held to their
-    // ranges and read as shares of distance: ball speed and spin follow the
-    // square root of power x attribute; the launch angle is the club's. False (out unchanged) for an unknown club or input that
-    // is not finite.
+    // ranges and read as shares of distance: the ball speed follows the
+    // square root of power x attribute and the spin the square root of the
+    // speed's share; the launch angle is the club's. False (out unchanged)
+    // for an unknown club or input that is not finite.
     static bool LaunchFor(int club, double power, double errorDeg, double powerAttr, flight::Launch* out);
 };
 

@@ -27,10 +27,13 @@ TypeLaunch LaunchOf(int type) {
     switch (type) {
         case SHOT_POWER_TEE: return {0.92, 0.95, 1.00};
         case SHOT_HIGH_SPIN: return {1.08, 1.45, 0.97};
-        case SHOT_BUMP_AND_RUN:
-        case SHOT_CHIP: return {0.45, 0.35, 0.90};
+        // Ball back, hands ahead: low and running, with little spin.
+        case SHOT_BUMP_AND_RUN: return {0.70, 0.80, 0.90};
+        // Hands ahead of the ball: a little lower than the club's pitch, its
+        // spin kept, so the loft sets how far it flies and how far it runs.
+        case SHOT_CHIP: return {0.80, 1.00, 0.90};
         case SHOT_PUNCH: return {0.80, 0.80, 0.97};
-        case SHOT_FLOP: return {1.60, 1.30, 0.90};
+        case SHOT_FLOP: return {1.60, 1.00, 0.90};
         case SHOT_SAND:
         case SHOT_SAND_ALT: return {1.25, 1.20, 1.00};
         default: return {1.0, 1.0, 1.0};
