@@ -72,8 +72,8 @@ TEST(AIDecider, ClubByDistanceAndBag) {
     } cases[] = {
         {310, LIE_TEE_BOX, full, 0},        // driver off the tee, past the 3 wood
         {300, LIE_FAIRWAY, full, 2},        // not off the fairway: 3 wood
-        {180, LIE_FAIRWAY, full, 15},       // 8 iron, landing short and running on
-        {150, LIE_FAIRWAY, full, 17},       // pitching wedge
+        {180, LIE_FAIRWAY, full, 14},       // 7 iron: a full iron stops near where it lands
+        {150, LIE_FAIRWAY, full, 16},       // 9 iron
         {100, LIE_FAIRWAY, full, 19},       // lob wedge
         {20, LIE_FAIRWAY, full, 19},        // a pitch
         {180, LIE_FAIRWAY, noMidIrons, 12}, // 6 to 8 irons left home: the 5 iron

@@ -85,13 +85,16 @@ TEST(Clubs, CarryGrowsWithPowerAndThePowerAttribute) {
 // A full iron landing on a green runs out no farther than on a fairway;
 // tour irons land at 45 to 50 degrees with their spin, and the short and
 // middle ones stop within a few yards of where they land (or check back).
+// On a fairway they run a little more: a handful of yards from a 7-iron, a
+// few or none from the wedges; the long irons come in flatter and run on.
 TEST(Clubs, GreensHoldALandingIronAtLeastAsWellAsFairways) {
     struct Case {
         int club;
-        double lowYards, highYards;  // run on the green after landing, back negative
+        double lowYards, highYards;                // run on the green after landing, back negative
+        double fairwayLowYards, fairwayHighYards;  // and on a fairway
     } cases[] = {
-        {10, -1, 15}, {11, -1, 15}, {12, -1, 10}, {13, -2, 5}, {14, -2, 4},
-        {15, -3, 3},  {16, -3, 3},  {17, -3, 3},  {18, -3, 3}, {19, -3, 3},
+        {10, -1, 15, 5, 35}, {11, -1, 15, 5, 35}, {12, -1, 10, 3, 28}, {13, -2, 5, 2, 16}, {14, -2, 4, 1, 10},
+        {15, -3, 3, 0, 7},   {16, -3, 3, -1, 5},  {17, -3, 3, -2, 3},  {18, -3, 3, -2, 3}, {19, -3, 3, -2, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Clubs::Get(c.club)->name);
@@ -106,6 +109,8 @@ TEST(Clubs, GreensHoldALandingIronAtLeastAsWellAsFairways) {
         EXPECT_LE(onGreen, onFairway);
         EXPECT_GE(onGreen, c.lowYards);
         EXPECT_LE(onGreen, c.highYards);
+        EXPECT_GE(onFairway, c.fairwayLowYards);
+        EXPECT_LE(onFairway, c.fairwayHighYards);
         EXPECT_EQ(green.finish, Finish::Rest);
     }
 }

@@ -26,14 +26,20 @@ constexpr double kAirClearance = 0.01;       // m kept between a long step and t
 constexpr double kSampleMargin = 0.001;      // m over the slope's bound before a sample is skipped
 constexpr double kObstacleKeep = 0.15;       // share of its speed a ball keeps flying into a canopy
 constexpr double kMaxSpinAxisDeg = 60.0;
-// A soft green: the ball sinks in and meets the far wall of its pitch mark,
+// Soft ground: the ball sinks in and meets the far wall of its pitch mark,
 // tipped towards it by an angle that grows with the landing's speed and
 // steepness (the form of Penner, The run of a golf ball, 2002: 15.4 degrees
-// at 18.6 m/s and 44.4 degrees, here a quarter more for a receptive green,
-// and never past a wall of 80 degrees to the ball's path); friction on that
-// wall and the backspin take the pace off a steep landing, while a low one
-// skips on.
-constexpr double kCraterDeg = 15.4 * 1.25;
+// at 18.6 m/s and 44.4 degrees; a quarter more for a receptive green, a
+// little less for a firmer fairway; never past a wall of 80 degrees to the
+// ball's path); friction on that wall and the backspin take the pace off a
+// steep landing, while a low one skips on.
+constexpr double kGreenCraterDeg = 15.4 * 1.25;
+constexpr double kFairwayCraterDeg = 12.0;
+// The firmer fairway: a ball coming down steeply (an iron's 45 to 50
+// degrees) digs its pitch mark, one coming in flatter (a drive) skips and
+// runs on as off firm ground; between these steepnesses it blends.
+constexpr double kDigFromDeg = 40.0;
+constexpr double kDigToDeg = 47.0;
 constexpr double kCraterSpeed = 18.6;     // m/s
 constexpr double kCraterSteepDeg = 44.4;
 constexpr double kMaxCraterDeg = 35.0;
@@ -65,13 +71,15 @@ struct Contact {
     double friction;     // tangential speed lost per unit of normal impulse
     double keep;         // tangential speed the grass leaves
     bool soft = false;   // a soft surface: the ball meets the wall of its own pitch mark
+    double craterDeg = kGreenCraterDeg;  // on soft ground, the wall's tilt at the reference landing
+    bool digsWhenSteep = false;  // soft only for steep landings, else firm (restitution, friction, keep)
 };
 
 Contact ContactFor(uint32_t lie) {
-    if (lie & LIE_GREEN) return {0, kGreenFriction, 1, true};
+    if (lie & LIE_GREEN) return {0, kGreenFriction, 1, true, kGreenCraterDeg};
     if (lie & LIE_FRINGE) return {0.28, 0.40, 0.90};
     if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, 0.60};
-    return {0.38, 0.35, 0.95};  // fairway, tee and anything else firm
+    return {0.38, 0.35, 0.95, true, kFairwayCraterDeg, true};  // fairway, tee and anything else
 }
 
 // The grass's drag on a running ball: a fast low runner skids and hops
@@ -82,18 +90,25 @@ double GrassDrag(uint32_t lie) {
     return kGrassDrag;
 }
 
-// The green's bounce: v the landing velocity, n the ground's normal, spin
-// the backspin (rad/s; negative is topspin), updated. Returns the velocity
-// leaving the ground.
-Vec3 SoftBounce(Vec3 v, Vec3 n, double* spin, double friction) {
+// The bounce on soft ground: v the landing velocity, n the ground's normal,
+// spin the backspin (rad/s; negative is topspin), updated. Returns the
+// velocity leaving the ground.
+Vec3 SoftBounce(Vec3 v, Vec3 n, double* spin, const Contact& c) {
+    const double friction = c.friction;
     const double into = -Dot(v, n);
     const Vec3 along = Sub(v, Mul(n, -into));
     const double alongLen = Len(along);
     if (into <= 0) return v;
     const Vec3 t = alongLen > 1e-9 ? Mul(along, 1.0 / alongLen) : Vec3{};
     const double steepDeg = std::atan2(into, alongLen) * 180.0 / kPi;
+    // How much of a pitch mark the landing digs: all of it on a green.
+    double dig = 1;
+    if (c.digsWhenSteep) {
+        const double x = std::clamp((steepDeg - kDigFromDeg) / (kDigToDeg - kDigFromDeg), 0.0, 1.0);
+        dig = x * x * (3 - 2 * x);
+    }
     const double craterDeg =
-        alongLen > 1e-9 ? std::min({kMaxCraterDeg, kCraterDeg * (Len(v) / kCraterSpeed) * (steepDeg / kCraterSteepDeg),
+        alongLen > 1e-9 ? std::min({kMaxCraterDeg, dig * c.craterDeg * (Len(v) / kCraterSpeed) * (steepDeg / kCraterSteepDeg),
                                     std::max(0.0, kMaxWallDeg - steepDeg)})
                         : 0.0;
     const double crater = craterDeg * kPi / 180.0;
@@ -102,8 +117,10 @@ Vec3 SoftBounce(Vec3 v, Vec3 n, double* spin, double friction) {
     const Vec3 wt = Add(Mul(t, std::cos(crater)), Mul(n, std::sin(crater)));
     const double vn = std::max(0.0, -Dot(v, wn));
     double vt = Dot(v, wt);
-    // Restitution falls with the speed into the wall.
-    const double e = vn <= 20.0 ? 0.510 - 0.0375 * vn + 0.000903 * vn * vn : 0.120;
+    // Restitution falls with the speed into the wall; firm ground keeps
+    // its own where the ball does not dig in.
+    double e = vn <= 20.0 ? 0.510 - 0.0375 * vn + 0.000903 * vn * vn : 0.120;
+    if (c.digsWhenSteep) e = (1 - dig) * c.restitution + dig * std::min(e, c.restitution);
     // The contact point's slip; friction stops it (the ball leaves rolling)
     // or only slows it.
     const double slip = vt + kBallRadius * *spin;
@@ -118,6 +135,7 @@ Vec3 SoftBounce(Vec3 v, Vec3 n, double* spin, double friction) {
         vt -= sign * impulse;
         *spin -= sign * 5.0 * impulse / (2.0 * kBallRadius);
     }
+    vt *= c.keep;
     return Add(Mul(wt, vt), Mul(wn, e * vn));
 }
 
@@ -435,7 +453,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
             ++r.bounces;
             Contact c = ContactFor(g.lie);
             if (c.soft) {
-                const Vec3 leave = SoftBounce(v, n, &spin, c.friction);
+                const Vec3 leave = SoftBounce(v, n, &spin, c);
                 const double out = Dot(leave, n);
                 if (out < kRollNormalSpeed || r.bounces >= kMaxBounces) {
                     rolling = true;
