@@ -144,6 +144,9 @@ void ComputerPlayerControl::Swing() {
             clock.ClearStamps(4);
             PlayerControlShell::Swing();
         } else {
+            // A swing that missed the ball is a stroke: the golfer addresses
+            // it again (without this the engine waits for a ball in flight).
+            player.MissedBall();
             PushState(PLAYERCTRL_PRESHOT);
         }
     }

@@ -368,6 +368,55 @@ TEST_F(PlayerControlWorld, ComputerPlaysItsTurnToTheEnd) {
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1);
 }
 
+// The golfer's own decisions, of which the first misses the ball.
+class MissesFirst : public golfsim::play::Decider {
+public:
+    explicit MissesFirst(std::unique_ptr<golfsim::play::Decider> own) : own_(std::move(own)) {}
+    golfsim::play::SwingResult Decide(const golfsim::play::ShotContext& c, golfsim::play::Rng& rng) override {
+        golfsim::play::SwingResult r = own_->Decide(c, rng);
+        if (decided_++ == 0) {
+            r.missed = true;
+            r.power = 0;
+            r.errorDeg = 0;
+        }
+        return r;
+    }
+
+private:
+    std::unique_ptr<golfsim::play::Decider> own_;
+    int decided_ = 0;
+};
+
+// A computer golfer's swing that misses the ball is a stroke, and the golfer
+// addresses the ball again and plays it: its turn goes on to its end.
+TEST_F(PlayerControlWorld, AComputerSwingThatMissesTheBallIsAStrokeAndTheTurnGoesOn) {
+    CPlayer* golfer = AddGolfer("Moreau");
+    ASSERT_TRUE(golfer && golfer->IsAIGolfer());
+    StartRound();
+    int index = -1;
+    golfsim::play::EngineGame* engine = golfsim::play::EngineGame::OfPlayer(golfer, &index);
+    ASSERT_NE(engine, nullptr);
+    std::unique_ptr<golfsim::play::Decider>& decider = engine->Golfer(index)->decider;
+    ASSERT_NE(decider, nullptr);
+    decider = std::make_unique<MissesFirst>(std::move(decider));
+    auto* c = AddControl<ShownComputer>(0);
+    c->PushState(PLAYERCTRL_PREPARE_TURN);
+    for (int frame = 0; frame < 12000 && session->Of(24).empty(); ++frame) {
+        Frame();
+        for (const Sent& s : session->Of(6))
+            if (s.Value() == peer::kCmdFinishTurn && session->Of(24).empty()) {
+                c->PostState(CommandToControlState(s.Value()));  // the level's part
+                break;
+            }
+    }
+    ASSERT_EQ(session->Of(24).size(), 1u) << "the turn ends";
+    EXPECT_EQ(session->Of(10).size(), 2u) << "the miss and the shot, each told to the peers";
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(gameId, 0));
+    EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 2);
+    EXPECT_GT(pc.GetDistanceHit(), 100 * 36.0f) << "the second swing struck the ball";
+}
+
 // A computer golfer whose ball went into the pond drops by itself before its
 // next swing: the start of its turn takes the drop (no swing), the drop goes
 // to the peers, and the turn after it is played from the dropped ball.
