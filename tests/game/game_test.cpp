@@ -147,9 +147,9 @@ protected:
         ASSERT_TRUE(pc.Select(id, next));
         EXPECT_TRUE(pc.WaitTurn());
         pc.StartTurn();
-        // A drop owed at the start of a turn is a ball gone into water; a
-        // computer golfer takes it as it swings.
-        if (pc.IsDropRequired())
+        // A drop owed at the start of a turn is a ball gone into water or
+        // one that has free relief; a computer golfer takes it as it swings.
+        if (pc.IsDropRequired() && !pc.IsFreeRelief())
             EXPECT_EQ(CGameManager::GameById(id)->GetRound()->GetGolfer(next)->lastShot.outcome,
                       golfsim::play::ShotOutcome::Water);
         EXPECT_EQ(pc.SetPreshot(), 1);

@@ -28,7 +28,7 @@ constexpr double kMaxDirDeg = 9.0;   // the widest wood spread a record gives
 constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
 constexpr double kLevelAt69 = 0.9;
 constexpr double kLevelPerStroke = 0.02;
-constexpr double kMinLevel = 0.25, kMaxLevel = 1.3;
+constexpr double kMinLevel = 0.35, kMaxLevel = 1.3;
 constexpr double kRecordPar = 72.0;      // the par an average score counts against
 constexpr double kFormPerStroke = 0.05;  // form change per stroke off the pace
 constexpr double kMinForm = 0.5, kMaxForm = 2.0;
