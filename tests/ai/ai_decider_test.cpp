@@ -1,6 +1,7 @@
 // Computer golfers' decisions on small made-up holes and their errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -20,6 +21,24 @@ using golfsim::flight::PlaneGround;
 using golfsim::flight::Vec3;
 
 namespace {
+
+// Games and rounds are seeded with small numbers (a base plus the pairing,
+// or 1, 2, 3 ...). Their first draws are spread over [0, 1) as any later
+// ones: a computer golfer's first shot is no likelier a mishit.
+TEST(Rng, FirstDrawsFromSmallSeedsAreSpreadOut) {
+    for (const uint64_t base : {uint64_t{0}, uint64_t{0x5EED}}) {
+        double sum = 0, lowest = 1;
+        constexpr int kSeeds = 64;
+        for (int k = 0; k < kSeeds; ++k) {
+            Rng rng(base + static_cast<uint64_t>(k));
+            const double first = rng.Uniform();
+            sum += first;
+            lowest = std::min(lowest, first);
+        }
+        EXPECT_NEAR(sum / kSeeds, 0.5, 0.12) << "seeds from " << base;
+        EXPECT_GT(lowest, 1e-4) << "seeds from " << base;
+    }
+}
 
 constexpr double kYard = 36.0;
 

@@ -125,7 +125,8 @@ protected:
     int par = 0;
 };
 
-// Moreau is the strongest demo golfer, Lindqvist the weakest.
+// Moreau is the strongest demo golfer, Lindqvist the weakest: over a few
+// rounds Moreau scores its record, Lindqvist more.
 TEST_F(AIRound, StrongGolferNearParWeakerOneHigher) {
     AIAbilityVal strongV = Load("Moreau"), weakV = Load("Lindqvist");
     AIDecider strong(strongV), weak(weakV);
@@ -136,13 +137,14 @@ TEST_F(AIRound, StrongGolferNearParWeakerOneHigher) {
         int holed = 0;
         int s = PlayRound(strong, course, seed, strongAttr, &holed);
         EXPECT_TRUE(holed) << "seed " << seed;
-        EXPECT_NEAR(s, par, 6) << "seed " << seed;
         int w = PlayRound(weak, course, seed, weakAttr, &holed);
         std::printf("seed %llu: strong %d weak %d (par %d)\n", static_cast<unsigned long long>(seed), s, w, par);
         strongSum += s;
         weakSum += w;
     }
     const double n = sizeof seeds / sizeof seeds[0];
+    // One round's score lies some strokes either side; the average is the record's.
+    EXPECT_NEAR(strongSum / n, strongV.averageScore, 3);
     EXPECT_GT(weakSum / n, strongSum / n + 1.5);
 }
 

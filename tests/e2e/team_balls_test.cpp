@@ -128,16 +128,16 @@ TEST(TeamBalls, APreviewAsTheScreenOpensShowsThePartnerAtHisBall) {
             figure += g <= r || g <= b;
         }
     EXPECT_GT(figure, 500) << "the partner at his ball";
-    // The course below the panel between the trees (they sway) and the
-    // hole map: the ball and where the partner stands or walks. The far
-    // strip right of the pin is left out: the flag waves there and the
-    // other golfer settles by his ball.
+    // The course below the trees (they sway) and left of the hole map: the
+    // ball and where the partner stands or walks. The far strip right of
+    // the pin is left out: the flag waves there and the other golfer
+    // settles by his ball.
     for (int at : shots) {
         const std::string name = "p" + std::to_string(at) + ".png";
         ts::Image early;
         ASSERT_TRUE(ts::ReadPng(dir.File(name), &early)) << name;
         ts::Keep(dir.File(name), "team-preview-" + name);
-        const int changed = ts::CountDifferent(early, settled, 220, 130, 315, 450) +
+        const int changed = ts::CountDifferent(early, settled, 220, 235, 315, 450) +
                             ts::CountDifferent(early, settled, 315, 275, 540, 450);
         EXPECT_LT(changed, 200) << at << " ms after the preview: the view is not the settled one";
     }

@@ -63,7 +63,9 @@ struct SwingResult {
 // Small deterministic random source (xorshift); a seed replays a round.
 class Rng {
 public:
-    explicit Rng(uint64_t seed = 1) : state_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
+    // The seed is mixed first: from a small seed the generator's first
+    // outputs would be tiny (a mishit on every game's first shot).
+    explicit Rng(uint64_t seed = 1) : state_(Mix(seed)) {}
     uint64_t Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 7;
@@ -78,6 +80,13 @@ public:
     int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint64_t>(n)) : 0; }
 
 private:
+    static uint64_t Mix(uint64_t z) {
+        z += 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return z ? z : 0x9E3779B97F4A7C15ull;
+    }
     uint64_t state_;
 };
 
