@@ -47,8 +47,12 @@ class StampClock {
 public:
     static constexpr int kClocks = 32;
 
-    // Every clock starts now with no stamps.
-    StampClock();
+    // Milliseconds of some clock; the differences count across its wrap.
+    using Source = uint32_t (*)();
+
+    // Every clock starts now with no stamps, on the program clock
+    // (GetAccurateTickCount) or the given one.
+    explicit StampClock(Source now = nullptr);
     StampClock(const StampClock&) = default;
     StampClock& operator=(const StampClock&) = default;
 
@@ -64,9 +68,12 @@ public:
     // Sets the clock so that LastStamp answers the given milliseconds now;
     // the stamp count stays.
     void SetTime(short clock, unsigned long elapsed);
+    // Reads another clock (null: the program clock); every watch starts again now.
+    void UseSource(Source now);
 
 private:
     static bool Valid(short clock) { return clock >= 0 && clock < kClocks; }
+    Source now_;
 
     struct Watch {
         uint32_t stamp;  // tick count of the last stamp

@@ -378,36 +378,7 @@ bool AcceptReport(const MessageInput& message, const PeerView& view, std::string
     }
 }
 
-NetClock::NetClock(Source source) { UseSource(source); }
-
-void NetClock::UseSource(Source source) {
-    now = source ? source : &NetworkCommand::TransportMs;
-    const int64_t t = static_cast<int64_t>(now());
-    for (Watch& w : watches) w = Watch{t, 0};
-}
-
-void NetClock::Stamp(short clock) {
-    if (!Valid(clock)) return;
-    watches[clock].stamp = static_cast<int64_t>(now());
-    ++watches[clock].count;
-}
-
-unsigned long NetClock::LastStamp(short clock) const {
-    if (!Valid(clock)) return 0;
-    const int64_t since = static_cast<int64_t>(now()) - watches[clock].stamp;
-    return static_cast<unsigned long>(std::clamp<int64_t>(since, 0, 0xFFFFFFFF));
-}
-
-unsigned long NetClock::NumStamps(short clock) const { return Valid(clock) ? watches[clock].count : 0; }
-
-void NetClock::ClearStamps(short clock) {
-    if (Valid(clock)) watches[clock] = Watch{static_cast<int64_t>(now()), 0};
-}
-
-void NetClock::SetTime(short clock, unsigned long elapsed) {
-    if (!Valid(clock)) return;
-    watches[clock].stamp = static_cast<int64_t>(now()) - static_cast<int64_t>(elapsed);
-}
+NetClock::NetClock() : StampClock([] { return static_cast<uint32_t>(NetworkCommand::TransportMs()); }) {}
 
 }  // namespace netsession
 
@@ -582,7 +553,7 @@ void NetworkSessionShell::WaitAuthentication() {
 bool NetworkSessionShell::OnSignInLost() {
     if (FindState(NETSESSION_LOGIN, false) < 0 && FindState(NETSESSION_WAIT_AUTH, false) < 0) return false;
     if (networkCommand.GetRefusalText()) return false;
-    sessionClock.ClearStamps(0);
+    netClock.ClearStamps(0);
     TypedDebugStrings::GetInstance()->Log(DEBUG_NETWORK, "WaitAuthentication(): the lobby closed the connection\n");
     SendToApp(SHELLMSG_LOGIN_TIMEOUT);
     CErrorCommand().ShowBlocked(kTextConnectionLost, kCaptionConnectionLost, 0);

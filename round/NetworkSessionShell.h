@@ -146,34 +146,9 @@ private:
 // Numbered stop-watches on the transport's clock (NetworkCommand::TransportMs):
 // the session's network waits count the time the peers count, not the
 // program's frame clock (which a fixed step moves as fast as frames come).
-// The same calls as StampClock.
-class NetClock {
+class NetClock : public StampClock {
 public:
-    static constexpr int kClocks = 4;
-    using Source = uint64_t (*)();
-
-    explicit NetClock(Source now = &NetworkCommand::TransportMs);
-    // Notes the time now and counts the stamp.
-    void Stamp(short clock);
-    // Milliseconds since the clock's last stamp (since construction, the last
-    // ClearStamps or SetTime when it has none).
-    unsigned long LastStamp(short clock) const;
-    unsigned long NumStamps(short clock) const;
-    // No stamps; the time starts again now.
-    void ClearStamps(short clock);
-    // LastStamp answers the given milliseconds now; the stamp count stays.
-    void SetTime(short clock, unsigned long elapsed);
-    // Another clock to read (tests); the watches start again on it.
-    void UseSource(Source now);
-
-private:
-    static bool Valid(short clock) { return clock >= 0 && clock < kClocks; }
-    struct Watch {
-        int64_t stamp = 0;  // the source's time of the last stamp
-        unsigned long count = 0;
-    };
-    Source now;
-    Watch watches[kClocks];
+    NetClock();
 };
 
 // The game name the create-game form stored ("DEFAULTGAME" under Users, a

@@ -45,31 +45,34 @@ int ClockC::GetAbsoluteTime() {
 
 // ---- StampClock ------------------------------------------------------------------------
 
-StampClock::StampClock() {
-    uint32_t now = GetAccurateTickCount();
-    for (Watch& w : watches) w = Watch{now, 0};
+StampClock::StampClock(Source now) { UseSource(now); }
+
+void StampClock::UseSource(Source now) {
+    now_ = now ? now : [] { return static_cast<uint32_t>(GetAccurateTickCount()); };
+    const uint32_t t = now_();
+    for (Watch& w : watches) w = Watch{t, 0};
 }
 
 void StampClock::Stamp(short clock) {
     if (!Valid(clock)) return;
-    watches[clock].stamp = GetAccurateTickCount();
+    watches[clock].stamp = now_();
     ++watches[clock].count;
 }
 
 unsigned long StampClock::LastStamp(short clock) const {
     if (!Valid(clock)) return 0;
     // Unsigned difference: right across a wrap of the 32-bit tick count.
-    return static_cast<uint32_t>(GetAccurateTickCount() - watches[clock].stamp);
+    return static_cast<uint32_t>(now_() - watches[clock].stamp);
 }
 
 unsigned long StampClock::NumStamps(short clock) const { return Valid(clock) ? watches[clock].count : 0; }
 
 void StampClock::ClearStamps(short clock) {
     if (!Valid(clock)) return;
-    watches[clock] = Watch{GetAccurateTickCount(), 0};
+    watches[clock] = Watch{now_(), 0};
 }
 
 void StampClock::SetTime(short clock, unsigned long elapsed) {
     if (!Valid(clock)) return;
-    watches[clock].stamp = GetAccurateTickCount() - static_cast<uint32_t>(elapsed);
+    watches[clock].stamp = now_() - static_cast<uint32_t>(elapsed);
 }

@@ -581,8 +581,8 @@ protected:
 };
 
 // A transport clock that moves only when the test moves it.
-uint64_t stillTransportMs = 1000;
-uint64_t StillTransport() { return stillTransportMs; }
+uint32_t stillTransportMs = 1000;
+uint32_t StillTransport() { return stillTransportMs; }
 
 TEST_F(NetSessionBoxes, AuthenticationWaitsThirtySecondsThenFails) {
     ProbeSession session;
