@@ -8,6 +8,7 @@
 
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/flight/BallFlight.h"
+#include "libs/golfsim/SplitMix.h"
 
 namespace golfsim::play {
 
@@ -80,12 +81,9 @@ public:
     int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint64_t>(n)) : 0; }
 
 private:
-    static uint64_t Mix(uint64_t z) {
-        z += 0x9E3779B97F4A7C15ull;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return z ? z : 0x9E3779B97F4A7C15ull;
+    static uint64_t Mix(uint64_t seed) {
+        const uint64_t z = SplitMix64(seed);
+        return z ? z : 0x9E3779B97F4A7C15ull;  // xorshift never leaves 0
     }
     uint64_t state_;
 };

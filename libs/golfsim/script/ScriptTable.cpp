@@ -7,6 +7,7 @@
 #include "engine/GolfKernel.h"
 #include "engine/KernelManagers.h"
 #include "engine/SituationCommand.h"
+#include "libs/golfsim/SplitMix.h"
 #include "platform/platform.h"
 
 namespace golfsim::script {
@@ -100,13 +101,8 @@ private:
     int replay;
 };
 
-uint64_t Next(uint64_t& state) {
-    // splitmix64: repeatable choices, apart from the program's random draws.
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+// Repeatable choices, apart from the program's random draws.
+uint64_t Next(uint64_t& state) { return golfsim::SplitMix64(state); }
 
 bool GroupOn(const ScriptTable::Slot& slot, int group) {
     if (group < 0 || group > kMaxGroup) return false;

@@ -1,0 +1,16 @@
+// splitmix64: one step of a 64-bit counter through a mixing function. Seeds
+// a generator from a small number, or makes repeatable choices of its own.
+#pragma once
+
+#include <cstdint>
+
+namespace golfsim {
+
+inline uint64_t SplitMix64(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace golfsim
