@@ -53,6 +53,14 @@ bool OffTheDisplay(const ts::TempDir& dir) {
     return ts::ReadFile(dir.File("out.log")).find("running headless") != std::string::npos;
 }
 
+// Waits until the program says its box is up; false when it ended or went
+// on without the display first.
+bool BoxUp(const ts::TempDir& dir, pid_t pid) {
+    return ts::PollUntil(
+        [&] { return ts::ReadFile(dir.File("out.log")).find("[message box up]") != std::string::npos; }, pid,
+        [&] { return OffTheDisplay(dir); });
+}
+
 // The tests' X server keeps what one client left for the next: a client's
 // leaving resets nothing, so a program that connects just as a test's
 // xwininfo or import leaves is served.
@@ -103,10 +111,7 @@ TEST(NativeBoxEndToEnd, DamagedRegistryBoxFitsTheScreenAndSigtermEndsTheProgram)
     // The box comes up before the game's window (which has the same title):
     // once the program says so its window is on the screen; it lies within
     // the screen, and its text is drawn.
-    ASSERT_TRUE(ts::PollUntil(
-        [&] { return ts::ReadFile(dir.File("out.log")).find("[message box up]") != std::string::npos; }, pid,
-        [&] { return OffTheDisplay(dir); }))
-        << ts::ReadFile(dir.File("out.log"));
+    ASSERT_TRUE(BoxUp(dir, pid)) << ts::ReadFile(dir.File("out.log"));
     const std::string shell = "DISPLAY=" + display + " ";
     int w = 0, h = 0, x = 0, y = 0;
     std::string list;
@@ -256,10 +261,7 @@ TEST_P(NativeBoxAnswered, ByAKeyAndTheMainMenuComes) {
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
     pid_t pid = ts::StartProcess(VO_GAME_EXE, {"/NOINTRO"}, env, dir.path(), dir.File("out.log"));
     Reaper programReaper{pid};
-    ASSERT_TRUE(ts::PollUntil(
-        [&] { return ts::ReadFile(dir.File("out.log")).find("[message box up]") != std::string::npos; }, pid,
-        [&] { return OffTheDisplay(dir); }))
-        << ts::ReadFile(dir.File("out.log"));
+    ASSERT_TRUE(BoxUp(dir, pid)) << ts::ReadFile(dir.File("out.log"));
     ASSERT_TRUE(keyboard.Tap(c.key));
     // Once the key is taken the box goes and the game's window comes.
     const bool reached = ts::PollUntil([&] { return access(menu.c_str(), F_OK) == 0; }, pid);
