@@ -46,6 +46,10 @@
 #include "shell/GolfToolBar.h"
 #include "shell/ShellMessages.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/support/ClickScript.h"
+#include "engine/GameManager.h"
+#include "libs/golfsim/play/EngineGame.h"
+#include "libs/golfsim/play/Round.h"
 #include "tests/support/EngineWorld.h"
 #include "tests/support/Png.h"
 #include "tests/support/TestSupport.h"
@@ -275,6 +279,53 @@ TEST_F(HudRound, HoledBallCountsAtOnceOnNameAndMiniScore) {
     EXPECT_EQ(name->GetPartText(NameDisplayShell::kScore), "+1");
     ASSERT_NE(hud->GetMiniScore(), nullptr);
     EXPECT_EQ(hud->GetMiniScore()->GetValueText(0), std::to_string(par + 1) + "\t+1");
+}
+
+// A ball stopped on the lip of the cup, inches from its centre, is not in:
+// the distance panel says how many inches (not "0 ft", which reads as
+// holed) and the golfer putts again; the tap-in runs those inches onto the
+// centre and drops, and its length shows in inches too (not "0 yds", which
+// reads as a stroke that did not move the ball). Then no stroke is taken.
+TEST_F(HudRound, ABallOnTheLipShowsItsInchesAndTheTapInDrops) {
+    golfsim::play::EngineGame* engine = CGameManager::GameById(0);
+    ASSERT_NE(engine, nullptr);
+    golfsim::play::Round* round = engine->GetRound();
+    const golfsim::play::Vec3 pin = round->Pin(), tee = round->GetGolfer(0)->ball;
+    const double toTee = std::hypot(tee.x - pin.x, tee.z - pin.z);
+    constexpr double kLip = 2.4;  // inches from the centre: the cup's radius is 2.125
+    const golfsim::play::Vec3 lip{pin.x + (tee.x - pin.x) / toTee * kLip, pin.y, pin.z + (tee.z - pin.z) / toTee * kLip};
+    ASSERT_TRUE(round->PlaceBall(0, lip));
+    ASSERT_TRUE(round->GetGolfer(0)->lie & LIE_GREEN);
+    PlayerCommand pc;
+    ASSERT_TRUE(pc.Select(0, 0));
+    ASSERT_TRUE(pc.IsNextToPlay());
+    pc.StartTurn();
+    hud->GotoState(HUDCODE_TURN_START);
+    EXPECT_EQ(hud->GetDistance()->GetDistanceText(), "2 in");
+    EXPECT_FALSE(pc.IsBallInCup());
+    EXPECT_TRUE(pc.IsUsingPutter());
+
+    testsupport::ClickScript script;
+    script.Arm({100, -1, 2100});  // a full, straight meter
+    ASSERT_TRUE(pc.Swing(nullptr));
+    for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+        ASSERT_LT(frame, 2000);
+        Frame();
+    }
+    pc.EndTurn();
+    pc.SetPostshot();
+    hud->GotoState(HUDCODE_BALL_STOPPED);
+    EXPECT_TRUE(pc.IsBallInCup());
+    const golfsim::play::Golfer* g = round->GetGolfer(0);
+    EXPECT_EQ(g->current.strokes, 1);
+    EXPECT_LT(std::hypot(g->ball.x - pin.x, g->ball.z - pin.z), 1e-9) << "dropped at the centre";
+    NameDisplayShell* name = hud->GetName();
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kShotDistance), "2 in");
+    EXPECT_EQ(name->GetPartText(NameDisplayShell::kStrokes), "Strokes 1");
+    pc.FinishTurn();
+    EXPECT_FALSE(pc.IsNextToPlay());
+    EXPECT_FALSE(pc.Swing(nullptr)) << "no stroke after the ball is in";
+    EXPECT_EQ(g->current.strokes, 1);
 }
 
 // Screens over the game (caddie book, cards) hide the name panel and the

@@ -554,6 +554,128 @@ TEST(RoundRules, AChipRollingOverTheCupDrops) {
     EXPECT_GT(shortOfIt, 0);
 }
 
+// The last roll of a putt or a chip ends on the cup, on its edge or just
+// outside it: a ball whose centre is over the cup (inside its 2.125-inch
+// radius) drops and the hole is over; one on the lip stays, and only then
+// does the golfer's next stroke count (the tap-in drops at the centre).
+// Rolls that arrive: along the line to stop short of the centre, or past
+// the cup a little off its line; a nudge: a stroke with no speed from a
+// spot put there, whatever brought the ball there.
+TEST(RoundRules, FinalRollsOnTheCupDropAndOnTheLipStay) {
+    constexpr int kWedge = 18;
+    enum Way { PuttShort, PuttPast, NudgePutt, NudgeChip };
+    struct Case {
+        const char* name;
+        Way way;
+        double inches;  // short of the centre, off the line, or the spot from the centre
+        bool holed;
+    };
+    const Case cases[] = {
+        {"putt to stop 1 in short of the centre", PuttShort, 1.0, true},
+        {"putt to stop 1.6 in short, inside the edge", PuttShort, 1.6, true},
+        {"putt to stop 2.5 in short, on the lip", PuttShort, 2.5, false},
+        {"putt to stop 2.7 in short", PuttShort, 2.7, false},
+        {"slow putt past the cup 2 in off its line", PuttPast, 2.0, true},
+        {"slow putt past the cup 2.2 in off its line", PuttPast, 2.2, false},
+        {"putt nudged on the centre", NudgePutt, 0.0, true},
+        {"putt nudged 2 in out", NudgePutt, 2.0, true},
+        {"putt nudged 2.2 in out", NudgePutt, 2.2, false},
+        {"putt nudged 2.4 in out", NudgePutt, 2.4, false},
+        {"chip nudged on the centre", NudgeChip, 0.0, true},
+        {"chip nudged 2 in out", NudgeChip, 2.0, true},
+        {"chip nudged 2.2 in out", NudgeChip, 2.2, false},
+        {"chip nudged 2.4 in out", NudgeChip, 2.4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto round = OneHoleRound(HoleKind::Putting, RoundSettings{}, 1);
+        ASSERT_TRUE(round);
+        const Vec3 pin = round->Pin();
+        // Putts come down the line from 3 ft (at the side for a putt past);
+        // nudges start on their spot.
+        Vec3 from{pin.x, 0, pin.z - 36};
+        if (c.way == PuttPast) from.x += c.inches;
+        if (c.way == NudgePutt || c.way == NudgeChip) from = Vec3{pin.x + c.inches * 0.6, 0, pin.z - c.inches * 0.8};
+        ASSERT_TRUE(round->PlaceBall(0, from));
+        SwingResult s;
+        if (c.way == NudgeChip) {
+            s.plan.club = kWedge;
+            s.power = s.plan.power = 0;
+        } else {
+            s.plan.club = Clubs::kPutter;
+            const double a = golfsim::flight::RollDeceleration(LIE_GREEN, round->Settings().stimp);
+            // Past the cup: half an inch beyond it at rest, slow over it.
+            const double roll = c.way == PuttShort ? 36 - c.inches : c.way == PuttPast ? 36.5 : 0.0;
+            s.puttSpeedMps = std::sqrt(2 * a * roll * golfsim::flight::kMetresPerInch);
+        }
+        ASSERT_TRUE(round->PlayShot(0, s));
+        const Golfer* g = round->GetGolfer(0);
+        const double rest = Dist(g->lastShot.trail.back(), pin);
+        EXPECT_EQ(g->current.holed, c.holed) << "at rest " << rest << " in from the centre";
+        EXPECT_EQ(g->lastShot.outcome, c.holed ? ShotOutcome::Holed : ShotOutcome::Rest);
+        EXPECT_EQ(g->current.strokes, 1);
+        if (c.holed) {
+            EXPECT_LT(Dist(g->ball, pin), 1e-9) << "in the cup at its centre";
+            EXPECT_TRUE(g->lie & LIE_IN_HOLE);
+            EXPECT_TRUE(round->IsHoleOver());
+            EXPECT_FALSE(round->PlayShot(0, HoleOut().swing(round->ContextFor(0)))) << "no stroke after the ball is in";
+            EXPECT_EQ(g->current.strokes, 1);
+            continue;
+        }
+        EXPECT_GE(rest, 2.125);
+        EXPECT_LT(rest, 3.0) << "by the cup";
+        EXPECT_NEAR(Dist(g->ball, pin), rest, 1e-9) << "the ball stays where it stopped";
+        EXPECT_FALSE(g->lie & LIE_IN_HOLE);
+        EXPECT_FALSE(round->IsHoleOver());
+        EXPECT_EQ(round->NextToPlay(), 0);
+        // The tap-in: the ball runs its inches onto the centre and drops.
+        ASSERT_TRUE(round->PlayShot(0, HoleOut().swing(round->ContextFor(0))));
+        EXPECT_TRUE(g->current.holed);
+        EXPECT_EQ(g->current.strokes, 2);
+        EXPECT_EQ(g->current.putts, c.way == NudgeChip ? 1 : 2);
+        EXPECT_NEAR(Dist(g->lastShot.from, pin), rest, 1e-9);
+        EXPECT_LT(Dist(g->lastShot.trail.back(), pin), 1e-9);
+    }
+}
+
+// As met in play: a putt from 5 ft at the edge of the cup stops on its
+// lip, a couple of inches from the centre. It is not in: the golfer putts
+// again, and that stroke moves the ball those inches onto the centre,
+// where it drops and counts.
+TEST(RoundRules, APuttOnTheLipIsNotInAndTheTapInCounts) {
+    const double a = golfsim::flight::RollDeceleration(LIE_GREEN, RoundSettings{}.stimp);
+    bool found = false;
+    // Putts aimed at the edge of the cup, a little firmer each time.
+    for (int k = 0; k < 400 && !found; ++k) {
+        SCOPED_TRACE(k);
+        auto round = OneHoleRound(HoleKind::Putting, RoundSettings{}, 1);
+        ASSERT_TRUE(round);
+        const Vec3 pin = round->Pin();
+        ASSERT_TRUE(round->PlaceBall(0, Vec3{pin.x, 0, pin.z - 60}));
+        SwingResult s;
+        s.plan.club = Clubs::kPutter;
+        s.plan.aimDeg = std::atan2(2.05 + 0.0037 * (k % 20), 60.0) * 180 / std::numbers::pi;
+        s.puttSpeedMps = std::sqrt(2 * a * (60.0 + 0.1 * (k / 20)) * golfsim::flight::kMetresPerInch);
+        ASSERT_TRUE(round->PlayShot(0, s));
+        const Golfer* g = round->GetGolfer(0);
+        const double rest = Dist(g->ball, pin);
+        if (g->current.holed || rest > 2.6) continue;
+        found = true;
+        EXPECT_GE(rest, 2.125) << "a ball at rest over the cup would have dropped";
+        EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Rest);
+        EXPECT_EQ(round->NextToPlay(), 0) << "the golfer plays again";
+        EXPECT_EQ(g->current.strokes, 1);
+        const Vec3 lip = g->ball;
+        ASSERT_TRUE(round->PlayShot(0, HoleOut().swing(round->ContextFor(0))));
+        EXPECT_TRUE(g->current.holed);
+        EXPECT_EQ(g->current.strokes, 2) << "the tap-in counts";
+        EXPECT_NEAR(Dist(g->lastShot.from, lip), 0, 1e-9);
+        EXPECT_LT(Dist(g->ball, pin), 1e-9);
+        EXPECT_TRUE(round->IsHoleOver());
+    }
+    EXPECT_TRUE(found) << "no putt stopped on the lip";
+}
+
 // A shot aimed back down the hole flies whatever its aim and error add up
 // to: it is neither refused nor counted as a miss.
 TEST(RoundRules, AShotAimedBackwardsFliesWhateverItsErrorAddsUp) {
