@@ -81,6 +81,7 @@ int ComboBoxShell::End() {
 
 void ComboBoxShell::Expand(bool open) {
     if (!combo || open == combo->Expanded()) return;
+    wheelRest = 0;
     if (open) {
         PlayClickSound();
         FitFrame();
@@ -93,6 +94,8 @@ void ComboBoxShell::Expand(bool open) {
             if (frame->GetSortOrder() < GetSortOrder()) frame->SetSortOrder(GetSortOrder());
             owner->SortAnimation(frame);
             owner->SortAnimation(this);
+            // The bar over the frame too: once made, it would stay under it.
+            scrollBar->SetSortOrder(GetSortOrder());
         } else {
             frame->Show();
         }
@@ -124,6 +127,23 @@ bool ComboBoxShell::OnKey(const KeyInput* input) {
         return true;
     }
     return CListBoxShell::OnKey(input);
+}
+
+// Open, the wheel scrolls the list a line a notch, wherever the pointer is:
+// the open list takes all input.
+bool ComboBoxShell::OnMouse(const MouseInput* input) {
+    if (!input || input->message != WM_MOUSEWHEEL || !IsExpanded() || CAnimatedControlShell::disabled)
+        return CListBoxShell::OnMouse(input);
+    wheelRest += input->wheelDelta;
+    while (wheelRest >= WHEEL_DELTA) {
+        wheelRest -= WHEEL_DELTA;
+        ScrollUp();
+    }
+    while (wheelRest <= -WHEEL_DELTA) {
+        wheelRest += WHEEL_DELTA;
+        ScrollDown();
+    }
+    return true;
 }
 
 void ComboBoxShell::OnFocus(bool gained) {
