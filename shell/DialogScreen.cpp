@@ -214,6 +214,10 @@ bool CDialogScreen::OnKey(const KeyInput* input) {
             // Enter presses the default button, once however long it is held.
             CButtonShell* button = editing || (input->flags & kKeyRepeatFlag) ? nullptr : DefaultButton();
             if (!button) return false;
+            // The key's character goes with it, not to the screen that follows.
+            MSG pending;
+            if (PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && pending.wParam == VK_RETURN)
+                PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
             button->Click();
             return true;
         }
