@@ -81,7 +81,6 @@ int ComboBoxShell::End() {
 
 void ComboBoxShell::Expand(bool open) {
     if (!combo || open == combo->Expanded()) return;
-    wheelRest = 0;
     if (open) {
         PlayClickSound();
         FitFrame();
@@ -127,23 +126,6 @@ bool ComboBoxShell::OnKey(const KeyInput* input) {
         return true;
     }
     return CListBoxShell::OnKey(input);
-}
-
-// Open, the wheel scrolls the list a line a notch, wherever the pointer is:
-// the open list takes all input.
-bool ComboBoxShell::OnMouse(const MouseInput* input) {
-    if (!input || input->message != WM_MOUSEWHEEL || !IsExpanded() || CAnimatedControlShell::disabled)
-        return CListBoxShell::OnMouse(input);
-    wheelRest += input->wheelDelta;
-    while (wheelRest >= WHEEL_DELTA) {
-        wheelRest -= WHEEL_DELTA;
-        ScrollUp();
-    }
-    while (wheelRest <= -WHEEL_DELTA) {
-        wheelRest += WHEEL_DELTA;
-        ScrollDown();
-    }
-    return true;
 }
 
 void ComboBoxShell::OnFocus(bool gained) {

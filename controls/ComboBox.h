@@ -22,7 +22,6 @@ public:
     int End() override;
     bool Update() override;
     bool OnKey(const KeyInput* input) override;
-    bool OnMouse(const MouseInput* input) override;
     void OnFocus(bool gained) override;
     void Disable() override;
     void Enable() override;
@@ -61,6 +60,4 @@ private:
 
     std::unique_ptr<ButtonInfo> dropRecord;
     float scale;
-    // Wheel turn not yet a whole notch.
-    int wheelRest = 0;
 };

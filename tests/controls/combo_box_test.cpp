@@ -225,8 +225,7 @@ TEST_F(ComboBoxTest, AnOpenListBelowItsBoxLeavesTheSelectionInTheBox) {
 namespace {
 
 // The options' screen-mode list: four modes in three rows, its bar drawn
-// over its frame every time it opens, the wheel scrolling it, before and
-// after a choice.
+// over its frame every time it opens.
 class ComboReopenTest : public ComboBoxTest {
 protected:
     ComboBoxShell* MakeModes() {
@@ -249,11 +248,6 @@ protected:
             for (int x = r.left; x < r.right; ++x) px.push_back(display.GetFrameBuffer().GetPixel(x, y));
         return px;
     }
-    bool Wheel(ComboBoxShell* c, int delta) {
-        MouseInput m = Mouse(WM_MOUSEWHEEL, 400, 300);
-        m.wheelDelta = static_cast<int16_t>(delta);
-        return c->OnMouse(&m);
-    }
 };
 
 TEST_F(ComboReopenTest, TheBarIsDrawnOverTheFrameAtEveryOpening) {
@@ -274,28 +268,6 @@ TEST_F(ComboReopenTest, TheBarIsDrawnOverTheFrameAtEveryOpening) {
         c->SetScrollPos(0.0f);
         c->UpdateScrollBar();
         EXPECT_EQ(Bar(c), first) << "the bar, not the frame, on top";
-    }
-}
-
-TEST_F(ComboReopenTest, TheWheelScrollsTheOpenListBeforeAndAfterAChoice) {
-    ComboBoxShell* c = MakeModes();
-    EXPECT_FALSE(Wheel(c, -WHEEL_DELTA)) << "closed, the wheel goes by";
-    EXPECT_EQ(c->GetTopLine(), 0);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(Click(c, 350, 267));
-        ASSERT_TRUE(c->IsExpanded());
-        c->SetScrollPos(0.0f);
-        const struct {
-            int delta, top;
-        } steps[] = {{-WHEEL_DELTA, 1}, {-WHEEL_DELTA, 1}, {WHEEL_DELTA, 0}, {-60, 0}, {-60, 1}, {2 * WHEEL_DELTA, 0}};
-        for (const auto& step : steps) {
-            EXPECT_TRUE(Wheel(c, step.delta));
-            EXPECT_EQ(c->GetTopLine(), step.top) << step.delta;
-            EXPECT_EQ(c->GetScrollBar()->GetPosition(), static_cast<float>(step.top)) << "the thumb follows";
-        }
-        ASSERT_TRUE(Click(c, 350, 281 + 15 * 2 + 7));  // a choice
-        EXPECT_EQ(c->GetSelection(0), 2);
     }
 }
 

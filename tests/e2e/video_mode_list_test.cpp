@@ -1,6 +1,6 @@
 // The options' screen-mode list in the built program, by mouse: opened
 // again after a choice it shows its scroll bar as at the first opening,
-// and the wheel scrolls it.
+// and its arrow scrolls it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,7 @@ namespace ts = testing_support;
 
 namespace {
 
-TEST(VideoModeList, KeepsItsBarAndWheelAfterAChoice) {
+TEST(VideoModeList, KeepsItsBarAfterAChoice) {
     ts::TempDir dir;
     // A fresh install: four modes (the 640 x 480 being played and three
     // more) in a list of three rows.
@@ -23,14 +23,14 @@ TEST(VideoModeList, KeepsItsBarAndWheelAfterAChoice) {
                                "1200 click" + box + ts::Shot(dir, 1600, "first.png") +
                                "1800 click 395 321\n"  // the third mode
                                "2200 click" + box + ts::Shot(dir, 2600, "again.png") +
-                               "2800 wheel 395 300 -120\n" + ts::Shot(dir, 3200, "wheeled.png") +
-                               "3400 wheel 395 300 120\n" + ts::Shot(dir, 3800, "back.png") + "4000 quit\n";
+                               "2800 click 484 322\n" + ts::Shot(dir, 3200, "scrolled.png") +
+                               "3400 click 484 289\n" + ts::Shot(dir, 3800, "back.png") + "4000 quit\n";
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(run.code, 0) << run.log;
-    ts::Image first, again, wheeled, back;
+    ts::Image first, again, scrolled, back;
     for (auto [name, image] : {std::pair{"first.png", &first}, std::pair{"again.png", &again},
-                               std::pair{"wheeled.png", &wheeled}, std::pair{"back.png", &back}}) {
+                               std::pair{"scrolled.png", &scrolled}, std::pair{"back.png", &back}}) {
         ASSERT_TRUE(ts::ReadPng(dir.File(name), image)) << name;
         ts::Keep(dir.File(name), std::string("video-mode-list-") + name);
     }
@@ -39,9 +39,9 @@ TEST(VideoModeList, KeepsItsBarAndWheelAfterAChoice) {
     ASSERT_GT(ts::CountDifferent(first, again, rows[0], rows[1], rows[2], rows[3]), 0) << "another mode chosen";
     EXPECT_EQ(ts::CountDifferent(first, again, bar[0], bar[1], bar[2], bar[3]), 0)
         << "the bar with its arrows, as at the first opening";
-    EXPECT_GT(ts::CountDifferent(again, wheeled, rows[0], rows[1], rows[2], rows[3]), 100) << "the wheel scrolled";
-    EXPECT_GT(ts::CountDifferent(again, wheeled, bar[0], bar[1], bar[2], bar[3]), 10) << "the thumb followed";
-    EXPECT_EQ(ts::CountDifferent(again, back, 300, 250, 500, 340), 0) << "and back up";
+    EXPECT_GT(ts::CountDifferent(again, scrolled, rows[0], rows[1], rows[2], rows[3]), 100) << "the down arrow scrolled";
+    EXPECT_GT(ts::CountDifferent(again, scrolled, bar[0], bar[1], bar[2], bar[3]), 10) << "the thumb followed";
+    EXPECT_EQ(ts::CountDifferent(again, back, rows[0], rows[1], rows[2], rows[3]), 0) << "and back up";
 }
 
 }  // namespace
