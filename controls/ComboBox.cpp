@@ -93,6 +93,8 @@ void ComboBoxShell::Expand(bool open) {
             if (frame->GetSortOrder() < GetSortOrder()) frame->SetSortOrder(GetSortOrder());
             owner->SortAnimation(frame);
             owner->SortAnimation(this);
+            // The bar over the frame too: once made, it would stay under it.
+            scrollBar->SetSortOrder(GetSortOrder());
         } else {
             frame->Show();
         }

@@ -369,6 +369,10 @@ bool CLeaderBoardShell::OnKey(const KeyInput* input) {
     return results::OnListKey(*this, input, list, kContinue) || CDialogScreen::OnKey(input);
 }
 
+CButtonShell* CLeaderBoardShell::DefaultButton() {
+    return button && button->IsShown() && !button->IsDisabled() ? button : nullptr;
+}
+
 bool CLeaderBoardShell::OnMessage(const MessageInput* input) {
     if (input && input->message == SHELLMSG_SHOT_SCREEN_CLOSED) PushState(kContinue);
     return false;

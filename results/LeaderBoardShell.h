@@ -63,6 +63,8 @@ public:
     bool Update() override;
     bool OnMessage(const MessageInput* input) override;
     bool OnKey(const KeyInput* input) override;
+    // Enter presses Continue.
+    CButtonShell* DefaultButton() override;
     unsigned GetLayer() override;
     bool OnOK() override { return OnCancel(); }
     bool OnCancel() override;

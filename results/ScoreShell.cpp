@@ -582,6 +582,11 @@ bool CScoreShell::OnKey(const KeyInput* input) {
     return true;
 }
 
+CButtonShell* CScoreShell::DefaultButton() {
+    CPushButtonShell* next = buttons[2];
+    return next && next->IsShown() && !next->IsDisabled() && !closed ? next : nullptr;
+}
+
 bool CScoreShell::OnMessage(const MessageInput* input) {
     if (input && input->message == SHELLMSG_SHOT_SCREEN_CLOSED) PushState(kContinue);
     CDialogScreen::OnMessage(input);

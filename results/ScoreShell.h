@@ -62,6 +62,8 @@ public:
     bool Update() override;
     bool OnMessage(const MessageInput* input) override;
     bool OnKey(const KeyInput* input) override;
+    // Enter presses Continue.
+    CButtonShell* DefaultButton() override;
     unsigned GetLayer() override;
     int GetHelpId(const POINT* point, int defaultTopic) override;
     bool OnOK() override { return OnCancel(); }

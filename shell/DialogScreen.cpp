@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/Buttons.h"
+#include "controls/TextControls.h"
 #include "engine/AnimatedText.h"
 #include "engine/BackgroundFrame.h"
 #include "engine/ButtonInfo.h"
@@ -17,6 +18,9 @@
 #include "shell/ShellMessages.h"
 
 namespace {
+
+// The key message's repeat bit (a key held down).
+constexpr uint32_t kKeyRepeatFlag = 0x4000;
 
 void SendToAppShell(CShellManager& services, int message) {
     if (CAppShell* app = services.GetAppShell()) {
@@ -200,9 +204,23 @@ bool CDialogScreen::OnMessage(const MessageInput* input) {
 }
 
 bool CDialogScreen::OnKey(const KeyInput* input) {
+    // An Enter that ends typing in a field only ends it; the next one goes
+    // to the button.
+    const bool editing = input && input->key == VK_RETURN && FieldEditing();
     if (CAnimatedDisplayShell::OnKey(input)) return true;
     if (!modal || !input || input->message != WM_KEYDOWN) return false;
     switch (input->key) {
+        case VK_RETURN: {
+            // Enter presses the default button, once however long it is held.
+            CButtonShell* button = editing || (input->flags & kKeyRepeatFlag) ? nullptr : DefaultButton();
+            if (!button) return false;
+            // The key's character goes with it, not to the screen that follows.
+            MSG pending;
+            if (PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && pending.wParam == VK_RETURN)
+                PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
+            button->Click();
+            return true;
+        }
         case VK_TAB:
             return (GetAsyncKeyState(VK_SHIFT) & 0x8000) ? FocusPrevious() : FocusNext();
         case VK_LEFT:
@@ -237,6 +255,20 @@ int CDialogScreen::EscapeCommand() {
         }
     }
     return 0;
+}
+
+CButtonShell* CDialogScreen::DefaultButton() {
+    auto* lit = dynamic_cast<CHighlightBtnShell*>(highlightGroup);
+    if (!lit || lit->GetButtonState() != BUTTONSTATE_DOWN || lit->IsDisabled() || !lit->IsShown()) return nullptr;
+    return buttons.Find(lit) ? lit : nullptr;
+}
+
+bool CDialogScreen::FieldEditing() {
+    for (POSITION pos = GetChildren()->GetHeadPosition(); pos;) {
+        auto* field = dynamic_cast<CEditTextShell*>(GetChildren()->GetNext(pos));
+        if (field && field->IsEditing()) return true;
+    }
+    return false;
 }
 
 bool CDialogScreen::FocusNext() {

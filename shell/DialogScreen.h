@@ -68,6 +68,9 @@ public:
     // The command Escape posts: the screen's Cancel button, else its Back
     // button (shown and enabled); 0 for none.
     virtual int EscapeCommand();
+    // The button Enter presses: the lit highlight button (shown and
+    // enabled); null for none. Cards of push buttons name their own.
+    virtual CButtonShell* DefaultButton();
     // Escape, or Ctrl with the letter that opened the screen, pressed: the
     // keys that close a screen opened over the round.
     static bool IsCloseKey(const KeyInput* input, char ctrlLetter);
@@ -91,6 +94,8 @@ public:
 protected:
     // Moves the status line (after Show made it).
     void SetStatusRect(const RECT& rect);
+    // A field of the screen is taking typed text.
+    bool FieldEditing();
 
     CButtonShell* highlightGroup = nullptr;
     AnimatedText* statusText = nullptr;

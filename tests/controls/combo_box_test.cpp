@@ -221,3 +221,54 @@ TEST_F(ComboBoxTest, AnOpenListBelowItsBoxLeavesTheSelectionInTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The options' screen-mode list: four modes in three rows, its bar drawn
+// over its frame every time it opens.
+class ComboReopenTest : public ComboBoxTest {
+protected:
+    ComboBoxShell* MakeModes() {
+        record = std::make_unique<ComboBoxInfo>("640 x 480\n800 x 600\n1024 x 768\n1280 x 1024",
+                                                CRect(300, 255, 490, 279), CRect(305, 281, 495, 330), 12, 0,
+                                                0x00FF00, TextInfo::kNoColor);
+        record->SetLineOffset(15);
+        auto* combo = new ComboBoxShell(screen, record.get(), 800, 2141, 2140, 2142, nullptr, 1.0f);
+        combo->SetSortOrder(12);
+        screen->AttachControl(combo, true);
+        combo->SetSelection(0, false);
+        return combo;
+    }
+    // The bar's picture: its arrows, track and thumb.
+    std::vector<uint32_t> Bar(ComboBoxShell* c) {
+        EXPECT_TRUE(animator->UpdateAnimations());
+        const RECT r = *c->GetScrollBar()->GetRect();
+        std::vector<uint32_t> px;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) px.push_back(display.GetFrameBuffer().GetPixel(x, y));
+        return px;
+    }
+};
+
+TEST_F(ComboReopenTest, TheBarIsDrawnOverTheFrameAtEveryOpening) {
+    ComboBoxShell* c = MakeModes();
+    ASSERT_TRUE(screen->PlayAnimations());
+    std::vector<uint32_t> closed = Bar(c);
+    ASSERT_TRUE(Click(c, 350, 267));
+    ASSERT_TRUE(c->GetScrollBar()->IsShown());
+    const std::vector<uint32_t> first = Bar(c);
+    ASSERT_NE(first, closed) << "the bar shows on the first opening";
+    for (int line : {1, 2, 0}) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(Click(c, 350, 281 + 15 * line + 7));  // a choice closes the list
+        ASSERT_FALSE(c->IsExpanded());
+        EXPECT_EQ(c->GetSelection(0), line);
+        ASSERT_TRUE(Click(c, 350, 267));
+        ASSERT_TRUE(c->IsExpanded());
+        c->SetScrollPos(0.0f);
+        c->UpdateScrollBar();
+        EXPECT_EQ(Bar(c), first) << "the bar, not the frame, on top";
+    }
+}
+
+}  // namespace

@@ -256,11 +256,14 @@ TEST_F(DialogTest, ShiftTabOnTheFirstButtonHighlightsTheLast) {
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(DialogTest, PlainScreenLeavesTabAndArrowsUnhandled) {
+TEST_F(DialogTest, PlainScreenLeavesTabArrowsAndEnterUnhandled) {
     TestDialog* d = Open(false);
     d->CreateStandardButton(1, 1046, 2);
-    for (int key : {VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) EXPECT_FALSE(KeyDown(d, key)) << key;
-    EXPECT_EQ(d->GetHighlighted(), nullptr);
+    d->GetButton(0)->SetState(BUTTONSTATE_DOWN);
+    for (int key : {VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_RETURN}) EXPECT_FALSE(KeyDown(d, key)) << key;
+    d->Update();
+    EXPECT_EQ(d->oks, 0) << "Enter pressed nothing";
+    EXPECT_EQ(d->GetHighlighted(), d->GetButton(0));
 }
 
 // Queued copies of the current command are dropped: the handler runs once.

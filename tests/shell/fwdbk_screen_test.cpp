@@ -4,6 +4,8 @@
 
 #include "box_fixture.h"
 #include "controls/Buttons.h"
+#include "controls/TextControls.h"
+#include "engine/TextInfo.h"
 #include "engine/Animate.h"
 #include "engine/Display.h"
 #include "engine/ButtonInfo.h"
@@ -19,6 +21,15 @@ class TestFwdBk : public CFwdBkScreenAnim {
 public:
     explicit TestFwdBk(CGolfShell* owner) : CFwdBkScreenAnim(owner, 1079, 1084, 1066, 29004, RECT{0, 0, 800, 600}) {}
     void Start() override { ShowStandard(1060); }
+    bool OnOK() override {
+        ++oks;
+        return CFwdBkScreenAnim::OnOK();
+    }
+    bool OnBack() override {
+        ++backs;
+        return CFwdBkScreenAnim::OnBack();
+    }
+    int oks = 0, backs = 0;
 };
 
 class FwdBkTest : public BoxFixture {
@@ -109,6 +120,61 @@ TEST_F(FwdBkTest, ClosingResults) {
         app.RemoveChild(s);
     }
     EXPECT_TRUE(golfsim::AreEventsEnabled(14));
+}
+
+// Enter presses the lit button: the forward button as the screen opens,
+// the one Tab lit after it; an Enter that ends typing in a field only ends
+// it; a held Enter presses once; nothing for a dark or disabled light.
+TEST_F(FwdBkTest, EnterPressesTheLitButton) {
+    enum Before { kNothing, kTab, kField, kDisabled, kNoLight };
+    const struct {
+        const char* what;
+        Before before;
+        uint32_t flags;
+        uint32_t message;
+        bool taken;
+        int oks, backs;
+    } cases[] = {
+        {"the forward button, lit as the screen opens", kNothing, 0, WM_KEYDOWN, true, 1, 0},
+        {"Tab lit the back button", kTab, 0, WM_KEYDOWN, true, 0, 1},
+        {"a field taking text: the Enter ends the typing", kField, 0, WM_KEYDOWN, false, 0, 0},
+        {"the lit button disabled", kDisabled, 0, WM_KEYDOWN, false, 0, 0},
+        {"no button lit", kNoLight, 0, WM_KEYDOWN, false, 0, 0},
+        {"Enter held: its repeats", kNothing, 0x4000, WM_KEYDOWN, false, 0, 0},
+        {"Enter let go", kNothing, 0xC000, WM_KEYUP, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFwdBk* s = Open();
+        TextInfo fieldText("name", CRect(300, 300, 500, 320), 14, 0, 0xFFFFFF, TextInfo::kNoColor);
+        CEditTextShell* field = nullptr;
+        if (c.before == kTab) {
+            KeyInput tab{WM_KEYDOWN, 0, VK_TAB};
+            ASSERT_TRUE(s->OnKey(&tab));
+        } else if (c.before == kField) {
+            field = new CEditTextShell(s, &fieldText, 0);
+            s->AddControl(field);
+            ASSERT_TRUE(field->SetEditMode(true));
+        } else if (c.before == kDisabled) {
+            s->GetHighlighted()->Disable();
+        } else if (c.before == kNoLight) {
+            s->GetHighlighted()->SetState(BUTTONSTATE_UP);
+        }
+        KeyInput enter{c.message, c.flags, VK_RETURN};
+        EXPECT_EQ(s->OnKey(&enter), c.taken);
+        s->Update();
+        EXPECT_EQ(s->oks, c.oks);
+        EXPECT_EQ(s->backs, c.backs);
+        EXPECT_EQ(s->FindState(-1, false) != -1, c.oks + c.backs > 0) << "the screen closes";
+        if (field) {
+            EXPECT_FALSE(field->IsEditing());
+            KeyInput again{WM_KEYDOWN, 0, VK_RETURN};
+            EXPECT_TRUE(s->OnKey(&again)) << "the next Enter presses the button";
+            s->Update();
+            EXPECT_EQ(s->oks, 1);
+        }
+        app.RemoveChild(s);
+    }
 }
 
 class Page : public TabShell {
