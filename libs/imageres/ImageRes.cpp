@@ -192,8 +192,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1496] = {207, 27, Look::ButtonDarkLit, ""};
     t[1497] = {207, 27, Look::ButtonDark, ""};
     t[1260] = {207, 140, Look::Background, ""};
-    t[1030] = {17, 17, Look::ButtonUp, ""};
-    t[1031] = {17, 17, Look::Background, ""};
+    // The boxes of a group (one of them chosen) mark the chosen one as the
+    // check boxes do, on a dark page and on a light one alike.
+    t[1030] = {17, 17, Look::ButtonDown, "x"};
+    t[1031] = {17, 17, Look::ButtonUp, ""};
     // Forward and back screens: background tiles, title bands, drifting
     // strips and the standard forward (1046/1047) and back (1048/1049) buttons.
     t[1060] = {512, 512, Look::Background, ""};
@@ -758,10 +760,11 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
         }
         case Look::Panel: {
             // Light, so that the black texts screens put on panels read well.
-            // The halves of Who's Playing's panel (1553 | 1554) join into one:
-            // the same tone and no frame where they meet (the game list's
-            // caption runs across the joint).
-            const bool left = id == 1553, right = id == 1554;
+            // The halves of Who's Playing's panel (1553 | 1554) and of the
+            // options' frame (2099 | 2100) join into one: the same tone and
+            // no frame where they meet (the game list's caption and the
+            // options' boxes run across the joint).
+            const bool left = id == 1553 || id == 2099, right = id == 1554 || id == 2100;
             const int t = left || right ? 0 : tone;
             fb.FillGradient(all, Shade(0xFFEEF2E6, t / 3), Shade(0xFFC9D6C0, t));
             RECT outer = all;

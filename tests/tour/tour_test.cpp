@@ -44,6 +44,8 @@ constexpr double kMinContrast = 4.5;
 // best face for both, gives the orange 3.6:1. Such a label needs 3:1.
 constexpr double kMinLitContrast = 3.0;
 constexpr const char* kLitOrange = "#FFD26900";
+// A greyed label (its control off) needs no 4.5:1, yet must be legible.
+constexpr double kMinGreyedContrast = 3.0;
 // The lessons' practice course.
 constexpr const char* kPracticeCourse = "{6A1D2E4B-3C71-4F0A-9B52-1E84C307D92F}";
 // A golfer's control method: the mouse swing.
@@ -178,6 +180,12 @@ public:
     // apart by a gap.
     Tour& Spaced(const std::string& screen, int gap, int top, int bottom) {
         spaced_.push_back({screen, gap, top, bottom});
+        return *this;
+    }
+    // The screen shows the text greyed (its control off), and still legible:
+    // at 3:1 or more, what a control's parts need.
+    Tour& Greyed(const std::string& screen, const std::string& text) {
+        greyed_.emplace_back(screen, text);
         return *this;
     }
     // The screen shows the text, not lit (no pointer over its button).
@@ -358,6 +366,20 @@ private:
                                       << b.text << "\" (glyphs " << b.ink << ")";
                 }
         }
+        for (const auto& [screen, text] : greyed_) {
+            const std::vector<struct Run>* runs = runsOf(screen);
+            if (!runs) continue;
+            bool shown = false;
+            for (const struct Run& r : *runs) {
+                if (r.text != text) continue;
+                shown = true;
+                EXPECT_EQ(r.colour.substr(0, 3), "#80") << screen << ": \"" << text << "\" is not greyed";
+                EXPECT_GE(r.contrast, kMinGreyedContrast)
+                    << screen << ": \"" << text << "\", greyed, has contrast " << r.contrast << " (colour " << r.colour
+                    << ", ink " << r.ink << ")";
+            }
+            EXPECT_TRUE(shown) << screen << ": \"" << text << "\" is not shown";
+        }
         for (const auto& [screen, text] : unlits_) {
             const std::vector<struct Run>* runs = runsOf(screen);
             if (!runs) continue;
@@ -493,6 +515,7 @@ private:
     std::vector<ClearArea> clears_;
     std::vector<std::string> uncovered_;
     std::vector<std::pair<std::string, std::string>> unlits_;
+    std::vector<std::pair<std::string, std::string>> greyed_;
     struct FramedList {
         std::string open, closed, lastLine;
         RECT area;
@@ -645,6 +668,9 @@ TEST(Tour, RecordBookOptionsAndPromotions) {
     Tour(options)
         .Do("0 wait state 102\n500 click 189 370\n0 wait state 118\n")
         .Look(800, "options-course")
+        .Greyed("options-course", "High tree detail")
+        .Greyed("options-course", "Clouds")
+        .Greyed("options-course", "Tree distance")
         // Custom detail asks first: a message box over the page; No keeps it.
         .Do("850 click 140 236\n")
         .Look(1150, "options-question")
@@ -860,8 +886,10 @@ TEST_P(RoundTour, BoxesOverTheRound) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
-// The options over the round (F10, Options): the page frame and its own
-// OK and Cancel keep on the screen.
+// The options over the round (F10, Options), each page the round offers:
+// its own OK and Cancel keep on the screen, every label reads on the light
+// panel (the boxes' too, greyed under automatic detail and chosen under
+// custom), and the frame's two pictures show no line where they meet.
 TEST_P(RoundTour, OptionsOverTheRound) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
@@ -869,12 +897,37 @@ TEST_P(RoundTour, OptionsOverTheRound) {
     const Size& s = GetParam();
     // The game menu's Options, above Camera Editor (800 x 600 units, scaled by the width).
     const std::string options = std::to_string(160 * s.width / 800) + " " + std::to_string(477 * s.width / 800);
-    Tour(dir)
-        .Do("0 wait ready Alex 1\n1300 key F10\n1900 click " + options + "\n0 wait state 118\n")
-        .Look(800, Name("options"))
-        .Whole(Name("options"), "OK")
-        .Whole(Name("options"), "Cancel")
-        .Run({"/QUICKSTART", "/NOINTRO"});
+    // The options' 800 x 600 layout over the round: scaled to fill a larger
+    // screen, moved to the middle of a smaller one.
+    const double scale = std::max(1.0, s.width / 800.0);
+    const int shift = s.width < 800 ? (s.width - 800) / 2 : 0;
+    auto at = [&](int v) { return static_cast<int>(v * scale + 0.5) + shift; };
+    auto point = [&](int x, int y) { return std::to_string(at(x)) + " " + std::to_string(at(y)); };
+    const std::string course = Name("options"), custom = Name("options-custom"), game = Name("options-game"),
+                      sound = Name("options-sound");
+    Tour tour(dir);
+    tour.Do("0 wait ready Alex 1\n1300 key F10\n1900 click " + options + "\n0 wait state 118\n")
+        .Look(800, course)
+        // Custom detail, yes: the boxes beside it can be chosen.
+        .Do("900 click " + point(140, 236) + "\n0 wait box Options\n300 key RETURN\n")
+        .Look(800, custom)
+        .Do("900 click " + point(419, 177) + "\n")
+        .Look(1400, game)
+        .Do("1500 click " + point(537, 177) + "\n")
+        .Look(2000, sound);
+    for (const std::string& page : {course, custom, game, sound}) {
+        tour.Whole(page, "OK").Whole(page, "Cancel");
+        // The frame's halves meet at x 612, under the page's last row of texts.
+        tour.Seamless(page, at(612), 4, at(430), at(490));
+    }
+    tour.Whole(custom, "High tree detail").Whole(game, "Swing feedback").Whole(sound, "Music");
+    // Under automatic detail the boxes and the sliders but the frame rate's
+    // are off; under custom, the frame rate's.
+    for (const char* text : {"High tree detail", "Animated gallery", "Golfer shadows", "Fog", "Rain", "Clouds",
+                             "Tree distance", "Animated trees", "Golfer detail"})
+        tour.Greyed(course, text);
+    tour.Greyed(custom, "Target frame rate").Greyed(custom, "Smoother");
+    tour.Run({"/QUICKSTART", "/NOINTRO"});
 }
 
 // A scramble side's choice of its shot: the box keeps clear of the name
