@@ -29,6 +29,7 @@
 #include "engine/GUIDUtils.h"
 #include "platform/registry.h"
 #include "tests/support/CareerGolfer.h"
+#include "tests/support/NetPorts.h"
 #include "tests/support/Png.h"
 #include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
@@ -188,6 +189,16 @@ public:
         greyed_.emplace_back(screen, text);
         return *this;
     }
+    // A field's frame: each edge of the area is a line darker than the
+    // panel around it.
+    Tour& Framed(const std::string& screen, const std::string& what, RECT area) {
+        framedFields_.push_back({screen, what, area});
+        return *this;
+    }
+    Tour& Env(const std::string& name, const std::string& value) {
+        env_[name] = value;
+        return *this;
+    }
     // The screen shows the text, not lit (no pointer over its button).
     Tour& Unlit(const std::string& screen, const std::string& text) {
         unlits_.emplace_back(screen, text);
@@ -229,8 +240,10 @@ public:
         script_ += std::to_string(last_ + 400) + " counters " + counts + "\n";
         script_ += std::to_string(last_ + 500) + " quit\n";
         // A run that is stuck (a click that missed) ends at the bound.
-        auto run = ts::RunAndRead(dir_, args, script_, 120000,
-                                  {{"VO_TEXT_CHECK", dir_.File("text-check.txt")}, {"VO_DEBUG_CATEGORIES", "Text"}});
+        std::map<std::string, std::string> env = env_;
+        env["VO_TEXT_CHECK"] = dir_.File("text-check.txt");
+        env["VO_DEBUG_CATEGORIES"] = "Text";
+        auto run = ts::RunAndRead(dir_, args, script_, 120000, env);
         EXPECT_TRUE(run.ended) << run.log;
         std::istringstream debug(run.debugLog);
         for (std::string line; std::getline(debug, line);)
@@ -365,6 +378,32 @@ private:
                         ADD_FAILURE() << screen << ": \"" << a.text << "\" (glyphs " << a.ink << ") runs into \""
                                       << b.text << "\" (glyphs " << b.ink << ")";
                 }
+        }
+        for (const FramedField& f : framedFields_) {
+            ts::Image shot;
+            if (!ts::ReadPng(dir_.File(f.screen + ".png"), &shot)) {
+                ADD_FAILURE() << f.screen << ": no screenshot";
+                continue;
+            }
+            auto sum = [&](LONG x, LONG y) {
+                const uint32_t c = shot.At(static_cast<int>(x), static_cast<int>(y));
+                return static_cast<int>((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF));
+            };
+            const RECT& r = f.area;
+            // The edge's pixels against the panel's 3 pixels outside it.
+            auto edge = [&](const char* side, LONG x0, LONG y0, LONG dx, LONG dy, LONG ox, LONG oy, LONG n) {
+                int light = 0;
+                for (LONG i = 0; i < n; ++i) {
+                    const LONG x = x0 + dx * i, y = y0 + dy * i;
+                    if (sum(x, y) + 150 > sum(x + ox, y + oy)) ++light;
+                }
+                EXPECT_LE(light, n / 10) << f.screen << ": " << f.what << " shows no frame on its " << side << " ("
+                                         << light << " of " << n << " pixels as light as the panel)";
+            };
+            edge("top", r.left + 2, r.top, 1, 0, 0, -3, r.right - r.left - 4);
+            edge("bottom", r.left + 2, r.bottom - 1, 1, 0, 0, 3, r.right - r.left - 4);
+            edge("left", r.left, r.top + 2, 0, 1, -3, 0, r.bottom - r.top - 4);
+            edge("right", r.right - 1, r.top + 2, 0, 1, 3, 0, r.bottom - r.top - 4);
         }
         for (const auto& [screen, text] : greyed_) {
             const std::vector<struct Run>* runs = runsOf(screen);
@@ -516,6 +555,12 @@ private:
     std::vector<std::string> uncovered_;
     std::vector<std::pair<std::string, std::string>> unlits_;
     std::vector<std::pair<std::string, std::string>> greyed_;
+    struct FramedField {
+        std::string screen, what;
+        RECT area;
+    };
+    std::vector<FramedField> framedFields_;
+    std::map<std::string, std::string> env_;
     struct FramedList {
         std::string open, closed, lastLine;
         RECT area;
@@ -725,6 +770,11 @@ TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
         .Look(2900, "sign-in-direct")
         .Do("3000 click 360 270\n3100 click 731 582\n0 wait lobby player Sam\n")
         .Look(1500, "lan-games")
+        // New Game: the form, a name typed in its field's frame.
+        .Do("1600 click 692 158\n0 wait state 175\n1000 type Friday\n")
+        .Look(1400, "create-game")
+        .Framed("create-game", "the game name's field", RECT{355, 214, 590, 238})
+        .Env("VO_NET_PORT_BASE", std::to_string(ts::FreeNetPortBase()))
         .Run({"/NOINTRO"});
 }
 
