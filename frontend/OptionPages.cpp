@@ -38,11 +38,13 @@ constexpr unsigned short kModeUp = 1031;
 constexpr unsigned short kTrack = 2130;
 constexpr unsigned kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
-constexpr DWORD kWhite = 0xFFFFFF;
-// Labels standing on the light page panel over a round.
-constexpr DWORD kLabel = 0x202020;
 
 CAnimatedDisplayShell* Screen(OptionShell* owner) { return owner; }
+
+// A box's label, in the colour of the page's other labels.
+TextInfo* BoxLabel(UINT textId, const CRect& box) {
+    return setupui::Text(textId, box, OptionShell::FontSize(12), kLeft, OptionShell::LabelColour());
+}
 
 ButtonState Down(bool on) { return on ? BUTTONSTATE_DOWN : BUTTONSTATE_UP; }
 
@@ -105,7 +107,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
     CRect r = OptionShell::Place(CRect(130, 205, 330, 222));
     auto makeMode = [&](int code, int y, bool down, int status) {
         CRect box = OptionShell::Place(CRect(130, y, 330, y + 18));
-        TextInfo* label = setupui::Text(static_cast<UINT>(code), box, OptionShell::FontSize(12), kLeft, fe ? kWhite : kLabel);
+        TextInfo* label = BoxLabel(static_cast<UINT>(code), box);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), code, &box, Down(down), &modeGroup, label, kModeDown, kModeUp,
                                     OptionShell::Scale());
@@ -148,7 +150,7 @@ CourseOptions::CourseOptions(OptionShell* o, CMachineSettings* m, const RECT& bo
                    {29509, 20100}, {29562, 20377}, {29561, 20378}};
     for (int i = 0; i < 7; ++i) {
         CRect box = OptionShell::Place(CRect(540, 205 + 24 * i, 690, 223 + 24 * i));
-        TextInfo* label = setupui::Text(static_cast<UINT>(kBoxes[i].code), box, OptionShell::FontSize(12), kLeft, kWhite);
+        TextInfo* label = BoxLabel(static_cast<UINT>(kBoxes[i].code), box);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), kBoxes[i].code, &box, BUTTONSTATE_UP, nullptr, label, kBoxDown, kBoxUp,
                                     OptionShell::Scale());
@@ -476,7 +478,7 @@ GameOptions::GameOptions(OptionShell* o, CMachineSettings* m, const RECT& bounds
     } kBoxes[6] = {{29515, 20108}, {29516, 20109}, {29519, 20110}, {29510, 20116}, {29527, 20113}, {29528, 20114}};
     for (int i = 0; i < 6; ++i) {
         CRect box = OptionShell::Place(CRect(500, 210 + 24 * i, 690, 228 + 24 * i));
-        TextInfo* label = setupui::Text(static_cast<UINT>(kBoxes[i].code), box, OptionShell::FontSize(12), kLeft, kWhite);
+        TextInfo* label = BoxLabel(static_cast<UINT>(kBoxes[i].code), box);
         records.emplace_back(label);
         auto* b = new CheckBoxShell(Screen(o), kBoxes[i].code, &box, BUTTONSTATE_UP, nullptr, label, kBoxDown, kBoxUp,
                                     OptionShell::Scale());

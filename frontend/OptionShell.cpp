@@ -30,8 +30,7 @@ namespace {
 
 const RECT kFullScreen{0, 0, 800, 600};
 constexpr DWORD kWhite = 0xFFFFFF;
-// Labels standing on the light page panel, and the same disabled.
-constexpr DWORD kLabel = 0x202020;
+// Labels standing on the light page panel, unlit.
 constexpr DWORD kLabelOff = 0x707070;
 constexpr DWORD kLitText = 0x60E0FF;
 constexpr DWORD kTabColour = 9908992;
@@ -98,10 +97,9 @@ AnimatedText* PropertyTab::AddLabel(unsigned textId, const CRect& rect, int size
 }
 
 AnimatedText* PropertyTab::AddLabel(const char* text, const CRect& rect, int size, unsigned format) {
-    // White on the front end's dark page; dark on the light panel over a round.
     const bool fe = OptionShell::AppInFrontEnd();
     TextInfo* info =
-        setupui::Text(text, OptionShell::Place(rect), OptionShell::FontSize(size), format, fe ? kWhite : kLabel);
+        setupui::Text(text, OptionShell::Place(rect), OptionShell::FontSize(size), format, OptionShell::LabelColour());
     info->SetTextColorOff(fe ? 0x808080 : kLabelOff, TextInfo::kNoColor);
     records.emplace_back(info);
     AnimatedText* label = setupui::Label(info);
@@ -177,7 +175,8 @@ OptionShell::OptionShell(bool fe)
 OptionShell::~OptionShell() {
     ReleasePages();
     for (Animate* a : {static_cast<Animate*>(header), static_cast<Animate*>(frameLeft),
-                       static_cast<Animate*>(frameRight), static_cast<Animate*>(frameTitle)})
+                       static_cast<Animate*>(frameRight), static_cast<Animate*>(frameTitle),
+                       static_cast<Animate*>(titleBand)})
         delete a;
     RemoveAllChildren();
 }
@@ -186,6 +185,8 @@ bool OptionShell::AppInFrontEnd() {
     CAppShell* app = CShellManager().GetAppShell();
     return !app || app->IsFrontEndActive();
 }
+
+DWORD OptionShell::LabelColour() { return AppInFrontEnd() ? kWhite : 0x000000; }
 
 VideoOptions* OptionShell::CurrentVideoPage() { return g_videoPage; }
 
@@ -267,6 +268,12 @@ void OptionShell::Start() {
     for (ShowAnimate* a : {frameLeft, frameRight}) {
         a->SetSortOrder(kPictureOrder - 1);
         StartAnimation(a);
+    }
+    if (!frontEnd) {
+        // The tab header's strip, as wide, right above the frame.
+        titleBand = ScaledPicture(2101, Place(CRect(112, 120, 112, 120)));
+        titleBand->SetSortOrder(kPictureOrder - 1);
+        StartAnimation(titleBand);
     }
     auto* titleInfo = new TextInfo(static_cast<UINT>(24044), Place(CRect(120, 124, 680, 150)), FontSize(20),
                                    DT_LEFT | DT_VCENTER | DT_SINGLELINE, kWhite, 0x202020);

@@ -113,6 +113,9 @@ public:
     // The application shell's front-end flag (what the Defaults and the
     // course page ask, as opposed to the mode fixed at construction).
     static bool AppInFrontEnd();
+    // The pages' labels: white on the front end's dark page, black on the
+    // light panel over a round (greyed, half of either still reads).
+    static DWORD LabelColour();
 
     int GetPageIndex() const { return pageIndex; }
     PropertyTab* GetPage(int index) const;
@@ -153,6 +156,9 @@ private:
     ShowAnimate* frameLeft = nullptr;
     ShowAnimate* frameRight = nullptr;
     AnimatedText* frameTitle = nullptr;
+    // Over a round: the dark band the title stands on (the course view
+    // behind it may be sky).
+    ShowAnimate* titleBand = nullptr;
     std::vector<std::unique_ptr<TextInfo>> texts;
     std::vector<std::unique_ptr<ButtonInfo>> buttonInfos;
     // What Cancel puts back: both settings objects and the music as found.

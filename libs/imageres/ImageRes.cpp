@@ -192,8 +192,10 @@ std::map<unsigned short, Entry> BuiltIn() {
     t[1496] = {207, 27, Look::ButtonDarkLit, ""};
     t[1497] = {207, 27, Look::ButtonDark, ""};
     t[1260] = {207, 140, Look::Background, ""};
-    t[1030] = {17, 17, Look::ButtonUp, ""};
-    t[1031] = {17, 17, Look::Background, ""};
+    // The boxes of a group (one of them chosen) mark the chosen one as the
+    // check boxes do, on a dark page and on a light one alike.
+    t[1030] = {17, 17, Look::ButtonDown, "x"};
+    t[1031] = {17, 17, Look::ButtonUp, ""};
     // Forward and back screens: background tiles, title bands, drifting
     // strips and the standard forward (1046/1047) and back (1048/1049) buttons.
     t[1060] = {512, 512, Look::Background, ""};
@@ -209,9 +211,10 @@ std::map<unsigned short, Entry> BuiltIn() {
         t[static_cast<unsigned short>(1050 + i)] = {256, 6, Look::Bar, ""};
         t[static_cast<unsigned short>(1055 + i)] = {256, 6, Look::Bar, ""};
     }
-    // The strips of the golfer selection, the player editor and the season
-    // schedule and event editors (five forward, five back).
-    for (unsigned short base : {1079, 1084, 1089, 1094, 1099, 1104})
+    // The strips of the golfer selection, the player editor, the season
+    // schedule and event editors, the course settings and Play Now (five
+    // forward, five back).
+    for (unsigned short base : {1079, 1084, 1089, 1094, 1099, 1104, 1119, 1124, 1188, 1193})
         for (unsigned short i = 0; i < 5; ++i) t[static_cast<unsigned short>(base + i)] = {256, 6, Look::Bar, ""};
     t[1046] = {73, 36, Look::ButtonUp, "Next"};
     t[1047] = {73, 36, Look::ButtonDown, "Next"};
@@ -708,6 +711,16 @@ void PaintSaveField(platform::FrameBuffer& fb) {
     fb.FrameRect(field, 0xFF8FB39A);
 }
 
+// The create-game form's panel (420 x 260): the game name's field, from
+// (165, 64) to (400, 88), light under its dark typed name.
+void PaintGameNameField(platform::FrameBuffer& fb) {
+    const double sx = fb.Width() / 420.0, sy = fb.Height() / 260.0;
+    RECT field{static_cast<LONG>(std::lround(165 * sx)), static_cast<LONG>(std::lround(64 * sy)),
+               static_cast<LONG>(std::lround(400 * sx)), static_cast<LONG>(std::lround(88 * sy))};
+    fb.FillGradient(field, 0xFFFFFFFF, 0xFFE8EEE4);
+    fb.FrameRect(field, 0xFF24452D);
+}
+
 void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
     if (id >= 1628 && id <= 1635) {
         PaintEditorPage(fb, id);
@@ -716,6 +729,11 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
     if (id == 2001) {
         Paint(fb, 0, e);
         PaintSaveField(fb);
+        return;
+    }
+    if (id == 2720) {
+        Paint(fb, 0, e);
+        PaintGameNameField(fb);
         return;
     }
     if (id == 2711 && fb.Height() > 34) {
@@ -758,10 +776,11 @@ void Paint(platform::FrameBuffer& fb, unsigned short id, const Entry& e) {
         }
         case Look::Panel: {
             // Light, so that the black texts screens put on panels read well.
-            // The halves of Who's Playing's panel (1553 | 1554) join into one:
-            // the same tone and no frame where they meet (the game list's
-            // caption runs across the joint).
-            const bool left = id == 1553, right = id == 1554;
+            // The halves of Who's Playing's panel (1553 | 1554) and of the
+            // options' frame (2099 | 2100) join into one: the same tone and
+            // no frame where they meet (the game list's caption and the
+            // options' boxes run across the joint).
+            const bool left = id == 1553 || id == 2099, right = id == 1554 || id == 2100;
             const int t = left || right ? 0 : tone;
             fb.FillGradient(all, Shade(0xFFEEF2E6, t / 3), Shade(0xFFC9D6C0, t));
             RECT outer = all;

@@ -29,7 +29,15 @@ public:
         platform::FrameBuffer* target = animator ? animator->GetTarget() : nullptr;
         if (target && dimmed && fade > 0.0f) {
             unsigned alpha = static_cast<unsigned>(std::lround((kDimVeil >> 24) * fade));
-            target->FillBlend(drawn, (alpha << 24) | (kDimVeil & 0x00FFFFFFu));
+            // A box beside its label: only the box is veiled; the label
+            // greys itself, on whatever the screen shows under it.
+            CRect veiled = drawn;
+            if (InPart()) {
+                veiled.right = std::min(veiled.right, veiled.left + part.cx);
+                veiled.top += (size.cy - part.cy) / 2;
+                veiled.bottom = std::min(veiled.bottom, veiled.top + part.cy);
+            }
+            target->FillBlend(veiled, (alpha << 24) | (kDimVeil & 0x00FFFFFFu));
         }
         if (label && target) label->DrawTextA();
         wasDrawn = true;
@@ -57,9 +65,13 @@ public:
     bool dimmed = false;
 
 protected:
+    bool InPart() const {
+        return size.cx > 0 && size.cy > 0 && part.cx > 0 && part.cy > 0 && part.cx <= size.cx && part.cy <= size.cy;
+    }
+
     bool LoadFrame(unsigned short id) override {
         if (size.cx <= 0 || size.cy <= 0) return SurfaceFrame::LoadFrame(id);
-        const bool inPart = part.cx > 0 && part.cy > 0 && part.cx <= size.cx && part.cy <= size.cy;
+        const bool inPart = InPart();
         const CSize drawn = inPart ? part : size;
         platform::FrameBuffer picture;
         if (!imageres::LoadBitmap(module, id, &picture, drawn.cx, drawn.cy)) return false;

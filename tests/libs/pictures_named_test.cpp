@@ -114,6 +114,8 @@ TEST(PicturesNamed, EveryBitmapTheScreensDrawAtItsOwnSizeHasItsOwnPicture) {
     const std::regex single(
         R"re(\b(?:SurfaceFrame|Picture|MakePicture|MakeBackdrop|ShowStandard)\(\s*(?:static_cast<unsigned short>\()?(\d{3,5})\b)re");
     const std::regex screen(R"re(CFwdBkScreenAnim\(\s*[\w>*-]+,\s*(\d{3,5}),\s*(\d{3,5}),\s*(\d{3,5}))re");
+    // Screens that name their strips and title band by constants.
+    const std::regex constant(R"re(constexpr\s+int\s+k(ForwardStrips|BackStrips|TitleBitmap)\s*=\s*(\d{3,5})\s*;)re");
     std::map<int, std::string> named;
     for (const auto& [file, text] : ProgramSources()) {
         for (auto m = std::sregex_iterator(text.begin(), text.end(), single); m != std::sregex_iterator(); ++m)
@@ -125,9 +127,15 @@ TEST(PicturesNamed, EveryBitmapTheScreensDrawAtItsOwnSizeHasItsOwnPicture) {
             }
             for (int i = 0; i < 3; ++i) named.emplace(std::stoi((*m)[3].str()) + i, file);
         }
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), constant); m != std::sregex_iterator(); ++m) {
+            const int first = std::stoi((*m)[2].str());
+            const int count = (*m)[1].str() == "TitleBitmap" ? 3 : 5;
+            for (int i = 0; i < count; ++i) named.emplace(first + i, file);
+        }
     }
     ASSERT_GT(named.size(), 50u) << "the scan found too few bitmaps: its patterns no longer match the code";
     EXPECT_TRUE(named.count(1491)) << "the season list's frame is no longer found by the scan";
+    EXPECT_TRUE(named.count(1188)) << "Play Now's strips are no longer found by the scan";
     for (const auto& [id, file] : named)
         EXPECT_TRUE(imageres::IsNamed(static_cast<unsigned short>(id))) << "bitmap " << id << " (" << file
                                                                         << ") has only the default picture";

@@ -29,6 +29,7 @@
 #include "engine/GUIDUtils.h"
 #include "platform/registry.h"
 #include "tests/support/CareerGolfer.h"
+#include "tests/support/NetPorts.h"
 #include "tests/support/Png.h"
 #include "tests/support/RoundSettings.h"
 #include "tests/support/ScriptedRun.h"
@@ -44,6 +45,8 @@ constexpr double kMinContrast = 4.5;
 // best face for both, gives the orange 3.6:1. Such a label needs 3:1.
 constexpr double kMinLitContrast = 3.0;
 constexpr const char* kLitOrange = "#FFD26900";
+// A greyed label (its control off) needs no 4.5:1, yet must be legible.
+constexpr double kMinGreyedContrast = 3.0;
 // The lessons' practice course.
 constexpr const char* kPracticeCourse = "{6A1D2E4B-3C71-4F0A-9B52-1E84C307D92F}";
 // A golfer's control method: the mouse swing.
@@ -180,6 +183,22 @@ public:
         spaced_.push_back({screen, gap, top, bottom});
         return *this;
     }
+    // The screen shows the text greyed (its control off), and still legible:
+    // at 3:1 or more, what a control's parts need.
+    Tour& Greyed(const std::string& screen, const std::string& text) {
+        greyed_.emplace_back(screen, text);
+        return *this;
+    }
+    // A field's frame: each edge of the area is a line darker than the
+    // panel around it.
+    Tour& Framed(const std::string& screen, const std::string& what, RECT area) {
+        framedFields_.push_back({screen, what, area});
+        return *this;
+    }
+    Tour& Env(const std::string& name, const std::string& value) {
+        env_[name] = value;
+        return *this;
+    }
     // The screen shows the text, not lit (no pointer over its button).
     Tour& Unlit(const std::string& screen, const std::string& text) {
         unlits_.emplace_back(screen, text);
@@ -221,8 +240,10 @@ public:
         script_ += std::to_string(last_ + 400) + " counters " + counts + "\n";
         script_ += std::to_string(last_ + 500) + " quit\n";
         // A run that is stuck (a click that missed) ends at the bound.
-        auto run = ts::RunAndRead(dir_, args, script_, 120000,
-                                  {{"VO_TEXT_CHECK", dir_.File("text-check.txt")}, {"VO_DEBUG_CATEGORIES", "Text"}});
+        std::map<std::string, std::string> env = env_;
+        env["VO_TEXT_CHECK"] = dir_.File("text-check.txt");
+        env["VO_DEBUG_CATEGORIES"] = "Text";
+        auto run = ts::RunAndRead(dir_, args, script_, 120000, env);
         EXPECT_TRUE(run.ended) << run.log;
         std::istringstream debug(run.debugLog);
         for (std::string line; std::getline(debug, line);)
@@ -357,6 +378,46 @@ private:
                         ADD_FAILURE() << screen << ": \"" << a.text << "\" (glyphs " << a.ink << ") runs into \""
                                       << b.text << "\" (glyphs " << b.ink << ")";
                 }
+        }
+        for (const FramedField& f : framedFields_) {
+            ts::Image shot;
+            if (!ts::ReadPng(dir_.File(f.screen + ".png"), &shot)) {
+                ADD_FAILURE() << f.screen << ": no screenshot";
+                continue;
+            }
+            auto sum = [&](LONG x, LONG y) {
+                const uint32_t c = shot.At(static_cast<int>(x), static_cast<int>(y));
+                return static_cast<int>((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF));
+            };
+            const RECT& r = f.area;
+            // The edge's pixels against the panel's 3 pixels outside it.
+            auto edge = [&](const char* side, LONG x0, LONG y0, LONG dx, LONG dy, LONG ox, LONG oy, LONG n) {
+                int light = 0;
+                for (LONG i = 0; i < n; ++i) {
+                    const LONG x = x0 + dx * i, y = y0 + dy * i;
+                    if (sum(x, y) + 150 > sum(x + ox, y + oy)) ++light;
+                }
+                EXPECT_LE(light, n / 10) << f.screen << ": " << f.what << " shows no frame on its " << side << " ("
+                                         << light << " of " << n << " pixels as light as the panel)";
+            };
+            edge("top", r.left + 2, r.top, 1, 0, 0, -3, r.right - r.left - 4);
+            edge("bottom", r.left + 2, r.bottom - 1, 1, 0, 0, 3, r.right - r.left - 4);
+            edge("left", r.left, r.top + 2, 0, 1, -3, 0, r.bottom - r.top - 4);
+            edge("right", r.right - 1, r.top + 2, 0, 1, 3, 0, r.bottom - r.top - 4);
+        }
+        for (const auto& [screen, text] : greyed_) {
+            const std::vector<struct Run>* runs = runsOf(screen);
+            if (!runs) continue;
+            bool shown = false;
+            for (const struct Run& r : *runs) {
+                if (r.text != text) continue;
+                shown = true;
+                EXPECT_EQ(r.colour.substr(0, 3), "#80") << screen << ": \"" << text << "\" is not greyed";
+                EXPECT_GE(r.contrast, kMinGreyedContrast)
+                    << screen << ": \"" << text << "\", greyed, has contrast " << r.contrast << " (colour " << r.colour
+                    << ", ink " << r.ink << ")";
+            }
+            EXPECT_TRUE(shown) << screen << ": \"" << text << "\" is not shown";
         }
         for (const auto& [screen, text] : unlits_) {
             const std::vector<struct Run>* runs = runsOf(screen);
@@ -493,6 +554,13 @@ private:
     std::vector<ClearArea> clears_;
     std::vector<std::string> uncovered_;
     std::vector<std::pair<std::string, std::string>> unlits_;
+    std::vector<std::pair<std::string, std::string>> greyed_;
+    struct FramedField {
+        std::string screen, what;
+        RECT area;
+    };
+    std::vector<FramedField> framedFields_;
+    std::map<std::string, std::string> env_;
     struct FramedList {
         std::string open, closed, lastLine;
         RECT area;
@@ -645,6 +713,9 @@ TEST(Tour, RecordBookOptionsAndPromotions) {
     Tour(options)
         .Do("0 wait state 102\n500 click 189 370\n0 wait state 118\n")
         .Look(800, "options-course")
+        .Greyed("options-course", "High tree detail")
+        .Greyed("options-course", "Clouds")
+        .Greyed("options-course", "Tree distance")
         // Custom detail asks first: a message box over the page; No keeps it.
         .Do("850 click 140 236\n")
         .Look(1150, "options-question")
@@ -699,6 +770,11 @@ TEST(Tour, SeasonScheduleEventEditorAndSignIn) {
         .Look(2900, "sign-in-direct")
         .Do("3000 click 360 270\n3100 click 731 582\n0 wait lobby player Sam\n")
         .Look(1500, "lan-games")
+        // New Game: the form, a name typed in its field's frame.
+        .Do("1600 click 692 158\n0 wait state 175\n1000 type Friday\n")
+        .Look(1400, "create-game")
+        .Framed("create-game", "the game name's field", RECT{355, 214, 590, 238})
+        .Env("VO_NET_PORT_BASE", std::to_string(ts::FreeNetPortBase()))
         .Run({"/NOINTRO"});
 }
 
@@ -860,8 +936,10 @@ TEST_P(RoundTour, BoxesOverTheRound) {
         .Run({"/QUICKSTART", "/NOINTRO"});
 }
 
-// The options over the round (F10, Options): the page frame and its own
-// OK and Cancel keep on the screen.
+// The options over the round (F10, Options), each page the round offers:
+// its own OK and Cancel keep on the screen, every label reads on the light
+// panel (the boxes' too, greyed under automatic detail and chosen under
+// custom), and the frame's two pictures show no line where they meet.
 TEST_P(RoundTour, OptionsOverTheRound) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Hartley", PLAYERTYPE_COMPUTER}}, 1, 1);
@@ -869,12 +947,37 @@ TEST_P(RoundTour, OptionsOverTheRound) {
     const Size& s = GetParam();
     // The game menu's Options, above Camera Editor (800 x 600 units, scaled by the width).
     const std::string options = std::to_string(160 * s.width / 800) + " " + std::to_string(477 * s.width / 800);
-    Tour(dir)
-        .Do("0 wait ready Alex 1\n1300 key F10\n1900 click " + options + "\n0 wait state 118\n")
-        .Look(800, Name("options"))
-        .Whole(Name("options"), "OK")
-        .Whole(Name("options"), "Cancel")
-        .Run({"/QUICKSTART", "/NOINTRO"});
+    // The options' 800 x 600 layout over the round: scaled to fill a larger
+    // screen, moved to the middle of a smaller one.
+    const double scale = std::max(1.0, s.width / 800.0);
+    const int shift = s.width < 800 ? (s.width - 800) / 2 : 0;
+    auto at = [&](int v) { return static_cast<int>(v * scale + 0.5) + shift; };
+    auto point = [&](int x, int y) { return std::to_string(at(x)) + " " + std::to_string(at(y)); };
+    const std::string course = Name("options"), custom = Name("options-custom"), game = Name("options-game"),
+                      sound = Name("options-sound");
+    Tour tour(dir);
+    tour.Do("0 wait ready Alex 1\n1300 key F10\n1900 click " + options + "\n0 wait state 118\n")
+        .Look(800, course)
+        // Custom detail, yes: the boxes beside it can be chosen.
+        .Do("900 click " + point(140, 236) + "\n0 wait box Options\n300 key RETURN\n")
+        .Look(800, custom)
+        .Do("900 click " + point(419, 177) + "\n")
+        .Look(1400, game)
+        .Do("1500 click " + point(537, 177) + "\n")
+        .Look(2000, sound);
+    for (const std::string& page : {course, custom, game, sound}) {
+        tour.Whole(page, "OK").Whole(page, "Cancel");
+        // The frame's halves meet at x 612, under the page's last row of texts.
+        tour.Seamless(page, at(612), 4, at(430), at(490));
+    }
+    tour.Whole(custom, "High tree detail").Whole(game, "Swing feedback").Whole(sound, "Music");
+    // Under automatic detail the boxes and the sliders but the frame rate's
+    // are off; under custom, the frame rate's.
+    for (const char* text : {"High tree detail", "Animated gallery", "Golfer shadows", "Fog", "Rain", "Clouds",
+                             "Tree distance", "Animated trees", "Golfer detail"})
+        tour.Greyed(course, text);
+    tour.Greyed(custom, "Target frame rate").Greyed(custom, "Smoother");
+    tour.Run({"/QUICKSTART", "/NOINTRO"});
 }
 
 // A scramble side's choice of its shot: the box keeps clear of the name
