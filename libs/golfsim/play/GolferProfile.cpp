@@ -107,7 +107,7 @@ double DistanceScatter(const GolferProfile& g, double power) {
     double s = (kMaxDistanceScatter + kMaxTouchScatter * part) * (1.0 - Share(g.distanceControl));
     if (!g.equipment) return s;
     if (g.head == 1) s *= 0.85;
-    if (g.head == 2) s *= 1.0 - 0.3 * Share(g.accuracy);
+    if (g.head == 2) s *= 1.0 - 0.2 * Share(g.accuracy);
     return s;
 }
 
