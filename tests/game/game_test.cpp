@@ -34,6 +34,7 @@
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/play/PlayerFiles.h"
 #include "libs/golfsim/play/Round.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
@@ -1345,6 +1346,9 @@ TEST_F(GameWorld, CareerEventHoleEarnsTheTrophiesOfItsScore) {
         auto* ref = new PlayerReference(PLAYERTYPE_CAREER);
         auto* cara = static_cast<CareerPlayer*>(ref->GetPlayer());
         cara->SetName("Cara");
+        // Full attributes: she swings as a tour player, as the straight
+        // swings below expect.
+        for (int k = 0; k < 5; ++k) cara->GetCareerDataPtr()->attributes[k] = 125;
         settings->GetSelectedPlayers()->Add(ref);
         settings->UserMode(c.mode);
         settings->FirstHoleNumber(1);
@@ -1414,4 +1418,117 @@ TEST_F(GameWorld, ShotLessonsStartWhereTheirShotIsNeeded) {
     }
     settings->GameType(PLAYGOLF_STANDARD);
     settings->CareerLessonType(0);
+}
+
+// A career golfer's power attribute counts in the round: Cara drives hole 1
+// with a full meter, buys 25 power points (at the amateur's price, as the
+// attributes page buys them: the setter and the purse), her player file is
+// written and read back, and the same full drive goes farther.
+TEST_F(GameWorld, ACareerGolferWhoBuysPowerDrivesFarther) {
+    LoadCourse();
+    testing_support::TempDir dir;
+    const std::string file = dir.File("Cara.plr");
+    {
+        PlayerReference ref(PLAYERTYPE_CAREER);
+        auto* cara = static_cast<CareerPlayer*>(ref.GetPlayer());
+        cara->SetName("Cara");
+        cara->SetCurrentPurse(2500);
+        ASSERT_TRUE(golfsim::WritePlayerFile(file.c_str(), *cara));
+    }
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    auto drive = [&]() -> double {
+        settings->FlushSelectedPlayers();
+        auto* ref = new PlayerReference();
+        EXPECT_TRUE(ref->LoadFile(file.c_str()));
+        EXPECT_NE(dynamic_cast<CareerPlayer*>(ref->GetPlayer()), nullptr);
+        settings->GetSelectedPlayers()->Add(ref);
+        CGameCommand game;
+        const int id = StartPairingZero(game);
+        PlayerCommand pc;
+        EXPECT_TRUE(pc.Select(id, 0));
+        pc.StartTurn();
+        EXPECT_EQ(pc.SetPreshot(), 1);
+        pc.ChangeClub(0);
+        ClickScript script;
+        script.Arm({100, -1, 2100});  // a full meter, the accuracy click at its mark
+        CountingCallback cb;
+        EXPECT_TRUE(pc.Swing(&cb));
+        for (int frame = 0; pc.IsBallInFlight() && frame < kMaxFlightFrames; ++frame) platform::AdvanceFrame();
+        const golfsim::play::ShotRecord& shot = CGameManager::GameById(id)->GetRound()->GetGolfer(0)->lastShot;
+        EXPECT_EQ(shot.club, 0);
+        const double yards = std::hypot(shot.to.x - shot.from.x, shot.to.z - shot.from.z) / 36.0;
+        EXPECT_EQ(game.EndGame(), 1);
+        return yards;
+    };
+    const double before = drive();
+    ASSERT_FALSE(HasFailure());
+    {
+        PlayerReference ref;
+        ASSERT_TRUE(ref.LoadFile(file.c_str()));
+        auto* cara = static_cast<CareerPlayer*>(ref.GetPlayer());
+        for (int i = 0; i < 25; ++i) {
+            cara->SetPowerAttr(cara->GetPowerAttr() + 1);
+            cara->WithdrawMoney(100);
+        }
+        EXPECT_EQ(cara->GetCurrentPurse(), 0u);
+        ASSERT_TRUE(golfsim::WritePlayerFile(file.c_str(), *cara));
+    }
+    const double after = drive();
+    // A starting golfer drives about 220 yards; 25 points are worth some 20.
+    EXPECT_GT(before, 150.0);
+    EXPECT_GT(after, before + 12.0) << "before " << before << " yd, after " << after << " yd";
+    settings->FlushSelectedPlayers();
+}
+
+// A career golfer's swing replayed by a peer, which has only a golfer of
+// the same name (the attributes and equipment stay on the owner's machine):
+// the record carries his power, recovery and equipment, so the ball rests
+// exactly where the owner's did.
+TEST_F(GameWorld, APeersCareerGolferLandsWhereItsOwnerSwungIt) {
+    LoadCourse();
+    auto* ownRef = new PlayerReference(PLAYERTYPE_CAREER);
+    auto* cara = static_cast<CareerPlayer*>(ownRef->GetPlayer());
+    cara->SetName("Cara");
+    cara->SetPowerAttr(10);
+    cara->SetRecoveryAttr(5);
+    cara->OwnsStiffShaft(true);
+    cara->SetClubShaftType(static_cast<ClubShaftType>(2));
+    cara->OwnsBalataBall(true);
+    cara->SetBallType(static_cast<BallType>(2));
+    settings->GetSelectedPlayers()->Add(ownRef);
+    auto* peerRef = new PlayerReference(PLAYERTYPE_HUMAN);
+    peerRef->GetPlayer()->SetName("Cara");
+    peerRef->GetPlayer()->SetRemote(true);
+    settings->GetSelectedPlayers()->Add(peerRef);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
+    auto playOut = [&](PlayerCommand& pc, SwingMessageCallBackC* cb, APosition* rest) {
+        pc.StartTurn();
+        ASSERT_TRUE(pc.Swing(cb));
+        for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+            ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
+            platform::AdvanceFrame();
+        }
+        EXPECT_EQ(pc.EndTurn(), 1);
+        pc.FinishTurn();
+        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
+    };
+    PlayerCommand local, peer;
+    ASSERT_TRUE(local.Select(id, 0));
+    ASSERT_TRUE(peer.Select(id, 1));
+    ClickScript script;
+    script.Arm({100, 930, 1770});
+    CountingCallback cb;
+    APosition swung{}, replayed{};
+    playOut(local, &cb, &swung);
+    SWINGINFO_MSG record = *local.GetPlayer()->GetSwing();
+    peer.GetPlayer()->SetSwing(&record);
+    playOut(peer, nullptr, &replayed);
+    const golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
+    ASSERT_NE(round, nullptr);
+    EXPECT_LT(round->GetGolfer(0)->profile.power, 0.7) << "the owner plays her own power";
+    EXPECT_EQ(round->GetGolfer(0)->ball.x, round->GetGolfer(1)->ball.x);
+    EXPECT_EQ(round->GetGolfer(0)->ball.z, round->GetGolfer(1)->ball.z);
 }
