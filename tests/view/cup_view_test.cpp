@@ -233,7 +233,7 @@ TEST_F(OnTheGreen, FromFarOffTheCupShrinksAway) {
         float least, most;  // darkening, in pixels wholly darkened
     } cases[] = {
         {"from the tee", "cup_from_tee.png", PlayerCamera({tee.x, tee.y, tee.z}), 0.0f, 2.0f},
-        {"from 30 yards", "cup_from_approach.png", PlayerCamera(At(-30 * kYard, 0.0f, kBallLift)), 0.2f, 8.0f},
+        {"from 30 yards", "cup_from_approach.png", PlayerCamera(At(-30 * kYard, 0.0f, kBallLift)), 1.0f, 8.0f},
         {"from 5 feet", "cup_from_5ft.png", PlayerCamera(At(-60.0f, 0.0f, kBallLift)), 10.0f, 1e9f},
         {"reading a 5-foot putt", "cup_reading_5ft.png", PlayerCamera(At(-60.0f, 0.0f, kBallLift), kReadingAPutt),
          20.0f, 1e9f},

@@ -1845,7 +1845,12 @@ void CourseView::DrawCup(const View& v, const Scene& scene, platform::FrameBuffe
     constexpr uint32_t kEarth = 0xFF5A4630u, kLiner = 0xFFB4B4AAu, kBottom = 0xFF141412u;
     const uint32_t bottom = lit(kBottom, 1.0f);
     const float top = *std::min_element(ys, ys + kRim), low = *std::max_element(ys, ys + kRim);
-    const int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(h, static_cast<int>(std::ceil(low)));
+    // Seen so flat that it is less than a pixel tall (but wider), it is
+    // drawn a pixel tall, in the row of its middle: a dark sliver at the
+    // pole's foot, as the eye sees a far hole.
+    const bool thin = low - top < 1.0f;
+    const int y0 = std::max(0, static_cast<int>(std::floor(thin ? 0.5f * (top + low) : top)));
+    const int y1 = std::min(h, thin ? y0 + 1 : static_cast<int>(std::ceil(low)));
     // Each pixel row is cut into sub-rows; a pixel's cover is the share of
     // its sub-rows' length within the rim.
     constexpr int kSubRows = 8;
@@ -1854,7 +1859,8 @@ void CourseView::DrawCup(const View& v, const Scene& scene, platform::FrameBuffe
         float left[kSubRows], right[kSubRows];
         float most = -1e9f, least = 1e9f;
         for (int j = 0; j < kSubRows; ++j) {
-            const float py = static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / kSubRows;
+            const float share = (static_cast<float>(j) + 0.5f) / kSubRows;
+            const float py = thin ? top + share * (low - top) : static_cast<float>(y) + share;
             left[j] = 1e9f, right[j] = -1e9f;
             for (int k = 0; k < kRim; ++k) {
                 const float ax = xs[k], ay = ys[k], bx = xs[(k + 1) % kRim], by = ys[(k + 1) % kRim];
@@ -1897,7 +1903,7 @@ void CourseView::DrawCup(const View& v, const Scene& scene, platform::FrameBuffe
             const uint32_t color =
                 on >= toBottom ? bottom : lit(down < 1.0f ? kEarth : kLiner, 0.55f * std::exp(-down / 2.2f));
             const unsigned alpha = static_cast<unsigned>(std::min(cover, 1.0f) * 255.0f + 0.5f);
-            if (alpha >= 255) {
+            if (alpha >= 255 && !thin) {
                 row[x] = color;
                 depthRow[x] = 1.0f / (t + on);  // the sight line's length along the view: t + on
             } else {
