@@ -203,6 +203,7 @@ bool CourseView::SetHole(const coursestore::HoleDef& hole, const coursestore::Te
     float cell = std::max({kYard, (x1 - x0) / (kMaxCols - 1), (z1 - z0) / (kMaxRows - 1)});
     cols_ = std::min(kMaxCols, static_cast<int>(std::ceil((x1 - x0) / cell)) + 1);
     rows_ = std::min(kMaxRows, static_cast<int>(std::ceil((z1 - z0) / cell)) + 1);
+    gridX0_ = x0, gridZ0_ = z0, cell_ = cell;
     grid_.resize(static_cast<size_t>(cols_) * rows_);
     water_.assign(grid_.size(), 0);
     for (int r = 0; r < rows_; ++r) {
@@ -1505,6 +1506,7 @@ void CourseView::DrawStill(const View& v, const Scene& scene, platform::FrameBuf
         }
     }
 
+    if (hasHole_) DrawCup(v, scene, fb);
     if (!scene.groundCells.empty()) DrawGroundCells(v, scene, fb);
 
     DrawTrees(v, scene, fb);
@@ -1560,6 +1562,11 @@ void CourseView::DrawThing(const View& v, const Scene& scene, const MovingThing&
             if (i >= scene.balls.size()) break;
             const Vec3& ball = scene.balls[i];
             float ground = hasHole_ ? course::HeightAt(terrain_, hole_, ball.x, ball.z, nullptr) : ball.y - kBallRadius;
+            // Down in the cup: out of sight.
+            if (scene.hasPin && ball.y - ground <= 2.0f * kBallRadius &&
+                (ball.x - scene.pin.x) * (ball.x - scene.pin.x) + (ball.z - scene.pin.z) * (ball.z - scene.pin.z) <
+                    kCupRadius * kCupRadius)
+                break;
             float sx, sy;
             if (ball.y - ground > 2.0f * kBallRadius) {
                 Vec3 q = v.ToView({ball.x, ground, ball.z});
@@ -1781,6 +1788,131 @@ void CourseView::DrawGroundCells(const View& v, const Scene& scene, platform::Fr
     }
 }
 
+float CourseView::DrawnHeight(float x, float z) const {
+    if (cols_ < 2 || rows_ < 2 || grid_.size() != static_cast<size_t>(cols_) * rows_) return 0.0f;
+    const float fc = (x - gridX0_) / cell_, fr = (z - gridZ0_) / cell_;
+    int c = static_cast<int>(std::clamp(std::floor(fc), 0.0f, static_cast<float>(cols_ - 2)));
+    int r = static_cast<int>(std::clamp(std::floor(fr), 0.0f, static_cast<float>(rows_ - 2)));
+    auto at = [&](int row, int col) { return static_cast<size_t>(row) * cols_ + col; };
+    // Far off, the block of four cells drawn as one.
+    int step = 1;
+    const int br = r & ~1, bc = c & ~1;
+    if (frame_.size() == grid_.size() && br + 2 < rows_ && bc + 2 < cols_ &&
+        std::min({frame_[at(br, bc)].clip.p.z, frame_[at(br, bc + 2)].clip.p.z, frame_[at(br + 2, bc)].clip.p.z,
+                  frame_[at(br + 2, bc + 2)].clip.p.z}) > kCoarseDistance)
+        step = 2, r = br, c = bc;
+    const float u = std::clamp((fc - c) / step, 0.0f, 1.0f), w = std::clamp((fr - r) / step, 0.0f, 1.0f);
+    const float y00 = grid_[at(r, c)].p.y, y01 = grid_[at(r, c + step)].p.y;
+    const float y10 = grid_[at(r + step, c)].p.y, y11 = grid_[at(r + step, c + step)].p.y;
+    // The cell's two triangles meet on the diagonal from (r, c + 1) to (r + 1, c).
+    if (u + w <= 1.0f) return y00 + u * (y01 - y00) + w * (y10 - y00);
+    return y11 + (1.0f - u) * (y10 - y11) + (1.0f - w) * (y01 - y11);
+}
+
+// The cup: its rim on the ground as drawn, and inside it what each pixel's
+// sight line meets, the wall (earth near the top, the liner below it,
+// darker the deeper) or the bottom. Its edge blends with the grass by how
+// much of each pixel it covers, so a far cup fades out as it shrinks.
+// Ground nearer than the rim hides it. Where it covers a pixel whole the
+// pixel takes the depth of the wall or bottom seen, so the pole shows down
+// in the hole; what stands on the green is nearer and drawn over it.
+void CourseView::DrawCup(const View& v, const Scene& scene, platform::FrameBuffer* fb) {
+    const Vec3 pin = scene.pin;
+    if (!scene.hasPin || !std::isfinite(pin.x) || !std::isfinite(pin.y) || !std::isfinite(pin.z)) return;
+    const ViewDetail& d = scene.detail;
+    if (d.clipDistance > 0.0f && std::hypot(pin.x - v.eye.x, pin.z - v.eye.z) > d.clipDistance) return;
+    const float rimY = DrawnHeight(pin.x, pin.z);
+    const Vec3 qc = v.ToView({pin.x, rimY, pin.z});
+    if (qc.z < v.nearPlane + kCupRadius) return;
+    const int w = fb->Width(), h = fb->Height();
+    {
+        float sx, sy;
+        v.ToScreen(qc, &sx, &sy);
+        const float r = kCupRadius * v.focal / qc.z;
+        if (r < 0.25f || sx + r < 0.0f || sx - r > w || sy + r < 0.0f || sy - r > h) return;
+    }
+    constexpr int kRim = 32;
+    float xs[kRim], ys[kRim];
+    for (int k = 0; k < kRim; ++k) {
+        const float a = 2.0f * kPi * static_cast<float>(k) / kRim;
+        const float x = pin.x + kCupRadius * std::cos(a), z = pin.z + kCupRadius * std::sin(a);
+        const Vec3 q = v.ToView({x, DrawnHeight(x, z), z});
+        if (q.z < v.nearPlane) return;
+        v.ToScreen(q, &xs[k], &ys[k]);
+    }
+    const float haze = std::min(kMaxHaze, qc.z / kHazeDistance);
+    auto lit = [&](uint32_t c, float k) { return Mix(Shade(c, k), colors::kSkyHorizon, haze); };
+    constexpr uint32_t kEarth = 0xFF5A4630u, kLiner = 0xFFB4B4AAu, kBottom = 0xFF141412u;
+    const uint32_t bottom = lit(kBottom, 1.0f);
+    const float top = *std::min_element(ys, ys + kRim), low = *std::max_element(ys, ys + kRim);
+    // Seen so flat that it is less than a pixel tall (but wider), it is
+    // drawn a pixel tall, in the row of its middle: a dark sliver at the
+    // pole's foot, as the eye sees a far hole.
+    const bool thin = low - top < 1.0f;
+    const int y0 = std::max(0, static_cast<int>(std::floor(thin ? 0.5f * (top + low) : top)));
+    const int y1 = std::min(h, thin ? y0 + 1 : static_cast<int>(std::ceil(low)));
+    // Each pixel row is cut into sub-rows; a pixel's cover is the share of
+    // its sub-rows' length within the rim.
+    constexpr int kSubRows = 8;
+    uint32_t* pixels = fb->Pixels();
+    for (int y = y0; y < y1; ++y) {
+        float left[kSubRows], right[kSubRows];
+        float most = -1e9f, least = 1e9f;
+        for (int j = 0; j < kSubRows; ++j) {
+            const float share = (static_cast<float>(j) + 0.5f) / kSubRows;
+            const float py = thin ? top + share * (low - top) : static_cast<float>(y) + share;
+            left[j] = 1e9f, right[j] = -1e9f;
+            for (int k = 0; k < kRim; ++k) {
+                const float ax = xs[k], ay = ys[k], bx = xs[(k + 1) % kRim], by = ys[(k + 1) % kRim];
+                if ((py < ay) == (py < by)) continue;
+                const float x = ax + (py - ay) * (bx - ax) / (by - ay);
+                left[j] = std::min(left[j], x), right[j] = std::max(right[j], x);
+            }
+            if (left[j] < right[j]) least = std::min(least, left[j]), most = std::max(most, right[j]);
+        }
+        if (!(least < most)) continue;
+        const int x0 = std::max(0, static_cast<int>(std::floor(least)));
+        const int x1 = std::min(w, static_cast<int>(std::ceil(most)));
+        const float py = static_cast<float>(y) + 0.5f;
+        uint32_t* row = pixels + static_cast<size_t>(y) * w;
+        float* depthRow = depth_.data() + static_cast<size_t>(y) * w;
+        for (int x = x0; x < x1; ++x) {
+            float cover = 0.0f;
+            for (int j = 0; j < kSubRows; ++j)
+                cover += std::max(0.0f, std::min(right[j], x + 1.0f) - std::max(left[j], static_cast<float>(x)));
+            cover /= kSubRows;
+            if (!(cover > 0.0f)) continue;
+            // The sight line through the pixel: where it crosses the rim's level.
+            const Vec3 dir = Add(Add(Scale(v.right, (static_cast<float>(x) + 0.5f - v.cx) / v.focal),
+                                     Scale(v.up, (v.cy - py) / v.focal)),
+                                 v.fwd);
+            if (!(dir.y < 0.0f)) continue;
+            const float t = (rimY - v.eye.y) / dir.y;
+            if (!(t >= v.nearPlane)) continue;
+            if ((1.0f / t) * 1.02f < depthRow[x]) continue;
+            // On down to the wall (radius kCupRadius about the pin) or the bottom.
+            const float ox = v.eye.x + dir.x * t - pin.x, oz = v.eye.z + dir.z * t - pin.z;
+            const float a = dir.x * dir.x + dir.z * dir.z, b = 2.0f * (ox * dir.x + oz * dir.z);
+            const float c = std::min(0.0f, ox * ox + oz * oz - kCupRadius * kCupRadius);
+            const float toBottom = kCupDepth / -dir.y;
+            const float on =
+                a > 1e-12f ? std::min(toBottom, (-b + std::sqrt(std::max(0.0f, b * b - 4.0f * a * c))) / (2.0f * a))
+                           : toBottom;
+            const float down = -dir.y * on;
+            // Less of the sky reaches the deeper wall.
+            const uint32_t color =
+                on >= toBottom ? bottom : lit(down < 1.0f ? kEarth : kLiner, 0.55f * std::exp(-down / 2.2f));
+            const unsigned alpha = static_cast<unsigned>(std::min(cover, 1.0f) * 255.0f + 0.5f);
+            if (alpha >= 255 && !thin) {
+                row[x] = color;
+                depthRow[x] = 1.0f / (t + on);  // the sight line's length along the view: t + on
+            } else {
+                row[x] = platform::BlendPixel(row[x], color, alpha) | 0xFF000000u;
+            }
+        }
+    }
+}
+
 // The pole, and the cloth as a strip of quads streaming downwind: it droops
 // in a calm and flies out straight in a strong wind, a wave running along
 // it faster and wider as the wind rises.
@@ -1791,7 +1923,8 @@ void CourseView::DrawFlag(const View& v, const Scene& scene, platform::FrameBuff
     if (q.z > v.nearPlane) k = std::max(1.0f, kMinPinPixels / (kPoleHeight * v.focal / q.z));
     if (std::isfinite(scene.flagScale) && scene.flagScale > 0.0f) k *= std::min(scene.flagScale, 32.0f);
     const Vec3 top = Add(base, {0.0f, kPoleHeight * k, 0.0f});
-    DrawSegment(v, base, top, 0.6f * k, colors::kPole, fb);
+    // Down to the cup's bottom: seen through the hole, hidden by the ground.
+    DrawSegment(v, Sub(base, {0.0f, kCupDepth, 0.0f}), top, 0.6f * k, colors::kPole, fb);
 
     float wx = std::isfinite(scene.windX) ? scene.windX : 0.0f, wz = std::isfinite(scene.windZ) ? scene.windZ : 0.0f;
     const float speed = std::min(std::hypot(wx, wz), 40.0f);

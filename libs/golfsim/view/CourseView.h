@@ -1,6 +1,6 @@
 // Software views of a hole: the perspective course view (sky, ground
-// coloured by lie and shaded by slope, pin and flag, golfers, balls with
-// shadow and flight trail, all depth tested) and the overhead map.
+// coloured by lie and shaded by slope, the cup, pin and flag, golfers, balls
+// with shadow and flight trail, all depth tested) and the overhead map.
 // Lengths are inches, y up; +x is to the right when looking along +z.
 #pragma once
 
@@ -139,14 +139,14 @@ struct GroundCell {
 struct Scene {
     int hole = 0;               // hole number shown (0: the course's first)
     bool hasPin = false;
-    Vec3 pin;                   // the cup
+    Vec3 pin;                   // the cup's centre on the ground
     float time = 0.0f;          // seconds, waves the flag
     bool flagShown = true;      // the pole and cloth on the pin (hidden: the cup alone)
     bool flagWaves = true;      // the cloth moves with the wind (else it stands still)
     float flagScale = 1.0f;     // the flag's size factor (grown to be seen from afar)
     float windX = 0.0f, windZ = 0.0f;  // mph the air moves along x and z
     Fog fog;
-    std::vector<Vec3> balls;    // ball centres
+    std::vector<Vec3> balls;    // ball centres; one down in the cup (holed) is not drawn
     // Each golfer's ball by golfer index, drawn or not: what the cameras
     // follow (empty: the drawn balls are by golfer).
     std::vector<Vec3> viewBalls;
@@ -205,6 +205,10 @@ struct ScreenVertex {
     float x, y, invW;
     float r, g, b;
 };
+
+// The cup: 4.25 inches across, 4 deep.
+constexpr float kCupRadius = 2.125f;
+constexpr float kCupDepth = 4.0f;
 
 // Pixels and depths of a rectangle of rows (pitch: elements per row).
 struct RasterTarget {
@@ -311,6 +315,9 @@ private:
     void DrawGolfer(const View& v, const Golfer& g, platform::FrameBuffer* fb);
     void DrawFlag(const View& v, const Scene& scene, platform::FrameBuffer* fb);
     void DrawGroundCells(const View& v, const Scene& scene, platform::FrameBuffer* fb);
+    // The height of the ground as drawn this frame (the grid's triangles) at (x, z).
+    float DrawnHeight(float x, float z) const;
+    void DrawCup(const View& v, const Scene& scene, platform::FrameBuffer* fb);
     void ApplyFog(const Fog& fog, platform::FrameBuffer* fb);
     struct TreeOnScreen {
         float half;          // half the canopy's height
@@ -353,6 +360,7 @@ private:
     course::Trees trees_;
     bool hasHole_ = false;
     int cols_ = 0, rows_ = 0;  // vertices per row / rows
+    float gridX0_ = 0.0f, gridZ0_ = 0.0f, cell_ = 1.0f;  // the first vertex and the spacing
     std::vector<Vertex> grid_;
     std::vector<uint8_t> water_;  // by grid vertex: in water
     struct Spectator {

@@ -48,7 +48,7 @@ bool MovedBetween(const MovingThing& thing, const Scene& was, const Scene& now) 
 bool SameStill(const Scene& a, const Scene& b) {
     ViewDetail da = a.detail, db = b.detail;
     da.time = db.time = 0.0f;
-    return a.hole == b.hole && a.windX == b.windX && a.windZ == b.windZ && a.fog == b.fog &&
+    return a.hole == b.hole && a.hasPin == b.hasPin && (!a.hasPin || a.pin == b.pin) && a.windX == b.windX && a.windZ == b.windZ && a.fog == b.fog &&
            a.treeDistance == b.treeDistance && a.tees == b.tees && a.divots == b.divots && a.markers == b.markers &&
            a.groundCells == b.groundCells && da == db;
 }
