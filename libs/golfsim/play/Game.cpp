@@ -151,6 +151,8 @@ bool EngineGame::Build(std::string* error) {
     rs.windMph = windMph_;
     const float scale = settings_->GreenSpeedScale();
     rs.stimp = std::isfinite(scale) && scale >= 0.5f && scale <= 1.5f ? kStimp * scale : kStimp;
+    rs.roughLength = std::clamp(settings_->RoughLength(), 1, 3);
+    rs.greenCondition = std::clamp(settings_->GreenCond(), 1, 5);
     rs.seed = kBaseSeed + static_cast<uint64_t>(pairing_);
     round_ = Round::Create(played, rs, error);
     if (!round_) return false;

@@ -30,6 +30,8 @@ struct RoundSettings {
     std::vector<int> pins;      // pin placement per hole (index hole - 1); missing: 0
     Vec3 windMph;               // x and z used
     double stimp = 10;          // green speed, feet
+    int roughLength = 2;        // 1 short .. 3 long
+    int greenCondition = 3;     // 1 .. 5, the course settings' green condition
     uint64_t seed = 1;
     int maxStrokes = 10;        // the golfer picks up after so many strokes
 };
