@@ -964,9 +964,9 @@ TEST_F(GameWorld, TheSettingsGreenConditionAndRoughLengthAreTheRounds) {
     LoadCourse();
     AddGolfer("Hartley", 0);
     struct Case {
-        int green, rough;      // the settings' bytes
+        int green, rough;      // the settings' bytes (0 and too high: the normal ones)
         int wantGreen, wantRough;
-    } cases[] = {{1, 1, 1, 1}, {3, 2, 3, 2}, {5, 3, 5, 3}, {9, 7, 5, 3}};
+    } cases[] = {{1, 1, 1, 1}, {3, 2, 3, 2}, {5, 3, 5, 3}, {9, 7, 3, 2}, {0, 0, 3, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.green << ", " << c.rough);
         settings->GreenCond(c.green);

@@ -167,8 +167,11 @@ bool EngineGame::Build(std::string* error) {
     rs.windMph = windMph_;
     const float scale = settings_->GreenSpeedScale();
     rs.stimp = std::isfinite(scale) && scale >= 0.5f && scale <= 1.5f ? kStimp * scale : kStimp;
-    rs.roughLength = std::clamp(settings_->RoughLength(), 1, 3);
-    rs.greenCondition = std::clamp(settings_->GreenCond(), 1, 5);
+    // Conditions count from 1; a value outside (an open condition that was
+    // never drawn) plays the normal one.
+    const int rough = settings_->RoughLength(), green = settings_->GreenCond();
+    rs.roughLength = rough >= 1 && rough <= 3 ? rough : RoundSettings{}.roughLength;
+    rs.greenCondition = green >= 1 && green <= 5 ? green : RoundSettings{}.greenCondition;
     rs.seed = kBaseSeed + static_cast<uint64_t>(pairing_);
     round_ = Round::Create(played, rs, error);
     if (!round_) return false;
