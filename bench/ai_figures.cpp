@@ -2,7 +2,7 @@
 // through the engine's own round, one golfer per record of the ability
 // editor's range, printed as a table. Not a timing: a measuring program.
 //
-//   ai_figures [rounds=60] [first seed=1]
+//   ai_figures [rounds=60] [first seed=1] [tee=4 (back) .. 0 (forward)]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +62,7 @@ struct Figures {
     int chips = 0, chipOnGreen = 0;
     double driveYards = 0;
     int drives = 0;
+    int penalties = 0;
 };
 
 double Mean(const std::vector<double>& v) {
@@ -91,6 +92,7 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 60;
     const uint64_t firstSeed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    const int tee = argc > 3 ? std::atoi(argv[3]) : coursestore::kTees - 1;
     auto course = std::make_shared<coursestore::CourseDef>();
     std::string error;
     if (!coursestore::LoadCourseFile(VO_COURSE_FILE, course.get(), &error)) {
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
         RoundSettings s;
         s.seed = firstSeed + static_cast<uint64_t>(r);
+        s.tee = tee;
         s.windMph = {course->windX, 0, course->windZ};
         for (size_t h = 0; h < course->holes.size(); ++h)
             s.pins.push_back(static_cast<int>((s.seed + h) % std::max<size_t>(1, course->holes[h].pins.size())));
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
                 (h.hole <= 9 ? front : back) += score;
                 ++f.holes;
                 if (h.greenInRegulation) ++f.gir;
+                f.penalties += h.penalties;
                 if (h.par >= 4) {
                     ++f.fairwayHoles;
                     if (h.fairwayHit) ++f.fairways;
@@ -168,21 +172,31 @@ int main(int argc, char** argv) {
     }
 
     int par = 0;
-    for (const auto& h : course->holes) par += h.par;
-    std::printf("%d rounds from seed %llu, par %d, back tees, course wind\n", rounds,
-                static_cast<unsigned long long>(firstSeed), par);
-    std::printf("%-8s %6s %7s %5s %6s | %6s %6s %6s %6s %6s | %6s %6s %6s %6s\n", "record", "score", "avg", "sd",
-                "f/b r", "fw%", "rec", "gir%", "rec", "putts", "rec", "drive", "chipft", "chipG%");
+    double yards = 0;
+    for (const auto& h : course->holes) {
+        par += h.par;
+        // Tee to green along the hole's line.
+        APosition from = h.tees[tee];
+        for (size_t i = 1; i < h.line.size(); ++i) {
+            yards += std::hypot(h.line[i].x - from.x, h.line[i].z - from.z) / kYard;
+            from = h.line[i];
+        }
+    }
+    std::printf("%d rounds from seed %llu, par %d, tee %d (%.0f yd), course wind\n", rounds,
+                static_cast<unsigned long long>(firstSeed), par, tee, yards);
+    std::printf("%-8s %6s %7s %5s %6s | %6s %6s %6s %6s %6s | %6s %6s %6s %6s %5s\n", "record", "score", "avg", "sd",
+                "f/b r", "fw%", "rec", "gir%", "rec", "putts", "rec", "drive", "chipft", "chipG%", "pen");
     for (int i = 0; i < kN; ++i) {
         const Record& rec = kRecords[i];
         const Figures& f = figures[static_cast<size_t>(i)];
-        std::printf("%-8s %6.1f %7.2f %5.2f %6.2f | %6.1f %6.1f %6.1f %6.1f %6.2f | %6.2f %6.1f %6.1f %6.1f\n",
+        std::printf("%-8s %6.1f %7.2f %5.2f %6.2f | %6.1f %6.1f %6.1f %6.1f %6.2f | %6.2f %6.1f %6.1f %6.1f %5.2f\n",
                     rec.name, rec.score, Mean(f.total), Sd(f.total), Correlation(f.front, f.back),
                     100.0 * f.fairways / std::max(1, f.fairwayHoles), 100.0 * rec.accuracy,
                     100.0 * f.gir / std::max(1, f.holes), 100.0 * rec.greens,
                     static_cast<double>(f.putts) / std::max(1, f.puttHoles), rec.putts,
                     f.driveYards / std::max(1, f.drives), f.chipFeet / std::max(1, f.chips),
-                    100.0 * f.chipOnGreen / std::max(1, f.chips));
+                    100.0 * f.chipOnGreen / std::max(1, f.chips),
+                    static_cast<double>(f.penalties) / std::max<size_t>(1, f.total.size()));
     }
     return 0;
 }

@@ -348,11 +348,11 @@ TEST(AIDecider, ErrorsShrinkWithAbility) {
     EXPECT_GT(Draw(kStrong, wedge, LIE_BUNKER, n).dir, Draw(kStrong, wedge, LIE_FAIRWAY, n).dir * 1.2);
 }
 
-// A golfer off its record's pace in the round plays itself back to it:
-// behind the pace (its average score per par 72 of the holes played) it
-// hits tighter, ahead of it looser, on the pace and before the first hole
-// is done as its record says; a round far off the pace moves it only so far.
-TEST(AIDecider, PlayTightensBehindTheRecordsPaceAndLoosensAheadOfIt) {
+// How the round has gone so far does not steer a golfer's swing: behind or
+// ahead of its record's pace it hits the same swings from the same draws, so
+// a bad front nine is not made up on the back nine (its nines would
+// otherwise come out anti-correlated).
+TEST(AIDecider, TheRoundSoFarDoesNotSteerTheSwing) {
     const AIAbilityVal member = Ability(240, 0.55, 1.95, 80.0, 0.40, 0.45, 0.5);
     const struct {
         const char* name;
@@ -361,26 +361,84 @@ TEST(AIDecider, PlayTightensBehindTheRecordsPaceAndLoosensAheadOfIt) {
     } shots[] = {
         {"driver", {0, 0, 1.0, 0}, LIE_TEE_BOX},
         {"7 iron", {14, 0, 0.9, 0}, LIE_FAIRWAY},
+        {"chip", {18, 0, 0.2, 0}, LIE_ROUGH},
         {"putt", {Clubs::kPutter, 0, 1, 2.0}, LIE_GREEN},
     };
-    const int n = 2000;
+    const int n = 500;
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.name);
-        const Dispersion fresh = Draw(member, shot.plan, shot.lie, n);
         // Nine holes of par 36: the record's pace is 40 strokes.
-        const Dispersion onPace = Draw(member, shot.plan, shot.lie, n, 40, 36);
-        const Dispersion behind = Draw(member, shot.plan, shot.lie, n, 46, 36);
-        const Dispersion ahead = Draw(member, shot.plan, shot.lie, n, 35, 36);
-        const Dispersion farBehind = Draw(member, shot.plan, shot.lie, n, 90, 36);
-        EXPECT_DOUBLE_EQ(onPace.dir, fresh.dir);
-        EXPECT_DOUBLE_EQ(onPace.power, fresh.power);
-        EXPECT_LT(behind.dir, onPace.dir * 0.85);
-        EXPECT_LT(behind.power, onPace.power * 0.85);
-        EXPECT_GT(ahead.dir, onPace.dir * 1.15);
-        EXPECT_GT(ahead.power, onPace.power * 1.15);
-        EXPECT_LT(farBehind.dir, behind.dir);
-        EXPECT_GT(farBehind.dir, onPace.dir * 0.4);
+        const Dispersion fresh = Draw(member, shot.plan, shot.lie, n);
+        for (int strokes : {35, 40, 46, 90}) {
+            const Dispersion d = Draw(member, shot.plan, shot.lie, n, strokes, 36);
+            EXPECT_DOUBLE_EQ(d.dir, fresh.dir) << strokes;
+            EXPECT_DOUBLE_EQ(d.power, fresh.power) << strokes;
+            EXPECT_EQ(d.missed, fresh.missed) << strokes;
+        }
     }
+}
+
+// The day's form: drawn once per golfer and round from the round's stream,
+// the same for the same seed, and spread from round to round (a log
+// standard deviation of about 0.1) so that both nines of a good day are
+// good together.
+TEST(AIDecider, TheDaysFormIsDrawnOncePerRoundAndVariesBetweenRounds) {
+    PlaneGround g(LIE_FAIRWAY);
+    const ShotContext ctx = Flat(g, 150, LIE_FAIRWAY, Clubs::StandardBag());
+    std::vector<double> logs;
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        AIDecider ai(kWeak), twin(kWeak);
+        EXPECT_EQ(ai.Form(), 1.0);
+        Rng rng(seed), same(seed);
+        ai.Decide(ctx, rng);
+        twin.Decide(ctx, same);
+        const double form = ai.Form();
+        EXPECT_EQ(twin.Form(), form) << seed;
+        for (int i = 0; i < 3; ++i) ai.Decide(ctx, rng);
+        EXPECT_EQ(ai.Form(), form) << seed;
+        logs.push_back(std::log(form));
+    }
+    double mean = 0, var = 0;
+    for (double x : logs) mean += x / static_cast<double>(logs.size());
+    for (double x : logs) var += (x - mean) * (x - mean) / static_cast<double>(logs.size() - 1);
+    EXPECT_NEAR(mean, 0.0, 0.03);
+    EXPECT_GT(std::sqrt(var), 0.07);
+    EXPECT_LT(std::sqrt(var), 0.13);
+}
+
+// The error model along the ability editor's range, from a weak record
+// through its five levels: each spread widens, level by level, as the
+// record weakens. The drive's direction spread follows the record's
+// driving accuracy (a weak golfer is not the straightest driver of the
+// field), the short game's its scrambling, mishits come with high scores.
+TEST(AIDecider, ErrorModelWidensDownTheEditorsLevels) {
+    std::vector<AIAbilityVal> records;
+    records.push_back(Ability(180, 0.40, 2.15, 94.0, 0.12, 0.15, 0.20));
+    for (int level = 0; level < 5; ++level) {
+        AIAbilityCreator c;
+        c.SetAbility(level);
+        records.push_back(c.GetAbility());
+    }
+    struct Figure {
+        const char* name;
+        double AISpread::*field;
+        double widerBy;  // weakest over best, at least
+    } figures[] = {
+        {"drive direction", &AISpread::dirDeg, 1.5},   {"iron direction", &AISpread::ironDirDeg, 2.0},
+        {"iron power", &AISpread::power, 2.0},         {"chip power", &AISpread::shortPower, 2.0},
+        {"chip direction", &AISpread::shortDirDeg, 2.0}, {"putt speed", &AISpread::puttSpeed, 1.5},
+        {"putt direction", &AISpread::puttDirDeg, 1.5},
+    };
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.name);
+        for (size_t i = 1; i < records.size(); ++i)
+            EXPECT_GT(AIDecider::SpreadFor(records[i - 1]).*f.field, AIDecider::SpreadFor(records[i]).*f.field)
+                << "record " << i;
+        EXPECT_GT(AIDecider::SpreadFor(records.front()).*f.field,
+                  f.widerBy * AIDecider::SpreadFor(records.back()).*f.field);
+    }
+    EXPECT_GT(AIDecider::SpreadFor(records.front()).mishit, 0.01);
+    EXPECT_EQ(AIDecider::SpreadFor(records.back()).mishit, 0.0);
 }
 
 TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {
@@ -407,7 +465,8 @@ TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {
     for (AIAbilityVal bad : {AIAbilityVal{}, Ability(nan, nan, nan, nan, nan, nan, nan),
                              Ability(1e9, -5, 1e9, -1e9, 7, -1, 9)}) {
         AISpread s = AIDecider::SpreadFor(bad);
-        for (double x : {s.dirDeg, s.ironDirDeg, s.power, s.puttSpeed, s.puttDirDeg, s.bunker, s.shortGame}) {
+        for (double x : {s.dirDeg, s.ironDirDeg, s.power, s.puttSpeed, s.puttDirDeg, s.bunker, s.shortPower,
+                         s.shortDirDeg}) {
             EXPECT_TRUE(std::isfinite(x));
             EXPECT_GT(x, 0);
         }

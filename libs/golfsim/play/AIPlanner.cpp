@@ -23,15 +23,19 @@ constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure
 constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
 constexpr double kMaxPlanPower = 1.05;
 constexpr int kPasses = 2;  // coarse flights per target
-// Ability level and form (AIDecider::LevelFor, FormFor).
-constexpr double kMaxDirDeg = 9.0;   // the widest wood spread a record gives
-constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
-constexpr double kLevelAt69 = 0.9;
-constexpr double kLevelPerStroke = 0.02;
-constexpr double kMinLevel = 0.35, kMaxLevel = 1.3;
-constexpr double kRecordPar = 72.0;      // the par an average score counts against
-constexpr double kFormPerStroke = 0.05;  // form change per stroke off the pace
-constexpr double kMinForm = 0.5, kMaxForm = 2.0;
+// The ability mapping (AIDecider::SpreadFor).
+constexpr double kFairwayHalf = 16 * kYard;  // drives inside this count as fairways hit
+constexpr double kMaxDirDeg = 8.0;           // the widest wood spread a record gives
+constexpr double kTourIronDeg = 2.0;         // iron direction at a tour record's greens
+constexpr double kTourPower = 0.03;          // and power
+constexpr double kTourMissedGreens = 0.34;
+constexpr double kMishitFrom = 74.0;         // mishits grow with the average score above this
+constexpr double kMishitPerStroke = 0.003, kMaxMishit = 0.06;
+constexpr double kDayFormSd = 0.10;  // the day's form, log of the spreads' factor
+constexpr double kWhiffShare = 0.1;          // of the mishits, the ball missed outright
+// Iron-type swings below kShortTo play with the short game's spreads, at
+// kFullFrom and above with the full swing's.
+constexpr double kShortTo = 0.5, kFullFrom = 0.8;
 // The flat roll-out table runs over power x power attribute, which is all a
 // launch depends on, so one table serves every golfer; plans read it up to
 // this power.
@@ -133,48 +137,34 @@ double StrokesFrom(uint32_t lie, double distance) {
     return e;
 }
 
-// Narrower or wider play: the full swing's directions and mishits by the
-// factor, with its power and the putts too when `all`.
-AISpread Scaled(AISpread s, double m, bool all) {
+// Every spread times the factor; the chance of a mishit too.
+AISpread Widened(AISpread s, double m) {
     s.dirDeg *= m;
     s.ironDirDeg *= m;
-    s.mishit *= m;
-    if (all) {
-        s.power *= m;
-        s.puttSpeed *= m;
-        s.puttDirDeg *= m;
-    }
+    s.power *= m;
+    s.puttSpeed *= m;
+    s.puttDirDeg *= m;
+    s.shortPower *= m;
+    s.shortDirDeg *= m;
+    s.mishit = std::min(s.mishit * m, 1.0);
     return s;
 }
 
 }  // namespace
 
-double AIDecider::LevelFor(double score) {
-    score = Clean(score, 60, 130, 72);
-    return std::clamp(kLevelAt69 - kLevelPerStroke * (score - 69), kMinLevel, kMaxLevel);
-}
-
-double AIDecider::FormFor(double averageScore, const ShotContext& ctx) {
-    if (ctx.roundPar <= 0 || ctx.roundStrokes < 0) return 1;
-    const double score = Clean(averageScore, 60, 130, 72);
-    const double behind = ctx.roundStrokes - ctx.roundPar * score / kRecordPar;
-    return std::clamp(std::exp(-kFormPerStroke * behind), kMinForm, kMaxForm);
-}
-
-// The ability mapping:
-// - wood direction: the spread at which a drive of drivingDistance stays on
-//   a 30-yard fairway drivingAccuracy of the time, at most 9 degrees;
-// - irons and power: scaled by g = sqrt((1 - greensInReg) / 0.32), a tour
-//   GIR of 68% = 1; iron direction the wood's (at least 3.5 degrees) times
-//   g, power spread 2.5% x g;
+// The ability mapping, each spread from its own figure of the record:
+// - wood direction: the spread at which a drive of drivingDistance stays
+//   within 16 yards of the line drivingAccuracy of the time (a demo fairway
+//   with the planner's choice of club and line), at most 12 degrees;
+// - irons: direction 2 degrees and power 3% at a tour record's 66% greens,
+//   growing as ((1 - greensInReg) / 0.34)^0.75;
+// - pitches and chips (iron-type swings under half power): by scrambling,
+//   power 7% and direction 2 degrees at 70%, widening as it falls;
 // - putts: speed 6.25% + 12.5% per putt above 1.6 a hole, direction
 //   1.1 deg + 1.65 deg per putt;
-// - bunker factor 1 + 1.5 (1 - sandSaves), short game 1 + (1 - scrambling);
-// - mishits only above an average score of 78: 0.4% a stroke, at most 8%;
-// - the directions and mishits then times the level of the average score
-//   (LevelFor): a golfer of a high average keeps the ball in play better
-//   than its driving and greens figures alone say, so that it scores its
-//   average from the tournament tees.
+// - bunker factor 1 + 1.5 (1 - sandSaves);
+// - mishits (topped, fat, now and then a whiff) above an average score of
+//   74: 0.5% a stroke, at most 12%.
 AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
     double accuracy = Clean(a.drivingAccuracy, 0.05, 0.98, 0.6);
@@ -184,17 +174,18 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double sand = Clean(a.sandSaves, 0, 1, 0.4);
     double scrambling = Clean(a.scrambling, 0, 1, 0.5);
 
-    double g = std::clamp(std::sqrt((1 - gir) / 0.32), 0.6, 2.0);
+    const double g = std::pow((1 - gir) / kTourMissedGreens, 0.75);
     AISpread s;
-    s.dirDeg = std::min(Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance)), kMaxDirDeg);
-    s.ironDirDeg = std::max(s.dirDeg, kMinIronDeg) * g;
-    s.power = 0.025 * g;
+    s.dirDeg = std::min(Deg(std::atan(kFairwayHalf / TwoSidedZ(accuracy) / distance)), kMaxDirDeg);
+    s.ironDirDeg = kTourIronDeg * g;
+    s.power = kTourPower * g;
     s.puttSpeed = std::clamp(0.0625 + 0.125 * (putts - 1.6), 0.025, 0.25);
     s.puttDirDeg = std::clamp(1.1 + 1.65 * (putts - 1.6), 0.25, 3.3);
     s.bunker = 1 + 1.5 * (1 - sand);
-    s.shortGame = 1 + (1 - scrambling);
-    s.mishit = std::clamp((score - 78) * 0.004, 0.0, 0.08);
-    return Scaled(s, LevelFor(score), false);
+    s.shortPower = 0.11 + 0.42 * (0.7 - std::min(scrambling, 0.7));
+    s.shortDirDeg = 3.0 + 10.0 * (0.7 - std::min(scrambling, 0.7));
+    s.mishit = std::clamp((score - kMishitFrom) * kMishitPerStroke, 0.0, kMaxMishit);
+    return s;
 }
 
 double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
@@ -219,13 +210,9 @@ double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
 }
 
 AIDecider::AIDecider(const AIAbilityVal& ability)
-    : spread_(SpreadFor(ability)), averageScore_(Clean(ability.averageScore, 60, 130, 72)) {}
+    : record_(SpreadFor(ability)), spread_(record_) {}
 
 AIDecider::~AIDecider() = default;
-
-AISpread AIDecider::SpreadAt(const ShotContext& ctx) const {
-    return Scaled(spread_, FormFor(averageScore_, ctx), true);
-}
 
 double AIDecider::TotalFor(int club, double power, double powerAttr) const {
     const double* row = FlatRow(club);
@@ -254,7 +241,16 @@ const Ground& AIDecider::PlanningGroundFor(const ShotContext& ctx) {
     return *grid_;
 }
 
-SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) { return Hit(Plan(context), context, rng); }
+SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) {
+    // The day's form, drawn from the round's stream at the golfer's first
+    // shot, widens or narrows every spread alike for the whole round.
+    if (!formDrawn_) {
+        formDrawn_ = true;
+        form_ = std::exp(std::clamp(rng.Normal(), -2.5, 2.5) * kDayFormSd);
+        spread_ = Widened(record_, form_);
+    }
+    return Hit(Plan(context), context, rng);
+}
 
 ShotPlan AIDecider::Plan(const ShotContext& context) {
     const Vec3& b = context.ball;
@@ -376,7 +372,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     cfg.rollSpacing = 6;
     cfg.rollStep = 0.02;
     const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
-    const AISpread spread = SpreadAt(ctx);
+    const AISpread& spread = spread_;
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
     // Expected strokes over the spread the golfer hits with: a grid of
@@ -391,11 +387,11 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
         if (r.finish == flight::Finish::Water || r.finish == flight::Finish::OutOfBounds ||
             r.finish == flight::Finish::StepLimit)
             return 2 + startE;
-        const double f = SpreadFactor(ctx.lie, club, power);
+        double dirSd = 0, powerSd = 0;
+        SwingSpread(ctx.lie, club, power, &dirSd, &powerSd);
         const double travel = Flat(b, r.rest);
-        const double dirSd = Clubs::IsWood(club) ? spread.dirDeg : spread.ironDirDeg;
-        const double side = travel * std::tan(Rad(dirSd * f));
-        const double along = travel * spread.power * f;
+        const double side = travel * std::tan(Rad(dirSd));
+        const double along = travel * powerSd;
         const double dir = DirTo(b, r.rest);
         double e = 0;
         for (int i = 0; i < kGrid; ++i) {
@@ -488,16 +484,25 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     return plan;
 }
 
-double AIDecider::SpreadFactor(uint32_t lie, int club, double power) const {
+void AIDecider::SwingSpread(uint32_t lie, int club, double power, double* dirSd, double* powerSd) const {
     double f = 1;
     if (lie & LIE_BUNKER) f *= spread_.bunker;
     else if (lie & (LIE_ROUGH | LIE_WEED_ROUGH)) f *= 1.15;
-    if (Clubs::IsIronType(club) && power < 0.5) f *= spread_.shortGame;
-    return f;
+    *dirSd = Clubs::IsWood(club) ? spread_.dirDeg : spread_.ironDirDeg;
+    *powerSd = spread_.power;
+    if (Clubs::IsIronType(club) && power < kFullFrom) {
+        // Pitches and chips: the short game's spreads below kShortTo, a
+        // blend of the two up to a full swing's.
+        const double w = std::clamp((kFullFrom - power) / (kFullFrom - kShortTo), 0.0, 1.0);
+        *dirSd += w * (spread_.shortDirDeg - *dirSd);
+        *powerSd += w * (spread_.shortPower - *powerSd);
+    }
+    *dirSd *= f;
+    *powerSd *= f;
 }
 
 SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rng) const {
-    const AISpread spread = SpreadAt(ctx);
+    const AISpread& spread = spread_;
     SwingResult s;
     s.plan = plan;
     s.power = plan.power;
@@ -512,13 +517,13 @@ SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rn
         s.errorDeg = dirErr * spread.puttDirDeg;
         return s;
     }
-    const double f = SpreadFactor(ctx.lie, plan.club, plan.power);
-    const double dirSd = Clubs::IsWood(plan.club) ? spread.dirDeg : spread.ironDirDeg;
+    double dirSd = 0, powerSd = 0;
+    SwingSpread(ctx.lie, plan.club, plan.power, &dirSd, &powerSd);
     double u = rng.Uniform(), dirErr = rng.Normal(), powErr = rng.Normal();
-    double error = dirErr * dirSd * f;
-    double power = plan.power * (1 + powErr * spread.power * f);
+    double error = dirErr * dirSd;
+    double power = plan.power * (1 + powErr * powerSd);
     if (u < spread.mishit) {
-        if (rng.Uniform() < 0.25) {
+        if (rng.Uniform() < kWhiffShare) {
             s.missed = true;
             s.power = 0;
             s.errorDeg = 0;
