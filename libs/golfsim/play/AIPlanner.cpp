@@ -96,10 +96,13 @@ const double* FlatRow(int club) {
 }
 
 // A launch in any direction: the club's launch straight, then turned.
-bool LaunchAt(int club, double power, double aimDeg, double attr, const Vec3& from, const Vec3& wind,
-              const Ground& ground, const flight::FlightConfig& cfg, FlightResult* out) {
+// The golfer's power is attr, struck from the lie of the context's ball.
+bool LaunchAt(int club, double power, double aimDeg, double attr, const ShotContext& ctx, const Vec3& from,
+              const Vec3& wind, const Ground& ground, const flight::FlightConfig& cfg, FlightResult* out) {
     flight::Launch l;
-    if (!Clubs::LaunchFor(club, power, 0.0, attr, &l)) return false;
+    GolferProfile golfer = ctx.golfer;
+    golfer.power = attr;
+    if (!Clubs::LaunchFor(club, power, 0.0, golfer, LieOf(ctx), &l)) return false;
     l.directionDeg = Wrap(aimDeg);
     *out = flight::Simulate(l, from, wind, ground, cfg);
     return out->ok;
@@ -440,7 +443,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
         double bestMiss = 1e18;
         for (int pass = 0; pass < kPasses; ++pass) {
             FlightResult f;
-            if (!LaunchAt(club, power, aim, attr, b, ctx.windMph, *ground, coarse, &f)) break;
+            if (!LaunchAt(club, power, aim, attr, ctx, b, ctx.windMph, *ground, coarse, &f)) break;
             double got = Flat(b, f.rest);
             double miss = Flat(t, f.rest);
             if (miss < bestMiss) {
@@ -473,7 +476,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     for (size_t i = 0; i < candidates.size() && i < 3; ++i) {
         const ShotPlan& c = candidates[i].plan;
         FlightResult r;
-        if (!LaunchAt(c.club, c.power, c.aimDeg, attr, b, ctx.windMph, *ground, cfg, &r)) continue;
+        if (!LaunchAt(c.club, c.power, c.aimDeg, attr, ctx, b, ctx.windMph, *ground, cfg, &r)) continue;
         double score = Judge(r, c.club, c.power);
         if (score < bestScore) {
             bestScore = score;

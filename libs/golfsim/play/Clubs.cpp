@@ -60,20 +60,30 @@ uint32_t Clubs::StandardBag() {
 }
 
 bool Clubs::LaunchFor(int club, double power, double errorDeg, double powerAttr, flight::Launch* out) {
+    GolferProfile g;
+    g.power = powerAttr;
+    return LaunchFor(club, power, errorDeg, g, LieSetting{}, out);
+}
+
+bool Clubs::LaunchFor(int club, double power, double errorDeg, const GolferProfile& golfer, const LieSetting& lie,
+                      flight::Launch* out) {
     const ClubData* c = Get(club);
+    const double powerAttr = golfer.power;
     if (!c || !out || !std::isfinite(power) || !std::isfinite(errorDeg) || !std::isfinite(powerAttr)) return false;
     // Power and attribute are shares of distance; carry goes roughly with
     // the square of ball speed, so the speed follows their square root.
     double scale =
         std::sqrt(std::clamp(power, 0.0, kMaxPower) * std::clamp(powerAttr, kMinPowerAttr, kMaxPowerAttr));
+    const GearEffect gear = GearEffectFor(club, golfer);
+    const LieEffect at = LieEffectFor(club, lie, golfer.recovery);
     flight::Launch l;
     // The flight refuses more than 250 mph; stay clear of it.
-    l.ballSpeedMph = std::min(c->ballSpeedMph * scale, 240.0);
-    l.launchDeg = c->launchDeg;
+    l.ballSpeedMph = std::min(c->ballSpeedMph * scale * gear.speed * at.speed, 240.0);
+    l.launchDeg = c->launchDeg + at.launchDeg;
     // A softer swing keeps more of its spin than of its speed (a 50-yard
     // pitch with a lob wedge still spins 5,000 to 9,000 rpm): the spin
     // follows the square root of the speed's share.
-    l.spinRpm = c->spinRpm * std::sqrt(scale);
+    l.spinRpm = c->spinRpm * std::sqrt(scale) * gear.spin * at.spin;
     l.directionDeg = std::clamp(errorDeg, -kMaxErrorDeg, kMaxErrorDeg);
     *out = l;
     return true;

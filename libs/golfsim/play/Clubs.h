@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "libs/golfsim/flight/BallFlight.h"
+#include "libs/golfsim/play/GolferProfile.h"
 
 namespace golfsim::play {
 
@@ -47,6 +48,12 @@ public:
     // speed's share; the launch angle is the club's. False (out unchanged)
     // for an unknown club or input that is not finite.
     static bool LaunchFor(int club, double power, double errorDeg, double powerAttr, flight::Launch* out);
+    // The same for the golfer (his power as the power attribute, his
+    // equipment) struck from the lie: speed and spin as the equipment and the
+    // lie leave them, the launch angle raised as the lie raises it. A tour
+    // player from the fairway launches exactly as above.
+    static bool LaunchFor(int club, double power, double errorDeg, const GolferProfile& golfer, const LieSetting& lie,
+                          flight::Launch* out);
 };
 
 }  // namespace golfsim::play

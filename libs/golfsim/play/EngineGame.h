@@ -44,7 +44,7 @@ enum class TurnPhase {
 struct GameGolfer {
     CPlayer* player = nullptr;          // the settings' golfer, not owned
     std::unique_ptr<Decider> decider;   // computer golfers only
-    double powerAttr = 1;
+    GolferProfile profile;              // its power is the power attribute (1 = tour player)
     TurnPhase phase = TurnPhase::Waiting;
     int club = 0;                       // the club in hand
     bool clubChosen = false;            // picked by the golfer this turn (not suggested)

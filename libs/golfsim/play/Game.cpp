@@ -34,6 +34,33 @@ namespace {
 
 constexpr double kStimp = 10.0;
 
+// Every figure at the swing record's precision: a peer replays the swing with it.
+double AtRecordPrecision(double v) { return static_cast<float>(v); }
+
+// A computer golfer: the power that drives its record's distance, and the
+// recovery of its sand saves and scrambling (a master's record is full).
+GolferProfile ComputerProfile(const AIAbilityVal& ability) {
+    GolferProfile g;
+    g.power = AtRecordPrecision(ComputerPowerAttr(ability));
+    const float sand = ability.sandSaves, scrambling = ability.scrambling;
+    const double saves = std::isfinite(sand) && std::isfinite(scrambling) ? sand + scrambling : 1.36;
+    g.recovery = AtRecordPrecision(std::clamp((saves - 0.3) / (1.36 - 0.3), 0.0, 1.0));
+    return g;
+}
+
+// A career golfer at this machine: his bought attributes and equipment.
+GolferProfile OwnProfile(const CareerPlayer& p) {
+    const int32_t attributes[5] = {p.GetPowerAttr(), p.GetAccuracyAttr(), p.GetRecoveryAttr(), p.GetDistControlAttr(),
+                                   p.GetPuttingAttr()};
+    uint32_t owned = 0;
+    for (uint32_t bit = 1; bit <= kOwnsBalataBall; bit <<= 1)
+        if (p.GetFlag(bit)) owned |= bit;
+    GolferProfile g = CareerProfile(attributes, p.GetClubShaftType(), p.GetClubheadType(), p.GetBallType(), owned);
+    g.power = AtRecordPrecision(g.power);
+    g.recovery = AtRecordPrecision(g.recovery);
+    return g;
+}
+
 // Hole numbers of four rounds (1..72) fold onto the course's holes.
 int CourseHole(int hole, int holes) {
     if (hole < 1 || holes < 1) return 0;
@@ -100,7 +127,9 @@ bool EngineGame::Build(std::string* error) {
             const AIAbilityVal& ability = static_cast<AIGolfer*>(p)->GetAIAbility()->values.base.values;
             g.decider = MakeComputerGolfer(ability);
             // At the swing record's precision: a peer replays the swing with it.
-            g.powerAttr = static_cast<float>(ComputerPowerAttr(ability));
+            g.profile = ComputerProfile(ability);
+        } else if (auto* career = dynamic_cast<CareerPlayer*>(p); career && !p->IsRemote()) {
+            g.profile = OwnProfile(*career);
         }
         golfers_.push_back(std::move(g));
     }
@@ -151,6 +180,8 @@ bool EngineGame::Build(std::string* error) {
     rs.windMph = windMph_;
     const float scale = settings_->GreenSpeedScale();
     rs.stimp = std::isfinite(scale) && scale >= 0.5f && scale <= 1.5f ? kStimp * scale : kStimp;
+    rs.roughLength = std::clamp(settings_->RoughLength(), 1, 3);
+    rs.greenCondition = std::clamp(settings_->GreenCond(), 1, 5);
     rs.seed = kBaseSeed + static_cast<uint64_t>(pairing_);
     round_ = Round::Create(played, rs, error);
     if (!round_) return false;
@@ -170,7 +201,8 @@ bool EngineGame::Build(std::string* error) {
         for (int c = 0; c < Clubs::kCount; ++c)
             if (g.player->ClubExists(c)) bag |= 1u << c;
         if (bag && !(bag & (1u << Clubs::kPutter))) bag = Clubs::StandardBag();
-        const int index = round_->AddGolfer(g.player->GetName(), human, g.powerAttr, nullptr, bag);
+        const int index = round_->AddGolfer(g.player->GetName(), human, g.profile.power, nullptr, bag);
+        round_->SetProfile(index, g.profile);
         // Relief is taken through the program's drop flow (GameRelief.cpp).
         round_->SetHandDrops(index, true);
         // The golfer's side, numbered in the order the teams first appear.

@@ -18,27 +18,29 @@ namespace {
 
 constexpr double kYard = 36.0;
 
-// Full-swing carries on flat ground in calm air, by club and power attribute.
-double FullCarry(int club, double powerAttr) {
+// Full-swing carries on flat ground in calm air, by club and launch (the
+// golfer and the lie shape it).
+double FullCarry(int club, const GolferProfile& golfer, const LieSetting& from) {
     static std::mutex lock;
-    static std::map<std::pair<int, double>, double> carries;
+    static std::map<std::array<double, 4>, double> carries;
+    flight::Launch l;
+    if (!Clubs::LaunchFor(club, 1.0, 0.0, golfer, from, &l)) return 0;
     std::lock_guard<std::mutex> guard(lock);
-    auto key = std::make_pair(club, powerAttr);
+    const std::array<double, 4> key{static_cast<double>(club), l.ballSpeedMph, l.launchDeg, l.spinRpm};
     auto it = carries.find(key);
     if (it != carries.end()) return it->second;
     flight::PlaneGround flat(LIE_FAIRWAY);
-    flight::Launch l;
-    double carry = 0;
-    if (Clubs::LaunchFor(club, 1.0, 0.0, powerAttr, &l)) carry = flight::Simulate(l, {}, {}, flat).carry;
-    return carries.emplace(key, carry).first->second;
+    return carries.emplace(key, flight::Simulate(l, {}, {}, flat).carry).first->second;
 }
 
-// A swing of the club at the power, shaped by the setup, flown straight
-// down +z over flat ground of the lie in calm air.
-flight::FlightResult FlatShot(int club, double power, double powerAttr, const ShotSetup& setup, uint32_t lie) {
-    flight::PlaneGround flat(lie);
+// A swing of the club at the power, shaped by the setup, struck from the
+// lie and flown straight down +z over flat ground of the landing lie in
+// calm air.
+flight::FlightResult FlatShot(int club, double power, const GolferProfile& golfer, const LieSetting& from,
+                              const ShotSetup& setup, uint32_t landing) {
+    flight::PlaneGround flat(landing);
     flight::Launch l;
-    if (!Clubs::LaunchFor(club, power, 0.0, powerAttr, &l)) return {};
+    if (!Clubs::LaunchFor(club, power, 0.0, golfer, from, &l)) return {};
     ShapeLaunch(setup, club, &l);
     return flight::Simulate(l, {}, {}, flat);
 }
@@ -47,12 +49,13 @@ flight::FlightResult FlatShot(int club, double power, double powerAttr, const Sh
 // rolling its run to rest, comes closest to want. The reach rises with the
 // power but for a little check-back; a scan finds where it first passes
 // want and halving closes in there.
-double PowerFor(int club, double want, double powerAttr, const ShotSetup& setup, bool rolling) {
+double PowerFor(int club, double want, const GolferProfile& golfer, const LieSetting& from, const ShotSetup& setup,
+                bool rolling) {
     constexpr double kMinPower = 0.005;
     constexpr int kScan = 16;
     const uint32_t lie = rolling ? LIE_GREEN : LIE_FAIRWAY;
     auto reach = [&](double power) {
-        const flight::FlightResult r = FlatShot(club, power, powerAttr, setup, lie);
+        const flight::FlightResult r = FlatShot(club, power, golfer, from, setup, lie);
         return rolling ? r.rest.z : r.carry;
     };
     if (reach(1.0) <= want) return 1.0;
@@ -72,6 +75,13 @@ double PowerFor(int club, double want, double powerAttr, const ShotSetup& setup,
         (reach(mid) < want ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);
+}
+
+// The golfer of the context: its power is the context's power attribute.
+GolferProfile GolferOf(const ShotContext& c) {
+    GolferProfile g = c.golfer;
+    g.power = c.powerAttr;
+    return g;
 }
 
 double PuttSpeedFor(double inches, double stimp) {
@@ -101,8 +111,10 @@ double WantedCarry(const ShotContext& c) {
 int SuggestClub(const ShotContext& c) {
     if (c.lie & (LIE_GREEN | LIE_FRINGE)) return Clubs::kPutter;
     const double want = WantedCarry(c);
+    const GolferProfile golfer = GolferOf(c);
+    const LieSetting from = LieOf(c);
     for (int k = Clubs::kPutter - 1; k >= 0; --k)
-        if ((c.bag & (1u << k)) && FullCarry(k, c.powerAttr) >= want) return k;
+        if ((c.bag & (1u << k)) && FullCarry(k, golfer, from) >= want) return k;
     for (int k = 0; k < Clubs::kPutter; ++k)
         if (c.bag & (1u << k)) return k;
     return Clubs::kPutter;
@@ -116,7 +128,8 @@ ShotPlan HumanPlan(const ShotContext& c, int club, double aimDeg, bool chosen, c
     // A full reading of the meter plays the club, as the shot type launches
     // it, no farther than the pin needs: near the green to come to rest at
     // the pin on a flat green, farther out to carry to it.
-    if (!Clubs::IsPutter(club) && !chosen) plan.power = PowerFor(club, d, c.powerAttr, setup, d < kNearGreen);
+    if (!Clubs::IsPutter(club) && !chosen)
+        plan.power = PowerFor(club, d, GolferOf(c), LieOf(c), setup, d < kNearGreen);
     if (Clubs::IsPutter(club)) plan.puttSpeedMps = PuttSpeedFor(d, c.stimp);
     return plan;
 }

@@ -101,7 +101,7 @@ bool EngineGame::TrackedSwing(int i, SwingMessageCallBackC* cb) {
     flight::Launch launch;
     if (Clubs::IsPutter(result.plan.club)) {
         launch.ballSpeedMph = result.puttSpeedMps / flight::kMpsPerMph;
-    } else if (!Clubs::LaunchFor(result.plan.club, result.power, 0.0, g->powerAttr, &launch)) {
+    } else if (!Clubs::LaunchFor(result.plan.club, result.power, 0.0, g->profile, round_->LieFor(i), &launch)) {
         result.missed = true;
     }
     p->AimAngle(static_cast<float>(result.plan.aimDeg / kDegPerRad), 0);
@@ -109,6 +109,7 @@ bool EngineGame::TrackedSwing(int i, SwingMessageCallBackC* cb) {
     FillSwingRecord(p->GetSwing(), result, launch, c.ball, static_cast<int>(p->GetShotType()));
     // The putt's speed travels in the record, as every swing's does.
     if (Clubs::IsPutter(result.plan.club)) StorePuttSpeed(p->GetSwing(), result.puttSpeedMps);
+    StoreGolfer(p->GetSwing(), g->profile);
     if (cb) cb->OnSwingMessage();
     return Hit(i, result);
 }

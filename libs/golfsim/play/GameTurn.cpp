@@ -228,8 +228,13 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         result.puttSpeedMps = result.plan.puttSpeedMps = ReadPuttSpeed(*rec);
         result.missed = (rec->flags & kSwingMissedBall) != 0;
         ReadSetup(*rec, &result.setup);
-        // A computer golfer of the peer's: its abilities are the peer's alone.
-        if (const double attr = ReadPowerAttr(*rec); attr > 0) round_->SetPowerAttr(i, attr);
+        // The peer's golfer launches as its owner's program launches it: its
+        // power, recovery and equipment are that program's alone.
+        GolferProfile golfer = round_->GetGolfer(i)->profile;
+        if (ReadGolfer(*rec, &golfer))
+            round_->SetProfile(i, golfer);
+        else if (const double attr = ReadPowerAttr(*rec); attr > 0)
+            round_->SetPowerAttr(i, attr);
         if (cb) cb->OnSwingMessage();
     } else if (g->decider) {
         result = g->decider->Decide(c, rng_);
@@ -238,13 +243,13 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
             launch.ballSpeedMph = result.puttSpeedMps / flight::kMpsPerMph;
             launch.directionDeg = result.errorDeg;
         } else if (!result.missed) {
-            Clubs::LaunchFor(result.plan.club, result.power, result.errorDeg, g->powerAttr, &launch);
+            Clubs::LaunchFor(result.plan.club, result.power, result.errorDeg, g->profile, round_->LieFor(i), &launch);
         }
         p->AimAngle(static_cast<float>(result.plan.aimDeg / kDegPerRad), 0);
         p->SetLastClub(static_cast<char>(result.plan.club));
         FillSwingRecord(p->GetSwing(), result, launch, c.ball, static_cast<int>(p->GetShotType()));
         if (Clubs::IsPutter(result.plan.club)) StorePuttSpeed(p->GetSwing(), result.puttSpeedMps);
-        StorePowerAttr(p->GetSwing(), g->powerAttr);
+        StoreGolfer(p->GetSwing(), g->profile);
         ToRecordPrecision(&result, p->GetSwing());
         if (cb) cb->OnSwingMessage();
     } else {
@@ -260,7 +265,9 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
             if (GameGolfer* held = Golfer(i)) held->meterSwing = phase;
             UpdateScene();
         });
-        HumanSwing(p, &relay, io, plan, &result, g->powerAttr);
+        const play::Golfer* rg = round_->GetGolfer(i);
+        HumanSwing(p, &relay, io, plan, &result, g->profile,
+                   ShotSeed(round_->Settings().seed, i, round_->HoleNumber(), rg ? rg->shots : 0));
         result.setup = setup;
         g = Golfer(i);
         g->meterSwing = -1;
@@ -271,7 +278,8 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         if (!Clubs::IsPutter(plan.club)) {
             flight::Launch launch;
             const bool launched =
-                !result.missed && Clubs::LaunchFor(plan.club, result.power, result.errorDeg, g->powerAttr, &launch);
+                !result.missed &&
+                Clubs::LaunchFor(plan.club, result.power, result.errorDeg, g->profile, round_->LieFor(i), &launch);
             FillOrvaneRecord(&g->orvane, result, launched ? launch.ballSpeedMph : 0.0);
             g->hasOrvane = true;
         }

@@ -171,6 +171,40 @@ double ReadPuttSpeed(const SWINGINFO_MSG& rec) { return ReadPositiveFloatAt(rec,
 void StorePowerAttr(SWINGINFO_MSG* rec, double powerAttr) { StoreFloatAt(rec, kPowerAttrAt, powerAttr); }
 double ReadPowerAttr(const SWINGINFO_MSG& rec) { return ReadPositiveFloatAt(rec, kPowerAttrAt); }
 
+// The golfer's launch figures after the power attribute: a mark and its
+// version, the equipment's use and grades, then the recovery share.
+constexpr size_t kGolferAt = 8;
+constexpr uint8_t kGolferMark = 'G', kGolferVersion = 1;
+constexpr size_t kRecoveryAt = 16;
+static_assert(kRecoveryAt + 4 <= 64, "clear of the shot setup's bytes");
+
+void StoreGolfer(SWINGINFO_MSG* rec, const GolferProfile& golfer) {
+    if (!rec) return;
+    StorePowerAttr(rec, golfer.power);
+    uint8_t* at = rec->data + kGolferAt;
+    at[0] = kGolferMark;
+    at[1] = kGolferVersion;
+    at[2] = golfer.equipment ? 1 : 0;
+    at[3] = static_cast<uint8_t>(std::clamp(golfer.shaft, 0, 2));
+    at[4] = static_cast<uint8_t>(std::clamp(golfer.head, 0, 2));
+    at[5] = static_cast<uint8_t>(std::clamp(golfer.ball, 0, 2));
+    StoreFloatAt(rec, kRecoveryAt, std::isfinite(golfer.recovery) ? std::clamp(golfer.recovery, 0.0, 1.0) : 1.0);
+}
+
+bool ReadGolfer(const SWINGINFO_MSG& rec, GolferProfile* out) {
+    const uint8_t* at = rec.data + kGolferAt;
+    if (!out || at[0] != kGolferMark || at[1] != kGolferVersion) return false;
+    float recovery = 1;
+    std::memcpy(&recovery, rec.data + kRecoveryAt, sizeof recovery);
+    if (const double power = ReadPowerAttr(rec); power > 0) out->power = power;
+    out->recovery = std::isfinite(recovery) ? std::clamp(static_cast<double>(recovery), 0.0, 1.0) : 1.0;
+    out->equipment = at[2] != 0;
+    out->shaft = std::min<int>(at[3], 2);
+    out->head = std::min<int>(at[4], 2);
+    out->ball = std::min<int>(at[5], 2);
+    return true;
+}
+
 void FillSwingRecord(SWINGINFO_MSG* record, const SwingResult& swing, const flight::Launch& launch,
                      const flight::Vec3& ball, int shotType) {
     if (!record) return;
@@ -203,6 +237,13 @@ void FillOrvaneRecord(OrvaneInfo* record, const SwingResult& swing, double ballS
 
 bool HumanSwing(CPlayer* player, SwingMessageCallBackC* cb, SwingIO& io, const ShotPlan& plan, SwingResult* out,
                 double powerAttr) {
+    GolferProfile golfer;
+    golfer.power = powerAttr;
+    return HumanSwing(player, cb, io, plan, out, golfer, 0);
+}
+
+bool HumanSwing(CPlayer* player, SwingMessageCallBackC* cb, SwingIO& io, const ShotPlan& plan, SwingResult* out,
+                const GolferProfile& golfer, uint64_t shotSeed) {
     SwingResult result;
     result.plan = plan;
     result.power = 0;
@@ -219,19 +260,22 @@ bool HumanSwing(CPlayer* player, SwingMessageCallBackC* cb, SwingIO& io, const S
         return false;
     }
     result = FromMeter(*meter, plan);
+    Rng shot(shotSeed);
+    ApplyGolfer(&result, golfer, meter->missedDirection, shot);
 
     flight::Launch launch;
     if (!result.missed) {
         if (Clubs::IsPutter(plan.club)) {
             launch.ballSpeedMph = result.puttSpeedMps / flight::kMpsPerMph;
             launch.directionDeg = result.errorDeg;
-        } else if (!Clubs::LaunchFor(plan.club, result.power, result.errorDeg, powerAttr, &launch)) {
+        } else if (!Clubs::LaunchFor(plan.club, result.power, result.errorDeg, golfer, LieSetting{}, &launch)) {
             result.missed = true;  // no such club: nothing was swung at the ball
         }
     }
     const Position* at = player->GetBallPosition();
     flight::Vec3 ball{at->x, at->y, at->z};
     FillSwingRecord(player->GetSwing(), result, launch, ball, static_cast<int>(player->GetShotType()));
+    StoreGolfer(player->GetSwing(), golfer);
     if (cb) cb->OnSwingMessage();
     if (out) *out = result;
     return !result.missed;

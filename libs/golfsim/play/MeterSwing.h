@@ -9,6 +9,7 @@
 
 #include "engine/SwingInfo.h"
 #include "libs/golfsim/flight/BallFlight.h"
+#include "libs/golfsim/play/GolferProfile.h"
 #include "libs/golfsim/play/Shot.h"
 
 class CPlayer;
@@ -89,6 +90,13 @@ double ReadPuttSpeed(const SWINGINFO_MSG& rec);
 void StorePowerAttr(SWINGINFO_MSG* rec, double powerAttr);
 double ReadPowerAttr(const SWINGINFO_MSG& rec);
 
+// The golfer's launch figures in the swing record's data bytes (power as
+// StorePowerAttr's, recovery, equipment), so a peer launches the ball as
+// this program does. Read: false, leaving out alone, for a record without
+// them (an older program's).
+void StoreGolfer(SWINGINFO_MSG* rec, const GolferProfile& golfer);
+bool ReadGolfer(const SWINGINFO_MSG& rec, GolferProfile* out);
+
 // Fills the record from the swing: club, shot type, power (share of a full
 // swing), accuracy (the direction error in degrees, positive right), aim
 // (degrees, as the plan), spin (rpm) and loft (degrees) of the launch, the
@@ -107,9 +115,14 @@ void FillOrvaneRecord(OrvaneInfo* record, const SwingResult& swing, double ballS
 // The human swing of PlayerCommand::Swing: runs the player's click meter (a
 // meter of its own when the player shows none), fills the player's swing
 // record and calls cb->OnSwingMessage() once the record is ready (not at all
-// when cb is null or the swing was abandoned by a quit). powerAttr is the
-// golfer's power (1 = tour player). True when the ball was hit; a whiff or
-// a club the table does not know is a missed ball.
+// when cb is null or the swing was abandoned by a quit). The golfer's own
+// errors (ApplyGolfer, GolferProfile.h) are drawn from the stream of
+// shotSeed; the record carries the swing as they leave it and the golfer's
+// launch figures (StoreGolfer). True when the ball was hit; a whiff or a
+// club the table does not know is a missed ball.
+bool HumanSwing(CPlayer* player, SwingMessageCallBackC* cb, SwingIO& io, const ShotPlan& plan, SwingResult* out,
+                const GolferProfile& golfer, uint64_t shotSeed);
+// A tour player's swing with the power attribute (1 = tour player).
 bool HumanSwing(CPlayer* player, SwingMessageCallBackC* cb, SwingIO& io, const ShotPlan& plan, SwingResult* out,
                 double powerAttr = 1.0);
 

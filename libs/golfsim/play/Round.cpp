@@ -92,7 +92,7 @@ int Round::AddGolfer(const std::string& name, bool human, double powerAttr, Deci
     Golfer g;
     g.name = name;
     g.human = human;
-    g.powerAttr = std::clamp(powerAttr, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
+    g.profile.power = std::clamp(powerAttr, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
     g.decider = decider;
     g.bag = (bag & ((1u << Clubs::kCount) - 1)) ? bag & ((1u << Clubs::kCount) - 1) : Clubs::StandardBag();
     golfers_.push_back(std::move(g));
@@ -102,8 +102,22 @@ int Round::AddGolfer(const std::string& name, bool human, double powerAttr, Deci
 
 bool Round::SetPowerAttr(int golfer, double powerAttr) {
     if (golfer < 0 || golfer >= NumGolfers() || !std::isfinite(powerAttr)) return false;
-    golfers_[static_cast<size_t>(golfer)].powerAttr = std::clamp(powerAttr, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
+    golfers_[static_cast<size_t>(golfer)].profile.power =
+        std::clamp(powerAttr, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
     return true;
+}
+
+bool Round::SetProfile(int golfer, const GolferProfile& profile) {
+    if (golfer < 0 || golfer >= NumGolfers() || !std::isfinite(profile.power)) return false;
+    GolferProfile& g = golfers_[static_cast<size_t>(golfer)].profile;
+    g = profile;
+    g.power = std::clamp(profile.power, Clubs::kMinPowerAttr, Clubs::kMaxPowerAttr);
+    return true;
+}
+
+LieSetting Round::LieFor(int golfer) const {
+    const Golfer* g = GetGolfer(golfer);
+    return g ? play::LieAt(g->lie, g->ball, pin_, settings_.roughLength) : LieSetting{};
 }
 
 void Round::SetWind(const Vec3& mph) {
@@ -367,7 +381,9 @@ ShotContext Round::ContextFor(int golfer) const {
     c.windMph = settings_.windMph;
     c.stimp = settings_.stimp;
     c.bag = g->bag;
-    c.powerAttr = g->powerAttr;
+    c.powerAttr = g->profile.power;
+    c.golfer = g->profile;
+    c.roughLength = settings_.roughLength;
     c.strokes = g->current.strokes;
     // Holes played out only: a hole picked up or ended by a format (one
     // shot, a lost match hole) tells nothing of the golfer's pace.
@@ -458,7 +474,7 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         }
     } else {
         flight::Launch launch;
-        if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.powerAttr, &launch))
+        if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.profile, LieFor(golfer), &launch))
             return false;
         ShapeLaunch(swing.setup, club, &launch);  // the shot type and setup
         // Any aim with its error: the flight takes a direction within a half turn.

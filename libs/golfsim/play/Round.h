@@ -13,6 +13,7 @@
 #include "engine/Stats.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/flight/CourseGround.h"
+#include "libs/golfsim/play/GolferProfile.h"
 #include "libs/golfsim/play/PlanningGround.h"
 #include "libs/golfsim/play/Rules.h"
 #include "libs/golfsim/play/Shot.h"
@@ -30,6 +31,8 @@ struct RoundSettings {
     std::vector<int> pins;      // pin placement per hole (index hole - 1); missing: 0
     Vec3 windMph;               // x and z used
     double stimp = 10;          // green speed, feet
+    int roughLength = 2;        // 1 short .. 3 long
+    int greenCondition = 3;     // 1 .. 5, the course settings' green condition
     uint64_t seed = 1;
     int maxStrokes = 10;        // the golfer picks up after so many strokes
 };
@@ -97,7 +100,7 @@ struct PendingDrop {
 struct Golfer {
     std::string name;
     bool human = false;
-    double powerAttr = 1;
+    GolferProfile profile;  // its power is the power attribute
     Decider* decider = nullptr;  // not owned; null: the swing comes from outside
     uint32_t bag = 0;
 
@@ -150,6 +153,12 @@ public:
     // (clamped as AddGolfer's); false for a golfer not in the round or a
     // value that is not finite.
     bool SetPowerAttr(int golfer, double powerAttr);
+    // The golfer's attributes and equipment (its power held as
+    // SetPowerAttr's); false for a golfer not in the round or a power that
+    // is not finite.
+    bool SetProfile(int golfer, const GolferProfile& profile);
+    // Where the golfer's ball is struck from, as the launch reads it.
+    LieSetting LieFor(int golfer) const;
 
     // False without golfers or when already started.
     bool StartGame();

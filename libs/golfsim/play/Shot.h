@@ -14,6 +14,25 @@ namespace golfsim::play {
 
 using flight::Vec3;
 
+// What the golfer brings to a shot. Shares run from 0 (a starting career
+// golfer) to 1 (a tour player, the default); power is a share of distance
+// (1 = tour player, as the computer golfers' power attribute). The grades
+// are the equipment's values as the player file holds them: shaft 0 senior,
+// 1 regular, 2 stiff; head 0 standard, 1 perimeter weighted, 2 forged; ball 0
+// two-piece, 1 solid core, 2 balata. Only a career golfer's grades act
+// (equipment = false leaves every grade as the regular set's).
+struct GolferProfile {
+    double power = 1;
+    double accuracy = 1;
+    double distanceControl = 1;
+    double recovery = 1;
+    double putting = 1;
+    bool equipment = false;
+    int shaft = 1;
+    int head = 0;
+    int ball = 0;
+};
+
 struct ShotContext {
     const coursestore::HoleDef* hole = nullptr;  // the hole being played
     const flight::Ground* ground = nullptr;      // its ground
@@ -24,6 +43,8 @@ struct ShotContext {
     double stimp = 10;                           // green speed, feet
     uint32_t bag = 0;                            // bit per club index 0..20
     double powerAttr = 1;                        // golfer's power, 1 = tour player
+    GolferProfile golfer;                        // the golfer (powerAttr is its power)
+    int roughLength = 2;                         // 1 short .. 3 long
     int strokes = 0;                             // taken on this hole so far
     // The round so far: strokes and par of the holes the golfer holed out.
     int roundStrokes = 0;
@@ -87,6 +108,17 @@ private:
     }
     uint64_t state_;
 };
+
+// The seed of one shot's own random stream: the round's seed, the golfer,
+// the hole and the golfer's shots so far, so a round replays from its seed
+// and a draw for one golfer never moves another's.
+inline uint64_t ShotSeed(uint64_t roundSeed, int golfer, int hole, int shot) {
+    uint64_t s = roundSeed;
+    s = SplitMix64(s) ^ static_cast<uint64_t>(static_cast<uint32_t>(golfer));
+    s = SplitMix64(s) ^ static_cast<uint64_t>(static_cast<uint32_t>(hole));
+    s = SplitMix64(s) ^ static_cast<uint64_t>(static_cast<uint32_t>(shot));
+    return SplitMix64(s);
+}
 
 // Chooses and hits a golfer's shot: the computer golfer, or a scripted one
 // in tests.
