@@ -380,7 +380,7 @@ TEST(AIDecider, TheRoundSoFarDoesNotSteerTheSwing) {
 
 // The day's form: drawn once per golfer and round from the round's stream,
 // the same for the same seed, and spread from round to round (a log
-// standard deviation of about 0.1) so that both nines of a good day are
+// standard deviation of about 0.07) so that both nines of a good day are
 // good together.
 TEST(AIDecider, TheDaysFormIsDrawnOncePerRoundAndVariesBetweenRounds) {
     PlaneGround g(LIE_FAIRWAY);
@@ -402,8 +402,8 @@ TEST(AIDecider, TheDaysFormIsDrawnOncePerRoundAndVariesBetweenRounds) {
     for (double x : logs) mean += x / static_cast<double>(logs.size());
     for (double x : logs) var += (x - mean) * (x - mean) / static_cast<double>(logs.size() - 1);
     EXPECT_NEAR(mean, 0.0, 0.03);
-    EXPECT_GT(std::sqrt(var), 0.07);
-    EXPECT_LT(std::sqrt(var), 0.13);
+    EXPECT_GT(std::sqrt(var), 0.05);
+    EXPECT_LT(std::sqrt(var), 0.09);
 }
 
 // The error model along the ability editor's range, from a weak record
@@ -424,9 +424,9 @@ TEST(AIDecider, ErrorModelWidensDownTheEditorsLevels) {
         double AISpread::*field;
         double widerBy;  // weakest over best, at least
     } figures[] = {
-        {"drive direction", &AISpread::dirDeg, 1.5},   {"iron direction", &AISpread::ironDirDeg, 2.0},
-        {"iron power", &AISpread::power, 2.0},         {"chip power", &AISpread::shortPower, 2.0},
-        {"chip direction", &AISpread::shortDirDeg, 2.0}, {"putt speed", &AISpread::puttSpeed, 1.5},
+        {"drive direction", &AISpread::dirDeg, 1.5},   {"iron direction", &AISpread::ironDirDeg, 1.5},
+        {"iron power", &AISpread::power, 1.5},         {"chip power", &AISpread::shortPower, 1.5},
+        {"chip direction", &AISpread::shortDirDeg, 1.5}, {"putt speed", &AISpread::puttSpeed, 1.5},
         {"putt direction", &AISpread::puttDirDeg, 1.5},
     };
     for (const Figure& f : figures) {

@@ -26,12 +26,13 @@ constexpr int kPasses = 2;  // coarse flights per target
 // The ability mapping (AIDecider::SpreadFor).
 constexpr double kFairwayHalf = 16 * kYard;  // drives inside this count as fairways hit
 constexpr double kMaxDirDeg = 8.0;           // the widest wood spread a record gives
-constexpr double kTourIronDeg = 2.0;         // iron direction at a tour record's greens
-constexpr double kTourPower = 0.03;          // and power
+constexpr double kTourIronDeg = 1.6;         // iron direction at a tour record's greens
+constexpr double kTourPower = 0.025;          // and power
 constexpr double kTourMissedGreens = 0.34;
-constexpr double kMishitFrom = 74.0;         // mishits grow with the average score above this
-constexpr double kMishitPerStroke = 0.003, kMaxMishit = 0.06;
-constexpr double kDayFormSd = 0.10;  // the day's form, log of the spreads' factor
+constexpr double kGreensPower = 0.4;
+constexpr double kMishitFrom = 78.0;         // mishits grow with the average score above this
+constexpr double kMishitPerStroke = 0.002, kMaxMishit = 0.04;
+constexpr double kDayFormSd = 0.07;  // the day's form, log of the spreads' factor
 constexpr double kWhiffShare = 0.1;          // of the mishits, the ball missed outright
 // Iron-type swings below kShortTo play with the short game's spreads, at
 // kFullFrom and above with the full swing's.
@@ -158,16 +159,17 @@ AISpread Widened(AISpread s, double m) {
 // The ability mapping, each spread from its own figure of the record:
 // - wood direction: the spread at which a drive of drivingDistance stays
 //   within 16 yards of the line drivingAccuracy of the time (a demo fairway
-//   with the planner's choice of club and line), at most 12 degrees;
-// - irons: direction 2 degrees and power 3% at a tour record's 66% greens,
-//   growing as ((1 - greensInReg) / 0.34)^0.75;
-// - pitches and chips (iron-type swings under half power): by scrambling,
-//   power 7% and direction 2 degrees at 70%, widening as it falls;
+//   with the planner's choice of club and line), at most 8 degrees;
+// - irons: direction 1.6 degrees and power 2.5% at a tour record's 66%
+//   greens, growing as ((1 - greensInReg) / 0.34)^0.4;
+// - pitches and chips (iron-type swings under half power, blending into
+//   the full swing's by 0.8): by scrambling, power 11% and direction 3
+//   degrees at 70% and above, widening as it falls;
 // - putts: speed 6.25% + 12.5% per putt above 1.6 a hole, direction
 //   1.1 deg + 1.65 deg per putt;
 // - bunker factor 1 + 1.5 (1 - sandSaves);
 // - mishits (topped, fat, now and then a whiff) above an average score of
-//   74: 0.5% a stroke, at most 12%.
+//   78: 0.2% a stroke, at most 4%.
 AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
     double accuracy = Clean(a.drivingAccuracy, 0.05, 0.98, 0.6);
@@ -177,7 +179,7 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double sand = Clean(a.sandSaves, 0, 1, 0.4);
     double scrambling = Clean(a.scrambling, 0, 1, 0.5);
 
-    const double g = std::pow((1 - gir) / kTourMissedGreens, 0.75);
+    const double g = std::pow((1 - gir) / kTourMissedGreens, kGreensPower);
     AISpread s;
     s.dirDeg = std::min(Deg(std::atan(kFairwayHalf / TwoSidedZ(accuracy) / distance)), kMaxDirDeg);
     s.ironDirDeg = kTourIronDeg * g;
@@ -185,8 +187,8 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     s.puttSpeed = std::clamp(0.0625 + 0.125 * (putts - 1.6), 0.025, 0.25);
     s.puttDirDeg = std::clamp(1.1 + 1.65 * (putts - 1.6), 0.25, 3.3);
     s.bunker = 1 + 1.5 * (1 - sand);
-    s.shortPower = 0.11 + 0.42 * (0.7 - std::min(scrambling, 0.7));
-    s.shortDirDeg = 3.0 + 10.0 * (0.7 - std::min(scrambling, 0.7));
+    s.shortPower = 0.11 + 0.2 * (0.7 - std::min(scrambling, 0.7));
+    s.shortDirDeg = 3.0 + 5.0 * (0.7 - std::min(scrambling, 0.7));
     s.mishit = std::clamp((score - kMishitFrom) * kMishitPerStroke, 0.0, kMaxMishit);
     return s;
 }
