@@ -34,6 +34,7 @@
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "libs/golfsim/play/PlayerFiles.h"
 #include "libs/golfsim/play/Round.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/platform.h"
@@ -1345,6 +1346,9 @@ TEST_F(GameWorld, CareerEventHoleEarnsTheTrophiesOfItsScore) {
         auto* ref = new PlayerReference(PLAYERTYPE_CAREER);
         auto* cara = static_cast<CareerPlayer*>(ref->GetPlayer());
         cara->SetName("Cara");
+        // Full attributes: she swings as a tour player, as the straight
+        // swings below expect.
+        for (int k = 0; k < 5; ++k) cara->GetCareerDataPtr()->attributes[k] = 125;
         settings->GetSelectedPlayers()->Add(ref);
         settings->UserMode(c.mode);
         settings->FirstHoleNumber(1);
@@ -1414,4 +1418,65 @@ TEST_F(GameWorld, ShotLessonsStartWhereTheirShotIsNeeded) {
     }
     settings->GameType(PLAYGOLF_STANDARD);
     settings->CareerLessonType(0);
+}
+
+// A career golfer's power attribute counts in the round: Cara drives hole 1
+// with a full meter, buys 25 power points (at the amateur's price, as the
+// attributes page buys them: the setter and the purse), her player file is
+// written and read back, and the same full drive goes farther.
+TEST_F(GameWorld, ACareerGolferWhoBuysPowerDrivesFarther) {
+    LoadCourse();
+    testing_support::TempDir dir;
+    const std::string file = dir.File("Cara.plr");
+    {
+        PlayerReference ref(PLAYERTYPE_CAREER);
+        auto* cara = static_cast<CareerPlayer*>(ref.GetPlayer());
+        cara->SetName("Cara");
+        cara->SetCurrentPurse(2500);
+        ASSERT_TRUE(golfsim::WritePlayerFile(file.c_str(), *cara));
+    }
+    settings->FirstHoleNumber(1);
+    settings->LastHoleNumber(1);
+    auto drive = [&]() -> double {
+        settings->FlushSelectedPlayers();
+        auto* ref = new PlayerReference();
+        EXPECT_TRUE(ref->LoadFile(file.c_str()));
+        EXPECT_NE(dynamic_cast<CareerPlayer*>(ref->GetPlayer()), nullptr);
+        settings->GetSelectedPlayers()->Add(ref);
+        CGameCommand game;
+        const int id = StartPairingZero(game);
+        PlayerCommand pc;
+        EXPECT_TRUE(pc.Select(id, 0));
+        pc.StartTurn();
+        EXPECT_EQ(pc.SetPreshot(), 1);
+        pc.ChangeClub(0);
+        ClickScript script;
+        script.Arm({100, -1, 2100});  // a full meter, the accuracy click at its mark
+        CountingCallback cb;
+        EXPECT_TRUE(pc.Swing(&cb));
+        for (int frame = 0; pc.IsBallInFlight() && frame < kMaxFlightFrames; ++frame) platform::AdvanceFrame();
+        const golfsim::play::ShotRecord& shot = CGameManager::GameById(id)->GetRound()->GetGolfer(0)->lastShot;
+        EXPECT_EQ(shot.club, 0);
+        const double yards = std::hypot(shot.to.x - shot.from.x, shot.to.z - shot.from.z) / 36.0;
+        EXPECT_EQ(game.EndGame(), 1);
+        return yards;
+    };
+    const double before = drive();
+    ASSERT_FALSE(HasFailure());
+    {
+        PlayerReference ref;
+        ASSERT_TRUE(ref.LoadFile(file.c_str()));
+        auto* cara = static_cast<CareerPlayer*>(ref.GetPlayer());
+        for (int i = 0; i < 25; ++i) {
+            cara->SetPowerAttr(cara->GetPowerAttr() + 1);
+            cara->WithdrawMoney(100);
+        }
+        EXPECT_EQ(cara->GetCurrentPurse(), 0u);
+        ASSERT_TRUE(golfsim::WritePlayerFile(file.c_str(), *cara));
+    }
+    const double after = drive();
+    // A starting golfer drives about 220 yards; 25 points are worth some 20.
+    EXPECT_GT(before, 150.0);
+    EXPECT_GT(after, before + 12.0) << "before " << before << " yd, after " << after << " yd";
+    settings->FlushSelectedPlayers();
 }

@@ -183,8 +183,18 @@ TEST_F(Swing, ClicksGivePowerAndDirectionError) {
             EXPECT_EQ(rec->spin, 0.0f);
             EXPECT_EQ(rec->loft, 0.0f);
         }
+        // The golfer's launch figures (a tour player's here) for the peers;
+        // the rest of the record stays zero.
+        golfsim::play::GolferProfile figures;
+        figures.power = 0;
+        ASSERT_TRUE(golfsim::play::ReadGolfer(*rec, &figures));
+        EXPECT_EQ(figures.power, 1.0);
+        EXPECT_EQ(figures.recovery, 1.0);
+        EXPECT_FALSE(figures.equipment);
+        SWINGINFO_MSG rest = *rec;
+        std::memset(rest.data + 4, 0, 16);
         uint8_t zero[sizeof rec->data] = {};
-        EXPECT_EQ(std::memcmp(rec->data, zero, sizeof zero), 0) << "the rest of the record stays zero";
+        EXPECT_EQ(std::memcmp(rest.data, zero, sizeof zero), 0) << "the rest of the record stays zero";
     }
 }
 

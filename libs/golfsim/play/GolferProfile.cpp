@@ -16,12 +16,15 @@ namespace {
 constexpr double kStartPower = 0.585;
 
 // A golfer without the skill: a meter's direction error doubled, a missed
-// click's slice half as big again, power spread 7 % around the click (a
-// club golfer's 7-iron carries spread about 10 yards), putts' speed 8 % and
+// click's slice half as big again, a full swing's power spread 7 % around
+// the click (a club golfer's 7-iron carries spread about 10 yards) and a
+// part swing's more, up to a fifth of a short pitch's (an average golfer's
+// 20-yard pitch finishes some 15 to 20 feet away), putts' speed 8 % and
 // their line a degree.
 constexpr double kMaxErrorScale = 2.0;
 constexpr double kMaxMissedScale = 1.5;
 constexpr double kMaxDistanceScatter = 0.07;
+constexpr double kMaxTouchScatter = 0.15;
 constexpr double kMaxPuttSpeedScatter = 0.08;
 constexpr double kMaxPuttLineScale = 1.6;
 constexpr double kMaxPuttLineScatterDeg = 1.0;
@@ -99,11 +102,12 @@ double MissedClickErrorDeg(const GolferProfile& g) {
     return kMissedDeg * (1.0 + (kMaxMissedScale - 1.0) * (1.0 - Share(g.accuracy)));
 }
 
-double DistanceScatter(const GolferProfile& g) {
-    double s = kMaxDistanceScatter * (1.0 - Share(g.distanceControl));
+double DistanceScatter(const GolferProfile& g, double power) {
+    const double part = 1.0 - std::sqrt(std::clamp(std::isfinite(power) ? power : 1.0, 0.0, 1.0));
+    double s = (kMaxDistanceScatter + kMaxTouchScatter * part) * (1.0 - Share(g.distanceControl));
     if (!g.equipment) return s;
     if (g.head == 1) s *= 0.85;
-    if (g.head == 2) s *= 1.0 - 0.3 * Share(g.accuracy);
+    if (g.head == 2) s *= 1.0 - 0.2 * Share(g.accuracy);
     return s;
 }
 
@@ -142,7 +146,7 @@ void ApplyGolfer(SwingResult* swing, const GolferProfile& g, bool missedClick, R
         swing->errorDeg = MissedClickErrorDeg(g);
     else
         swing->errorDeg = std::clamp(swing->errorDeg * DirectionErrorScale(g), -kMaxErrorDeg, kMaxErrorDeg);
-    const double scatter = DistanceScatter(g);
+    const double scatter = DistanceScatter(g, swing->power);
     if (scatter > 0) swing->power = std::clamp(swing->power * (1.0 + scatter * rng.Normal()), 0.0, kMaxShare);
 }
 
@@ -203,14 +207,18 @@ LieEffect LieEffectFor(int club, const LieSetting& at, double recovery) {
     const int length = std::clamp(at.roughLength, 1, 3);
     constexpr double kDownSpeed[3] = {0.91, 0.86, 0.80};
     constexpr double kShift[3] = {0.3, 0.0, -0.3};
-    const double downSpeed = weed ? 0.72 : kDownSpeed[length - 1];
+    const double downSpeed = weed ? 0.76 : kDownSpeed[length - 1];
     const double downSpin = weed ? 0.60 : 0.69;
     const double sit = std::isfinite(at.sit) ? at.sit : 0.5;
     const double up = std::clamp(sit + (weed ? -0.5 : kShift[length - 1]), 0.0, 1.0);
     double speed = up * 0.98 + (1.0 - up) * downSpeed;
-    const double spin = up * 0.44 + (1.0 - up) * downSpin;
-    // A long club's shallow face is caught by the grass more.
-    if (group == ClubGroup::Wood) speed = 1.0 - (1.0 - speed) * 1.3;
+    double spin = up * 0.44 + (1.0 - up) * downSpin;
+    // A wood's shallow face is caught by the grass more, and it spins the
+    // ball little anyway: the grass takes less of that.
+    if (group == ClubGroup::Wood) {
+        speed = 1.0 - (1.0 - speed) * 1.3;
+        spin = 1.0 - (1.0 - spin) * 0.5;
+    }
     e.speed = Cost(speed, recovery);
     e.spin = std::max(0.25, Cost(spin, recovery));
     return e;

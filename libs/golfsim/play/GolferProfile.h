@@ -33,9 +33,10 @@ GolferProfile CareerProfile(const int32_t attributes[5], int shaft, int head, in
 double DirectionErrorScale(const GolferProfile& g);
 // The slice when the accuracy marker ran out with no click (degrees).
 double MissedClickErrorDeg(const GolferProfile& g);
-// The spread (one standard deviation) of a full or part swing's power
-// around the power clicked, as a share of it.
-double DistanceScatter(const GolferProfile& g);
+// The spread (one standard deviation) of a swing's power around the power
+// clicked (a share of a full swing), as a share of it: a part swing's
+// spreads more.
+double DistanceScatter(const GolferProfile& g, double power);
 // The spread of a putt's speed around the speed clicked, as a share of it;
 // the factor on the meter's line error, and the spread of the line (degrees).
 double PuttSpeedScatter(const GolferProfile& g);
