@@ -231,6 +231,41 @@ TEST(AIDecider, StaysOutOfWaterOnTheDirectLine) {
     }
 }
 
+// A par 3 at the end of a short hitter's reach, water short of the green
+// out to where his full driver lands: he lays up short of the water and
+// pitches on, where a long hitter takes it on.
+TEST(AIDecider, AShortHitterLaysUpShortOfWaterHeCannotCarry) {
+    MadeHole h(200, Water(158, 40, 16));  // water 142 to 174 yards
+    golfsim::flight::CourseGround ground(h.flat, h.hole);
+    struct Case {
+        const char* name;
+        AIAbilityVal record;
+        bool layUp;
+    } cases[] = {
+        {"short hitter", Ability(200, 0.40, 2.20, 92.0, 0.15, 0.30, 0.30), true},
+        {"long hitter", kStrong, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIDecider ai(c.record);
+        ShotContext ctx;
+        ctx.hole = &h.hole;
+        ctx.ground = &ground;
+        ctx.lie = LIE_TEE_BOX;
+        ctx.bag = Clubs::StandardBag();
+        ctx.powerAttr = AIDecider::PowerAttrFor(c.record);
+        ctx.pin = {0, 0, 200 * kYard};
+        const FlightResult r = Fly(ai.Plan(ctx), ctx);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.finish, Finish::Rest);
+        if (c.layUp) {
+            EXPECT_LT(r.rest.z / kYard, 142.0 - 3) << "carried to " << r.carry / kYard;
+        } else {
+            EXPECT_GT(r.landing.z / kYard, 174.0 + 3);
+        }
+    }
+}
+
 TEST(AIDecider, PuttsFinishNearOrInTheCup) {
     struct Case {
         const char* name;
@@ -439,6 +474,64 @@ TEST(AIDecider, ErrorModelWidensDownTheEditorsLevels) {
     }
     EXPECT_GT(AIDecider::SpreadFor(records.front()).mishit, 0.01);
     EXPECT_EQ(AIDecider::SpreadFor(records.back()).mishit, 0.0);
+}
+
+// The deciding figures over the editor's whole range, in fine steps from
+// its master level down to its weakest record (150 yards, 100): no spread
+// of a weaker record is ever tighter than a stronger one's, through the
+// widening of records that score above the tour's.
+TEST(AIDecider, AWeakerRecordNeverPlaysTighterOverTheEditorsRange) {
+    std::vector<AIAbilityVal> chain;  // strongest first
+    for (int level = 4; level >= 0; --level) {
+        AIAbilityCreator c;
+        c.SetAbility(level);
+        chain.push_back(c.GetAbility());
+    }
+    chain.push_back(Ability(205, 0.48, 2.05, 88.0, 0.22, 0.20, 0.28));
+    chain.push_back(Ability(180, 0.40, 2.15, 94.0, 0.12, 0.15, 0.20));
+    chain.push_back(Ability(150, 0.30, 2.30, 100.0, 0.05, 0.10, 0.10));
+    auto mix = [](const AIAbilityVal& a, const AIAbilityVal& b, float t) {
+        auto m = [t](float x, float y) { return x + (y - x) * t; };
+        AIAbilityVal v = a;
+        v.drivingDistance = m(a.drivingDistance, b.drivingDistance);
+        v.drivingAccuracy = m(a.drivingAccuracy, b.drivingAccuracy);
+        v.puttsPerHole = m(a.puttsPerHole, b.puttsPerHole);
+        v.birdies = m(a.birdies, b.birdies);
+        v.averageScore = m(a.averageScore, b.averageScore);
+        v.greensInReg = m(a.greensInReg, b.greensInReg);
+        v.sandSaves = m(a.sandSaves, b.sandSaves);
+        v.scrambling = m(a.scrambling, b.scrambling);
+        return v;
+    };
+    std::vector<AIAbilityVal> table;
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        for (int k = 0; k < 20; ++k) table.push_back(mix(chain[i], chain[i + 1], k / 20.0f));
+    table.push_back(chain.back());
+    const struct {
+        const char* name;
+        double AISpread::*field;
+    } figures[] = {
+        {"drive direction", &AISpread::dirDeg}, {"iron direction", &AISpread::ironDirDeg},
+        {"iron power", &AISpread::power},       {"chip power", &AISpread::shortPower},
+        {"chip direction", &AISpread::shortDirDeg}, {"putt speed", &AISpread::puttSpeed},
+        {"putt direction", &AISpread::puttDirDeg},  {"bunker", &AISpread::bunker},
+        {"mishits", &AISpread::mishit},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.name);
+        for (size_t i = 1; i < table.size(); ++i)
+            EXPECT_GE(AIDecider::SpreadFor(table[i]).*f.field, AIDecider::SpreadFor(table[i - 1]).*f.field)
+                << "average " << table[i].averageScore << " after " << table[i - 1].averageScore;
+    }
+    // A record above the tour's average plays its figures' spreads wider;
+    // a tour record plays them as they are.
+    AIAbilityVal amateur = kWeak, asTour = kWeak;
+    asTour.averageScore = 70.0f;
+    EXPECT_NEAR(AIDecider::SpreadFor(amateur).ironDirDeg, 1.10 * AIDecider::SpreadFor(asTour).ironDirDeg, 1e-9);
+    EXPECT_NEAR(AIDecider::SpreadFor(amateur).puttSpeed, 1.10 * AIDecider::SpreadFor(asTour).puttSpeed, 1e-9);
+    AIAbilityVal tour = kStrong, tourPlus = kStrong;
+    tourPlus.averageScore = 64.0f;
+    EXPECT_EQ(AIDecider::SpreadFor(tour).ironDirDeg, AIDecider::SpreadFor(tourPlus).ironDirDeg);
 }
 
 TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {

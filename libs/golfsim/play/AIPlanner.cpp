@@ -23,6 +23,10 @@ constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure
 constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
 constexpr double kMaxPlanPower = 1.05;
 constexpr int kPasses = 2;  // coarse flights per target
+// Lay-ups when the green is in reach: from this far out, leaving these
+// distances, never shorter than kLayUpShortest.
+constexpr double kLayUpFrom = 150 * kYard, kLayUpShortest = 60 * kYard;
+constexpr double kLayUpLeaves[] = {50 * kYard, 90 * kYard};
 // The ability mapping (AIDecider::SpreadFor).
 constexpr double kFairwayHalf = 16 * kYard;  // drives inside this count as fairways hit
 constexpr double kMaxDirDeg = 8.0;           // the widest wood spread a record gives
@@ -32,6 +36,9 @@ constexpr double kTourMissedGreens = 0.34;
 constexpr double kGreensPower = 0.4;
 constexpr double kMishitFrom = 78.0;         // mishits grow with the average score above this
 constexpr double kMishitPerStroke = 0.002, kMaxMishit = 0.04;
+// Records scoring above kWidenFrom play every spread wider, growing to
+// kAmateurWiden more from kWidenTo on.
+constexpr double kWidenFrom = 70.0, kWidenTo = 76.0, kAmateurWiden = 0.10;
 constexpr double kDayFormSd = 0.07;  // the day's form, log of the spreads' factor
 constexpr double kWhiffShare = 0.1;          // of the mishits, the ball missed outright
 // Iron-type swings below kShortTo play with the short game's spreads, at
@@ -169,7 +176,9 @@ AISpread Widened(AISpread s, double m) {
 //   1.1 deg + 1.65 deg per putt;
 // - bunker factor 1 + 1.5 (1 - sandSaves);
 // - mishits (topped, fat, now and then a whiff) above an average score of
-//   78: 0.2% a stroke, at most 4%.
+//   78: 0.2% a stroke, at most 4%;
+// - then all of them (mishits too) 10% wider for an average of 76 and
+//   above, growing from nothing at 70.
 AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
     double accuracy = Clean(a.drivingAccuracy, 0.05, 0.98, 0.6);
@@ -190,7 +199,9 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     s.shortPower = 0.11 + 0.2 * (0.7 - std::min(scrambling, 0.7));
     s.shortDirDeg = 3.0 + 5.0 * (0.7 - std::min(scrambling, 0.7));
     s.mishit = std::clamp((score - kMishitFrom) * kMishitPerStroke, 0.0, kMaxMishit);
-    return s;
+    // Every spread a little wider for a record that scores above the
+    // tour's: the figures alone leave such golfers under their average.
+    return Widened(s, 1 + kAmateurWiden * std::clamp((score - kWidenFrom) / (kWidenTo - kWidenFrom), 0.0, 1.0));
 }
 
 double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
@@ -328,8 +339,33 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     const double dist = Flat(b, pin);
     const double startE = StrokesFrom(ctx.lie & LIE_TEE_BOX ? LIE_FAIRWAY : ctx.lie, dist);
 
+    // The point of the hole line ahead of the ball at distance r from it
+    // (straight at the pin when the line has none).
+    auto alongLine = [&](double r) {
+        Vec3 t = Toward(b, DirTo(b, pin), r);
+        if (ctx.hole && ctx.hole->line.size() >= 2) {
+            const auto& line = ctx.hole->line;
+            for (size_t i = 0; i + 1 < line.size(); ++i) {
+                Vec3 a{line[i].x, 0, line[i].z}, c{line[i + 1].x, 0, line[i + 1].z};
+                if (Flat(b, c) < r || Flat(c, pin) > Flat(b, pin)) continue;
+                // Walk back from c towards a until the distance drops to r.
+                double lo = 0, hi = 1;
+                for (int k = 0; k < 30; ++k) {
+                    double m = (lo + hi) / 2;
+                    Vec3 p{c.x + (a.x - c.x) * m, 0, c.z + (a.z - c.z) * m};
+                    (Flat(b, p) > r ? lo : hi) = m;
+                }
+                Vec3 p{c.x + (a.x - c.x) * lo, 0, c.z + (a.z - c.z) * lo};
+                if (std::fabs(Flat(b, p) - r) < kYard) t = p;
+                break;
+            }
+        }
+        return t;
+    };
     // Where to go: the pin or the green's middle when in reach, else points
-    // down the hole line (the fairway) or straight at the pin.
+    // down the hole line (the fairway) or straight at the pin. From farther
+    // out, a lay-up short of the green is weighed too: a long carry over
+    // water at the end of the golfer's reach is not the only way on.
     std::vector<Vec3> targets;
     if (dist <= reach * 1.03) {
         targets.push_back(pin);
@@ -339,30 +375,11 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
             if (Flat(pin, middle) > 3 * kYard) targets.push_back(middle);
             targets.push_back(Toward(middle, DirTo(b, middle), 8 * kYard));
         }
+        if (dist >= kLayUpFrom)
+            for (double left : kLayUpLeaves)
+                if (dist - left >= kLayUpShortest) targets.push_back(alongLine(dist - left));
     } else {
-        for (double share : {1.0, 0.85, 0.7}) {
-            double r = reach * share;
-            Vec3 t = Toward(b, DirTo(b, pin), r);
-            // The first point of the line ahead of the ball at distance r.
-            if (ctx.hole && ctx.hole->line.size() >= 2) {
-                const auto& line = ctx.hole->line;
-                for (size_t i = 0; i + 1 < line.size(); ++i) {
-                    Vec3 a{line[i].x, 0, line[i].z}, c{line[i + 1].x, 0, line[i + 1].z};
-                    if (Flat(b, c) < r || Flat(c, pin) > Flat(b, pin)) continue;
-                    // Walk back from c towards a until the distance drops to r.
-                    double lo = 0, hi = 1;
-                    for (int k = 0; k < 30; ++k) {
-                        double m = (lo + hi) / 2;
-                        Vec3 p{c.x + (a.x - c.x) * m, 0, c.z + (a.z - c.z) * m};
-                        (Flat(b, p) > r ? lo : hi) = m;
-                    }
-                    Vec3 p{c.x + (a.x - c.x) * lo, 0, c.z + (a.z - c.z) * lo};
-                    if (std::fabs(Flat(b, p) - r) < kYard) t = p;
-                    break;
-                }
-            }
-            targets.push_back(t);
-        }
+        for (double share : {1.0, 0.85, 0.7}) targets.push_back(alongLine(reach * share));
         targets.push_back(Toward(b, DirTo(b, pin), reach));
     }
 
@@ -377,7 +394,6 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     cfg.rollSpacing = 6;
     cfg.rollStep = 0.02;
     const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
-    const AISpread& spread = spread_;
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
     // Expected strokes over the spread the golfer hits with: a grid of

@@ -37,17 +37,6 @@ constexpr double kStimp = 10.0;
 // Every figure at the swing record's precision: a peer replays the swing with it.
 double AtRecordPrecision(double v) { return static_cast<float>(v); }
 
-// A computer golfer: the power that drives its record's distance, and the
-// recovery of its sand saves and scrambling (a master's record is full).
-GolferProfile ComputerProfile(const AIAbilityVal& ability) {
-    GolferProfile g;
-    g.power = AtRecordPrecision(ComputerPowerAttr(ability));
-    const float sand = ability.sandSaves, scrambling = ability.scrambling;
-    const double saves = std::isfinite(sand) && std::isfinite(scrambling) ? sand + scrambling : 1.36;
-    g.recovery = AtRecordPrecision(std::clamp((saves - 0.3) / (1.36 - 0.3), 0.0, 1.0));
-    return g;
-}
-
 // A career golfer at this machine: his bought attributes and equipment.
 GolferProfile OwnProfile(const CareerPlayer& p) {
     const int32_t attributes[5] = {p.GetPowerAttr(), p.GetAccuracyAttr(), p.GetRecoveryAttr(), p.GetDistControlAttr(),
