@@ -1480,3 +1480,55 @@ TEST_F(GameWorld, ACareerGolferWhoBuysPowerDrivesFarther) {
     EXPECT_GT(after, before + 12.0) << "before " << before << " yd, after " << after << " yd";
     settings->FlushSelectedPlayers();
 }
+
+// A career golfer's swing replayed by a peer, which has only a golfer of
+// the same name (the attributes and equipment stay on the owner's machine):
+// the record carries his power, recovery and equipment, so the ball rests
+// exactly where the owner's did.
+TEST_F(GameWorld, APeersCareerGolferLandsWhereItsOwnerSwungIt) {
+    LoadCourse();
+    auto* ownRef = new PlayerReference(PLAYERTYPE_CAREER);
+    auto* cara = static_cast<CareerPlayer*>(ownRef->GetPlayer());
+    cara->SetName("Cara");
+    cara->SetPowerAttr(10);
+    cara->SetRecoveryAttr(5);
+    cara->OwnsStiffShaft(true);
+    cara->SetClubShaftType(static_cast<ClubShaftType>(2));
+    cara->OwnsBalataBall(true);
+    cara->SetBallType(static_cast<BallType>(2));
+    settings->GetSelectedPlayers()->Add(ownRef);
+    auto* peerRef = new PlayerReference(PLAYERTYPE_HUMAN);
+    peerRef->GetPlayer()->SetName("Cara");
+    peerRef->GetPlayer()->SetRemote(true);
+    settings->GetSelectedPlayers()->Add(peerRef);
+    CGameCommand game;
+    const int id = StartPairingZero(game);
+    ASSERT_FALSE(HasFailure());
+    auto playOut = [&](PlayerCommand& pc, SwingMessageCallBackC* cb, APosition* rest) {
+        pc.StartTurn();
+        ASSERT_TRUE(pc.Swing(cb));
+        for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+            ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
+            platform::AdvanceFrame();
+        }
+        EXPECT_EQ(pc.EndTurn(), 1);
+        pc.FinishTurn();
+        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
+    };
+    PlayerCommand local, peer;
+    ASSERT_TRUE(local.Select(id, 0));
+    ASSERT_TRUE(peer.Select(id, 1));
+    ClickScript script;
+    script.Arm({100, 930, 1770});
+    CountingCallback cb;
+    APosition swung{}, replayed{};
+    playOut(local, &cb, &swung);
+    SWINGINFO_MSG record = *local.GetPlayer()->GetSwing();
+    peer.GetPlayer()->SetSwing(&record);
+    playOut(peer, nullptr, &replayed);
+    const golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
+    ASSERT_NE(round, nullptr);
+    EXPECT_LT(round->GetGolfer(0)->profile.power, 0.7) << "the owner plays her own power";
+    EXPECT_EQ(round->GetGolfer(0)->ball.x, round->GetGolfer(1)->ball.x);
+    EXPECT_EQ(round->GetGolfer(0)->ball.z, round->GetGolfer(1)->ball.z);
+}

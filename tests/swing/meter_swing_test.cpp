@@ -198,6 +198,38 @@ TEST_F(Swing, ClicksGivePowerAndDirectionError) {
     }
 }
 
+// A career golfer's own errors on the meter's readings: a starting golfer
+// (every attribute 0) misses the line twice as far as the click says and
+// spreads the power around the click, drawn from the shot's own stream (the
+// same shot seed, the same swing); the record carries the swing as hit.
+TEST_F(Swing, AStartingCareerGolfersErrorsComeFromTheShotsStream) {
+    const int32_t attributes[5] = {0, 0, 0, 0, 0};
+    const golfsim::play::GolferProfile start = golfsim::play::CareerProfile(attributes, 1, 0, 0, 0);
+    auto swing = [&](uint64_t seed) {
+        platform::ResetQueue();
+        Golfer golfer;
+        Position at(0.0f, 0.0f, 0.0f);
+        golfer.UpdateBallPosition(&at);
+        ShotPlan plan;
+        plan.club = 4;
+        plan.power = 1.0;
+        ScriptedIO io(Clicks({100, 900, 1760}));  // 80 %, late: 3 degrees right for a tour player
+        SwingResult r;
+        EXPECT_TRUE(HumanSwing(&golfer, nullptr, io, plan, &r, start, seed));
+        EXPECT_FLOAT_EQ(golfer.GetSwing()->power, static_cast<float>(r.power));
+        EXPECT_FLOAT_EQ(golfer.GetSwing()->accuracy, static_cast<float>(r.errorDeg));
+        return r;
+    };
+    const SwingResult a = swing(golfsim::play::ShotSeed(0x5EED, 0, 1, 0));
+    const SwingResult again = swing(golfsim::play::ShotSeed(0x5EED, 0, 1, 0));
+    const SwingResult other = swing(golfsim::play::ShotSeed(0x5EED, 0, 1, 1));
+    EXPECT_NEAR(a.errorDeg, 6.0, 1e-4);
+    EXPECT_NE(a.power, 0.8) << "the power spreads around the click";
+    EXPECT_NEAR(a.power, 0.8, 0.8 * 0.4);
+    EXPECT_EQ(a.power, again.power);
+    EXPECT_NE(a.power, other.power);
+}
+
 TEST_F(Swing, TwoClickModeStartsWithTheSwing) {
     Golfer golfer;
     TriClickMeter meter(nullptr, 1.0f, CPoint(0, 0));

@@ -34,22 +34,6 @@ namespace {
 
 constexpr double kStimp = 10.0;
 
-// Every figure at the swing record's precision: a peer replays the swing with it.
-double AtRecordPrecision(double v) { return static_cast<float>(v); }
-
-// A career golfer at this machine: his bought attributes and equipment.
-GolferProfile OwnProfile(const CareerPlayer& p) {
-    const int32_t attributes[5] = {p.GetPowerAttr(), p.GetAccuracyAttr(), p.GetRecoveryAttr(), p.GetDistControlAttr(),
-                                   p.GetPuttingAttr()};
-    uint32_t owned = 0;
-    for (uint32_t bit = 1; bit <= kOwnsBalataBall; bit <<= 1)
-        if (p.GetFlag(bit)) owned |= bit;
-    GolferProfile g = CareerProfile(attributes, p.GetClubShaftType(), p.GetClubheadType(), p.GetBallType(), owned);
-    g.power = AtRecordPrecision(g.power);
-    g.recovery = AtRecordPrecision(g.recovery);
-    return g;
-}
-
 // Hole numbers of four rounds (1..72) fold onto the course's holes.
 int CourseHole(int hole, int holes) {
     if (hole < 1 || holes < 1) return 0;
@@ -118,7 +102,7 @@ bool EngineGame::Build(std::string* error) {
             // At the swing record's precision: a peer replays the swing with it.
             g.profile = ComputerProfile(ability);
         } else if (auto* career = dynamic_cast<CareerPlayer*>(p); career && !p->IsRemote()) {
-            g.profile = OwnProfile(*career);
+            g.profile = CareerProfileOf(*career);
         }
         golfers_.push_back(std::move(g));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Player.h"
 #include "engine/Position.h"
 #include "libs/golfsim/SplitMix.h"
 #include "libs/golfsim/play/Clubs.h"
@@ -78,6 +79,18 @@ GolferProfile CareerProfile(const int32_t attributes[5], int shaft, int head, in
     g.shaft = (shaft == 0 && (ownedFlags & kOwnsSeniorShaft)) || (shaft == 2 && (ownedFlags & kOwnsStiffShaft)) ? shaft : 1;
     g.head = (head == 1 && (ownedFlags & kOwnsPerimeterHead)) || (head == 2 && (ownedFlags & kOwnsForgedHead)) ? head : 0;
     g.ball = (ball == 1 && (ownedFlags & kOwnsSolidCoreBall)) || (ball == 2 && (ownedFlags & kOwnsBalataBall)) ? ball : 0;
+    return g;
+}
+
+GolferProfile CareerProfileOf(const CareerPlayer& p) {
+    const int32_t attributes[5] = {p.GetPowerAttr(), p.GetAccuracyAttr(), p.GetRecoveryAttr(), p.GetDistControlAttr(),
+                                   p.GetPuttingAttr()};
+    uint32_t owned = 0;
+    for (uint32_t bit = 1; bit <= kOwnsBalataBall; bit <<= 1)
+        if (p.GetFlag(bit)) owned |= bit;
+    GolferProfile g = CareerProfile(attributes, p.GetClubShaftType(), p.GetClubheadType(), p.GetBallType(), owned);
+    g.power = static_cast<float>(g.power);
+    g.recovery = static_cast<float>(g.recovery);
     return g;
 }
 

@@ -7,6 +7,8 @@
 
 #include "libs/golfsim/play/Shot.h"
 
+class CareerPlayer;
+
 namespace golfsim::play {
 
 // Career attributes run 0 to 125 (a master's ceiling).
@@ -27,6 +29,10 @@ constexpr uint32_t kOwnsSeniorShaft = 512, kOwnsStiffShaft = 1024, kOwnsPerimete
 // as the career record holds them (0..125), the grades his file holds and
 // the equipment he owns; a grade he does not own plays as the free one.
 GolferProfile CareerProfile(const int32_t attributes[5], int shaft, int head, int ball, uint32_t ownedFlags);
+
+// The same of a career golfer's record and player file, each share at the
+// swing record's precision (a peer launches with what the record holds).
+GolferProfile CareerProfileOf(const CareerPlayer& golfer);
 
 // ---- the golfer's own errors on a meter swing ----
 // The factor on the meter's direction error (1 = tour player).

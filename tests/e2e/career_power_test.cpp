@@ -1,0 +1,138 @@
+// A career golfer buys power in the built program and drives farther: Cara,
+// a starting career golfer, drives hole 1 with a full meter; then in career
+// mode she opens her golfer's attributes page from the career menu and buys
+// 25 power points; the same full drive then goes farther. Each drive's start
+// and rest are read from the ball-flight log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/Player.h"
+#include "engine/PlayerReference.h"
+#include "tests/support/CareerGolfer.h"
+#include "tests/support/Png.h"
+#include "tests/support/RoundSettings.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+constexpr int kMeterX = 320, kMeterY = 100;
+
+std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
+
+// Hole 1's tee shot with the club the caddie gives, a full meter (the power
+// click left out: the marker's top stands) and the accuracy click on its mark.
+std::string Drive(const ts::TempDir& dir, const std::string& name) {
+    const std::string meter = "click " + std::to_string(kMeterX) + " " + std::to_string(kMeterY);
+    return "0 wait ready Cara 1\n" + Line(1500, "key SPACE") + Line(1800, meter) + Line(3900, meter) +
+           "0 wait flight Cara 1\n" + ts::Shot(dir, 1000, name) + Line(1200, "quit");
+}
+
+// The first shot of Cara's in the ball-flight log: club, start and rest.
+struct Shot {
+    bool found = false;
+    int club = -1;
+    double yards = 0;
+};
+
+Shot FirstShot(const std::string& log) {
+    Shot s;
+    const size_t at = log.find("Shot Cara: ");
+    if (at == std::string::npos) return s;
+    int type = 0;
+    char hand[16] = {};
+    double face = 0, aim = 0, fx = 0, fz = 0, rx = 0, rz = 0;
+    s.found = std::sscanf(log.c_str() + at,
+                          "Shot Cara: club %d, type %d, face %lf, %15[a-z-], aim %lf, from %lf %lf, rest %lf %lf",
+                          &s.club, &type, &face, hand, &aim, &fx, &fz, &rx, &rz) == 9;
+    s.yards = std::hypot(rx - fx, rz - fz) / 36.0;
+    return s;
+}
+
+// From the main menu into career mode with Cara loaded: the career menu.
+const std::string kToCareerMenu = "0 wait state 102\n"
+                                  "1600 click 276 184\n"  // Career
+                                  "0 wait state 188\n"
+                                  "1800 click 736 582\n"  // Next: load Cara
+                                  "0 wait state 191\n";
+
+// From the career menu: the calendar, the first event (day 10), Enter
+// Event, and Cara's drive on its first hole.
+std::string EventDrive(const ts::TempDir& dir, const std::string& name) {
+    return ts::Shot(dir, 1500, name + "-menu.png") +
+           "1800 click 285 219\n"  // Calendar
+           "0 wait state 190\n"
+           "2000 click 300 285\n" +  // the first event
+           ts::Shot(dir, 3500, name + "-event.png") +
+           "3800 move 510 460\n"
+           "4000 click 515 462\n" +  // Enter Event
+           Drive(dir, name + ".png");
+}
+
+Shot RunDrive(const ts::TempDir& dir, const std::string& name, const std::string& script) {
+    ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs,
+                                        {{"VO_DEBUG_CATEGORIES", "BallFlight"}, {"VO_SCRIPT_WAIT_MS", "90000"}});
+    EXPECT_TRUE(run.ended) << name << "\n" << run.log;
+    EXPECT_EQ(run.code, 0) << name;
+    for (const std::string picture : {name + "-menu.png", name + "-event.png", name + ".png"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(picture), &image)) << picture << " was reached\n" << run.log;
+        ts::Keep(dir.File(picture), "career-power-" + picture);
+    }
+    const Shot shot = FirstShot(run.debugLog);
+    EXPECT_TRUE(shot.found) << name << ": no shot in the ball-flight log\n" << run.log;
+    return shot;
+}
+
+// An install of its own with Cara, a starting career golfer with money.
+void MakeInstall(const ts::TempDir& dir) {
+    ts::CopyInstall(dir);
+    ts::StoreDisplay(dir, SCREENMODE_800x600);
+    ts::WriteCareerCopyOfAlex(dir, "Cara", [](CareerPlayer& c) { c.SetCurrentPurse(5000); });
+}
+
+}  // namespace
+
+TEST(CareerPower, BuyingPowerPointsOnTheAttributesPageMakesTheDriveGoFarther) {
+    // As she starts: straight into her first event.
+    ts::TempDir first;
+    MakeInstall(first);
+    const Shot before = RunDrive(first, "drive-before", kToCareerMenu + EventDrive(first, "drive-before"));
+
+    // The same install, but first Edit Golfer, the attributes page, 25 clicks
+    // on power's plus and OK back to the career menu; then the same event.
+    ts::TempDir second;
+    MakeInstall(second);
+    std::string buy = kToCareerMenu +
+                      "1500 click 219 309\n"  // Edit Golfer
+                      "0 wait state 108\n"
+                      "1500 click 400 202\n";  // the attributes tab
+    int t = 2000;
+    for (int i = 0; i < 25; ++i, t += 150) buy += Line(t, "click 493 252");  // power's plus
+    buy += ts::Shot(second, t += 500, "attributes.png");
+    buy += Line(t += 500, "click 630 585");  // OK
+    buy += "0 wait state 191\n";
+    const Shot after = RunDrive(second, "drive-after", buy + EventDrive(second, "drive-after"));
+    ts::Image attributes;
+    EXPECT_TRUE(ts::ReadPng(second.File("attributes.png"), &attributes)) << "the attributes page was reached";
+    ts::Keep(second.File("attributes.png"), "career-power-attributes.png");
+    {
+        PlayerReference ref;
+        ASSERT_TRUE(ref.LoadFile(second.File("Data/Career/Cara.plr").c_str()));
+        auto* cara = dynamic_cast<CareerPlayer*>(ref.GetPlayer());
+        ASSERT_NE(cara, nullptr);
+        EXPECT_EQ(cara->GetPowerAttr(), 25) << "25 points bought, the amateur's ceiling";
+    }
+
+    ASSERT_TRUE(before.found && after.found);
+    EXPECT_EQ(before.club, after.club) << "the same club off the tee";
+    // A starting golfer's drive runs out about 220 yards on flat ground; 25
+    // points are worth some 20 more.
+    EXPECT_GT(before.yards, 150.0);
+    EXPECT_GT(after.yards, before.yards + 12.0) << "before " << before.yards << " yd, after " << after.yards << " yd";
+}
