@@ -957,6 +957,30 @@ TEST_F(GameWorld, CreateLoadsTheCourseTheSettingsName) {
     EXPECT_EQ(game.StartHole(), 1);
 }
 
+// The course settings' green condition and rough length are the round's:
+// each value chosen on the screen is the one the ball plays on; a value the
+// screens never write is held to the nearest that exists.
+TEST_F(GameWorld, TheSettingsGreenConditionAndRoughLengthAreTheRounds) {
+    LoadCourse();
+    AddGolfer("Hartley", 0);
+    struct Case {
+        int green, rough;      // the settings' bytes
+        int wantGreen, wantRough;
+    } cases[] = {{1, 1, 1, 1}, {3, 2, 3, 2}, {5, 3, 5, 3}, {9, 7, 5, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.green << ", " << c.rough);
+        settings->GreenCond(c.green);
+        settings->RoughLength(c.rough);
+        CGameCommand game;
+        const int id = game.Create(0);
+        ASSERT_GE(id, 0);
+        const golfsim::play::RoundSettings& rs = CGameManager::GameById(id)->GetRound()->Settings();
+        EXPECT_EQ(rs.greenCondition, c.wantGreen);
+        EXPECT_EQ(rs.roughLength, c.wantRough);
+        game.EndGame();
+    }
+}
+
 // A mulligan takes the last shot back: the ball returns to where it was
 // struck, the stroke is no longer counted and the golfer plays again from
 // there. Nothing to take back before a shot or twice for one shot.
