@@ -523,13 +523,14 @@ TEST(AIDecider, AWeakerRecordNeverPlaysTighterOverTheEditorsRange) {
             EXPECT_GE(AIDecider::SpreadFor(table[i]).*f.field, AIDecider::SpreadFor(table[i - 1]).*f.field)
                 << "average " << table[i].averageScore << " after " << table[i - 1].averageScore;
     }
-    // A record above the tour's average plays its figures' spreads wider;
-    // a tour record plays them as they are.
+    // A record above a tour winner's average plays its figures' spreads
+    // wider; a tour winner's record plays them as they are.
     AIAbilityVal amateur = kWeak, asTour = kWeak;
-    asTour.averageScore = 70.0f;
-    EXPECT_NEAR(AIDecider::SpreadFor(amateur).ironDirDeg, 1.10 * AIDecider::SpreadFor(asTour).ironDirDeg, 1e-9);
-    EXPECT_NEAR(AIDecider::SpreadFor(amateur).puttSpeed, 1.10 * AIDecider::SpreadFor(asTour).puttSpeed, 1e-9);
+    asTour.averageScore = 66.0f;
+    EXPECT_NEAR(AIDecider::SpreadFor(amateur).ironDirDeg, 1.20 * AIDecider::SpreadFor(asTour).ironDirDeg, 1e-9);
+    EXPECT_NEAR(AIDecider::SpreadFor(amateur).puttSpeed, 1.20 * AIDecider::SpreadFor(asTour).puttSpeed, 1e-9);
     AIAbilityVal tour = kStrong, tourPlus = kStrong;
+    tour.averageScore = 66.0f;
     tourPlus.averageScore = 64.0f;
     EXPECT_EQ(AIDecider::SpreadFor(tour).ironDirDeg, AIDecider::SpreadFor(tourPlus).ironDirDeg);
 }

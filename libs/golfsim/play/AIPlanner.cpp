@@ -37,8 +37,10 @@ constexpr double kGreensPower = 0.4;
 constexpr double kMishitFrom = 78.0;         // mishits grow with the average score above this
 constexpr double kMishitPerStroke = 0.002, kMaxMishit = 0.04;
 // Records scoring above kWidenFrom play every spread wider, growing to
-// kAmateurWiden more from kWidenTo on.
-constexpr double kWidenFrom = 70.0, kWidenTo = 76.0, kAmateurWiden = 0.10;
+// kAmateurWiden more at kWidenTo, and kHackerWiden more again from
+// kHackerFrom to kHackerTo.
+constexpr double kWidenFrom = 66.0, kWidenTo = 73.0, kAmateurWiden = 0.20;
+constexpr double kHackerFrom = 92.0, kHackerTo = 100.0, kHackerWiden = 0.05;
 constexpr double kDayFormSd = 0.07;  // the day's form, log of the spreads' factor
 constexpr double kWhiffShare = 0.1;          // of the mishits, the ball missed outright
 // Iron-type swings below kShortTo play with the short game's spreads, at
@@ -177,8 +179,10 @@ AISpread Widened(AISpread s, double m) {
 // - bunker factor 1 + 1.5 (1 - sandSaves);
 // - mishits (topped, fat, now and then a whiff) above an average score of
 //   78: 0.2% a stroke, at most 4%;
-// - then all of them (mishits too) 10% wider for an average of 76 and
-//   above, growing from nothing at 70.
+// - then all of them (mishits too) wider by the average score alone:
+//   nothing at 66 and better, growing to 20% at 73, and 5% more from 92
+//   to 100 (the figures alone leave such golfers under their average;
+//   a weaker record never plays tighter).
 AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
     double accuracy = Clean(a.drivingAccuracy, 0.05, 0.98, 0.6);
@@ -199,9 +203,10 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     s.shortPower = 0.11 + 0.2 * (0.7 - std::min(scrambling, 0.7));
     s.shortDirDeg = 3.0 + 5.0 * (0.7 - std::min(scrambling, 0.7));
     s.mishit = std::clamp((score - kMishitFrom) * kMishitPerStroke, 0.0, kMaxMishit);
-    // Every spread a little wider for a record that scores above the
-    // tour's: the figures alone leave such golfers under their average.
-    return Widened(s, 1 + kAmateurWiden * std::clamp((score - kWidenFrom) / (kWidenTo - kWidenFrom), 0.0, 1.0));
+    // Every spread wider for a record that scores above the tour's winners:
+    // the figures alone leave such golfers under their average.
+    return Widened(s, 1 + kAmateurWiden * std::clamp((score - kWidenFrom) / (kWidenTo - kWidenFrom), 0.0, 1.0) +
+                          kHackerWiden * std::clamp((score - kHackerFrom) / (kHackerTo - kHackerFrom), 0.0, 1.0));
 }
 
 double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
