@@ -216,7 +216,7 @@ int main() {
         std::snprintf(what, sizeof what, "ball %-9s: driver carry, yd", balls[b]);
         row(what, Fly(kDriver, 1, Career(0, 1, 0, b), Lie(LIE_TEE_BOX)).carry,
             Fly(kDriver, 1, Career(125, 1, 0, b), Lie(LIE_TEE_BOX)).carry);
-        std::snprintf(what, sizeof what, "ball %-9s: 30-yd sand wedge pitch spin, rpm", balls[b]);
+        std::snprintf(what, sizeof what, "ball %-9s: sand wedge pitch (power 0.1) spin, rpm", balls[b]);
         row(what, Fly(kSW, 0.1, Career(0, 1, 0, b), Lie(LIE_FAIRWAY)).spin,
             Fly(kSW, 0.1, Career(125, 1, 0, b), Lie(LIE_FAIRWAY)).spin);
         std::snprintf(what, sizeof what, "ball %-9s: putt speed spread, %% (at 0 and at 60)", balls[b]);

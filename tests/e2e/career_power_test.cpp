@@ -25,12 +25,25 @@ constexpr int kMeterX = 320, kMeterY = 100;
 
 std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
 
-// Hole 1's tee shot with the club the caddie gives, a full meter (the power
-// click left out: the marker's top stands) and the accuracy click on its mark.
+// The boxes an event's first hole can open before Cara's first go.
+const std::string kBoxes = "box All Square | box Match Result";
+
+// Cara's first shot of the event with the driver, the meter
+// clicked as the career's own test clicks it (power at 99 %, accuracy on its
+// mark); a box up first gets its OK.
 std::string Drive(const ts::TempDir& dir, const std::string& name) {
     const std::string meter = "click " + std::to_string(kMeterX) + " " + std::to_string(kMeterY);
-    return "0 wait ready Cara 1\n" + Line(1500, "key SPACE") + Line(1800, meter) + Line(3900, meter) +
-           "0 wait flight Cara 1\n" + ts::Shot(dir, 1000, name) + Line(1200, "quit");
+    std::string s;
+    for (int box = 0; box < 2; ++box)
+        s += std::string(box ? "2700" : "0") + " wait ready Cara 1 | " + kBoxes +
+             "\n0 skipif ready Cara 1\n1000 move 540 370\n1200 click 545 373\n";
+    s += "2700 wait ready Cara 1\n";
+    // The driver, chosen on the club indicator ('.' takes the next longer
+    // club): swung fully, to its own length.
+    for (int i = 0; i < 16; ++i) s += Line(500 + 50 * i, "key 190");
+    s += Line(1600, "key SPACE") + Line(1900, meter) + Line(2890, meter) +
+         Line(3880, meter) + "0 wait flight Cara 1\n" + ts::Shot(dir, 1000, name) + Line(1200, "quit");
+    return s;
 }
 
 // The first shot of Cara's in the ball-flight log: club, start and rest.
@@ -116,8 +129,10 @@ TEST(CareerPower, BuyingPowerPointsOnTheAttributesPageMakesTheDriveGoFarther) {
     for (int i = 0; i < 25; ++i, t += 150) buy += Line(t, "click 493 252");  // power's plus
     buy += ts::Shot(second, t += 500, "attributes.png");
     buy += Line(t += 500, "click 630 585");  // OK
-    buy += "0 wait state 191\n";
-    const Shot after = RunDrive(second, "drive-after", buy + EventDrive(second, "drive-after"));
+    buy += "0 wait state 191\n" + ts::Shot(second, 1500, "bought.png") + Line(2000, "quit");
+    ts::ProgramRun bought = ts::RunAndRead(second, {"/NOINTRO"}, buy, ts::kHungRunMs, {{"VO_SCRIPT_WAIT_MS", "90000"}});
+    ASSERT_TRUE(bought.ended) << bought.log;
+    const Shot after = RunDrive(second, "drive-after", kToCareerMenu + EventDrive(second, "drive-after"));
     ts::Image attributes;
     EXPECT_TRUE(ts::ReadPng(second.File("attributes.png"), &attributes)) << "the attributes page was reached";
     ts::Keep(second.File("attributes.png"), "career-power-attributes.png");
@@ -130,9 +145,11 @@ TEST(CareerPower, BuyingPowerPointsOnTheAttributesPageMakesTheDriveGoFarther) {
     }
 
     ASSERT_TRUE(before.found && after.found);
-    EXPECT_EQ(before.club, after.club) << "the same club off the tee";
+    EXPECT_EQ(before.club, 0) << "the driver off the tee";
+    EXPECT_EQ(after.club, 0) << "the driver off the tee";
     // A starting golfer's drive runs out about 220 yards on flat ground; 25
     // points are worth some 20 more.
     EXPECT_GT(before.yards, 150.0);
     EXPECT_GT(after.yards, before.yards + 12.0) << "before " << before.yards << " yd, after " << after.yards << " yd";
 }
+

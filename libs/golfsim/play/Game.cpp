@@ -176,6 +176,10 @@ bool EngineGame::Build(std::string* error) {
         if (bag && !(bag & (1u << Clubs::kPutter))) bag = Clubs::StandardBag();
         const int index = round_->AddGolfer(g.player->GetName(), human, g.profile.power, nullptr, bag);
         round_->SetProfile(index, g.profile);
+        TypedDebugStrings::GetInstance()->Log(
+            DEBUG_GAME, "Golfer %s: power %.3f, accuracy %.2f, distance control %.2f, recovery %.2f, putting %.2f%s\n",
+            g.player->GetName(), g.profile.power, g.profile.accuracy, g.profile.distanceControl, g.profile.recovery,
+            g.profile.putting, g.profile.equipment ? ", own equipment" : "");
         // Relief is taken through the program's drop flow (GameRelief.cpp).
         round_->SetHandDrops(index, true);
         // The golfer's side, numbered in the order the teams first appear.
