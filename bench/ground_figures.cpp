@@ -111,7 +111,7 @@ void FringeTable(const std::string& path) {
     std::printf("\nFull irons landing mid-fringe in front of each demo green, flown along the hole's line to the pin\n");
     std::printf("(the same landing 1 yd farther on the green beside it); past the pin in yd, lie at rest\n");
     for (int club : {12, 14, 16, 17}) {
-        int onGreen = 0, held = 0, n = 0;
+        int onGreen = 0, held = 0, n = 0, atPinHeld = 0;
         double worst = -1e9;
         std::printf("%s:", Clubs::Get(club)->name);
         for (size_t h = 0; h < course.holes.size(); ++h) {
@@ -151,10 +151,12 @@ void FringeTable(const std::string& path) {
                     startBack += back - landed;
                 }
             };
-            FlightResult r, r2;
+            FlightResult r, r2, r3;
             const double target = (greenEdge + fringeEdge) / 2;
             fly(target, &r);
             fly(greenEdge - kYard, &r2);
+            fly(0, &r3);
+            if (r3.finish == Finish::Holed || (r3.restLie & LIE_GREEN)) ++atPinHeld;
             const double past = ((r.rest.x - pin.x) * dx + (r.rest.z - pin.z) * dz) / kYard;
             const double past2 = ((r2.rest.x - pin.x) * dx + (r2.rest.z - pin.z) * dz) / kYard;
             ++n;
@@ -165,8 +167,9 @@ void FringeTable(const std::string& path) {
                         r.finish == Finish::Holed ? "H" : (r.restLie & LIE_GREEN) ? "g" : (r.restLie & LIE_FRINGE) ? "f" : "x",
                         past2);
         }
-        std::printf("\n  on the green %d, on the green or fringe %d of %d, farthest past the pin %.0f yd\n", onGreen, held,
-                    n, worst);
+        std::printf("\n  on the green %d, on the green or fringe %d of %d, farthest past the pin %.0f yd;"
+                    " landing at the pin, on the green %d of %d\n",
+                    onGreen, held, n, worst, atPinHeld, n);
     }
     std::printf("  (g green, f fringe, x off both, H holed)\n");
 }
