@@ -16,10 +16,11 @@ std::string& OwnFolder() {
     return folder;
 }
 
+pid_t maker = 0;
+
 void RemoveOwnFolder() {
-    // Children started by the tests inherit the folder; only the test
-    // program that made it removes it.
-    static const pid_t maker = getpid();
+    // A child forked by a test shares the folder; only the test program
+    // that made it removes it.
     if (!OwnFolder().empty() && getpid() == maker) {
         std::error_code ec;
         std::filesystem::remove_all(OwnFolder(), ec);
@@ -31,11 +32,12 @@ struct OwnStores {
         char folder[] = "/tmp/vo-test-stores.XXXXXX";
         if (!mkdtemp(folder)) return;
         OwnFolder() = folder;
-        RemoveOwnFolder();  // notes the maker's pid
+        maker = getpid();
         const std::string base = folder;
         setenv("VO_REGISTRY_MACHINE", (base + "/machine-registry.txt").c_str(), 0);
         setenv("VO_REGISTRY_USER", (base + "/user-registry.txt").c_str(), 0);
-        std::filesystem::create_directory(base + "/config");
+        std::error_code ec;
+        std::filesystem::create_directory(base + "/config", ec);
         setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 0);
         atexit(RemoveOwnFolder);
     }
