@@ -94,6 +94,19 @@ protected:
         return ref->GetPlayer();
     }
 
+    // One swing of the selected golfer, its ball flown to rest; where it lies.
+    static void PlayOut(PlayerCommand& pc, SwingMessageCallBackC* cb, APosition* rest) {
+        pc.StartTurn();
+        ASSERT_TRUE(pc.Swing(cb));
+        for (int frame = 0; pc.IsBallInFlight(); ++frame) {
+            ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
+            platform::AdvanceFrame();
+        }
+        EXPECT_EQ(pc.EndTurn(), 1);
+        pc.FinishTurn();
+        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
+    }
+
     // Creates pairing 0's game, starts it and its first hole; the game id.
     int StartPairingZero(CGameCommand& game) {
         const int id = game.Create(0);
@@ -528,29 +541,18 @@ TEST_F(GameWorld, AReplayedSwingRecordLandsExactlyWhereTheSwingDid) {
     CGameCommand game;
     const int id = StartPairingZero(game);
     ASSERT_FALSE(HasFailure());
-    auto playOut = [&](PlayerCommand& pc, SwingMessageCallBackC* cb, APosition* rest) {
-        pc.StartTurn();
-        ASSERT_TRUE(pc.Swing(cb));
-        for (int frame = 0; pc.IsBallInFlight(); ++frame) {
-            ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
-            platform::AdvanceFrame();
-        }
-        EXPECT_EQ(pc.EndTurn(), 1);
-        pc.FinishTurn();
-        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
-    };
     PlayerCommand local;
     ASSERT_TRUE(local.Select(id, 0));
     ClickScript script;
     script.Arm({100, 930, 1770});  // a swing off the meter's marks
     CountingCallback cb;
     APosition swung{}, replayed{};
-    playOut(local, &cb, &swung);
+    PlayOut(local, &cb, &swung);
     SWINGINFO_MSG record = *local.GetPlayer()->GetSwing();
     PlayerCommand peer;
     ASSERT_TRUE(peer.Select(id, 1));
     peer.GetPlayer()->SetSwing(&record);
-    playOut(peer, nullptr, &replayed);
+    PlayOut(peer, nullptr, &replayed);
     EXPECT_EQ(swung.x, replayed.x);
     EXPECT_EQ(swung.z, replayed.z);
     // To the last bit the round keeps (the turn order compares these).
@@ -1528,17 +1530,6 @@ TEST_F(GameWorld, APeersCareerGolferLandsWhereItsOwnerSwungIt) {
     CGameCommand game;
     const int id = StartPairingZero(game);
     ASSERT_FALSE(HasFailure());
-    auto playOut = [&](PlayerCommand& pc, SwingMessageCallBackC* cb, APosition* rest) {
-        pc.StartTurn();
-        ASSERT_TRUE(pc.Swing(cb));
-        for (int frame = 0; pc.IsBallInFlight(); ++frame) {
-            ASSERT_LT(frame, kMaxFlightFrames) << "the ball never came to rest";
-            platform::AdvanceFrame();
-        }
-        EXPECT_EQ(pc.EndTurn(), 1);
-        pc.FinishTurn();
-        ASSERT_EQ(pc.GetBallPosition(*rest), 1);
-    };
     PlayerCommand local, peer;
     ASSERT_TRUE(local.Select(id, 0));
     ASSERT_TRUE(peer.Select(id, 1));
@@ -1546,10 +1537,10 @@ TEST_F(GameWorld, APeersCareerGolferLandsWhereItsOwnerSwungIt) {
     script.Arm({100, 930, 1770});
     CountingCallback cb;
     APosition swung{}, replayed{};
-    playOut(local, &cb, &swung);
+    PlayOut(local, &cb, &swung);
     SWINGINFO_MSG record = *local.GetPlayer()->GetSwing();
     peer.GetPlayer()->SetSwing(&record);
-    playOut(peer, nullptr, &replayed);
+    PlayOut(peer, nullptr, &replayed);
     const golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
     ASSERT_NE(round, nullptr);
     EXPECT_LT(round->GetGolfer(0)->profile.power, 0.7) << "the owner plays her own power";
