@@ -194,8 +194,8 @@ LieEffect LieEffectFor(int club, const LieSetting& at, double recovery) {
         if (at.nearGreen && group == ClubGroup::Wedge) {
             // Splashed out with the sand: short, high and soft.
             e.speed = Cost(0.65, recovery);
-            e.spin = std::max(0.25, Cost(0.55, recovery));
-            e.launchDeg = 8.0 * (kNoRecoveryCost - (kNoRecoveryCost - 1.0) * Share(recovery));
+            e.spin = std::max(0.25, Cost(0.8, recovery));
+            e.launchDeg = 14.0 * (kNoRecoveryCost - (kNoRecoveryCost - 1.0) * Share(recovery));
             return e;
         }
         // Picked clean only with a lofted club: the longer the club, the
