@@ -86,8 +86,9 @@ TEST(ProgramLifecycle, AMarkThatNeverComesEndsTheRunNamingIt) {
 
 // A wait for a screen that will not come ends as soon as the program shows
 // it: the program settled elsewhere and reports nothing new for the bound
-// of its own clock (kStillRunMs), far below the wall-time bound of a wait;
-// the failure names the mark and where the program stood.
+// of its own clock (kStillRunMs for the runs of the tests), far below the
+// wall-time bound of a wait; the failure names the mark and where the
+// program stood.
 TEST(ProgramLifecycle, AWaitEndsWhenTheProgramSettlesWhereTheMarkDoesNotCome) {
     const struct {
         const char* name;
@@ -110,14 +111,15 @@ TEST(ProgramLifecycle, AWaitEndsWhenTheProgramSettlesWhereTheMarkDoesNotCome) {
         {
             ::testing::ScopedFakeTestPartResultReporter intercept(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            run = ts::RunAndRead(dir, c.args, c.script, ts::kHungRunMs);
+            // A shorter bound than the runs' own (kStillRunMs): the same rule, sooner.
+            run = ts::RunAndRead(dir, c.args, c.script, ts::kHungRunMs, {{"VO_SCRIPT_STILL_MS", "30000"}});
         }
         ASSERT_TRUE(run.ended) << run.log;
         EXPECT_EQ(run.code, platform::kScriptWaitExitCode) << run.log;
         ASSERT_EQ(failures.size(), 1) << run.log;
         const std::string message = failures.GetTestPartResult(0).message();
-        EXPECT_NE(message.find(std::string(c.awaited) + " did not come; the program reported nothing new for " +
-                               std::to_string(ts::kStillRunMs / 1000) + " s of its clock"),
+        EXPECT_NE(message.find(std::string(c.awaited) + " did not come; the program reported nothing new for 30 s "
+                               "of its clock"),
                   std::string::npos)
             << message;
         EXPECT_NE(message.find(std::string("the last being \"") + c.stoodAt + "\""), std::string::npos) << message;
