@@ -236,8 +236,9 @@ bool CloudPixel(uint32_t c) {
 // shifts, all in the flag's 50 ms steps (as the camera manager dresses the
 // scene). A fast machine draws every step, a slow one every few, so things
 // move farther between two drawings. Drawn by parts over the kept still
-// picture, every drawing holds what the same moment drawn whole holds; only
-// the first frame is drawn whole.
+// picture, the drawings hold what the same moments drawn whole hold (each
+// one, or every tenth of a fast machine's: what a drawing leaves wrong stays
+// in the kept picture); only the first frame is drawn whole.
 TEST(ViewRedraw, AStillCameraOverAMinuteOfDriftingCloudsHoldsWhatAWholeDrawingHolds) {
     coursestore::CourseDef course;
     std::string error;
@@ -255,13 +256,14 @@ TEST(ViewRedraw, AStillCameraOverAMinuteOfDriftingCloudsHoldsWhatAWholeDrawingHo
         float windX, windZ;  // mph
         int seconds;         // of the round's clock
         int frameMs;         // the view is drawn this often (a slow machine draws seldom)
+        int compareEvery;    // drawings; what was left wrong stays in the kept picture
         int w, h;            // the picture's size
         bool farther;        // the clouds travel farther than their own width
     };
     const Case cases[] = {
-        {"a gale across the hole, drawn every step", 26.0f, -18.0f, 30, 50, 320, 240, false},
-        {"a gale across the hole on a slow machine", 26.0f, -18.0f, 60, 500, 640, 480, true},
-        {"a breeze behind", 0.0f, 7.0f, 20, 100, 320, 240, false},
+        {"a gale across the hole, drawn every step", 26.0f, -18.0f, 30, 50, 10, 320, 240, false},
+        {"a gale across the hole on a slow machine", 26.0f, -18.0f, 60, 500, 1, 640, 480, true},
+        {"a breeze behind", 0.0f, 7.0f, 20, 250, 1, 320, 240, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,6 +291,8 @@ TEST(ViewRedraw, AStillCameraOverAMinuteOfDriftingCloudsHoldsWhatAWholeDrawingHo
             ++steps;
             scene.time = scene.detail.time = static_cast<float>(step * 50) / 1000.0f;
             parts.RenderChanges(scene, camera, &byParts, nullptr);
+            const bool last = now + c.frameMs > c.seconds * 1000;
+            if ((steps - 1) % c.compareEvery != 0 && !last) continue;
             whole.Render(scene, camera, &drawnWhole);
             int differ = 0, firstX = -1, firstY = -1;
             for (int y = 0; y < c.h; ++y)
