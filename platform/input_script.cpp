@@ -20,6 +20,11 @@
 // Times are milliseconds on the program clock; lines starting with # are comments.
 // VO_SCRIPT_WAIT_MS bounds each wait in wall time: a mark that has not come
 // by then ends the program (exit code 124), naming the mark.
+// VO_SCRIPT_STILL_MS ends a wait sooner (the same way) when the program shows
+// the mark will not come: on a fixed-step clock, nothing new reported (no
+// other state, screen or mark) for that long of the program's own clock
+// while the wait holds; the message names what it last reported. A wait that
+// a test releases (a "file" mark) is left to the wall-time bound.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -52,6 +57,9 @@ std::deque<int> boxAnswers;
 std::set<std::string> marks;  // reported by the program, for "wait"
 const void* announcedWait = nullptr;  // the wait last said to be holding the script
 std::chrono::steady_clock::time_point waitSince;  // when it began to hold, in wall time
+DWORD waitSinceNow = 0;     // the same on the program clock
+DWORD lastChangeNow = 0;    // when the program last reported a mark other than the one before
+std::string lastMark;       // the mark reported last
 bool altDown = false;
 // Buttons and modifier keys the script holds down: the MK_ flags of its mouse messages.
 WPARAM heldButtons = 0;
@@ -263,16 +271,34 @@ DWORD FeedScript(DWORD now) {
                 if (announcedWait != &events.front()) {
                     announcedWait = &events.front();
                     waitSince = std::chrono::steady_clock::now();
+                    waitSinceNow = now;
                     std::fprintf(stderr, "input script: at %lu ms waiting for %s\n", static_cast<unsigned long>(now),
                                  events.front().rest.c_str());
-                } else if (const char* bound = std::getenv("VO_SCRIPT_WAIT_MS")) {
-                    const long ms = std::atol(bound);
-                    const auto held = std::chrono::steady_clock::now() - waitSince;
-                    if (ms > 0 && held > std::chrono::milliseconds(ms)) {
-                        std::fprintf(stderr, "input script: gave up at %lu ms: %s did not come within %ld s\n",
-                                     static_cast<unsigned long>(now), events.front().rest.c_str(), ms / 1000);
-                        std::fflush(stderr);
-                        _exit(kScriptWaitExitCode);
+                } else {
+                    if (const char* bound = std::getenv("VO_SCRIPT_WAIT_MS")) {
+                        const long ms = std::atol(bound);
+                        const auto held = std::chrono::steady_clock::now() - waitSince;
+                        if (ms > 0 && held > std::chrono::milliseconds(ms)) {
+                            std::fprintf(stderr, "input script: gave up at %lu ms: %s did not come within %ld s\n",
+                                         static_cast<unsigned long>(now), events.front().rest.c_str(), ms / 1000);
+                            std::fflush(stderr);
+                            _exit(kScriptWaitExitCode);
+                        }
+                    }
+                    const char* still = std::getenv("VO_SCRIPT_STILL_MS");
+                    const long stillMs = still ? std::atol(still) : 0;
+                    const std::string& awaited = events.front().rest;
+                    if (stillMs > 0 && FixedStep() != 0 && awaited.find("file ") == std::string::npos) {
+                        const DWORD since = std::max(waitSinceNow, lastChangeNow);
+                        if (now - since > static_cast<DWORD>(stillMs)) {
+                            std::fprintf(stderr,
+                                         "input script: gave up at %lu ms: %s did not come; the program reported "
+                                         "nothing new for %ld s of its clock, the last being \"%s\"\n",
+                                         static_cast<unsigned long>(now), awaited.c_str(), stillMs / 1000,
+                                         lastMark.empty() ? "(none)" : lastMark.c_str());
+                            std::fflush(stderr);
+                            _exit(kScriptWaitExitCode);
+                        }
                     }
                 }
                 return now + 1;
@@ -320,6 +346,8 @@ bool ScreenshotDue(DWORD now, DWORD within) {
 void ResetScript() {
     events.clear();
     announcedWait = nullptr;
+    waitSinceNow = lastChangeNow = 0;
+    lastMark.clear();
     boxAnswers.clear();
     marks.clear();
     altDown = false;
@@ -339,7 +367,12 @@ int TakeScriptedBoxAnswer() {
 namespace platform {
 
 void ReportScriptMark(const std::string& mark) {
-    if (!detail::events.empty()) detail::marks.insert(mark);
+    if (detail::events.empty()) return;
+    detail::marks.insert(mark);
+    if (mark != detail::lastMark) {
+        detail::lastMark = mark;
+        detail::lastChangeNow = Now();
+    }
 }
 
 bool LoadInputScriptText(const std::string& text, std::string* error) {

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedRun.h"
@@ -68,8 +71,9 @@ TEST(ProgramLifecycle, AMarkThatNeverComesEndsTheRunNamingIt) {
     {
         ::testing::ScopedFakeTestPartResultReporter intercept(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        // The wall-time bound alone (the program's stillness would end it too).
         r = ts::RunScripted(dir, {"/NOINTRO"}, "0 wait state 999\n100 quit\n", ts::kHungRunMs,
-                            {{"VO_SCRIPT_WAIT_MS", "1000"}});
+                            {{"VO_SCRIPT_WAIT_MS", "1000"}, {"VO_SCRIPT_STILL_MS", "0"}});
     }
     ASSERT_TRUE(r.has_value()) << "the run did not end";
     EXPECT_TRUE(r->exited);
@@ -78,6 +82,48 @@ TEST(ProgramLifecycle, AMarkThatNeverComesEndsTheRunNamingIt) {
     const std::string message = failures.GetTestPartResult(0).message();
     EXPECT_NE(message.find("gave up at"), std::string::npos) << message;
     EXPECT_NE(message.find("state 999 did not come within 1 s"), std::string::npos) << message;
+}
+
+// A wait for a screen that will not come ends as soon as the program shows
+// it: the program settled elsewhere and reports nothing new for the bound
+// of its own clock (kStillRunMs for the runs of the tests), far below the
+// wall-time bound of a wait; the failure names the mark and where the
+// program stood.
+TEST(ProgramLifecycle, AWaitEndsWhenTheProgramSettlesWhereTheMarkDoesNotCome) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* script;
+        const char* awaited;
+        const char* stoodAt;
+    } cases[] = {
+        {"the idle main menu", {"/NOINTRO"}, "0 wait state 102\n500 wait screen Never Shown\n", "screen Never Shown",
+         "state 102"},
+        // A normal start leads to the demonstration round, never to the menus.
+        {"the demonstration round waiting for its player", {}, "0 wait state 102\n", "state 102", "turn Alex hole 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts::TempDir dir;
+        ts::LinkInstall(dir);
+        ::testing::TestPartResultArray failures;
+        ts::ProgramRun run;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            // A shorter bound than the runs' own (kStillRunMs): the same rule, sooner.
+            run = ts::RunAndRead(dir, c.args, c.script, ts::kHungRunMs, {{"VO_SCRIPT_STILL_MS", "30000"}});
+        }
+        ASSERT_TRUE(run.ended) << run.log;
+        EXPECT_EQ(run.code, platform::kScriptWaitExitCode) << run.log;
+        ASSERT_EQ(failures.size(), 1) << run.log;
+        const std::string message = failures.GetTestPartResult(0).message();
+        EXPECT_NE(message.find(std::string(c.awaited) + " did not come; the program reported nothing new for 30 s "
+                               "of its clock"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find(std::string("the last being \"") + c.stoodAt + "\""), std::string::npos) << message;
+    }
 }
 
 // A quit message while the window is inactive: the script's quit posts it

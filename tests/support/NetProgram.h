@@ -46,6 +46,8 @@ public:
         // nothing while it waits runs its fixed clock far ahead of the other's,
         // and rounds between two programs were seen to hang so under load.
         env["VO_DRAW"] = "all";
+        // Their waits are for each other: another program's pace decides.
+        env.erase("VO_SCRIPT_STILL_MS");
         env["VO_DEBUG_LOG"] = dir.File("debug.log");
         env["VO_DEBUG_CATEGORIES"] = "Network";
         for (const auto& [key, value] : extraEnv) env[key] = value;

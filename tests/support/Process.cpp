@@ -226,6 +226,7 @@ std::map<std::string, std::string> ProgramEnv(const std::string& dir) {
             {"VO_LOCK_DIR", dir},
             {"VO_DEBUG_LOG", dir + "/debug.log"},
             {"VO_SCRIPT_WAIT_MS", std::to_string(kMarkWaitMs)},
+            {"VO_SCRIPT_STILL_MS", std::to_string(kStillRunMs)},
             // The same draws every run (on the fixed-step clock).
             {"VO_RANDOM_SEED", "0"}};
 }

@@ -36,6 +36,17 @@ constexpr int kMarkWaitMs = 600000;
 constexpr int kMarkWaitMs = 360000;
 #endif
 
+// A run's script also gives up a wait, and the run ends (naming the mark and
+// what the program last reported), once the program has reported nothing
+// new (no other state, screen or mark) for this long of its own fixed-step
+// clock: it settled where the mark does not come. Program time, so how busy
+// the machine is decides nothing (an idle menu runs minutes of its clock in
+// a second of the machine's); far above the quietest stretch of a passing
+// run (a computer golfer's turn, a movie, the closing screen). Not for
+// programs that wait on each other over the network (NetProgram,
+// ProgramGroup): there another program's pace decides.
+constexpr int kStillRunMs = 300000;
+
 struct ChildResult {
     bool exited = false;  // false: killed by a signal (or still running)
     int code = -1;        // exit code, or the signal number when !exited

@@ -54,6 +54,8 @@ public:
         // nothing while it waits runs its fixed clock far ahead of the other's,
         // and rounds between two programs were seen to hang so under load.
         env["VO_DRAW"] = "all";
+        // Their waits are for each other: another program's pace decides.
+        env.erase("VO_SCRIPT_STILL_MS");
         for (const auto& [key, value] : extraEnv) env[key] = value;
         p.pid = StartProcess(VO_GAME_EXE, args, env, p.dir.path(), p.dir.File("out.log"));
     }

@@ -3,7 +3,9 @@
 // every pixel it changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -219,6 +221,101 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
         // The same scene again changes nothing.
         EXPECT_FALSE(parts.RenderChanges(scene, moved, &byParts, &areas));
         EXPECT_TRUE(areas.empty());
+    }
+}
+
+// A pixel of a cloud (white to light grey) rather than of the blue sky.
+bool CloudPixel(uint32_t c) {
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return std::min({r, g, b}) >= 0xA0 && std::max({r, g, b}) - std::min({r, g, b}) <= 0x30;
+}
+
+// The camera holds behind the tee for a minute of the round's clock while
+// what moves by itself moves: clouds in a strong wind drift across the sky
+// (farther than their own width), trees sway, the flag waves, the gallery
+// shifts, all in the flag's 50 ms steps (as the camera manager dresses the
+// scene). A fast machine draws every step, a slow one every few, so things
+// move farther between two drawings. Drawn by parts over the kept still
+// picture, the drawings hold what the same moments drawn whole hold (each
+// one, or every tenth of a fast machine's: what a drawing leaves wrong stays
+// in the kept picture); only the first frame is drawn whole.
+TEST(ViewRedraw, AStillCameraOverAMinuteOfDriftingCloudsHoldsWhatAWholeDrawingHolds) {
+    coursestore::CourseDef course;
+    std::string error;
+    ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), &course, &error)) << error;
+    ASSERT_GE(course.holes.size(), 3u);
+    const coursestore::HoleDef& hole = course.holes[2];
+    const APosition& tee = hole.tees[4];
+    // Low behind the tee, looking up the hole: half the picture is sky.
+    Camera camera;
+    camera.eye = {tee.x, tee.y + 1.5f * kYard, tee.z - 12 * kYard};
+    camera.target = {hole.pins[0].x, hole.pins[0].y + 40 * kYard, hole.pins[0].z};
+    camera.fovY = 45.0f;
+    struct Case {
+        const char* name;
+        float windX, windZ;  // mph
+        int seconds;         // of the round's clock
+        int frameMs;         // the view is drawn this often (a slow machine draws seldom)
+        int compareEvery;    // drawings; what was left wrong stays in the kept picture
+        int w, h;            // the picture's size
+        bool farther;        // the clouds travel farther than their own width
+    };
+    const Case cases[] = {
+        {"a gale across the hole, drawn every step", 26.0f, -18.0f, 30, 50, 10, 320, 240, false},
+        {"a gale across the hole on a slow machine", 26.0f, -18.0f, 60, 500, 1, 640, 480, true},
+        {"a breeze behind", 0.0f, 7.0f, 20, 250, 1, 320, 240, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CourseView parts, whole;
+        ASSERT_TRUE(parts.SetHole(hole, course.terrain));
+        ASSERT_TRUE(whole.SetHole(hole, course.terrain));
+        Scene scene;
+        scene.hole = hole.number;
+        scene.hasPin = true;
+        scene.pin = V(hole.pins[0]);
+        scene.windX = c.windX;
+        scene.windZ = c.windZ;
+        scene.detail.clipDistance = 27000.0f;
+        scene.detail.animatedTrees = 16;
+        scene.detail.treeTransition = 2160.0f;
+        scene.detail.clouds = 14;
+        scene.detail.gallery = scene.detail.galleryMoves = true;
+        platform::FrameBuffer byParts(c.w, c.h), drawnWhole(c.w, c.h), first(c.w, c.h);
+        int steps = 0;
+        int64_t lastStep = -1;
+        for (int64_t now = 0; now <= c.seconds * 1000; now += c.frameMs) {
+            const int64_t step = now / 50;
+            if (step == lastStep) continue;
+            lastStep = step;
+            ++steps;
+            scene.time = scene.detail.time = static_cast<float>(step * 50) / 1000.0f;
+            parts.RenderChanges(scene, camera, &byParts, nullptr);
+            const bool last = now + c.frameMs > c.seconds * 1000;
+            if ((steps - 1) % c.compareEvery != 0 && !last) continue;
+            whole.Render(scene, camera, &drawnWhole);
+            int differ = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    if (byParts.GetPixel(x, y) != drawnWhole.GetPixel(x, y) && differ++ == 0) firstX = x, firstY = y;
+            ASSERT_EQ(differ, 0) << "at " << now << " ms, first at " << firstX << "," << firstY;
+            if (now == 0) first.Blit(0, 0, drawnWhole);
+        }
+        EXPECT_EQ(parts.Drawn().whole, 1) << "the camera held: only the first frame drawn whole";
+        EXPECT_EQ(parts.Drawn().parts, steps - 1);
+        // The clouds moved on: few of the sky's cloud pixels at the end were
+        // cloud at the start.
+        int cloudAtStart = 0, cloudAtEnd = 0, cloudAtBoth = 0;
+        for (int y = 0; y < c.h / 2; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const bool a = CloudPixel(first.GetPixel(x, y)), b = CloudPixel(drawnWhole.GetPixel(x, y));
+                cloudAtStart += a, cloudAtEnd += b, cloudAtBoth += a && b;
+            }
+        EXPECT_GT(cloudAtStart, 200) << "clouds in the picture";
+        if (c.farther) {
+            EXPECT_GT(cloudAtEnd, 200) << "clouds in the picture";
+            EXPECT_LT(cloudAtBoth * 4, std::min(cloudAtStart, cloudAtEnd)) << "the clouds travelled past themselves";
+        }
     }
 }
 
