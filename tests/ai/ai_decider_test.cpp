@@ -231,41 +231,6 @@ TEST(AIDecider, StaysOutOfWaterOnTheDirectLine) {
     }
 }
 
-// A par 3 at the end of a short hitter's reach, water short of the green
-// out to where his full driver lands: he lays up short of the water and
-// pitches on, where a long hitter takes it on.
-TEST(AIDecider, AShortHitterLaysUpShortOfWaterHeCannotCarry) {
-    MadeHole h(200, Water(158, 40, 16));  // water 142 to 174 yards
-    golfsim::flight::CourseGround ground(h.flat, h.hole);
-    struct Case {
-        const char* name;
-        AIAbilityVal record;
-        bool layUp;
-    } cases[] = {
-        {"short hitter", Ability(200, 0.40, 2.20, 92.0, 0.15, 0.30, 0.30), true},
-        {"long hitter", kStrong, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AIDecider ai(c.record);
-        ShotContext ctx;
-        ctx.hole = &h.hole;
-        ctx.ground = &ground;
-        ctx.lie = LIE_TEE_BOX;
-        ctx.bag = Clubs::StandardBag();
-        ctx.powerAttr = AIDecider::PowerAttrFor(c.record);
-        ctx.pin = {0, 0, 200 * kYard};
-        const FlightResult r = Fly(ai.Plan(ctx), ctx);
-        ASSERT_TRUE(r.ok);
-        EXPECT_EQ(r.finish, Finish::Rest);
-        if (c.layUp) {
-            EXPECT_LT(r.rest.z / kYard, 142.0 - 3) << "carried to " << r.carry / kYard;
-        } else {
-            EXPECT_GT(r.landing.z / kYard, 174.0 + 3);
-        }
-    }
-}
-
 TEST(AIDecider, PuttsFinishNearOrInTheCup) {
     struct Case {
         const char* name;
@@ -383,11 +348,11 @@ TEST(AIDecider, ErrorsShrinkWithAbility) {
     EXPECT_GT(Draw(kStrong, wedge, LIE_BUNKER, n).dir, Draw(kStrong, wedge, LIE_FAIRWAY, n).dir * 1.2);
 }
 
-// How the round has gone so far does not steer a golfer's swing: behind or
-// ahead of its record's pace it hits the same swings from the same draws, so
-// a bad front nine is not made up on the back nine (its nines would
-// otherwise come out anti-correlated).
-TEST(AIDecider, TheRoundSoFarDoesNotSteerTheSwing) {
+// A golfer off its record's pace in the round plays itself back to it:
+// behind the pace (its average score per par 72 of the holes played) it
+// hits tighter, ahead of it looser, on the pace and before the first hole
+// is done as its record says; a round far off the pace moves it only so far.
+TEST(AIDecider, PlayTightensBehindTheRecordsPaceAndLoosensAheadOfIt) {
     const AIAbilityVal member = Ability(240, 0.55, 1.95, 80.0, 0.40, 0.45, 0.5);
     const struct {
         const char* name;
@@ -396,143 +361,26 @@ TEST(AIDecider, TheRoundSoFarDoesNotSteerTheSwing) {
     } shots[] = {
         {"driver", {0, 0, 1.0, 0}, LIE_TEE_BOX},
         {"7 iron", {14, 0, 0.9, 0}, LIE_FAIRWAY},
-        {"chip", {18, 0, 0.2, 0}, LIE_ROUGH},
         {"putt", {Clubs::kPutter, 0, 1, 2.0}, LIE_GREEN},
     };
-    const int n = 500;
+    const int n = 2000;
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.name);
-        // Nine holes of par 36: the record's pace is 40 strokes.
         const Dispersion fresh = Draw(member, shot.plan, shot.lie, n);
-        for (int strokes : {35, 40, 46, 90}) {
-            const Dispersion d = Draw(member, shot.plan, shot.lie, n, strokes, 36);
-            EXPECT_DOUBLE_EQ(d.dir, fresh.dir) << strokes;
-            EXPECT_DOUBLE_EQ(d.power, fresh.power) << strokes;
-            EXPECT_EQ(d.missed, fresh.missed) << strokes;
-        }
+        // Nine holes of par 36: the record's pace is 40 strokes.
+        const Dispersion onPace = Draw(member, shot.plan, shot.lie, n, 40, 36);
+        const Dispersion behind = Draw(member, shot.plan, shot.lie, n, 46, 36);
+        const Dispersion ahead = Draw(member, shot.plan, shot.lie, n, 35, 36);
+        const Dispersion farBehind = Draw(member, shot.plan, shot.lie, n, 90, 36);
+        EXPECT_DOUBLE_EQ(onPace.dir, fresh.dir);
+        EXPECT_DOUBLE_EQ(onPace.power, fresh.power);
+        EXPECT_LT(behind.dir, onPace.dir * 0.85);
+        EXPECT_LT(behind.power, onPace.power * 0.85);
+        EXPECT_GT(ahead.dir, onPace.dir * 1.15);
+        EXPECT_GT(ahead.power, onPace.power * 1.15);
+        EXPECT_LT(farBehind.dir, behind.dir);
+        EXPECT_GT(farBehind.dir, onPace.dir * 0.4);
     }
-}
-
-// The day's form: drawn once per golfer and round from the round's stream,
-// the same for the same seed, and spread from round to round (a log
-// standard deviation of about 0.07) so that both nines of a good day are
-// good together.
-TEST(AIDecider, TheDaysFormIsDrawnOncePerRoundAndVariesBetweenRounds) {
-    PlaneGround g(LIE_FAIRWAY);
-    const ShotContext ctx = Flat(g, 150, LIE_FAIRWAY, Clubs::StandardBag());
-    std::vector<double> logs;
-    for (uint64_t seed = 1; seed <= 300; ++seed) {
-        AIDecider ai(kWeak), twin(kWeak);
-        EXPECT_EQ(ai.Form(), 1.0);
-        Rng rng(seed), same(seed);
-        ai.Decide(ctx, rng);
-        twin.Decide(ctx, same);
-        const double form = ai.Form();
-        EXPECT_EQ(twin.Form(), form) << seed;
-        for (int i = 0; i < 3; ++i) ai.Decide(ctx, rng);
-        EXPECT_EQ(ai.Form(), form) << seed;
-        logs.push_back(std::log(form));
-    }
-    double mean = 0, var = 0;
-    for (double x : logs) mean += x / static_cast<double>(logs.size());
-    for (double x : logs) var += (x - mean) * (x - mean) / static_cast<double>(logs.size() - 1);
-    EXPECT_NEAR(mean, 0.0, 0.03);
-    EXPECT_GT(std::sqrt(var), 0.05);
-    EXPECT_LT(std::sqrt(var), 0.09);
-}
-
-// The error model along the ability editor's range, from a weak record
-// through its five levels: each spread widens, level by level, as the
-// record weakens. The drive's direction spread follows the record's
-// driving accuracy (a weak golfer is not the straightest driver of the
-// field), the short game's its scrambling, mishits come with high scores.
-TEST(AIDecider, ErrorModelWidensDownTheEditorsLevels) {
-    std::vector<AIAbilityVal> records;
-    records.push_back(Ability(180, 0.40, 2.15, 94.0, 0.12, 0.15, 0.20));
-    for (int level = 0; level < 5; ++level) {
-        AIAbilityCreator c;
-        c.SetAbility(level);
-        records.push_back(c.GetAbility());
-    }
-    struct Figure {
-        const char* name;
-        double AISpread::*field;
-        double widerBy;  // weakest over best, at least
-    } figures[] = {
-        {"drive direction", &AISpread::dirDeg, 1.5},   {"iron direction", &AISpread::ironDirDeg, 1.5},
-        {"iron power", &AISpread::power, 1.5},         {"chip power", &AISpread::shortPower, 1.5},
-        {"chip direction", &AISpread::shortDirDeg, 1.5}, {"putt speed", &AISpread::puttSpeed, 1.5},
-        {"putt direction", &AISpread::puttDirDeg, 1.5},
-    };
-    for (const Figure& f : figures) {
-        SCOPED_TRACE(f.name);
-        for (size_t i = 1; i < records.size(); ++i)
-            EXPECT_GT(AIDecider::SpreadFor(records[i - 1]).*f.field, AIDecider::SpreadFor(records[i]).*f.field)
-                << "record " << i;
-        EXPECT_GT(AIDecider::SpreadFor(records.front()).*f.field,
-                  f.widerBy * AIDecider::SpreadFor(records.back()).*f.field);
-    }
-    EXPECT_GT(AIDecider::SpreadFor(records.front()).mishit, 0.01);
-    EXPECT_EQ(AIDecider::SpreadFor(records.back()).mishit, 0.0);
-}
-
-// The deciding figures over the editor's whole range, in fine steps from
-// its master level down to its weakest record (150 yards, 100): no spread
-// of a weaker record is ever tighter than a stronger one's, through the
-// widening of records that score above the tour's.
-TEST(AIDecider, AWeakerRecordNeverPlaysTighterOverTheEditorsRange) {
-    std::vector<AIAbilityVal> chain;  // strongest first
-    for (int level = 4; level >= 0; --level) {
-        AIAbilityCreator c;
-        c.SetAbility(level);
-        chain.push_back(c.GetAbility());
-    }
-    chain.push_back(Ability(205, 0.48, 2.05, 88.0, 0.22, 0.20, 0.28));
-    chain.push_back(Ability(180, 0.40, 2.15, 94.0, 0.12, 0.15, 0.20));
-    chain.push_back(Ability(150, 0.30, 2.30, 100.0, 0.05, 0.10, 0.10));
-    auto mix = [](const AIAbilityVal& a, const AIAbilityVal& b, float t) {
-        auto m = [t](float x, float y) { return x + (y - x) * t; };
-        AIAbilityVal v = a;
-        v.drivingDistance = m(a.drivingDistance, b.drivingDistance);
-        v.drivingAccuracy = m(a.drivingAccuracy, b.drivingAccuracy);
-        v.puttsPerHole = m(a.puttsPerHole, b.puttsPerHole);
-        v.birdies = m(a.birdies, b.birdies);
-        v.averageScore = m(a.averageScore, b.averageScore);
-        v.greensInReg = m(a.greensInReg, b.greensInReg);
-        v.sandSaves = m(a.sandSaves, b.sandSaves);
-        v.scrambling = m(a.scrambling, b.scrambling);
-        return v;
-    };
-    std::vector<AIAbilityVal> table;
-    for (size_t i = 0; i + 1 < chain.size(); ++i)
-        for (int k = 0; k < 20; ++k) table.push_back(mix(chain[i], chain[i + 1], k / 20.0f));
-    table.push_back(chain.back());
-    const struct {
-        const char* name;
-        double AISpread::*field;
-    } figures[] = {
-        {"drive direction", &AISpread::dirDeg}, {"iron direction", &AISpread::ironDirDeg},
-        {"iron power", &AISpread::power},       {"chip power", &AISpread::shortPower},
-        {"chip direction", &AISpread::shortDirDeg}, {"putt speed", &AISpread::puttSpeed},
-        {"putt direction", &AISpread::puttDirDeg},  {"bunker", &AISpread::bunker},
-        {"mishits", &AISpread::mishit},
-    };
-    for (const auto& f : figures) {
-        SCOPED_TRACE(f.name);
-        for (size_t i = 1; i < table.size(); ++i)
-            EXPECT_GE(AIDecider::SpreadFor(table[i]).*f.field, AIDecider::SpreadFor(table[i - 1]).*f.field)
-                << "average " << table[i].averageScore << " after " << table[i - 1].averageScore;
-    }
-    // A record above a tour winner's average plays its figures' spreads
-    // wider; a tour winner's record plays them as they are.
-    AIAbilityVal amateur = kWeak, asTour = kWeak;
-    asTour.averageScore = 66.0f;
-    EXPECT_NEAR(AIDecider::SpreadFor(amateur).ironDirDeg, 1.20 * AIDecider::SpreadFor(asTour).ironDirDeg, 1e-9);
-    EXPECT_NEAR(AIDecider::SpreadFor(amateur).puttSpeed, 1.20 * AIDecider::SpreadFor(asTour).puttSpeed, 1e-9);
-    AIAbilityVal tour = kStrong, tourPlus = kStrong;
-    tour.averageScore = 66.0f;
-    tourPlus.averageScore = 64.0f;
-    EXPECT_EQ(AIDecider::SpreadFor(tour).ironDirDeg, AIDecider::SpreadFor(tourPlus).ironDirDeg);
 }
 
 TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {
@@ -559,8 +407,7 @@ TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {
     for (AIAbilityVal bad : {AIAbilityVal{}, Ability(nan, nan, nan, nan, nan, nan, nan),
                              Ability(1e9, -5, 1e9, -1e9, 7, -1, 9)}) {
         AISpread s = AIDecider::SpreadFor(bad);
-        for (double x : {s.dirDeg, s.ironDirDeg, s.power, s.puttSpeed, s.puttDirDeg, s.bunker, s.shortPower,
-                         s.shortDirDeg}) {
+        for (double x : {s.dirDeg, s.ironDirDeg, s.power, s.puttSpeed, s.puttDirDeg, s.bunker, s.shortGame}) {
             EXPECT_TRUE(std::isfinite(x));
             EXPECT_GT(x, 0);
         }

@@ -136,11 +136,10 @@ TEST(PlanningGround, RoundSharesOneGridThatPlansAsTheGolfersOwn) {
         ShotContext ca = round->ContextFor(0), cb = round->ContextFor(1);
         ASSERT_NE(ca.planningGround, nullptr);
         EXPECT_EQ(ca.planningGround, cb.planningGround);
-        // The shared grid and a golfer's own give the same shot (the same
-        // golfer plans both: each golfer has his own day's form).
+        // The shared grid and a golfer's own give the same shot.
         ShotContext own = ca;
         own.planningGround = nullptr;
-        ShotPlan shared = a.Plan(ca), alone = a.Plan(own);
+        ShotPlan shared = a.Plan(ca), alone = b.Plan(own);
         EXPECT_EQ(shared.club, alone.club);
         EXPECT_EQ(shared.aimDeg, alone.aimDeg);
         EXPECT_EQ(shared.power, alone.power);

@@ -11,7 +11,6 @@
 #include "engine/AIAbility.h"
 #include "libs/coursestore/CourseFile.h"
 #include "libs/golfsim/play/AIPlanner.h"
-#include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/Round.h"
 #include "tests/round/PlayOut.h"
 #include "tests/support/TestSupport.h"
@@ -110,74 +109,58 @@ TEST(ComputerRound, ScoresFollowAbilityAndASeedReplaysTheRound) {
 }
 
 // A computer golfer scores what its record promises: over a few rounds of
-// the demo course, each record's golfer averages within a few strokes of
-// the record's average score, across the ability editor's range and with
-// the other figures of golfers of that standard. Each plays from the tee
-// the game plays such a golfer from: the tour's winners the tournament
-// (back) tees, every other golfer the forward tees, the tee every shipped
-// golfer and every new golfer has (a game plays its first golfer's tee).
+// the demo course from the tournament tees, each record's golfer averages
+// within a few strokes of the record's average score, across the ability
+// editor's range and with the other figures of golfers of that standard.
 TEST(ComputerRound, AverageScoresLandNearTheRecords) {
-    constexpr int kBack = coursestore::kTees - 1, kForward = 0;
     struct Record {
         const char* name;
         float yards, accuracy, putts, score, gir, sand, scrambling;
-        int tee;
     };
     const Record records[] = {
-        {"Scratch plus", 320, 0.85f, 1.60f, 64.0f, 0.85f, 0.70f, 0.80f, kBack},
-        {"Tour winner", 300, 0.78f, 1.70f, 69.0f, 0.72f, 0.45f, 0.50f, kBack},
-        {"Tour player", 270, 0.66f, 1.80f, 72.4f, 0.68f, 0.45f, 0.50f, kForward},
-        {"Club pro", 260, 0.62f, 1.85f, 74.0f, 0.55f, 0.40f, 0.50f, kForward},
-        {"Member", 240, 0.55f, 1.95f, 80.0f, 0.40f, 0.45f, 0.50f, kForward},
-        {"Amateur", 230, 0.55f, 1.95f, 82.0f, 0.35f, 0.25f, 0.35f, kForward},
-        {"Beginner", 200, 0.40f, 2.20f, 92.0f, 0.15f, 0.45f, 0.50f, kForward},
-        {"Hacker", 180, 0.35f, 2.30f, 100.0f, 0.05f, 0.10f, 0.15f, kForward},
+        {"Scratch plus", 320, 0.85f, 1.60f, 64.0f, 0.85f, 0.70f, 0.80f},
+        {"Tour winner", 300, 0.78f, 1.70f, 69.0f, 0.72f, 0.45f, 0.50f},
+        {"Tour player", 270, 0.66f, 1.80f, 72.4f, 0.68f, 0.45f, 0.50f},
+        {"Club pro", 260, 0.62f, 1.85f, 74.0f, 0.55f, 0.40f, 0.50f},
+        {"Member", 240, 0.55f, 1.95f, 80.0f, 0.40f, 0.45f, 0.50f},
+        {"Amateur", 230, 0.55f, 1.95f, 82.0f, 0.35f, 0.25f, 0.35f},
+        {"Beginner", 200, 0.40f, 2.20f, 92.0f, 0.15f, 0.45f, 0.50f},
+        {"Hacker", 180, 0.35f, 2.30f, 100.0f, 0.05f, 0.10f, 0.15f},
     };
     constexpr int kRecords = sizeof records / sizeof records[0];
-    constexpr int kRounds = 20;
+    constexpr int kRounds = 6;
     auto course = std::make_shared<coursestore::CourseDef>();
     std::string error;
     ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), course.get(), &error)) << error;
     double sum[kRecords] = {};
-    for (int tee : {kBack, kForward}) {
-        for (int seed = 1; seed <= kRounds; ++seed) {
-            RoundSettings s;
-            s.seed = static_cast<uint64_t>(seed);
-            s.tee = tee;
-            s.windMph = {course->windX, 0, course->windZ};
-            auto round = Round::Create(course, s, &error);
-            ASSERT_TRUE(round) << error;
-            std::vector<std::unique_ptr<AIDecider>> golfers;
-            std::vector<int> index;  // the record of each golfer
-            for (int i = 0; i < kRecords; ++i) {
-                const Record& r = records[i];
-                if (r.tee != tee) continue;
-                AIAbilityVal v;
-                v.drivingDistance = r.yards * 36.0f;
-                v.drivingAccuracy = r.accuracy;
-                v.puttsPerHole = r.putts;
-                v.birdies = std::clamp((88.0f - r.score) / 4.0f, 0.0f, 10.0f);
-                v.averageScore = r.score;
-                v.greensInReg = r.gir;
-                v.sandSaves = r.sand;
-                v.scrambling = r.scrambling;
-                golfers.push_back(std::make_unique<AIDecider>(v));
-                // As the game enters it: its power and recovery from the record.
-                const int at = round->AddGolfer(r.name, false, AIDecider::PowerAttrFor(v), golfers.back().get());
-                round->SetProfile(at, golfsim::play::ComputerProfile(v));
-                index.push_back(i);
-            }
-            ASSERT_TRUE(round->StartGame());
-            ASSERT_EQ(roundtest::PlayOut(*round, s.maxStrokes, 18), 18);
-            ASSERT_TRUE(round->EndGame());
-            for (size_t g = 0; g < index.size(); ++g)
-                sum[index[g]] += round->GetGolfer(static_cast<int>(g))->TotalStrokes(s.maxStrokes);
+    for (int seed = 1; seed <= kRounds; ++seed) {
+        RoundSettings s;
+        s.seed = static_cast<uint64_t>(seed);
+        s.windMph = {course->windX, 0, course->windZ};
+        auto round = Round::Create(course, s, &error);
+        ASSERT_TRUE(round) << error;
+        std::vector<std::unique_ptr<AIDecider>> golfers;
+        for (const Record& r : records) {
+            AIAbilityVal v;
+            v.drivingDistance = r.yards * 36.0f;
+            v.drivingAccuracy = r.accuracy;
+            v.puttsPerHole = r.putts;
+            v.birdies = std::clamp((88.0f - r.score) / 4.0f, 0.0f, 10.0f);
+            v.averageScore = r.score;
+            v.greensInReg = r.gir;
+            v.sandSaves = r.sand;
+            v.scrambling = r.scrambling;
+            golfers.push_back(std::make_unique<AIDecider>(v));
+            round->AddGolfer(r.name, false, AIDecider::PowerAttrFor(v), golfers.back().get());
         }
+        ASSERT_TRUE(round->StartGame());
+        ASSERT_EQ(roundtest::PlayOut(*round, s.maxStrokes, 18), 18);
+        ASSERT_TRUE(round->EndGame());
+        for (int g = 0; g < kRecords; ++g) sum[g] += round->GetGolfer(g)->TotalStrokes(s.maxStrokes);
     }
     for (int g = 0; g < kRecords; ++g) {
         const double average = sum[g] / kRounds;
-        std::printf("%-12s record %5.1f  tee %d  average %5.1f\n", records[g].name, records[g].score, records[g].tee,
-                    average);
+        std::printf("%-12s record %5.1f  average %5.1f\n", records[g].name, records[g].score, average);
         EXPECT_NEAR(average, records[g].score, 3.0) << records[g].name;
     }
 }

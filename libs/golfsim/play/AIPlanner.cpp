@@ -23,29 +23,15 @@ constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure
 constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
 constexpr double kMaxPlanPower = 1.05;
 constexpr int kPasses = 2;  // coarse flights per target
-// Lay-ups when the green is in reach: from this far out, leaving these
-// distances, never shorter than kLayUpShortest.
-constexpr double kLayUpFrom = 150 * kYard, kLayUpShortest = 60 * kYard;
-constexpr double kLayUpLeaves[] = {50 * kYard, 90 * kYard};
-// The ability mapping (AIDecider::SpreadFor).
-constexpr double kFairwayHalf = 16 * kYard;  // drives inside this count as fairways hit
-constexpr double kMaxDirDeg = 8.0;           // the widest wood spread a record gives
-constexpr double kTourIronDeg = 1.6;         // iron direction at a tour record's greens
-constexpr double kTourPower = 0.025;          // and power
-constexpr double kTourMissedGreens = 0.34;
-constexpr double kGreensPower = 0.4;
-constexpr double kMishitFrom = 78.0;         // mishits grow with the average score above this
-constexpr double kMishitPerStroke = 0.002, kMaxMishit = 0.04;
-// Records scoring above kWidenFrom play every spread wider, growing to
-// kAmateurWiden more at kWidenTo, and kHackerWiden more again from
-// kHackerFrom to kHackerTo.
-constexpr double kWidenFrom = 66.0, kWidenTo = 73.0, kAmateurWiden = 0.20;
-constexpr double kHackerFrom = 92.0, kHackerTo = 100.0, kHackerWiden = 0.05;
-constexpr double kDayFormSd = 0.07;  // the day's form, log of the spreads' factor
-constexpr double kWhiffShare = 0.1;          // of the mishits, the ball missed outright
-// Iron-type swings below kShortTo play with the short game's spreads, at
-// kFullFrom and above with the full swing's.
-constexpr double kShortTo = 0.5, kFullFrom = 0.8;
+// Ability level and form (AIDecider::LevelFor, FormFor).
+constexpr double kMaxDirDeg = 9.0;   // the widest wood spread a record gives
+constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
+constexpr double kLevelAt69 = 0.9;
+constexpr double kLevelPerStroke = 0.02;
+constexpr double kMinLevel = 0.35, kMaxLevel = 1.3;
+constexpr double kRecordPar = 72.0;      // the par an average score counts against
+constexpr double kFormPerStroke = 0.05;  // form change per stroke off the pace
+constexpr double kMinForm = 0.5, kMaxForm = 2.0;
 // The flat roll-out table runs over power x power attribute, which is all a
 // launch depends on, so one table serves every golfer; plans read it up to
 // this power.
@@ -153,39 +139,48 @@ double StrokesFrom(uint32_t lie, double distance) {
     return e;
 }
 
-// Every spread times the factor; the chance of a mishit too.
-AISpread Widened(AISpread s, double m) {
+// Narrower or wider play: the full swing's directions and mishits by the
+// factor, with its power and the putts too when `all`.
+AISpread Scaled(AISpread s, double m, bool all) {
     s.dirDeg *= m;
     s.ironDirDeg *= m;
-    s.power *= m;
-    s.puttSpeed *= m;
-    s.puttDirDeg *= m;
-    s.shortPower *= m;
-    s.shortDirDeg *= m;
-    s.mishit = std::min(s.mishit * m, 1.0);
+    s.mishit *= m;
+    if (all) {
+        s.power *= m;
+        s.puttSpeed *= m;
+        s.puttDirDeg *= m;
+    }
     return s;
 }
 
 }  // namespace
 
-// The ability mapping, each spread from its own figure of the record:
-// - wood direction: the spread at which a drive of drivingDistance stays
-//   within 16 yards of the line drivingAccuracy of the time (a demo fairway
-//   with the planner's choice of club and line), at most 8 degrees;
-// - irons: direction 1.6 degrees and power 2.5% at a tour record's 66%
-//   greens, growing as ((1 - greensInReg) / 0.34)^0.4;
-// - pitches and chips (iron-type swings under half power, blending into
-//   the full swing's by 0.8): by scrambling, power 11% and direction 3
-//   degrees at 70% and above, widening as it falls;
+double AIDecider::LevelFor(double score) {
+    score = Clean(score, 60, 130, 72);
+    return std::clamp(kLevelAt69 - kLevelPerStroke * (score - 69), kMinLevel, kMaxLevel);
+}
+
+double AIDecider::FormFor(double averageScore, const ShotContext& ctx) {
+    if (ctx.roundPar <= 0 || ctx.roundStrokes < 0) return 1;
+    const double score = Clean(averageScore, 60, 130, 72);
+    const double behind = ctx.roundStrokes - ctx.roundPar * score / kRecordPar;
+    return std::clamp(std::exp(-kFormPerStroke * behind), kMinForm, kMaxForm);
+}
+
+// The ability mapping:
+// - wood direction: the spread at which a drive of drivingDistance stays on
+//   a 30-yard fairway drivingAccuracy of the time, at most 9 degrees;
+// - irons and power: scaled by g = sqrt((1 - greensInReg) / 0.32), a tour
+//   GIR of 68% = 1; iron direction the wood's (at least 3.5 degrees) times
+//   g, power spread 2.5% x g;
 // - putts: speed 6.25% + 12.5% per putt above 1.6 a hole, direction
 //   1.1 deg + 1.65 deg per putt;
-// - bunker factor 1 + 1.5 (1 - sandSaves);
-// - mishits (topped, fat, now and then a whiff) above an average score of
-//   78: 0.2% a stroke, at most 4%;
-// - then all of them (mishits too) wider by the average score alone:
-//   nothing at 66 and better, growing to 20% at 73, and 5% more from 92
-//   to 100 (the figures alone leave such golfers under their average;
-//   a weaker record never plays tighter).
+// - bunker factor 1 + 1.5 (1 - sandSaves), short game 1 + (1 - scrambling);
+// - mishits only above an average score of 78: 0.4% a stroke, at most 8%;
+// - the directions and mishits then times the level of the average score
+//   (LevelFor): a golfer of a high average keeps the ball in play better
+//   than its driving and greens figures alone say, so that it scores its
+//   average from the tournament tees.
 AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
     double accuracy = Clean(a.drivingAccuracy, 0.05, 0.98, 0.6);
@@ -195,21 +190,17 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double sand = Clean(a.sandSaves, 0, 1, 0.4);
     double scrambling = Clean(a.scrambling, 0, 1, 0.5);
 
-    const double g = std::pow((1 - gir) / kTourMissedGreens, kGreensPower);
+    double g = std::clamp(std::sqrt((1 - gir) / 0.32), 0.6, 2.0);
     AISpread s;
-    s.dirDeg = std::min(Deg(std::atan(kFairwayHalf / TwoSidedZ(accuracy) / distance)), kMaxDirDeg);
-    s.ironDirDeg = kTourIronDeg * g;
-    s.power = kTourPower * g;
+    s.dirDeg = std::min(Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance)), kMaxDirDeg);
+    s.ironDirDeg = std::max(s.dirDeg, kMinIronDeg) * g;
+    s.power = 0.025 * g;
     s.puttSpeed = std::clamp(0.0625 + 0.125 * (putts - 1.6), 0.025, 0.25);
     s.puttDirDeg = std::clamp(1.1 + 1.65 * (putts - 1.6), 0.25, 3.3);
     s.bunker = 1 + 1.5 * (1 - sand);
-    s.shortPower = 0.11 + 0.2 * (0.7 - std::min(scrambling, 0.7));
-    s.shortDirDeg = 3.0 + 5.0 * (0.7 - std::min(scrambling, 0.7));
-    s.mishit = std::clamp((score - kMishitFrom) * kMishitPerStroke, 0.0, kMaxMishit);
-    // Every spread wider for a record that scores above the tour's winners:
-    // the figures alone leave such golfers under their average.
-    return Widened(s, 1 + kAmateurWiden * std::clamp((score - kWidenFrom) / (kWidenTo - kWidenFrom), 0.0, 1.0) +
-                          kHackerWiden * std::clamp((score - kHackerFrom) / (kHackerTo - kHackerFrom), 0.0, 1.0));
+    s.shortGame = 1 + (1 - scrambling);
+    s.mishit = std::clamp((score - 78) * 0.004, 0.0, 0.08);
+    return Scaled(s, LevelFor(score), false);
 }
 
 double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
@@ -234,9 +225,13 @@ double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
 }
 
 AIDecider::AIDecider(const AIAbilityVal& ability)
-    : record_(SpreadFor(ability)), spread_(record_) {}
+    : spread_(SpreadFor(ability)), averageScore_(Clean(ability.averageScore, 60, 130, 72)) {}
 
 AIDecider::~AIDecider() = default;
+
+AISpread AIDecider::SpreadAt(const ShotContext& ctx) const {
+    return Scaled(spread_, FormFor(averageScore_, ctx), true);
+}
 
 double AIDecider::TotalFor(int club, double power, double powerAttr) const {
     const double* row = FlatRow(club);
@@ -265,16 +260,7 @@ const Ground& AIDecider::PlanningGroundFor(const ShotContext& ctx) {
     return *grid_;
 }
 
-SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) {
-    // The day's form, drawn from the round's stream at the golfer's first
-    // shot, widens or narrows every spread alike for the whole round.
-    if (!formDrawn_) {
-        formDrawn_ = true;
-        form_ = std::exp(std::clamp(rng.Normal(), -2.5, 2.5) * kDayFormSd);
-        spread_ = Widened(record_, form_);
-    }
-    return Hit(Plan(context), context, rng);
-}
+SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) { return Hit(Plan(context), context, rng); }
 
 ShotPlan AIDecider::Plan(const ShotContext& context) {
     const Vec3& b = context.ball;
@@ -348,33 +334,8 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     const double dist = Flat(b, pin);
     const double startE = StrokesFrom(ctx.lie & LIE_TEE_BOX ? LIE_FAIRWAY : ctx.lie, dist);
 
-    // The point of the hole line ahead of the ball at distance r from it
-    // (straight at the pin when the line has none).
-    auto alongLine = [&](double r) {
-        Vec3 t = Toward(b, DirTo(b, pin), r);
-        if (ctx.hole && ctx.hole->line.size() >= 2) {
-            const auto& line = ctx.hole->line;
-            for (size_t i = 0; i + 1 < line.size(); ++i) {
-                Vec3 a{line[i].x, 0, line[i].z}, c{line[i + 1].x, 0, line[i + 1].z};
-                if (Flat(b, c) < r || Flat(c, pin) > Flat(b, pin)) continue;
-                // Walk back from c towards a until the distance drops to r.
-                double lo = 0, hi = 1;
-                for (int k = 0; k < 30; ++k) {
-                    double m = (lo + hi) / 2;
-                    Vec3 p{c.x + (a.x - c.x) * m, 0, c.z + (a.z - c.z) * m};
-                    (Flat(b, p) > r ? lo : hi) = m;
-                }
-                Vec3 p{c.x + (a.x - c.x) * lo, 0, c.z + (a.z - c.z) * lo};
-                if (std::fabs(Flat(b, p) - r) < kYard) t = p;
-                break;
-            }
-        }
-        return t;
-    };
     // Where to go: the pin or the green's middle when in reach, else points
-    // down the hole line (the fairway) or straight at the pin. From farther
-    // out, a lay-up short of the green is weighed too: a long carry over
-    // water at the end of the golfer's reach is not the only way on.
+    // down the hole line (the fairway) or straight at the pin.
     std::vector<Vec3> targets;
     if (dist <= reach * 1.03) {
         targets.push_back(pin);
@@ -384,11 +345,30 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
             if (Flat(pin, middle) > 3 * kYard) targets.push_back(middle);
             targets.push_back(Toward(middle, DirTo(b, middle), 8 * kYard));
         }
-        if (dist >= kLayUpFrom)
-            for (double left : kLayUpLeaves)
-                if (dist - left >= kLayUpShortest) targets.push_back(alongLine(dist - left));
     } else {
-        for (double share : {1.0, 0.85, 0.7}) targets.push_back(alongLine(reach * share));
+        for (double share : {1.0, 0.85, 0.7}) {
+            double r = reach * share;
+            Vec3 t = Toward(b, DirTo(b, pin), r);
+            // The first point of the line ahead of the ball at distance r.
+            if (ctx.hole && ctx.hole->line.size() >= 2) {
+                const auto& line = ctx.hole->line;
+                for (size_t i = 0; i + 1 < line.size(); ++i) {
+                    Vec3 a{line[i].x, 0, line[i].z}, c{line[i + 1].x, 0, line[i + 1].z};
+                    if (Flat(b, c) < r || Flat(c, pin) > Flat(b, pin)) continue;
+                    // Walk back from c towards a until the distance drops to r.
+                    double lo = 0, hi = 1;
+                    for (int k = 0; k < 30; ++k) {
+                        double m = (lo + hi) / 2;
+                        Vec3 p{c.x + (a.x - c.x) * m, 0, c.z + (a.z - c.z) * m};
+                        (Flat(b, p) > r ? lo : hi) = m;
+                    }
+                    Vec3 p{c.x + (a.x - c.x) * lo, 0, c.z + (a.z - c.z) * lo};
+                    if (std::fabs(Flat(b, p) - r) < kYard) t = p;
+                    break;
+                }
+            }
+            targets.push_back(t);
+        }
         targets.push_back(Toward(b, DirTo(b, pin), reach));
     }
 
@@ -403,6 +383,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     cfg.rollSpacing = 6;
     cfg.rollStep = 0.02;
     const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
+    const AISpread spread = SpreadAt(ctx);
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
     // Expected strokes over the spread the golfer hits with: a grid of
@@ -417,11 +398,11 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
         if (r.finish == flight::Finish::Water || r.finish == flight::Finish::OutOfBounds ||
             r.finish == flight::Finish::StepLimit)
             return 2 + startE;
-        double dirSd = 0, powerSd = 0;
-        SwingSpread(ctx.lie, club, power, &dirSd, &powerSd);
+        const double f = SpreadFactor(ctx.lie, club, power);
         const double travel = Flat(b, r.rest);
-        const double side = travel * std::tan(Rad(dirSd));
-        const double along = travel * powerSd;
+        const double dirSd = Clubs::IsWood(club) ? spread.dirDeg : spread.ironDirDeg;
+        const double side = travel * std::tan(Rad(dirSd * f));
+        const double along = travel * spread.power * f;
         const double dir = DirTo(b, r.rest);
         double e = 0;
         for (int i = 0; i < kGrid; ++i) {
@@ -514,25 +495,16 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     return plan;
 }
 
-void AIDecider::SwingSpread(uint32_t lie, int club, double power, double* dirSd, double* powerSd) const {
+double AIDecider::SpreadFactor(uint32_t lie, int club, double power) const {
     double f = 1;
     if (lie & LIE_BUNKER) f *= spread_.bunker;
     else if (lie & (LIE_ROUGH | LIE_WEED_ROUGH)) f *= 1.15;
-    *dirSd = Clubs::IsWood(club) ? spread_.dirDeg : spread_.ironDirDeg;
-    *powerSd = spread_.power;
-    if (Clubs::IsIronType(club) && power < kFullFrom) {
-        // Pitches and chips: the short game's spreads below kShortTo, a
-        // blend of the two up to a full swing's.
-        const double w = std::clamp((kFullFrom - power) / (kFullFrom - kShortTo), 0.0, 1.0);
-        *dirSd += w * (spread_.shortDirDeg - *dirSd);
-        *powerSd += w * (spread_.shortPower - *powerSd);
-    }
-    *dirSd *= f;
-    *powerSd *= f;
+    if (Clubs::IsIronType(club) && power < 0.5) f *= spread_.shortGame;
+    return f;
 }
 
 SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rng) const {
-    const AISpread& spread = spread_;
+    const AISpread spread = SpreadAt(ctx);
     SwingResult s;
     s.plan = plan;
     s.power = plan.power;
@@ -547,13 +519,13 @@ SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rn
         s.errorDeg = dirErr * spread.puttDirDeg;
         return s;
     }
-    double dirSd = 0, powerSd = 0;
-    SwingSpread(ctx.lie, plan.club, plan.power, &dirSd, &powerSd);
+    const double f = SpreadFactor(ctx.lie, plan.club, plan.power);
+    const double dirSd = Clubs::IsWood(plan.club) ? spread.dirDeg : spread.ironDirDeg;
     double u = rng.Uniform(), dirErr = rng.Normal(), powErr = rng.Normal();
-    double error = dirErr * dirSd;
-    double power = plan.power * (1 + powErr * powerSd);
+    double error = dirErr * dirSd * f;
+    double power = plan.power * (1 + powErr * spread.power * f);
     if (u < spread.mishit) {
-        if (rng.Uniform() < kWhiffShare) {
+        if (rng.Uniform() < 0.25) {
             s.missed = true;
             s.power = 0;
             s.errorDeg = 0;

@@ -20,9 +20,8 @@ struct AISpread {
     double puttSpeed = 0;    // putt speed, share of the planned
     double puttDirDeg = 0;   // putt direction
     double bunker = 1;       // spread factor out of a bunker
-    double shortPower = 0;   // pitches and chips: power, one standard deviation
-    double shortDirDeg = 0;  // and direction
-    double mishit = 0;       // chance of a mishit; a tenth of them miss the ball
+    double shortGame = 1;    // spread factor for pitches and chips
+    double mishit = 0;       // chance of a mishit; a quarter of them miss the ball
 };
 
 class AIDecider : public Decider {
@@ -37,12 +36,18 @@ public:
     // to the record's driving distance on flat fairway in calm air (held to
     // the record's range, 150 to 350 yards).
     static double PowerAttrFor(const AIAbilityVal& ability);
-    // The spreads are the record's times the day's form, drawn once, at
-    // the golfer's first shot, from the round's stream; the round so far
-    // does not steer them (one hole's trouble is not made up on the next).
-    double Form() const { return form_; }
+    // The share of the record's spreads a golfer of the average score hits
+    // with: the record's driving, greens and putting figures set each
+    // spread's width, the average score their common level.
+    static double LevelFor(double averageScore);
+    // The golfer's form in the round so far: 1 on the record's pace (its
+    // average score per par 72 of the holes it holed out); below 1, tighter
+    // play, when it lies behind that pace, above 1 when ahead of it.
+    static double FormFor(double averageScore, const ShotContext& context);
+    // The spreads the golfer hits with at this point of the round.
+    AISpread SpreadAt(const ShotContext& context) const;
 
-    // Plan then hit (the first call draws the day's form). The swing launches with the plan's club,
+    // Plan then hit. The swing launches with the plan's club,
     // aimDeg + errorDeg and the hit power (putts: puttSpeedMps) at the
     // context's power attribute. An aim may point anywhere (a pitch back
     // down the hole): launch with no error and set the direction, since
@@ -62,9 +67,8 @@ private:
     double TotalFor(int club, double power, double powerAttr) const;
     // The power that rolls the club out to a distance on flat ground.
     double PowerFor(int club, double distance, double powerAttr) const;
-    // The direction (degrees) and power (share) spreads of a swing of the
-    // club at a power from the lie.
-    void SwingSpread(uint32_t lie, int club, double power, double* dirSd, double* powerSd) const;
+    // Spread widening for the lie and for short swings of the irons.
+    double SpreadFactor(uint32_t lie, int club, double power) const;
     ShotPlan PlanPutt(const ShotContext& context) const;
     ShotPlan PlanFull(const ShotContext& context);
 
@@ -72,10 +76,8 @@ private:
     // context's shared one, else one of the golfer's own.
     const flight::Ground& PlanningGroundFor(const ShotContext& context);
 
-    AISpread record_;  // the record's spreads
-    AISpread spread_;  // the day's
-    double form_ = 1;
-    bool formDrawn_ = false;
+    AISpread spread_;
+    double averageScore_;
     std::unique_ptr<PlanningGround> grid_;
 };
 
