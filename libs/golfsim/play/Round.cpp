@@ -477,6 +477,7 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.profile, LieFor(golfer), &launch))
             return false;
         ShapeLaunch(swing.setup, club, &launch);  // the shot type and setup
+        rec.ballSpeedMph = launch.ballSpeedMph;
         // Any aim with its error: the flight takes a direction within a half turn.
         launch.directionDeg = std::remainder(launch.directionDeg + swing.plan.aimDeg, 360.0);
         flight::FlightConfig config;
