@@ -233,9 +233,10 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         // The peer's golfer launches as its owner's program launches it: its
         // power, recovery and equipment are that program's alone.
         GolferProfile golfer = round_->GetGolfer(i)->profile;
-        if (ReadGolfer(*rec, &golfer))
+        if (ReadGolfer(*rec, &golfer)) {
             round_->SetProfile(i, golfer);
-        else if (const double attr = ReadPowerAttr(*rec); attr > 0)
+            if (ClubCaddie* caddie = p->GetCaddie()) caddie->SetGolfer(CaddyGolferOf(round_->GetGolfer(i)->profile));
+        } else if (const double attr = ReadPowerAttr(*rec); attr > 0)
             round_->SetPowerAttr(i, attr);
         if (cb) cb->OnSwingMessage();
     } else if (g->decider) {

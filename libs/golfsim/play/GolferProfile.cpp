@@ -94,6 +94,16 @@ GolferProfile CareerProfileOf(const CareerPlayer& p) {
     return g;
 }
 
+CaddyGolfer CaddyGolferOf(const GolferProfile& g) {
+    CaddyGolfer c;
+    c.power = g.power;
+    c.ownEquipment = g.equipment;
+    c.shaft = g.shaft;
+    c.head = g.head;
+    c.ball = g.ball;
+    return c;
+}
+
 double DirectionErrorScale(const GolferProfile& g) {
     const double acc = Share(g.accuracy);
     double f = 1.0 + (kMaxErrorScale - 1.0) * (1.0 - acc);

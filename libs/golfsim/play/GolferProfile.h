@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/Caddy.h"
+
 #include "libs/golfsim/play/Shot.h"
 
 class CareerPlayer;
@@ -33,6 +35,9 @@ GolferProfile CareerProfile(const int32_t attributes[5], int shaft, int head, in
 // The same of a career golfer's record and player file, each share at the
 // swing record's precision (a peer launches with what the record holds).
 GolferProfile CareerProfileOf(const CareerPlayer& golfer);
+
+// What the golfer's caddie keeps of him for the club distances.
+CaddyGolfer CaddyGolferOf(const GolferProfile& g);
 
 // ---- the golfer's own errors on a meter swing ----
 // The factor on the meter's direction error (1 = tour player).
