@@ -1,6 +1,7 @@
 // Prints what the golfer and the lie do to a shot: drives of career golfers
 // by their power, each attribute and equipment grade at its lowest and
-// highest, and carry, spin and roll by club, lie and rough length. A
+// highest, carry, spin and roll by club, lie and rough length, and what the
+// slope at the ball does (before it did nothing: every slope flew flat). A
 // measuring program, not a timed test: every figure comes from the engine's
 // own launch, flight and meter-swing calls on flat ground in calm air.
 #include <cmath>
@@ -275,5 +276,43 @@ int main() {
         }
         std::printf("\n");
     }
+#if HAS_PROFILE
+    // A slope of one in ten (5.7 degrees) at the ball, the shot struck down
+    // +z, landing on flat fairway: carry, peak height and where it lands
+    // across the line (yards, + right), tour player / recovery 0.
+    std::printf("\nSlope at the ball (1 in 10), landing flat: carry / peak / side, yards; tour | recovery 0\n");
+    struct SlopeRow {
+        const char* name;
+        flight::Vec3 normal;
+    };
+    const double n = 1.0 / std::sqrt(1.01);
+    const SlopeRow slopes[] = {
+        {"flat", {0, 1, 0}},
+        {"uphill", {0, n, -0.1 * n}},
+        {"downhill", {0, n, 0.1 * n}},
+        {"rising right (RH above feet)", {-0.1 * n, n, 0}},
+        {"falling right (RH below feet)", {0.1 * n, n, 0}},
+    };
+    for (int club : {k3Wood, k7Iron, kPW}) {
+        for (const SlopeRow& row : slopes) {
+            std::printf("%-16s %-30s", Clubs::Get(club)->name, row.name);
+            for (double rec : {1.0, 0.0}) {
+                GolferProfile g;
+                g.recovery = rec;
+                flight::Launch l;
+                Clubs::LaunchFor(club, 1.0, 0.0, g, Lie(LIE_FAIRWAY), &l);
+                const SlopeEffect e = SlopeEffectFor(club, row.normal, 0.0, g);
+                l.ballSpeedMph *= e.speed;
+                l.spinRpm *= e.spin;
+                l.launchDeg = std::max(1.0, l.launchDeg + e.launchDeg);
+                l.directionDeg += e.directionDeg;
+                flight::PlaneGround flat(LIE_FAIRWAY);
+                const flight::FlightResult r = flight::Simulate(l, {}, {}, flat);
+                std::printf("  %6.1f %5.1f %+5.1f", r.carry / kYard, r.peak / kYard, r.landing.x / kYard);
+            }
+            std::printf("\n");
+        }
+    }
+#endif
     return 0;
 }

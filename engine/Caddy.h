@@ -3,6 +3,8 @@
 // wedge, 19 lob wedge, 20 putter.
 #pragma once
 
+#include <array>
+
 class CPlayer;
 
 // Shot types of the engine. The HUD's shot types 0..6 are the same values;
@@ -32,6 +34,18 @@ inline int BaseClub(int club) {
     return club;
 }
 
+// What the caddie knows of the golfer's swing for his club distances: held
+// by copy, as the caddie lives on in the golfer's copies. The default is a
+// tour player with the regular set.
+struct CaddyGolfer {
+    double power = 1;            // a share of a tour player's distance
+    bool ownEquipment = false;   // the grades below act (a career golfer's)
+    int shaft = 1;
+    int head = 0;
+    int ball = 0;
+    bool operator==(const CaddyGolfer&) const = default;
+};
+
 class Caddy {
 public:
     explicit Caddy(CPlayer* golfer = nullptr) : golfer(golfer) {}
@@ -46,6 +60,11 @@ public:
     // The driver carry of a touring pro, in yards.
     virtual float GetMaxProDistance();
 
+    // The golfer whose distances the caddie gives (the round sets it as it
+    // starts); the carries follow it.
+    void SetGolfer(const CaddyGolfer& g);
+    const CaddyGolfer& GetGolfer() const { return golferValues; }
+
     void ChangeClub(int club);
     int GetClub() const { return club; }
     // The club for a shot type; the current club when any club will do.
@@ -54,8 +73,14 @@ public:
     ShotTypeE ChooseShotType(int club);
 
 protected:
+    // Full-swing carry (inches) of a club for the golfer set.
+    double CarryFor(int club);
+
     CPlayer* golfer;
     int club = 0;
+    CaddyGolfer golferValues;
+    bool carriesKnown = false;
+    std::array<double, 21> carries{};
 };
 
 class ClubCaddie : public Caddy {

@@ -1,8 +1,11 @@
 // A peer's swing record: the golfer's launch figures it carries
 // (ReadGolfer). Whatever the bytes, the golfer read from them, struck from
-// any lie, gives a launch the flight accepts.
+// any lie and any slope (a ground normal and an aim after the record), gives
+// a launch the flight accepts.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/Position.h"
 #include "engine/SwingInfo.h"
@@ -39,6 +42,12 @@ void WriteSeeds(fuzz::Seeds& seeds) {
         record.flags = g.lie;
         golfsim::play::StoreGolfer(&record, golfsim::play::CareerProfile(g.attributes, g.shaft, g.head, g.ball, ~0u));
         seeds.Add(g.name, Bytes(record));
+        // The same on a slope, struck across it.
+        std::vector<unsigned char> sloped = Bytes(record);
+        const float slope[4] = {0.1f, 0.99f, -0.05f, 30.0f};
+        const auto* p = reinterpret_cast<const unsigned char*>(slope);
+        sloped.insert(sloped.end(), p, p + sizeof slope);
+        seeds.Add(std::string(g.name) + "-slope", sloped);
     }
 }
 
@@ -53,9 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     from.roughLength = static_cast<int>(record.shotType);
     from.nearGreen = (record.flags & 1u) != 0;
     from.sit = record.spin;
+    // The ground's normal at the ball and the aim, when the bytes go on.
+    float slope[4] = {0, 1, 0, 0};
+    if (size > sizeof record) std::memcpy(slope, data + sizeof record, std::min(size - sizeof record, sizeof slope));
     golfsim::flight::Launch launch;
     const double power = record.power >= 0 && record.power <= 2 ? record.power : 1.0;
     if (!golfsim::play::Clubs::LaunchFor(club, power, 0.0, golfer, from, &launch)) std::abort();
+    const golfsim::play::SlopeEffect e =
+        golfsim::play::SlopeEffectFor(club, {slope[0], slope[1], slope[2]}, slope[3], golfer);
+    // As the round applies it.
+    launch.ballSpeedMph *= e.speed;
+    launch.spinRpm *= e.spin;
+    launch.launchDeg = std::max(1.0, launch.launchDeg + e.launchDeg);
+    launch.directionDeg += e.directionDeg;
     golfsim::flight::FlightConfig coarse;
     coarse.dt = 0.005;
     const golfsim::flight::FlightResult r =

@@ -27,6 +27,9 @@ constexpr DWORD kWhite = 0xFFFFFF;
 constexpr unsigned kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kCentre = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+// The editor's panel pictures lie at 11 (PlayerSettingsShell.cpp).
+constexpr int kRedBarOrder = 12;
+constexpr int kBlueBarOrder = 13;
 
 struct AttributeRow {
     unsigned label;
@@ -76,9 +79,10 @@ CAttributesTab::CAttributesTab(CPlayerSettingsShell* s, PlayerEditSlot* editSlot
         redBars[i] = new AttributeBar(redTexture, 125, kRows[i].barTop, 674, kRows[i].barBottom, 0, kBarMax, v);
         blueBars[i] = new AttributeBar(blueTexture, 125, kRows[i].barTop, 674, kRows[i].barBottom, 0, kBarMax, v);
         for (AttributeBar* b : {redBars[i], blueBars[i]}) b->AutoDelete(false);
-        // The red bar behind the blue one: it shows past it only for points bought.
-        redBars[i]->SetSortOrder(10);
-        blueBars[i]->SetSortOrder(11);
+        // Over the editor's panel pictures; the red bar behind the blue one:
+        // it shows past it only for points bought.
+        redBars[i]->SetSortOrder(kRedBarOrder);
+        blueBars[i]->SetSortOrder(kBlueBarOrder);
         starting[i] = v;
     }
 

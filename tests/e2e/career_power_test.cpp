@@ -1,8 +1,9 @@
 // A career golfer buys power in the built program and drives farther: Cara,
 // a starting career golfer, drives hole 1 with a full meter; then in career
 // mode she opens her golfer's attributes page from the career menu and buys
-// 25 power points; the same full drive then goes farther. Each drive's start
-// and rest are read from the ball-flight log.
+// 25 power points; the same full drive then goes farther. Each drive's start,
+// rest, swing, the golfer's power and the ball speed are read from the
+// ball-flight log.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,10 @@
 
 #include "engine/Player.h"
 #include "engine/PlayerReference.h"
+#include "engine/Position.h"
+#include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/GolferProfile.h"
+#include "libs/golfsim/play/ShotShape.h"
 #include "tests/support/CareerGolfer.h"
 #include "tests/support/Png.h"
 #include "tests/support/RoundSettings.h"
@@ -50,19 +55,25 @@ std::string Drive(const ts::TempDir& dir, const std::string& name) {
 struct Shot {
     bool found = false;
     int club = -1;
+    int type = 0;
     double yards = 0;
+    double swing = 0;        // the meter's power as played
+    double golferPower = 0;  // the round's golfer's power
+    double ballSpeedMph = 0;
+    std::string log;
 };
 
 Shot FirstShot(const std::string& log) {
     Shot s;
     const size_t at = log.find("Shot Cara: ");
     if (at == std::string::npos) return s;
-    int type = 0;
     char hand[16] = {};
     double face = 0, aim = 0, fx = 0, fz = 0, rx = 0, rz = 0;
     s.found = std::sscanf(log.c_str() + at,
-                          "Shot Cara: club %d, type %d, face %lf, %15[a-z-], aim %lf, from %lf %lf, rest %lf %lf",
-                          &s.club, &type, &face, hand, &aim, &fx, &fz, &rx, &rz) == 9;
+                          "Shot Cara: club %d, type %d, face %lf, %15[a-z-], aim %lf, from %lf %lf, rest %lf %lf, "
+                          "swing %lf, golfer power %lf, ball speed %lf mph",
+                          &s.club, &s.type, &face, hand, &aim, &fx, &fz, &rx, &rz, &s.swing, &s.golferPower,
+                          &s.ballSpeedMph) == 12;
     s.yards = std::hypot(rx - fx, rz - fz) / 36.0;
     return s;
 }
@@ -89,7 +100,7 @@ std::string EventDrive(const ts::TempDir& dir, const std::string& name) {
 
 Shot RunDrive(const ts::TempDir& dir, const std::string& name, const std::string& script) {
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs,
-                                        {{"VO_DEBUG_CATEGORIES", "BallFlight"}, {"VO_SCRIPT_WAIT_MS", "90000"}});
+                                        {{"VO_DEBUG_CATEGORIES", "BallFlight,Game"}, {"VO_SCRIPT_WAIT_MS", "90000"}});
     EXPECT_TRUE(run.ended) << name << "\n" << run.log;
     EXPECT_EQ(run.code, 0) << name;
     for (const std::string picture : {name + "-menu.png", name + "-event.png", name + ".png"}) {
@@ -97,7 +108,8 @@ Shot RunDrive(const ts::TempDir& dir, const std::string& name, const std::string
         EXPECT_TRUE(ts::ReadPng(dir.File(picture), &image)) << picture << " was reached\n" << run.log;
         ts::Keep(dir.File(picture), "career-power-" + picture);
     }
-    const Shot shot = FirstShot(run.debugLog);
+    Shot shot = FirstShot(run.debugLog);
+    shot.log = run.debugLog;
     EXPECT_TRUE(shot.found) << name << ": no shot in the ball-flight log\n" << run.log;
     return shot;
 }
@@ -109,7 +121,68 @@ void MakeInstall(const ts::TempDir& dir) {
     ts::WriteCareerCopyOfAlex(dir, "Cara", [](CareerPlayer& c) { c.SetCurrentPurse(5000); });
 }
 
+// From the career menu: Edit Golfer, the attributes page, 25 clicks on
+// power's plus and OK back to the career menu.
+std::string BuyPower(const ts::TempDir& dir) {
+    std::string buy = "1500 click 219 309\n"  // Edit Golfer
+                      "0 wait state 108\n"
+                      "1500 click 400 202\n";  // the attributes tab
+    int t = 2000;
+    for (int i = 0; i < 25; ++i, t += 150) buy += Line(t, "click 493 252");  // power's plus
+    buy += ts::Shot(dir, t += 500, "attributes.png");
+    buy += Line(t += 500, "click 630 585");  // OK
+    buy += "0 wait state 191\n" + ts::Shot(dir, 1500, "bought.png");
+    return buy;
+}
+
 }  // namespace
+
+// The ball speed a drive of this swing gets from the tee for a starting
+// career golfer with `power` points.
+double TeeSpeed(const Shot& shot, int power) {
+    namespace play = golfsim::play;
+    const int32_t attributes[5] = {power, 0, 0, 0, 0};
+    play::LieSetting tee;
+    tee.lie = LIE_TEE_BOX | LIE_ON_TEE;
+    golfsim::flight::Launch launch;
+    if (!play::Clubs::LaunchFor(shot.club, shot.swing, 0.0, play::CareerProfile(attributes, 1, 0, 0, 0), tee, &launch))
+        return 0;
+    play::ShapeLaunch(play::DefaultSetup(shot.type), shot.club, &launch);
+    return launch.ballSpeedMph;
+}
+
+// As a player does it: the points bought, then straight on to the event in
+// the same session. The round's golfer swings with the bought power (the
+// hole drawn may differ from a fresh start's, so the drive is judged by its
+// ball speed for the swing played).
+TEST(CareerPower, PowerBoughtOnTheAttributesPagePlaysInTheSameSession) {
+    namespace play = golfsim::play;
+    ts::TempDir dir;
+    MakeInstall(dir);
+    const Shot drive = RunDrive(dir, "same-run", kToCareerMenu + BuyPower(dir) + EventDrive(dir, "same-run"));
+    ts::Keep(dir.File("attributes.png"), "career-power-same-run-attributes.png");
+    // The page draws power's red bar over the panel, filled to 25 of 125
+    // (x 125 to about 235), and leaves the rest of its row to the panel.
+    ts::Image page;
+    ASSERT_TRUE(ts::ReadPng(dir.File("attributes.png"), &page));
+    const auto red = [](uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); };
+    const auto green = [](uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); };
+    for (int x : {140, 180, 220}) {
+        const uint32_t c = page.At(x, 277);
+        EXPECT_GT(red(c), green(c) + 60) << "power's bar at x " << x << ": " << std::hex << c;
+    }
+    for (int x : {260, 400, 600}) {
+        const uint32_t c = page.At(x, 277);
+        EXPECT_LT(red(c), green(c)) << "panel past the bar at x " << x << ": " << std::hex << c;
+    }
+    ASSERT_TRUE(drive.found);
+    EXPECT_EQ(drive.club, 0) << "the driver off the tee";
+    EXPECT_NEAR(drive.golferPower, static_cast<float>(play::PowerOfAttribute(25)), 1e-6)
+        << "the round's golfer has the 25 points bought\n" << drive.log;
+    // Within a percent: the tee's slope, if any, moves it a little.
+    EXPECT_NEAR(drive.ballSpeedMph, TeeSpeed(drive, 25), 0.01 * TeeSpeed(drive, 25)) << "launched with the bought power";
+    EXPECT_GT(drive.ballSpeedMph, TeeSpeed(drive, 0) * 1.05) << "faster than the same swing before buying";
+}
 
 TEST(CareerPower, BuyingPowerPointsOnTheAttributesPageMakesTheDriveGoFarther) {
     // As she starts: straight into her first event.

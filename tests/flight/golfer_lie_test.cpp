@@ -299,6 +299,54 @@ TEST(Lies, TableAgainstTheFairway) {
     }
 }
 
+// The slope at the ball by club, one in ten, the shot struck down +z:
+// uphill adds loft (higher, more spin, slower), downhill takes it off; the
+// ground rising to the right of the line pulls the ball left, the more the
+// more loft, and struck across the slope it is an uphill lie; flat ground
+// and the putter change nothing.
+TEST(Lies, SlopesAtTheBallByClub) {
+    const GolferProfile tour;
+    const double n = 1.0 / std::sqrt(1.01);
+    const golfsim::flight::Vec3 flat{0, 1, 0}, uphill{0, n, -0.1 * n}, downhill{0, n, 0.1 * n},
+        risingRight{-0.1 * n, n, 0};
+    double lastPull = 0;
+    for (int club : {kDriver, k3Wood, k5Iron, k7Iron, kPW, kLW}) {
+        SCOPED_TRACE(Clubs::Get(club)->name);
+        const SlopeEffect none = SlopeEffectFor(club, flat, 0.0, tour);
+        EXPECT_EQ(none.speed, 1.0);
+        EXPECT_EQ(none.spin, 1.0);
+        EXPECT_EQ(none.launchDeg, 0.0);
+        EXPECT_EQ(none.directionDeg, 0.0);
+        const SlopeEffect up = SlopeEffectFor(club, uphill, 0.0, tour);
+        EXPECT_GT(up.launchDeg, 1.0);
+        EXPECT_LT(up.launchDeg, 5.7);
+        EXPECT_GT(up.spin, 1.0);
+        EXPECT_LT(up.speed, 1.0);
+        EXPECT_EQ(up.directionDeg, 0.0);
+        const SlopeEffect down = SlopeEffectFor(club, downhill, 0.0, tour);
+        EXPECT_LT(down.launchDeg, -1.0);
+        EXPECT_LT(down.spin, 1.0);
+        const SlopeEffect side = SlopeEffectFor(club, risingRight, 0.0, tour);
+        EXPECT_LT(side.directionDeg, lastPull) << "pulled, more with more loft";
+        EXPECT_GT(side.directionDeg, -5.0) << "modest";
+        lastPull = side.directionDeg;
+        // Struck towards +x the rise to the right is an uphill lie.
+        const SlopeEffect across = SlopeEffectFor(club, risingRight, 90.0, tour);
+        EXPECT_NEAR(across.directionDeg, 0.0, 1e-9);
+        EXPECT_NEAR(across.launchDeg, up.launchDeg, 1e-9);
+    }
+    const SlopeEffect putt = SlopeEffectFor(Clubs::kPutter, uphill, 0.0, tour);
+    EXPECT_EQ(putt.launchDeg, 0.0);
+    EXPECT_EQ(putt.directionDeg, 0.0);
+    // Recovery takes out more of it.
+    GolferProfile noRecovery;
+    noRecovery.recovery = 0;
+    EXPECT_LT(SlopeEffectFor(k7Iron, risingRight, 0.0, noRecovery).directionDeg,
+              SlopeEffectFor(k7Iron, risingRight, 0.0, tour).directionDeg);
+    EXPECT_GT(SlopeEffectFor(k7Iron, uphill, 0.0, noRecovery).launchDeg,
+              SlopeEffectFor(k7Iron, uphill, 0.0, tour).launchDeg);
+}
+
 TEST(Lies, LongerRoughCostsMoreAndWeedsMost) {
     const GolferProfile tour;
     for (int club : {k5Iron, k7Iron, kPW}) {

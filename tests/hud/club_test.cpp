@@ -12,6 +12,7 @@
 #include "hud/ClubIndicatorShell.h"
 #include "libs/golfsim/play/GameDecider.h"
 #include "round/PeerPackets.h"
+#include "libs/golfsim/play/GolferProfile.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -259,11 +260,13 @@ TEST_F(ClubPanel, SlideNeverHangs) {
 class ClubTips : public ::testing::Test, public HudGame {
 protected:
     void TearDown() override { Shut(); }
-    void BootWith(unsigned char kind) {
+    void BootWith(unsigned char kind, int power = -1) {
         BootCourse(SCREENMODE_800x600);
         auto* ref = new PlayerReference(kind);
         ref->GetPlayer()->SetName("Casey Tip");
         ref->GetPlayer()->Pairing(0);
+        if (auto* career = dynamic_cast<CareerPlayer*>(ref->GetPlayer()); career && power >= 0)
+            career->SetPowerAttr(power);
         settings->GetSelectedPlayers()->Add(ref);
         AddComputer();
         StartRound();
@@ -285,6 +288,25 @@ TEST_F(ClubTips, CareerGolferGetsTheCarryOfTheClub) {
     const std::string tip = text.c_str();
     EXPECT_NE(tip.find("yds"), std::string::npos) << tip;
     EXPECT_GT(std::atoi(tip.c_str()), 100) << "a driver on the tee";
+}
+
+// The tips describe the golfer who plays: a starting career golfer's
+// driver carries well short of a tour player's (the caddie's for a golfer
+// it knows nothing of), a full-power one's as far.
+TEST_F(ClubTips, StartingCareerGolfersDriverCarriesShorterThanATourPlayers) {
+    BootWith(PLAYERTYPE_CAREER, 0);
+    CString text;
+    ASSERT_TRUE(TipOverClub(text));
+    const int tour = ClubCaddie().GetMaxClubDistance(0);
+    EXPECT_LT(std::atoi(text.c_str()), tour - 40) << text.c_str() << " against a tour player's " << tour;
+    EXPECT_GT(std::atoi(text.c_str()), 150) << text.c_str();
+}
+
+TEST_F(ClubTips, FullPowerCareerGolfersDriverCarriesAsATourPlayers) {
+    BootWith(PLAYERTYPE_CAREER, golfsim::play::kMaxAttribute);
+    CString text;
+    ASSERT_TRUE(TipOverClub(text));
+    EXPECT_EQ(std::atoi(text.c_str()), ClubCaddie().GetMaxClubDistance(0)) << text.c_str();
 }
 
 TEST_F(ClubTips, OtherGolfersGetNone) {

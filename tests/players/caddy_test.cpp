@@ -8,6 +8,7 @@
 #include "engine/Caddy.h"
 #include "engine/Player.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/GolferProfile.h"
 
 namespace {
 
@@ -54,6 +55,30 @@ TEST(Caddy, DistancesFollowTheClubTable) {
         EXPECT_NEAR(caddy.GetMaxClubPower(c) * caddy.GetMaxClubDistance(0), caddy.GetMaxClubDistance(c), 1.0) << c;
     }
     EXPECT_NEAR(caddy.GetMaxProDistance(), caddy.GetMaxClubDistance(0), 0.5f);
+}
+
+// The caddie gives the distances of the golfer set on it (a copy of his
+// values): a starting career golfer's clubs all carry shorter, a tour
+// player's as the table; a copied golfer's caddie keeps them after the
+// golfer it was made for is gone.
+TEST(Caddy, DistancesAreTheGolfersSet) {
+    Caddy tour;
+    CaddyGolfer starting;
+    starting.power = golfsim::play::PowerOfAttribute(0);
+    starting.ownEquipment = true;
+    auto* source = new CareerPlayer;
+    source->GetCaddie()->SetGolfer(starting);
+    CareerPlayer copy(*source);
+    delete source;
+    ClubCaddie* caddie = copy.GetCaddie();
+    for (int c = 0; c < Clubs::kPutter; ++c) {
+        EXPECT_LT(caddie->GetMaxClubDistance(c), tour.GetMaxClubDistance(c) * 0.9) << c;
+        EXPECT_GT(caddie->GetMaxClubDistance(c), tour.GetMaxClubDistance(c) * 0.6) << c;
+    }
+    EXPECT_EQ(caddie->GetMaxClubDistance(Clubs::kPutter), 0);
+    EXPECT_NEAR(caddie->GetMaxProDistance(), tour.GetMaxProDistance(), 0.01f) << "a pro's is a pro's";
+    caddie->SetGolfer(CaddyGolfer{});
+    for (int c = 0; c <= Clubs::kPutter; ++c) EXPECT_EQ(caddie->GetMaxClubDistance(c), tour.GetMaxClubDistance(c)) << c;
 }
 
 TEST(Caddy, ShotTypesAndClubsUseTheEngineNumbers) {

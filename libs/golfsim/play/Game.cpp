@@ -193,6 +193,8 @@ bool EngineGame::Build(std::string* error) {
         if (bag && !(bag & (1u << Clubs::kPutter))) bag = Clubs::StandardBag();
         const int index = round_->AddGolfer(g.player->GetName(), human, g.profile.power, nullptr, bag);
         round_->SetProfile(index, g.profile);
+        // The HUD's club distances are the golfer's own.
+        if (ClubCaddie* caddie = g.player->GetCaddie()) caddie->SetGolfer(CaddyGolferOf(g.profile));
         TypedDebugStrings::GetInstance()->Log(
             DEBUG_GAME, "Golfer %s: power %.3f, accuracy %.2f, distance control %.2f, recovery %.2f, putting %.2f%s\n",
             g.player->GetName(), g.profile.power, g.profile.accuracy, g.profile.distanceControl, g.profile.recovery,

@@ -72,16 +72,18 @@ void ToRecordPrecision(SwingResult* r, const SWINGINFO_MSG* rec) {
 double Horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // The shot as played, for the ball-flight log: where from, where the ball
-// ended (before any drop), the aim and the setup it was played with.
-void LogShot(const CPlayer& p, const ShotRecord& shot, const SwingResult& swing) {
+// ended (before any drop), the aim and the setup it was played with; the
+// swing's power, the golfer's power it was launched with and the ball speed.
+void LogShot(const CPlayer& p, const ShotRecord& shot, const SwingResult& swing, const GolferProfile& golfer) {
     const Vec3 end = shot.trail.empty() ? shot.to : shot.trail.back();
     TypedDebugStrings::GetInstance()->Log(
         DEBUG_BALLFLIGHT,
-        "Shot %s: club %d, type %d, face %.3f, %s, aim %.4f, from %.1f %.1f, rest %.1f %.1f\n", p.GetName(),
-        shot.club, swing.setup.shotType,
+        "Shot %s: club %d, type %d, face %.3f, %s, aim %.4f, from %.1f %.1f, rest %.1f %.1f, swing %.6f, "
+        "golfer power %.6f, ball speed %.3f mph\n",
+        p.GetName(), shot.club, swing.setup.shotType,
         swing.setup.hasValues ? swing.setup.values[0] : DefaultSetup(swing.setup.shotType).values[0],
         swing.setup.leftHanded ? "left-handed" : "right-handed", swing.plan.aimDeg / kDegPerRad, shot.from.x,
-        shot.from.z, end.x, end.z);
+        shot.from.z, end.x, end.z, swing.power, golfer.power, shot.ballSpeedMph);
 }
 
 // The shot's ball runs on the green or its fringe: played from there, at
@@ -231,9 +233,10 @@ bool EngineGame::Swing(int i, SwingMessageCallBackC* cb) {
         // The peer's golfer launches as its owner's program launches it: its
         // power, recovery and equipment are that program's alone.
         GolferProfile golfer = round_->GetGolfer(i)->profile;
-        if (ReadGolfer(*rec, &golfer))
+        if (ReadGolfer(*rec, &golfer)) {
             round_->SetProfile(i, golfer);
-        else if (const double attr = ReadPowerAttr(*rec); attr > 0)
+            if (ClubCaddie* caddie = p->GetCaddie()) caddie->SetGolfer(CaddyGolferOf(round_->GetGolfer(i)->profile));
+        } else if (const double attr = ReadPowerAttr(*rec); attr > 0)
             round_->SetPowerAttr(i, attr);
         if (cb) cb->OnSwingMessage();
     } else if (g->decider) {
@@ -319,7 +322,7 @@ bool EngineGame::Hit(int i, const SwingResult& swing) {
     PlayShotSounds(i, played);
     g.player->SetLastSwing(g.player->GetSwing());
     KeepLastShot(i);  // for replays
-    if (!played.missed) LogShot(*g.player, rg->lastShot, played);
+    if (!played.missed) LogShot(*g.player, rg->lastShot, played, rg->profile);
     AwardShotTrophies(i);
     SyncPlayer(i);
     UpdateScene();

@@ -94,6 +94,16 @@ GolferProfile CareerProfileOf(const CareerPlayer& p) {
     return g;
 }
 
+CaddyGolfer CaddyGolferOf(const GolferProfile& g) {
+    CaddyGolfer c;
+    c.power = g.power;
+    c.ownEquipment = g.equipment;
+    c.shaft = g.shaft;
+    c.head = g.head;
+    c.ball = g.ball;
+    return c;
+}
+
 double DirectionErrorScale(const GolferProfile& g) {
     const double acc = Share(g.accuracy);
     double f = 1.0 + (kMaxErrorScale - 1.0) * (1.0 - acc);
@@ -182,7 +192,58 @@ LieSetting LieAt(uint32_t lie, const Vec3& ball, const Vec3& pin, int roughLengt
     return at;
 }
 
-LieSetting LieOf(const ShotContext& c) { return LieAt(c.lie, c.ball, c.pin, c.roughLength); }
+LieSetting LieAt(uint32_t lie, const Vec3& ball, const Vec3& pin, int roughLength, const flight::Ground* ground) {
+    LieSetting at = LieAt(lie, ball, pin, roughLength);
+    flight::GroundSample s;
+    if (ground && ground->At(ball.x, ball.z, &s) && std::isfinite(s.normal.x) && std::isfinite(s.normal.y) &&
+        std::isfinite(s.normal.z) && s.normal.y > 0)
+        at.normal = s.normal;
+    return at;
+}
+
+LieSetting LieOf(const ShotContext& c) { return LieAt(c.lie, c.ball, c.pin, c.roughLength, c.ground); }
+
+void UpAndSideHillReduction(const GolferProfile& g, double* up, double* side) {
+    // A golfer without recovery takes out a sixth, a tour player half.
+    const double r = 1.0 / 6.0 + (0.5 - 1.0 / 6.0) * Share(g.recovery);
+    if (up) *up = r;
+    if (side) *side = r;
+}
+
+SlopeEffect SlopeEffectFor(int club, const Vec3& normal, double aimDeg, const GolferProfile& g) {
+    // Standard lofts (degrees) of the table's clubs.
+    constexpr double kLoft[Clubs::kCount] = {10.5, 13, 15, 17, 19, 21, 22, 24, 16, 18, 21,
+                                             24,   27, 30, 34, 38, 42, 46, 56, 60, 0};
+    constexpr double kDegPerRad = 57.29577951308232;
+    constexpr double kMaxSlopeDeg = 25.0;
+    SlopeEffect e;
+    if (club < 0 || club >= Clubs::kPutter || !std::isfinite(aimDeg)) return e;
+    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z) || normal.y <= 0) return e;
+    // The ground's rise along the line of the shot and across it (to the
+    // right of the line), as angles.
+    const double h = aimDeg / kDegPerRad;
+    const double ahead = -(normal.x * std::sin(h) + normal.z * std::cos(h)) / normal.y;
+    const double right = -(normal.x * std::cos(h) - normal.z * std::sin(h)) / normal.y;
+    const double upDeg = std::clamp(std::atan(ahead) * kDegPerRad, -kMaxSlopeDeg, kMaxSlopeDeg);
+    const double sideDeg = std::clamp(std::atan(right) * kDegPerRad, -kMaxSlopeDeg, kMaxSlopeDeg);
+    double upKept = 1, sideKept = 1;
+    UpAndSideHillReduction(g, &upKept, &sideKept);
+    upKept = 1.0 - upKept;
+    sideKept = 1.0 - sideKept;
+    // The loft the slope adds (uphill) or takes off: each degree of it
+    // launches a degree higher, with some 3 % more spin and half a percent
+    // less ball speed (the face's energy goes into the loft).
+    const double loft = upDeg * upKept;
+    e.launchDeg = loft;
+    e.spin = std::clamp(1.0 + 0.03 * loft, 0.5, 1.5);
+    e.speed = std::clamp(1.0 - 0.006 * loft, 0.85, 1.1);
+    // Ground rising to the right of the line tips the face's loft to the
+    // left, whichever side the golfer stands (ball above a right-hander's
+    // feet, below a left-hander's): the ball starts off to the left.
+    const double tilt = std::atan(std::sin(kLoft[club] / kDegPerRad) * std::tan(sideDeg / kDegPerRad)) * kDegPerRad;
+    e.directionDeg = -tilt * sideKept;
+    return e;
+}
 
 LieEffect LieEffectFor(int club, const LieSetting& at, double recovery) {
     LieEffect e;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/Caddy.h"
+
 #include "libs/golfsim/play/Shot.h"
 
 class CareerPlayer;
@@ -34,6 +36,9 @@ GolferProfile CareerProfile(const int32_t attributes[5], int shaft, int head, in
 // swing record's precision (a peer launches with what the record holds).
 GolferProfile CareerProfileOf(const CareerPlayer& golfer);
 
+// What the golfer's caddie keeps of him for the club distances.
+CaddyGolfer CaddyGolferOf(const GolferProfile& g);
+
 // ---- the golfer's own errors on a meter swing ----
 // The factor on the meter's direction error (1 = tour player).
 double DirectionErrorScale(const GolferProfile& g);
@@ -62,6 +67,7 @@ struct LieSetting {
     int roughLength = 2;
     bool nearGreen = false;
     double sit = 0.5;
+    Vec3 normal{0, 1, 0};  // the ground's at the ball
 };
 // How the ball sits at a point of the course: the same for every program
 // and every replay of the round, 0 .. 1.
@@ -70,6 +76,9 @@ double SitAt(double xInches, double zInches);
 // The setting of a ball with this lie at a point, the pin there and the
 // round's rough length; of the ball a shot context sees.
 LieSetting LieAt(uint32_t lie, const Vec3& ball, const Vec3& pin, int roughLength);
+// The same with the ground's normal at the ball (upright where the ground
+// has none there).
+LieSetting LieAt(uint32_t lie, const Vec3& ball, const Vec3& pin, int roughLength, const flight::Ground* ground);
 LieSetting LieOf(const ShotContext& context);
 
 // What the lie leaves of the launch: factors on ball speed and spin, and
@@ -81,6 +90,24 @@ struct LieEffect {
     double launchDeg = 0;
 };
 LieEffect LieEffectFor(int club, const LieSetting& lie, double recovery);
+
+// How much of a slope's effect on the shot the golfer's stance and swing
+// take out, 0 .. 1: up (uphill and downhill) and side (the ball above or
+// below the feet). A tour player takes out about half; recovery gives it.
+void UpAndSideHillReduction(const GolferProfile& g, double* up, double* side);
+
+// What the slope at the ball does to a shot struck along aimDeg: an uphill
+// lie adds loft (higher, more spin, less speed: shorter), a downhill one
+// takes it off (lower); a ball above the feet is pulled, one below them
+// pushed, the more the more lofted the club (the tilted face points the
+// loft off the line). Degrees added to the launch angle and the direction.
+struct SlopeEffect {
+    double speed = 1;
+    double spin = 1;
+    double launchDeg = 0;
+    double directionDeg = 0;
+};
+SlopeEffect SlopeEffectFor(int club, const Vec3& normal, double aimDeg, const GolferProfile& g);
 
 // What the equipment does to the launch: factors on ball speed and spin.
 struct GearEffect {

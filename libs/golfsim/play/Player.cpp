@@ -362,35 +362,64 @@ constexpr int kSevenIron = 14;
 constexpr int kSandWedge = 18;
 constexpr int kLobWedge = 19;
 
-// Full-swing carry (inches) of each club of the table by a tour player, on
+// Full-swing carries (inches) of each club of the table by the golfer, on
 // flat ground in calm air; 0 for the putter.
-const std::array<double, Clubs::kCount>& FullCarries() {
-    static const std::array<double, Clubs::kCount> carries = [] {
-        std::array<double, Clubs::kCount> out{};
-        golfsim::flight::PlaneGround flat(LIE_FAIRWAY);
-        for (int c = 0; c < Clubs::kCount; ++c) {
-            golfsim::flight::Launch l;
-            if (Clubs::IsPutter(c) || !Clubs::LaunchFor(c, 1.0, 0.0, 1.0, &l)) continue;
-            golfsim::flight::FlightResult r = golfsim::flight::Simulate(l, {}, {}, flat);
-            if (r.ok) out[static_cast<size_t>(c)] = r.carry;
-        }
-        return out;
-    }();
+std::array<double, Clubs::kCount> CarriesOf(const golfsim::play::GolferProfile& golfer) {
+    std::array<double, Clubs::kCount> out{};
+    golfsim::flight::PlaneGround flat(LIE_FAIRWAY);
+    golfsim::play::LieSetting fairway;
+    fairway.lie = LIE_FAIRWAY;
+    for (int c = 0; c < Clubs::kCount; ++c) {
+        golfsim::flight::Launch l;
+        if (Clubs::IsPutter(c) || !Clubs::LaunchFor(c, 1.0, 0.0, golfer, fairway, &l)) continue;
+        golfsim::flight::FlightResult r = golfsim::flight::Simulate(l, {}, {}, flat);
+        if (r.ok) out[static_cast<size_t>(c)] = r.carry;
+    }
+    return out;
+}
+
+// A tour player's, computed once.
+const std::array<double, Clubs::kCount>& TourCarries() {
+    static const std::array<double, Clubs::kCount> carries = CarriesOf(golfsim::play::GolferProfile{});
     return carries;
 }
 
-double CarryOf(int c) { return c < 0 || c >= Clubs::kCount ? 0.0 : FullCarries()[static_cast<size_t>(c)]; }
-
 }  // namespace
 
-float Caddy::GetMaxClubPower(int c) {
-    const double driver = CarryOf(0);
-    return driver > 0.0 ? static_cast<float>(CarryOf(c) / driver) : 0.0f;
+void Caddy::SetGolfer(const CaddyGolfer& g) {
+    if (g == golferValues) return;
+    golferValues = g;
+    carriesKnown = false;
 }
 
-int Caddy::GetMaxClubDistance(int c) { return static_cast<int>(std::lround(CarryOf(c) / kInchesPerYard)); }
+double Caddy::CarryFor(int c) {
+    static_assert(std::tuple_size<decltype(carries)>::value == Clubs::kCount);
+    if (c < 0 || c >= Clubs::kCount) return 0.0;
+    if (golferValues == CaddyGolfer{}) return TourCarries()[static_cast<size_t>(c)];
+    if (!carriesKnown) {
+        golfsim::play::GolferProfile g;
+        g.power = std::isfinite(golferValues.power) ? std::clamp(golferValues.power, Clubs::kMinPowerAttr,
+                                                                 Clubs::kMaxPowerAttr)
+                                                    : 1.0;
+        g.equipment = golferValues.ownEquipment;
+        g.shaft = golferValues.shaft;
+        g.head = golferValues.head;
+        g.ball = golferValues.ball;
+        carries = CarriesOf(g);
+        carriesKnown = true;
+    }
+    return carries[static_cast<size_t>(c)];
+}
 
-float Caddy::GetMaxProDistance() { return static_cast<float>(CarryOf(0) / kInchesPerYard); }
+float Caddy::GetMaxClubPower(int c) {
+    const double driver = CarryFor(0);
+    return driver > 0.0 ? static_cast<float>(CarryFor(c) / driver) : 0.0f;
+}
+
+int Caddy::GetMaxClubDistance(int c) { return static_cast<int>(std::lround(CarryFor(c) / kInchesPerYard)); }
+
+// A tour player's whoever the golfer is.
+float Caddy::GetMaxProDistance() { return static_cast<float>(TourCarries()[0] / kInchesPerYard); }
 
 void Caddy::ChangeClub(int c) {
     if (c >= 0 && c < Clubs::kCount) club = c;

@@ -119,7 +119,7 @@ bool Round::SetProfile(int golfer, const GolferProfile& profile) {
 
 LieSetting Round::LieFor(int golfer) const {
     const Golfer* g = GetGolfer(golfer);
-    return g ? play::LieAt(g->lie, g->ball, pin_, settings_.roughLength) : LieSetting{};
+    return g ? play::LieAt(g->lie, g->ball, pin_, settings_.roughLength, ground_.get()) : LieSetting{};
 }
 
 void Round::SetWind(const Vec3& mph) {
@@ -478,9 +478,17 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         }
     } else {
         flight::Launch launch;
-        if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.profile, LieFor(golfer), &launch))
+        const LieSetting lie = LieFor(golfer);
+        if (!Clubs::LaunchFor(club, swing.power, swing.errorDeg, g.profile, lie, &launch))
             return false;
+        // The slope at the ball, along and across the line it is struck on.
+        const SlopeEffect slope = SlopeEffectFor(club, lie.normal, swing.plan.aimDeg, g.profile);
+        launch.ballSpeedMph *= slope.speed;
+        launch.spinRpm *= slope.spin;
+        launch.launchDeg = std::max(1.0, launch.launchDeg + slope.launchDeg);
+        launch.directionDeg += slope.directionDeg;
         ShapeLaunch(swing.setup, club, &launch);  // the shot type and setup
+        rec.ballSpeedMph = launch.ballSpeedMph;
         // Any aim with its error: the flight takes a direction within a half turn.
         launch.directionDeg = std::remainder(launch.directionDeg + swing.plan.aimDeg, 360.0);
         flight::FlightConfig config;

@@ -58,6 +58,7 @@ struct ShotRecord {
     bool gimme = false;    // holed by the gimme after this shot
     bool pickedUp = false; // the maximum was reached
     std::vector<Vec3> trail;
+    double ballSpeedMph = 0;  // launched at; 0 for a putt or a miss
 };
 
 // One golfer's hole, while it is played and once finished.
