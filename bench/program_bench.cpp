@@ -210,7 +210,7 @@ private:
 };
 
 struct Counts {
-    long clock = 0, presents = 0, views = 0;
+    long clock = 0, presents = 0, views = 0, frames = 0, unrested = 0;
     long long pixels = 0;  // sent to the display
 };
 
@@ -221,6 +221,8 @@ Counts ReadCounts(const std::string& line) {
         if (name == "clock") c.clock = std::stol(value);
         if (name == "presents") c.presents = std::stol(value);
         if (name == "views") c.views = std::stol(value);
+        if (name == "frames") c.frames = std::stol(value);
+        if (name == "unrested") c.unrested = std::stol(value);
         if (name == "pixels") c.pixels = std::stoll(value);
     }
     return c;
@@ -282,7 +284,7 @@ Measured RunBetweenCounters(const std::string& dir, const std::string& args, Dis
 void BM_RestingProcessorTime(benchmark::State& state) {
     const auto screen = static_cast<RestingScreen>(state.range(0));
     const auto display = static_cast<Display>(state.range(1));
-    double cpuMs = 0, copyUs = 0, presents = 0, views = 0, pixels = 0;
+    double cpuMs = 0, copyUs = 0, presents = 0, views = 0, pixels = 0, frames = 0, rested = 0;
     for (auto _ : state) {
         // The editor is reached by clicks on the 800 x 600 screens.
         std::string dir = PrepareRun(screen == kEditor ? SCREENMODE_800x600 : SCREENMODE_1024x768);
@@ -323,12 +325,17 @@ void BM_RestingProcessorTime(benchmark::State& state) {
         presents += static_cast<double>(m.second.presents - m.first.presents);
         views += static_cast<double>(m.second.views - m.first.views);
         pixels += static_cast<double>(m.second.pixels - m.first.pixels);
+        frames += static_cast<double>(m.second.frames - m.first.frames);
+        rested += static_cast<double>((m.second.frames - m.first.frames) - (m.second.unrested - m.first.unrested));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["presents_per_5s"] = presents / n;
     state.counters["whole_views_per_5s"] = views / n;
     state.counters["pixels_sent_per_present"] = presents > 0 ? pixels / presents : 0;
     state.counters["cpu_ms_per_5s"] = cpuMs / n;
+    // Frames the loop rested before (the others were due when it asked: the
+    // one before took a refresh or more).
+    state.counters["frames_rested_for"] = frames > 0 ? rested / frames : 0;
     state.counters["frame_copy_us"] = copyUs / n;
     state.counters["cpu_in_frame_copies"] = copyUs > 0 ? cpuMs * 1000 / copyUs : 0;
 }

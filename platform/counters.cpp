@@ -31,9 +31,11 @@ bool WriteCounters(const std::string& path) {
     if (!detail::MainWindow()) return false;  // no program running
     FILE* f = std::fopen(path.c_str(), "a");
     if (!f) return false;
-    std::fprintf(f, "clock %lu presents %ld sent %ld pixels %lld frames %ld rests %ld presentwaits %ld fontloads %ld",
+    std::fprintf(f,
+                 "clock %lu presents %ld sent %ld pixels %lld frames %ld rests %ld unrested %ld presentwaits %ld "
+                 "presentsdue %ld fontloads %ld",
                  static_cast<unsigned long>(Now()), FramesPresented(), presentsSent, presentedPixels, PacedFrames(),
-                 FrameRests(), PresentWaits(), FontsOpenedInFrames());
+                 FrameRests(), UnrestedFrames(), PresentWaits(), PresentsDue(), FontsOpenedInFrames());
     for (const auto& [name, read] : Sources()) std::fprintf(f, " %s %lld", name.c_str(), read());
     std::fprintf(f, "\n");
     return std::fclose(f) == 0;

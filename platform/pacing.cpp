@@ -24,6 +24,8 @@ struct PaceState {
     long presentWaits = 0;
     long frames = 0;
     long rests = 0;
+    long unrested = 0;     // frames already due when the loop asked
+    long presentsDue = 0;  // presents that needed no wait
 };
 
 PaceState& State() {
@@ -57,9 +59,10 @@ PaceClock& Time() {
 
 void SetFramePacing(int perSecond) {
     PaceState& s = State();
-    const long waits = s.presentWaits, frames = s.frames, rests = s.rests;
+    const PaceState kept = s;
     s = PaceState();
-    s.presentWaits = waits, s.frames = frames, s.rests = rests;
+    s.presentWaits = kept.presentWaits, s.frames = kept.frames, s.rests = kept.rests;
+    s.unrested = kept.unrested, s.presentsDue = kept.presentsDue;
     if (perSecond > 0) s.period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / perSecond;
 }
 
@@ -68,6 +71,8 @@ bool FramePacingOn() { return Pacing(); }
 long PresentWaits() { return State().presentWaits; }
 long PacedFrames() { return State().frames; }
 long FrameRests() { return State().rests; }
+long UnrestedFrames() { return State().unrested; }
+long PresentsDue() { return State().presentsDue; }
 
 void SetPaceClock(PaceClock* clock) { paceClock = clock; }
 
@@ -80,6 +85,7 @@ bool WaitForNextFrame() {
         s.lastFrame = s.framed && now < s.lastFrame + 2 * s.period ? s.lastFrame + s.period : now;
         s.framed = true;
         ++s.frames;
+        ++s.unrested;
         return true;
     }
     // Rest until the frame is due, a message comes, or a timer or a script line is due.
@@ -104,6 +110,8 @@ void PaceMainPresent(bool displayWaits) {
         Time().SleepUntil(s.lastPresent + s.period);
         ++s.presentWaits;
         now = Time().Now();
+    } else {
+        ++s.presentsDue;
     }
     s.lastPresent = now;
     s.presented = true;

@@ -36,12 +36,18 @@ bool FramePacingOn();
 // when a message comes or a timer or script line comes due first. True: the
 // frame is due (at once when pacing is off); false: a message is there first.
 bool WaitForNextFrame();
-// Presents that waited for the refresh (tests).
+// Presents that waited for the refresh, and those that needed no wait (the
+// first, those a refresh or more after the one before, those the display
+// waits for itself) (tests).
 long PresentWaits();
+long PresentsDue();
 // Frames the paced loop took (WaitForNextFrame answered due), and the times
 // it rested before one (tests, benchmarks).
 long PacedFrames();
 long FrameRests();
+// Frames taken at once, already due when the loop asked (the first, and
+// those after a frame that took a refresh or more): the others rested.
+long UnrestedFrames();
 // The time pacing reads and the ways it rests (tests stand in for them; null:
 // the monotonic clock, a sleep and the message wait).
 class PaceClock {
@@ -126,8 +132,8 @@ long long PresentedPixels();
 // (null: no longer).
 void AddCounter(const std::string& name, std::function<long long()> read);
 // Appends one line to the file: "clock MS" and each count as "name value"
-// (presents, pixels, frames, rests, presentwaits, then the program's). The
-// script's "counters PATH" writes it.
+// (presents, pixels, frames, rests, unrested, presentwaits, presentsdue,
+// then the program's). The script's "counters PATH" writes it.
 bool WriteCounters(const std::string& path);
 
 // ---- Message boxes -----------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/CourseEffects.h"
 #include "engine/Display.h"
 #include "engine/GameSettings.h"
@@ -72,28 +73,49 @@ protected:
         return s ? s->GetLevelShell() : nullptr;
     }
 
+    // A round's level is in play (the last one's may stand a few frames
+    // after the next round's start).
+    bool Playing() const {
+        GameLevelShell* level = Level();
+        GameShell* viewed = level ? level->GetGameShell(level->GetViewedGame()) : nullptr;
+        return viewed && viewed->GetState() != GAMESHELL_ROUND_OVER;
+    }
+
+    // A frame as the program's loop runs it: the clock moves a step, then
+    // the screens update.
+    bool Frame() {
+        UpdateGlobalClock();
+        return app->Tick();
+    }
+
     // One round: the application's round start, the round's frames until
     // its viewed pairing is over; what a frame of it cost the cameras.
     struct Round {
         int camerasDuring = -1;
         long updatesPerFrame = -1;  // camera updates in one frame of play
+        bool over = false;          // the viewed pairing finished the hole
+        int frames = 0;             // of play
     };
     Round PlayRound() {
         Round r;
         app->PostState(APPSHELL_START_ROUND);
-        for (int i = 0; i < 200 && !Level(); ++i) EXPECT_TRUE(app->Tick());
-        if (!Level()) {
+        for (int i = 0; i < 400 && !Playing(); ++i) EXPECT_TRUE(Frame());
+        if (!Playing()) {
             ADD_FAILURE() << "no round was loaded";
             return r;
         }
         r.camerasDuring = cameras->GetNumCameras();
         // A frame of play with the scene changing: the computer golfer swings.
+        // Half an hour of the clock is more than a hole takes.
         long most = 0;
-        for (int i = 0; i < 400000 && Level(); ++i) {
+        for (r.frames = 0; r.frames < 90000 && Level(); ++r.frames) {
             GameShell* viewed = Level()->GetGameShell(Level()->GetViewedGame());
-            if (!viewed || viewed->GetState() == GAMESHELL_ROUND_OVER) break;
+            if (!viewed || viewed->GetState() == GAMESHELL_ROUND_OVER) {
+                r.over = viewed != nullptr;
+                break;
+            }
             const long before = cameras->CameraUpdates();
-            EXPECT_TRUE(app->Tick());
+            EXPECT_TRUE(Frame());
             most = std::max(most, cameras->CameraUpdates() - before);
         }
         r.updatesPerFrame = most;
@@ -112,30 +134,31 @@ protected:
 };
 
 TEST_F(CameraRounds, EachRoundLeavesNoCameraAndAFrameDoesTheSameCameraWork) {
-    ASSERT_NE(nullptr, testsupport::SelectDemoGolfer(gs, "Hartley", 0));
+    CPlayer* golfer = testsupport::SelectDemoGolfer(gs, "Hartley", 0);
+    ASSERT_NE(nullptr, golfer);
     const Round first = PlayRound();
     ASSERT_EQ(1, first.camerasDuring) << "the round's own camera";
     ASSERT_GT(first.updatesPerFrame, 0) << "the round's frames update its camera";
-#ifdef __SANITIZE_ADDRESS__
-    // A round takes minutes under the sanitizers: three rounds there (a
-    // camera kept from each round shows in the third), eight in the normal build.
-    constexpr int kRounds = 3;
-#else
+    ASSERT_TRUE(first.over) << "the golfer played the hole out";
+    ASSERT_GT(golfer->GetStrokesThisHole(), 0) << "the hole was played";
     constexpr int kRounds = 8;
-#endif
     long most = first.updatesPerFrame;
     for (int round = 2; round <= kRounds; ++round) {
         const Round r = PlayRound();
+        EXPECT_GT(golfer->GetStrokesThisHole(), 0) << "round " << round << ": the hole was played";
         ASSERT_EQ(1, r.camerasDuring) << "round " << round << ": only the round's own camera";
+        ASSERT_TRUE(r.over) << "round " << round << ": the golfer played the hole out";
         most = std::max(most, r.updatesPerFrame);
-        std::cout << "round " << round << ": " << r.updatesPerFrame << " camera updates in its busiest frame\n";
+        std::cout << "round " << round << ": " << r.frames << " frames, " << r.updatesPerFrame
+                  << " camera updates in its busiest frame\n";
     }
     // A frame's busiest moment updates the one camera a few times; held
     // cameras of rounds gone would add one update each to every scene change.
     EXPECT_LE(most, 2 * first.updatesPerFrame) << "a frame's camera work holds over the rounds";
     // The next round's start ended the last one: its camera went with it.
     app->PostState(APPSHELL_START_ROUND);
-    for (int i = 0; i < 200 && !Level(); ++i) ASSERT_TRUE(app->Tick());
+    for (int i = 0; i < 400 && !Playing(); ++i) ASSERT_TRUE(Frame());
+    ASSERT_TRUE(Playing());
     EXPECT_EQ(1, cameras->GetNumCameras());
     app.reset();
     EXPECT_EQ(0, cameras->GetNumCameras()) << "the program's screens gone, no camera is left";

@@ -1,10 +1,12 @@
 // The program on the real clock rests when nothing changes: over five
 // seconds at rest, read from the program's own counts (the script's
 // "counters"), the loop takes at most one frame a refresh and rests before
-// them, it presents at most once a refresh, and at the tee the still course
-// view is not drawn whole again. The counts decide, not processor or wall
-// time, so a busy machine cannot change the result: load only makes frames
-// fewer. The processor time itself is measured by the benchmarks.
+// each one not yet due, it presents at most once a refresh, and at the tee
+// the still course view is not drawn whole again. The counts decide, not
+// processor or wall time, so a busy machine cannot change the result: load
+// only makes frames fewer, and more of them due when the loop asks. The
+// processor time itself, and the share of frames rested for, are measured
+// by the benchmarks.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -84,18 +86,22 @@ TEST_P(IdleRest, FiveSecondsOnTheRealClockRestBetweenRefreshesAndDrawNothingWhol
     const long long ms = d["clock"];
     ASSERT_GT(ms, kRestMs / 2) << "the counts came at their times";
     const long long refreshes = ms * kRefreshesPerSecond / 1000 + 2;
-    std::printf("[ figures  ] %s over %lld ms: %lld frames (%lld rests, %lld present waits), %lld presents (%lld sent) of "
-                "%lld pixels, %lld whole views, %lld view pixels drawn by parts\n",
-                c.name, ms, d["frames"], d["rests"], d["presentwaits"], d["presents"], d["sent"], d["pixels"], d["views"],
-                d["viewparts"]);
+    std::printf("[ figures  ] %s over %lld ms: %lld frames (%lld due when asked, %lld rests), %lld presents (%lld "
+                "waited, %lld due; %lld sent) of %lld pixels, %lld whole views, %lld view pixels drawn by parts\n",
+                c.name, ms, d["frames"], d["unrested"], d["rests"], d["presents"], d["presentwaits"], d["presentsdue"],
+                d["sent"], d["pixels"], d["views"], d["viewparts"]);
 
-    // The loop takes at most one frame a refresh, and waits before most of
-    // them: in the frame wait, or in a present that waits for the refresh.
+    // The loop takes at most one frame a refresh, and rests before each one
+    // that was not yet due when it asked (how many were due depends on how
+    // long a frame takes: a busy machine's frames come due at once).
     EXPECT_GT(d["frames"], 0) << "the loop is paced";
     EXPECT_LE(d["frames"], refreshes);
-    EXPECT_GE(d["rests"] + d["presentwaits"], d["frames"] / 2) << "frames that came late, one after the other";
-    // A present waits for the refresh: never more than one a refresh.
+    EXPECT_LE(d["unrested"], d["frames"]);
+    EXPECT_GE(d["rests"], d["frames"] - d["unrested"]) << "frames taken before their time without a rest";
+    // A present waits for the refresh unless it came after it: never more
+    // than one a refresh.
     EXPECT_LE(d["presents"], refreshes);
+    EXPECT_GE(d["presentwaits"] + d["presentsdue"], d["presents"]) << "presents that did not wait for the refresh";
     EXPECT_LE(d["sent"], d["presents"]) << "a present that changed nothing sends nothing";
     // The still course view is not drawn whole again: what moves on it (the
     // flag, the golfer's idle motion) is drawn over the kept picture. At

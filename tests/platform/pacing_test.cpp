@@ -86,10 +86,12 @@ TEST_F(PacingTest, APresentWaitsForTheRefreshOnlyWhenNothingElseDoes) {
         SCOPED_TRACE(c.name);
         platform::SetFixedStep(c.fixedStep);
         platform::SetFramePacing(c.perSecond);
-        const long before = platform::PresentWaits();
+        const long before = platform::PresentWaits(), due = platform::PresentsDue();
         const long start = clock.Ms();
         for (int i = 0; i < 3; ++i) platform::detail::PaceMainPresent(c.displayWaits);
         EXPECT_EQ(platform::PresentWaits() - before, c.waits);
+        // Paced, each present waits or needs no wait.
+        if (c.perSecond && !c.fixedStep) EXPECT_EQ(platform::PresentsDue() - due, 3 - c.waits);
         // Each wait lasts until a refresh (50 ms) after the present before.
         EXPECT_EQ(clock.Ms() - start, 50 * c.waits);
         platform::SetFixedStep(0);
@@ -102,9 +104,11 @@ TEST_F(PacingTest, APresentWaitsForTheRefreshOnlyWhenNothingElseDoes) {
     Present();
     EXPECT_EQ(platform::PresentWaits(), before + 1);
     before = platform::PresentWaits();
+    const long due = platform::PresentsDue();
     clock.Stall(60);
     Present();
     EXPECT_EQ(platform::PresentWaits(), before);
+    EXPECT_EQ(platform::PresentsDue(), due + 1) << "due when it came";
 }
 
 // A frame that comes part way through a refresh is shown at the refresh's
@@ -205,13 +209,17 @@ TEST_F(PacingTest, AfterALateFrameTheNextFramesRestAsBefore) {
         ASSERT_EQ(NextFrameAt(), 0);
         clock.Stall(50 + c.lateMs);
         const int restsBefore = clock.rests;
+        long unrested = platform::UnrestedFrames();
         ASSERT_TRUE(platform::WaitForNextFrame()) << "the late frame is due at once";
         EXPECT_EQ(clock.rests, restsBefore);
         EXPECT_EQ(clock.Ms(), c.frameAt);
+        EXPECT_EQ(platform::UnrestedFrames(), unrested + 1) << "counted as taken without a rest";
         for (long at : c.nextAt) {
             const int rests = clock.rests;
+            unrested = platform::UnrestedFrames();
             EXPECT_EQ(NextFrameAt(), at);
             EXPECT_GT(clock.rests, rests) << "the loop rested before the frame";
+            EXPECT_EQ(platform::UnrestedFrames(), unrested);
         }
     }
 }
