@@ -13,6 +13,7 @@
 #include "libs/golfsim/flight/Putting.h"
 #include "libs/golfsim/play/AIPlanner.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "libs/golfsim/play/GolferProfile.h"
 #include "libs/golfsim/play/PlayerFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -74,10 +75,16 @@ HoleScore PlayHole(AIDecider& golfer, const coursestore::CourseDef& course, int 
             rest = r.rest;
             restLie = r.restLie;
         } else {
+            // Launched as the round does: the golfer, from the lie at the ball.
             golfsim::flight::Launch l;
-            EXPECT_TRUE(Clubs::LaunchFor(s.plan.club, s.power, 0.0, powerAttr, &l));
+            GolferProfile golfer = ctx.golfer;
+            golfer.power = powerAttr;
+            EXPECT_TRUE(Clubs::LaunchFor(s.plan.club, s.power, 0.0, golfer, LieOf(ctx), &l));
             l.directionDeg = std::remainder(dir, 360.0);
-            golfsim::flight::FlightResult r = golfsim::flight::Simulate(l, ball, ctx.windMph, ground);
+            golfsim::flight::FlightConfig cfg;
+            cfg.stimp = ctx.stimp;
+            cfg.roughLength = ctx.roughLength;
+            golfsim::flight::FlightResult r = golfsim::flight::Simulate(l, ball, ctx.windMph, ground, cfg);
             EXPECT_TRUE(r.ok) << r.error;
             gone = r.finish == golfsim::flight::Finish::Water || r.finish == golfsim::flight::Finish::OutOfBounds ||
                    r.finish == golfsim::flight::Finish::StepLimit;
