@@ -375,7 +375,7 @@ TEST_F(ShotSetupWorld, AReplayedSetUpSwingLandsWhereTheSwingDid) {
 
 // The overall leader over two games: the best against par of every golfer.
 TEST_F(ShotSetupWorld, TheOverallLeaderIsTheBestAgainstParOfEveryGame) {
-    settings->LastHoleNumber(3);
+    settings->LastHoleNumber(5);  // enough holes for the seeded rounds to part the golfers
     settings->WatchGroup(-1);
     const char* names[] = {"Moreau", "Hartley", "Lindqvist", "Okafor"};
     for (int i = 0; i < 4; ++i) ASSERT_NE(testsupport::SelectDemoGolfer(settings, names[i], i / 2), nullptr);
@@ -386,7 +386,7 @@ TEST_F(ShotSetupWorld, TheOverallLeaderIsTheBestAgainstParOfEveryGame) {
         ASSERT_GE(ids[k], 0);
         ASSERT_EQ(games[k].StartGame(nullptr), 1);
     }
-    for (int hole = 0; hole < 3; ++hole)
+    for (int hole = 0; hole < 5; ++hole)
         for (int k = 0; k < 2; ++k) {
             ASSERT_EQ(games[k].StartHole(), 1);
             ASSERT_EQ(games[k].FinishHole(), 1) << "an unwatched game plays its hole out";
