@@ -83,7 +83,6 @@ HoleScore PlayHole(AIDecider& golfer, const coursestore::CourseDef& course, int 
             l.directionDeg = std::remainder(dir, 360.0);
             golfsim::flight::FlightConfig cfg;
             cfg.stimp = ctx.stimp;
-            cfg.roughLength = ctx.roughLength;
             golfsim::flight::FlightResult r = golfsim::flight::Simulate(l, ball, ctx.windMph, ground, cfg);
             EXPECT_TRUE(r.ok) << r.error;
             gone = r.finish == golfsim::flight::Finish::Water || r.finish == golfsim::flight::Finish::OutOfBounds ||
