@@ -358,7 +358,8 @@ TEST_F(MessageBoxTest, AWaitingBoxRestsOnThePacedRealClock) {
         const POINT ok = PlaceCentre(CMessageBox::kRight);
         ticker->clickAt = ticker->updates + 20;  // updates 50 ms apart
         ticker->clickPoint = ok;
-        const long frames = platform::PacedFrames(), rests = platform::FrameRests();
+        const long frames = platform::PacedFrames(), rests = platform::FrameRests(),
+                   unrested = platform::UnrestedFrames();
         const DWORD start = platform::Now();
         int answer = 0;
         if (blocking) {
@@ -375,12 +376,14 @@ TEST_F(MessageBoxTest, AWaitingBoxRestsOnThePacedRealClock) {
         EXPECT_EQ(answer, IDOK);
         const long waited = static_cast<long>(platform::Now() - start);
         EXPECT_GE(waited, 900);
-        // At most one frame a refresh (60 a second), each after a rest.
+        // At most one frame a refresh (60 a second), each not yet due when
+        // asked for after a rest (a busy machine leaves frames due at once).
         const long refreshes = waited * 60 / 1000 + 2;
         const long framed = platform::PacedFrames() - frames;
         EXPECT_GT(framed, 0);
         EXPECT_LE(framed, refreshes) << "over " << waited << " ms";
-        EXPECT_GE(platform::FrameRests() - rests, framed / 2) << framed << " frames over " << waited << " ms";
+        EXPECT_GE(platform::FrameRests() - rests, framed - (platform::UnrestedFrames() - unrested))
+            << framed << " frames over " << waited << " ms";
     }
     platform::SetFramePacing(0);
 }
