@@ -203,6 +203,12 @@ bool CDialogScreen::OnMessage(const MessageInput* input) {
     return CGolfShell::OnMessage(input);
 }
 
+void DropKeyCharacter(uint32_t key) {
+    MSG pending;
+    if (PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && pending.wParam == key)
+        PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
+}
+
 bool CDialogScreen::OnKey(const KeyInput* input) {
     // An Enter that ends typing in a field only ends it; the next one goes
     // to the button.
@@ -214,10 +220,7 @@ bool CDialogScreen::OnKey(const KeyInput* input) {
             // Enter presses the default button, once however long it is held.
             CButtonShell* button = editing || (input->flags & kKeyRepeatFlag) ? nullptr : DefaultButton();
             if (!button) return false;
-            // The key's character goes with it, not to the screen that follows.
-            MSG pending;
-            if (PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && pending.wParam == VK_RETURN)
-                PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
+            DropKeyCharacter(VK_RETURN);
             button->Click();
             return true;
         }

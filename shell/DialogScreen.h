@@ -4,6 +4,7 @@
 // that picks its background by whether the front end is running.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/mfc_collections.h"
@@ -22,6 +23,10 @@ enum DialogCommand {
     DLGCMD_HELP = 29002,
     DLGCMD_OK = 29005,
 };
+
+// Drops the character message a key down left queued (the key already
+// did its work: its character must not reach the screen that follows).
+void DropKeyCharacter(uint32_t key);
 
 class CDialogScreen : public CAnimatedDisplayShell {
 public:

@@ -1,6 +1,7 @@
 #include "shell/MessageBox.h"
 
 #include "shell/AppHost.h"
+#include "shell/DialogScreen.h"
 #include "controls/Buttons.h"
 #include "engine/AnimatedText.h"
 #include "engine/Animate.h"
@@ -374,9 +375,7 @@ bool CMessageBox::OnKey(const KeyInput* input) {
     if (!answer) return false;
     SetResult(answer);
     // The key's character is the box's too: it must not reach the screen under it.
-    MSG pending;
-    if (PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && pending.wParam == input->key)
-        PeekMessageA(&pending, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
+    DropKeyCharacter(input->key);
     return true;
 }
 
