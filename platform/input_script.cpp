@@ -24,7 +24,10 @@
 // the mark will not come: on a fixed-step clock, nothing new reported (no
 // other state, screen or mark) for that long of the program's own clock
 // while the wait holds; the message names what it last reported. A wait that
-// a test releases (a "file" mark) is left to the wall-time bound.
+// a test releases (a "file" mark) is left to the wall-time bound. What comes
+// from the network keeps the wall clock's time, so the program must also have
+// been still for kStillWallFloor of wall time: a fast fixed-step clock cannot
+// outrun a peer that is still answering.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -59,6 +62,8 @@ const void* announcedWait = nullptr;  // the wait last said to be holding the sc
 std::chrono::steady_clock::time_point waitSince;  // when it began to hold, in wall time
 DWORD waitSinceNow = 0;     // the same on the program clock
 DWORD lastChangeNow = 0;    // when the program last reported a mark other than the one before
+std::chrono::steady_clock::time_point lastChangeWall;  // the same in wall time
+constexpr std::chrono::seconds kStillWallFloor{20};
 std::string lastMark;       // the mark reported last
 bool altDown = false;
 // Buttons and modifier keys the script holds down: the MK_ flags of its mouse messages.
@@ -290,7 +295,9 @@ DWORD FeedScript(DWORD now) {
                     const std::string& awaited = events.front().rest;
                     if (stillMs > 0 && FixedStep() != 0 && awaited.find("file ") == std::string::npos) {
                         const DWORD since = std::max(waitSinceNow, lastChangeNow);
-                        if (now - since > static_cast<DWORD>(stillMs)) {
+                        const auto wallStill =
+                            std::chrono::steady_clock::now() - std::max(waitSince, lastChangeWall);
+                        if (now - since > static_cast<DWORD>(stillMs) && wallStill >= kStillWallFloor) {
                             std::fprintf(stderr,
                                          "input script: gave up at %lu ms: %s did not come; the program reported "
                                          "nothing new for %ld s of its clock, the last being \"%s\"\n",
@@ -347,6 +354,7 @@ void ResetScript() {
     events.clear();
     announcedWait = nullptr;
     waitSinceNow = lastChangeNow = 0;
+    lastChangeWall = {};
     lastMark.clear();
     boxAnswers.clear();
     marks.clear();
@@ -372,6 +380,7 @@ void ReportScriptMark(const std::string& mark) {
     if (mark != detail::lastMark) {
         detail::lastMark = mark;
         detail::lastChangeNow = Now();
+        detail::lastChangeWall = std::chrono::steady_clock::now();
     }
 }
 

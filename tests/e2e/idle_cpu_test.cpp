@@ -97,7 +97,9 @@ TEST_P(IdleRest, FiveSecondsOnTheRealClockRestBetweenRefreshesAndDrawNothingWhol
     EXPECT_GT(d["frames"], 0) << "the loop is paced";
     EXPECT_LE(d["frames"], refreshes);
     EXPECT_LE(d["unrested"], d["frames"]);
-    EXPECT_GE(d["rests"], d["frames"] - d["unrested"]) << "frames taken before their time without a rest";
+    // One frame may straddle the first count: it rested before the count
+    // and was taken after it.
+    EXPECT_GE(d["rests"] + 1, d["frames"] - d["unrested"]) << "frames taken before their time without a rest";
     // A present waits for the refresh unless it came after it: never more
     // than one a refresh.
     EXPECT_LE(d["presents"], refreshes);
