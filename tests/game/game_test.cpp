@@ -960,8 +960,8 @@ TEST_F(GameWorld, CreateLoadsTheCourseTheSettingsName) {
 }
 
 // The course settings' green condition and rough length are the round's:
-// each value chosen on the screen is the one the round plays; a value the
-// screens never write plays the normal one.
+// each value chosen on the screen is the one the ball plays on; a value the
+// screens never write is held to the nearest that exists.
 TEST_F(GameWorld, TheSettingsGreenConditionAndRoughLengthAreTheRounds) {
     LoadCourse();
     AddGolfer("Hartley", 0);

@@ -529,7 +529,7 @@ TEST(RoundRules, AChipRollingOverTheCupDrops) {
     constexpr int kSevenIron = 14;
     int holed = 0, past = 0, shortOfIt = 0;
     for (int step = 0; step <= 80; ++step) {
-        const double power = 0.0145 + 0.0001 * step;
+        const double power = 0.0225 + 0.0001 * step;
         SCOPED_TRACE(power);
         auto round = OneHoleRound(HoleKind::Long, RoundSettings{}, 1);
         ASSERT_TRUE(round);
@@ -827,6 +827,10 @@ TEST(RoundSettingsCheck, RefusedSettings) {
         {"gimme not a number", [nan](RoundSettings& s) { s.gimmeInches = nan; }},
         {"negative gimme", [](RoundSettings& s) { s.gimmeInches = -1; }},
         {"stimp 0", [](RoundSettings& s) { s.stimp = 0; }},
+        {"rough length 0", [](RoundSettings& s) { s.roughLength = 0; }},
+        {"rough length 4", [](RoundSettings& s) { s.roughLength = 4; }},
+        {"green condition 0", [](RoundSettings& s) { s.greenCondition = 0; }},
+        {"green condition 6", [](RoundSettings& s) { s.greenCondition = 6; }},
         {"wind not a number", [nan](RoundSettings& s) { s.windMph.x = nan; }},
     };
     for (const Case& c : cases) {

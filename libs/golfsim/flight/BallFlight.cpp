@@ -49,6 +49,33 @@ constexpr double kGreenFriction = 0.43;
 // Fairway and rough: the drag of the blades on a ball running through
 // them, per metre (the loss grows with the square of the speed).
 constexpr double kGrassDrag = 0.07;       // 1/m
+// A green: a ball faster than a putt hops and skids through the cut grass
+// before it rolls true; the drag grows with the square of the excess.
+constexpr double kGreenSkidSpeed = 2.5;   // m/s
+constexpr double kGreenSkidDrag = 0.1;    // 1/m
+// A green is kept receptive: a ball skidding out of a hard landing's pitch
+// mark tears through the turf, which takes the more of its pace the faster
+// it skids (it keeps v / (1 + h v / grip), h from 0 for a landing at
+// kSoftLanding to 1 from kHardLanding on), so a low, fast landing checks
+// instead of running on as off firm ground, while a chip keeps its run.
+constexpr double kGreenGrip = 8.0;        // m/s
+constexpr double kSoftLanding = 12.0;     // m/s
+constexpr double kHardLanding = 20.0;     // m/s
+// The fringe: the green's own ground cut to about a fairway's height, so a
+// landing there digs as on the green, the longer blades take a little more
+// pace off the bounce, and they drag on a running ball as the fairway's do.
+constexpr double kFringeKeep = 0.9;
+constexpr double kFringeDrag = 0.05;      // 1/m, on top of the green's skid
+// Green condition, 1 (very soft) to 5 (very firm), against a normal green:
+// the depth of a landing's pitch mark, the share of its bounce it keeps and
+// the pace its turf lets a skidding ball keep.
+constexpr double kConditionCrater[5] = {1.15, 1.07, 1.0, 0.9, 0.8};
+constexpr double kConditionBounce[5] = {0.85, 0.92, 1.0, 1.08, 1.16};
+constexpr double kConditionGrip[5] = {0.8, 0.9, 1.0, 1.2, 1.45};
+// Rough length, 1 (short) to 3 (long): the rough's hold on a running ball
+// against a medium rough's, and the pace it leaves a landing.
+constexpr double kRoughHold[3] = {0.75, 1.0, 1.35};
+constexpr double kRoughKeep[3] = {0.7, 0.6, 0.5};
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -73,21 +100,34 @@ struct Contact {
     bool soft = false;   // a soft surface: the ball meets the wall of its own pitch mark
     double craterDeg = kGreenCraterDeg;  // on soft ground, the wall's tilt at the reference landing
     bool digsWhenSteep = false;  // soft only for steep landings, else firm (restitution, friction, keep)
+    double bounce = 1;   // on soft ground, the share of the usual bounce kept
+    double grip = 0;     // on soft ground, m/s: the turf halves a skid this fast (0: none)
 };
 
-Contact ContactFor(uint32_t lie) {
-    if (lie & LIE_GREEN) return {0, kGreenFriction, 1, true, kGreenCraterDeg};
-    if (lie & LIE_FRINGE) return {0.28, 0.40, 0.90};
-    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, 0.60};
+Contact ContactFor(uint32_t lie, const FlightConfig& config) {
+    const int g = config.greenCondition - 1;
+    Contact green{0, kGreenFriction, 1, true, kGreenCraterDeg * kConditionCrater[g], false, kConditionBounce[g],
+                  kGreenGrip * kConditionGrip[g]};
+    if (lie & LIE_GREEN) return green;
+    if (lie & LIE_FRINGE) {
+        green.keep = kFringeKeep;
+        return green;
+    }
+    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, kRoughKeep[config.roughLength - 1]};
     return {0.38, 0.35, 0.95, true, kFairwayCraterDeg, true};  // fairway, tee and anything else
 }
 
-// The grass's drag on a running ball: a fast low runner skids and hops
-// through the blades, while a slow one rolls over them. Greens and fringes
-// are cut too short for it.
-double GrassDrag(uint32_t lie) {
-    if (lie & (LIE_GREEN | LIE_FRINGE | LIE_BUNKER)) return 0;
-    return kGrassDrag;
+// The grass's drag (m/s^2) on a ball running at speed (m/s): a fast low
+// runner skids and hops through the blades, while a slow one rolls over
+// them. A green's short cut holds only a ball faster than a putt.
+double GrassDrag(uint32_t lie, double speed, const FlightConfig& config) {
+    if (lie & LIE_BUNKER) return 0;
+    const double skid = std::max(0.0, speed - kGreenSkidSpeed);
+    if (lie & LIE_GREEN) return kGreenSkidDrag * skid * skid;
+    if (lie & LIE_FRINGE) return kGreenSkidDrag * skid * skid + kFringeDrag * speed * speed;
+    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES))
+        return kGrassDrag * kRoughHold[config.roughLength - 1] * speed * speed;
+    return kGrassDrag * speed * speed;
 }
 
 // The bounce on soft ground: v the landing velocity, n the ground's normal,
@@ -119,7 +159,7 @@ Vec3 SoftBounce(Vec3 v, Vec3 n, double* spin, const Contact& c) {
     double vt = Dot(v, wt);
     // Restitution falls with the speed into the wall; firm ground keeps
     // its own where the ball does not dig in.
-    double e = vn <= 20.0 ? 0.510 - 0.0375 * vn + 0.000903 * vn * vn : 0.120;
+    double e = (vn <= 20.0 ? 0.510 - 0.0375 * vn + 0.000903 * vn * vn : 0.120) * c.bounce;
     if (c.digsWhenSteep) e = (1 - dig) * c.restitution + dig * std::min(e, c.restitution);
     // The contact point's slip; friction stops it (the ball leaves rolling)
     // or only slows it.
@@ -136,6 +176,12 @@ Vec3 SoftBounce(Vec3 v, Vec3 n, double* spin, const Contact& c) {
         *spin -= sign * 5.0 * impulse / (2.0 * kBallRadius);
     }
     vt *= c.keep;
+    if (c.grip > 0 && vt > 0) {
+        const double hard = std::clamp((Len(v) - kSoftLanding) / (kHardLanding - kSoftLanding), 0.0, 1.0);
+        const double kept = 1 / (1 + hard * vt / c.grip);
+        vt *= kept;
+        *spin *= kept;
+    }
     return Add(Mul(wt, vt), Mul(wn, e * vn));
 }
 
@@ -196,14 +242,14 @@ double LiftCoefficient(double s) {
     return 1.99 * s - 3.25 * s * s;
 }
 
-double RollDeceleration(uint32_t lie, double stimp) {
+double RollDeceleration(uint32_t lie, double stimp, int roughLength) {
     if (!std::isfinite(stimp) || stimp < 4) stimp = 4;
     if (stimp > 16) stimp = 16;
     // A stimpmeter ball leaves at 1.83 m/s and rolls stimp feet.
     double green = kStimpReleaseSpeed * kStimpReleaseSpeed / (2.0 * stimp * kFeet);
     if (lie & LIE_GREEN) return green;
     if (lie & LIE_FRINGE) return green * 2.0;
-    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return 4.0;
+    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return 4.0 * kRoughHold[std::clamp(roughLength, 1, 3) - 1];
     if (lie & LIE_BUNKER) return 20.0;
     return 1.8;  // fairway, tee
 }
@@ -233,7 +279,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
     }
     if (config.dt <= 0 || config.dt > 0.01 || config.maxSteps <= 0 || config.airDensity < 0 ||
         config.airDensity > 2 || Len(windMph) > 100 || config.airStep > 0.1 || config.rollStep > 0.1 ||
-        !(config.rollSpacing > 0) || config.rollSpacing > 100) {
+        !(config.rollSpacing > 0) || config.rollSpacing > 100 || config.roughLength < 1 || config.roughLength > 3 ||
+        config.greenCondition < 1 || config.greenCondition > 5) {
         r.error = "setting or wind out of range";
         return r;
     }
@@ -451,7 +498,7 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
                               g.lie);
             }
             ++r.bounces;
-            Contact c = ContactFor(g.lie);
+            Contact c = ContactFor(g.lie, config);
             if (c.soft) {
                 const Vec3 leave = SoftBounce(v, n, &spin, c);
                 const double out = Dot(leave, n);
@@ -515,7 +562,8 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
         Vec3 slope = SlopeAcceleration(g.normal);
         v = Add(v, Mul(slope, h));
         speed = std::sqrt(v.x * v.x + v.z * v.z);
-        double slower = speed - (RollDeceleration(g.lie, config.stimp) + GrassDrag(g.lie) * speed * speed) * h;
+        double slower =
+            speed - (RollDeceleration(g.lie, config.stimp, config.roughLength) + GrassDrag(g.lie, speed, config)) * h;
         if (slower <= 0) {
             // Stopped over the cup: it drops.
             if (inCup(p)) return holed();
@@ -549,3 +597,4 @@ FlightResult Simulate(const Launch& launch, const Vec3& startIn, const Vec3& win
 }
 
 }  // namespace golfsim::flight
+

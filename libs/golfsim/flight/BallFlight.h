@@ -102,6 +102,8 @@ CupPass PassCup(double x, double z, double nx, double nz, double vx, double vz, 
 struct FlightConfig {
     double airDensity = 1.2;  // kg/m^3
     double stimp = 10;        // green speed, feet
+    int roughLength = 2;      // 1 short .. 3 long
+    int greenCondition = 3;   // 1 very soft .. 5 very firm
     double dt = 0.001;        // s
     int maxSteps = 120000;    // air and ground together
     int trailEvery = 10;      // keep one trail point per so many steps
@@ -147,8 +149,9 @@ struct FlightResult {
 double DragCoefficient(double spinRatio);
 double LiftCoefficient(double spinRatio);
 
-// Rolling deceleration (m/s^2) on a lie; the green's follows the stimp.
-double RollDeceleration(uint32_t lie, double stimp);
+// Rolling deceleration (m/s^2) on a lie; the green's follows the stimp, the
+// rough's its length (1 short .. 3 long).
+double RollDeceleration(uint32_t lie, double stimp, int roughLength = 2);
 
 // Horizontal pull (x, z; m/s^2) of the slope on a rolling ball.
 Vec3 SlopeAcceleration(const Vec3& normal);

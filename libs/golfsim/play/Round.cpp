@@ -69,6 +69,8 @@ std::unique_ptr<Round> Round::Create(std::shared_ptr<const coursestore::CourseDe
     if (s.maxStrokes < 1 || s.maxStrokes > kMaxStrokesCap) return fail("maximum strokes out of range");
     if (!std::isfinite(s.gimmeInches) || s.gimmeInches < 0) return fail("gimme distance out of range");
     if (!std::isfinite(s.stimp) || s.stimp <= 0) return fail("green speed out of range");
+    if (s.roughLength < 1 || s.roughLength > 3) return fail("rough length out of range");
+    if (s.greenCondition < 1 || s.greenCondition > 5) return fail("green condition out of range");
     if (!Finite(s.windMph)) return fail("wind is not a number");
     if (static_cast<int>(s.pins.size()) > holes) return fail("more pin placements than holes");
     for (int h = s.firstHole; h <= s.lastHole; ++h) {
@@ -489,6 +491,8 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
         launch.directionDeg = std::remainder(launch.directionDeg + swing.plan.aimDeg, 360.0);
         flight::FlightConfig config;
         config.stimp = settings_.stimp;
+        config.roughLength = settings_.roughLength;
+        config.greenCondition = settings_.greenCondition;
         // A ball rolling over the cup drops by the putt's rule, whatever the club.
         config.cup = flight::Cup{pin_, kCupRadius};
         flight::FlightResult r = flight::Simulate(launch, g.ball, settings_.windMph, *ground_, config);
