@@ -196,6 +196,9 @@ void CLeaderBoardShell::SettleLeadTie() {
 
 void CLeaderBoardShell::Start() {
     platform::ReportScriptMark("screen Leaderboard");
+    // Counted too: a script waits for each board between the holes of a round.
+    static int shown = 0;
+    platform::ReportScriptMark("screen Leaderboard " + std::to_string(++shown));
     if (!settings) {
         OnCancel();
         return;

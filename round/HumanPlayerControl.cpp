@@ -314,8 +314,12 @@ void HumanPlayerControl::StartPreshot() {
     const int hole = game.GetHoleNumber(), strokes = golfer->GetStrokesThisHole();
     // Once per shot (the pre-shot state runs every frame while it waits).
     if (hole == readyHole && strokes == readyStrokes) return;
+    readyOnHole = hole == readyHole ? readyOnHole + 1 : 1;
     readyHole = hole;
     readyStrokes = strokes;
     ++readyCount;
     platform::ReportScriptMark("ready " + std::string(golfer->GetName()) + " " + std::to_string(readyCount));
+    // And counted on the hole, for a script that plays hole by hole.
+    platform::ReportScriptMark("ready " + std::string(golfer->GetName()) + " hole " + std::to_string(hole) + " shot " +
+                               std::to_string(readyOnHole));
 }

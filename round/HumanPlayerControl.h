@@ -63,5 +63,5 @@ protected:
     int dragHides = 0;  // cursor hides made by the drag in progress
     bool moveMode = false;
     bool moveModeDrag = false;  // the drag in progress began in move mode
-    int readyHole = -1, readyStrokes = -1, readyCount = 0;
+    int readyHole = -1, readyStrokes = -1, readyCount = 0, readyOnHole = 0;
 };

@@ -64,38 +64,52 @@ std::string ToCalendar(const ts::TempDir& dir, const std::string& name) {
            Shot(dir, 1500, name);
 }
 
-// The boxes a one-hole match can bring: all square after the hole, then the
-// event's result.
-const std::string kBoxes = "box All Square | box Match Result | box Well played, Cara! | box Better luck next time, Cara";
+// The event is a one-hole match on hole 13; a halved hole is followed by an
+// extra hole, and so on until the match is decided or the course ends.
+constexpr int kEventHole = 13;
+
+// The boxes a hole of the match can end with: on the first, all square (an
+// extra hole follows) or the match's result; on any, the event's result.
+const std::string kFirstHoleBoxes =
+    "box All Square | box Match Result | box Well played, Cara! | box Better luck next time, Cara";
+const std::string kLaterHoleBoxes = "box Match Result | box Well played, Cara! | box Better luck next time, Cara";
 
 // OK on a box up now (the message box's button).
 std::string BoxOk() { return "1000 move 540 370\n1200 click 545 373\n"; }
 
-// The first event (day 10): its popup, Enter Event, then the round with
-// three meter clicks a shot (a box after a hole gets its OK), the
-// leaderboard, the card, and back to the calendar.
+// The first event (day 10): its popup, Enter Event, then each hole of the
+// match with three meter clicks a shot, the boxes the hole ends with (OK)
+// and the leaderboard after it (Continue), until the event's scorecard;
+// then back to the calendar. Every step waits for the program's marks: a
+// shot for Cara's readiness for her next shot of that hole, a hole's end for its
+// own leaderboard (they are counted), the end of the event for the card.
 std::string PlayFirstEvent(const ts::TempDir& dir) {
     std::string s = "2000 click 300 285\n" + Shot(dir, 3500, "event.png") +
                     "3800 move 510 460\n"
                     "4000 click 515 462\n";  // Enter Event
-    const std::string board = "screen Leaderboard";
-    for (int n = 1; n <= 16; ++n) {
-        const std::string ready = "ready Cara " + std::to_string(n);
-        for (int box = 0; box < 2; ++box) {
-            s += std::string(box ? "2700" : "0") + " wait " + ready + " | " + board + " | " + kBoxes + "\n" +
-                 "0 skipif " + board + " | " + ready + "\n" + BoxOk();
+    const std::string card = "screen Scorecard";
+    for (int k = 1; kEventHole + k - 1 <= 18; ++k) {
+        const int hole = kEventHole + k - 1;
+        const std::string board = "screen Leaderboard " + std::to_string(k);
+        const std::string boxes = k == 1 ? kFirstHoleBoxes : kLaterHoleBoxes;
+        if (k > 1) s += "0 wait hole " + std::to_string(hole) + " | " + card + "\n";
+        for (int shot = 1; shot <= 12; ++shot) {
+            s += "2700 wait ready Cara hole " + std::to_string(hole) + " shot " + std::to_string(shot) + " | " +
+                 board + " | " + boxes + " | " + card + "\n" +
+                 "0 skipif " + board + " | " + boxes + " | " + card + "\n"
+                 "1600 key SPACE\n"
+                 "1900 click 320 100\n"
+                 "2890 click 320 100\n"
+                 "3880 click 320 100\n";
         }
-        s += "2700 wait " + ready + " | " + board + "\n" +
-             "0 skipif " + board + "\n"
-             "1600 key SPACE\n"
-             "1900 click 320 100\n"
-             "2890 click 320 100\n"
-             "3880 click 320 100\n";
+        for (int box = 0; box < 2; ++box)
+            s += std::string(box ? "2700" : "0") + " wait " + board + " | " + boxes + " | " + card + "\n" +
+                 "0 skipif " + board + " | " + card + "\n" + BoxOk();
+        s += "0 wait " + board + " | " + card + "\n" +
+             "0 skipif " + card + "\n" + Shot(dir, 1000, "board.png") +
+             "1500 click 400 474\n";  // Continue
     }
-    s += "0 wait " + board + "\n" + Shot(dir, 1000, "board.png") +
-         "1500 click 400 474\n"  // Continue
-         "1600 wait screen Scorecard\n" +
-         Shot(dir, 500, "card.png") +
+    s += "0 wait " + card + "\n" + Shot(dir, 500, "card.png") +
          "1000 click 700 540\n"  // Continue
          "1100 wait state 103\n" +
          Shot(dir, 4000, "after.png");

@@ -74,7 +74,8 @@ constexpr int kDriver = 0, kFiveIron = 12, kSevenIron = 14, kNineIron = 16, kWed
 }  // namespace
 
 // The same landing runs on no farther on the fringe than on the green, and
-// no farther on either than on the fairway (spinning back counts as none); on every grass a shallower landing
+// no farther on either, nor in the rough (whose grass cushions it), than on
+// the fairway (spinning back counts as none); on every grass a shallower landing
 // runs farther, but a full iron coming down at 30 degrees on a green stops
 // within about 15 yards.
 TEST(GroundHold, FringeAndGreenRunNoFartherThanTheFairway) {
@@ -96,6 +97,10 @@ TEST(GroundHold, FringeAndGreenRunNoFartherThanTheFairway) {
         const double green = RunAfter(c.launch, LIE_GREEN, {}, c.wind);
         const double fringe = RunAfter(c.launch, LIE_FRINGE, {}, c.wind);
         EXPECT_LE(green, fairway + 0.1);
+        for (int length = 1; length <= 3; ++length)
+            EXPECT_LE(std::max(0.0, RunAfter(c.launch, LIE_ROUGH, Conditions(3, length), c.wind)),
+                      std::max(0.0, fairway) + 0.1)
+                << "rough length " << length;
         EXPECT_LE(std::max(0.0, fringe), std::max(0.0, green) + 0.1);
         EXPECT_LE(green, 25.0) << "nothing runs through a green";
     }

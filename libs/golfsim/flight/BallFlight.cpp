@@ -113,7 +113,10 @@ Contact ContactFor(uint32_t lie, const FlightConfig& config) {
         green.keep = kFringeKeep;
         return green;
     }
-    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES)) return {0.15, 0.60, kRoughKeep[config.roughLength - 1]};
+    // The rough cushions a landing: a steep one sinks into the grass as into
+    // the fairway's turf and stops, a low one skips on, slowed by the blades.
+    if (lie & (LIE_ROUGH | LIE_WEED_ROUGH | LIE_TREES))
+        return {0.15, 0.60, kRoughKeep[config.roughLength - 1], true, kFairwayCraterDeg, true};
     return {0.38, 0.35, 0.95, true, kFairwayCraterDeg, true};  // fairway, tee and anything else
 }
 

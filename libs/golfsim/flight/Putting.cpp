@@ -55,7 +55,7 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
     }
     if (speedMps < 0 || speedMps > 20 || std::fabs(directionDeg) > 360 || cup.radius <= 0 || cup.radius > 12 ||
         config.captureSpeed < 0 || config.dt <= 0 || config.dt > 0.01 || config.maxSteps <= 0 ||
-        config.farStep < config.dt || config.farStep > 0.05) {
+        config.farStep < config.dt || config.farStep > 0.05 || config.roughLength < 1 || config.roughLength > 3) {
         r.error = "putt, cup or setting out of range";
         return r;
     }
@@ -110,7 +110,7 @@ PuttResult Putt(const Vec3& startIn, double speedMps, double directionDeg, const
         vx += slope.x * h;
         vz += slope.z * h;
         double speed = dist(vx, vz);
-        double slower = speed - RollDeceleration(g.lie, config.stimp) * h;
+        double slower = speed - RollDeceleration(g.lie, config.stimp, config.roughLength) * h;
         if (slower <= 0) {
             // Stopped: over the cup it drops.
             if (dist(x - cx, z - cz) < radius) return done(PuttFinish::Holed, cx, cz);

@@ -8,6 +8,7 @@ namespace golfsim::flight {
 
 struct PuttConfig {
     double stimp = 10;          // feet
+    int roughLength = 2;        // 1 short .. 3 long, for a putt run off into the rough
     double captureSpeed = kCaptureSpeed;
     double dt = 0.001;          // s
     double farStep = 0.02;      // s, the longest step well away from the cup (dt .. 0.05)

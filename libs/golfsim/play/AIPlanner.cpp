@@ -62,10 +62,13 @@ double Clean(double v, double lo, double hi, double fallback) {
 }
 bool InBag(uint32_t bag, int club) { return club >= 0 && club < Clubs::kCount && (bag & (1u << club)); }
 
-// Planning flights run coarser than the round's; close enough to choose by.
-flight::FlightConfig PlanFlight(double stimp) {
+// Planning flights run coarser than the round's, on the round's greens and
+// rough; close enough to choose by.
+flight::FlightConfig PlanFlight(const ShotContext& ctx) {
     flight::FlightConfig c;
-    c.stimp = stimp;
+    c.stimp = ctx.stimp;
+    c.roughLength = std::clamp(ctx.roughLength, 1, 3);
+    c.greenCondition = std::clamp(ctx.greenCondition, 1, 5);
     c.dt = 0.005;
     c.trailEvery = 1000000;
     return c;
@@ -83,7 +86,7 @@ const double* FlatRow(int club) {
         for (int i = 0; i < kTableCount; ++i) {
             flight::Launch l;
             Clubs::LaunchFor(club, TableAt(i), 0.0, 1.0, &l);
-            FlightResult r = flight::Simulate(l, {}, {}, flat, PlanFlight(10));
+            FlightResult r = flight::Simulate(l, {}, {}, flat, PlanFlight(ShotContext{}));
             // Kept rising so the table can be read backwards.
             row[i] = std::max(r.ok ? r.total : 0.0, i ? row[i - 1] + 1e-3 : 1e-3);
         }
@@ -286,6 +289,7 @@ ShotPlan AIDecider::PlanPutt(const ShotContext& ctx) const {
     away.centre = {b.x + 1e7, b.y, b.z + 1e7};
     flight::PuttConfig cfg;
     cfg.stimp = ctx.stimp;
+    cfg.roughLength = std::clamp(ctx.roughLength, 1, 3);
     cfg.dt = 0.004;
     cfg.trailEvery = 5;
     for (int i = 0; i < 6; ++i) {
@@ -320,7 +324,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     if (clubs.empty()) {
         // Only a putter (or nothing): roll it along.
         plan.club = InBag(ctx.bag, Clubs::kPutter) ? Clubs::kPutter : -1;
-        double decel = flight::RollDeceleration(ctx.lie, ctx.stimp);
+        double decel = flight::RollDeceleration(ctx.lie, ctx.stimp, ctx.roughLength);
         plan.puttSpeedMps = std::min(19.0, std::sqrt(2 * decel * Flat(b, pin) * flight::kMetresPerInch));
         return plan;
     }
@@ -368,7 +372,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
         targets.push_back(Toward(b, DirTo(b, pin), reach));
     }
 
-    flight::FlightConfig coarse = PlanFlight(ctx.stimp), cfg = coarse;
+    flight::FlightConfig coarse = PlanFlight(ctx), cfg = coarse;
     coarse.dt = 0.01;
     // The coarse flights roll on half-yard samples of the yard grid.
     coarse.rollSpacing = PlanningGround::kStep / 2;

@@ -35,14 +35,14 @@ double FullCarry(int club, const GolferProfile& golfer, const LieSetting& from) 
 
 // A swing of the club at the power, shaped by the setup, struck from the
 // lie and flown straight down +z over flat ground of the landing lie in
-// calm air.
+// calm air, on the round's greens and rough.
 flight::FlightResult FlatShot(int club, double power, const GolferProfile& golfer, const LieSetting& from,
-                              const ShotSetup& setup, uint32_t landing) {
+                              const ShotSetup& setup, uint32_t landing, const flight::FlightConfig& conditions) {
     flight::PlaneGround flat(landing);
     flight::Launch l;
     if (!Clubs::LaunchFor(club, power, 0.0, golfer, from, &l)) return {};
     ShapeLaunch(setup, club, &l);
-    return flight::Simulate(l, {}, {}, flat);
+    return flight::Simulate(l, {}, {}, flat, conditions);
 }
 
 // The power (kMinPower..1) at which the shaped swing's carry, or with
@@ -50,12 +50,12 @@ flight::FlightResult FlatShot(int club, double power, const GolferProfile& golfe
 // power but for a little check-back; a scan finds where it first passes
 // want and halving closes in there.
 double PowerFor(int club, double want, const GolferProfile& golfer, const LieSetting& from, const ShotSetup& setup,
-                bool rolling) {
+                bool rolling, const flight::FlightConfig& conditions) {
     constexpr double kMinPower = 0.005;
     constexpr int kScan = 16;
     const uint32_t lie = rolling ? LIE_GREEN : LIE_FAIRWAY;
     auto reach = [&](double power) {
-        const flight::FlightResult r = FlatShot(club, power, golfer, from, setup, lie);
+        const flight::FlightResult r = FlatShot(club, power, golfer, from, setup, lie, conditions);
         return rolling ? r.rest.z : r.carry;
     };
     if (reach(1.0) <= want) return 1.0;
@@ -82,6 +82,15 @@ GolferProfile GolferOf(const ShotContext& c) {
     GolferProfile g = c.golfer;
     g.power = c.powerAttr;
     return g;
+}
+
+// The round's green speed and condition and its rough length, as the round's flights play them.
+flight::FlightConfig ConditionsOf(const ShotContext& c) {
+    flight::FlightConfig config;
+    config.stimp = std::isfinite(c.stimp) && c.stimp > 0 ? c.stimp : config.stimp;
+    config.roughLength = std::clamp(c.roughLength, 1, 3);
+    config.greenCondition = std::clamp(c.greenCondition, 1, 5);
+    return config;
 }
 
 double PuttSpeedFor(double inches, double stimp) {
@@ -129,7 +138,7 @@ ShotPlan HumanPlan(const ShotContext& c, int club, double aimDeg, bool chosen, c
     // it, no farther than the pin needs: near the green to come to rest at
     // the pin on a flat green, farther out to carry to it.
     if (!Clubs::IsPutter(club) && !chosen)
-        plan.power = PowerFor(club, d, GolferOf(c), LieOf(c), setup, d < kNearGreen);
+        plan.power = PowerFor(club, d, GolferOf(c), LieOf(c), setup, d < kNearGreen, ConditionsOf(c));
     if (Clubs::IsPutter(club)) plan.puttSpeedMps = PuttSpeedFor(d, c.stimp);
     return plan;
 }

@@ -386,6 +386,7 @@ ShotContext Round::ContextFor(int golfer) const {
     c.powerAttr = g->profile.power;
     c.golfer = g->profile;
     c.roughLength = settings_.roughLength;
+    c.greenCondition = settings_.greenCondition;
     c.strokes = g->current.strokes;
     // Holes played out only: a hole picked up or ended by a format (one
     // shot, a lost match hole) tells nothing of the golfer's pace.
@@ -461,6 +462,7 @@ bool Round::PlayShot(int golfer, const SwingResult& swing) {
     } else if (Clubs::IsPutter(club)) {
         flight::PuttConfig config;
         config.stimp = settings_.stimp;
+        config.roughLength = settings_.roughLength;
         flight::Cup cup;
         cup.centre = pin_;
         flight::PuttResult r = flight::Putt(g.ball, swing.puttSpeedMps, direction, cup, *ground_, config);

@@ -45,6 +45,7 @@ struct ShotContext {
     double powerAttr = 1;                        // golfer's power, 1 = tour player
     GolferProfile golfer;                        // the golfer (powerAttr is its power)
     int roughLength = 2;                         // 1 short .. 3 long
+    int greenCondition = 3;                      // 1 very soft .. 5 very firm
     int strokes = 0;                             // taken on this hole so far
     // The round so far: strokes and par of the holes the golfer holed out.
     int roundStrokes = 0;
