@@ -17,6 +17,7 @@
 //                                    after it count from that moment; the mark "file PATH" holds until
 //                                    PATH exists, so a test can release a waiting program)
 //   <ms> skipif MARK [| MARK ...]   (when one of the marks has been reported, drops the lines up to the next wait)
+//   <ms> onlyif MARK [| MARK ...]   (unless one of the marks has been reported, drops the lines up to the next wait)
 // Times are milliseconds on the program clock; lines starting with # are comments.
 // VO_SCRIPT_WAIT_MS bounds each wait in wall time: a mark that has not come
 // by then ends the program (exit code 124), naming the mark.
@@ -245,7 +246,8 @@ bool Parse(const std::string& text, std::deque<ScriptEvent>* out, std::string* e
         else if (v == "wheel")
             need = 3;
         else if (v == "key" || v == "keydown" || v == "keyup" || v == "activate" || v == "msgbox" ||
-                 v == "screenshot" || v == "counters" || v == "type" || v == "wait" || v == "skipif" || v == "draw")
+                 v == "screenshot" || v == "counters" || v == "type" || v == "wait" || v == "skipif" || v == "onlyif" ||
+                 v == "draw")
             need = 1;
         else if (v != "quit" && v != "devicelost")
             need = SIZE_MAX;
@@ -318,8 +320,8 @@ DWORD FeedScript(DWORD now) {
             }
             continue;
         }
-        if (events.front().verb == "skipif") {
-            const bool skip = AnyMarkSeen(events.front().rest);
+        if (events.front().verb == "skipif" || events.front().verb == "onlyif") {
+            const bool skip = AnyMarkSeen(events.front().rest) == (events.front().verb == "skipif");
             events.pop_front();
             while (skip && !events.empty() && events.front().verb != "wait") events.pop_front();
             continue;
@@ -341,8 +343,8 @@ bool ScreenshotDue(DWORD now, DWORD within) {
             if (!AnyMarkSeen(e.rest)) return false;
             offset = now;
             skipping = false;
-        } else if (e.verb == "skipif") {
-            skipping = skipping || AnyMarkSeen(e.rest);
+        } else if (e.verb == "skipif" || e.verb == "onlyif") {
+            skipping = skipping || AnyMarkSeen(e.rest) == (e.verb == "skipif");
         } else if (e.verb == "screenshot" && !skipping) {
             return true;
         }

@@ -15,6 +15,7 @@
 #include "engine/GolferBody.h"
 #include "platform/win_api.h"
 #include "round/PeerPackets.h"
+#include "round/ShotLessonDialogs.h"
 #include "shell/AppShell.h"
 #include "shell/AppStates.h"
 #include "shell/ShellManager.h"
@@ -312,14 +313,21 @@ void HumanPlayerControl::StartPreshot() {
     const CPlayer* golfer = Golfer();
     if (!golfer) return;
     const int hole = game.GetHoleNumber(), strokes = golfer->GetStrokesThisHole();
+    const bool fresh = hole != readyHole || strokes != readyStrokes;
     // Once per shot (the pre-shot state runs every frame while it waits).
-    if (hole == readyHole && strokes == readyStrokes) return;
-    readyOnHole = hole == readyHole ? readyOnHole + 1 : 1;
-    readyHole = hole;
-    readyStrokes = strokes;
-    ++readyCount;
-    platform::ReportScriptMark("ready " + std::string(golfer->GetName()) + " " + std::to_string(readyCount));
-    // And counted on the hole, for a script that plays hole by hole.
-    platform::ReportScriptMark("ready " + std::string(golfer->GetName()) + " hole " + std::to_string(hole) + " shot " +
-                               std::to_string(readyOnHole));
+    if (fresh) {
+        readyOnHole = hole == readyHole ? readyOnHole + 1 : 1;
+        readyHole = hole;
+        readyStrokes = strokes;
+        ++readyCount;
+    }
+    // Also counted on the hole, for a script that plays hole by hole.
+    const std::string shot =
+        std::string(golfer->GetName()) + " hole " + std::to_string(hole) + " shot " + std::to_string(readyOnHole);
+    if (fresh) {
+        platform::ReportScriptMark("ready " + std::string(golfer->GetName()) + " " + std::to_string(readyCount));
+        platform::ReportScriptMark("ready " + shot);
+    }
+    // A tip opened as the turn started waits for its OK before the swing.
+    if (dynamic_cast<ShotLessonInformShell*>(CShellManager().GetTopModal())) platform::ReportScriptMark("tip " + shot);
 }

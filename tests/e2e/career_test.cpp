@@ -80,7 +80,8 @@ std::string BoxOk() { return "1000 move 540 370\n1200 click 545 373\n"; }
 // The first event (day 10): its popup, Enter Event, then each hole of the
 // match with three meter clicks a shot, the boxes the hole ends with (OK)
 // and the leaderboard after it (Continue), until the event's scorecard;
-// then back to the calendar. Every step waits for the program's marks: a
+// then back to the calendar. A tip opened as a shot starts is closed first.
+// Every step waits for the program's marks: a
 // shot for Cara's readiness for her next shot of that hole, a hole's end for its
 // own leaderboard (they are counted), the end of the event for the card.
 std::string PlayFirstEvent(const ts::TempDir& dir) {
@@ -94,8 +95,15 @@ std::string PlayFirstEvent(const ts::TempDir& dir) {
         const std::string boxes = k == 1 ? kFirstHoleBoxes : kLaterHoleBoxes;
         if (k > 1) s += "0 wait hole " + std::to_string(hole) + " | " + card + "\n";
         for (int shot = 1; shot <= 12; ++shot) {
-            s += "2700 wait ready Cara hole " + std::to_string(hole) + " shot " + std::to_string(shot) + " | " +
-                 board + " | " + boxes + " | " + card + "\n" +
+            const std::string turn = "Cara hole " + std::to_string(hole) + " shot " + std::to_string(shot);
+            const std::string ready = "ready " + turn + " | " + board + " | " + boxes + " | " + card;
+            s += "2700 wait " + ready + "\n" +
+                 "0 skipif " + board + " | " + boxes + " | " + card + "\n" +
+                 // A tip (the first ball in a bunker) is closed by its OK.
+                 "500 onlyif tip " + turn + "\n" +
+                 "600 move 481 388\n"
+                 "800 click 481 388\n"
+                 "1000 wait " + ready + "\n" +
                  "0 skipif " + board + " | " + boxes + " | " + card + "\n"
                  "1600 key SPACE\n"
                  "1900 click 320 100\n"

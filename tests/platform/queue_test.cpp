@@ -266,6 +266,21 @@ TEST_F(QueueTest, InputScriptSkipIfDropsTheRestOfItsBlock) {
     EXPECT_EQ((std::vector<WPARAM>{VK_ESCAPE}), keys) << "the second tab is skipped, the last block runs";
 }
 
+// onlyif is skipif's mirror: its block runs only once one of its marks came.
+TEST_F(QueueTest, InputScriptOnlyIfRunsItsBlockOnlyAfterItsMark) {
+    auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
+    ASSERT_TRUE(platform::LoadInputScriptText(at(0) + " onlyif tip | other\n" + at(0) + " key TAB\n" + at(0) +
+                                              " wait go\n0 onlyif tip\n0 key RETURN\n0 wait go\n0 key ESCAPE\n"));
+    EXPECT_TRUE(Drain().empty()) << "no tip yet: the tab is dropped";
+    platform::ReportScriptMark("tip");
+    platform::ReportScriptMark("go");
+    MSG m;
+    std::vector<WPARAM> keys;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+        if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+    EXPECT_EQ((std::vector<WPARAM>{VK_RETURN, VK_ESCAPE}), keys) << "after the tip its block runs";
+}
+
 TEST_F(QueueTest, InputScriptMouseFlagsFollowHeldButtonsAndKeys) {
     // A drag with shift held: moves between down and up carry MK_LBUTTON, as
     // the window's drag code expects.
