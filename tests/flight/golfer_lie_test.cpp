@@ -437,6 +437,38 @@ TEST(Caddie, SuggestsTheClubTheGolferReachesFromTheLie) {
     EXPECT_GT(fromSand, fromGrass * 1.3);
 }
 
+// A pin out of reach: the club that carries farthest from the lie, which
+// out of a fairway bunker is not the driver.
+TEST(Caddie, BeyondReachSuggestsTheClubThatCarriesFarthestFromTheLie) {
+    const struct {
+        const char* name;
+        uint32_t lie;
+        int roughLength;
+    } cases[] = {{"fairway", LIE_FAIRWAY, 2}, {"fairway bunker", LIE_BUNKER, 2}, {"long rough", LIE_ROUGH, 3}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ShotContext c;
+        c.bag = Clubs::StandardBag();
+        c.golfer = CareerAll(0);
+        c.powerAttr = c.golfer.power;
+        c.lie = row.lie;
+        c.roughLength = row.roughLength;
+        // A ball that sits down in the rough.
+        for (int x = 0; x < 400; x += 7)
+            if (SitAt(x, 0) < 0.2) {
+                c.ball = {static_cast<double>(x), 0, 0};
+                break;
+            }
+        c.pin = {c.ball.x, 0, 400 * kYard};
+        const int club = SuggestClub(c);
+        const LieSetting from = LieOf(c);
+        double best = 0;
+        for (int k = 0; k < Clubs::kPutter; ++k) best = std::max(best, Fly(k, 1.0, c.golfer, from).carry);
+        EXPECT_EQ(Fly(club, 1.0, c.golfer, from).carry, best) << "club " << club;
+        if (row.lie == LIE_BUNKER) EXPECT_NE(club, 0) << "not the driver";
+    }
+}
+
 // A peer launches the golfer's ball as its owner does: the record carries
 // the golfer's launch figures; a record of an older program holds none.
 TEST(GolferRecord, CarriesTheLaunchFiguresAndOlderRecordsHoldNone) {

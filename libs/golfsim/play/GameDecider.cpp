@@ -124,9 +124,16 @@ int SuggestClub(const ShotContext& c) {
     const LieSetting from = LieOf(c);
     for (int k = Clubs::kPutter - 1; k >= 0; --k)
         if ((c.bag & (1u << k)) && FullCarry(k, golfer, from) >= want) return k;
-    for (int k = 0; k < Clubs::kPutter; ++k)
-        if (c.bag & (1u << k)) return k;
-    return Clubs::kPutter;
+    // Out of reach: the club that carries farthest from this lie (out of
+    // sand or rough that is seldom the driver).
+    int longest = Clubs::kPutter;
+    double farthest = -1;
+    for (int k = 0; k < Clubs::kPutter; ++k) {
+        if (!(c.bag & (1u << k))) continue;
+        const double carry = FullCarry(k, golfer, from);
+        if (carry > farthest) longest = k, farthest = carry;
+    }
+    return longest;
 }
 
 ShotPlan HumanPlan(const ShotContext& c, int club, double aimDeg, bool chosen, const ShotSetup& setup) {
