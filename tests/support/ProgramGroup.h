@@ -50,10 +50,10 @@ public:
         env["VO_FIXED_STEP_MS"] = "20";
         env["VO_INPUT_SCRIPT"] = p.dir.File("script.txt");
         env["VO_NET_PORT_BASE"] = std::to_string(portBase);
-        // Programs talking over the network paint every frame: one that paints
-        // nothing while it waits runs its fixed clock far ahead of the other's,
-        // and rounds between two programs were seen to hang so under load.
-        env["VO_DRAW"] = "all";
+        // Programs talking over the network keep one pace, a few times the
+        // wall clock's: one that ran its fixed clock far ahead of the other's
+        // (painting nothing while it waits) was seen to hang rounds under load.
+        env["VO_FIXED_STEP_PACE"] = "4";
         // Their waits are for each other: another program's pace decides.
         env.erase("VO_SCRIPT_STILL_MS");
         for (const auto& [key, value] : extraEnv) env[key] = value;
