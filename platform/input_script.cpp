@@ -27,8 +27,8 @@
 // while the wait holds; the message names what it last reported. A wait that
 // a test releases (a "file" mark) is left to the wall-time bound. What comes
 // from the network keeps the wall clock's time, so the program must also have
-// been still for kStillWallFloor of wall time: a fast fixed-step clock cannot
-// outrun a peer that is still answering.
+// been still for 20 s of wall time: a fast fixed-step clock cannot
+// outrun a peer that is still answering (VO_SCRIPT_STILL_WALL_MS sets it).
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -64,7 +64,11 @@ std::chrono::steady_clock::time_point waitSince;  // when it began to hold, in w
 DWORD waitSinceNow = 0;     // the same on the program clock
 DWORD lastChangeNow = 0;    // when the program last reported a mark other than the one before
 std::chrono::steady_clock::time_point lastChangeWall;  // the same in wall time
-constexpr std::chrono::seconds kStillWallFloor{20};
+std::chrono::milliseconds StillWallFloor() {
+    const char* env = std::getenv("VO_SCRIPT_STILL_WALL_MS");
+    const long ms = env ? std::atol(env) : -1;
+    return std::chrono::milliseconds(ms >= 0 ? ms : 20000);
+}
 std::string lastMark;       // the mark reported last
 bool altDown = false;
 // Buttons and modifier keys the script holds down: the MK_ flags of its mouse messages.
@@ -299,7 +303,7 @@ DWORD FeedScript(DWORD now) {
                         const DWORD since = std::max(waitSinceNow, lastChangeNow);
                         const auto wallStill =
                             std::chrono::steady_clock::now() - std::max(waitSince, lastChangeWall);
-                        if (now - since > static_cast<DWORD>(stillMs) && wallStill >= kStillWallFloor) {
+                        if (now - since > static_cast<DWORD>(stillMs) && wallStill >= StillWallFloor()) {
                             std::fprintf(stderr,
                                          "input script: gave up at %lu ms: %s did not come; the program reported "
                                          "nothing new for %ld s of its clock, the last being \"%s\"\n",

@@ -112,7 +112,8 @@ TEST(ProgramLifecycle, AWaitEndsWhenTheProgramSettlesWhereTheMarkDoesNotCome) {
             ::testing::ScopedFakeTestPartResultReporter intercept(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
             // A shorter bound than the runs' own (kStillRunMs): the same rule, sooner.
-            run = ts::RunAndRead(dir, c.args, c.script, ts::kHungRunMs, {{"VO_SCRIPT_STILL_MS", "30000"}});
+            run = ts::RunAndRead(dir, c.args, c.script, ts::kHungRunMs,
+                                 {{"VO_SCRIPT_STILL_MS", "30000"}, {"VO_SCRIPT_STILL_WALL_MS", "1000"}});
         }
         ASSERT_TRUE(run.ended) << run.log;
         EXPECT_EQ(run.code, platform::kScriptWaitExitCode) << run.log;
