@@ -24,31 +24,39 @@ namespace {
 
 constexpr double kYard = 36.0;
 
-// A flat hole down +z from a tee at the origin, all `lie` where a full
-// 7-iron comes down.
-std::shared_ptr<coursestore::CourseDef> LandingOn(uint32_t lie) {
+// A flat hole down +z from a tee at the origin to the pin `pinYards` out:
+// fairway from 20 yd behind the tee to `pastPin` yd past the pin, `width`
+// yd about the line, with `lie` over it from `from` to `to` yd (`half` yd
+// about the line).
+std::shared_ptr<coursestore::CourseDef> FlatHole(double pinYards, double pastPin, double width, uint32_t lie,
+                                                 double from, double to, double half) {
     auto c = std::make_shared<coursestore::CourseDef>();
     c->terrain = {0.0f, 0.0f, 1000.0f};
     coursestore::HoleDef h;
     h.number = 1;
     h.par = 4;
     for (auto& t : h.tees) t = APosition(0, 0, 0);
-    h.pins = {APosition(0, 0, 400 * kYard)};
-    h.line = {APosition(0, 0, 0), APosition(0, 0, 400 * kYard)};
+    const float pin = static_cast<float>(pinYards * kYard);
+    h.pins = {APosition(0, 0, pin)};
+    h.line = {APosition(0, 0, 0), APosition(0, 0, pin)};
     coursestore::AreaDef all;
     all.lie = LIE_FAIRWAY;
     all.shape = coursestore::AREA_CAPSULE;
-    all.p[1] = -20 * kYard;
-    all.p[3] = 420 * kYard;
-    all.p[4] = 60 * kYard;
-    coursestore::AreaDef landing = all;
-    landing.lie = lie;
-    landing.p[1] = 120 * kYard;
-    landing.p[3] = 260 * kYard;
-    h.areas = {all, landing};
+    all.p[1] = static_cast<float>(-20 * kYard);
+    all.p[3] = static_cast<float>((pinYards + pastPin) * kYard);
+    all.p[4] = static_cast<float>(width * kYard);
+    coursestore::AreaDef patch = all;
+    patch.lie = lie;
+    patch.p[1] = static_cast<float>(from * kYard);
+    patch.p[3] = static_cast<float>(to * kYard);
+    patch.p[4] = static_cast<float>(half * kYard);
+    h.areas = {all, patch};
     c->holes.push_back(h);
     return c;
 }
+
+// All `lie` where a full 7-iron comes down.
+std::shared_ptr<coursestore::CourseDef> LandingOn(uint32_t lie) { return FlatHole(400, 20, 60, lie, 120, 260, 60); }
 
 // Yards from the tee to where a full 7-iron struck down the hole comes to rest.
 double SevenIronRest(uint32_t lie, RoundSettings s) {
@@ -69,33 +77,10 @@ double SevenIronRest(uint32_t lie, RoundSettings s) {
     return g->ball.z / kYard;
 }
 
-// A flat hole down +z, the pin `yards` from the tee, all `lie` from `before`
-// yards short of the pin to 80 past it.
+// The pin `yards` from the tee, all `lie` from `before` yards short of the
+// pin to 80 past it (a capsule 20 yd about its axis).
 std::shared_ptr<coursestore::CourseDef> PinIn(uint32_t lie, double yards, double before) {
-    auto c = std::make_shared<coursestore::CourseDef>();
-    c->terrain = {0.0f, 0.0f, 1000.0f};
-    coursestore::HoleDef h;
-    h.number = 1;
-    h.par = 4;
-    for (auto& t : h.tees) t = APosition(0, 0, 0);
-    const float pin = static_cast<float>(yards * kYard);
-    h.pins = {APosition(0, 0, pin)};
-    h.line = {APosition(0, 0, 0), APosition(0, 0, pin)};
-    coursestore::AreaDef all;
-    all.lie = LIE_FAIRWAY;
-    all.shape = coursestore::AREA_CAPSULE;
-    all.p[1] = -20 * kYard;
-    all.p[3] = pin + 200 * kYard;
-    all.p[4] = 80 * kYard;
-    coursestore::AreaDef around = all;
-    around.lie = lie;
-    // A capsule 20 yd about its axis.
-    around.p[1] = pin - static_cast<float>((before - 20) * kYard);
-    around.p[3] = pin + 60 * kYard;
-    around.p[4] = 20 * kYard;
-    h.areas = {all, around};
-    c->holes.push_back(h);
-    return c;
+    return FlatHole(yards, 200, 80, lie, yards - (before - 20), yards + 60, 20);
 }
 
 // A strong computer golfer's record.
