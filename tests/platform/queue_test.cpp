@@ -252,33 +252,34 @@ TEST_F(QueueTest, InputScriptWaitOnAFileHoldsUntilTheFileExists) {
     EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain());
 }
 
-TEST_F(QueueTest, InputScriptSkipIfDropsTheRestOfItsBlock) {
-    auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
-    ASSERT_TRUE(platform::LoadInputScriptText(at(0) + " skipif done\n" + at(0) + " key TAB\n" + at(0) +
-                                              " wait go\n0 skipif done\n0 key TAB\n0 wait go\n0 key ESCAPE\n"));
-    EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}), Drain()) << "not done yet: the tab runs";
-    platform::ReportScriptMark("done");
-    platform::ReportScriptMark("go");
-    MSG m;
-    std::vector<WPARAM> keys;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-        if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
-    EXPECT_EQ((std::vector<WPARAM>{VK_ESCAPE}), keys) << "the second tab is skipped, the last block runs";
-}
-
-// onlyif is skipif's mirror: its block runs only once one of its marks came.
-TEST_F(QueueTest, InputScriptOnlyIfRunsItsBlockOnlyAfterItsMark) {
-    auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
-    ASSERT_TRUE(platform::LoadInputScriptText(at(0) + " onlyif tip | other\n" + at(0) + " key TAB\n" + at(0) +
-                                              " wait go\n0 onlyif tip\n0 key RETURN\n0 wait go\n0 key ESCAPE\n"));
-    EXPECT_TRUE(Drain().empty()) << "no tip yet: the tab is dropped";
-    platform::ReportScriptMark("tip");
-    platform::ReportScriptMark("go");
-    MSG m;
-    std::vector<WPARAM> keys;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-        if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
-    EXPECT_EQ((std::vector<WPARAM>{VK_RETURN, VK_ESCAPE}), keys) << "after the tip its block runs";
+// skipif drops the lines up to the next wait once one of its marks came;
+// onlyif, its mirror, drops them until one came.
+TEST_F(QueueTest, InputScriptSkipIfAndOnlyIfDecideOnTheirBlock) {
+    const struct {
+        const char* verb;
+        bool firstRuns;                    // before the mark: the first block's tab
+        std::vector<WPARAM> afterTheMark;  // the keys of the second and last blocks
+    } cases[] = {
+        {"skipif", true, {VK_ESCAPE}},
+        {"onlyif", false, {VK_RETURN, VK_ESCAPE}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verb);
+        auto at = [](DWORD ms) { return std::to_string(platform::Now() + ms); };
+        const std::string verb = c.verb;
+        ASSERT_TRUE(platform::LoadInputScriptText(at(0) + " " + verb + " done | other\n" + at(0) + " key TAB\n" +
+                                                  at(0) + " wait go\n0 " + verb +
+                                                  " done\n0 key RETURN\n0 wait go\n0 key ESCAPE\n"));
+        EXPECT_EQ(Drain().empty(), !c.firstRuns) << "before the mark";
+        platform::ReportScriptMark("done");
+        platform::ReportScriptMark("go");
+        MSG m;
+        std::vector<WPARAM> keys;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+        EXPECT_EQ(c.afterTheMark, keys) << "after the mark";
+        platform::ResetQueue();
+    }
 }
 
 TEST_F(QueueTest, InputScriptMouseFlagsFollowHeldButtonsAndKeys) {
