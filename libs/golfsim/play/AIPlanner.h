@@ -38,14 +38,9 @@ public:
     static double PowerAttrFor(const AIAbilityVal& ability);
     // The share of the record's spreads a golfer of the average score hits
     // with: the record's driving, greens and putting figures set each
-    // spread's width, the average score their common level.
+    // spread's width, the average score their common level. The round so
+    // far does not change it.
     static double LevelFor(double averageScore);
-    // The golfer's form in the round so far: 1 on the record's pace (its
-    // average score per par 72 of the holes it holed out); below 1, tighter
-    // play, when it lies behind that pace, above 1 when ahead of it.
-    static double FormFor(double averageScore, const ShotContext& context);
-    // The spreads the golfer hits with at this point of the round.
-    AISpread SpreadAt(const ShotContext& context) const;
 
     // Plan then hit. The swing launches with the plan's club,
     // aimDeg + errorDeg and the hit power (putts: puttSpeedMps) at the
@@ -77,7 +72,6 @@ private:
     const flight::Ground& PlanningGroundFor(const ShotContext& context);
 
     AISpread spread_;
-    double averageScore_;
     std::unique_ptr<PlanningGround> grid_;
 };
 
