@@ -2,9 +2,11 @@
 // through the engine's own round, one golfer per record of the ability
 // editor's range, printed as a table. Not a timing: a measuring program.
 //
-//   ai_figures [rounds=60] [first seed=1] [tee=4 (back) .. 0 (forward)] [test]
+//   ai_figures [rounds=60] [first seed=1] [tee=4 (back) .. 0 (forward)] [test|range] [pin]
 //
-// "test" measures the records of the round test's averages instead.
+// "test" measures the records of the round test's averages instead; a pin
+// index plays that placement on every hole (the game's settings start with
+// 0), else each round draws its own from its seed.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 60;
     const uint64_t firstSeed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const int tee = argc > 3 ? std::atoi(argv[3]) : coursestore::kTees - 1;
+    const int pin = argc > 5 ? std::atoi(argv[5]) : -1;
     if (argc > 4 && std::string(argv[4]) == "test") {
         gRecords = kTestRecords;
         kN = sizeof kTestRecords / sizeof kTestRecords[0];
@@ -148,7 +151,8 @@ int main(int argc, char** argv) {
         s.tee = tee;
         s.windMph = {course->windX, 0, course->windZ};
         for (size_t h = 0; h < course->holes.size(); ++h)
-            s.pins.push_back(static_cast<int>((s.seed + h) % std::max<size_t>(1, course->holes[h].pins.size())));
+            s.pins.push_back(static_cast<int>((pin >= 0 ? static_cast<uint64_t>(pin) : s.seed + h) %
+                                              std::max<size_t>(1, course->holes[h].pins.size())));
         auto round = Round::Create(course, s, &error);
         if (!round) {
             std::fprintf(stderr, "round: %s\n", error.c_str());
@@ -263,8 +267,8 @@ int main(int argc, char** argv) {
             from = h.line[i];
         }
     }
-    std::printf("%d rounds from seed %llu, par %d, tee %d (%.0f yd), course wind\n", rounds,
-                static_cast<unsigned long long>(firstSeed), par, tee, yards);
+    std::printf("%d rounds from seed %llu, par %d, tee %d (%.0f yd), course wind, pins %s\n", rounds,
+                static_cast<unsigned long long>(firstSeed), par, tee, yards, pin >= 0 ? std::to_string(pin).c_str() : "drawn");
     std::printf("%-8s %6s %7s %5s %6s | %6s %6s %6s %6s %6s | %6s %6s %5s %6s %6s %5s\n", "record", "score", "avg", "sd",
                 "f/b r", "fw%", "rec", "gir%", "rec", "putts", "rec", "drive", "drv%", "chipft", "chipG%", "pen");
     for (int i = 0; i < kN; ++i) {

@@ -428,6 +428,49 @@ TEST(AIDecider, TheRoundSoFarDoesNotSteerThePlay) {
     }
 }
 
+// The day's form: drawn once, at the golfer's first shot, from the round's
+// stream; every spread of the record times it for the whole round; over
+// many rounds its log centres on 0 with a spread of kFormSd (about 7.5%,
+// which with the shots' own errors spreads 18-hole scores 3 to 5 strokes).
+TEST(AIDecider, TheDaysFormWidensOrNarrowsEverySpreadForTheRound) {
+    ShotContext ctx;
+    ctx.lie = LIE_FAIRWAY;
+    ctx.bag = Clubs::StandardBag();
+    ctx.pin = {0, 0, 150 * kYard};
+    for (const AIAbilityVal& record : {kStrong, kWeak}) {
+        const AISpread base = AIDecider::SpreadFor(record);
+        std::vector<double> logs;
+        for (uint64_t seed = 1; seed <= 400; ++seed) {
+            AIDecider ai(record);
+            EXPECT_EQ(ai.Form(), 1.0) << "no form before the first shot";
+            Rng rng(seed);
+            ai.Decide(ctx, rng);
+            const double form = ai.Form();
+            logs.push_back(std::log(form));
+            // The next shots keep it.
+            ai.Decide(ctx, rng);
+            ASSERT_EQ(ai.Form(), form);
+            const AISpread& day = ai.Spread();
+            const struct {
+                double day, base;
+            } spreads[] = {{day.dirDeg, base.dirDeg},       {day.ironDirDeg, base.ironDirDeg},
+                           {day.power, base.power},         {day.puttSpeed, base.puttSpeed},
+                           {day.puttDirDeg, base.puttDirDeg}, {day.mishit, base.mishit}};
+            for (const auto& sp : spreads) ASSERT_NEAR(sp.day, sp.base * form, 1e-12);
+            // The same round's stream, the same form.
+            AIDecider again(record);
+            Rng same(seed);
+            again.Decide(ctx, same);
+            ASSERT_EQ(again.Form(), form);
+        }
+        double mean = 0;
+        for (double l : logs) mean += l;
+        mean /= static_cast<double>(logs.size());
+        EXPECT_NEAR(mean, 0.0, 0.015);
+        EXPECT_NEAR(Sd(logs), AIDecider::kFormSd, 0.15 * AIDecider::kFormSd);
+    }
+}
+
 TEST(AIDecider, AbilityMappingIsOrderedAndHeldToRange) {
     AISpread base = AIDecider::SpreadFor(kStrong);
     AIAbilityVal v = kStrong;

@@ -36,10 +36,12 @@ constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
 // editor's range score their average from the back tees of the demo course.
 constexpr int kLevels = 10;
 constexpr double kLevelScore[kLevels] = {60, 64, 69, 72.4, 74, 80, 82, 92, 100, 130};
-constexpr double kLevelAt[kLevels] = {1.08, 1.0, 0.93, 0.832, 0.70, 0.66, 0.66, 0.46, 0.535, 0.535};
+constexpr double kLevelAt[kLevels] = {1.08, 1.0, 0.93, 0.832, 0.70, 0.66, 0.66, 0.44, 0.535, 0.535};
 // Drives shorter than this narrow the spreads by (drive / this)^kShortDrivePower.
 constexpr double kShortDriveFrom = 200 * kYard;
 constexpr double kShortDrivePower = 3.0;
+// The most standard deviations the day's form goes either way.
+constexpr double kFormLimit = 2.5;
 // The flat roll-out table runs over power x power attribute, which is all a
 // launch depends on, so one table serves every golfer; plans read it up to
 // this power.
@@ -152,7 +154,7 @@ double StrokesFrom(uint32_t lie, double distance) {
 AISpread Scaled(AISpread s, double m, bool all) {
     s.dirDeg *= m;
     s.ironDirDeg *= m;
-    s.mishit *= m;
+    s.mishit = std::min(s.mishit * m, 1.0);
     if (all) {
         s.power *= m;
         s.puttSpeed *= m;
@@ -234,7 +236,7 @@ double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
 }
 
 AIDecider::AIDecider(const AIAbilityVal& ability)
-    : spread_(SpreadFor(ability)) {}
+    : record_(SpreadFor(ability)), spread_(record_) {}
 
 AIDecider::~AIDecider() = default;
 
@@ -265,7 +267,16 @@ const Ground& AIDecider::PlanningGroundFor(const ShotContext& ctx) {
     return *grid_;
 }
 
-SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) { return Hit(Plan(context), context, rng); }
+SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) {
+    // The day's form, drawn from the round's stream at the golfer's first
+    // shot, widens or narrows every spread alike for the whole round.
+    if (!formDrawn_) {
+        formDrawn_ = true;
+        form_ = std::exp(std::clamp(rng.Normal(), -kFormLimit, kFormLimit) * kFormSd);
+        spread_ = Scaled(record_, form_, true);
+    }
+    return Hit(Plan(context), context, rng);
+}
 
 ShotPlan AIDecider::Plan(const ShotContext& context) {
     const Vec3& b = context.ball;

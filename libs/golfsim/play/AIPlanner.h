@@ -42,7 +42,17 @@ public:
     // far does not change it.
     static double LevelFor(double averageScore);
 
-    // Plan then hit. The swing launches with the plan's club,
+    // The day's form, one standard deviation of the log of its factor on
+    // every spread: with the shots' own errors, 18-hole scores spread about
+    // 3 strokes for a tour record, 3.5 to 4 at an average of 80 and 4.5 to 5 at 100.
+    static constexpr double kFormSd = 0.06;
+    // The day's form: the factor on the record's spreads for this round,
+    // drawn at the golfer's first shot from the round's stream (1 before).
+    // The round so far does not steer it: one hole's trouble is not made
+    // up on the next.
+    double Form() const { return form_; }
+
+    // Plan then hit (the first call draws the day's form). The swing launches with the plan's club,
     // aimDeg + errorDeg and the hit power (putts: puttSpeedMps) at the
     // context's power attribute. An aim may point anywhere (a pitch back
     // down the hole): launch with no error and set the direction, since
@@ -71,7 +81,10 @@ private:
     // context's shared one, else one of the golfer's own.
     const flight::Ground& PlanningGroundFor(const ShotContext& context);
 
-    AISpread spread_;
+    AISpread record_;  // the record's spreads
+    AISpread spread_;  // the day's
+    double form_ = 1;
+    bool formDrawn_ = false;
     std::unique_ptr<PlanningGround> grid_;
 };
 
