@@ -28,7 +28,6 @@ constexpr int kPasses = 2;  // coarse flights per target
 constexpr double kLayUpFrom = 150 * kYard, kLayUpShortest = 60 * kYard;
 constexpr double kLayUpLeaves[] = {50 * kYard, 90 * kYard};
 constexpr double kWhiffShare = 0.25;  // of the mishits, the ball missed outright
-constexpr double kMishitAt[] = {0.35, 0.5, 0.65};  // shares of the way a mishit goes, for planning
 constexpr double kMaxDirDeg = 9.0;   // the widest wood spread a record gives
 constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
 // Ability level (AIDecider::LevelFor): the share of the spreads by average
@@ -437,18 +436,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
                 e += kGridShare[i] * kGridShare[j] * cost(p, lie | (landLie & kGone));
             }
         }
-        if (r.finish == flight::Finish::Plugged) e += 0.3;
-        // A mishit (Hit) flies 30 to 70% of the way; one in four stays put.
-        if (spread.mishit > 0) {
-            double short_ = 0;
-            for (double share : kMishitAt) {
-                const Vec3 p = Toward(b, dir, share * travel);
-                GroundSample s;
-                short_ += cost(p, ground->At(p.x, p.z, &s) ? s.lie : LIE_OUT_OF_BOUNDS) / std::size(kMishitAt);
-            }
-            e += spread.mishit * (kWhiffShare * (1 + startE) + (1 - kWhiffShare) * short_ - e);
-        }
-        return e;
+        return r.finish == flight::Finish::Plugged ? e + 0.3 : e;
     };
     struct Candidate {
         ShotPlan plan;
