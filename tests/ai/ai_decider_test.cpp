@@ -231,6 +231,54 @@ TEST(AIDecider, StaysOutOfWaterOnTheDirectLine) {
     }
 }
 
+// A par 3 at the end of a short hitter's reach, water short of the green
+// out to where his full driver lands: he lays up short of the water and
+// pitches on, where a long hitter takes it on; with their errors neither
+// finds the water often.
+TEST(AIDecider, AShortHitterLaysUpShortOfWaterHeCannotCarry) {
+    MadeHole h(200, Water(166, 40, 24));  // water 142 to 190 yards
+    golfsim::flight::CourseGround ground(h.flat, h.hole);
+    struct Case {
+        const char* name;
+        AIAbilityVal record;
+        bool layUp;
+    } cases[] = {
+        {"short hitter", Ability(200, 0.40, 2.20, 92.0, 0.15, 0.30, 0.30), true},
+        {"long hitter", kStrong, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIDecider ai(c.record);
+        ShotContext ctx;
+        ctx.hole = &h.hole;
+        ctx.ground = &ground;
+        ctx.lie = LIE_TEE_BOX;
+        ctx.bag = Clubs::StandardBag();
+        ctx.powerAttr = AIDecider::PowerAttrFor(c.record);
+        ctx.pin = {0, 0, 200 * kYard};
+        const FlightResult r = Fly(ai.Plan(ctx), ctx);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.finish, Finish::Rest);
+        if (c.layUp) {
+            EXPECT_LT(r.rest.z / kYard, 142.0 - 3) << "carried to " << r.carry / kYard;
+        } else {
+            EXPECT_GT(r.landing.z / kYard, 190.0 + 3);
+        }
+        Rng rng(5);
+        int wet = 0;
+        const int n = 40;
+        for (int i = 0; i < n; ++i) {
+            const SwingResult s = ai.Decide(ctx, rng);
+            if (s.missed) continue;
+            golfsim::flight::Launch l;
+            ASSERT_TRUE(Clubs::LaunchFor(s.plan.club, s.power, 0.0, ctx.powerAttr, &l));
+            l.directionDeg = s.plan.aimDeg + s.errorDeg;
+            if (golfsim::flight::Simulate(l, ctx.ball, ctx.windMph, ground).finish == Finish::Water) ++wet;
+        }
+        EXPECT_LE(wet, n / 10);
+    }
+}
+
 TEST(AIDecider, PuttsFinishNearOrInTheCup) {
     struct Case {
         const char* name;
@@ -348,11 +396,11 @@ TEST(AIDecider, ErrorsShrinkWithAbility) {
     EXPECT_GT(Draw(kStrong, wedge, LIE_BUNKER, n).dir, Draw(kStrong, wedge, LIE_FAIRWAY, n).dir * 1.2);
 }
 
-// A golfer off its record's pace in the round plays itself back to it:
-// behind the pace (its average score per par 72 of the holes played) it
-// hits tighter, ahead of it looser, on the pace and before the first hole
-// is done as its record says; a round far off the pace moves it only so far.
-TEST(AIDecider, PlayTightensBehindTheRecordsPaceAndLoosensAheadOfIt) {
+// The round so far does not steer a golfer's play: behind its record's
+// pace or ahead of it (its average score per par 72 of the holes played),
+// it hits with the spreads it started with. (Play steered to the pace made
+// a round's nines anti-correlated and its scores spread too little.)
+TEST(AIDecider, TheRoundSoFarDoesNotSteerThePlay) {
     const AIAbilityVal member = Ability(240, 0.55, 1.95, 80.0, 0.40, 0.45, 0.5);
     const struct {
         const char* name;
@@ -363,23 +411,63 @@ TEST(AIDecider, PlayTightensBehindTheRecordsPaceAndLoosensAheadOfIt) {
         {"7 iron", {14, 0, 0.9, 0}, LIE_FAIRWAY},
         {"putt", {Clubs::kPutter, 0, 1, 2.0}, LIE_GREEN},
     };
-    const int n = 2000;
+    // Nine holes of par 36: on the record's pace it has taken 40 strokes.
+    const struct {
+        int strokes, par;
+    } rounds[] = {{40, 36}, {46, 36}, {35, 36}, {90, 36}, {20, 36}};
+    const int n = 500;
     for (const auto& shot : shots) {
-        SCOPED_TRACE(shot.name);
         const Dispersion fresh = Draw(member, shot.plan, shot.lie, n);
-        // Nine holes of par 36: the record's pace is 40 strokes.
-        const Dispersion onPace = Draw(member, shot.plan, shot.lie, n, 40, 36);
-        const Dispersion behind = Draw(member, shot.plan, shot.lie, n, 46, 36);
-        const Dispersion ahead = Draw(member, shot.plan, shot.lie, n, 35, 36);
-        const Dispersion farBehind = Draw(member, shot.plan, shot.lie, n, 90, 36);
-        EXPECT_DOUBLE_EQ(onPace.dir, fresh.dir);
-        EXPECT_DOUBLE_EQ(onPace.power, fresh.power);
-        EXPECT_LT(behind.dir, onPace.dir * 0.85);
-        EXPECT_LT(behind.power, onPace.power * 0.85);
-        EXPECT_GT(ahead.dir, onPace.dir * 1.15);
-        EXPECT_GT(ahead.power, onPace.power * 1.15);
-        EXPECT_LT(farBehind.dir, behind.dir);
-        EXPECT_GT(farBehind.dir, onPace.dir * 0.4);
+        for (const auto& r : rounds) {
+            SCOPED_TRACE(testing::Message() << shot.name << ", " << r.strokes << " strokes to par " << r.par);
+            const Dispersion d = Draw(member, shot.plan, shot.lie, n, r.strokes, r.par);
+            EXPECT_DOUBLE_EQ(d.dir, fresh.dir);
+            EXPECT_DOUBLE_EQ(d.power, fresh.power);
+            EXPECT_EQ(d.missed, fresh.missed);
+        }
+    }
+}
+
+// The day's form: drawn once, at the golfer's first shot, from the round's
+// stream; every spread of the record times it for the whole round; over
+// many rounds its log centres on 0 with a spread of kFormSd (about 7.5%,
+// which with the shots' own errors spreads 18-hole scores 3 to 5 strokes).
+TEST(AIDecider, TheDaysFormWidensOrNarrowsEverySpreadForTheRound) {
+    ShotContext ctx;
+    ctx.lie = LIE_FAIRWAY;
+    ctx.bag = Clubs::StandardBag();
+    ctx.pin = {0, 0, 150 * kYard};
+    for (const AIAbilityVal& record : {kStrong, kWeak}) {
+        const AISpread base = AIDecider::SpreadFor(record);
+        std::vector<double> logs;
+        for (uint64_t seed = 1; seed <= 400; ++seed) {
+            AIDecider ai(record);
+            EXPECT_EQ(ai.Form(), 1.0) << "no form before the first shot";
+            Rng rng(seed);
+            ai.Decide(ctx, rng);
+            const double form = ai.Form();
+            logs.push_back(std::log(form));
+            // The next shots keep it.
+            ai.Decide(ctx, rng);
+            ASSERT_EQ(ai.Form(), form);
+            const AISpread& day = ai.Spread();
+            const struct {
+                double day, base;
+            } spreads[] = {{day.dirDeg, base.dirDeg},       {day.ironDirDeg, base.ironDirDeg},
+                           {day.power, base.power},         {day.puttSpeed, base.puttSpeed},
+                           {day.puttDirDeg, base.puttDirDeg}, {day.mishit, base.mishit}};
+            for (const auto& sp : spreads) ASSERT_NEAR(sp.day, sp.base * form, 1e-12);
+            // The same round's stream, the same form.
+            AIDecider again(record);
+            Rng same(seed);
+            again.Decide(ctx, same);
+            ASSERT_EQ(again.Form(), form);
+        }
+        double mean = 0;
+        for (double l : logs) mean += l;
+        mean /= static_cast<double>(logs.size());
+        EXPECT_NEAR(mean, 0.0, 0.015);
+        EXPECT_NEAR(Sd(logs), AIDecider::kFormSd, 0.15 * AIDecider::kFormSd);
     }
 }
 

@@ -293,7 +293,7 @@ TEST_F(GameWorld, FourComputersPlayEighteenHolesAndTheSeedReplaysThem) {
 
 // A computer golfer scores what its ability record says: golfers edited to
 // records from a tour winner's to a beginner's play the demo course from
-// the tournament tees, four pairings of them (each pairing its own seed),
+// the tournament tees, twelve pairings of them (each pairing its own seed),
 // and each record's average lands within a few strokes of its average score.
 TEST_F(GameWorld, ComputerGolfersAverageTheirRecordsScores) {
     LoadCourse();
@@ -306,7 +306,8 @@ TEST_F(GameWorld, ComputerGolfersAverageTheirRecordsScores) {
         {"Lindqvist", 240, 0.55f, 1.95f, 80.0f, 0.40f},
         {"Okafor", 200, 0.40f, 2.20f, 92.0f, 0.15f},
     };
-    constexpr int kGolfers = 4, kPairings = 4;
+    // A golfer's rounds spread 3 to 5 strokes: twelve of them measure the average.
+    constexpr int kGolfers = 4, kPairings = 12;
     for (int pairing = 0; pairing < kPairings; ++pairing)
         for (const auto& r : records) {
             CPlayer* p = AddGolfer(r.golfer, pairing);

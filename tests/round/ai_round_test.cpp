@@ -128,7 +128,7 @@ TEST(ComputerRound, AverageScoresLandNearTheRecords) {
         {"Hacker", 180, 0.35f, 2.30f, 100.0f, 0.05f, 0.10f, 0.15f},
     };
     constexpr int kRecords = sizeof records / sizeof records[0];
-    constexpr int kRounds = 6;
+    constexpr int kRounds = 12;
     auto course = std::make_shared<coursestore::CourseDef>();
     std::string error;
     ASSERT_TRUE(coursestore::LoadCourseFile(kHeathfield.c_str(), course.get(), &error)) << error;

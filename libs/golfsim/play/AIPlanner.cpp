@@ -23,15 +23,24 @@ constexpr double kHalfFairway = 15 * kYard;   // the fairway the accuracy figure
 constexpr double kPuttPast = 14.0;            // a putt should die this far past the cup
 constexpr double kMaxPlanPower = 1.05;
 constexpr int kPasses = 2;  // coarse flights per target
-// Ability level and form (AIDecider::LevelFor, FormFor).
+// Lay-ups when the green is in reach: from this far out, leaving these
+// distances, never shorter than kLayUpShortest.
+constexpr double kLayUpFrom = 150 * kYard, kLayUpShortest = 60 * kYard;
+constexpr double kLayUpLeaves[] = {50 * kYard, 90 * kYard};
+constexpr double kWhiffShare = 0.25;  // of the mishits, the ball missed outright
 constexpr double kMaxDirDeg = 9.0;   // the widest wood spread a record gives
 constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
-constexpr double kLevelAt69 = 0.9;
-constexpr double kLevelPerStroke = 0.02;
-constexpr double kMinLevel = 0.35, kMaxLevel = 1.3;
-constexpr double kRecordPar = 72.0;      // the par an average score counts against
-constexpr double kFormPerStroke = 0.05;  // form change per stroke off the pace
-constexpr double kMinForm = 0.5, kMaxForm = 2.0;
+// Ability level (AIDecider::LevelFor): the share of the spreads by average
+// score, between these points, measured so that records of the ability
+// editor's range score their average from the back tees of the demo course.
+constexpr int kLevels = 10;
+constexpr double kLevelScore[kLevels] = {60, 64, 69, 72.4, 74, 80, 82, 92, 100, 130};
+constexpr double kLevelAt[kLevels] = {1.08, 1.0, 0.93, 0.832, 0.70, 0.66, 0.66, 0.44, 0.535, 0.535};
+// Drives shorter than this narrow the spreads by (drive / this)^kShortDrivePower.
+constexpr double kShortDriveFrom = 200 * kYard;
+constexpr double kShortDrivePower = 3.0;
+// The most standard deviations the day's form goes either way.
+constexpr double kFormLimit = 2.5;
 // The flat roll-out table runs over power x power attribute, which is all a
 // launch depends on, so one table serves every golfer; plans read it up to
 // this power.
@@ -144,7 +153,7 @@ double StrokesFrom(uint32_t lie, double distance) {
 AISpread Scaled(AISpread s, double m, bool all) {
     s.dirDeg *= m;
     s.ironDirDeg *= m;
-    s.mishit *= m;
+    s.mishit = std::min(s.mishit * m, 1.0);
     if (all) {
         s.power *= m;
         s.puttSpeed *= m;
@@ -156,15 +165,11 @@ AISpread Scaled(AISpread s, double m, bool all) {
 }  // namespace
 
 double AIDecider::LevelFor(double score) {
-    score = Clean(score, 60, 130, 72);
-    return std::clamp(kLevelAt69 - kLevelPerStroke * (score - 69), kMinLevel, kMaxLevel);
-}
-
-double AIDecider::FormFor(double averageScore, const ShotContext& ctx) {
-    if (ctx.roundPar <= 0 || ctx.roundStrokes < 0) return 1;
-    const double score = Clean(averageScore, 60, 130, 72);
-    const double behind = ctx.roundStrokes - ctx.roundPar * score / kRecordPar;
-    return std::clamp(std::exp(-kFormPerStroke * behind), kMinForm, kMaxForm);
+    score = Clean(score, kLevelScore[0], kLevelScore[kLevels - 1], 72);
+    int i = 1;
+    while (i < kLevels - 1 && score > kLevelScore[i]) ++i;
+    const double t = (score - kLevelScore[i - 1]) / (kLevelScore[i] - kLevelScore[i - 1]);
+    return kLevelAt[i - 1] + t * (kLevelAt[i] - kLevelAt[i - 1]);
 }
 
 // The ability mapping:
@@ -178,9 +183,11 @@ double AIDecider::FormFor(double averageScore, const ShotContext& ctx) {
 // - bunker factor 1 + 1.5 (1 - sandSaves), short game 1 + (1 - scrambling);
 // - mishits only above an average score of 78: 0.4% a stroke, at most 8%;
 // - the directions and mishits then times the level of the average score
-//   (LevelFor): a golfer of a high average keeps the ball in play better
-//   than its driving and greens figures alone say, so that it scores its
-//   average from the tournament tees.
+//   (LevelFor), and narrower for a drive under 200 yards: a golfer of a
+//   high average keeps the ball in play better than its driving and greens
+//   figures alone say, so that it scores its average from the back tees.
+//   Nothing in the round steers them: one hole's trouble is not made up on
+//   the next.
 AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double distance = Clean(a.drivingDistance, 150 * kYard, 350 * kYard, 270 * kYard);
     double accuracy = Clean(a.drivingAccuracy, 0.05, 0.98, 0.6);
@@ -200,7 +207,10 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     s.bunker = 1 + 1.5 * (1 - sand);
     s.shortGame = 1 + (1 - scrambling);
     s.mishit = std::clamp((score - 78) * 0.004, 0.0, 0.08);
-    return Scaled(s, LevelFor(score), false);
+    // A drive shorter than kShortDriveFrom leaves long shots in: the
+    // record's score then asks for straighter ones.
+    const double shortDrive = std::pow(std::min(1.0, distance / kShortDriveFrom), kShortDrivePower);
+    return Scaled(s, LevelFor(score) * shortDrive, false);
 }
 
 double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
@@ -225,13 +235,9 @@ double AIDecider::PowerAttrFor(const AIAbilityVal& a) {
 }
 
 AIDecider::AIDecider(const AIAbilityVal& ability)
-    : spread_(SpreadFor(ability)), averageScore_(Clean(ability.averageScore, 60, 130, 72)) {}
+    : record_(SpreadFor(ability)), spread_(record_) {}
 
 AIDecider::~AIDecider() = default;
-
-AISpread AIDecider::SpreadAt(const ShotContext& ctx) const {
-    return Scaled(spread_, FormFor(averageScore_, ctx), true);
-}
 
 double AIDecider::TotalFor(int club, double power, double powerAttr) const {
     const double* row = FlatRow(club);
@@ -260,7 +266,16 @@ const Ground& AIDecider::PlanningGroundFor(const ShotContext& ctx) {
     return *grid_;
 }
 
-SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) { return Hit(Plan(context), context, rng); }
+SwingResult AIDecider::Decide(const ShotContext& context, Rng& rng) {
+    // The day's form, drawn from the round's stream at the golfer's first
+    // shot, widens or narrows every spread alike for the whole round.
+    if (!formDrawn_) {
+        formDrawn_ = true;
+        form_ = std::exp(std::clamp(rng.Normal(), -kFormLimit, kFormLimit) * kFormSd);
+        spread_ = Scaled(record_, form_, true);
+    }
+    return Hit(Plan(context), context, rng);
+}
 
 ShotPlan AIDecider::Plan(const ShotContext& context) {
     const Vec3& b = context.ball;
@@ -334,8 +349,33 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     const double dist = Flat(b, pin);
     const double startE = StrokesFrom(ctx.lie & LIE_TEE_BOX ? LIE_FAIRWAY : ctx.lie, dist);
 
+    // The point of the hole line ahead of the ball at distance r from it
+    // (straight at the pin when the line has none).
+    auto alongLine = [&](double r) {
+        Vec3 t = Toward(b, DirTo(b, pin), r);
+        if (ctx.hole && ctx.hole->line.size() >= 2) {
+            const auto& line = ctx.hole->line;
+            for (size_t i = 0; i + 1 < line.size(); ++i) {
+                Vec3 a{line[i].x, 0, line[i].z}, c{line[i + 1].x, 0, line[i + 1].z};
+                if (Flat(b, c) < r || Flat(c, pin) > Flat(b, pin)) continue;
+                // Walk back from c towards a until the distance drops to r.
+                double lo = 0, hi = 1;
+                for (int k = 0; k < 30; ++k) {
+                    double m = (lo + hi) / 2;
+                    Vec3 p{c.x + (a.x - c.x) * m, 0, c.z + (a.z - c.z) * m};
+                    (Flat(b, p) > r ? lo : hi) = m;
+                }
+                Vec3 p{c.x + (a.x - c.x) * lo, 0, c.z + (a.z - c.z) * lo};
+                if (std::fabs(Flat(b, p) - r) < kYard) t = p;
+                break;
+            }
+        }
+        return t;
+    };
     // Where to go: the pin or the green's middle when in reach, else points
-    // down the hole line (the fairway) or straight at the pin.
+    // down the hole line (the fairway) or straight at the pin. From farther
+    // out, a lay-up short of the green is weighed too: a long carry over
+    // water at the end of the golfer's reach is not the only way on.
     std::vector<Vec3> targets;
     if (dist <= reach * 1.03) {
         targets.push_back(pin);
@@ -345,30 +385,11 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
             if (Flat(pin, middle) > 3 * kYard) targets.push_back(middle);
             targets.push_back(Toward(middle, DirTo(b, middle), 8 * kYard));
         }
+        if (dist >= kLayUpFrom)
+            for (double left : kLayUpLeaves)
+                if (dist - left >= kLayUpShortest) targets.push_back(alongLine(dist - left));
     } else {
-        for (double share : {1.0, 0.85, 0.7}) {
-            double r = reach * share;
-            Vec3 t = Toward(b, DirTo(b, pin), r);
-            // The first point of the line ahead of the ball at distance r.
-            if (ctx.hole && ctx.hole->line.size() >= 2) {
-                const auto& line = ctx.hole->line;
-                for (size_t i = 0; i + 1 < line.size(); ++i) {
-                    Vec3 a{line[i].x, 0, line[i].z}, c{line[i + 1].x, 0, line[i + 1].z};
-                    if (Flat(b, c) < r || Flat(c, pin) > Flat(b, pin)) continue;
-                    // Walk back from c towards a until the distance drops to r.
-                    double lo = 0, hi = 1;
-                    for (int k = 0; k < 30; ++k) {
-                        double m = (lo + hi) / 2;
-                        Vec3 p{c.x + (a.x - c.x) * m, 0, c.z + (a.z - c.z) * m};
-                        (Flat(b, p) > r ? lo : hi) = m;
-                    }
-                    Vec3 p{c.x + (a.x - c.x) * lo, 0, c.z + (a.z - c.z) * lo};
-                    if (std::fabs(Flat(b, p) - r) < kYard) t = p;
-                    break;
-                }
-            }
-            targets.push_back(t);
-        }
+        for (double share : {1.0, 0.85, 0.7}) targets.push_back(alongLine(reach * share));
         targets.push_back(Toward(b, DirTo(b, pin), reach));
     }
 
@@ -383,7 +404,7 @@ ShotPlan AIDecider::PlanFull(const ShotContext& ctx) {
     cfg.rollSpacing = 6;
     cfg.rollStep = 0.02;
     const Ground* ground = ctx.ground ? &PlanningGroundFor(ctx) : nullptr;
-    const AISpread spread = SpreadAt(ctx);
+    const AISpread& spread = spread_;
     plan.club = clubs.back();
     plan.power = PowerFor(plan.club, dist, attr);
     // Expected strokes over the spread the golfer hits with: a grid of
@@ -504,7 +525,7 @@ double AIDecider::SpreadFactor(uint32_t lie, int club, double power) const {
 }
 
 SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rng) const {
-    const AISpread spread = SpreadAt(ctx);
+    const AISpread& spread = spread_;
     SwingResult s;
     s.plan = plan;
     s.power = plan.power;
@@ -525,7 +546,7 @@ SwingResult AIDecider::Hit(const ShotPlan& plan, const ShotContext& ctx, Rng& rn
     double error = dirErr * dirSd * f;
     double power = plan.power * (1 + powErr * spread.power * f);
     if (u < spread.mishit) {
-        if (rng.Uniform() < 0.25) {
+        if (rng.Uniform() < kWhiffShare) {
             s.missed = true;
             s.power = 0;
             s.errorDeg = 0;

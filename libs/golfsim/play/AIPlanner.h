@@ -38,16 +38,21 @@ public:
     static double PowerAttrFor(const AIAbilityVal& ability);
     // The share of the record's spreads a golfer of the average score hits
     // with: the record's driving, greens and putting figures set each
-    // spread's width, the average score their common level.
+    // spread's width, the average score their common level. The round so
+    // far does not change it.
     static double LevelFor(double averageScore);
-    // The golfer's form in the round so far: 1 on the record's pace (its
-    // average score per par 72 of the holes it holed out); below 1, tighter
-    // play, when it lies behind that pace, above 1 when ahead of it.
-    static double FormFor(double averageScore, const ShotContext& context);
-    // The spreads the golfer hits with at this point of the round.
-    AISpread SpreadAt(const ShotContext& context) const;
 
-    // Plan then hit. The swing launches with the plan's club,
+    // The day's form, one standard deviation of the log of its factor on
+    // every spread: with the shots' own errors, 18-hole scores spread about
+    // 3 strokes for a tour record, 3.5 to 4 at an average of 80 and 4.5 to 5 at 100.
+    static constexpr double kFormSd = 0.06;
+    // The day's form: the factor on the record's spreads for this round,
+    // drawn at the golfer's first shot from the round's stream (1 before).
+    // The round so far does not steer it: one hole's trouble is not made
+    // up on the next.
+    double Form() const { return form_; }
+
+    // Plan then hit (the first call draws the day's form). The swing launches with the plan's club,
     // aimDeg + errorDeg and the hit power (putts: puttSpeedMps) at the
     // context's power attribute. An aim may point anywhere (a pitch back
     // down the hole): launch with no error and set the direction, since
@@ -76,8 +81,10 @@ private:
     // context's shared one, else one of the golfer's own.
     const flight::Ground& PlanningGroundFor(const ShotContext& context);
 
-    AISpread spread_;
-    double averageScore_;
+    AISpread record_;  // the record's spreads
+    AISpread spread_;  // the day's
+    double form_ = 1;
+    bool formDrawn_ = false;
     std::unique_ptr<PlanningGround> grid_;
 };
 

@@ -34,20 +34,6 @@ namespace {
 
 constexpr double kStimp = 10.0;
 
-// Every figure at the swing record's precision: a peer replays the swing with it.
-double AtRecordPrecision(double v) { return static_cast<float>(v); }
-
-// A computer golfer: the power that drives its record's distance, and the
-// recovery of its sand saves and scrambling (a master's record is full).
-GolferProfile ComputerProfile(const AIAbilityVal& ability) {
-    GolferProfile g;
-    g.power = AtRecordPrecision(ComputerPowerAttr(ability));
-    const float sand = ability.sandSaves, scrambling = ability.scrambling;
-    const double saves = std::isfinite(sand) && std::isfinite(scrambling) ? sand + scrambling : 1.36;
-    g.recovery = AtRecordPrecision(std::clamp((saves - 0.3) / (1.36 - 0.3), 0.0, 1.0));
-    return g;
-}
-
 // Hole numbers of four rounds (1..72) fold onto the course's holes.
 int CourseHole(int hole, int holes) {
     if (hole < 1 || holes < 1) return 0;

@@ -106,6 +106,16 @@ std::unique_ptr<Decider> MakeComputerGolfer(const AIAbilityVal& ability) {
 
 double ComputerPowerAttr(const AIAbilityVal& ability) { return AIDecider::PowerAttrFor(ability); }
 
+// At the swing record's precision (float): a peer replays the swing with it.
+GolferProfile ComputerProfile(const AIAbilityVal& ability) {
+    GolferProfile g;
+    g.power = static_cast<float>(ComputerPowerAttr(ability));
+    const float sand = ability.sandSaves, scrambling = ability.scrambling;
+    const double saves = std::isfinite(sand) && std::isfinite(scrambling) ? sand + scrambling : 1.36;
+    g.recovery = static_cast<float>(std::clamp((saves - 0.3) / (1.36 - 0.3), 0.0, 1.0));
+    return g;
+}
+
 // Near the green a shot is played to run up to the pin, farther out to
 // carry to it.
 constexpr double kNearGreen = 60 * kYard;

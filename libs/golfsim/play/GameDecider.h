@@ -13,6 +13,9 @@ namespace golfsim::play {
 // (1 = tour player).
 std::unique_ptr<Decider> MakeComputerGolfer(const AIAbilityVal& ability);
 double ComputerPowerAttr(const AIAbilityVal& ability);
+// Its attributes: that power, and the recovery of its sand saves and
+// scrambling (a master's record is full).
+GolferProfile ComputerProfile(const AIAbilityVal& ability);
 
 // The club a golfer takes for the shot: the putter on or next to the green,
 // else the shortest club of the bag whose full carry reaches the pin.
