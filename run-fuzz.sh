@@ -16,7 +16,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 1)); then
     exit 2
 fi
 ./scripts/install-deps.sh tests
-cmake --preset asan >/dev/null
+./scripts/configure.sh asan >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 
 bin_dir="$PWD/build/asan/fuzz"

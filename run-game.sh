@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh game
 # The test programs need the test packages; a player's build leaves them out.
-cmake --preset default -DVO_BUILD_TESTS=OFF >/dev/null
+./scripts/configure.sh default -DVO_BUILD_TESTS=OFF >/dev/null
 cmake --build --preset default -j"$(nproc)" --target VO2003
 cd build/default/game
 exec ./Bin/VO2003 "$@"

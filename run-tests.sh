@@ -13,7 +13,7 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 for preset in default asan; do
     echo "=== $preset build ==="
-    cmake --preset "$preset" >/dev/null
+    ./scripts/configure.sh "$preset" >/dev/null
     cmake --build --preset "$preset" -j"$jobs"
     ctest --preset "$preset" -j"$jobs" | tee -a "$log"
 done

@@ -13,7 +13,7 @@
 set -euo pipefail
 
 group="${1:-tests}"
-game=(build-essential ccache cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev zlib1g-dev
+game=(build-essential ccache cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev zlib1g-dev
       libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
       fonts-dejavu-core)
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils libxtst6 imagemagick python3

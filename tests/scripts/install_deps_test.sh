@@ -30,7 +30,7 @@ for p in googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb imagemagick 
     grep -qx "$p" <<<"$game" && fail "the game group installs the test package $p"
     grep -qx "$p" <<<"$all" || fail "the tests group misses $p"
 done
-for p in cmake libsdl2-dev libsdl2-ttf-dev libavcodec-dev fonts-dejavu-core; do
+for p in cmake ninja-build libsdl2-dev libsdl2-ttf-dev libavcodec-dev fonts-dejavu-core; do
     grep -qx "$p" <<<"$game" || fail "the game group misses $p"
 done
 [ -z "$(comm -23 <(echo "$game") <(echo "$all"))" ] || fail "the tests group is not a superset of the game group"
