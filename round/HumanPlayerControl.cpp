@@ -321,6 +321,9 @@ void HumanPlayerControl::StartPreshot() {
         readyStrokes = strokes;
         ++readyCount;
     }
+    // A tip opened as the turn started waits for its OK before the swing.
+    const bool tip = dynamic_cast<ShotLessonInformShell*>(CShellManager().GetTopModal()) != nullptr;
+    if (!fresh && !tip) return;
     // Also counted on the hole, for a script that plays hole by hole.
     const std::string shot =
         std::string(golfer->GetName()) + " hole " + std::to_string(hole) + " shot " + std::to_string(readyOnHole);
@@ -328,6 +331,5 @@ void HumanPlayerControl::StartPreshot() {
         platform::ReportScriptMark("ready " + std::string(golfer->GetName()) + " " + std::to_string(readyCount));
         platform::ReportScriptMark("ready " + shot);
     }
-    // A tip opened as the turn started waits for its OK before the swing.
-    if (dynamic_cast<ShotLessonInformShell*>(CShellManager().GetTopModal())) platform::ReportScriptMark("tip " + shot);
+    if (tip) platform::ReportScriptMark("tip " + shot);
 }

@@ -194,15 +194,7 @@ TEST(CareerPower, BuyingPowerPointsOnTheAttributesPageMakesTheDriveGoFarther) {
     // on power's plus and OK back to the career menu; then the same event.
     ts::TempDir second;
     MakeInstall(second);
-    std::string buy = kToCareerMenu +
-                      "1500 click 219 309\n"  // Edit Golfer
-                      "0 wait state 108\n"
-                      "1500 click 400 202\n";  // the attributes tab
-    int t = 2000;
-    for (int i = 0; i < 25; ++i, t += 150) buy += Line(t, "click 493 252");  // power's plus
-    buy += ts::Shot(second, t += 500, "attributes.png");
-    buy += Line(t += 500, "click 630 585");  // OK
-    buy += "0 wait state 191\n" + ts::Shot(second, 1500, "bought.png") + Line(2000, "quit");
+    const std::string buy = kToCareerMenu + BuyPower(second) + Line(2000, "quit");
     ts::ProgramRun bought = ts::RunAndRead(second, {"/NOINTRO"}, buy, ts::kHungRunMs, {{"VO_SCRIPT_WAIT_MS", "90000"}});
     ASSERT_TRUE(bought.ended) << bought.log;
     const Shot after = RunDrive(second, "drive-after", kToCareerMenu + EventDrive(second, "drive-after"));
