@@ -532,6 +532,70 @@ TEST(AIDecider, ChipsScatterByTheRecordsStandard) {
     }
 }
 
+// Approaches and long putts by the record's standard, against published
+// shot-tracking figures. From 150 yards a tour player finishes about 25
+// feet from the pin and a scratch golfer 37 to 41; a 5-handicap 58 and a
+// 25-handicap some 118. From 30 feet and more a scratch golfer's first
+// putt stops 4.6 feet away and a 15-handicap's 7.2. (Irons narrowed by the
+// average's level finished 25 and 31 feet away for records of 80 and 92, as
+// a tour player's, and their long putts stopped 8 and 10 feet away: greens
+// were hit as a tour player's and the strokes lost on the putting surface.)
+TEST(AIDecider, ApproachesAndLongPuttsFollowTheRecordsStandard) {
+    const struct {
+        const char* name;
+        AIAbilityVal record;
+        double approachLo, approachHi;  // mean feet from the pin from 150 yards
+        double leaveLo, leaveHi;        // mean feet from the cup after a 45-foot putt
+    } records[] = {
+        {"69", Ability(300, 0.78, 1.70, 69.0, 0.72, 0.45, 0.50), 18, 36, 2.0, 4.0},
+        {"80", Ability(240, 0.55, 1.95, 80.0, 0.40, 0.45, 0.50), 45, 80, 3.0, 5.5},
+        {"92", Ability(200, 0.40, 2.20, 92.0, 0.15, 0.45, 0.50), 53, 130, 4.0, 7.0},
+    };
+    PlaneGround green(LIE_GREEN);
+    const int approaches = 400, putts = 400;
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.name);
+        AIDecider ai(r.record);
+        Rng rng(11);
+        ShotContext ctx = Flat(green, 150, LIE_FAIRWAY, Clubs::StandardBag());
+        ctx.powerAttr = AIDecider::PowerAttrFor(r.record);
+        const ShotPlan plan = ai.Plan(ctx);
+        double feet = 0;
+        int flown = 0;
+        for (int i = 0; i < approaches; ++i) {
+            const SwingResult s = ai.Hit(plan, ctx, rng);
+            if (s.missed) continue;
+            golfsim::flight::Launch l;
+            ASSERT_TRUE(Clubs::LaunchFor(s.plan.club, s.power, 0.0, ctx.powerAttr, &l));
+            l.directionDeg = s.plan.aimDeg + s.errorDeg;
+            const FlightResult f = golfsim::flight::Simulate(l, ctx.ball, ctx.windMph, green);
+            ASSERT_TRUE(f.ok);
+            feet += std::hypot(f.rest.x - ctx.pin.x, f.rest.z - ctx.pin.z) / 12.0;
+            ++flown;
+        }
+        feet /= flown;
+        // Long putts: the first putt from 45 feet on a flat green.
+        double leave = 0;
+        for (int i = 0; i < putts; ++i) {
+            ShotContext p = Flat(green, 15, LIE_GREEN, Clubs::StandardBag());
+            golfsim::flight::Cup cup;
+            cup.centre = p.pin;
+            const SwingResult s = ai.Hit(ai.Plan(p), p, rng);
+            const golfsim::flight::PuttResult pr =
+                golfsim::flight::Putt(p.ball, s.puttSpeedMps, s.plan.aimDeg + s.errorDeg, cup, green);
+            ASSERT_TRUE(pr.ok) << pr.error;
+            if (pr.finish != golfsim::flight::PuttFinish::Holed)
+                leave += std::hypot(pr.rest.x - p.pin.x, pr.rest.z - p.pin.z) / 12.0;
+        }
+        leave /= putts;
+        std::printf("%s: %.1f ft from 150 yd, %.1f ft from 45 ft\n", r.name, feet, leave);
+        EXPECT_GT(feet, r.approachLo);
+        EXPECT_LT(feet, r.approachHi);
+        EXPECT_GT(leave, r.leaveLo);
+        EXPECT_LT(leave, r.leaveHi);
+    }
+}
+
 // A missed fairway costs a weak record about what it costs a club golfer:
 // from medium rough with the ball sitting down, the computer golfer the
 // game enters for a record loses at most a quarter more of a 7-iron's ball

@@ -136,10 +136,11 @@ TEST(PlanningGround, RoundSharesOneGridThatPlansAsTheGolfersOwn) {
         ShotContext ca = round->ContextFor(0), cb = round->ContextFor(1);
         ASSERT_NE(ca.planningGround, nullptr);
         EXPECT_EQ(ca.planningGround, cb.planningGround);
-        // The shared grid and a golfer's own give the same shot.
+        // The shared grid and a golfer's own give the same shot (one golfer:
+        // each golfer's day's form widens his spreads and so his plan).
         ShotContext own = ca;
         own.planningGround = nullptr;
-        ShotPlan shared = a.Plan(ca), alone = b.Plan(own);
+        ShotPlan shared = a.Plan(ca), alone = a.Plan(own);
         EXPECT_EQ(shared.club, alone.club);
         EXPECT_EQ(shared.aimDeg, alone.aimDeg);
         EXPECT_EQ(shared.power, alone.power);

@@ -83,7 +83,8 @@ std::shared_ptr<coursestore::CourseDef> PinIn(uint32_t lie, double yards, double
     return FlatHole(yards, 200, 80, lie, yards - (before - 20), yards + 60, 20);
 }
 
-// A strong computer golfer's record.
+// A strong computer golfer's record, one that hits nearly every green: its
+// plans go at the pin.
 AIAbilityVal Strong() {
     AIAbilityVal v;
     v.drivingDistance = 300 * 36.0f;
@@ -91,7 +92,7 @@ AIAbilityVal Strong() {
     v.puttsPerHole = 1.7f;
     v.birdies = 3.0f;
     v.averageScore = 69.0f;
-    v.greensInReg = 0.72f;
+    v.greensInReg = 0.95f;
     v.sandSaves = 0.45f;
     v.scrambling = 0.5f;
     return v;

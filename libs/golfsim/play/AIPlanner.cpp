@@ -29,12 +29,13 @@ constexpr double kLayUpLeaves[] = {50 * kYard, 90 * kYard};
 constexpr double kWhiffShare = 0.25;  // of the mishits, the ball missed outright
 constexpr double kMaxDirDeg = 9.0;   // the widest wood spread a record gives
 constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
+constexpr double kIronWiden = 2.0;   // the power of g that widens a weak record's irons
 // Ability level (AIDecider::LevelFor): the share of the spreads by average
 // score, between these points, measured so that records of the ability
 // editor's range score their average from the back tees of the demo course.
 constexpr int kAIPlannerLevels = 10;
 constexpr double kLevelScore[kAIPlannerLevels] = {60, 64, 69, 72.4, 74, 80, 82, 92, 100, 130};
-constexpr double kLevelAt[kAIPlannerLevels] = {1.08, 1.0, 0.93, 0.832, 0.62, 0.55, 0.60, 0.50, 1.0, 1.0};
+constexpr double kLevelAt[kAIPlannerLevels] = {1.7, 1.6, 1.55, 1.45, 0.8, 0.55, 0.55, 0.33, 0.55, 0.55};
 // The short game's own share of the record's iron spread by average score,
 // measured so that their chips from inside 25 yards finish about as far
 // away as shot-tracking figures publish for golfers of that standard (some
@@ -199,20 +200,24 @@ double AIDecider::LevelFor(double score) {
 //   a 30-yard fairway drivingAccuracy of the time, at most 9 degrees;
 // - irons and power: scaled by g = sqrt((1 - greensInReg) / 0.32), a tour
 //   GIR of 68% = 1; iron direction the wood's (at least 3.5 degrees) times
-//   g, power spread 2.5% x g;
-// - putts: speed 6.25% + 12.5% per putt above 1.6 a hole, direction
+//   g, power spread 2.5% x g; below a tour GIR both widen by g^2 more, so
+//   that a club golfer's approaches finish as far away as shot-tracking
+//   figures publish for his standard;
+// - putts: speed 3.1% + 6.25% per putt above 1.6 a hole (long putts stop as
+//   near as published, and three-putts come about as often), direction
 //   1.1 deg + 1.65 deg per putt;
 // - bunker factor 1 + 1.5 (1 - sandSaves), short game power 1 + (1 - scrambling);
 // - mishits only above an average score of 78: 0.4% a stroke, at most 8%;
 // - drives (the tee shots of par 4s and 5s) keep the wood direction, so
 //   that they find the record's share of fairways;
 // - the other directions and the mishits then times the level of the
-//   average score (LevelFor), the woods from the ground twice, and
+//   average score (LevelFor), the woods from the ground twice (never wider
+//   than the record's own: a strong record's level widens its irons), and
 //   narrower for a drive under 220 yards: a golfer of a high average keeps
 //   the ball in play after the drive better than its greens figure alone
 //   says, so that it scores its average from the back tees;
-// - pitches and chips: the iron direction times the short game's own
-//   share (ChipLevelFor) and 1 + (1 - scrambling).
+// - pitches and chips: the iron direction before the widening times the
+//   short game's own share (ChipLevelFor) and 1 + (1 - scrambling).
 //   Nothing in the round steers them: one hole's trouble is not made up on
 //   the next.
 AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
@@ -227,9 +232,13 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     double g = std::clamp(std::sqrt((1 - gir) / 0.32), 0.6, 2.0);
     AISpread s;
     s.dirDeg = std::min(Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance)), kMaxDirDeg);
-    s.ironDirDeg = std::max(s.dirDeg, kMinIronDeg) * g;
-    s.power = 0.025 * g;
-    s.puttSpeed = std::clamp(0.0625 + 0.125 * (putts - 1.6), 0.025, 0.25);
+    const double recordIronDeg = std::max(s.dirDeg, kMinIronDeg) * g;
+    // Below the tour's greens figure the irons and their distance widen
+    // faster than g alone says.
+    const double widen = std::pow(std::max(1.0, g), kIronWiden);
+    s.ironDirDeg = recordIronDeg * widen;
+    s.power = 0.025 * g * widen;
+    s.puttSpeed = std::clamp(0.03125 + 0.0625 * (putts - 1.6), 0.0125, 0.125);
     s.puttDirDeg = std::clamp(1.1 + 1.65 * (putts - 1.6), 0.25, 3.3);
     s.bunker = 1 + 1.5 * (1 - sand);
     s.shortGame = 1 + (1 - scrambling);
@@ -241,13 +250,15 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     AISpread out = Scaled(s, level, false);
     // Drives keep the record's own spread: its fairways figure counts them.
     out.teeDirDeg = s.dirDeg;
-    // Woods from the ground: the level's share once more (a weak record's
-    // long second shots are where its average asks most).
-    out.dirDeg *= level;
+    // Woods from the ground: the level's share twice (a weak record's long
+    // second shots are where its average asks most), never wider than the
+    // record's own (a strong record's level widens only its irons).
+    const double woodLevel = std::min(level, 1.0);
+    out.dirDeg = s.dirDeg * woodLevel * woodLevel;
     // Pitches and chips: the record's iron spread at the short game's own
     // share, so that they finish as far from the pin as golfers of the
     // average's standard do.
-    out.chipDirDeg = s.ironDirDeg * ChipLevelFor(score) * s.shortGame;
+    out.chipDirDeg = recordIronDeg * ChipLevelFor(score) * s.shortGame;
     return out;
 }
 
