@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kMeterX = 320, kMeterY = 100;
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 // The boxes an event's first hole can open before Cara's first go.
 const std::string kBoxes = "box All Square | box Match Result";
 
@@ -45,9 +43,9 @@ std::string Drive(const ts::TempDir& dir, const std::string& name) {
     s += "2700 wait ready Cara 1\n";
     // The driver, chosen on the club indicator ('.' takes the next longer
     // club): swung fully, to its own length.
-    for (int i = 0; i < 16; ++i) s += Line(500 + 50 * i, "key 190");
-    s += Line(1600, "key SPACE") + Line(1900, meter) + Line(2890, meter) +
-         Line(3880, meter) + "0 wait flight Cara 1\n" + ts::Shot(dir, 1000, name) + Line(1200, "quit");
+    for (int i = 0; i < 16; ++i) s += ts::Line(500 + 50 * i, "key 190");
+    s += ts::Line(1600, "key SPACE") + ts::Line(1900, meter) + ts::Line(2890, meter) +
+         ts::Line(3880, meter) + "0 wait flight Cara 1\n" + ts::Shot(dir, 1000, name) + ts::Line(1200, "quit");
     return s;
 }
 
@@ -128,9 +126,9 @@ std::string BuyPower(const ts::TempDir& dir) {
                       "0 wait state 108\n"
                       "1500 click 400 202\n";  // the attributes tab
     int t = 2000;
-    for (int i = 0; i < 25; ++i, t += 150) buy += Line(t, "click 493 252");  // power's plus
+    for (int i = 0; i < 25; ++i, t += 150) buy += ts::Line(t, "click 493 252");  // power's plus
     buy += ts::Shot(dir, t += 500, "attributes.png");
-    buy += Line(t += 500, "click 630 585");  // OK
+    buy += ts::Line(t += 500, "click 630 585");  // OK
     buy += "0 wait state 191\n" + ts::Shot(dir, 1500, "bought.png");
     return buy;
 }
@@ -194,7 +192,7 @@ TEST(CareerPower, BuyingPowerPointsOnTheAttributesPageMakesTheDriveGoFarther) {
     // on power's plus and OK back to the career menu; then the same event.
     ts::TempDir second;
     MakeInstall(second);
-    const std::string buy = kToCareerMenu + BuyPower(second) + Line(2000, "quit");
+    const std::string buy = kToCareerMenu + BuyPower(second) + ts::Line(2000, "quit");
     ts::ProgramRun bought = ts::RunAndRead(second, {"/NOINTRO"}, buy, ts::kHungRunMs, {{"VO_SCRIPT_WAIT_MS", "90000"}});
     ASSERT_TRUE(bought.ended) << bought.log;
     const Shot after = RunDrive(second, "drive-after", kToCareerMenu + EventDrive(second, "drive-after"));

@@ -20,11 +20,6 @@ namespace ts = testing_support;
 
 namespace {
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 enum class Road { kLAN, kDirectIP };
 
 struct Side {
@@ -209,8 +204,8 @@ TEST(FreshInstallEndToEnd, AMachineThatIsLostTakesAllItsGolfersAndIsNamed) {
     const auto hostEnd = host.Finish(ts::kHungRunMs);
     const std::string logs = "host:\n" + host.Output() + host.Log() + "\nguest:\n" + guest.Output() + guest.Log();
     for (const char* f : {"left.png", "after-left.png", "done.png"})
-        if (Exists(host.Path(f))) ts::Keep(host.Path(f), std::string("fresh-lost-Robin-") + f);
-    if (Exists(guest.Path("its-turn.png"))) ts::Keep(guest.Path("its-turn.png"), "fresh-lost-Sasha-its-turn.png");
+        if (ts::FileExists(host.Path(f))) ts::Keep(host.Path(f), std::string("fresh-lost-Robin-") + f);
+    if (ts::FileExists(guest.Path("its-turn.png"))) ts::Keep(guest.Path("its-turn.png"), "fresh-lost-Sasha-its-turn.png");
     ASSERT_TRUE(turnCame) << logs;
     ASSERT_TRUE(hostEnd.has_value()) << logs;
     EXPECT_TRUE(hostEnd->exited);
@@ -245,7 +240,7 @@ TEST(FreshInstallEndToEnd, AJoinerLostAtWhosPlayingIsNamedAndItsGolfersGo) {
     const auto hostEnd = host.Finish(ts::kHungRunMs);
     const std::string logs = "host:\n" + host.Output() + host.Log() + "\nguest:\n" + guest.Output() + guest.Log();
     for (const char* f : {"listed.png", "asked.png", "after.png"})
-        if (Exists(host.Path(f))) ts::Keep(host.Path(f), std::string("fresh-setup-lost-Robin-") + f);
+        if (ts::FileExists(host.Path(f))) ts::Keep(host.Path(f), std::string("fresh-setup-lost-Robin-") + f);
     ASSERT_TRUE(listed) << logs;
     ASSERT_TRUE(hostEnd.has_value()) << logs;
     EXPECT_EQ(0, hostEnd->code) << logs;

@@ -40,11 +40,6 @@ FormatRun RunProgram(const ts::TempDir& dir, const std::string& script, int time
     return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, timeoutMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 // Two computer golfers play holes 1 to 3 as a skins game: the holes follow
 // one another and the game ends with the card.
 TEST(RoundFormats, SkinsGameOfThreeHoles) {
@@ -85,7 +80,7 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
         EXPECT_NE(won, tied) << hole << run.debugLog;
     }
     const bool carried = run.debugLog.find("Skins: hole 3 tied, ") != std::string::npos;
-    EXPECT_EQ(carried, FileExists(dir.File("carry.png")));
+    EXPECT_EQ(carried, ts::FileExists(dir.File("carry.png")));
     EXPECT_EQ(carried, run.debugLog.find("Skins: hole 4 ") != std::string::npos);
     if (carried) ts::Keep(dir.File("carry.png"), "skins-carry.png");
 }
@@ -153,7 +148,7 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
     ASSERT_TRUE(ts::ReadPng(dir.File("expired.png"), &expired));
     ts::Keep(dir.File("counting.png"), "shotclock-counting.png");
     ts::Keep(dir.File("expired.png"), "shotclock-expired.png");
-    if (FileExists(dir.File("flight.png"))) ts::Keep(dir.File("flight.png"), "shotclock-flight.png");
+    if (ts::FileExists(dir.File("flight.png"))) ts::Keep(dir.File("flight.png"), "shotclock-flight.png");
     // The clock's panel sits at the top middle (350..446 of 800 wide).
     const int left = counting.width * 350 / 800;
     const int right = counting.width * 446 / 800;
@@ -217,7 +212,7 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
          at = run.debugLog.find("APPSHELL_SHOWSCORE_BETWEENHOLES", at + 1))
         ++between;
     EXPECT_EQ(between, 1u) << run.debugLog;
-    EXPECT_TRUE(FileExists(dir.File("waited.png"))) << "the final card closed by itself";
+    EXPECT_TRUE(ts::FileExists(dir.File("waited.png"))) << "the final card closed by itself";
     for (const char* shot : {"detail1.png", "skill1.png", "detail2.png", "end.png", "waited.png"}) {
         SCOPED_TRACE(shot);
         ts::Image image;

@@ -53,26 +53,24 @@ void WriteSettings(const ts::TempDir& dir, bool leftHanded) {
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
 }
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 std::string Script(const ts::TempDir& dir, const Run& run) {
     const std::string meter = std::to_string(kMeterX) + " " + std::to_string(kMeterY);
     std::string s = "0 wait ready Alex 1\n";
-    s += Line(1500, "screenshot " + dir.File("address.png"));
+    s += ts::Line(1500, "screenshot " + dir.File("address.png"));
     int at = 1600;
     if (run.fade) {
-        s += Line(at, "click " + std::to_string(kFadeX) + " " + std::to_string(kFadeY));
-        s += Line(at + 400, "screenshot " + dir.File("setup.png"));
+        s += ts::Line(at, "click " + std::to_string(kFadeX) + " " + std::to_string(kFadeY));
+        s += ts::Line(at + 400, "screenshot " + dir.File("setup.png"));
         at += 500;
     }
-    s += Line(at, "key SPACE");
-    s += Line(at + 300, "click " + meter);   // the swing starts
-    s += Line(at + 1290, "click " + meter);  // power at 99 %
-    s += Line(at + 2280, "click " + meter);  // accuracy at the bottom: straight
-    s += Line(at + 3000, "screenshot " + dir.File("flight.png"));
+    s += ts::Line(at, "key SPACE");
+    s += ts::Line(at + 300, "click " + meter);   // the swing starts
+    s += ts::Line(at + 1290, "click " + meter);  // power at 99 %
+    s += ts::Line(at + 2280, "click " + meter);  // accuracy at the bottom: straight
+    s += ts::Line(at + 3000, "screenshot " + dir.File("flight.png"));
     s += "0 wait flight Alex 1\n";
-    s += Line(1000, "screenshot " + dir.File("rest.png"));
-    s += Line(1200, "quit");
+    s += ts::Line(1000, "screenshot " + dir.File("rest.png"));
+    s += ts::Line(1200, "quit");
     return s;
 }
 

@@ -17,6 +17,9 @@
 
 namespace testing_support {
 
+// One line of an input script: its delay in milliseconds and its command.
+inline std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
+
 // Copies a screenshot into the keep folder, if one is named.
 inline void Keep(const std::string& from, const std::string& name) {
     if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {

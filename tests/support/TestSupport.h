@@ -67,5 +67,7 @@ private:
 
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& text);
+// Whether anything is at path (a link followed).
+bool FileExists(const std::string& path);
 
 }  // namespace testing_support
