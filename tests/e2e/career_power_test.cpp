@@ -50,7 +50,7 @@ std::string Drive(const ts::TempDir& dir, const std::string& name) {
 }
 
 // The first shot of Cara's in the ball-flight log: club, start and rest.
-struct Shot {
+struct DriveRecord {
     bool found = false;
     int club = -1;
     int type = 0;
@@ -61,8 +61,8 @@ struct Shot {
     std::string log;
 };
 
-Shot FirstShot(const std::string& log) {
-    Shot s;
+DriveRecord FirstShot(const std::string& log) {
+    DriveRecord s;
     const size_t at = log.find("Shot Cara: ");
     if (at == std::string::npos) return s;
     char hand[16] = {};
@@ -96,7 +96,7 @@ std::string EventDrive(const ts::TempDir& dir, const std::string& name) {
            Drive(dir, name + ".png");
 }
 
-Shot RunDrive(const ts::TempDir& dir, const std::string& name, const std::string& script) {
+DriveRecord RunDrive(const ts::TempDir& dir, const std::string& name, const std::string& script) {
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs,
                                         {{"VO_DEBUG_CATEGORIES", "BallFlight,Game"}, {"VO_SCRIPT_WAIT_MS", "90000"}});
     EXPECT_TRUE(run.ended) << name << "\n" << run.log;
@@ -106,14 +106,14 @@ Shot RunDrive(const ts::TempDir& dir, const std::string& name, const std::string
         EXPECT_TRUE(ts::ReadPng(dir.File(picture), &image)) << picture << " was reached\n" << run.log;
         ts::Keep(dir.File(picture), "career-power-" + picture);
     }
-    Shot shot = FirstShot(run.debugLog);
+    DriveRecord shot = FirstShot(run.debugLog);
     shot.log = run.debugLog;
     EXPECT_TRUE(shot.found) << name << ": no shot in the ball-flight log\n" << run.log;
     return shot;
 }
 
 // An install of its own with Cara, a starting career golfer with money.
-void MakeInstall(const ts::TempDir& dir) {
+void MakeCareerInstall(const ts::TempDir& dir) {
     ts::CopyInstall(dir);
     ts::StoreDisplay(dir, SCREENMODE_800x600);
     ts::WriteCareerCopyOfAlex(dir, "Cara", [](CareerPlayer& c) { c.SetCurrentPurse(5000); });
@@ -137,7 +137,7 @@ std::string BuyPower(const ts::TempDir& dir) {
 
 // The ball speed a drive of this swing gets from the tee for a starting
 // career golfer with `power` points.
-double TeeSpeed(const Shot& shot, int power) {
+double TeeSpeed(const DriveRecord& shot, int power) {
     namespace play = golfsim::play;
     const int32_t attributes[5] = {power, 0, 0, 0, 0};
     play::LieSetting tee;
@@ -156,8 +156,8 @@ double TeeSpeed(const Shot& shot, int power) {
 TEST(CareerPower, PowerBoughtOnTheAttributesPagePlaysInTheSameSession) {
     namespace play = golfsim::play;
     ts::TempDir dir;
-    MakeInstall(dir);
-    const Shot drive = RunDrive(dir, "same-run", kToCareerMenu + BuyPower(dir) + EventDrive(dir, "same-run"));
+    MakeCareerInstall(dir);
+    const DriveRecord drive = RunDrive(dir, "same-run", kToCareerMenu + BuyPower(dir) + EventDrive(dir, "same-run"));
     ts::Keep(dir.File("attributes.png"), "career-power-same-run-attributes.png");
     // The page draws power's red bar over the panel, filled to 25 of 125
     // (x 125 to about 235), and leaves the rest of its row to the panel.
@@ -185,17 +185,17 @@ TEST(CareerPower, PowerBoughtOnTheAttributesPagePlaysInTheSameSession) {
 TEST(CareerPower, BuyingPowerPointsOnTheAttributesPageMakesTheDriveGoFarther) {
     // As she starts: straight into her first event.
     ts::TempDir first;
-    MakeInstall(first);
-    const Shot before = RunDrive(first, "drive-before", kToCareerMenu + EventDrive(first, "drive-before"));
+    MakeCareerInstall(first);
+    const DriveRecord before = RunDrive(first, "drive-before", kToCareerMenu + EventDrive(first, "drive-before"));
 
     // The same install, but first Edit Golfer, the attributes page, 25 clicks
     // on power's plus and OK back to the career menu; then the same event.
     ts::TempDir second;
-    MakeInstall(second);
+    MakeCareerInstall(second);
     const std::string buy = kToCareerMenu + BuyPower(second) + ts::Line(2000, "quit");
     ts::ProgramRun bought = ts::RunAndRead(second, {"/NOINTRO"}, buy, ts::kHungRunMs, {{"VO_SCRIPT_WAIT_MS", "90000"}});
     ASSERT_TRUE(bought.ended) << bought.log;
-    const Shot after = RunDrive(second, "drive-after", kToCareerMenu + EventDrive(second, "drive-after"));
+    const DriveRecord after = RunDrive(second, "drive-after", kToCareerMenu + EventDrive(second, "drive-after"));
     ts::Image attributes;
     EXPECT_TRUE(ts::ReadPng(second.File("attributes.png"), &attributes)) << "the attributes page was reached";
     ts::Keep(second.File("attributes.png"), "career-power-attributes.png");

@@ -23,7 +23,7 @@ namespace {
 
 // Main menu, game setup, its Play Now row, who's playing, the scenario's OK;
 // then a tee shot short into the pond and the drop.
-std::string Script(const ts::TempDir& dir, int powerMs) {
+std::string WaterScript(const ts::TempDir& dir, int powerMs) {
     std::string s = "0 wait state 102\n" + ts::Line(1600, "click 219 233") + "0 wait state 156\n" +
                     ts::Line(1000, "click 200 237") + ts::Line(2000, "click 736 582") + "0 wait state 171\n" +
                     ts::Line(1500, "click 736 582") + "0 wait state 172\n" + ts::Line(2000, "click 730 582") +
@@ -43,7 +43,7 @@ TEST(PlayNowWater, TheDropIsOfferedAndThePenaltyTold) {
     // A tee shot of some 70 yards, into the pond (VO_WATER_POWER_MS tries others).
     const char* power = std::getenv("VO_WATER_POWER_MS");
     const ts::ProgramRun run =
-        ts::RunAndRead(dir, {"/NOINTRO"}, Script(dir, power ? std::atoi(power) : 660), ts::kHungRunMs,
+        ts::RunAndRead(dir, {"/NOINTRO"}, WaterScript(dir, power ? std::atoi(power) : 660), ts::kHungRunMs,
                        {{"VO_DEBUG_CATEGORIES", "Game"}, {"VO_TEXT_CHECK", dir.File("texts.txt")}});
     ASSERT_TRUE(run.ended) << run.log;
     const std::string& log = run.debugLog;

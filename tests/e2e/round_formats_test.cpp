@@ -21,12 +21,12 @@ namespace ts = testing_support;
 
 namespace {
 
-using Golfer = ts::RoundGolfer;
+using ts::RoundGolfer;
 using FormatRun = ts::ProgramRun;
 
 // The default settings of a run: the install's defaults with these golfers,
 // holes, type of play and shot clock.
-void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last, int typeOfPlay,
+void WriteRoundFormat(const ts::TempDir& dir, const std::vector<RoundGolfer>& golfers, int first, int last, int typeOfPlay,
                    int shotClock, int singleSkill = 0, int skillsPurse = 0) {
     ts::WriteRoundSettings(dir, golfers, first, last, [&](CGameSettings& settings) {
         settings.TypeOfPlay(typeOfPlay);
@@ -36,7 +36,7 @@ void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, i
     });
 }
 
-FormatRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
+FormatRun RunFormat(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
     return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, timeoutMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
 }
 
@@ -44,7 +44,7 @@ FormatRun RunProgram(const ts::TempDir& dir, const std::string& script, int time
 // one another and the game ends with the card.
 TEST(RoundFormats, SkinsGameOfThreeHoles) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 3, 7, 0);
+    WriteRoundFormat(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 3, 7, 0);
     std::string script = "0 wait hole 1\n"
                          "3000 screenshot " + dir.File("hole1.png") + "\n" +
                          "3100 wait hole 2\n"
@@ -61,7 +61,7 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
                          "0 wait screen Scorecard\n"
                          "500 screenshot " + dir.File("card.png") + "\n" +
                          "1000 quit\n";
-    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    FormatRun run = RunFormat(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     for (const char* shot : {"hole1.png", "hole2.png", "hole3.png", "card.png"}) {
@@ -90,7 +90,7 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
 // goes by itself; after the last hole only the card of the round comes.
 TEST(RoundFormats, StrokePlayShowsTheCardBetweenHoles) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 1, 0);
+    WriteRoundFormat(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 1, 0);
     const std::string script = "0 wait hole 1\n"
                                "0 wait state 182\n"
                                "300 screenshot " + dir.File("between.png") + "\n" +
@@ -99,7 +99,7 @@ TEST(RoundFormats, StrokePlayShowsTheCardBetweenHoles) {
                                "1600 wait state 132\n"
                                "500 screenshot " + dir.File("card.png") + "\n" +
                                "1000 quit\n";
-    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    FormatRun run = RunFormat(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code) << run.log;
     size_t between = 0;
@@ -126,7 +126,7 @@ TEST(RoundFormats, StrokePlayShowsTheCardBetweenHoles) {
 // the first violation's warning is shown, then the player swings.
 TEST(RoundFormats, ShotClockRunsOutOnce) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, 1, 5);
+    WriteRoundFormat(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, 1, 5);
     std::string script = "0 wait ready Alex 1\n"
                          "1500 screenshot " + dir.File("counting.png") + "\n" +
                          "7000 screenshot " + dir.File("expired.png") + "\n" +
@@ -137,7 +137,7 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
                          "9780 click 320 100\n"
                          "10500 screenshot " + dir.File("flight.png") + "\n" +
                          "11000 quit\n";
-    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    FormatRun run = RunFormat(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     const std::string timeUp = "Shot clock: time is up for Alex, violation 1";
     const size_t first = run.debugLog.find(timeUp);
@@ -164,7 +164,7 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
 // game ends on the skills results, which wait for the player's Enter.
 TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0, -2, 20000);
+    WriteRoundFormat(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0, -2, 20000);
     std::string script = "0 wait screen Skill Details\n"
                          "500 screenshot " + dir.File("detail1.png") + "\n" +
                          "1000 key RETURN\n"
@@ -181,7 +181,7 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
                          "6100 key RETURN\n"
                          "0 wait state 103\n"
                          "500 quit\n";
-    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    FormatRun run = RunFormat(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     const char* names[] = {"Hartley", "Okafor"};

@@ -21,7 +21,7 @@ namespace ts = testing_support;
 
 namespace {
 
-using Golfer = ts::RoundGolfer;
+using ts::RoundGolfer;
 using ts::ProgramRun;
 using ts::WriteRoundSettings;
 
@@ -47,7 +47,7 @@ ProgramRun RunProgram(const ts::TempDir& dir, const std::vector<std::string>& ar
 TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
     ts::TempDir dir;
     const char* names[] = {"Hartley", "Okafor", "Lindqvist", "Moreau"};
-    std::vector<Golfer> golfers;
+    std::vector<RoundGolfer> golfers;
     for (const char* n : names) golfers.push_back({n, PLAYERTYPE_COMPUTER});
     WriteRoundSettings(dir, golfers, 1, 1);
     std::string script = "3000 screenshot " + dir.File("tee.png") + "\n" +

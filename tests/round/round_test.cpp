@@ -13,6 +13,7 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/Round.h"
@@ -33,8 +34,8 @@ using golfsim::play::SwingResult;
 
 namespace {
 
-constexpr double kYard = 36.0;
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+using golfsim::kYard;
+using testing_support::kHeathfield;
 
 // ---- small flat holes: tee at the origin, the hole down +z
 

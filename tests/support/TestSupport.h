@@ -14,6 +14,9 @@ const std::string& GameExe();
 // The source tree: the first folder above the test program that holds the
 // include checker; empty when none does.
 std::string SourceRoot();
+// The install's course folder and its one course.
+inline const std::string kCourseFolder = InstallRoot() + "/Data/Courses";
+inline const std::string kHeathfield = kCourseFolder + "/Heathfield.crs";
 
 }  // namespace testing_support
 

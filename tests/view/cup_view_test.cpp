@@ -11,18 +11,20 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/view/CameraRig.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/framebuffer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewHelpers.h"
 
 using namespace golfsim::view;
 
 namespace {
 
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
-constexpr float kYard = 36.0f;
+using testing_support::kHeathfield;
+using golfsim::kYardF;
 constexpr int kW = 1024, kH = 768;
 constexpr int kReadingAPutt = 8;  // the stored view low behind the ball
 
@@ -31,12 +33,7 @@ int Channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF
 bool IsDark(uint32_t p) { return Channel(p, 16) < 100 && Channel(p, 8) < 100 && Channel(p, 0) < 100; }
 int Luma(uint32_t p) { return (Channel(p, 16) * 3 + Channel(p, 8) * 6 + Channel(p, 0)) / 10; }
 
-std::string Saved(const platform::FrameBuffer& fb, const std::string& name) {
-    const std::string path = ::testing::TempDir() + name;
-    EXPECT_TRUE(fb.SavePng(path)) << path;
-    std::printf("picture: %s\n", path.c_str());
-    return path;
-}
+using testing_support::Saved;
 
 // The dark pixels within a window about a screen point.
 struct DarkArea {
@@ -233,7 +230,7 @@ TEST_F(OnTheGreen, FromFarOffTheCupShrinksAway) {
         float least, most;  // darkening, in pixels wholly darkened
     } cases[] = {
         {"from the tee", "cup_from_tee.png", PlayerCamera({tee.x, tee.y, tee.z}), 0.0f, 2.0f},
-        {"from 30 yards", "cup_from_approach.png", PlayerCamera(At(-30 * kYard, 0.0f, kBallLift)), 1.0f, 8.0f},
+        {"from 30 yards", "cup_from_approach.png", PlayerCamera(At(-30 * kYardF, 0.0f, kBallLift)), 1.0f, 8.0f},
         {"from 5 feet", "cup_from_5ft.png", PlayerCamera(At(-60.0f, 0.0f, kBallLift)), 10.0f, 1e9f},
         {"reading a 5-foot putt", "cup_reading_5ft.png", PlayerCamera(At(-60.0f, 0.0f, kBallLift), kReadingAPutt),
          20.0f, 1e9f},
