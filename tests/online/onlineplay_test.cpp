@@ -27,13 +27,12 @@
 #include "shell/AppStates.h"
 #include "shell/ShellMessages.h"
 #include "tests/online/dialogs_fixture.h"
-#include "tests/support/RegistryKeys.h"
 #include "tests/support/TestSupport.h"
 #include <algorithm>
 
 namespace {
 
-using testing_support::kNetworkKey;
+using onlineui::kNetworkKey;
 
 // A module in the built-in one's place: it answers the browser version
 // text it is given (none: no such property), may refuse its main interface,

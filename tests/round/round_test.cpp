@@ -102,7 +102,7 @@ std::shared_ptr<coursestore::CourseDef> FlatCourse(HoleKind kind, int holes = 1)
 double PinDistance(const ShotContext& c) { return std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z); }
 double AimAtPin(const ShotContext& c) { return std::atan2(c.pin.x - c.ball.x, c.pin.z - c.ball.z) * 180 / std::numbers::pi; }
 
-struct Step {
+struct ScriptedStep {
     enum Kind { Shot, PickUp, Gimme } kind = Shot;
     std::function<SwingResult(const ShotContext&)> swing;
     bool expectOk = true;  // for Gimme
@@ -110,8 +110,8 @@ struct Step {
 
 // A putt along the line to the cup that stops `short` inches short of it
 // (negative: past it).
-Step PuttTo(double shortOf) {
-    return {Step::Shot, [shortOf](const ShotContext& c) {
+ScriptedStep PuttTo(double shortOf) {
+    return {ScriptedStep::Shot, [shortOf](const ShotContext& c) {
                 SwingResult s;
                 s.plan.club = Clubs::kPutter;
                 s.plan.aimDeg = AimAtPin(c);
@@ -120,16 +120,16 @@ Step PuttTo(double shortOf) {
                 return s;
             }};
 }
-Step HoleOut() { return PuttTo(-12); }
-Step Whiff() {
-    return {Step::Shot, [](const ShotContext&) {
+ScriptedStep HoleOut() { return PuttTo(-12); }
+ScriptedStep Whiff() {
+    return {ScriptedStep::Shot, [](const ShotContext&) {
                 SwingResult s;
                 s.missed = true;
                 return s;
             }};
 }
-Step Hit(int club, double power, double aimDeg) {
-    return {Step::Shot, [=](const ShotContext&) {
+ScriptedStep Hit(int club, double power, double aimDeg) {
+    return {ScriptedStep::Shot, [=](const ShotContext&) {
                 SwingResult s;
                 s.plan.club = club;
                 s.plan.aimDeg = aimDeg;
@@ -137,8 +137,8 @@ Step Hit(int club, double power, double aimDeg) {
                 return s;
             }};
 }
-Step PickUp() { return {Step::PickUp, nullptr}; }
-Step Gimme(bool ok) { return {Step::Gimme, nullptr, ok}; }
+ScriptedStep PickUp() { return {ScriptedStep::PickUp, nullptr}; }
+ScriptedStep Gimme(bool ok) { return {ScriptedStep::Gimme, nullptr, ok}; }
 
 struct Played {
     std::vector<int> turns;         // who took each turn, pickups included
@@ -150,7 +150,7 @@ struct Played {
 // golfer whose script is done picks up. Checks on every turn that the hole
 // is over exactly when every golfer is in or picked up, and that balls rest
 // on the ground.
-Played PlayScripted(Round& round, const std::vector<std::vector<Step>>& scripts) {
+Played PlayScripted(Round& round, const std::vector<std::vector<ScriptedStep>>& scripts) {
     Played out;
     std::vector<size_t> at(scripts.size(), 0);
     for (int guard = 0; guard < 500; ++guard) {
@@ -168,12 +168,12 @@ Played PlayScripted(Round& round, const std::vector<std::vector<Step>>& scripts)
             return out;
         }
         out.turns.push_back(next);
-        const std::vector<Step>& script = scripts[next];
-        Step step = at[next] < script.size() ? script[at[next]++] : PickUp();
+        const std::vector<ScriptedStep>& script = scripts[next];
+        ScriptedStep step = at[next] < script.size() ? script[at[next]++] : PickUp();
         switch (step.kind) {
-        case Step::PickUp: EXPECT_TRUE(round.PickUp(next)); break;
-        case Step::Gimme: EXPECT_EQ(round.TakeGimme(next), step.expectOk); break;
-        case Step::Shot: {
+        case ScriptedStep::PickUp: EXPECT_TRUE(round.PickUp(next)); break;
+        case ScriptedStep::Gimme: EXPECT_EQ(round.TakeGimme(next), step.expectOk); break;
+        case ScriptedStep::Shot: {
             EXPECT_TRUE(round.PlayShot(next, step.swing(round.ContextFor(next))));
             out.shots.push_back(round.GetGolfer(next)->lastShot);
             out.shooters.push_back(next);
@@ -214,7 +214,7 @@ struct RuleCase {
     double gimme;
     bool autoGimme;
     int maxStrokes;
-    std::vector<std::vector<Step>> scripts;
+    std::vector<std::vector<ScriptedStep>> scripts;
     std::vector<int> turns;       // expected order of turns; empty: not checked
     std::vector<Expect> expect;   // per golfer
     std::function<void(const Round&, const Played&)> check;
@@ -288,7 +288,7 @@ TEST(RoundRules, Table) {
          {{1, 0, true, false}, {1, 0, false, true}},
          [](const Round& r, const Played&) { EXPECT_EQ(r.GetGolfer(1)->current.Score(10), 10); }},
         {"the maximum strokes picks the golfer up; a miss leaves the ball", HoleKind::Putting, 0, true, 4,
-         {std::vector<Step>(8, Whiff())},
+         {std::vector<ScriptedStep>(8, Whiff())},
          {0, 0, 0, 0},
          {{4, 0, false, true}},
          [tee](const Round& r, const Played& p) {
@@ -411,7 +411,7 @@ TEST(RoundRules, HonoursOnTheTee) {
             ASSERT_TRUE(round->StartHole());
             EXPECT_EQ(round->HoleNumber(), static_cast<int>(hole) + 1);
             EXPECT_EQ(round->IsLastHole(), hole + 1 == c.misses.size());
-            std::vector<std::vector<Step>> scripts(n);
+            std::vector<std::vector<ScriptedStep>> scripts(n);
             for (int g = 0; g < n; ++g) {
                 scripts[g].assign(c.misses[hole][g], Whiff());
                 scripts[g].push_back(HoleOut());
@@ -472,7 +472,7 @@ TEST(RoundRules, TiesInTheOrderOfPlayGoByTheTeeOrder) {
             // Hole 1 sets the honours: each misses, then holes out; a team
             // holes out with its first stroke from the tee.
             ASSERT_TRUE(round->StartHole());
-            std::vector<std::vector<Step>> scripts(static_cast<size_t>(c.golfers));
+            std::vector<std::vector<ScriptedStep>> scripts(static_cast<size_t>(c.golfers));
             for (int g = 0; g < c.golfers; ++g) {
                 scripts[g].assign(static_cast<size_t>(c.firstHoleMisses[static_cast<size_t>(g)]), Whiff());
                 scripts[g].push_back(HoleOut());
@@ -514,7 +514,7 @@ TEST(RoundRules, TiesInTheOrderOfPlayGoByTheTeeOrder) {
             }
             turns.push_back(next);
             const int stroke = round->GetGolfer(next)->current.strokes;
-            const Step step = stroke < 2 ? PuttTo(shortOf[stroke]) : HoleOut();
+            const ScriptedStep step = stroke < 2 ? PuttTo(shortOf[stroke]) : HoleOut();
             ASSERT_TRUE(round->PlayShot(next, step.swing(round->ContextFor(next))));
         }
         EXPECT_EQ(turns, c.turns);
@@ -718,7 +718,7 @@ TEST(RoundRules, ContextCarriesTheHolesPlayedOut) {
     ASSERT_TRUE(round->StartGame());
     // Each hole's scripts and the round in the context on the next hole.
     const struct {
-        std::vector<std::vector<Step>> scripts;
+        std::vector<std::vector<ScriptedStep>> scripts;
         int strokes[2], par[2];
     } holes[] = {
         {{{PuttTo(100), HoleOut()}, {PuttTo(100)}}, {2, 0}, {3, 0}},

@@ -25,7 +25,7 @@ namespace {
 
 using testing_support::kHeathfield;
 using golfsim::kYardF;
-constexpr int kW = 1024, kH = 768;
+constexpr int kScreenW = 1024, kScreenH = 768;
 constexpr int kReadingAPutt = 8;  // the stored view low behind the ball
 
 int Channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
@@ -101,7 +101,7 @@ protected:
         rig.MoveToView(v, 0);
         return rig.ViewCamera(0);
     }
-    bool Screen(const Vec3& p, float* sx, float* sy) const { return CourseView::Project(camera, kW, kH, p, sx, sy); }
+    bool Screen(const Vec3& p, float* sx, float* sy) const { return CourseView::Project(camera, kScreenW, kScreenH, p, sx, sy); }
 
     coursestore::CourseDef course;
     const coursestore::HoleDef* hole = nullptr;
@@ -109,7 +109,7 @@ protected:
     Scene scene;
     Camera camera;
     Vec3 along, across, ball;
-    platform::FrameBuffer fb{kW, kH};
+    platform::FrameBuffer fb{kScreenW, kScreenH};
 };
 
 }  // namespace
@@ -243,7 +243,7 @@ TEST_F(OnTheGreen, FromFarOffTheCupShrinksAway) {
         scene.hasPin = true;
         view.Render(scene, camera, &fb);
         Saved(fb, c.picture);
-        platform::FrameBuffer bare(kW, kH);
+        platform::FrameBuffer bare(kScreenW, kScreenH);
         Scene none = scene;
         none.hasPin = false;
         view.Render(none, camera, &bare);
@@ -269,13 +269,13 @@ TEST_F(OnTheGreen, FromFarOffTheCupShrinksAway) {
 TEST_F(OnTheGreen, DrawnByPartsTheCupStaysAndMovesWithThePin) {
     CourseView whole;
     ASSERT_TRUE(whole.SetHole(*hole, course.terrain));
-    platform::FrameBuffer byParts(kW, kH), drawnWhole(kW, kH);
+    platform::FrameBuffer byParts(kScreenW, kScreenH), drawnWhole(kScreenW, kScreenH);
     std::vector<RECT> areas;
     auto same = [&](const char* when) {
         whole.Render(scene, camera, &drawnWhole);
         int differ = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) differ += byParts.GetPixel(x, y) != drawnWhole.GetPixel(x, y);
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x) differ += byParts.GetPixel(x, y) != drawnWhole.GetPixel(x, y);
         EXPECT_EQ(differ, 0) << when;
     };
     scene.balls.assign(1, At(-30.0f, 0.0f, kBallLift));
