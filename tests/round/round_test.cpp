@@ -24,7 +24,6 @@
 using golfsim::flight::GroundSample;
 using golfsim::flight::Vec3;
 using golfsim::play::Clubs;
-using golfsim::play::Golfer;
 using golfsim::play::Round;
 using golfsim::play::RoundSettings;
 using golfsim::play::ShotContext;
@@ -177,7 +176,7 @@ Played PlayScripted(Round& round, const std::vector<std::vector<ScriptedStep>>& 
             EXPECT_TRUE(round.PlayShot(next, step.swing(round.ContextFor(next))));
             out.shots.push_back(round.GetGolfer(next)->lastShot);
             out.shooters.push_back(next);
-            const Golfer* g = round.GetGolfer(next);
+            const golfsim::play::Golfer* g = round.GetGolfer(next);
             GroundSample s;
             EXPECT_TRUE(round.HoleGround().At(g->ball.x, g->ball.z, &s));
             EXPECT_NEAR(g->ball.y, s.height, 1e-6);
@@ -373,7 +372,7 @@ TEST(RoundRules, GimmeOnlyOnTheGreen) {
     ASSERT_TRUE(round->PlaceBall(0, {pin.x, pin.y, pin.z - 16 * kYard}));
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(round->PlayShot(0, Whiff().swing(round->ContextFor(0))));
     ASSERT_TRUE(round->PlayShot(0, PuttTo(36).swing(round->ContextFor(0))));
-    const Golfer* g = round->GetGolfer(0);
+    const golfsim::play::Golfer* g = round->GetGolfer(0);
     ASSERT_TRUE(g->lie & LIE_GREEN);
     EXPECT_FALSE(g->current.greenInRegulation);
     ASSERT_TRUE(round->TakeGimme(0));
@@ -482,7 +481,7 @@ TEST(RoundRules, TiesInTheOrderOfPlayGoByTheTeeOrder) {
                 ASSERT_LT(guard, 50);
                 const int next = round->NextToPlay();
                 ASSERT_GE(next, 0);
-                const Golfer* g = round->GetGolfer(next);
+                const golfsim::play::Golfer* g = round->GetGolfer(next);
                 const bool miss = g->current.strokes < c.firstHoleMisses[static_cast<size_t>(next)];
                 ASSERT_TRUE(round->PlayShot(next, (miss ? Whiff() : HoleOut()).swing(round->ContextFor(next))));
             }
@@ -507,7 +506,7 @@ TEST(RoundRules, TiesInTheOrderOfPlayGoByTheTeeOrder) {
             ASSERT_GE(next, 0);
             // The balls still to play lie together.
             for (int o = 0; o < c.golfers; ++o) {
-                const Golfer* g = round->GetGolfer(o);
+                const golfsim::play::Golfer* g = round->GetGolfer(o);
                 if (o != next && !g->Finished() && g->current.strokes == round->GetGolfer(next)->current.strokes) {
                     EXPECT_EQ(Dist(g->ball, round->Pin()), Dist(round->GetGolfer(next)->ball, round->Pin())) << o;
                 }
@@ -538,7 +537,7 @@ TEST(RoundRules, AChipRollingOverTheCupDrops) {
         ASSERT_TRUE(round->GetGolfer(0)->lie & LIE_FAIRWAY);
         ASSERT_TRUE(round->PlayShot(0, Whiff().swing(round->ContextFor(0))));
         ASSERT_TRUE(round->PlayShot(0, Hit(kSevenIron, power, 0).swing(round->ContextFor(0))));
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         if (g->lastShot.outcome == ShotOutcome::Holed) {
             ++holed;
             EXPECT_TRUE(g->current.holed);
@@ -610,7 +609,7 @@ TEST(RoundRules, FinalRollsOnTheCupDropAndOnTheLipStay) {
             s.puttSpeedMps = std::sqrt(2 * a * roll * golfsim::flight::kMetresPerInch);
         }
         ASSERT_TRUE(round->PlayShot(0, s));
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         const double rest = Dist(g->lastShot.trail.back(), pin);
         EXPECT_EQ(g->current.holed, c.holed) << "at rest " << rest << " in from the centre";
         EXPECT_EQ(g->lastShot.outcome, c.holed ? ShotOutcome::Holed : ShotOutcome::Rest);
@@ -658,7 +657,7 @@ TEST(RoundRules, APuttOnTheLipIsNotInAndTheTapInCounts) {
         s.plan.aimDeg = std::atan2(2.05 + 0.0037 * (k % 20), 60.0) * 180 / std::numbers::pi;
         s.puttSpeedMps = std::sqrt(2 * a * (60.0 + 0.1 * (k / 20)) * golfsim::flight::kMetresPerInch);
         ASSERT_TRUE(round->PlayShot(0, s));
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         const double rest = Dist(g->ball, pin);
         if (g->current.holed || rest > 2.6) continue;
         found = true;
@@ -693,7 +692,7 @@ TEST(RoundRules, AShotAimedBackwardsFliesWhateverItsErrorAddsUp) {
         SwingResult s = Hit(kWedge, 0.5, c.aimDeg).swing(round->ContextFor(0));
         s.errorDeg = c.errorDeg;
         ASSERT_TRUE(round->PlayShot(0, s));
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Rest);
         EXPECT_EQ(g->current.strokes, 1);
         // Back towards the tee, off by the error's side.
@@ -773,7 +772,7 @@ TEST(RoundRules, StatisticsOfAPlayedHole) {
         while (round->PlayHole()) ASSERT_LT(++shots, 20);
         ASSERT_TRUE(round->FinishHole());
         ASSERT_TRUE(round->EndGame());
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         ASSERT_EQ(g->holes.size(), 1u);
         const auto& h = g->holes[0];
         EXPECT_TRUE(h.holed);
@@ -936,7 +935,7 @@ TEST(RoundRules, UnplayableDeciderSwingCountsAsAMiss) {
     ASSERT_TRUE(round->StartHole());
     int steps = 0;
     while (round->PlayHole()) ASSERT_LT(++steps, 10);
-    const Golfer* g = round->GetGolfer(0);
+    const golfsim::play::Golfer* g = round->GetGolfer(0);
     EXPECT_EQ(g->current.strokes, 3);
     EXPECT_TRUE(g->current.pickedUp);
     EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Missed);
@@ -997,7 +996,7 @@ RoundSummary PlayHeathfield(uint64_t seed) {
     EXPECT_EQ(holes, 18);
     EXPECT_TRUE(round->EndGame());
     for (int g = 0; g < round->NumGolfers(); ++g) {
-        const Golfer* p = round->GetGolfer(g);
+        const golfsim::play::Golfer* p = round->GetGolfer(g);
         std::vector<int> st;
         for (const auto& h : p->holes) st.push_back(h.Score(s.maxStrokes));
         out.strokes.push_back(st);
