@@ -30,6 +30,13 @@ KEYWORDS = {
     "operator", "override", "short", "signed", "static", "struct", "template", "thread_local",
     "typename", "union", "unsigned", "using", "void", "volatile", "final", "const_cast", "sizeof",
 }
+# The test framework's macros: each case or suite they define gets a name of
+# its own from their arguments, not the macro's.
+TEST_MACROS = {
+    "TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_P", "TYPED_TEST_SUITE", "TYPED_TEST_SUITE_P",
+    "REGISTER_TYPED_TEST_SUITE_P", "INSTANTIATE_TEST_SUITE_P", "INSTANTIATE_TYPED_TEST_SUITE_P",
+    "GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST", "FRIEND_TEST",
+}
 
 
 def strip_code(text):
@@ -216,6 +223,8 @@ def declared(head, braced):
         if re.search(r"::\s*~?\s*[A-Za-z_]\w*\s*$", decl[:paren]):
             return []  # a member or a namespace's function defined here
         name = last_ident(decl[:paren])
+        if name in TEST_MACROS:
+            return []
         if name and not re.match(r"\s*\(\s*\*", decl[paren:]):
             return [(name, "function")]
         # A pointer to function: the name sits in the parentheses.

@@ -8,6 +8,7 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/flight/Putting.h"
@@ -42,7 +43,7 @@ TEST(Rng, FirstDrawsFromSmallSeedsAreSpreadOut) {
     }
 }
 
-constexpr double kYard = 36.0;
+using golfsim::kYard;
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 AIAbilityVal Ability(double yards, double accuracy, double putts, double score, double gir, double sand,

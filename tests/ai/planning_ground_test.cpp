@@ -9,6 +9,7 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/AIPlanner.h"
 #include "libs/golfsim/play/Clubs.h"
@@ -22,7 +23,7 @@ using golfsim::flight::GroundSample;
 
 namespace {
 
-constexpr double kYard = 36.0;
+using golfsim::kYard;
 
 // A tilted plane: rough left of x = 0, fairway right of it, and a square
 // with no ground at all (20.5..29.5 yards right, 100.5..109.5 down).

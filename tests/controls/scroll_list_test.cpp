@@ -197,7 +197,7 @@ TEST_F(ScrollListTest, HorizontalSliderGroupHoverAndStepCodes) {
 
 // ---- list boxes --------------------------------------------------------------------------
 
-struct ClickCase {
+struct ListClickCase {
     const char* what;
     uint32_t message;
     int line;             // line clicked
@@ -207,14 +207,14 @@ struct ClickCase {
 };
 
 TEST_F(ScrollListTest, ClicksSelectAndNotify) {
-    const ClickCase cases[] = {
+    const ListClickCase cases[] = {
         {"click selects", WM_LBUTTONDOWN, 2, 0, {700}, 2},
         {"double click without a code selects", WM_LBUTTONDBLCLK, 3, 0, {700}, 3},
         {"double click with a code only notifies", WM_LBUTTONDBLCLK, 3, 701, {701}, 1},
         {"click on the selected line is quiet", WM_LBUTTONDOWN, 1, 0, {}, 1},
         {"wheel does nothing", WM_MOUSEWHEEL, 2, 0, {}, 1},
     };
-    for (const ClickCase& c : cases) {
+    for (const ListClickCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto* list = Attach(new CListBoxShell(screen, ListRecord(4), 700, 0, nullptr, 1.0f));
         list->SetSelection(1, false);

@@ -13,8 +13,8 @@
 
 namespace {
 
-const std::string kCourseFolder = std::string(VO_INSTALL_ROOT) + "/Data/Courses";
-const std::string kHeathfield = kCourseFolder + "/Heathfield.crs";
+using testing_support::kCourseFolder;
+using testing_support::kHeathfield;
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

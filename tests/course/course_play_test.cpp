@@ -20,8 +20,8 @@
 
 namespace {
 
-const std::string kCourseFolder = std::string(VO_INSTALL_ROOT) + "/Data/Courses";
-const std::string kHeathfield = kCourseFolder + "/Heathfield.crs";
+using testing_support::kCourseFolder;
+using testing_support::kHeathfield;
 
 uint32_t LieOf(float x, float z) {
     Position p(x, 0.0f, z);

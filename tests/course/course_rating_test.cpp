@@ -10,6 +10,7 @@
 #include "engine/GameSettings.h"
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/course/Rating.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,7 +20,7 @@ using coursestore::AreaDef;
 using coursestore::HoleDef;
 using golfsim::course::RateHole;
 
-constexpr float kYard = 36.0f;
+using golfsim::kYardF;
 
 AreaDef Ellipse(uint32_t lie, float x, float z, float rx, float rz) {
     AreaDef a;
@@ -50,17 +51,17 @@ HoleDef Plain(int yards) {
     HoleDef h;
     h.number = 1;
     h.par = 4;
-    const float length = static_cast<float>(yards) * kYard;
+    const float length = static_cast<float>(yards) * kYardF;
     for (int t = 0; t < coursestore::kTees; ++t) {
         h.yards[t] = static_cast<uint32_t>(yards);
         h.tees[t] = APosition(0.0f, 0.0f, 0.0f);
     }
     h.pins = {APosition(0.0f, 0.0f, length)};
     h.line = {APosition(0.0f, 0.0f, 0.0f), APosition(0.0f, 0.0f, length)};
-    h.areas = {Capsule(LIE_ROUGH, 0, -10 * kYard, 0, length + 15 * kYard, 45 * kYard),
-               Capsule(LIE_FAIRWAY, 0, 100 * kYard, 0, length - 25 * kYard, 16 * kYard),
-               Ellipse(LIE_GREEN, 0, length, 14 * kYard, 15 * kYard)};
-    h.green = {0.0f, length, 14 * kYard, 15 * kYard, 0.0f, 0.0f, 12 * kYard};
+    h.areas = {Capsule(LIE_ROUGH, 0, -10 * kYardF, 0, length + 15 * kYardF, 45 * kYardF),
+               Capsule(LIE_FAIRWAY, 0, 100 * kYardF, 0, length - 25 * kYardF, 16 * kYardF),
+               Ellipse(LIE_GREEN, 0, length, 14 * kYardF, 15 * kYardF)};
+    h.green = {0.0f, length, 14 * kYardF, 15 * kYardF, 0.0f, 0.0f, 12 * kYardF};
     return h;
 }
 
@@ -76,17 +77,17 @@ TEST(CourseRating, LengthAndEachObstacleMakeAHoleHarder) {
         const char* name;
         std::function<void(HoleDef&)> change;
     };
-    const float length = 400 * kYard;
+    const float length = 400 * kYardF;
     const Case harder[] = {
-        {"a bunker at the tee shot's landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_BUNKER, 20 * kYard, 250 * kYard, 6 * kYard, 8 * kYard)); }},
-        {"a greenside bunker", [&](HoleDef& h) { h.areas.push_back(Ellipse(LIE_BUNKER, 20 * kYard, length, 5 * kYard, 7 * kYard)); }},
-        {"water beside the landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_WATER, -38 * kYard, 250 * kYard, 12 * kYard, 30 * kYard)); }},
-        {"water to carry in front of the green", [&](HoleDef& h) { h.areas.push_back(Ellipse(LIE_WATER, 0, length - 40 * kYard, 25 * kYard, 10 * kYard)); }},
-        {"out of bounds beside the landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_OUT_OF_BOUNDS, 40 * kYard, 250 * kYard, 10 * kYard, 40 * kYard)); }},
-        {"a narrow hole", [&](HoleDef& h) { h.areas[0] = Capsule(LIE_ROUGH, 0, -10 * kYard, 0, length + 15 * kYard, 22 * kYard); }},
-        {"a small green", [&](HoleDef& h) { h.areas[2] = Ellipse(LIE_GREEN, 0, length, 8 * kYard, 9 * kYard); }},
+        {"a bunker at the tee shot's landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_BUNKER, 20 * kYardF, 250 * kYardF, 6 * kYardF, 8 * kYardF)); }},
+        {"a greenside bunker", [&](HoleDef& h) { h.areas.push_back(Ellipse(LIE_BUNKER, 20 * kYardF, length, 5 * kYardF, 7 * kYardF)); }},
+        {"water beside the landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_WATER, -38 * kYardF, 250 * kYardF, 12 * kYardF, 30 * kYardF)); }},
+        {"water to carry in front of the green", [&](HoleDef& h) { h.areas.push_back(Ellipse(LIE_WATER, 0, length - 40 * kYardF, 25 * kYardF, 10 * kYardF)); }},
+        {"out of bounds beside the landing zone", [](HoleDef& h) { h.areas.push_back(Ellipse(LIE_OUT_OF_BOUNDS, 40 * kYardF, 250 * kYardF, 10 * kYardF, 40 * kYardF)); }},
+        {"a narrow hole", [&](HoleDef& h) { h.areas[0] = Capsule(LIE_ROUGH, 0, -10 * kYardF, 0, length + 15 * kYardF, 22 * kYardF); }},
+        {"a small green", [&](HoleDef& h) { h.areas[2] = Ellipse(LIE_GREEN, 0, length, 8 * kYardF, 9 * kYardF); }},
         {"a steep green", [](HoleDef& h) { h.green.slopeZ = 0.08f; }},
-        {"trees along the line", [](HoleDef& h) { for (int i = 1; i < 6; ++i) h.trees.push_back({30 * kYard, i * 60 * kYard, 300, 12 * kYard, 600}); }},
+        {"trees along the line", [](HoleDef& h) { for (int i = 1; i < 6; ++i) h.trees.push_back({30 * kYardF, i * 60 * kYardF, 300, 12 * kYardF, 600}); }},
     };
     for (const Case& c : harder) {
         SCOPED_TRACE(c.name);
@@ -96,20 +97,20 @@ TEST(CourseRating, LengthAndEachObstacleMakeAHoleHarder) {
     }
 
     HoleDef far = plain;
-    far.areas.push_back(Ellipse(LIE_BUNKER, 44 * kYard, 120 * kYard, 3 * kYard, 3 * kYard));
+    far.areas.push_back(Ellipse(LIE_BUNKER, 44 * kYardF, 120 * kYardF, 3 * kYardF, 3 * kYardF));
     EXPECT_DOUBLE_EQ(Rating(far), base) << "a bunker no scratch golfer reaches is not in play";
 
     HoleDef big = plain;
-    big.areas[2] = Ellipse(LIE_GREEN, 0, length, 20 * kYard, 22 * kYard);
+    big.areas[2] = Ellipse(LIE_GREEN, 0, length, 20 * kYardF, 22 * kYardF);
     EXPECT_LT(Rating(big), base) << "a large green is an easier target";
 }
 
 TEST(CourseRating, ObstaclesOfAHoleAreBounded) {
     HoleDef h = Plain(400);
-    const float length = 400 * kYard;
+    const float length = 400 * kYardF;
     for (int i = 0; i < 40; ++i) {
-        h.areas.push_back(Ellipse(LIE_BUNKER, (i % 2 ? 15.0f : -15.0f) * kYard, length - i * 5 * kYard, 3 * kYard, 3 * kYard));
-        h.areas.push_back(Ellipse(LIE_WATER, (i % 2 ? -30.0f : 30.0f) * kYard, 250 * kYard, 5 * kYard, 5 * kYard));
+        h.areas.push_back(Ellipse(LIE_BUNKER, (i % 2 ? 15.0f : -15.0f) * kYardF, length - i * 5 * kYardF, 3 * kYardF, 3 * kYardF));
+        h.areas.push_back(Ellipse(LIE_WATER, (i % 2 ? -30.0f : 30.0f) * kYardF, 250 * kYardF, 5 * kYardF, 5 * kYardF));
     }
     const golfsim::course::HoleRating r = RateHole(h, 4);
     EXPECT_GT(r.obstacles, 0.2);

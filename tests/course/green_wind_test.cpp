@@ -7,6 +7,7 @@
 #include "engine/Course.h"
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/course/Wind.h"
 #include "libs/golfsim/flight/CourseGround.h"
@@ -18,8 +19,8 @@ namespace {
 namespace course = golfsim::course;
 namespace flight = golfsim::flight;
 
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
-constexpr float kYard = 36.0f;
+using testing_support::kHeathfield;
+using golfsim::kYardF;
 
 coursestore::CourseDef LoadHeathfield() {
     coursestore::CourseDef c;

@@ -24,14 +24,14 @@ namespace {
 
 // An install whose stored game is Alex's (a person) on hole 1, with Cara, a
 // career golfer, in the career folder.
-void MakeInstall(const ts::TempDir& dir) {
+void MakeInstallWithCara(const ts::TempDir& dir) {
     ts::CopyInstall(dir);
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
     ts::WriteCareerCopyOfAlex(dir, "Cara");
     ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
-bool Drawn(const std::vector<ts::DrawnText>& texts, const std::string& part) {
+bool AnyTextHas(const std::vector<ts::DrawnText>& texts, const std::string& part) {
     for (const ts::DrawnText& t : texts)
         if (t.text.find(part) != std::string::npos) return true;
     return false;
@@ -42,7 +42,7 @@ bool Drawn(const std::vector<ts::DrawnText>& texts, const std::string& part) {
 // game again, and no Cara.
 TEST(CareerGolferOutside, LeavingTheCareerGivesGameSetupTheOwnGolfersBack) {
     ts::TempDir dir;
-    MakeInstall(dir);
+    MakeInstallWithCara(dir);
     // The main menu's state was seen at the start: Game Setup is clicked a
     // while after the key that leaves the career.
     const std::string script = "0 wait state 102\n"
@@ -65,7 +65,7 @@ TEST(CareerGolferOutside, LeavingTheCareerGivesGameSetupTheOwnGolfersBack) {
     ts::Keep(dir.File("whos-playing.png"), "career-outside-whos-playing.png");
     const std::vector<ts::DrawnText> texts = ts::TextsOfScreenshot(check, dir.File("whos-playing.png"));
     ASSERT_FALSE(texts.empty()) << "Who's Playing was reached\n" << run.log;
-    EXPECT_FALSE(Drawn(texts, "Cara")) << "the career golfer stayed in the game";
+    EXPECT_FALSE(AnyTextHas(texts, "Cara")) << "the career golfer stayed in the game";
     bool alexInGame = false;  // the game's list is right of the Add and Remove buttons
     for (const ts::DrawnText& t : texts) alexInGame = alexInGame || (t.text == "Alex" && t.ink.left > 440);
     EXPECT_TRUE(alexInGame) << "the player's own golfer is back in the game";
@@ -76,7 +76,7 @@ TEST(CareerGolferOutside, LeavingTheCareerGivesGameSetupTheOwnGolfersBack) {
 // comes back; the game is not started.
 TEST(CareerGolferOutside, AResumeWithoutItsGolferSaysWhy) {
     ts::TempDir dir;
-    MakeInstall(dir);
+    MakeInstallWithCara(dir);
     {
         CGameSettings game;
         ASSERT_TRUE(game.LoadFromFile(dir.File("Save/Settings.def").c_str(), false));
@@ -108,8 +108,8 @@ TEST(CareerGolferOutside, AResumeWithoutItsGolferSaysWhy) {
     ASSERT_TRUE(run.ended) << run.log;
     ts::Keep(dir.File("box.png"), "career-outside-resume-box.png");
     const std::vector<ts::DrawnText> texts = ts::TextsOfScreenshot(check, dir.File("box.png"));
-    EXPECT_TRUE(Drawn(texts, "Old Round.kvs")) << "the box names the file";
-    EXPECT_TRUE(Drawn(texts, "Cara")) << "and the golfer";
+    EXPECT_TRUE(AnyTextHas(texts, "Old Round.kvs")) << "the box names the file";
+    EXPECT_TRUE(AnyTextHas(texts, "Cara")) << "and the golfer";
     EXPECT_EQ(run.debugLog.find("resumed hole"), std::string::npos);
     EXPECT_EQ(run.debugLog.find("The game was not made"), std::string::npos) << "no start was tried";
 }

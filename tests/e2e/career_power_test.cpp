@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kMeterX = 320, kMeterY = 100;
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 // The boxes an event's first hole can open before Cara's first go.
 const std::string kBoxes = "box All Square | box Match Result";
 
@@ -45,14 +43,14 @@ std::string Drive(const ts::TempDir& dir, const std::string& name) {
     s += "2700 wait ready Cara 1\n";
     // The driver, chosen on the club indicator ('.' takes the next longer
     // club): swung fully, to its own length.
-    for (int i = 0; i < 16; ++i) s += Line(500 + 50 * i, "key 190");
-    s += Line(1600, "key SPACE") + Line(1900, meter) + Line(2890, meter) +
-         Line(3880, meter) + "0 wait flight Cara 1\n" + ts::Shot(dir, 1000, name) + Line(1200, "quit");
+    for (int i = 0; i < 16; ++i) s += ts::Line(500 + 50 * i, "key 190");
+    s += ts::Line(1600, "key SPACE") + ts::Line(1900, meter) + ts::Line(2890, meter) +
+         ts::Line(3880, meter) + "0 wait flight Cara 1\n" + ts::Shot(dir, 1000, name) + ts::Line(1200, "quit");
     return s;
 }
 
 // The first shot of Cara's in the ball-flight log: club, start and rest.
-struct Shot {
+struct DriveRecord {
     bool found = false;
     int club = -1;
     int type = 0;
@@ -63,8 +61,8 @@ struct Shot {
     std::string log;
 };
 
-Shot FirstShot(const std::string& log) {
-    Shot s;
+DriveRecord FirstShot(const std::string& log) {
+    DriveRecord s;
     const size_t at = log.find("Shot Cara: ");
     if (at == std::string::npos) return s;
     char hand[16] = {};
@@ -98,7 +96,7 @@ std::string EventDrive(const ts::TempDir& dir, const std::string& name) {
            Drive(dir, name + ".png");
 }
 
-Shot RunDrive(const ts::TempDir& dir, const std::string& name, const std::string& script) {
+DriveRecord RunDrive(const ts::TempDir& dir, const std::string& name, const std::string& script) {
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs,
                                         {{"VO_DEBUG_CATEGORIES", "BallFlight,Game"}, {"VO_SCRIPT_WAIT_MS", "90000"}});
     EXPECT_TRUE(run.ended) << name << "\n" << run.log;
@@ -108,14 +106,14 @@ Shot RunDrive(const ts::TempDir& dir, const std::string& name, const std::string
         EXPECT_TRUE(ts::ReadPng(dir.File(picture), &image)) << picture << " was reached\n" << run.log;
         ts::Keep(dir.File(picture), "career-power-" + picture);
     }
-    Shot shot = FirstShot(run.debugLog);
+    DriveRecord shot = FirstShot(run.debugLog);
     shot.log = run.debugLog;
     EXPECT_TRUE(shot.found) << name << ": no shot in the ball-flight log\n" << run.log;
     return shot;
 }
 
 // An install of its own with Cara, a starting career golfer with money.
-void MakeInstall(const ts::TempDir& dir) {
+void MakeCareerInstall(const ts::TempDir& dir) {
     ts::CopyInstall(dir);
     ts::StoreDisplay(dir, SCREENMODE_800x600);
     ts::WriteCareerCopyOfAlex(dir, "Cara", [](CareerPlayer& c) { c.SetCurrentPurse(5000); });
@@ -128,9 +126,9 @@ std::string BuyPower(const ts::TempDir& dir) {
                       "0 wait state 108\n"
                       "1500 click 400 202\n";  // the attributes tab
     int t = 2000;
-    for (int i = 0; i < 25; ++i, t += 150) buy += Line(t, "click 493 252");  // power's plus
+    for (int i = 0; i < 25; ++i, t += 150) buy += ts::Line(t, "click 493 252");  // power's plus
     buy += ts::Shot(dir, t += 500, "attributes.png");
-    buy += Line(t += 500, "click 630 585");  // OK
+    buy += ts::Line(t += 500, "click 630 585");  // OK
     buy += "0 wait state 191\n" + ts::Shot(dir, 1500, "bought.png");
     return buy;
 }
@@ -139,7 +137,7 @@ std::string BuyPower(const ts::TempDir& dir) {
 
 // The ball speed a drive of this swing gets from the tee for a starting
 // career golfer with `power` points.
-double TeeSpeed(const Shot& shot, int power) {
+double TeeSpeed(const DriveRecord& shot, int power) {
     namespace play = golfsim::play;
     const int32_t attributes[5] = {power, 0, 0, 0, 0};
     play::LieSetting tee;
@@ -158,8 +156,8 @@ double TeeSpeed(const Shot& shot, int power) {
 TEST(CareerPower, PowerBoughtOnTheAttributesPagePlaysInTheSameSession) {
     namespace play = golfsim::play;
     ts::TempDir dir;
-    MakeInstall(dir);
-    const Shot drive = RunDrive(dir, "same-run", kToCareerMenu + BuyPower(dir) + EventDrive(dir, "same-run"));
+    MakeCareerInstall(dir);
+    const DriveRecord drive = RunDrive(dir, "same-run", kToCareerMenu + BuyPower(dir) + EventDrive(dir, "same-run"));
     ts::Keep(dir.File("attributes.png"), "career-power-same-run-attributes.png");
     // The page draws power's red bar over the panel, filled to 25 of 125
     // (x 125 to about 235), and leaves the rest of its row to the panel.
@@ -187,17 +185,17 @@ TEST(CareerPower, PowerBoughtOnTheAttributesPagePlaysInTheSameSession) {
 TEST(CareerPower, BuyingPowerPointsOnTheAttributesPageMakesTheDriveGoFarther) {
     // As she starts: straight into her first event.
     ts::TempDir first;
-    MakeInstall(first);
-    const Shot before = RunDrive(first, "drive-before", kToCareerMenu + EventDrive(first, "drive-before"));
+    MakeCareerInstall(first);
+    const DriveRecord before = RunDrive(first, "drive-before", kToCareerMenu + EventDrive(first, "drive-before"));
 
     // The same install, but first Edit Golfer, the attributes page, 25 clicks
     // on power's plus and OK back to the career menu; then the same event.
     ts::TempDir second;
-    MakeInstall(second);
-    const std::string buy = kToCareerMenu + BuyPower(second) + Line(2000, "quit");
+    MakeCareerInstall(second);
+    const std::string buy = kToCareerMenu + BuyPower(second) + ts::Line(2000, "quit");
     ts::ProgramRun bought = ts::RunAndRead(second, {"/NOINTRO"}, buy, ts::kHungRunMs, {{"VO_SCRIPT_WAIT_MS", "90000"}});
     ASSERT_TRUE(bought.ended) << bought.log;
-    const Shot after = RunDrive(second, "drive-after", kToCareerMenu + EventDrive(second, "drive-after"));
+    const DriveRecord after = RunDrive(second, "drive-after", kToCareerMenu + EventDrive(second, "drive-after"));
     ts::Image attributes;
     EXPECT_TRUE(ts::ReadPng(second.File("attributes.png"), &attributes)) << "the attributes page was reached";
     ts::Keep(second.File("attributes.png"), "career-power-attributes.png");

@@ -31,10 +31,10 @@ ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int tim
     return ts::RunAndRead(dir, {"/NOINTRO"}, script, timeoutMs, {});
 }
 
-void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "career-" + name); }
+void KeepCareerShot(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "career-" + name); }
 
 // Main menu, career mode; the first hint's Follow creates a golfer: Cara.
-std::string CreateCara(const ts::TempDir& dir) {
+std::string CreateCaraWithShots(const ts::TempDir& dir) {
     std::string s = "0 wait state 102\n"
                     "1600 click 276 184\n"
                     "0 wait state 188\n" +
@@ -131,7 +131,7 @@ TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ts::CopyInstall(dir);
     // The event round's clicks are made for the front end's 800x600.
     ts::StoreDisplay(dir, SCREENMODE_800x600);
-    const std::string script = CreateCara(dir) + "1800 click 438 441\n"  // Follow: load Cara
+    const std::string script = CreateCaraWithShots(dir) + "1800 click 438 441\n"  // Follow: load Cara
                                + ToCalendar(dir, "calendar.png") + PlayFirstEvent(dir) + "4500 quit\n";
     ProgramRun first = RunProgram(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(first.ended) << first.log;
@@ -140,7 +140,7 @@ TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
                              "event.png", "board.png", "card.png", "after.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << first.log;
-        Keep(dir, name);
+        KeepCareerShot(dir, name);
     }
 
     // The golfer and its career folder; the first event played and paid for.
@@ -189,7 +189,7 @@ TEST(CareerEndToEnd, FirstEventIsPlayedAndTheCareerIsKeptAfterARestart) {
     ts::Image before, after;
     ASSERT_TRUE(ts::ReadPng(dir.File("after.png"), &before));
     ASSERT_TRUE(ts::ReadPng(dir.File("calendar2.png"), &after)) << second.log;
-    Keep(dir, "mode2.png");
-    Keep(dir, "calendar2.png");
+    KeepCareerShot(dir, "mode2.png");
+    KeepCareerShot(dir, "calendar2.png");
     EXPECT_EQ(ts::CountDifferent(before, after, 30, 170, 580, 550), 0) << "the same month with the same marks";
 }

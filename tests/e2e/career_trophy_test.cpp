@@ -97,7 +97,7 @@ std::string Practice(const ts::TempDir& dir) {
     return s;
 }
 
-void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "trophy-" + name); }
+void KeepTrophyShot(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "trophy-" + name); }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ TEST(CareerTrophyEndToEnd, TrophyCaseAndDetailThenPracticeUntilAChallengeIsAccep
                              "challenge-round.png"}) {
         ts::Image image;
         EXPECT_TRUE(ts::ReadPng(dir.File(name), &image)) << name << " was reached\n" << run.log;
-        Keep(dir, name);
+        KeepTrophyShot(dir, name);
     }
 
     // The golfer's file still holds her trophies.

@@ -20,11 +20,6 @@ namespace ts = testing_support;
 
 namespace {
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 // One screen or card: the Enter pressed on it and the mark of what its
 // default button leads to.
 struct Press {
@@ -104,11 +99,11 @@ TEST(EnterKey, PressesTheDefaultButtonOfEachScreenAndCard) {
         EXPECT_EQ(run.code, 0) << run.log;
         for (size_t i = 0; i < c.presses.size(); ++i) {
             const std::string n = std::to_string(i);
-            EXPECT_TRUE(Exists(dir.File("on-" + n + ".png"))) << c.presses[i].screen << " was reached";
-            EXPECT_FALSE(Exists(dir.File("stuck-" + n + ".png")))
+            EXPECT_TRUE(ts::FileExists(dir.File("on-" + n + ".png"))) << c.presses[i].screen << " was reached";
+            EXPECT_FALSE(ts::FileExists(dir.File("stuck-" + n + ".png")))
                 << "Enter on " << c.presses[i].screen << " did not lead to " << c.presses[i].next;
             for (const char* shot : {"on-", "stuck-"})
-                if (Exists(dir.File(shot + n + ".png")))
+                if (ts::FileExists(dir.File(shot + n + ".png")))
                     ts::Keep(dir.File(shot + n + ".png"), keep + shot + n + ".png");
         }
     }

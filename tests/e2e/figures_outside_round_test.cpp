@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "figures-" + name); }
+void KeepFiguresShot(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "figures-" + name); }
 
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -128,7 +128,7 @@ TEST(FiguresOutsideRound, CareerMenuFigureOfAnUnknownModelPlaysItsIntroClearOfTh
     EXPECT_LT(std::max(moved.right, figure.right), one.width - 2) << "within the screen";
     std::printf("figure %d,%d-%d,%d; moving %d,%d-%d,%d\n", figure.left, figure.top, figure.right, figure.bottom,
                 moved.left, moved.top, moved.right, moved.bottom);
-    for (const char* name : {"career0.png", "career12.png", "career24.png"}) Keep(dir, name);
+    for (const char* name : {"career0.png", "career12.png", "career24.png"}) KeepFiguresShot(dir, name);
 }
 
 // The main menu's star golfer stands in its stance right of the menu's
@@ -149,7 +149,7 @@ TEST(FiguresOutsideRound, MainMenuStarGolferStandsBesideThePanel) {
     EXPECT_LT(figure.right, menu.width - 2);
     EXPECT_GT(Shades(menu, figure, 0xFFE8B890u), 40) << "face and hands";
     EXPECT_GT(Shades(menu, figure, 0xFFC0C4C8u), 10) << "the club's shaft";
-    Keep(dir, "menu.png");
+    KeepFiguresShot(dir, "menu.png");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string ClickMainMenuGameSetup() { return "1600 click 219 233\n"; }
 
 // An install of its own in dir, the course data shared, its rounds played
 // at 1024x768 as if chosen in the options.
-void MakeInstall(const ts::TempDir& dir) {
+void MakeSetupInstall(const ts::TempDir& dir) {
     ts::LinkInstall(dir);
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
 }
@@ -40,7 +40,7 @@ ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script, int tim
     return ts::RunAndRead(dir, {"/NOINTRO"}, script, timeoutMs);
 }
 
-void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "gamesetup-" + name); }
+void KeepSetupShot(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "gamesetup-" + name); }
 
 bool SameRegion(const ts::Image& a, const ts::Image& b, int x0, int y0, int x1, int y1) {
     return ts::CountDifferent(a, b, x0, y0, x1, y1) == 0;
@@ -94,7 +94,7 @@ std::string LookAgainScript(const ts::TempDir& dir) {
 
 TEST(GameSetupEndToEnd, StrokePlaySetUpByMouseReachesHoleOneAndIsRestored) {
     ts::TempDir dir;
-    MakeInstall(dir);
+    MakeSetupInstall(dir);
     CGameSettings before;
     ASSERT_TRUE(before.LoadFromFile(dir.File("Save/Settings.def").c_str(), false));
 
@@ -106,7 +106,7 @@ TEST(GameSetupEndToEnd, StrokePlaySetUpByMouseReachesHoleOneAndIsRestored) {
     std::vector<ts::Image> images(std::size(shots));
     for (size_t i = 0; i < std::size(shots); ++i) {
         ASSERT_TRUE(ts::ReadPng(dir.File(shots[i]), &images[i])) << shots[i] << " was reached";
-        Keep(dir, shots[i]);
+        KeepSetupShot(dir, shots[i]);
     }
     // The clicks changed what they aim at: the rule's box, the side game's
     // box, the game list, the conditions.
@@ -143,7 +143,7 @@ TEST(GameSetupEndToEnd, StrokePlaySetUpByMouseReachesHoleOneAndIsRestored) {
     std::vector<ts::Image> restored(std::size(again));
     for (size_t i = 0; i < std::size(again); ++i) {
         ASSERT_TRUE(ts::ReadPng(dir.File(again[i]), &restored[i])) << again[i] << " was reached";
-        Keep(dir, again[i]);
+        KeepSetupShot(dir, again[i]);
     }
     EXPECT_TRUE(SameRegion(images[1], restored[0], 119, 229, 309, 529)) << "stroke play is the chosen row";
     EXPECT_TRUE(SameRegion(images[2], restored[1], 356, 225, 696, 430)) << "the rule as it was left";

@@ -18,8 +18,6 @@ namespace ts = testing_support;
 
 namespace {
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 // The course's grass: green well above red and blue.
 bool Grass(uint32_t c) {
     const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -46,15 +44,15 @@ TEST_P(GolferClick, AClickOnTheGolferAsDrawnStartsTheSwing) {
     ts::StoreDisplay(dir, SCREENMODE_640x480);
     const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
     std::string script = "0 wait ready Alex 1\n";
-    script += Line(1500, "screenshot " + dir.File("address.png"));
-    script += Line(1600, "move " + at);
-    script += Line(1800, "click " + at);
+    script += ts::Line(1500, "screenshot " + dir.File("address.png"));
+    script += ts::Line(1600, "move " + at);
+    script += ts::Line(1800, "click " + at);
     // The click swing's meter: start, power, accuracy (clicks off the golfer).
-    script += Line(2100, "click 320 100");
-    script += Line(3090, "click 320 100");
-    script += Line(4080, "click 320 100");
-    script += Line(6000, "screenshot " + dir.File("after.png"));
-    script += Line(6100, "quit");
+    script += ts::Line(2100, "click 320 100");
+    script += ts::Line(3090, "click 320 100");
+    script += ts::Line(4080, "click 320 100");
+    script += ts::Line(6000, "screenshot " + dir.File("after.png"));
+    script += ts::Line(6100, "quit");
     ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs,
                                         {{"VO_DEBUG_CATEGORIES", "Game"}});
     ASSERT_TRUE(run.ended) << run.log;

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Keep(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "motion-" + name); }
+void KeepMotionShot(const ts::TempDir& dir, const std::string& name) { ts::Keep(dir.File(name), "motion-" + name); }
 
 // Pixels that changed in the middle of the screen (the figure's part, away
 // from the menus' drifting strips).
@@ -56,7 +56,7 @@ TEST(GolferMotion, GolferWalksToItsBallAfterTheTeeShot) {
     ASSERT_TRUE(ts::ReadPng(dir.File("walk2.png"), &two));
     EXPECT_EQ(one.width, 1024);
     EXPECT_GT(MiddleChanged(one, two), 50) << "the golfer moved on between the two pictures";
-    for (const char* name : {"address.png", "walk1.png", "walk2.png"}) Keep(dir, name);
+    for (const char* name : {"address.png", "walk1.png", "walk2.png"}) KeepMotionShot(dir, name);
 }
 
 TEST(GolferMotion, CareerMenuGolferPlaysItsIntroMotion) {
@@ -86,7 +86,7 @@ TEST(GolferMotion, CareerMenuGolferPlaysItsIntroMotion) {
     const std::string line = run.debugLog.substr(intro, run.debugLog.find('\n', intro) - intro);
     EXPECT_EQ(line.find("Body motion 10"), std::string::npos) << line << ": a script response";
     EXPECT_NE(line.find(", looping"), std::string::npos) << line;
-    for (const char* name : {"career-intro1.png", "career-intro2.png"}) Keep(dir, name);
+    for (const char* name : {"career-intro1.png", "career-intro2.png"}) KeepMotionShot(dir, name);
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ namespace ts = testing_support;
 
 namespace {
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 constexpr uint32_t kClubHead = 0x23262Cu;  // the course view's clubhead colour
 constexpr uint32_t kShaft = 0x8C94A4u;
 
@@ -38,15 +36,15 @@ TEST(GolferSwingEndToEnd, TheGolferAddressesSwingsAndFinishesWithItsClub) {
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string meter = "512 160";
     std::string script = "0 wait ready Alex 1\n";
-    script += Line(1500, "screenshot " + dir.File("address.png"));
-    script += Line(1600, "key SPACE");
-    script += Line(1900, "click " + meter);  // the swing starts
-    script += Line(2880, "screenshot " + dir.File("top.png"));
-    script += Line(2890, "click " + meter);  // power at the top
-    script += Line(3880, "click " + meter);  // accuracy: the club meets the ball
-    script += Line(3880, "screenshot " + dir.File("impact.png"));
-    script += Line(3920, "screenshot " + dir.File("through.png"));  // before the camera follows the ball
-    script += Line(4700, "quit");
+    script += ts::Line(1500, "screenshot " + dir.File("address.png"));
+    script += ts::Line(1600, "key SPACE");
+    script += ts::Line(1900, "click " + meter);  // the swing starts
+    script += ts::Line(2880, "screenshot " + dir.File("top.png"));
+    script += ts::Line(2890, "click " + meter);  // power at the top
+    script += ts::Line(3880, "click " + meter);  // accuracy: the club meets the ball
+    script += ts::Line(3880, "screenshot " + dir.File("impact.png"));
+    script += ts::Line(3920, "screenshot " + dir.File("through.png"));  // before the camera follows the ball
+    script += ts::Line(4700, "quit");
     ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code) << run.log;

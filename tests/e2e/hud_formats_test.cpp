@@ -233,3 +233,7 @@ TEST(HudFormats, EveryFormatShowsItsStandingOnHoleTwo) {
 }
 
 }  // namespace
+
+#undef TO_PAR
+#undef MATCH
+#undef SQUARE

@@ -22,6 +22,7 @@
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/RoundSettings.h"
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace ts = testing_support;
@@ -44,20 +45,6 @@ int X(const Screen& s, int x) { return x * s.width / 1024; }
 int Y(const Screen& s, int y) { return y * s.height / 768; }
 
 void WriteRoundSettings(const ts::TempDir& dir) { ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1); }
-
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-void Keep(const std::string& from, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
-    }
-}
-
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
 
 // Where the clicks on the club and shot setup panels go, in screen pixels.
 // The panels sit at their default points of the 1024 x 768 layout; their
@@ -110,15 +97,15 @@ std::string Centre(const RECT& r) { return At(POINT{(r.left + r.right) / 2, (r.t
 std::string PickClubAndShotType(const ts::TempDir& dir, const Screen& s, int at) {
     const HudPoints p = PointsFor(s);
     std::string script;
-    script += Line(at, "screenshot " + dir.File("setup.png"));
-    script += Line(at + 100, "click " + Centre(p.shotName));
-    script += Line(at + 400, "screenshot " + dir.File("shotbar.png"));
-    script += Line(at + 500, "click " + At(p.powerTee));
-    script += Line(at + 800, "screenshot " + dir.File("shotpicked.png"));
-    script += Line(at + 900, "click " + Centre(p.club));
-    script += Line(at + 1300, "screenshot " + dir.File("rack.png"));
-    script += Line(at + 1400, "click " + At(p.threeWood));
-    script += Line(at + 1800, "screenshot " + dir.File("club.png"));
+    script += ts::Line(at, "screenshot " + dir.File("setup.png"));
+    script += ts::Line(at + 100, "click " + Centre(p.shotName));
+    script += ts::Line(at + 400, "screenshot " + dir.File("shotbar.png"));
+    script += ts::Line(at + 500, "click " + At(p.powerTee));
+    script += ts::Line(at + 800, "screenshot " + dir.File("shotpicked.png"));
+    script += ts::Line(at + 900, "click " + Centre(p.club));
+    script += ts::Line(at + 1300, "screenshot " + dir.File("rack.png"));
+    script += ts::Line(at + 1400, "click " + At(p.threeWood));
+    script += ts::Line(at + 1800, "screenshot " + dir.File("club.png"));
     return script;
 }
 
@@ -132,29 +119,29 @@ std::string HoleScript(const ts::TempDir& dir, const Screen& s) {
         const std::string shot = std::to_string(n);
         script += "0 wait ready Alex " + shot + " | state 132\n"
                   "0 skipif state 132\n";
-        script += Line(1500, "screenshot " + dir.File("address" + shot + ".png"));
+        script += ts::Line(1500, "screenshot " + dir.File("address" + shot + ".png"));
         int at = 1600;
         if (n == 1) {
-            script += Line(2000, "key " + std::to_string(kShotTypeForward));
-            script += Line(2400, "screenshot " + dir.File("shottype.png"));
-            script += Line(2500, "key " + std::to_string(kShotTypeBackward));
-            for (int i = 0; i < 6; ++i) script += Line(2700 + 40 * i, "key LEFT");
-            script += Line(3200, "screenshot " + dir.File("aimleft.png"));
-            for (int i = 0; i < 6; ++i) script += Line(3300 + 40 * i, "key RIGHT");
-            script += Line(3800, "screenshot " + dir.File("aimback.png"));
+            script += ts::Line(2000, "key " + std::to_string(kShotTypeForward));
+            script += ts::Line(2400, "screenshot " + dir.File("shottype.png"));
+            script += ts::Line(2500, "key " + std::to_string(kShotTypeBackward));
+            for (int i = 0; i < 6; ++i) script += ts::Line(2700 + 40 * i, "key LEFT");
+            script += ts::Line(3200, "screenshot " + dir.File("aimleft.png"));
+            for (int i = 0; i < 6; ++i) script += ts::Line(3300 + 40 * i, "key RIGHT");
+            script += ts::Line(3800, "screenshot " + dir.File("aimback.png"));
             script += PickClubAndShotType(dir, s, 3900);
             at = 6000;
         }
-        script += Line(at, "key SPACE");
-        script += Line(at + 300, "click " + meter);   // the swing starts
-        script += Line(at + 1290, "click " + meter);  // power at 99 %
-        script += Line(at + 2280, "click " + meter);  // accuracy at the bottom
-        script += Line(at + 3000, "screenshot " + dir.File("flight" + shot + ".png"));
+        script += ts::Line(at, "key SPACE");
+        script += ts::Line(at + 300, "click " + meter);   // the swing starts
+        script += ts::Line(at + 1290, "click " + meter);  // power at 99 %
+        script += ts::Line(at + 2280, "click " + meter);  // accuracy at the bottom
+        script += ts::Line(at + 3000, "screenshot " + dir.File("flight" + shot + ".png"));
     }
     script += "0 wait state 132\n"
               "0 wait screen Scorecard\n" +
-              Line(500, "screenshot " + dir.File("card.png")) + Line(1000, "click " + At(Continue(s))) +
-              Line(1600, "click " + At(AnswerNo(s))) + "2000 wait state 179\n" + Line(2500, "quit");
+              ts::Line(500, "screenshot " + dir.File("card.png")) + ts::Line(1000, "click " + At(Continue(s))) +
+              ts::Line(1600, "click " + At(AnswerNo(s))) + "2000 wait state 179\n" + ts::Line(2500, "quit");
     return script;
 }
 
@@ -186,10 +173,10 @@ TEST_P(HudHole, PersonPlaysHoleOneThroughTheHud) {
     EXPECT_NE(line.find(s.software ? "software" : "hardware"), std::string::npos) << line;
 
     int shots = 0;
-    while (shots < kMaxShots && FileExists(dir.File("flight" + std::to_string(shots + 1) + ".png"))) ++shots;
+    while (shots < kMaxShots && ts::FileExists(dir.File("flight" + std::to_string(shots + 1) + ".png"))) ++shots;
     EXPECT_GE(shots, 2) << "a par 4 takes more than one shot";
     EXPECT_LT(shots, kMaxShots) << "the hole ended before the script ran out";
-    ASSERT_TRUE(FileExists(dir.File("card.png"))) << "the ball was holed and the card showed";
+    ASSERT_TRUE(ts::FileExists(dir.File("card.png"))) << "the ball was holed and the card showed";
 
     std::vector<std::string> pictures = {"address1", "shottype", "aimleft", "aimback", "setup",
                                          "shotbar",  "shotpicked", "rack",  "club"};
@@ -201,9 +188,9 @@ TEST_P(HudHole, PersonPlaysHoleOneThroughTheHud) {
         ASSERT_TRUE(ts::ReadPng(dir.File(p + ".png"), &img));
         EXPECT_EQ(img.width, s.width);
         EXPECT_EQ(img.height, s.height);
-        Keep(dir.File(p + ".png"), std::string("hud-hole-") + s.name + "-" + p + ".png");
+        ts::Keep(dir.File(p + ".png"), std::string("hud-hole-") + s.name + "-" + p + ".png");
     }
-    Keep(dir.File("card.png"), std::string("hud-hole-") + s.name + "-card.png");
+    ts::Keep(dir.File("card.png"), std::string("hud-hole-") + s.name + "-card.png");
 
     ts::Image address, shotType, aimLeft, aimBack, flight;
     ASSERT_TRUE(ts::ReadPng(dir.File("address1.png"), &address));

@@ -50,11 +50,10 @@ struct IdleCase {
     const char* name;
     bool round;
     int width, height;
+    friend void PrintTo(const IdleCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class IdleRest : public testing::TestWithParam<IdleCase> {};
-
-void PrintTo(const IdleCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(IdleRest, FiveSecondsOnTheRealClockRestBetweenRefreshesAndDrawNothingWhole) {
     const IdleCase& c = GetParam();

@@ -22,8 +22,6 @@ namespace ts = testing_support;
 
 namespace {
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 struct Point {
     double x = NAN, z = NAN;
 };
@@ -63,27 +61,27 @@ TEST(MoveGolfer, ThePersonTeesElsewhereByKeysAndDragAndPlaysFromThere) {
     ts::StoreDisplay(dir, SCREENMODE_640x480);
     const std::string meter = "320 100";
     std::string script = "0 wait ready Alex 1\n";
-    script += Line(1500, "screenshot " + dir.File("address.png"));
-    script += Line(1600, "key M");
+    script += ts::Line(1500, "screenshot " + dir.File("address.png"));
+    script += ts::Line(1600, "key M");
     script += "0 wait move mode on\n";
-    for (int i = 0; i < 3; ++i) script += Line(200 + 300 * i, "key LEFT");
-    script += Line(2500, "screenshot " + dir.File("keys.png"));
+    for (int i = 0; i < 3; ++i) script += ts::Line(200 + 300 * i, "key LEFT");
+    script += ts::Line(2500, "screenshot " + dir.File("keys.png"));
     // The drag: down on the golfer, two steps of 40 pixels to the right.
-    script += Line(2600, "down " + std::to_string(kGolferX) + " " + std::to_string(kGolferY));
+    script += ts::Line(2600, "down " + std::to_string(kGolferX) + " " + std::to_string(kGolferY));
     const std::string step = std::to_string(kCentreX + 40) + " " + std::to_string(kCentreY);
-    script += Line(2700, "move " + step);
-    script += Line(2800, "move " + step);
+    script += ts::Line(2700, "move " + step);
+    script += ts::Line(2800, "move " + step);
     // Released where the cursor was put back: no further step.
-    script += Line(2900, "up " + std::to_string(kCentreX) + " " + std::to_string(kCentreY));
-    script += Line(3400, "screenshot " + dir.File("dragged.png"));
-    script += Line(3500, "key M");
+    script += ts::Line(2900, "up " + std::to_string(kCentreX) + " " + std::to_string(kCentreY));
+    script += ts::Line(3400, "screenshot " + dir.File("dragged.png"));
+    script += ts::Line(3500, "key M");
     script += "0 wait move mode off\n";
-    script += Line(300, "key SPACE");
-    script += Line(600, "click " + meter);
-    script += Line(1590, "click " + meter);
-    script += Line(2580, "click " + meter);
-    script += Line(3300, "screenshot " + dir.File("flight.png"));
-    script += Line(3400, "quit");
+    script += ts::Line(300, "key SPACE");
+    script += ts::Line(600, "click " + meter);
+    script += ts::Line(1590, "click " + meter);
+    script += ts::Line(2580, "click " + meter);
+    script += ts::Line(3300, "screenshot " + dir.File("flight.png"));
+    script += ts::Line(3400, "quit");
     ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs,
                                         {{"VO_DEBUG_CATEGORIES", "Game"}});
     ASSERT_TRUE(run.ended) << run.log;

@@ -20,17 +20,15 @@ namespace ts = testing_support;
 
 namespace {
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 std::string Script(const ts::TempDir& dir) {
-    std::string s = "0 wait ready Alex 1\n" + Line(1500, "key SPACE") + Line(1800, "click 320 100") +
-                    Line(2790, "click 320 100") + Line(3780, "click 320 100");
+    std::string s = "0 wait ready Alex 1\n" + ts::Line(1500, "key SPACE") + ts::Line(1800, "click 320 100") +
+                    ts::Line(2790, "click 320 100") + ts::Line(3780, "click 320 100");
     // Ctrl+U every quarter second while the drive flies and rests: the turn
     // takes the first that the rules allow.
-    s += Line(4000, "keydown CTRL");
-    for (int t = 4200; t <= 30000; t += 250) s += Line(t, "key U");
-    s += Line(30100, "keyup CTRL");
-    s += ts::Shot(dir, 32000, "again.png") + Line(32500, "quit");
+    s += ts::Line(4000, "keydown CTRL");
+    for (int t = 4200; t <= 30000; t += 250) s += ts::Line(t, "key U");
+    s += ts::Line(30100, "keyup CTRL");
+    s += ts::Shot(dir, 32000, "again.png") + ts::Line(32500, "quit");
     return s;
 }
 

@@ -216,9 +216,8 @@ struct AnswerCase {
     const char* name;
     unsigned long key;
     bool binary;  // binary junk, else 3 KB of junk text in a deep folder
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 };
-
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class NativeBoxAnswered : public ::testing::TestWithParam<AnswerCase> {};
 

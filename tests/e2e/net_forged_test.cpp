@@ -21,12 +21,12 @@ namespace ts = testing_support;
 
 namespace {
 
-constexpr const char* kGameName = "Forged";
+constexpr const char* kForgedGameName = "Forged";
 constexpr const char* kHostName = "Hostess";
 
 // Signs in, creates the game, then answers the forger's join request with Yes.
 std::string HostScript(const ts::NetProgram& p) {
-    return ts::SignInLines(kHostName) + ts::CreateGameLines(p, kGameName) +
+    return ts::SignInLines(kHostName) + ts::CreateGameLines(p, kForgedGameName) +
            "0 wait file " + p.Path("asked") + "\n"
            "1000 screenshot " + p.Path("join.png") + "\n"
            "1200 click 462 373\n"
@@ -202,17 +202,17 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
     ASSERT_TRUE(member.Connect(*port));
     const int me = member.Hello("Forger");
     ASSERT_GT(me, 0);
-    auto joined = member.Request(net::kOpJoinGame, kGameName);
+    auto joined = member.Request(net::kOpJoinGame, kForgedGameName);
     ASSERT_TRUE(joined.has_value());
     host.Release("asked");  // the host says yes to the join request
     int hostId = 0;
     bool inGame = false;
     auto state = member.StateWhere([me](const net::LobbyState& s) {
-        const net::Game* g = s.FindGame(kGameName);
+        const net::Game* g = s.FindGame(kForgedGameName);
         return g && std::find(g->players.begin(), g->players.end(), me) != g->players.end();
     });
     if (!state) state = member.LatestState(0);
-    if (const net::Game* g = state ? state->FindGame(kGameName) : nullptr) {
+    if (const net::Game* g = state ? state->FindGame(kForgedGameName) : nullptr) {
         hostId = g->host;
         inGame = std::find(g->players.begin(), g->players.end(), me) != g->players.end();
     }
@@ -232,9 +232,9 @@ TEST(NetForgedEndToEnd, HostProgramRefusesForgedFramesAndGoesOn) {
     ts::NetForger late;
     ASSERT_TRUE(late.Connect(*port));
     ASSERT_GT(late.Hello("Latecomer"), 0);
-    auto lobby = late.StateWhere([](const net::LobbyState& s) { return s.FindGame(kGameName) != nullptr; });
+    auto lobby = late.StateWhere([](const net::LobbyState& s) { return s.FindGame(kForgedGameName) != nullptr; });
     ASSERT_TRUE(lobby.has_value());
-    const net::Game* game = lobby->FindGame(kGameName);
+    const net::Game* game = lobby->FindGame(kForgedGameName);
     ASSERT_NE(game, nullptr);
     const net::Member* hostMember = lobby->FindMember(game->host);
     ASSERT_NE(hostMember, nullptr);

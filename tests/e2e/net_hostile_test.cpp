@@ -27,7 +27,7 @@ namespace ts = testing_support;
 
 namespace {
 
-constexpr const char* kGameName = "Links";
+constexpr const char* kHostileGameName = "Links";
 constexpr int kConnections = 300;   // without a hello
 constexpr int kHolders = 60;        // members holding an unfinished frame (the lobby takes 64)
 constexpr int kChatLines = 20000;
@@ -52,7 +52,7 @@ TEST(NetHostileEndToEnd, AHostUnderAttackStaysSmallAnswersAndKeepsItsGameReports
     const uint16_t base = ts::FreeNetPortBase();
     ASSERT_NE(base, 0);
     ts::NetProgram host;
-    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait box Join Request\n" +
+    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kHostileGameName) + "0 wait box Join Request\n" +
                          "500 screenshot " + host.Path("join.png") + "\n" + "1000 click 462 373\n" + "0 wait file " +
                          host.Path("release") + "\n500 screenshot " + host.Path("after.png") + "\n1000 quit\n");
     ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
@@ -123,7 +123,7 @@ TEST(NetHostileEndToEnd, AHostUnderAttackStaysSmallAnswersAndKeepsItsGameReports
     ASSERT_TRUE(flooder.SendRaw(lines));
     tended = 0;
     tend();
-    ASSERT_EQ(guest.Request(net::kOpJoinGame, kGameName), 1) << "the host still answers the guest\n" << host.Log();
+    ASSERT_EQ(guest.Request(net::kOpJoinGame, kHostileGameName), 1) << "the host still answers the guest\n" << host.Log();
     ASSERT_TRUE(flooder.SendRaw(lines));
     sample();
     // Each holder's frame is now all there but its last byte.
@@ -136,7 +136,7 @@ TEST(NetHostileEndToEnd, AHostUnderAttackStaysSmallAnswersAndKeepsItsGameReports
     ASSERT_TRUE(host.WaitForFile("join.png", ts::kHungRunMs)) << "the join request reached the host\n" << host.Log();
     sample();
     auto joined = guest.StateWhere([&](const net::LobbyState& s) {
-        const net::Game* g = s.FindGame(kGameName);
+        const net::Game* g = s.FindGame(kHostileGameName);
         return g && std::find(g->players.begin(), g->players.end(), guestId) != g->players.end();
     });
     ASSERT_TRUE(joined) << "the host let the guest in\n" << host.Log();

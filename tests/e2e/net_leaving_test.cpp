@@ -18,7 +18,7 @@ namespace ts = testing_support;
 
 namespace {
 
-constexpr const char* kGameName = "Leavers";
+constexpr const char* kLeavingGameName = "Leavers";
 
 // A watcher in the lobby: the latest lobby, read from the hub found on the
 // discovery port (found again when the hub moves).
@@ -48,7 +48,7 @@ private:
 bool HasMember(const net::LobbyState& s, const std::string& name) { return s.FindMemberByName(name) != nullptr; }
 
 bool InGame(const net::LobbyState& s, const std::string& name) {
-    const net::Game* g = s.FindGame(kGameName);
+    const net::Game* g = s.FindGame(kLeavingGameName);
     const net::Member* m = s.FindMemberByName(name);
     return g && m && std::find(g->players.begin(), g->players.end(), m->id) != g->players.end();
 }
@@ -65,7 +65,7 @@ TEST(NetLeavingEndToEnd, PlayersLeavingTheLobbyAreDroppedAndTheHostGoesOn) {
     const uint16_t base = ts::FreeNetPortBase();
     ASSERT_NE(base, 0);
     ts::NetProgram host, guest, leaver;
-    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait file " +
+    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kLeavingGameName) + "0 wait file " +
                          host.Path("release") + "\n500 screenshot " + host.Path("after.png") + "\n1000 quit\n");
     ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
     guest.Start(base, ts::SignInLines("Guest") + "4000 screenshot " + guest.Path("lobby.png") + "\n");
@@ -92,7 +92,7 @@ TEST(NetLeavingEndToEnd, PlayersLeavingTheLobbyAreDroppedAndTheHostGoesOn) {
     EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return !HasMember(s, "Leaver"); }, ts::kHungRunMs))
         << leaver.Log();
     EXPECT_TRUE(leaver.WaitForFile("after.png", ts::kHungRunMs)) << leaver.Output();
-    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return s.FindGame(kGameName) != nullptr; }, ts::kHungRunMs));
+    EXPECT_TRUE(watcher.WaitFor([](const net::LobbyState& s) { return s.FindGame(kLeavingGameName) != nullptr; }, ts::kHungRunMs));
     EXPECT_TRUE(host.Running());
 
     for (ts::NetProgram* p : {&host, &leaver}) {
@@ -112,12 +112,12 @@ TEST(NetLeavingEndToEnd, TheHostKilledInItsGameLeavesThePlayerInALobbyItNowServe
     ASSERT_NE(base, 0);
     ts::NetProgram host, guest;
     // The host says yes to the guest's join request once the test says so.
-    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait file " +
+    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kLeavingGameName) + "0 wait file " +
                          host.Path("asked") + "\n1000 screenshot " + host.Path("join.png") +
                          "\n1200 click 462 373\n2500 screenshot " + host.Path("joined.png") + "\n");
     ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
     // The guest picks the game in the lobby's game list and asks to join.
-    guest.Start(base, ts::SignInLines("Guest") + "0 wait lobby game " + kGameName + "\n" +
+    guest.Start(base, ts::SignInLines("Guest") + "0 wait lobby game " + kLeavingGameName + "\n" +
                           "1000 screenshot " + guest.Path("lobby.png") + "\n" +
                           "1500 click 380 126\n2000 click 692 130\n3000 screenshot " + guest.Path("asked.png") +
                           "\n0 wait file " + guest.Path("gone") + "\n3000 screenshot " + guest.Path("hostlost.png") +
@@ -136,7 +136,7 @@ TEST(NetLeavingEndToEnd, TheHostKilledInItsGameLeavesThePlayerInALobbyItNowServe
     EXPECT_TRUE(guest.WaitForLog("serves the lobby", ts::kHungRunMs)) << guest.Log();
     EXPECT_TRUE(watcher.WaitFor(
         [](const net::LobbyState& s) {
-            return HasMember(s, "Guest") && !HasMember(s, "Hostess") && !s.FindGame(kGameName);
+            return HasMember(s, "Guest") && !HasMember(s, "Hostess") && !s.FindGame(kLeavingGameName);
         },
         ts::kHungRunMs))
         << guest.Log();
@@ -162,12 +162,12 @@ TEST(NetLeavingEndToEnd, ByDirectIPTheHostKilledInItsGameIsToldOnceAsHostLost) {
     const std::string signIn = "0 wait state 102\n1600 click 265 415\n0 wait state 196\n1000 click 500 270\n";
     host.Start(base, signIn + "1300 click 520 364\n2000 click 468 331\n2200 type Hostess\n2500 key RETURN\n"
                               "3200 click 736 582\n" +
-                         ts::CreateGameLines(host, kGameName) + "0 wait box Join Request\n1000 click 462 373\n");
+                         ts::CreateGameLines(host, kLeavingGameName) + "0 wait box Join Request\n1000 click 462 373\n");
     ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
     guest.Start(base, signIn + "1300 click 468 402\n1500 type 127.0.0.1\n1700 key RETURN\n2000 click 468 331\n"
                                "2200 type Guest\n2500 key RETURN\n3200 click 736 582\n"
-                               "0 wait lobby game " + std::string(kGameName) + "\n1000 click 380 126\n1500 click 691 130\n"
-                               "0 wait lobby game " + kGameName + " player Guest\n1000 screenshot " + guest.Path("joined.png") +
+                               "0 wait lobby game " + std::string(kLeavingGameName) + "\n1000 click 380 126\n1500 click 691 130\n"
+                               "0 wait lobby game " + kLeavingGameName + " player Guest\n1000 screenshot " + guest.Path("joined.png") +
                                "\n0 wait box Host Lost\n500 screenshot " + guest.Path("hostlost.png") +
                                "\n1000 click 545 373\n0 wait state 103 | box Connection Lost\n0 skipif state 103\n"
                                "100 screenshot " + guest.Path("second.png") + "\n500 click 545 373\n"
@@ -190,13 +190,13 @@ TEST(NetLeavingEndToEnd, APlayerLeavingTheGameLeavesTheHostItsGame) {
     const uint16_t base = ts::FreeNetPortBase();
     ASSERT_NE(base, 0);
     ts::NetProgram host, guest;
-    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kGameName) + "0 wait file " +
+    host.Start(base, ts::SignInLines("Hostess") + ts::CreateGameLines(host, kLeavingGameName) + "0 wait file " +
                          host.Path("asked") + "\n1200 click 462 373\n0 wait file " + host.Path("release") +
                          "\n500 screenshot " + host.Path("after.png") + "\n1000 quit\n");
     ASSERT_TRUE(host.WaitForFile("ready.png", ts::kHungRunMs)) << host.Output() << host.Log();
     // The guest joins, then leaves by the lobby's Leave Game button: out of
     // the game and, on the LAN lobby screen, out of the lobby to the front end.
-    guest.Start(base, ts::SignInLines("Guest") + "0 wait lobby game " + kGameName + "\n" +
+    guest.Start(base, ts::SignInLines("Guest") + "0 wait lobby game " + kLeavingGameName + "\n" +
                           "1500 click 380 126\n2000 click 692 130\n3000 screenshot " + guest.Path("asked.png") +
                           "\n0 wait file " + guest.Path("leave") + "\n500 click 692 158\n0 wait state 103\n1500 screenshot " +
                           guest.Path("left.png") + "\n0 wait file " + guest.Path("release") + "\n500 quit\n");
@@ -210,7 +210,7 @@ TEST(NetLeavingEndToEnd, APlayerLeavingTheGameLeavesTheHostItsGame) {
     guest.Release("leave");
     EXPECT_TRUE(watcher.WaitFor(
         [](const net::LobbyState& s) {
-            const net::Game* g = s.FindGame(kGameName);
+            const net::Game* g = s.FindGame(kLeavingGameName);
             return !HasMember(s, "Guest") && g && g->players.size() == 1 && InGame(s, "Hostess");
         },
         ts::kHungRunMs))

@@ -66,7 +66,7 @@ struct Side {
     std::string otherAfter;  // the other's picture after hole 1: both quit after both took theirs
 };
 
-std::string Shot(const Side& s, int ms, const std::string& file) {
+std::string SideShot(const Side& s, int ms, const std::string& file) {
     return std::to_string(ms) + " screenshot " + s.dir->File(file) + "\n";
 }
 
@@ -83,20 +83,20 @@ std::string SignInAndChat(const Side& s, Road road) {
     }
     out += "2000 click 468 331\n"  // the name
            "2200 type " + s.name + "\n" +
-           "2500 key RETURN\n" + Shot(s, 2800, "signin.png");
+           "2500 key RETURN\n" + SideShot(s, 2800, "signin.png");
     // By direct IP the joiner connects only once the host listens (else its
     // connection fails, as it would for a person).
     if (road == Road::kDirectIP && !s.host) out += "0 wait file " + s.hosting + "\n500 click 736 582\n";
     else out += "3200 click 736 582\n";  // Next
     if (road == Road::kDirectIP && s.host) out += "5000 screenshot " + s.hosting + "\n";
-    out += "0 wait lobby player " + s.other + "\n" + Shot(s, 1000, "lobby.png") +
+    out += "0 wait lobby player " + s.other + "\n" + SideShot(s, 1000, "lobby.png") +
            "1500 click 230 517\n"
            "1700 type hello from " + s.name + "\n" +
            "2000 key RETURN\n"
            // Both hellos on the list, the own one back from the lobby too (the
            // other's may have come before this program's picture of the lobby).
            "0 wait lobby chat " + s.name + ":  hello from " + s.name + "\n"
-           "0 wait lobby chat " + s.other + ":  hello from " + s.other + "\n" + Shot(s, 500, "chat.png");
+           "0 wait lobby chat " + s.other + ":  hello from " + s.other + "\n" + SideShot(s, 500, "chat.png");
     return out;
 }
 
@@ -105,17 +105,17 @@ std::string SignInAndChat(const Side& s, Road road) {
 std::string HostGame(const Side& s) {
     return "1000 click 691 158\n"  // Create Game
            "0 wait state 175\n"
-           "1400 type Links\n" + Shot(s, 2000, "create-game.png") +
+           "1400 type Links\n" + SideShot(s, 2000, "create-game.png") +
            "2500 click 736 582\n"
-           "0 wait state 156\n" + Shot(s, 1000, "game-setup.png") +
+           "0 wait state 156\n" + SideShot(s, 1000, "game-setup.png") +
            "2000 click 736 582\n"
            "0 wait state 155\n"
-           "1200 click 200 228\n" + Shot(s, 1800, "course.png") +  // the course
+           "1200 click 200 228\n" + SideShot(s, 1800, "course.png") +  // the course
            "2200 click 730 582\n"
            "0 wait lobby game Links\n"
-           "0 wait box Join Request\n" + Shot(s, 500, "join-request.png") +
+           "0 wait box Join Request\n" + SideShot(s, 500, "join-request.png") +
            "1000 click 462 373\n"  // Yes
-           "0 wait lobby game Links player " + s.other + "\n" + Shot(s, 1000, "game-joined.png") +
+           "0 wait lobby game Links player " + s.other + "\n" + SideShot(s, 1000, "game-joined.png") +
            "1500 click 691 484\n";  // Start Game
 }
 
@@ -124,13 +124,13 @@ std::string JoinGame(const Side& s) {
     return "0 wait lobby game Links\n"
            "1000 click 380 126\n"  // the game's row
            "1500 click 691 130\n"  // Join Game
-           "0 wait lobby game Links player " + s.name + "\n" + Shot(s, 1000, "joined.png");
+           "0 wait lobby game Links player " + s.name + "\n" + SideShot(s, 1000, "joined.png");
 }
 
 // Who's playing (the selected person stays); the host goes on once the other's
 // golfer has arrived. Then hole 1, shot by shot, until the hole is over.
 std::string PlayHoleOne(const Side& s, bool wholeHole) {
-    std::string out = "0 wait state 106\n" + Shot(s, 1500, "golfers.png");
+    std::string out = "0 wait state 106\n" + SideShot(s, 1500, "golfers.png");
     if (s.host) {
         // Its own person is selected already; it goes on once the other's golfer is there.
         out += "0 wait golfer " + s.golfer + "\n";
@@ -140,29 +140,29 @@ std::string PlayHoleOne(const Side& s, bool wholeHole) {
         out += "2000 click 160 285\n"
                "2400 click 402 226\n";
     }
-    out += Shot(s, 3000, "golfers-all.png") +
+    out += SideShot(s, 3000, "golfers-all.png") +
            "3500 click 736 582\n"
-           "0 wait hole 1\n" + Shot(s, 3000, "hole1.png");
+           "0 wait hole 1\n" + SideShot(s, 3000, "hole1.png");
     // Short of the whole hole only the host tees off.
     const int kMaxShots = wholeHole ? 12 : s.host ? 1 : 0;
     for (int n = 1; n <= kMaxShots; ++n) {
         const std::string shot = std::to_string(n);
         out += "0 wait ready " + s.player + " " + shot + " | hole 2 | state 132\n"
-               "0 skipif hole 2 | state 132\n" + Shot(s, 1500, "address" + shot + ".png") +
+               "0 skipif hole 2 | state 132\n" + SideShot(s, 1500, "address" + shot + ".png") +
                "1600 key SPACE\n"
                "1900 click 320 100\n"   // the swing starts
                "2890 click 320 100\n"   // power
                "3880 click 320 100\n";  // accuracy
     }
     if (wholeHole)
-        out += "0 wait hole 2 | state 132\n" + Shot(s, 2500, "after-hole1.png") + "0 wait file " + s.otherAfter +
+        out += "0 wait hole 2 | state 132\n" + SideShot(s, 2500, "after-hole1.png") + "0 wait file " + s.otherAfter +
                "\n1000 quit\n";
     else {
         // Both take their picture once the host's tee shot is on its way (the
         // program's mark, not a time) and quit once both took theirs, so
         // neither leaves the game while the other still plays.
         const std::string otherFlight = s.otherAfter.substr(0, s.otherAfter.rfind('/') + 1) + "flight1.png";
-        out += "0 wait flight " + std::string(s.host ? s.player : s.golfer) + " 1\n" + Shot(s, 700, "flight1.png") +
+        out += "0 wait flight " + std::string(s.host ? s.player : s.golfer) + " 1\n" + SideShot(s, 700, "flight1.png") +
                "0 wait file " + otherFlight + "\n1000 quit\n";
     }
     return out;
@@ -253,7 +253,7 @@ void RunRound(Road road, const std::string& prefix, bool wholeHole) {
 std::string ToHoleOne(const Side& s) {
     std::string out = "0 wait state 106\n";
     out += s.host ? "0 wait golfer " + s.golfer + "\n" : "2000 click 160 285\n2400 click 402 226\n";
-    return out + "3500 click 736 582\n0 wait hole 1\n" + Shot(s, 3000, "hole1.png");
+    return out + "3500 click 736 582\n0 wait hole 1\n" + SideShot(s, 3000, "hole1.png");
 }
 
 // One program leaves in the middle of hole 1 (its script quits while its
@@ -273,16 +273,16 @@ void RunLeaving(bool hostLeaves, const std::string& prefix) {
     std::string guestScript = SignInAndChat(guest, Road::kLAN) + JoinGame(guest) + ToHoleOne(guest);
     if (hostLeaves) {
         hostScript += "0 wait ready Alex 1\n1000 quit\n";
-        guestScript += "0 wait box Host Lost\n" + Shot(guest, 1000, "hostlost.png") +
-                       "1500 click 545 373\n0 wait state 103\n" + Shot(guest, 2000, "after.png") + "2500 quit\n";
+        guestScript += "0 wait box Host Lost\n" + SideShot(guest, 1000, "hostlost.png") +
+                       "1500 click 545 373\n0 wait state 103\n" + SideShot(guest, 2000, "after.png") + "2500 quit\n";
     } else {
         // The host tees off; the client quits when its golfer's turn comes.
         hostScript += "0 wait ready Alex 1\n1600 key SPACE\n1900 click 320 100\n2890 click 320 100\n"
                       "3880 click 320 100\n"
                       "0 wait ready Alex 2 | box Network Game\n"
-                      "0 skipif ready Alex 2\n" + Shot(host, 500, "left.png") + "1000 click 545 373\n" +
-                      "0 wait ready Alex 2\n" + Shot(host, 1500, "address2.png") + "2500 quit\n";
-        guestScript += "0 wait ready Morgan 1\n" + Shot(guest, 500, "its-turn.png") + "1000 quit\n";
+                      "0 skipif ready Alex 2\n" + SideShot(host, 500, "left.png") + "1000 click 545 373\n" +
+                      "0 wait ready Alex 2\n" + SideShot(host, 1500, "address2.png") + "2500 quit\n";
+        guestScript += "0 wait ready Morgan 1\n" + SideShot(guest, 500, "its-turn.png") + "1000 quit\n";
     }
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
     group.Start(hostIndex, {"/NOINTRO"}, hostScript, env);
@@ -329,13 +329,13 @@ TEST(NetRoundEndToEnd, AChatLineSentInARoundShowsOnTheOtherProgram) {
     WriteOneGolfer(*guest.dir, guest.name.c_str());
     const std::string line = "Blair:  nice drive";
     const std::string hostScript = SignInAndChat(host, Road::kLAN) + HostGame(host) + ToHoleOne(host) +
-                                   "0 wait message " + line + "\n" + Shot(host, 300, "round-chat.png") +
-                                   Shot(host, 10000, "round-chat-later.png") + "0 wait file " +
+                                   "0 wait message " + line + "\n" + SideShot(host, 300, "round-chat.png") +
+                                   SideShot(host, 10000, "round-chat-later.png") + "0 wait file " +
                                    guest.dir->File("sent.png") + "\n1000 quit\n";
     const std::string guestScript = SignInAndChat(guest, Road::kLAN) + JoinGame(guest) + ToHoleOne(guest) +
                                     "1000 key RETURN\n"
                                     "1500 type nice drive\n"
-                                    "2000 key RETURN\n" + Shot(guest, 2500, "sent.png") + "0 wait file " +
+                                    "2000 key RETURN\n" + SideShot(guest, 2500, "sent.png") + "0 wait file " +
                                     host.dir->File("round-chat-later.png") + "\n1000 quit\n";
     const std::string check = host.dir->File("text-check.txt");
     group.Start(hostIndex, {"/NOINTRO"}, hostScript, {{"VO_DEBUG_CATEGORIES", "Network"}, {"VO_TEXT_CHECK", check}});
@@ -391,10 +391,10 @@ void RunHostLost(Road road, bool freeze, const std::string& prefix) {
     WriteOneGolfer(*host.dir, host.name.c_str());
     WriteOneGolfer(*guest.dir, guest.name.c_str());
     const std::string hostScript = SignInAndChat(host, road) + HostGame(host) + ToHoleOne(host) +
-                                   "0 wait ready Alex 1\n" + Shot(host, 500, "ready.png");
+                                   "0 wait ready Alex 1\n" + SideShot(host, 500, "ready.png");
     const std::string guestScript = SignInAndChat(guest, road) + JoinGame(guest) + ToHoleOne(guest) +
-                                    "0 wait box Host Lost\n" + Shot(guest, 100, "hostlost.png") +
-                                    "1000 click 545 373\n0 wait state 103\n" + Shot(guest, 2000, "after.png") +
+                                    "0 wait box Host Lost\n" + SideShot(guest, 100, "hostlost.png") +
+                                    "1000 click 545 373\n0 wait state 103\n" + SideShot(guest, 2000, "after.png") +
                                     "2500 quit\n";
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", "Network"}};
     group.Start(hostIndex, {"/NOINTRO"}, hostScript, env);

@@ -43,62 +43,62 @@ void FreshInstall(const ts::TempDir& dir) {
                               dir.File("Bin") + "/'").c_str()));
 }
 
-struct Side {
+struct OnlineSide {
     ts::NetProgram* program;
     std::string golfer;
     bool host;
 };
 
-std::string Shot(const Side& s, int ms, const std::string& file) {
+std::string OnlineShot(const OnlineSide& s, int ms, const std::string& file) {
     return std::to_string(ms) + " screenshot " + s.program->Path(file) + "\n";
 }
 
 // The module's form is 440x400, centred in the 800x600 window.
-std::string At(int x, int y) { return std::to_string(180 + x) + " " + std::to_string(100 + y); }
+std::string OnForm(int x, int y) { return std::to_string(180 + x) + " " + std::to_string(100 + y); }
 
-std::string Script(const Side& s, const std::string& port, const std::string& hostStatus, const std::string& otherAfter) {
+std::string Script(const OnlineSide& s, const std::string& port, const std::string& hostStatus, const std::string& otherAfter) {
     std::string out = "0 wait state 102\n"
                       "1600 click 279 278\n"  // Online Play
-                      "0 wait state 157\n" + Shot(s, 1500, "frontend.png") +
-                      "1800 click " + At(200, 66) + "\n"  // the player's name
+                      "0 wait state 157\n" + OnlineShot(s, 1500, "frontend.png") +
+                      "1800 click " + OnForm(200, 66) + "\n"  // the player's name
                       "2000 type " + s.golfer + "\n";
     if (s.host) {
-        out += "2300 click " + At(200, 232) + "\n";  // holes: the front nine
+        out += "2300 click " + OnForm(200, 232) + "\n";  // holes: the front nine
     } else {
-        out += "2300 click " + At(300, 100) + "\n";  // Join: the address stays 127.0.0.1
+        out += "2300 click " + OnForm(300, 100) + "\n";  // Join: the address stays 127.0.0.1
     }
-    out += "2500 click " + At(380, 136) + "\n"  // the port
+    out += "2500 click " + OnForm(380, 136) + "\n"  // the port
            "2600 key BACK\n2650 key BACK\n2700 key BACK\n2750 key BACK\n2800 key BACK\n"
-           "2900 type " + port + "\n" + Shot(s, 3300, "filled.png");
+           "2900 type " + port + "\n" + OnlineShot(s, 3300, "filled.png");
     if (!s.host) out += "0 wait file " + hostStatus + "\n";
-    out += "3600 click " + At(100, 360) + "\n"  // Play
-           "0 wait state 185\n" + Shot(s, 600, "status.png");
+    out += "3600 click " + OnForm(100, 360) + "\n"  // Play
+           "0 wait state 185\n" + OnlineShot(s, 600, "status.png");
     // The host is asked about the joiner and lets it in.
-    if (s.host) out += "0 wait box Join Request\n" + Shot(s, 500, "join-request.png") + "1000 click 462 373\n";
+    if (s.host) out += "0 wait box Join Request\n" + OnlineShot(s, 500, "join-request.png") + "1000 click 462 373\n";
     // Hole 1, or back to the online screen when the game could not start.
     out += "0 wait hole 1 | state 103\n"
-           "0 skipif state 103\n" + Shot(s, 3000, "hole1.png");
+           "0 skipif state 103\n" + OnlineShot(s, 3000, "hole1.png");
     // Hole 1 shot by shot: each swings when its own golfer is ready and
     // waits through the other's turns.
     for (int n = 1; n <= 12; ++n) {
         const std::string shot = std::to_string(n);
         out += "0 wait ready " + s.golfer + " " + shot + " | hole 2 | state 132 | state 103\n"
-               "0 skipif hole 2 | state 132 | state 103\n" + Shot(s, 1500, "address" + shot + ".png") +
+               "0 skipif hole 2 | state 132 | state 103\n" + OnlineShot(s, 1500, "address" + shot + ".png") +
                "1600 key SPACE\n"
                "1900 click 320 100\n"   // the swing starts
                "2890 click 320 100\n"   // power
                "3880 click 320 100\n";  // accuracy
     }
     // The score panel once hole 2's first turn has brought the HUD back.
-    out += "0 wait turn Alex hole 2 | turn Morgan hole 2 | state 132 | state 103\n" + Shot(s, 1500, "after-hole1.png") +
+    out += "0 wait turn Alex hole 2 | turn Morgan hole 2 | state 132 | state 103\n" + OnlineShot(s, 1500, "after-hole1.png") +
            "0 wait file " + otherAfter + "\n";
     if (s.host) {
         // Killed here by the test.
         out += "0 wait file " + s.program->Path("never") + "\n";
     } else {
-        out += "0 wait box Host Lost\n" + Shot(s, 300, "hostlost.png") +
+        out += "0 wait box Host Lost\n" + OnlineShot(s, 300, "hostlost.png") +
                "1500 click 545 373\n"
-               "0 wait state 157 | state 102\n" + Shot(s, 2000, "after.png") + "3000 quit\n";
+               "0 wait state 157 | state 102\n" + OnlineShot(s, 2000, "after.png") + "3000 quit\n";
     }
     return out;
 }
@@ -125,7 +125,7 @@ TEST(OnlinePlayEndToEnd, FreshInstallsMeetPlayHoleOneRefuseAStrangerAndHearOfThe
     ts::NetProgram host, guest;
     FreshInstall(host.dir);
     FreshInstall(guest.dir);
-    Side hostSide{&host, "Alex", true}, guestSide{&guest, "Morgan", false};
+    OnlineSide hostSide{&host, "Alex", true}, guestSide{&guest, "Morgan", false};
     // The real clock: the connection status screen's 40 s must not run out
     // while the other program is still being filled in.
     const std::map<std::string, std::string> env{{"VO_DEBUG_CATEGORIES", std::getenv("VO_PRINT_LOGS") ? "All" : "Network"},
@@ -137,7 +137,7 @@ TEST(OnlinePlayEndToEnd, FreshInstallsMeetPlayHoleOneRefuseAStrangerAndHearOfThe
     };
     auto keep = [&] {
         struct stat st;
-        for (const Side* s : {&hostSide, &guestSide})
+        for (const OnlineSide* s : {&hostSide, &guestSide})
             for (const char* f : {"frontend.png", "filled.png", "status.png", "join-request.png", "hole1.png",
                                   "address1.png", "after-hole1.png", "hostlost.png", "after.png"})
                 if (stat(s->program->Path(f).c_str(), &st) == 0)
@@ -189,7 +189,7 @@ TEST(OnlinePlayEndToEnd, FreshInstallsMeetPlayHoleOneRefuseAStrangerAndHearOfThe
     EXPECT_TRUE(ended->exited);
     EXPECT_EQ(0, ended->code);
 
-    for (const Side* s : {&hostSide, &guestSide}) {
+    for (const OnlineSide* s : {&hostSide, &guestSide}) {
         SCOPED_TRACE(s->golfer);
         ts::Image frontEnd, filled, status, hole;
         ASSERT_TRUE(ts::ReadPng(s->program->Path("frontend.png"), &frontEnd)) << "the module's front end showed";

@@ -26,11 +26,6 @@ void MakeInstall(const ts::TempDir& dir) {
     ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 constexpr int kMaxShots = 12;
 
 // Main menu: game setup (second button); the list's first row is Play Now;
@@ -88,7 +83,7 @@ TEST(PlayNowEndToEnd, ScenarioOneFromTheMainMenuToItsResult) {
         ts::Keep(dir.File(shots[i]), std::string("playnow-") + shots[i]);
     }
     int flights = 0;
-    while (flights < kMaxShots && Exists(dir.File("flight" + std::to_string(flights + 1) + ".png"))) ++flights;
+    while (flights < kMaxShots && ts::FileExists(dir.File("flight" + std::to_string(flights + 1) + ".png"))) ++flights;
     EXPECT_GE(flights, 1);
     EXPECT_LT(flights, kMaxShots) << "the hole ended before the script ran out";
     if (flights > 0) ts::Keep(dir.File("flight1.png"), "playnow-flight1.png");

@@ -21,20 +21,18 @@ namespace ts = testing_support;
 
 namespace {
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 // Main menu, game setup, its Play Now row, who's playing, the scenario's OK;
 // then a tee shot short into the pond and the drop.
-std::string Script(const ts::TempDir& dir, int powerMs) {
-    std::string s = "0 wait state 102\n" + Line(1600, "click 219 233") + "0 wait state 156\n" +
-                    Line(1000, "click 200 237") + Line(2000, "click 736 582") + "0 wait state 171\n" +
-                    Line(1500, "click 736 582") + "0 wait state 172\n" + Line(2000, "click 730 582") +
+std::string WaterScript(const ts::TempDir& dir, int powerMs) {
+    std::string s = "0 wait state 102\n" + ts::Line(1600, "click 219 233") + "0 wait state 156\n" +
+                    ts::Line(1000, "click 200 237") + ts::Line(2000, "click 736 582") + "0 wait state 171\n" +
+                    ts::Line(1500, "click 736 582") + "0 wait state 172\n" + ts::Line(2000, "click 730 582") +
                     "0 wait state 107\n0 wait ready Alex 1\n";
-    s += Line(1500, "key SPACE") + Line(1800, "click 320 100") + Line(1800 + powerMs, "click 320 100") +
-         Line(1800 + 2 * powerMs, "click 320 100");
+    s += ts::Line(1500, "key SPACE") + ts::Line(1800, "click 320 100") + ts::Line(1800 + powerMs, "click 320 100") +
+         ts::Line(1800 + 2 * powerMs, "click 320 100");
     s += ts::Shot(dir, 1800 + 2 * powerMs + 3500, "water.png");
-    s += "0 wait relief Alex 2\n" + ts::Shot(dir, 1500, "relief.png") + Line(1700, "key RETURN");
-    s += "0 wait ready Alex 2\n" + ts::Shot(dir, 1500, "dropped.png") + Line(2000, "quit");
+    s += "0 wait relief Alex 2\n" + ts::Shot(dir, 1500, "relief.png") + ts::Line(1700, "key RETURN");
+    s += "0 wait ready Alex 2\n" + ts::Shot(dir, 1500, "dropped.png") + ts::Line(2000, "quit");
     return s;
 }
 
@@ -45,7 +43,7 @@ TEST(PlayNowWater, TheDropIsOfferedAndThePenaltyTold) {
     // A tee shot of some 70 yards, into the pond (VO_WATER_POWER_MS tries others).
     const char* power = std::getenv("VO_WATER_POWER_MS");
     const ts::ProgramRun run =
-        ts::RunAndRead(dir, {"/NOINTRO"}, Script(dir, power ? std::atoi(power) : 660), ts::kHungRunMs,
+        ts::RunAndRead(dir, {"/NOINTRO"}, WaterScript(dir, power ? std::atoi(power) : 660), ts::kHungRunMs,
                        {{"VO_DEBUG_CATEGORIES", "Game"}, {"VO_TEXT_CHECK", dir.File("texts.txt")}});
     ASSERT_TRUE(run.ended) << run.log;
     const std::string& log = run.debugLog;

@@ -18,11 +18,6 @@ namespace ts = testing_support;
 
 namespace {
 
-bool Exists(const std::string& p) {
-    struct stat st {};
-    return stat(p.c_str(), &st) == 0;
-}
-
 TEST(ProgramLifecycle, RunsFramesUntilTheScriptedQuit) {
     ts::TempDir dir;
     ts::WriteFile(dir.File("script.txt"), "2000 quit\n");
@@ -35,7 +30,7 @@ TEST(ProgramLifecycle, RunsFramesUntilTheScriptedQuit) {
     ASSERT_TRUE(r.has_value()) << "the program did not stop";
     EXPECT_TRUE(r->exited);
     EXPECT_EQ(0, r->code) << ts::ReadFile(dir.File("out.log"));
-    EXPECT_TRUE(Exists(dir.File("Save"))) << "the Save folder is made in the current folder";
+    EXPECT_TRUE(ts::FileExists(dir.File("Save"))) << "the Save folder is made in the current folder";
 }
 
 TEST(ProgramLifecycle, StopsCleanlyOnSigtermAndASecondCopyExitsAtOnce) {
@@ -43,7 +38,7 @@ TEST(ProgramLifecycle, StopsCleanlyOnSigtermAndASecondCopyExitsAtOnce) {
     auto env = ts::ProgramEnv(dir.path());
     pid_t first = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("first.log"));
     // The first copy has taken the single-instance lock once its Save folder is made.
-    ASSERT_TRUE(ts::PollUntil([&] { return Exists(dir.File("Save")); }, first)) << ts::ReadFile(dir.File("first.log"));
+    ASSERT_TRUE(ts::PollUntil([&] { return ts::FileExists(dir.File("Save")); }, first)) << ts::ReadFile(dir.File("first.log"));
     EXPECT_FALSE(ts::WaitProcess(first, 0).has_value()) << "the first copy keeps running";
 
     pid_t second = ts::StartProcess(VO_GAME_EXE, {}, env, dir.path(), dir.File("second.log"));

@@ -23,7 +23,7 @@ namespace {
 
 // Hole 3 for "Alex" under heavy rain in a round with a tournament's gallery, at 800 x 600, the render options all
 // on or all off (and held there: no automatic detail).
-void MakeInstall(const ts::TempDir& dir, bool on) {
+void MakeRenderInstall(const ts::TempDir& dir, bool on) {
     ts::CopyInstall(dir);
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 3, 3, [](CGameSettings& s) {
         s.SkyType(6);
@@ -57,7 +57,7 @@ struct OptionsRun {
 };
 
 void RunWith(bool on, OptionsRun* out) {
-    MakeInstall(out->dir, on);
+    MakeRenderInstall(out->dir, on);
     // The tee view twice, view 2 (beside the golfer, its shadow on the
     // ground), then view 0 (high behind the ball, the pond in sight).
     const std::string script = "0 wait ready Alex 1\n" + ts::Shot(out->dir, 800, "tee.png") +

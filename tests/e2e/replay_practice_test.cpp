@@ -32,8 +32,6 @@ namespace ts = testing_support;
 
 namespace {
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 // The toolbar of the 1024 x 768 HUD: the after-shot page in column 1
 // ("Next Shot" over "Replay"), the Replay menu in column 2.
 constexpr const char* kNextShot = "70 688";
@@ -45,13 +43,13 @@ constexpr const char* kMeter = "320 100";
 // after the start (990: nearly full), the accuracy click at the bottom.
 std::string Swing(const ts::TempDir& dir, int n, int power) {
     std::string s = "0 wait ready Alex " + std::to_string(n) + "\n";
-    s += Line(1500, "screenshot " + dir.File("address" + std::to_string(n) + ".png"));
-    s += Line(1600, "key SPACE");
-    s += Line(1900, std::string("click ") + kMeter);
-    s += Line(1900 + power, std::string("click ") + kMeter);
-    s += Line(3880, std::string("click ") + kMeter);
+    s += ts::Line(1500, "screenshot " + dir.File("address" + std::to_string(n) + ".png"));
+    s += ts::Line(1600, "key SPACE");
+    s += ts::Line(1900, std::string("click ") + kMeter);
+    s += ts::Line(1900 + power, std::string("click ") + kMeter);
+    s += ts::Line(3880, std::string("click ") + kMeter);
     s += "0 wait practice rest " + std::to_string(n) + "\n";
-    s += Line(500, "screenshot " + dir.File("rest" + std::to_string(n) + ".png"));
+    s += ts::Line(500, "screenshot " + dir.File("rest" + std::to_string(n) + ".png"));
     return s;
 }
 
@@ -61,19 +59,19 @@ std::string Script(const ts::TempDir& dir) {
     s += Swing(dir, 1, 990);
     // Shot 2 again from the tee; the person goes on from where it rests.
     s += Swing(dir, 2, 990);
-    s += Line(1000, std::string("click ") + kNextShot);
+    s += ts::Line(1000, std::string("click ") + kNextShot);
     // Shot 3 from there, then its replay from behind the golfer.
     s += Swing(dir, 3, 600);
-    s += Line(700, std::string("click ") + kReplayMenu);
-    s += Line(1100, "screenshot " + dir.File("replaymenu.png"));
-    s += Line(1300, std::string("click ") + kBehindGolfer);
-    s += Line(2300, "screenshot " + dir.File("replay1.png"));
-    s += Line(3300, "screenshot " + dir.File("replay2.png"));
+    s += ts::Line(700, std::string("click ") + kReplayMenu);
+    s += ts::Line(1100, "screenshot " + dir.File("replaymenu.png"));
+    s += ts::Line(1300, std::string("click ") + kBehindGolfer);
+    s += ts::Line(2300, "screenshot " + dir.File("replay1.png"));
+    s += ts::Line(3300, "screenshot " + dir.File("replay2.png"));
     s += "0 wait replay finished 1\n";
-    s += Line(300, "screenshot " + dir.File("replayed.png"));
+    s += ts::Line(300, "screenshot " + dir.File("replayed.png"));
     s += "0 wait ready Alex 4\n";
-    s += Line(1500, "screenshot " + dir.File("address4.png"));
-    s += Line(1600, "quit");
+    s += ts::Line(1500, "screenshot " + dir.File("address4.png"));
+    s += ts::Line(1600, "quit");
     return s;
 }
 
@@ -137,18 +135,6 @@ bool TopRowsBlack(const ts::Image& img, int rows) {
     return true;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-void Keep(const std::string& from, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
-    }
-}
-
 TEST(ReplayPracticeEndToEnd, RetakeGoOnAndReplayTheLastShot) {
     ts::TempDir dir;
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1,
@@ -172,7 +158,7 @@ TEST(ReplayPracticeEndToEnd, RetakeGoOnAndReplayTheLastShot) {
         ts::Image img;
         ASSERT_TRUE(ts::ReadPng(dir.File(std::string(p) + ".png"), &img)) << p << " was not taken: the script stopped";
         EXPECT_EQ(img.width, 1024) << p;
-        Keep(dir.File(std::string(p) + ".png"), std::string("replay-practice-") + p + ".png");
+        ts::Keep(dir.File(std::string(p) + ".png"), std::string("replay-practice-") + p + ".png");
     }
 
     // Where each turn started (the record sent as the turn begins, state
@@ -218,17 +204,17 @@ TEST(ReplayPracticeEndToEnd, AHoleIsPlayedOutWithNextShot) {
     for (int n = 1; n <= kMaxShots; ++n) {
         const std::string shot = std::to_string(n);
         script += "0 wait ready Alex " + shot + " | hole 2\n0 skipif hole 2\n";
-        script += Line(1600, "key SPACE");
-        script += Line(1900, std::string("click ") + kMeter);
-        script += Line(2890, std::string("click ") + kMeter);
-        script += Line(3880, std::string("click ") + kMeter);
+        script += ts::Line(1600, "key SPACE");
+        script += ts::Line(1900, std::string("click ") + kMeter);
+        script += ts::Line(2890, std::string("click ") + kMeter);
+        script += ts::Line(3880, std::string("click ") + kMeter);
         script += "0 wait practice rest " + shot + " | hole 2\n0 skipif hole 2\n";
-        script += Line(500, "screenshot " + dir.File("rest" + shot + ".png"));
-        script += Line(1000, std::string("click ") + kNextShot);
+        script += ts::Line(500, "screenshot " + dir.File("rest" + shot + ".png"));
+        script += ts::Line(1000, std::string("click ") + kNextShot);
     }
     script += "0 wait hole 2\n";
-    script += Line(1500, "screenshot " + dir.File("hole2.png"));
-    script += Line(1600, "quit");
+    script += ts::Line(1500, "screenshot " + dir.File("hole2.png"));
+    script += ts::Line(1600, "quit");
     ts::WriteFile(dir.File("script.txt"), script);
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";
@@ -242,11 +228,11 @@ TEST(ReplayPracticeEndToEnd, AHoleIsPlayedOutWithNextShot) {
     EXPECT_EQ(0, r->code) << out;
 
     int shots = 0;
-    while (shots < kMaxShots && FileExists(dir.File("rest" + std::to_string(shots + 1) + ".png"))) ++shots;
+    while (shots < kMaxShots && ts::FileExists(dir.File("rest" + std::to_string(shots + 1) + ".png"))) ++shots;
     EXPECT_GE(shots, 2) << "a par 4 takes more than one shot";
-    for (int n = 1; n <= shots; ++n) Keep(dir.File("rest" + std::to_string(n) + ".png"), "practice-out-rest" + std::to_string(n) + ".png");
-    ASSERT_TRUE(FileExists(dir.File("hole2.png"))) << "the ball was holed and Next Shot went on to hole 2";
-    Keep(dir.File("hole2.png"), "practice-out-hole2.png");
+    for (int n = 1; n <= shots; ++n) ts::Keep(dir.File("rest" + std::to_string(n) + ".png"), "practice-out-rest" + std::to_string(n) + ".png");
+    ASSERT_TRUE(ts::FileExists(dir.File("hole2.png"))) << "the ball was holed and Next Shot went on to hole 2";
+    ts::Keep(dir.File("hole2.png"), "practice-out-hole2.png");
 
     // Every turn after the first started where the ball before it came to rest.
     const std::vector<Sync> all = SyncRecords(ts::ReadFile(dir.File("debug.log")));
@@ -266,22 +252,22 @@ TEST(ReplayPracticeEndToEnd, TheToolbarGoesToTheDrivingRange) {
                            [](CGameSettings& s) { s.GameType(PLAYGOLF_PRACTICE); });
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
     std::string script = "0 wait ready Alex 1\n";
-    script += Line(1500, "key F10");
-    script += Line(2300, "screenshot " + dir.File("toolbar.png"));
-    script += Line(2500, std::string("click ") + kDrivingRange);
+    script += ts::Line(1500, "key F10");
+    script += ts::Line(2300, "screenshot " + dir.File("toolbar.png"));
+    script += ts::Line(2500, std::string("click ") + kDrivingRange);
     script += "0 wait hole 19\n";
     // A drive from the range's tee, left to come back.
     script += "0 wait ready Alex 2\n";
-    script += Line(1500, "screenshot " + dir.File("range.png"));
-    script += Line(1600, "key SPACE");
-    script += Line(1900, std::string("click ") + kMeter);
-    script += Line(2890, std::string("click ") + kMeter);
-    script += Line(3880, std::string("click ") + kMeter);
+    script += ts::Line(1500, "screenshot " + dir.File("range.png"));
+    script += ts::Line(1600, "key SPACE");
+    script += ts::Line(1900, std::string("click ") + kMeter);
+    script += ts::Line(2890, std::string("click ") + kMeter);
+    script += ts::Line(3880, std::string("click ") + kMeter);
     script += "0 wait practice rest 1\n";
-    script += Line(300, "screenshot " + dir.File("rest.png"));
+    script += ts::Line(300, "screenshot " + dir.File("rest.png"));
     script += "0 wait ready Alex 3\n";
-    script += Line(1500, "screenshot " + dir.File("again.png"));
-    script += Line(1600, "quit");
+    script += ts::Line(1500, "screenshot " + dir.File("again.png"));
+    script += ts::Line(1600, "quit");
     ts::WriteFile(dir.File("script.txt"), script);
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";
@@ -296,7 +282,7 @@ TEST(ReplayPracticeEndToEnd, TheToolbarGoesToTheDrivingRange) {
     for (const char* p : {"toolbar", "range", "rest", "again"}) {
         ts::Image img;
         ASSERT_TRUE(ts::ReadPng(dir.File(std::string(p) + ".png"), &img)) << p << " was not taken: the script stopped";
-        Keep(dir.File(std::string(p) + ".png"), std::string("practice-range-") + p + ".png");
+        ts::Keep(dir.File(std::string(p) + ".png"), std::string("practice-range-") + p + ".png");
     }
 
     // The range's turns start on its tee; the drive flew and came back.
@@ -339,12 +325,12 @@ TEST(ReplayPracticeEndToEnd, BestShotReplayPlaysFromTheReplaysPage) {
     MakeInstallFolder(dir);
     ASSERT_FALSE(HasFatalFailure());
     std::string first = "0 wait ready Alex 1\n";
-    first += Line(1600, "key SPACE");
-    first += Line(1900, std::string("click ") + kMeter);
-    first += Line(2890, std::string("click ") + kMeter);
-    first += Line(3880, std::string("click ") + kMeter);
+    first += ts::Line(1600, "key SPACE");
+    first += ts::Line(1900, std::string("click ") + kMeter);
+    first += ts::Line(2890, std::string("click ") + kMeter);
+    first += ts::Line(3880, std::string("click ") + kMeter);
     first += "0 wait state 162\n";
-    first += Line(1000, "quit");
+    first += ts::Line(1000, "quit");
     ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, first, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     const std::string best = dir.File("Save/Best Shot.rpl");
@@ -358,27 +344,27 @@ TEST(ReplayPracticeEndToEnd, BestShotReplayPlaysFromTheReplaysPage) {
                          "0 wait screen Record Book\n"
                          "1000 click 285 208\n"  // the Replays tab
                          "1500 click 150 269\n"; // the first line: the best shot
-    second += Line(2200, "screenshot " + dir.File("replays.png"));
-    second += Line(2400, "click 587 373");  // Play
+    second += ts::Line(2200, "screenshot " + dir.File("replays.png"));
+    second += ts::Line(2400, "click 587 373");  // Play
     second += "0 wait ready Alex 1\n";
-    second += Line(1500, "screenshot " + dir.File("loaded.png"));
+    second += ts::Line(1500, "screenshot " + dir.File("loaded.png"));
     // The loaded replay's Replay menu at 800 x 600, then "Behind Golfer".
-    second += Line(1700, "click 43 535");
-    second += Line(2100, "screenshot " + dir.File("menu.png"));
-    second += Line(2300, "click 149 515");
-    second += Line(3300, "screenshot " + dir.File("replay1.png"));
-    second += Line(4300, "screenshot " + dir.File("replay2.png"));
+    second += ts::Line(1700, "click 43 535");
+    second += ts::Line(2100, "screenshot " + dir.File("menu.png"));
+    second += ts::Line(2300, "click 149 515");
+    second += ts::Line(3300, "screenshot " + dir.File("replay1.png"));
+    second += ts::Line(4300, "screenshot " + dir.File("replay2.png"));
     // (The loaded replay's first "finish" came as it was set up.)
     second += "0 wait replay finished 2\n";
-    second += Line(1000, "screenshot " + dir.File("replayed.png"));
-    second += Line(1200, "quit");
+    second += ts::Line(1000, "screenshot " + dir.File("replayed.png"));
+    second += ts::Line(1200, "quit");
     run = ts::RunAndRead(dir, {"/NOINTRO"}, second, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code) << run.log;
     for (const char* p : {"replays", "loaded", "menu", "replay1", "replay2", "replayed"}) {
         ts::Image img;
         ASSERT_TRUE(ts::ReadPng(dir.File(std::string(p) + ".png"), &img)) << p << " was not taken: the script stopped";
-        Keep(dir.File(std::string(p) + ".png"), std::string("best-shot-") + p + ".png");
+        ts::Keep(dir.File(std::string(p) + ".png"), std::string("best-shot-") + p + ".png");
     }
     ts::Image loaded, replay1, replay2, replayed;
     ASSERT_TRUE(ts::ReadPng(dir.File("loaded.png"), &loaded));

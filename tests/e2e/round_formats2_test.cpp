@@ -19,18 +19,18 @@ namespace ts = testing_support;
 
 namespace {
 
-struct Golfer {
+struct PlayingGolfer {
     const char* name;
     unsigned char kind;
 };
 
-void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last, int typeOfPlay) {
+void WriteFormatSettings(const ts::TempDir& dir, const std::vector<PlayingGolfer>& golfers, int first, int last, int typeOfPlay) {
     CGameSettings settings;
     ASSERT_TRUE(settings.LoadFromFile((std::string(VO_INSTALL_ROOT) + "/Save/Settings.def").c_str(), false));
     settings.FirstHoleNumber(first);
     settings.LastHoleNumber(last);
     settings.TypeOfPlay(typeOfPlay);
-    for (const Golfer& g : golfers) {
+    for (const PlayingGolfer& g : golfers) {
         auto* ref = new PlayerReference(g.kind);
         ref->GetPlayer()->SetName(g.name);
         settings.GetSelectedPlayers()->Add(ref);
@@ -41,16 +41,16 @@ void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, i
     ASSERT_TRUE(saved);
 }
 
-struct ProgramRun {
+struct DebugRun {
     bool ended = false;
     int code = -1;
     std::string log;
     std::string debugLog;
 };
 
-ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script) {
+DebugRun RunWithDebugLog(const ts::TempDir& dir, const std::string& script) {
     auto r = ts::RunScripted(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
-    ProgramRun run;
+    DebugRun run;
     run.ended = r.has_value() && r->exited;
     run.code = r ? r->code : -1;
     run.log = ts::ReadFile(dir.File("out.log"));
@@ -70,15 +70,15 @@ void KeepShots(const ts::TempDir& dir, const std::string& prefix, const std::vec
 
 // The first hole from 1 on where the two computer golfers of this shootout
 // tie (their play is fixed: the same hole gives the same scores), or 0.
-int TiedHole(const std::vector<Golfer>& golfers) {
+int TiedHole(const std::vector<PlayingGolfer>& golfers) {
     for (int hole = 1; hole <= 18; ++hole) {
         ts::TempDir dir;
-        WriteSettings(dir, golfers, hole, hole, 13);
+        WriteFormatSettings(dir, golfers, hole, hole, 13);
         const std::string script = "0 wait hole " + std::to_string(hole) + "\n" +
                                    "3100 wait box text A tie: a chip-off decides who is eliminated. | box text " +
                                    golfers[0].name + " has been eliminated. | box text " + golfers[1].name +
                                    " has been eliminated.\n500 quit\n";
-        const ProgramRun run = RunProgram(dir, script);
+        const DebugRun run = RunWithDebugLog(dir, script);
         if (!run.ended) return 0;
         if (run.debugLog.find("Shootout: chip-off on hole " + std::to_string(hole)) != std::string::npos) return hole;
     }
@@ -89,12 +89,12 @@ int TiedHole(const std::vector<Golfer>& golfers) {
 // the chip-off message comes, both chip again, and the farther one is
 // knocked out, which ends the shootout.
 TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
-    const std::vector<Golfer> golfers = {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}};
+    const std::vector<PlayingGolfer> golfers = {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}};
     const int hole = TiedHole(golfers);
     ASSERT_GT(hole, 0) << "no hole the two golfers tie";
     const std::string h = std::to_string(hole);
     ts::TempDir dir;
-    WriteSettings(dir, golfers, hole, hole, 13);
+    WriteFormatSettings(dir, golfers, hole, hole, 13);
     std::string script = "0 wait hole " + h + "\n" +
                          "3000 screenshot " + dir.File("hole.png") + "\n" +
                          "3100 wait box text A tie: a chip-off decides who is eliminated.\n"
@@ -107,7 +107,7 @@ TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
                          "1100 wait state 132\n"
                          "1000 screenshot " + dir.File("end.png") + "\n" +
                          "1500 quit\n";
-    ProgramRun run = RunProgram(dir, script);
+    DebugRun run = RunWithDebugLog(dir, script);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     const std::string& log = run.debugLog;
@@ -134,7 +134,7 @@ TEST(RoundFormats2, ShootoutTieGoesToAChipOff) {
 // ball and chooses it, and the side plays on from there.
 TEST(RoundFormats2, ScrambleSideChoosesItsBallOnTheTeamShotScreen) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1, 11);
+    WriteFormatSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 1, 11);
     // The 640 x 480 screen: the panel's lines and buttons at 0.625 of their
     // 1024-wide places.
     std::string script = "0 wait ready Alex 1\n"
@@ -152,7 +152,7 @@ TEST(RoundFormats2, ScrambleSideChoosesItsBallOnTheTeamShotScreen) {
                          "3100 wait ready Alex 2\n"
                          "1500 screenshot " + dir.File("next.png") + "\n" +
                          "2000 quit\n";
-    ProgramRun run = RunProgram(dir, script);
+    DebugRun run = RunWithDebugLog(dir, script);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     EXPECT_NE(run.debugLog.find("Team 0 plays on from Okafor's ball"), std::string::npos) << run.debugLog;

@@ -21,12 +21,12 @@ namespace ts = testing_support;
 
 namespace {
 
-using Golfer = ts::RoundGolfer;
+using ts::RoundGolfer;
 using FormatRun = ts::ProgramRun;
 
 // The default settings of a run: the install's defaults with these golfers,
 // holes, type of play and shot clock.
-void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, int first, int last, int typeOfPlay,
+void WriteRoundFormat(const ts::TempDir& dir, const std::vector<RoundGolfer>& golfers, int first, int last, int typeOfPlay,
                    int shotClock, int singleSkill = 0, int skillsPurse = 0) {
     ts::WriteRoundSettings(dir, golfers, first, last, [&](CGameSettings& settings) {
         settings.TypeOfPlay(typeOfPlay);
@@ -36,20 +36,15 @@ void WriteSettings(const ts::TempDir& dir, const std::vector<Golfer>& golfers, i
     });
 }
 
-FormatRun RunProgram(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
+FormatRun RunFormat(const ts::TempDir& dir, const std::string& script, int timeoutMs) {
     return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, timeoutMs, {{"VO_DEBUG_CATEGORIES", "Game"}});
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
 }
 
 // Two computer golfers play holes 1 to 3 as a skins game: the holes follow
 // one another and the game ends with the card.
 TEST(RoundFormats, SkinsGameOfThreeHoles) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 3, 7, 0);
+    WriteRoundFormat(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 3, 7, 0);
     std::string script = "0 wait hole 1\n"
                          "3000 screenshot " + dir.File("hole1.png") + "\n" +
                          "3100 wait hole 2\n"
@@ -66,7 +61,7 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
                          "0 wait screen Scorecard\n"
                          "500 screenshot " + dir.File("card.png") + "\n" +
                          "1000 quit\n";
-    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    FormatRun run = RunFormat(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     for (const char* shot : {"hole1.png", "hole2.png", "hole3.png", "card.png"}) {
@@ -85,7 +80,7 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
         EXPECT_NE(won, tied) << hole << run.debugLog;
     }
     const bool carried = run.debugLog.find("Skins: hole 3 tied, ") != std::string::npos;
-    EXPECT_EQ(carried, FileExists(dir.File("carry.png")));
+    EXPECT_EQ(carried, ts::FileExists(dir.File("carry.png")));
     EXPECT_EQ(carried, run.debugLog.find("Skins: hole 4 ") != std::string::npos);
     if (carried) ts::Keep(dir.File("carry.png"), "skins-carry.png");
 }
@@ -95,7 +90,7 @@ TEST(RoundFormats, SkinsGameOfThreeHoles) {
 // goes by itself; after the last hole only the card of the round comes.
 TEST(RoundFormats, StrokePlayShowsTheCardBetweenHoles) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 1, 0);
+    WriteRoundFormat(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 1, 0);
     const std::string script = "0 wait hole 1\n"
                                "0 wait state 182\n"
                                "300 screenshot " + dir.File("between.png") + "\n" +
@@ -104,7 +99,7 @@ TEST(RoundFormats, StrokePlayShowsTheCardBetweenHoles) {
                                "1600 wait state 132\n"
                                "500 screenshot " + dir.File("card.png") + "\n" +
                                "1000 quit\n";
-    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    FormatRun run = RunFormat(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code) << run.log;
     size_t between = 0;
@@ -131,7 +126,7 @@ TEST(RoundFormats, StrokePlayShowsTheCardBetweenHoles) {
 // the first violation's warning is shown, then the player swings.
 TEST(RoundFormats, ShotClockRunsOutOnce) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, 1, 5);
+    WriteRoundFormat(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1, 1, 5);
     std::string script = "0 wait ready Alex 1\n"
                          "1500 screenshot " + dir.File("counting.png") + "\n" +
                          "7000 screenshot " + dir.File("expired.png") + "\n" +
@@ -142,7 +137,7 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
                          "9780 click 320 100\n"
                          "10500 screenshot " + dir.File("flight.png") + "\n" +
                          "11000 quit\n";
-    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    FormatRun run = RunFormat(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     const std::string timeUp = "Shot clock: time is up for Alex, violation 1";
     const size_t first = run.debugLog.find(timeUp);
@@ -153,7 +148,7 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
     ASSERT_TRUE(ts::ReadPng(dir.File("expired.png"), &expired));
     ts::Keep(dir.File("counting.png"), "shotclock-counting.png");
     ts::Keep(dir.File("expired.png"), "shotclock-expired.png");
-    if (FileExists(dir.File("flight.png"))) ts::Keep(dir.File("flight.png"), "shotclock-flight.png");
+    if (ts::FileExists(dir.File("flight.png"))) ts::Keep(dir.File("flight.png"), "shotclock-flight.png");
     // The clock's panel sits at the top middle (350..446 of 800 wide).
     const int left = counting.width * 350 / 800;
     const int right = counting.width * 446 / 800;
@@ -169,7 +164,7 @@ TEST(RoundFormats, ShotClockRunsOutOnce) {
 // game ends on the skills results, which wait for the player's Enter.
 TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
     ts::TempDir dir;
-    WriteSettings(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0, -2, 20000);
+    WriteRoundFormat(dir, {{"Hartley", PLAYERTYPE_COMPUTER}, {"Okafor", PLAYERTYPE_COMPUTER}}, 1, 2, 14, 0, -2, 20000);
     std::string script = "0 wait screen Skill Details\n"
                          "500 screenshot " + dir.File("detail1.png") + "\n" +
                          "1000 key RETURN\n"
@@ -186,7 +181,7 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
                          "6100 key RETURN\n"
                          "0 wait state 103\n"
                          "500 quit\n";
-    FormatRun run = RunProgram(dir, script, ts::kHungRunMs);
+    FormatRun run = RunFormat(dir, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     const char* names[] = {"Hartley", "Okafor"};
@@ -217,7 +212,7 @@ TEST(RoundFormats, SkillsCompetitionShowsEachSkillFirst) {
          at = run.debugLog.find("APPSHELL_SHOWSCORE_BETWEENHOLES", at + 1))
         ++between;
     EXPECT_EQ(between, 1u) << run.debugLog;
-    EXPECT_TRUE(FileExists(dir.File("waited.png"))) << "the final card closed by itself";
+    EXPECT_TRUE(ts::FileExists(dir.File("waited.png"))) << "the final card closed by itself";
     for (const char* shot : {"detail1.png", "skill1.png", "detail2.png", "end.png", "waited.png"}) {
         SCOPED_TRACE(shot);
         ts::Image image;

@@ -21,7 +21,7 @@ namespace ts = testing_support;
 
 namespace {
 
-using Golfer = ts::RoundGolfer;
+using ts::RoundGolfer;
 using ts::ProgramRun;
 using ts::WriteRoundSettings;
 
@@ -41,18 +41,13 @@ ProgramRun RunProgram(const ts::TempDir& dir, const std::vector<std::string>& ar
     return run;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 // Four computer golfers play hole 1 by themselves: the session ends the game
 // (132), the scorecard lists them, Continue asks for another demo round
 // and No leads to the demo exit screen.
 TEST(RoundEndToEnd, QuickStartComputersPlayTheRound) {
     ts::TempDir dir;
     const char* names[] = {"Hartley", "Okafor", "Lindqvist", "Moreau"};
-    std::vector<Golfer> golfers;
+    std::vector<RoundGolfer> golfers;
     for (const char* n : names) golfers.push_back({n, PLAYERTYPE_COMPUTER});
     WriteRoundSettings(dir, golfers, 1, 1);
     std::string script = "3000 screenshot " + dir.File("tee.png") + "\n" +
@@ -111,10 +106,10 @@ TEST(RoundEndToEnd, HumanPlaysHoleOneWithScriptedMeterClicks) {
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code);
     int shots = 0;
-    while (shots < kMaxShots && FileExists(dir.File("address" + std::to_string(shots + 1) + ".png"))) ++shots;
+    while (shots < kMaxShots && ts::FileExists(dir.File("address" + std::to_string(shots + 1) + ".png"))) ++shots;
     EXPECT_GE(shots, 2) << "a par 4 takes more than one shot";
     EXPECT_LT(shots, kMaxShots) << "the hole ended before the script ran out";
-    ASSERT_TRUE(FileExists(dir.File("card.png"))) << "the hole was played out to the card";
+    ASSERT_TRUE(ts::FileExists(dir.File("card.png"))) << "the hole was played out to the card";
     ts::Image address, flight;
     ASSERT_TRUE(ts::ReadPng(dir.File("address1.png"), &address));
     ASSERT_TRUE(ts::ReadPng(dir.File("flight1.png"), &flight));

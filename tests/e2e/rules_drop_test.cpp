@@ -22,34 +22,23 @@ namespace ts = testing_support;
 
 namespace {
 
-constexpr int kMaxShots = 10;
-const char* const kMeter = "320 100";
-
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
-// Space, then the meter's three clicks: the start, the power (ms after the
-// start) and the accuracy at the bottom.
-std::string Swing(int at, int powerMs) {
-    return Line(at, "key SPACE") + Line(at + 300, std::string("click ") + kMeter) +
-           Line(at + 300 + powerMs, std::string("click ") + kMeter) +
-           Line(at + 300 + 2 * powerMs, std::string("click ") + kMeter);
-}
+constexpr int kDropMaxShots = 10;
 
 std::string Script(const ts::TempDir& dir, int waterPowerMs) {
     std::string s;
     s += "0 wait ready Alex 1\n" + ts::Shot(dir, 1500, "tee.png");
-    s += Swing(1600, waterPowerMs);
+    s += ts::MeterSwing(1600, waterPowerMs);
     s += ts::Shot(dir, 1600 + 300 + 2 * waterPowerMs + 4000, "water.png");
     // The next turn starts with the drop: the drop menu is up.
-    s += "0 wait relief Alex 2\n" + ts::Shot(dir, 1000, "relief.png") + Line(1200, "key RETURN");
-    for (int n = 2; n <= kMaxShots; ++n) {
+    s += "0 wait relief Alex 2\n" + ts::Shot(dir, 1000, "relief.png") + ts::Line(1200, "key RETURN");
+    for (int n = 2; n <= kDropMaxShots; ++n) {
         const std::string shot = std::to_string(n);
         s += "0 wait ready Alex " + shot + " | state 132\n0 skipif state 132\n";
         if (n == 2) s += ts::Shot(dir, 1500, "dropped.png");
-        s += Swing(1600, 990);
+        s += ts::MeterSwing(1600, 990);
     }
-    s += "0 wait state 132\n0 wait screen Scorecard\n" + ts::Shot(dir, 500, "card.png") + Line(1000, "click 896 691") +
-         Line(1600, "click 657 457") + "2000 wait state 179\n" + Line(2500, "quit");
+    s += "0 wait state 132\n0 wait screen Scorecard\n" + ts::Shot(dir, 500, "card.png") + ts::Line(1000, "click 896 691") +
+         ts::Line(1600, "click 657 457") + "2000 wait state 179\n" + ts::Line(2500, "quit");
     return s;
 }
 

@@ -51,11 +51,6 @@ void WriteSettings(const ts::TempDir& dir) {
     ASSERT_TRUE(saved);
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 // One shot of Alex: the space bar and three meter clicks.
 std::string Shot(const ts::TempDir& dir, const std::string& tag, int n) {
     const std::string shot = std::to_string(n);
@@ -116,8 +111,8 @@ TEST(SavedGameEndToEnd, RecordBookResumesASavedGameAndTheHoleIsFinished) {
     ASSERT_TRUE(ts::ReadPng(dir.File("chosen.png"), &chosen));
     // Choosing the game fills the description lines beside the list.
     EXPECT_GT(ts::CountDifferent(book, chosen, 412, 262, 700, 350), 200);
-    EXPECT_TRUE(FileExists(dir.File("resumed-address1.png"))) << "the saved game started";
-    EXPECT_TRUE(FileExists(dir.File("resumed-address2.png"))) << "and went on past the tee";
+    EXPECT_TRUE(ts::FileExists(dir.File("resumed-address1.png"))) << "the saved game started";
+    EXPECT_TRUE(ts::FileExists(dir.File("resumed-address2.png"))) << "and went on past the tee";
     ASSERT_TRUE(ts::ReadPng(dir.File("card.png"), &card)) << "the hole was finished and the card showed";
 }
 
@@ -258,7 +253,7 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
         ASSERT_TRUE(ts::ReadPng(dir.File("saved.png"), &saved));
         EXPECT_LT(ts::CountDifferent(applied, saved, 0, 140, 520, 450), 520 * 310 / 10);
     }
-    ASSERT_TRUE(FileExists(dir.File("Save/Morning Round.kvs"))) << "the game was saved under its name";
+    ASSERT_TRUE(ts::FileExists(dir.File("Save/Morning Round.kvs"))) << "the game was saved under its name";
     // The file keeps the hole as it stood: Alex one stroke in, off the tee.
     {
         CGameSettings saved;
@@ -308,8 +303,8 @@ TEST(SavedGameEndToEnd, InGameMenuSavesResumesAndTheRoundIsKept) {
         EXPECT_LT(differ, (r - l) * (b - t) / 10) << "the resumed round opens on the player's view";
     }
     ts::Keep(dir.File("card.png"), "ingame-card.png");
-    ASSERT_TRUE(FileExists(dir.File("card.png"))) << "the resumed hole was finished";
-    EXPECT_TRUE(FileExists(dir.File("second-stroke.png"))) << "the hole went on from where the ball lay";
+    ASSERT_TRUE(ts::FileExists(dir.File("card.png"))) << "the resumed hole was finished";
+    EXPECT_TRUE(ts::FileExists(dir.File("second-stroke.png"))) << "the hole went on from where the ball lay";
     PlayerReference alex;
     ASSERT_TRUE(alex.LoadFile(dir.File("Players/Alex.plr").c_str()));
     EXPECT_EQ(holesBefore + 1, alex->GetStats()->NumHoles()) << "the finished round is in the golfer's file";

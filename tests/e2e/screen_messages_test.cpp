@@ -25,18 +25,7 @@ namespace ts = testing_support;
 namespace {
 
 constexpr int kMaxShots = 8;
-const char* const kMeter = "320 100";
 const std::string kGimme = "Alex takes the gimme.";
-
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
-// Space, then the meter's three clicks: the start, the power (ms after the
-// start) and the accuracy at the bottom.
-std::string Swing(int at, int powerMs) {
-    return Line(at, "key SPACE") + Line(at + 300, std::string("click ") + kMeter) +
-           Line(at + 300 + powerMs, std::string("click ") + kMeter) +
-           Line(at + 300 + 2 * powerMs, std::string("click ") + kMeter);
-}
 
 // One run of the hole: the person plays until a gimme is taken; the line is
 // pictured, pictured again once its time is up, then Ctrl+M and a third
@@ -56,16 +45,16 @@ bool PlayForAGimme(const ts::TempDir& dir, int hole, int teePowerMs, ts::Program
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
     const std::string gimme = "message " + kGimme;
     // The later shots at the caddie's full meter, until one stops within the gimme.
-    std::string s = "0 wait ready Alex 1\n" + Swing(1500, teePowerMs);
+    std::string s = "0 wait ready Alex 1\n" + ts::MeterSwing(1500, teePowerMs);
     for (int n = 2; n <= kMaxShots; ++n) {
         s += "0 wait ready Alex " + std::to_string(n) + " | " + gimme + " | state 132\n0 skipif " + gimme +
-             " | state 132\n" + Swing(1500, 900);
+             " | state 132\n" + ts::MeterSwing(1500, 900);
     }
     // Times after a wait count from it.
     const int gone = static_cast<int>(RemoteMessage::kShowTime) + 500;
     s += "0 wait " + gimme + " | state 132\n" + ts::Shot(dir, 300, "gimme.png") + ts::Shot(dir, gone, "expired.png") +
-         Line(gone + 300, "keydown CTRL") + Line(gone + 400, "key M") + Line(gone + 500, "keyup CTRL") +
-         ts::Shot(dir, gone + 800, "again.png") + Line(gone + 1100, "quit");
+         ts::Line(gone + 300, "keydown CTRL") + ts::Line(gone + 400, "key M") + ts::Line(gone + 500, "keyup CTRL") +
+         ts::Shot(dir, gone + 800, "again.png") + ts::Line(gone + 1100, "quit");
     *run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, s, ts::kHungRunMs, {{"VO_TEXT_CHECK", dir.File("texts.txt")}});
     const auto texts = ts::TextsOfScreenshot(dir.File("texts.txt"), dir.File("again.png"));
     return run->ended && run->code == 0 && !texts.empty() && !ts::FindDrawnText(texts, "Scorecard");

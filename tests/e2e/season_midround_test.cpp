@@ -48,7 +48,7 @@ void MakeInstall(const ts::TempDir& dir) {
     ts::StoreDisplay(dir, SCREENMODE_800x600);
 }
 
-ts::ProgramRun RunProgram(const ts::TempDir& dir, const std::string& script,
+ts::ProgramRun RunSeasonProgram(const ts::TempDir& dir, const std::string& script,
                           std::map<std::string, std::string> env = {}) {
     env["LC_ALL"] = "C";
     ts::ProgramRun run = ts::RunAndRead(dir, {"/NOINTRO"}, script, ts::kHungRunMs, env);
@@ -101,7 +101,7 @@ TEST(SeasonMidRoundEndToEnd, ARoundLeftHalfwayIsOfferedAndGoesOnWhereItWasLeft) 
              "0 wait flight Alex 1\n" + ts::Shot(dir, 14000, "hole3-left.png") + "14500 key F10\n" +
              ts::Shot(dir, 15300, "menu.png") + "15500 click 148 555\n" + ts::Shot(dir, 16700, "quit.png") +
              "16900 click 462 373\n" + ts::Shot(dir, 21000, "main.png") + "22000 quit\n";
-    ts::ProgramRun one = RunProgram(dir, first, {{"VO_DEBUG_CATEGORIES", "GUI"}});
+    ts::ProgramRun one = RunSeasonProgram(dir, first, {{"VO_DEBUG_CATEGORIES", "GUI"}});
     ASSERT_TRUE(one.ended) << one.log;
     EXPECT_EQ(0, one.code);
     // The name panel gives Alex's own hole 3, the par 3, whatever hole the
@@ -153,7 +153,7 @@ TEST(SeasonMidRoundEndToEnd, ARoundLeftHalfwayIsOfferedAndGoesOnWhereItWasLeft) 
                          "1500 click 22 582\n" +  // the toolbar's menu, then its Scorecard
                          ts::Shot(dir, 2300, "toolbar.png") + "2500 click 43 535\n" + ts::Shot(dir, 4500, "card.png") +
                          "5000 quit\n";
-    ts::ProgramRun two = RunProgram(dir, second, {{"VO_DEBUG_CATEGORIES", "Game"}});
+    ts::ProgramRun two = RunSeasonProgram(dir, second, {{"VO_DEBUG_CATEGORIES", "Game"}});
     ASSERT_TRUE(two.ended) << two.log;
     EXPECT_EQ(0, two.code);
     for (const char* shot : {"offer.png", "resumed.png", "second-stroke.png", "card.png"})

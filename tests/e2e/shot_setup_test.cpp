@@ -53,30 +53,28 @@ void WriteSettings(const ts::TempDir& dir, bool leftHanded) {
     ts::WriteRoundSettings(dir, {{"Alex", PLAYERTYPE_HUMAN}}, 1, 1);
 }
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
-std::string Script(const ts::TempDir& dir, const Run& run) {
+std::string SetupScript(const ts::TempDir& dir, const Run& run) {
     const std::string meter = std::to_string(kMeterX) + " " + std::to_string(kMeterY);
     std::string s = "0 wait ready Alex 1\n";
-    s += Line(1500, "screenshot " + dir.File("address.png"));
+    s += ts::Line(1500, "screenshot " + dir.File("address.png"));
     int at = 1600;
     if (run.fade) {
-        s += Line(at, "click " + std::to_string(kFadeX) + " " + std::to_string(kFadeY));
-        s += Line(at + 400, "screenshot " + dir.File("setup.png"));
+        s += ts::Line(at, "click " + std::to_string(kFadeX) + " " + std::to_string(kFadeY));
+        s += ts::Line(at + 400, "screenshot " + dir.File("setup.png"));
         at += 500;
     }
-    s += Line(at, "key SPACE");
-    s += Line(at + 300, "click " + meter);   // the swing starts
-    s += Line(at + 1290, "click " + meter);  // power at 99 %
-    s += Line(at + 2280, "click " + meter);  // accuracy at the bottom: straight
-    s += Line(at + 3000, "screenshot " + dir.File("flight.png"));
+    s += ts::Line(at, "key SPACE");
+    s += ts::Line(at + 300, "click " + meter);   // the swing starts
+    s += ts::Line(at + 1290, "click " + meter);  // power at 99 %
+    s += ts::Line(at + 2280, "click " + meter);  // accuracy at the bottom: straight
+    s += ts::Line(at + 3000, "screenshot " + dir.File("flight.png"));
     s += "0 wait flight Alex 1\n";
-    s += Line(1000, "screenshot " + dir.File("rest.png"));
-    s += Line(1200, "quit");
+    s += ts::Line(1000, "screenshot " + dir.File("rest.png"));
+    s += ts::Line(1200, "quit");
     return s;
 }
 
-struct Shot {
+struct SetupShot {
     bool found = false;
     char hand[16] = {};
     double face = 0, aim = 0, fromX = 0, fromZ = 0, restX = 0, restZ = 0;
@@ -85,8 +83,8 @@ struct Shot {
     double Side() const { return (restX - fromX) * std::cos(aim) - (restZ - fromZ) * std::sin(aim); }
 };
 
-Shot FirstShot(const std::string& log) {
-    Shot s;
+SetupShot FirstShot(const std::string& log) {
+    SetupShot s;
     const size_t at = log.find("Shot Alex: ");
     if (at == std::string::npos) return s;
     s.found = std::sscanf(log.c_str() + at,
@@ -95,18 +93,11 @@ Shot FirstShot(const std::string& log) {
     return s;
 }
 
-void Keep(const std::string& from, const std::string& name) {
-    if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {
-        std::string cmd = "cp '" + from + "' '" + keep + "/" + name + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not keep " << name;
-    }
-}
-
-Shot Play(const Run& run) {
+SetupShot PlaySetup(const Run& run) {
     ts::TempDir dir;
     WriteSettings(dir, run.leftHanded);
     ts::StoreDisplay(dir, SCREENMODE_1024x768);
-    ts::WriteFile(dir.File("script.txt"), Script(dir, run));
+    ts::WriteFile(dir.File("script.txt"), SetupScript(dir, run));
     auto env = ts::ProgramEnv(dir.path());
     env["VO_FIXED_STEP_MS"] = "20";
     env["VO_INPUT_SCRIPT"] = dir.File("script.txt");
@@ -124,7 +115,7 @@ Shot Play(const Run& run) {
         EXPECT_TRUE(ts::ReadPng(dir.File(p + ".png"), &img)) << run.name << " " << p;
         EXPECT_EQ(img.width, 1024);
         EXPECT_EQ(img.height, 768);
-        Keep(dir.File(p + ".png"), std::string("shot-setup-") + run.name + "-" + p + ".png");
+        ts::Keep(dir.File(p + ".png"), std::string("shot-setup-") + run.name + "-" + p + ".png");
     }
     if (run.fade) {
         // The slider's knob moved to the fade end.
@@ -133,7 +124,7 @@ Shot Play(const Run& run) {
             address.width == 1024 && address.height == 768 && setup.width == 1024 && setup.height == 768)
             EXPECT_GT(ts::CountDifferent(address, setup, 135 + 240, 729, 135 + 360, 768), 20) << run.name;
     }
-    const Shot shot = FirstShot(ts::ReadFile(dir.File("debug.log")));
+    const SetupShot shot = FirstShot(ts::ReadFile(dir.File("debug.log")));
     EXPECT_TRUE(shot.found) << run.name << ": no shot in the ball-flight log";
     return shot;
 }
@@ -141,9 +132,9 @@ Shot Play(const Run& run) {
 }  // namespace
 
 TEST(ShotSetup, AFadeAndALeftHandersFadeCurveTheTeeShotTheWaySet) {
-    const Shot plain = Play({false, false, "plain"});
-    const Shot fade = Play({false, true, "fade"});
-    const Shot lefty = Play({true, true, "left-handed-fade"});
+    const SetupShot plain = PlaySetup({false, false, "plain"});
+    const SetupShot fade = PlaySetup({false, true, "fade"});
+    const SetupShot lefty = PlaySetup({true, true, "left-handed-fade"});
     ASSERT_TRUE(plain.found && fade.found && lefty.found);
 
     EXPECT_STREQ(plain.hand, "right-handed");

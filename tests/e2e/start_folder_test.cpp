@@ -32,11 +32,6 @@ std::vector<std::string> Entries(const std::string& folder) {
     return names;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
-}
-
 // Alex's shots of hole 1 (space bar, then the meter's three clicks) until the
 // one-hole round ends, then Continue and No to another round.
 std::string PlayHoleOne() {
@@ -119,5 +114,5 @@ TEST(StartFolderEndToEnd, SavedGameNamedRelativeToTheStartingFolderOpens) {
     const std::string log = ts::ReadFile(install.File("debug.log"));
     EXPECT_TRUE(r && r->exited && r->code == 0) << "the saved game's golfer came to the tee\n"
                                                  << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
-    EXPECT_TRUE(Exists(elsewhere.File("Evening Round.kvs")));
+    EXPECT_TRUE(ts::FileExists(elsewhere.File("Evening Round.kvs")));
 }

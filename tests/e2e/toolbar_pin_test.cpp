@@ -20,14 +20,12 @@ namespace ts = testing_support;
 
 namespace {
 
-std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
-
 // Ctrl+P, and a shot played with the click meter (space, then start,
 // power and accuracy), at 640 x 480.
-std::string CtrlP(int at) { return Line(at, "keydown CTRL") + Line(at + 50, "key P") + Line(at + 100, "keyup CTRL"); }
+std::string CtrlP(int at) { return ts::Line(at, "keydown CTRL") + ts::Line(at + 50, "key P") + ts::Line(at + 100, "keyup CTRL"); }
 std::string Swing(int at) {
-    return Line(at, "key SPACE") + Line(at + 300, "click 320 100") + Line(at + 1290, "click 320 100") +
-           Line(at + 2280, "click 320 100");
+    return ts::Line(at, "key SPACE") + ts::Line(at + 300, "click 320 100") + ts::Line(at + 1290, "click 320 100") +
+           ts::Line(at + 2280, "click 320 100");
 }
 
 // The light faces of toolbar buttons in a column above the bottom bar (the
@@ -51,22 +49,22 @@ TEST(ToolBarPin, PinnedMenuStaysOpenAndTheShotTypeListClosedAcrossTurns) {
     ts::StoreDisplay(dir, SCREENMODE_640x480);
     std::string script = "0 wait ready Alex 1\n";
     script += CtrlP(1500);
-    script += Line(2000, "screenshot " + dir.File("pinned.png"));
+    script += ts::Line(2000, "screenshot " + dir.File("pinned.png"));
     script += Swing(2500);
     script += "0 wait ready Morgan 1\n";
-    script += Line(1500, "screenshot " + dir.File("next-turn.png"));
+    script += ts::Line(1500, "screenshot " + dir.File("next-turn.png"));
     script += CtrlP(1600);
-    script += Line(2000, "key ESCAPE");
-    script += Line(2500, "screenshot " + dir.File("unpinned-esc.png"));
+    script += ts::Line(2000, "key ESCAPE");
+    script += ts::Line(2500, "screenshot " + dir.File("unpinned-esc.png"));
     script += Swing(2600);
     script += "0 wait ready Alex 2\n";
-    script += Line(1500, "screenshot " + dir.File("turn-after.png"));
+    script += ts::Line(1500, "screenshot " + dir.File("turn-after.png"));
     // The shot type's name opens the list; Esc closes it.
-    script += Line(1600, "click 124 465");
-    script += Line(2000, "screenshot " + dir.File("list-open.png"));
-    script += Line(2100, "key ESCAPE");
-    script += Line(2500, "screenshot " + dir.File("list-closed.png"));
-    script += Line(2600, "quit");
+    script += ts::Line(1600, "click 124 465");
+    script += ts::Line(2000, "screenshot " + dir.File("list-open.png"));
+    script += ts::Line(2100, "key ESCAPE");
+    script += ts::Line(2500, "screenshot " + dir.File("list-closed.png"));
+    script += ts::Line(2600, "quit");
     ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code) << run.log;
@@ -109,13 +107,13 @@ TEST(ToolBarPin, PinnedShotTypeListClosesAsADropDownList) {
     script += CtrlP(1500);
     int at = 2000;
     for (const auto& way : ways) {
-        script += Line(at, "click 124 465");
-        script += Line(at + 400, "screenshot " + dir.File(std::string("open-") + way.name + ".png"));
-        script += Line(at + 500, way.close);
-        script += Line(at + 900, "screenshot " + dir.File(std::string("closed-") + way.name + ".png"));
+        script += ts::Line(at, "click 124 465");
+        script += ts::Line(at + 400, "screenshot " + dir.File(std::string("open-") + way.name + ".png"));
+        script += ts::Line(at + 500, way.close);
+        script += ts::Line(at + 900, "screenshot " + dir.File(std::string("closed-") + way.name + ".png"));
         at += 1000;
     }
-    script += Line(at, "quit");
+    script += ts::Line(at, "quit");
     ts::ProgramRun run = ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs);
     ASSERT_TRUE(run.ended) << run.log;
     EXPECT_EQ(0, run.code) << run.log;

@@ -821,3 +821,5 @@ TEST(PlayNowGameSettingsTest, AssignmentCopiesTheWholeRecordAndNamesStayTerminat
 }
 
 }  // namespace
+
+#undef FLAG_CASE

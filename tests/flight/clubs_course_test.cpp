@@ -8,6 +8,7 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/flight/CourseGround.h"
@@ -26,8 +27,8 @@ using golfsim::play::Clubs;
 
 namespace {
 
-constexpr double kYard = 36.0;
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+using golfsim::kYard;
+using testing_support::kHeathfield;
 
 FlightResult Hit(int club, double power, double powerAttr = 1.0) {
     Launch l;

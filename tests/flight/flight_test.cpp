@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Position.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/flight/Putting.h"
 
@@ -13,7 +14,7 @@ using namespace golfsim::flight;
 
 namespace {
 
-constexpr double kYard = 36.0;  // inches
+using golfsim::kYard;
 constexpr double kFoot = 12.0;
 
 // Lies by region along z (inches): a fairway (or `before`) with one other
@@ -33,11 +34,11 @@ private:
     uint32_t before_;
 };
 
-FlightResult Fly(const Launch& l, const Ground& g, Vec3 wind = {}) { return Simulate(l, Vec3{}, wind, g); }
+FlightResult FlyLaunch(const Launch& l, const Ground& g, Vec3 wind = {}) { return Simulate(l, Vec3{}, wind, g); }
 
-const Launch kDriver{167, 10.9, 2686, 0};
-const Launch kSevenIron{120, 16.3, 7097, 0};
-const Launch kWedge{102, 24.2, 9304, 0};
+const Launch kDriverLaunch{167, 10.9, 2686, 0};
+const Launch kSevenIronLaunch{120, 16.3, 7097, 0};
+const Launch kWedgeLaunch{102, 24.2, 9304, 0};
 
 }  // namespace
 
@@ -48,14 +49,14 @@ TEST(BallFlight, TourAverageCarryAndPeak) {
         Launch launch;
         double carryYards, peakYards;
     } cases[] = {
-        {"driver", kDriver, 275, 32},
-        {"7-iron", kSevenIron, 172, 32},
-        {"pitching wedge", kWedge, 136, 29},
+        {"driver", kDriverLaunch, 275, 32},
+        {"7-iron", kSevenIronLaunch, 172, 32},
+        {"pitching wedge", kWedgeLaunch, 136, 29},
     };
     PlaneGround ground(LIE_FAIRWAY);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.club);
-        FlightResult r = Fly(c.launch, ground);
+        FlightResult r = FlyLaunch(c.launch, ground);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_NEAR(r.carry / kYard, c.carryYards, c.carryYards * 0.05);
         EXPECT_NEAR(r.peak / kYard, c.peakYards, 5.0);
@@ -69,10 +70,10 @@ TEST(BallFlight, TourAverageCarryAndPeak) {
 
 TEST(BallFlight, WindChangesCarry) {
     PlaneGround ground(LIE_FAIRWAY);
-    double calm = Fly(kSevenIron, ground).carry;
-    double head = Fly(kSevenIron, ground, Vec3{0, 0, -20}).carry;
-    double tail = Fly(kSevenIron, ground, Vec3{0, 0, 20}).carry;
-    FlightResult cross = Fly(kSevenIron, ground, Vec3{20, 0, 0});
+    double calm = FlyLaunch(kSevenIronLaunch, ground).carry;
+    double head = FlyLaunch(kSevenIronLaunch, ground, Vec3{0, 0, -20}).carry;
+    double tail = FlyLaunch(kSevenIronLaunch, ground, Vec3{0, 0, 20}).carry;
+    FlightResult cross = FlyLaunch(kSevenIronLaunch, ground, Vec3{20, 0, 0});
     EXPECT_LT(head, calm - 10 * kYard);
     EXPECT_GT(tail, calm + 5 * kYard);
     EXPECT_GT(cross.landing.x, 5 * kYard);  // blown to the right
@@ -80,10 +81,10 @@ TEST(BallFlight, WindChangesCarry) {
 
 TEST(BallFlight, DirectionTurnsTheShot) {
     PlaneGround ground(LIE_FAIRWAY);
-    Launch l = kSevenIron;
+    Launch l = kSevenIronLaunch;
     l.directionDeg = 10;
-    FlightResult r = Fly(l, ground);
-    double straight = Fly(kSevenIron, ground).carry;
+    FlightResult r = FlyLaunch(l, ground);
+    double straight = FlyLaunch(kSevenIronLaunch, ground).carry;
     EXPECT_NEAR(std::atan2(r.landing.x, r.landing.z) * 180 / 3.14159265358979, 10.0, 0.5);
     EXPECT_NEAR(r.carry, straight, 1.0);
 }
@@ -92,8 +93,8 @@ TEST(BallFlight, DirectionTurnsTheShot) {
 TEST(BallFlight, LieDecidesBounceAndRoll) {
     PlaneGround fairway(LIE_FAIRWAY), rough(LIE_ROUGH), green(LIE_GREEN), fringe(LIE_FRINGE);
     Launch chip{60, 20, 3000, 0};
-    FlightResult onFairway = Fly(chip, fairway), onRough = Fly(chip, rough);
-    FlightResult onGreen = Fly(chip, green), onFringe = Fly(chip, fringe);
+    FlightResult onFairway = FlyLaunch(chip, fairway), onRough = FlyLaunch(chip, rough);
+    FlightResult onGreen = FlyLaunch(chip, green), onFringe = FlyLaunch(chip, fringe);
     double runFairway = onFairway.total - onFairway.carry, runRough = onRough.total - onRough.carry;
     double runGreen = onGreen.total - onGreen.carry, runFringe = onFringe.total - onFringe.carry;
     EXPECT_LT(runRough, runFairway * 0.5);
@@ -110,7 +111,7 @@ TEST(BallFlight, LieDecidesBounceAndRoll) {
     } ends[] = {{LIE_WATER | LIE_HAZARD, Finish::Water}, {LIE_OUT_OF_BOUNDS, Finish::OutOfBounds}};
     for (const Case& c : ends) {
         StripGround g(c.lie, from);
-        FlightResult r = Fly(kSevenIron, g);
+        FlightResult r = FlyLaunch(kSevenIronLaunch, g);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.finish, c.finish);
         EXPECT_DOUBLE_EQ(r.rest.z, r.landing.z);
@@ -118,30 +119,30 @@ TEST(BallFlight, LieDecidesBounceAndRoll) {
         EXPECT_TRUE(r.restLie & c.lie);
     }
     // Rolling into water also ends it there.
-    StripGround pond(LIE_WATER, Fly(kSevenIron, fairway).carry + 2 * kYard);
-    FlightResult rolledIn = Fly(kSevenIron, pond);
+    StripGround pond(LIE_WATER, FlyLaunch(kSevenIronLaunch, fairway).carry + 2 * kYard);
+    FlightResult rolledIn = FlyLaunch(kSevenIronLaunch, pond);
     EXPECT_EQ(rolledIn.finish, Finish::Water);
     EXPECT_GT(rolledIn.rest.z, rolledIn.landing.z);
 
     // A bunker stops the ball where it lands; a steep arrival plugs.
     StripGround bunker(LIE_BUNKER, 0);
-    FlightResult wedge = Fly(kWedge, bunker);
+    FlightResult wedge = FlyLaunch(kWedgeLaunch, bunker);
     EXPECT_EQ(wedge.finish, Finish::Plugged);
     EXPECT_DOUBLE_EQ(wedge.total, wedge.carry);
-    FlightResult low = Fly(Launch{70, 8, 2000, 0}, bunker);
+    FlightResult low = FlyLaunch(Launch{70, 8, 2000, 0}, bunker);
     EXPECT_EQ(low.finish, Finish::Rest);
     EXPECT_DOUBLE_EQ(low.total, low.carry);
-    EXPECT_LT(wedge.total, Fly(kWedge, fairway).total);
+    EXPECT_LT(wedge.total, FlyLaunch(kWedgeLaunch, fairway).total);
 }
 
 TEST(BallFlight, RollsDownASlope) {
     // Ground falling to +x: a ball rolling along z drifts right and rolls further downhill.
     PlaneGround side(LIE_FAIRWAY, 0, -0.03, 0);
-    FlightResult r = Fly(Launch{40, 5, 1000, 0}, side);
+    FlightResult r = FlyLaunch(Launch{40, 5, 1000, 0}, side);
     ASSERT_TRUE(r.ok);
     EXPECT_GT(r.rest.x, r.landing.x + 6);
     PlaneGround down(LIE_FAIRWAY, 0, 0, -0.03), up(LIE_FAIRWAY, 0, 0, 0.03);
-    EXPECT_GT(Fly(Launch{40, 5, 1000, 0}, down).total, Fly(Launch{40, 5, 1000, 0}, up).total);
+    EXPECT_GT(FlyLaunch(Launch{40, 5, 1000, 0}, down).total, FlyLaunch(Launch{40, 5, 1000, 0}, up).total);
     for (const Vec3& p : r.trail) {
         GroundSample g;
         side.At(p.x, p.z, &g);
@@ -166,9 +167,9 @@ TEST(BallFlight, SlopeBoundLandsWhereEverySampleDoes) {
         double slopeX, slopeZ;
         Launch launch;
     } cases[] = {
-        {"into a steep hill", 0, 0.2, kSevenIron},
-        {"down a steep hill", 0, -0.2, kWedge},
-        {"across a hill", 0.2, 0.05, kDriver},
+        {"into a steep hill", 0, 0.2, kSevenIronLaunch},
+        {"down a steep hill", 0, -0.2, kWedgeLaunch},
+        {"across a hill", 0.2, 0.05, kDriverLaunch},
         {"low punch up a gentle rise", 0, 0.04, Launch{80, 6, 3000, 2}},
     };
     for (const Case& c : cases) {
@@ -178,7 +179,7 @@ TEST(BallFlight, SlopeBoundLandsWhereEverySampleDoes) {
         ASSERT_TRUE(plane.MaxSlope(&slope));
         EXPECT_NEAR(slope, std::hypot(c.slopeX, c.slopeZ), 1e-12);
         EverySample fine(plane);
-        FlightResult a = Fly(c.launch, plane), b = Fly(c.launch, fine);
+        FlightResult a = FlyLaunch(c.launch, plane), b = FlyLaunch(c.launch, fine);
         ASSERT_TRUE(a.ok && b.ok);
         EXPECT_EQ(a.finish, b.finish);
         EXPECT_NEAR(a.carry, b.carry, 0.002 * b.carry + 1);
@@ -205,8 +206,8 @@ TEST(BallFlight, RefusesBadInput) {
         {{150, inf, 2000, 0}, {}, {}},
         {{150, 10, nan, 0}, {}, {}},
         {{150, 10, 2000, nan}, {}, {}},
-        {kDriver, {nan, 0, 0}, {}},
-        {kDriver, {}, {0, 0, inf}},
+        {kDriverLaunch, {nan, 0, 0}, {}},
+        {kDriverLaunch, {}, {0, 0, inf}},
         {{-5, 10, 2000, 0}, {}, {}},
         {{150, 95, 2000, 0}, {}, {}},
         {{1e9, 10, 2000, 0}, {}, {}},
@@ -232,7 +233,7 @@ TEST(BallFlight, RefusesBadInput) {
     for (const Setting& c : settings) {
         FlightConfig bad;
         bad.*c.field = c.value;
-        EXPECT_FALSE(Simulate(kDriver, {}, {}, ground, bad).ok) << c.name;
+        EXPECT_FALSE(Simulate(kDriverLaunch, {}, {}, ground, bad).ok) << c.name;
     }
 }
 
@@ -244,7 +245,7 @@ TEST(BallFlight, CoarseSettingsStayClose) {
     coarse.airStep = 0.05;
     coarse.rollStep = 0.05;
     coarse.rollSpacing = 18;
-    const FlightResult fine = Simulate(kDriver, {}, {}, ground), rough = Simulate(kDriver, {}, {}, ground, coarse);
+    const FlightResult fine = Simulate(kDriverLaunch, {}, {}, ground), rough = Simulate(kDriverLaunch, {}, {}, ground, coarse);
     ASSERT_TRUE(rough.ok);
     EXPECT_NEAR(rough.carry, fine.carry, 0.01 * fine.carry);
     EXPECT_NEAR(rough.total, fine.total, 0.02 * fine.total);
@@ -421,10 +422,10 @@ TEST(Roll, EachLieHoldsTheBallAsItsGrassDoes) {
     }
     // A shot landing in sand stays where it lands; on grass it runs on.
     const Launch chip{40, 25, 4000, 0};
-    EXPECT_DOUBLE_EQ(Fly(chip, PlaneGround(LIE_BUNKER)).total, Fly(chip, PlaneGround(LIE_BUNKER)).carry);
+    EXPECT_DOUBLE_EQ(FlyLaunch(chip, PlaneGround(LIE_BUNKER)).total, FlyLaunch(chip, PlaneGround(LIE_BUNKER)).carry);
     double run = 1e9;
     for (uint32_t lie : {LIE_GREEN, LIE_FAIRWAY, LIE_ROUGH, LIE_BUNKER}) {
-        const FlightResult r = Fly(chip, PlaneGround(lie));
+        const FlightResult r = FlyLaunch(chip, PlaneGround(lie));
         EXPECT_LE(r.total - r.carry, run) << lie;
         run = r.total - r.carry;
     }
@@ -461,7 +462,7 @@ TEST(Roll, TheCupTakesARollingBallByItsSpeedAndLineWhateverStruckIt) {
     };
     // A chip: flies, bounces, then rolls out along +z.
     const Launch chip{30, 28, 3500, 0};
-    const FlightResult open = Fly(chip, green);
+    const FlightResult open = FlyLaunch(chip, green);
     ASSERT_TRUE(open.ok);
     double rollFrom = 0;
     for (const Vec3& p : open.trail)

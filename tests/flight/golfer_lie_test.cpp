@@ -10,11 +10,13 @@
 
 #include "engine/Position.h"
 #include "engine/SwingInfo.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
 #include "libs/golfsim/play/GolferProfile.h"
 #include "libs/golfsim/play/MeterSwing.h"
+#include "tests/support/ClubNumbers.h"
 
 using namespace golfsim::play;
 using golfsim::flight::FlightResult;
@@ -23,8 +25,9 @@ using golfsim::flight::PlaneGround;
 
 namespace {
 
-constexpr double kYard = 36.0;
-constexpr int kDriver = 0, k3Wood = 2, k5Iron = 12, k7Iron = 14, kPW = 17, kSW = 18, kLW = 19;
+using golfsim::kYard;
+using testing_support::clubs::kDriver;
+constexpr int k3Wood = 2, k5Iron = 12, k7Iron = 14, kPW = 17, kSW = 18, kLW = 19;
 enum { kPower, kAccuracy, kRecovery, kDistance, kPutting };
 
 // A career golfer with every attribute full but one, owning everything.

@@ -11,10 +11,12 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/flight/CourseGround.h"
 #include "libs/golfsim/play/Clubs.h"
+#include "tests/support/ClubNumbers.h"
 #include "tests/support/TestSupport.h"
 
 using namespace golfsim::flight;
@@ -22,9 +24,9 @@ using golfsim::play::Clubs;
 
 namespace {
 
-constexpr double kYard = 36.0;
+using golfsim::kYard;
 constexpr double kPi = 3.14159265358979323846;
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+using testing_support::kHeathfield;
 
 FlightConfig Conditions(int green, int rough) {
     FlightConfig c;
@@ -69,7 +71,11 @@ double RunAfter(const Launch& l, uint32_t lie, const FlightConfig& c = {}, Vec3 
     return (r.rest.z - r.landing.z) / kYard;
 }
 
-constexpr int kDriver = 0, kFiveIron = 12, kSevenIron = 14, kNineIron = 16, kWedge = 17;
+using testing_support::clubs::kDriver;
+using testing_support::clubs::kFiveIron;
+using testing_support::clubs::kNineIron;
+using testing_support::clubs::kSevenIron;
+constexpr int kWedge = 17;
 
 }  // namespace
 

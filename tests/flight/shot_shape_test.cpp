@@ -12,6 +12,7 @@
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/ShotShape.h"
+#include "tests/support/ClubNumbers.h"
 
 using golfsim::flight::FlightResult;
 using golfsim::flight::Launch;
@@ -22,12 +23,12 @@ using golfsim::play::ShotSetup;
 
 namespace {
 
-constexpr int kDriver = 0;
-constexpr int kSevenIron = 14;
-constexpr int kNineIron = 16;
+using testing_support::clubs::kDriver;
+using testing_support::clubs::kNineIron;
+using testing_support::clubs::kSevenIron;
 
 // The club's full swing, shaped by the setup, flown over flat fairway in calm air.
-FlightResult Fly(int club, const ShotSetup& setup, double power = 1.0) {
+FlightResult FlyShape(int club, const ShotSetup& setup, double power = 1.0) {
     Launch l;
     EXPECT_TRUE(Clubs::LaunchFor(club, power, 0.0, 1.0, &l));
     golfsim::play::ShapeLaunch(setup, club, &l);
@@ -50,7 +51,7 @@ double RollShare(const FlightResult& r) { return (r.total - r.carry) / r.carry; 
 
 // Sideways: +x is right of the line of play (+z).
 TEST(ShotShape, DrawAndFadeCurveToTheirSidesAndALeftHanderMirrorsThem) {
-    const FlightResult plain = Fly(kSevenIron, DefaultSetup(SHOT_NORMAL));
+    const FlightResult plain = FlyShape(kSevenIron, DefaultSetup(SHOT_NORMAL));
     EXPECT_NEAR(plain.rest.x, 0.0, 1.0) << "a plain shot flies straight";
     struct Case {
         const char* name;
@@ -67,20 +68,20 @@ TEST(ShotShape, DrawAndFadeCurveToTheirSidesAndALeftHanderMirrorsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FlightResult r = Fly(kSevenIron, c.setup);
+        const FlightResult r = FlyShape(kSevenIron, c.setup);
         EXPECT_GT(c.side * r.rest.x, 5 * 36.0) << "at least five yards off the line, to its side";
         EXPECT_GT(c.side * r.landing.x, 0.0) << "curving in the air, not only rolling";
     }
     // Half the slider curves less than all of it.
-    EXPECT_LT(Fly(kSevenIron, WithFace(SHOT_NORMAL, 0.1f)).rest.x, Fly(kSevenIron, WithFace(SHOT_NORMAL, 0.21f)).rest.x);
+    EXPECT_LT(FlyShape(kSevenIron, WithFace(SHOT_NORMAL, 0.1f)).rest.x, FlyShape(kSevenIron, WithFace(SHOT_NORMAL, 0.21f)).rest.x);
 }
 
 TEST(ShotShape, PunchFliesLowFlopHighAndBumpAndRunRuns) {
-    const FlightResult plain = Fly(kNineIron, DefaultSetup(SHOT_NORMAL), 0.6);
-    const FlightResult punch = Fly(kNineIron, DefaultSetup(SHOT_PUNCH), 0.6);
-    const FlightResult flop = Fly(kNineIron, DefaultSetup(SHOT_FLOP), 0.6);
-    const FlightResult bump = Fly(kNineIron, DefaultSetup(SHOT_BUMP_AND_RUN), 0.6);
-    const FlightResult chip = Fly(kNineIron, DefaultSetup(SHOT_CHIP), 0.6);
+    const FlightResult plain = FlyShape(kNineIron, DefaultSetup(SHOT_NORMAL), 0.6);
+    const FlightResult punch = FlyShape(kNineIron, DefaultSetup(SHOT_PUNCH), 0.6);
+    const FlightResult flop = FlyShape(kNineIron, DefaultSetup(SHOT_FLOP), 0.6);
+    const FlightResult bump = FlyShape(kNineIron, DefaultSetup(SHOT_BUMP_AND_RUN), 0.6);
+    const FlightResult chip = FlyShape(kNineIron, DefaultSetup(SHOT_CHIP), 0.6);
     EXPECT_LT(punch.peak, 0.7 * plain.peak);
     EXPECT_GT(flop.peak, 1.3 * plain.peak);
     EXPECT_GT(RollShare(bump), RollShare(plain) + 0.1) << "runs further against its carry";
@@ -89,11 +90,11 @@ TEST(ShotShape, PunchFliesLowFlopHighAndBumpAndRunRuns) {
     EXPECT_LT(bump.peak, chip.peak);
     EXPECT_LT(flop.total, plain.total) << "a flop lands soft and short";
     // The slider moves a punch's height: all the way up flies higher than all the way down.
-    EXPECT_GT(Fly(kNineIron, WithFace(SHOT_PUNCH, -0.118f), 0.6).peak, Fly(kNineIron, WithFace(SHOT_PUNCH, -0.618f), 0.6).peak);
+    EXPECT_GT(FlyShape(kNineIron, WithFace(SHOT_PUNCH, -0.118f), 0.6).peak, FlyShape(kNineIron, WithFace(SHOT_PUNCH, -0.618f), 0.6).peak);
 }
 
 TEST(ShotShape, PowerTeeGoesFurtherAndThePutterIsLeftAlone) {
-    EXPECT_GT(Fly(kDriver, DefaultSetup(SHOT_POWER_TEE)).total, Fly(kDriver, DefaultSetup(SHOT_NORMAL)).total + 5 * 36.0);
+    EXPECT_GT(FlyShape(kDriver, DefaultSetup(SHOT_POWER_TEE)).total, FlyShape(kDriver, DefaultSetup(SHOT_NORMAL)).total + 5 * 36.0);
     Launch putt;
     putt.ballSpeedMph = 5;
     const Launch before = putt;

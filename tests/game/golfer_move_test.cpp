@@ -34,7 +34,7 @@ namespace {
 using golfsim::play::EngineGame;
 using golfsim::play::Vec3;
 
-constexpr DWORD kStep = 20;
+constexpr DWORD kMoveFrameMs = 20;
 
 double Apart(const APosition& a, const APosition& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 // The point of a record's position (records are packed: read field by field).
@@ -43,7 +43,7 @@ APosition PointOf(const Position* p) { return APosition(p->x, p->y, p->z); }
 class GolferWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 2);
+        settings = testsupport::BootEngine(kernel, messages, kMoveFrameMs, 1, 2);
         ASSERT_NE(settings, nullptr);
         settings->GimmieDistance(0);
     }
@@ -320,7 +320,7 @@ TEST_F(GolferWorld, BetweenShotsTheGolferWalksToItsBallOnScreenAndIsPutThereOffS
         pc.StartTurn();
         EXPECT_FALSE(pc.AtBallPosition()) << "still on its way";
         const int frames = WalkFrames(pc);
-        EXPECT_LE(frames * kStep, EngineGame::kMaxWalkMs);
+        EXPECT_LE(frames * kMoveFrameMs, EngineGame::kMaxWalkMs);
         EXPECT_LT(Apart(Body(pc), ball), 1.0) << "arrived";
         EXPECT_TRUE(pc.AtBallPosition());
         const float bodyX = pc.GetPlayer()->GetBodyPosition()->x, ballX = pc.GetPlayer()->GetBallPosition()->x;

@@ -153,12 +153,12 @@ TEST(ReplayFile, DamagedRecordsAreRefused) {
     }
 }
 
-constexpr DWORD kStep = 10;
+constexpr DWORD kReplayFrameMs = 10;
 
 class ReplayWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 2);
+        settings = testsupport::BootEngine(kernel, messages, kReplayFrameMs, 1, 2);
         ASSERT_NE(settings, nullptr);
         settings->GimmieDistance(0);
         testsupport::LoadDemoCourse(kernel, settings);
@@ -218,8 +218,8 @@ protected:
     CGameSettings* settings = nullptr;
 };
 
-double Apart(const APosition& a, const APosition& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-double Apart(const golfsim::view::Vec3& a, const APosition& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+double GroundApart(const APosition& a, const APosition& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+double GroundApart(const golfsim::view::Vec3& a, const APosition& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // A golfer on screen walks to its ball at the start of its turn.
 bool WalkToBall(PlayerCommand& pc, CGameCommand& game) {
@@ -250,24 +250,24 @@ TEST_F(ReplayWorld, TheLastShotIsPlayedAgainAndPlayGoesOn) {
     PlayShot(game, pc);
     ASSERT_FALSE(HasFatalFailure());
     const APosition rest = Ball(pc);
-    ASSERT_GT(Apart(tee, rest), 100 * 36.0);
+    ASSERT_GT(GroundApart(tee, rest), 100 * 36.0);
     EXPECT_EQ(pc.SetupReplayShot(), pc.GetPlayer());
 
     pc.ReplayShot();
     EXPECT_TRUE(pc.IsSwingInProgress());
     EXPECT_FALSE(pc.IsGone()) << "nobody plays while a replay is shown";
     ASSERT_EQ(Scene().balls.size(), 1u);
-    EXPECT_LT(Apart(Scene().balls[0], tee), 36.0) << "the replay starts where the shot was struck";
+    EXPECT_LT(GroundApart(Scene().balls[0], tee), 36.0) << "the replay starts where the shot was struck";
     double farthest = 0;
     int frames = 0;
     for (; frames < 3000 && pc.IsSwingInProgress(); ++frames) {
         platform::AdvanceFrame();
         game.PlayHole();
-        farthest = std::max(farthest, Apart(Scene().balls[0], tee));
-        EXPECT_LT(Apart(Ball(pc), rest), 1.0) << "the golfer's own ball stays at rest";
+        farthest = std::max(farthest, GroundApart(Scene().balls[0], tee));
+        EXPECT_LT(GroundApart(Ball(pc), rest), 1.0) << "the golfer's own ball stays at rest";
     }
     EXPECT_GT(frames, 100) << "the flight takes its time";
-    EXPECT_GT(farthest, 0.9 * Apart(rest, tee));
+    EXPECT_GT(farthest, 0.9 * GroundApart(rest, tee));
     EXPECT_FALSE(Scene().trail.empty()) << "the flight's trail is drawn";
     ASSERT_NE(camera.GetCamera(), nullptr);
     EXPECT_GT(camera.GetCamera()->letterBox, 0.0f) << "a replay is framed";
@@ -277,12 +277,12 @@ TEST_F(ReplayWorld, TheLastShotIsPlayedAgainAndPlayGoesOn) {
     EXPECT_TRUE(pc.IsTurnFinished()) << "the replay closed the post-shot phase";
     EXPECT_TRUE(pc.IsGone()) << "play goes on";
     ASSERT_EQ(Scene().balls.size(), 1u);
-    EXPECT_LT(Apart(Scene().balls[0], rest), 1.0);
+    EXPECT_LT(GroundApart(Scene().balls[0], rest), 1.0);
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1) << "a replay changes no score";
     pc.FinishTurn();
     pc.StartTurn();
     EXPECT_TRUE(WalkToBall(pc, game)) << "the next shot is played from where the ball lies";
-    EXPECT_LT(Apart(Ball(pc), rest), 1.0);
+    EXPECT_LT(GroundApart(Ball(pc), rest), 1.0);
 }
 
 // The hole-end pause offers the Replay menu: the last shot of the hole just
@@ -320,9 +320,9 @@ TEST_F(ReplayWorld, TheHoleJustFinishedIsReplayedBetweenHoles) {
     double farthest = 0;
     for (int i = 0; i < 3000 && pc.IsSwingInProgress(); ++i) {
         platform::AdvanceFrame();  // no PlayHole between holes
-        farthest = std::max(farthest, Apart(Scene().balls[0], tee));
+        farthest = std::max(farthest, GroundApart(Scene().balls[0], tee));
     }
-    EXPECT_NEAR(farthest, Apart(rest, tee), 36.0) << "the drive flew again";
+    EXPECT_NEAR(farthest, GroundApart(rest, tee), 36.0) << "the drive flew again";
     pc.ReplayFinish();
     EXPECT_EQ(game.StartHole(), 1);
     EXPECT_EQ(Scene().hole, 2) << "then the next hole";
@@ -385,7 +385,7 @@ TEST_F(ReplayWorld, PracticeStartsOnTheChosenPracticeArea) {
         EXPECT_EQ(course->CurrentHole()->GetHoleNumber(), c.area) << "the ground of the area";
         const coursestore::HoleDef* def = course->Hole(c.area)->Def();
         ASSERT_NE(def, nullptr);
-        EXPECT_LT(Apart(Ball(pc), def->tees[0]), 36.0) << "the ball on the area's spot";
+        EXPECT_LT(GroundApart(Ball(pc), def->tees[0]), 36.0) << "the ball on the area's spot";
         const golfsim::play::Round* round = CGameManager::GameById(id)->GetRound();
         EXPECT_TRUE(round->GetGolfer(0)->lie & c.lie);
         EXPECT_EQ((round->GetGolfer(0)->lie & LIE_ON_TEE) != 0, c.onTee);
@@ -397,7 +397,7 @@ TEST_F(ReplayWorld, PracticeStartsOnTheChosenPracticeArea) {
         EXPECT_EQ(game.GetHoleNumber(), 1);
         EXPECT_EQ(course->CurrentHole()->GetHoleNumber(), 1);
         pc.StartTurn();
-        EXPECT_LT(Apart(Ball(pc), course->Hole(1)->Def()->tees[round->Settings().tee]), 36.0);
+        EXPECT_LT(GroundApart(Ball(pc), course->Hole(1)->Def()->tees[round->Settings().tee]), 36.0);
         EXPECT_TRUE(round->GetGolfer(0)->lie & LIE_ON_TEE);
     }
 
@@ -428,15 +428,15 @@ TEST_F(ReplayWorld, TakeAnotherShotPutsTheBallBackUncounted) {
     const APosition tee = Ball(pc);
     PlayShot(game, pc);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_GT(Apart(tee, Ball(pc)), 100 * 36.0);
+    ASSERT_GT(GroundApart(tee, Ball(pc)), 100 * 36.0);
 
     ASSERT_TRUE(pc.TakeAnotherShot());
-    EXPECT_LT(Apart(Ball(pc), tee), 1.0);
+    EXPECT_LT(GroundApart(Ball(pc), tee), 1.0);
     EXPECT_EQ(human->GetStrokesThisHole(), 0);
     EXPECT_EQ(human->GetMulligansUsed(), 0) << "practice retakes are free";
     EXPECT_FALSE(pc.TakeAnotherShot()) << "one shot is taken back once";
     EXPECT_FALSE(pc.TakeMulligan()) << "the timed mulligan that follows takes nothing more back";
-    EXPECT_LT(Apart(Ball(pc), tee), 1.0);
+    EXPECT_LT(GroundApart(Ball(pc), tee), 1.0);
     EXPECT_TRUE(pc.IsGone()) << "the golfer plays it again";
     pc.StartTurn();
     EXPECT_TRUE(pc.AtBallPosition());
@@ -454,7 +454,7 @@ TEST_F(ReplayWorld, TakeAnotherShotIsPracticeOnly) {
     EXPECT_FALSE(pc.TakeAnotherShot());
     Position elsewhere(rest.x, rest.y, rest.z + 360);
     pc.FollowLastShot(elsewhere);
-    EXPECT_LT(Apart(Ball(pc), rest), 1.0) << "a standard game's ball is not moved";
+    EXPECT_LT(GroundApart(Ball(pc), rest), 1.0) << "a standard game's ball is not moved";
     EXPECT_EQ(pc.GetPlayer()->GetStrokesThisHole(), 1);
 }
 
@@ -474,10 +474,10 @@ TEST_F(ReplayWorld, FollowLastShotPlaysOnFromTheSpot) {
 
     Position offCourse(rest.x + 1.0e6f, rest.y, rest.z);
     pc.FollowLastShot(offCourse);
-    EXPECT_LT(Apart(Ball(pc), rest), 1.0) << "a spot off the course is refused";
+    EXPECT_LT(GroundApart(Ball(pc), rest), 1.0) << "a spot off the course is refused";
     Position notANumber(std::nanf(""), rest.y, rest.z);
     pc.FollowLastShot(notANumber);
-    EXPECT_LT(Apart(Ball(pc), rest), 1.0);
+    EXPECT_LT(GroundApart(Ball(pc), rest), 1.0);
 
     Position spot(rest.x, rest.y, rest.z);
     pc.FollowLastShot(spot);
@@ -485,24 +485,24 @@ TEST_F(ReplayWorld, FollowLastShotPlaysOnFromTheSpot) {
     EXPECT_TRUE(pc.IsTurnFinished()) << "the shot at rest is done with";
     pc.StartTurn();
     ASSERT_TRUE(WalkToBall(pc, game));
-    EXPECT_LT(Apart(Ball(pc), rest), 1.0);
+    EXPECT_LT(GroundApart(Ball(pc), rest), 1.0);
 
     // A spot moved to before the shot (the overhead map in practice).
     Position ahead(rest.x, rest.y, rest.z + 20 * 36.0f);
     pc.FollowLastShot(ahead);
     const APosition now = Ball(pc);
-    if (Apart(now, rest) > 1.0) EXPECT_NEAR(now.z, rest.z + 20 * 36.0, 1.0);
+    if (GroundApart(now, rest) > 1.0) EXPECT_NEAR(now.z, rest.z + 20 * 36.0, 1.0);
     APosition body;
     ASSERT_EQ(pc.GetBodyPosition(body), 1);
-    EXPECT_LT(Apart(body, now), 3 * 36.0) << "the golfer stands at its ball";
+    EXPECT_LT(GroundApart(body, now), 3 * 36.0) << "the golfer stands at its ball";
 
     // Set up at the new spot, the golfer still takes the last shot again.
     ASSERT_TRUE(pc.TakeAnotherShot());
-    EXPECT_LT(Apart(Ball(pc), tee), 1.0);
+    EXPECT_LT(GroundApart(Ball(pc), tee), 1.0);
     EXPECT_EQ(human->GetStrokesThisHole(), 0);
     EXPECT_TRUE(pc.AtBallPosition()) << "ready at the returned ball";
     ASSERT_EQ(pc.GetBodyPosition(body), 1);
-    EXPECT_LT(Apart(body, tee), 3 * 36.0);
+    EXPECT_LT(GroundApart(body, tee), 3 * 36.0);
     EXPECT_FALSE(pc.TakeAnotherShot()) << "once per shot";
 }
 
@@ -544,7 +544,7 @@ TEST_F(ReplayWorld, AReplayFileKeepsTheShotAndPlaysItBackInANewGame) {
     PlayerCommand again;
     ASSERT_TRUE(again.Select(id, 0));
     ASSERT_EQ(again.SetupReplayShot(), again.GetPlayer());
-    EXPECT_LT(Apart(Ball(again), tee), 1.0) << "the ball where the shot was struck";
+    EXPECT_LT(GroundApart(Ball(again), tee), 1.0) << "the ball where the shot was struck";
     EXPECT_FALSE(again.IsGone()) << "a loaded replay is watched, not played";
     again.ReplayShot();
     EXPECT_TRUE(again.IsSwingInProgress());
@@ -552,11 +552,11 @@ TEST_F(ReplayWorld, AReplayFileKeepsTheShotAndPlaysItBackInANewGame) {
     for (int i = 0; i < 3000 && again.IsSwingInProgress(); ++i) {
         platform::AdvanceFrame();
         game.PlayHole();
-        farthest = std::max(farthest, Apart(Scene().balls[0], tee));
+        farthest = std::max(farthest, GroundApart(Scene().balls[0], tee));
     }
-    EXPECT_NEAR(farthest, Apart(rest, tee), 36.0) << "the kept flight was played";
+    EXPECT_NEAR(farthest, GroundApart(rest, tee), 36.0) << "the kept flight was played";
     again.ReplayFinish();
-    EXPECT_LT(Apart(Ball(again), tee), 1.0);
+    EXPECT_LT(GroundApart(Ball(again), tee), 1.0);
     EXPECT_FALSE(again.IsTurnFinished());
 
     // A damaged shot section leaves a plain game.

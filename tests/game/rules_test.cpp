@@ -9,6 +9,7 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/Round.h"
 #include "libs/golfsim/play/Rules.h"
@@ -24,7 +25,7 @@ namespace rules = golfsim::play::rules;
 
 namespace {
 
-constexpr float kYard = 36.0f;
+using golfsim::kYardF;
 constexpr double kCL = rules::kClubLength;
 
 coursestore::AreaDef Ellipse(uint32_t lie, float x, float z, float rx, float rz) {
@@ -54,13 +55,13 @@ std::shared_ptr<coursestore::CourseDef> MadeUpHole() {
     h.number = 1;
     h.par = 4;
     for (auto& t : h.tees) t = APosition(0, 0, 0);
-    h.pins.push_back(APosition(0, 0, 400 * kYard));
-    h.areas.push_back(Capsule(LIE_ROUGH, 0, -10 * kYard, 0, 420 * kYard, 45 * kYard));
-    h.areas.push_back(Capsule(LIE_FAIRWAY, 0, 20 * kYard, 0, 380 * kYard, 16 * kYard));
-    h.areas.push_back(Ellipse(LIE_GREEN, 0, 400 * kYard, 15 * kYard, 15 * kYard));
-    h.areas.push_back(Capsule(LIE_WATER, -45 * kYard, 155 * kYard, 45 * kYard, 155 * kYard, 5 * kYard));
-    h.areas.push_back(Capsule(LIE_WATER | LIE_HAZARD, 30 * kYard, 200 * kYard, 30 * kYard, 350 * kYard, 5 * kYard));
-    h.areas.push_back(Capsule(LIE_ROUGH | LIE_FREE_DROP, -25 * kYard, 200 * kYard, -25 * kYard, 350 * kYard, 2 * kYard));
+    h.pins.push_back(APosition(0, 0, 400 * kYardF));
+    h.areas.push_back(Capsule(LIE_ROUGH, 0, -10 * kYardF, 0, 420 * kYardF, 45 * kYardF));
+    h.areas.push_back(Capsule(LIE_FAIRWAY, 0, 20 * kYardF, 0, 380 * kYardF, 16 * kYardF));
+    h.areas.push_back(Ellipse(LIE_GREEN, 0, 400 * kYardF, 15 * kYardF, 15 * kYardF));
+    h.areas.push_back(Capsule(LIE_WATER, -45 * kYardF, 155 * kYardF, 45 * kYardF, 155 * kYardF, 5 * kYardF));
+    h.areas.push_back(Capsule(LIE_WATER | LIE_HAZARD, 30 * kYardF, 200 * kYardF, 30 * kYardF, 350 * kYardF, 5 * kYardF));
+    h.areas.push_back(Capsule(LIE_ROUGH | LIE_FREE_DROP, -25 * kYardF, 200 * kYardF, -25 * kYardF, 350 * kYardF, 2 * kYardF));
     c->holes.push_back(h);
     return c;
 }
@@ -69,7 +70,7 @@ double Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b
 
 struct RulesHole : ::testing::Test {
     std::unique_ptr<Round> round;
-    Vec3 pin{0, 0, 400 * kYard};
+    Vec3 pin{0, 0, 400 * kYardF};
 
     // One golfer who drops by hand (or not), its ball placed at (x, z) yards.
     void Start(float xYd, float zYd, bool hand = true) {
@@ -84,7 +85,7 @@ struct RulesHole : ::testing::Test {
         round->SetHandDrops(0, hand);
         ASSERT_TRUE(round->StartGame());
         ASSERT_TRUE(round->StartHole());
-        ASSERT_TRUE(round->PlaceBall(0, Vec3{xYd * kYard, 0, zYd * kYard}));
+        ASSERT_TRUE(round->PlaceBall(0, Vec3{xYd * kYardF, 0, zYd * kYardF}));
     }
     // A putt along degrees (0 towards the green, 90 to the right).
     ShotOutcome Roll(double deg, double mps) {
@@ -144,7 +145,7 @@ TEST_F(RulesHole, WaterDropsBehindOnTheLineFromTheHole) {
     EXPECT_FALSE(round->IsGimmeAvailable(0));
 
     // The golfer stands ten yards to the side: the drop goes back onto the line.
-    ASSERT_TRUE(round->DropBall(0, Vec3{w.x + 10 * kYard, 0, w.z}));
+    ASSERT_TRUE(round->DropBall(0, Vec3{w.x + 10 * kYardF, 0, w.z}));
     EXPECT_FALSE(round->IsDropPending(0));
     EXPECT_LE(Flat(G().ball, w), 2 * kCL) << "rolled under a club length from a spot on the line";
     EXPECT_GE(Flat(G().ball, pin), Flat(entry, pin));
@@ -163,7 +164,7 @@ TEST_F(RulesHole, LateralWaterDropsWithinTwoClubLengths) {
     } cases[] = {
         {"a club length back", 0, kCL, true},
         {"in and back", kCL, 1.5 * kCL, true},
-        {"ten yards in", 10 * kYard, 0, false},
+        {"ten yards in", 10 * kYardF, 0, false},
         {"nearer the hole", kCL, -kCL, false},
     };
     for (const Case& c : cases) {
@@ -218,7 +219,7 @@ TEST_F(RulesHole, UnplayableOffersThreeOptions) {
         if (c.option == 0) want = Vec3{from.x - 10, 0, from.z};
         if (c.option == 1) want = Vec3{lie.x - kCL, 0, lie.z};
         if (c.option == 2) {
-            const double k = (Flat(lie, pin) + 20 * kYard) / Flat(lie, pin);
+            const double k = (Flat(lie, pin) + 20 * kYardF) / Flat(lie, pin);
             want = Vec3{pin.x + (lie.x - pin.x) * k, 0, pin.z + (lie.z - pin.z) * k};
         }
         ASSERT_TRUE(round->DropBall(0, want));
@@ -259,7 +260,7 @@ TEST_F(RulesHole, FreeReliefFromTheCartPath) {
     EXPECT_EQ(d->kind, rules::Relief::Free);
     const Vec3 npr = d->area.reference;
     EXPECT_FALSE(Lie(npr) & LIE_FREE_DROP);
-    EXPECT_LE(Flat(npr, on), 2.5 * kYard) << "the nearest point off a path 4 yards wide";
+    EXPECT_LE(Flat(npr, on), 2.5 * kYardF) << "the nearest point off a path 4 yards wide";
     // Dropped as asked (the roll left out), then by the rule's own roll.
     round->SetDropRoll([](const Vec3& spot, int) { return spot; });
     ASSERT_TRUE(round->DropBall(0, on));
@@ -293,7 +294,7 @@ TEST_F(RulesHole, RedropThenPlace) {
     EXPECT_FALSE(round->DropBall(0, at)) << "lifted first";
     ASSERT_TRUE(round->Redrop(0));
     EXPECT_FALSE(round->IsDropOutside(0));
-    ASSERT_TRUE(round->DropBall(0, Vec3{at.x + 5 * kYard, 0, at.z}));
+    ASSERT_TRUE(round->DropBall(0, Vec3{at.x + 5 * kYardF, 0, at.z}));
     ASSERT_TRUE(round->IsDropOutside(0));
     EXPECT_FALSE(round->Redrop(0)) << "one re-drop";
     ASSERT_TRUE(round->PlaceDrop(0));
@@ -410,10 +411,10 @@ TEST(SavedRoundTurn, WhoPlaysAgainIsSavedAndPlaysFirstOnResume) {
         // Without its turn again, the other golfer would play next: the
         // second one by the honour of the tee, the first one as the farther.
         if (c.golfer == 1) {
-            ASSERT_TRUE(round->PlaceBall(0, Vec3{0, 0, 20 * kYard}));
+            ASSERT_TRUE(round->PlaceBall(0, Vec3{0, 0, 20 * kYardF}));
             ASSERT_TRUE(putt(0, 1.0, false));
         }
-        ASSERT_TRUE(round->PlaceBall(c.golfer, c.water ? Vec3{3 * kYard, 0, 140 * kYard} : Vec3{0, 0, 390 * kYard}));
+        ASSERT_TRUE(round->PlaceBall(c.golfer, c.water ? Vec3{3 * kYardF, 0, 140 * kYardF} : Vec3{0, 0, 390 * kYardF}));
         ASSERT_TRUE(putt(c.golfer, 12.0, !c.water));
         if (c.water) {
             ASSERT_EQ(round->GetGolfer(c.golfer)->lastShot.outcome, ShotOutcome::Water);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr DWORD kStep = 10;
+constexpr DWORD kSetupFrameMs = 10;
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
 class Callback : public SwingMessageCallBackC {
@@ -36,7 +36,7 @@ public:
 class ShotSetupWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 1);
+        settings = testsupport::BootEngine(kernel, messages, kSetupFrameMs, 1, 1);
         ASSERT_NE(settings, nullptr);
         settings->GimmieDistance(0);
         settings->AllTournTee(true);

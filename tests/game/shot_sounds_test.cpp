@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr DWORD kStep = 10;
+constexpr DWORD kSoundFrameMs = 10;
 
 class ShotSounds : public ::testing::Test {
 protected:
     void SetUp() override {
         AIL_shutdown();
-        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 1);
+        settings = testsupport::BootEngine(kernel, messages, kSoundFrameMs, 1, 1);
         ASSERT_NE(settings, nullptr);
         testsupport::LoadDemoCourse(kernel, settings);
         ASSERT_NE(testsupport::SelectDemoGolfer(settings, "Moreau", 0), nullptr);

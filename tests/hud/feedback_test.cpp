@@ -34,11 +34,10 @@
 #include "tests/hud/HudFixture.h"
 #include "tests/support/ClickScript.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/StringTable.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-std::string T(unsigned id) { return static_cast<const char*>(GetString(id)); }
 
 // ---- the tables ----
 
@@ -70,12 +69,12 @@ TEST(FeedbackJudgement, BackswingPathAndFaceClasses) {
 
 TEST(FeedbackJudgement, SummaryLines) {
     bool good = false;
-    EXPECT_EQ(MZSFeedbackShell::Summary(25249, 25264, &good), T(25249));
+    EXPECT_EQ(MZSFeedbackShell::Summary(25249, 25264, &good), testing_support::StringOf(25249));
     EXPECT_TRUE(good);
-    EXPECT_EQ(MZSFeedbackShell::Summary(25249, 25266, &good), T(25233));
+    EXPECT_EQ(MZSFeedbackShell::Summary(25249, 25266, &good), testing_support::StringOf(25233));
     EXPECT_FALSE(good);
-    EXPECT_EQ(MZSFeedbackShell::Summary(25251, 25264, &good), T(25230));
-    EXPECT_EQ(MZSFeedbackShell::Summary(25245, 25262, &good), T(25236) + " - " + T(25226));
+    EXPECT_EQ(MZSFeedbackShell::Summary(25251, 25264, &good), testing_support::StringOf(25230));
+    EXPECT_EQ(MZSFeedbackShell::Summary(25245, 25262, &good), testing_support::StringOf(25236) + " - " + testing_support::StringOf(25226));
     EXPECT_FALSE(good);
 }
 
@@ -184,10 +183,10 @@ TEST_F(Feedback, RealSwingFillsShowsAndHidesThePanel) {
     Frame();
     ASSERT_TRUE(panel->IsShown());
     EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kTempo), "100%");
-    EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kBackswing), T(25249));
-    EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kPath), T(25257));
-    EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kFace), T(25264));
-    EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kSummary), T(25249));
+    EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kBackswing), testing_support::StringOf(25249));
+    EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kPath), testing_support::StringOf(25257));
+    EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kFace), testing_support::StringOf(25264));
+    EXPECT_EQ(panel->GetValueText(MZSFeedbackShell::kSummary), testing_support::StringOf(25249));
     for (int v = 0; v < MZSFeedbackShell::kValueCount; ++v)
         EXPECT_EQ(panel->GetValueColour(v), MZSFeedbackShell::kGreen) << v;
     EXPECT_GE(std::abs(panel->GetBackswingAngle()), 178);
@@ -226,7 +225,7 @@ TEST_F(Feedback, LateClickIsJudgedRed) {
     EXPECT_EQ(panel->GetValueColour(MZSFeedbackShell::kFace), MZSFeedbackShell::kRed);
     EXPECT_EQ(panel->GetValueColour(MZSFeedbackShell::kPath), MZSFeedbackShell::kRed);
     EXPECT_EQ(panel->GetValueColour(MZSFeedbackShell::kSummary), MZSFeedbackShell::kRed);
-    EXPECT_NE(panel->GetValueText(MZSFeedbackShell::kSummary), T(25249));
+    EXPECT_NE(panel->GetValueText(MZSFeedbackShell::kSummary), testing_support::StringOf(25249));
     for (int i = 0; i < 40; ++i) Frame();
     Picture("feedback_800x600");
 }
@@ -262,8 +261,8 @@ TEST_F(Feedback, F1OpensTheHelpScreen) {
     app.AddChildAndStart(help);
     ASSERT_NE(help->GetListInfo(), nullptr);
     EXPECT_EQ(help->GetListInfo()->LineCount(), MZSDetailShell::kLineCount);
-    EXPECT_EQ(std::string(help->GetListInfo()->Line(0)), T(25400));
-    EXPECT_EQ(std::string(help->GetListInfo()->Line(33)), T(25433));
+    EXPECT_EQ(std::string(help->GetListInfo()->Line(0)), testing_support::StringOf(25400));
+    EXPECT_EQ(std::string(help->GetListInfo()->Line(33)), testing_support::StringOf(25433));
     auto key = [&](unsigned k) {
         KeyInput in{WM_KEYDOWN, 0, k};
         return help->OnKey(&in);

@@ -467,3 +467,5 @@ TEST(HudPanelsOnScreen, EveryPanelAndItsIconsAreWholeAtEveryMode) {
 }
 
 }  // namespace
+
+#undef EXPECT_POINT

@@ -29,11 +29,10 @@
 #include "shell/ShellMessages.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/support/EngineWorld.h"
+#include "tests/support/StringTable.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-std::string T(unsigned id) { return static_cast<const char*>(GetString(id)); }
 
 TEST(MiniScorePages, StepOrders) {
     struct Row {
@@ -106,10 +105,10 @@ TEST_F(MiniScore, RowsOfTheWatchedPairing) {
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_EQ(panel->GetNameText(0), "Robin Tester");
     EXPECT_EQ(panel->GetNameText(2), "Kim Third");
-    EXPECT_EQ(panel->GetValueText(0), T(24037) + "\t");
+    EXPECT_EQ(panel->GetValueText(0), testing_support::StringOf(24037) + "\t");
     EXPECT_EQ(panel->GetNameText(3), "");
     panel->ShowPage();
-    EXPECT_EQ(panel->GetTitleText(), T(25302));
+    EXPECT_EQ(panel->GetTitleText(), testing_support::StringOf(25302));
     EXPECT_EQ(panel->GetValueText(0), "0\tE");
     // Forward from 7 with no side bets and no match: 9 and 8 skip to 0.
     panel->SetPage(MSPAGE_MONEY);
@@ -118,7 +117,7 @@ TEST_F(MiniScore, RowsOfTheWatchedPairing) {
     panel->PreviousPage();
     EXPECT_EQ(panel->GetPage(), MSPAGE_MONEY);
     EXPECT_EQ(panel->GetValueText(1), "$0\t");
-    EXPECT_EQ(panel->GetTitleText(), T(25309));
+    EXPECT_EQ(panel->GetTitleText(), testing_support::StringOf(25309));
     for (int i = 0; i < 10; ++i) {
         panel->NextPage();
         EXPECT_EQ(panel->GetValueText(3), "") << panel->GetPage();
@@ -234,8 +233,8 @@ TEST_F(MiniScore, GolfersOfOneNameFromTwoMachinesKeepTheirRows) {
     EXPECT_TRUE(CSystemCommand().SuspendRemotePlayer(2));
     panel->ShowPage();
     EXPECT_EQ(panel->GetValueText(0).substr(0, 2), "4\t");
-    EXPECT_EQ(panel->GetValueText(1), T(25312) + "\t ");
-    EXPECT_EQ(panel->GetValueText(2), T(25312) + "\t ");
+    EXPECT_EQ(panel->GetValueText(1), testing_support::StringOf(25312) + "\t ");
+    EXPECT_EQ(panel->GetValueText(2), testing_support::StringOf(25312) + "\t ");
 }
 
 // Six golfers in four rows: the rows turn to the next golfers every few
@@ -250,7 +249,7 @@ TEST_F(MiniScore, MoreGolfersThanRowsAreAllSeen) {
     panel->ShowPage();
     EXPECT_EQ(panel->GetNameText(0), "One");
     EXPECT_EQ(panel->GetNameText(3), "Four");
-    EXPECT_EQ(panel->GetTitleText(), T(25302) + " (1-4 of 6)");
+    EXPECT_EQ(panel->GetTitleText(), testing_support::StringOf(25302) + " (1-4 of 6)");
     auto wait = [&](unsigned long ms) {
         const DWORD start = platform::Now();
         while (platform::Now() - start < ms) {
@@ -265,7 +264,7 @@ TEST_F(MiniScore, MoreGolfersThanRowsAreAllSeen) {
     EXPECT_EQ(panel->GetValueText(1), "0\tE");
     EXPECT_EQ(panel->GetNameText(2), "") << "no golfer: an empty row";
     EXPECT_EQ(panel->GetValueText(2), "");
-    EXPECT_EQ(panel->GetTitleText(), T(25302) + " (5-6 of 6)");
+    EXPECT_EQ(panel->GetTitleText(), testing_support::StringOf(25302) + " (5-6 of 6)");
     panel->FadeIn(0);
     Picture("miniscore_more_golfers");
     wait(MiniScoreShell::kGolferPageMs);
@@ -314,7 +313,7 @@ TEST_F(MiniScore, ArrowsClicksAndTheSetting) {
     panel->OnMessage(&msg);
     EXPECT_TRUE(panel->IsOpen()) << "skills always shows it";
     panel->ShowPage();
-    EXPECT_EQ(panel->GetTitleText(), T(25313) + ": " + T(25130)) << "the skill played";
+    EXPECT_EQ(panel->GetTitleText(), testing_support::StringOf(25313) + ": " + testing_support::StringOf(25130)) << "the skill played";
 }
 
 // Width scale on both axes, truncated, at both screen sizes.

@@ -4,14 +4,13 @@
 using namespace nettest;
 
 namespace {
-constexpr int kLAN = net::kServiceLAN;
 
 class Trio : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
         const char* names[3] = {"Alice", "Bob", "Carol"};
-        for (auto& p : programs) p = std::make_unique<Program>(kLAN);
+        for (auto& p : programs) p = std::make_unique<Program>(net::kServiceLAN);
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(programs[i]->SignIn(names[i]));
         ASSERT_TRUE(Eventually([&] {
             for (auto& p : programs)
@@ -49,7 +48,7 @@ TEST_F(Trio, HubLeavingHandsTheLobbyToTheOldestMember) {
     ASSERT_TRUE(c().cmd.SendChat(-1, hi));
     EXPECT_TRUE(b().WaitFor(1065, [](const Msg& m) { return m.text == "Carol:  still here"; }));
     // A newcomer finds the new hub.
-    Program dave(kLAN);
+    Program dave(net::kServiceLAN);
     ASSERT_TRUE(dave.SignIn("Dave"));
     EXPECT_TRUE(Eventually([&] { return c().cmd.GetNumberOfPlayers() == 3; }));
     EXPECT_GT(dave.Id(), carol);
@@ -118,7 +117,7 @@ TEST_F(Trio, ReconnectAfterDisconnect) {
     EXPECT_FALSE(b().cmd.IsAuthenticated());
     EXPECT_EQ(b().cmd.GetNumberOfPlayers(), 0);
     ASSERT_TRUE(Eventually([&] { return a().cmd.GetNumberOfPlayers() == 2; }));
-    ASSERT_NE(b().cmd.CreateConnection(NETSERVICE(kLAN)), 0);
+    ASSERT_NE(b().cmd.CreateConnection(NETSERVICE(net::kServiceLAN)), 0);
     ASSERT_TRUE(b().SignIn("Bob"));
     EXPECT_NE(b().Id(), old);
     EXPECT_TRUE(Eventually([&] { return a().cmd.GetNumberOfPlayers() == 3; }));
@@ -127,7 +126,7 @@ TEST_F(Trio, ReconnectAfterDisconnect) {
 
 // The hub and the next oldest leave together: the one after them serves.
 TEST_F(Trio, HubAndNextOldestLeavingTogether) {
-    Program dave(kLAN);
+    Program dave(net::kServiceLAN);
     ASSERT_TRUE(dave.SignIn("Dave"));
     ASSERT_TRUE(Eventually([&] { return c().cmd.GetNumberOfPlayers() == 4; }));
     const int carol = c().Id(), daveId = dave.Id();

@@ -8,7 +8,6 @@
 using namespace nettest;
 
 namespace {
-constexpr int kLAN = net::kServiceLAN;
 
 std::vector<uint8_t> Filled(size_t n, uint8_t v = 'x') { return std::vector<uint8_t>(n, v); }
 
@@ -17,9 +16,9 @@ class Forged : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        a = std::make_unique<Program>(kLAN);
+        a = std::make_unique<Program>(net::kServiceLAN);
         ASSERT_TRUE(a->SignIn("Alice"));
-        b = std::make_unique<Program>(kLAN);
+        b = std::make_unique<Program>(net::kServiceLAN);
         ASSERT_TRUE(b->SignIn("Bob"));
         ASSERT_TRUE(a->cmd.CreateGame("Links", "", 0));
         ASSERT_TRUE(b->cmd.JoinGame("Links", "", false));

@@ -11,8 +11,6 @@
 using namespace nettest;
 
 namespace {
-constexpr int kLAN = net::kServiceLAN;
-constexpr int kDirectIP = net::kServiceDirectIP;
 
 // Drains what came; true once the far end has closed (or reset) the link.
 bool Gone(RawPeer& p) {
@@ -57,7 +55,7 @@ class Host : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        host = std::make_unique<Program>(kDirectIP);
+        host = std::make_unique<Program>(net::kServiceDirectIP);
         ASSERT_TRUE(host->cmd.SetServerAddress(""));
         ASSERT_TRUE(host->SignIn("Host"));
         ASSERT_TRUE(host->cmd.CreateGame("Links", "", 0));
@@ -87,7 +85,7 @@ protected:
         uint16_t port = 0;
         listener = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
         ASSERT_GE(listener, 0);
-        joiner = std::make_unique<Program>(kDirectIP);
+        joiner = std::make_unique<Program>(net::kServiceDirectIP);
         ASSERT_TRUE(joiner->cmd.SetServerAddress("127.0.0.1"));
         ASSERT_TRUE(joiner->cmd.Connect(nullptr, 0));
         ASSERT_TRUE(Eventually([&] { return (fd = net::AcceptTcp(listener, nullptr)) >= 0; }));
@@ -235,12 +233,12 @@ TEST_F(ForgedHub, AMemberSendsKeepAlivesAndTakesASilentHubForLost) {
 
 // Killed rather than frozen: the same reports at once.
 TEST_F(NetTest, ADirectIpJoinerInTheHostsGameLosesItsHostThenTheLobby) {
-    auto host = std::make_unique<Program>(kDirectIP);
+    auto host = std::make_unique<Program>(net::kServiceDirectIP);
     ASSERT_TRUE(host->cmd.SetServerAddress(""));
     ASSERT_TRUE(host->SignIn("Host"));
     ASSERT_TRUE(host->cmd.CreateGame("Links", "", 0));
     const int hostId = host->Id();
-    Program joiner(kDirectIP);
+    Program joiner(net::kServiceDirectIP);
     ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));
     ASSERT_TRUE(joiner.SignIn("Guest"));
     ASSERT_TRUE(joiner.cmd.JoinGame("Links", "", false));
@@ -255,10 +253,10 @@ TEST_F(NetTest, ADirectIpJoinerInTheHostsGameLosesItsHostThenTheLobby) {
     EXPECT_EQ(lost->word0, hostId);
     EXPECT_EQ(lost->text, "Links");
     // Not in a game: the lobby alone is lost.
-    auto again = std::make_unique<Program>(kDirectIP);
+    auto again = std::make_unique<Program>(net::kServiceDirectIP);
     ASSERT_TRUE(again->cmd.SetServerAddress(""));
     ASSERT_TRUE(again->SignIn("Host"));
-    Program idle(kDirectIP);
+    Program idle(net::kServiceDirectIP);
     ASSERT_TRUE(idle.cmd.SetServerAddress("127.0.0.1"));
     ASSERT_TRUE(idle.SignIn("Guest"));
     again.reset();
@@ -268,7 +266,7 @@ TEST_F(NetTest, ADirectIpJoinerInTheHostsGameLosesItsHostThenTheLobby) {
 
 // Two quiet programs on a LAN over a long time: the keep-alives keep both.
 TEST_F(NetTest, KeepAlivesKeepAQuietLobbyTogether) {
-    Program a(kLAN), b(kLAN);
+    Program a(net::kServiceLAN), b(net::kServiceLAN);
     ASSERT_TRUE(a.SignIn("Alice"));
     ASSERT_TRUE(b.SignIn("Bob"));
     ASSERT_TRUE(Eventually([&] { return a.cmd.GetNumberOfPlayers() == 2 && b.cmd.GetNumberOfPlayers() == 2; }));
@@ -304,7 +302,7 @@ TEST_F(Host, LinksAreCappedAndANewcomerDisplacesTheOldestWithoutHello) {
     Settle(50);
     for (int i = 0; i < extra; ++i) EXPECT_TRUE(Eventually([&] { return Gone(*idle[i]); }, 2000)) << i;
     for (size_t i = extra; i < idle.size(); ++i) EXPECT_FALSE(Gone(*idle[i])) << i;
-    Program guest(kDirectIP);
+    Program guest(net::kServiceDirectIP);
     ASSERT_TRUE(guest.cmd.SetServerAddress("127.0.0.1"));
     ASSERT_TRUE(guest.SignIn("Guest"));
     EXPECT_TRUE(Eventually([&] { return host->cmd.GetNumberOfPlayers() == 2; }));
@@ -352,7 +350,7 @@ TEST_F(Host, FramesTooLongForTheirTypeAreRefusedAtTheHeader) {
 
 TEST_F(Host, ChatOverItsRateIsDroppedAndTheLobbyGoesOn) {
     auto flooder = Player("Flood");
-    Program guest(kDirectIP);
+    Program guest(net::kServiceDirectIP);
     ASSERT_TRUE(guest.cmd.SetServerAddress("127.0.0.1"));
     ASSERT_TRUE(guest.SignIn("Guest"));
     ASSERT_TRUE(Eventually([&] { return guest.cmd.GetNumberOfPlayers() == 3; }));
@@ -465,7 +463,7 @@ TEST_F(Host, NamesAndChatThatAreNotUtf8AreRefusedOrReplaced) {
     EXPECT_TRUE(Eventually([&] { return Gone(bad); }, 5000));
     EXPECT_EQ(host->cmd.GetNumberOfPlayers(), 1);
     // A program signing in with such a name has it replaced.
-    Program odd(kDirectIP);
+    Program odd(net::kServiceDirectIP);
     ASSERT_TRUE(odd.cmd.SetServerAddress("127.0.0.1"));
     ASSERT_TRUE(odd.SignIn("Jos\xE9"));
     EXPECT_TRUE(Eventually([&] { return host->cmd.GetClientId("Jos?") > 0; }));

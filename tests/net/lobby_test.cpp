@@ -7,8 +7,6 @@
 using namespace nettest;
 
 namespace {
-constexpr int kLAN = net::kServiceLAN;
-constexpr int kDirectIP = net::kServiceDirectIP;
 
 std::vector<std::string> PlayerNames(NetworkCommand& cmd) {
     std::vector<std::string> out;
@@ -33,14 +31,14 @@ class LanPair : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        a = std::make_unique<Program>(kLAN);
+        a = std::make_unique<Program>(net::kServiceLAN);
         ASSERT_TRUE(a->SignIn("Alice"));
-        b = std::make_unique<Program>(kLAN);
+        b = std::make_unique<Program>(net::kServiceLAN);
         ASSERT_TRUE(b->SignIn("Bob"));
         ASSERT_TRUE(Eventually([&] { return a->cmd.GetNumberOfPlayers() == 2 && b->cmd.GetNumberOfPlayers() == 2; }));
     }
     std::unique_ptr<Program> AddThird(const char* name) {
-        auto c = std::make_unique<Program>(kLAN);
+        auto c = std::make_unique<Program>(net::kServiceLAN);
         EXPECT_TRUE(c->SignIn(name));
         EXPECT_TRUE(Eventually([&] { return a->cmd.GetNumberOfPlayers() == 3; }));
         return c;
@@ -79,9 +77,9 @@ TEST_F(LanPair, DiscoveryFindsTheHubAndBothSeeTheSameLobby) {
 }
 
 TEST_F(LanPair, NamesAreBoundedCleanedAndUnique) {
-    auto c = std::make_unique<Program>(kLAN);
+    auto c = std::make_unique<Program>(net::kServiceLAN);
     ASSERT_TRUE(c->SignIn("Bob"));
-    auto d = std::make_unique<Program>(kLAN);
+    auto d = std::make_unique<Program>(net::kServiceLAN);
     ASSERT_TRUE(d->SignIn("A name far longer than twenty-seven characters\t%s%n"));
     ASSERT_TRUE(Eventually([&] { return a->cmd.GetNumberOfPlayers() == 4; }));
     EXPECT_EQ(c->Name(), "Bob2");
@@ -360,10 +358,10 @@ TEST_F(LanPair, PlayerListsGoToTheHostWithTheSendersGolfersOnly) {
 }
 
 TEST_F(NetTest, DirectIpHostAndJoiner) {
-    Program host(kDirectIP);
+    Program host(net::kServiceDirectIP);
     ASSERT_TRUE(host.cmd.SetServerAddress(""));
     ASSERT_TRUE(host.SignIn("Host"));
-    Program joiner(kDirectIP);
+    Program joiner(net::kServiceDirectIP);
     EXPECT_FALSE(joiner.cmd.SetServerAddress("300.1.1.1")) << "not an address";
     ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));
     ASSERT_TRUE(joiner.SignIn("Guest"));
@@ -374,19 +372,19 @@ TEST_F(NetTest, DirectIpHostAndJoiner) {
 
 // The sign-in screen's "HostIPAddress" picks the host when no address was set.
 TEST_F(NetTest, DirectIpJoinerTakesTheHostAddressFromTheRegistry) {
-    Program host(kDirectIP);
+    Program host(net::kServiceDirectIP);
     ASSERT_TRUE(host.cmd.SetServerAddress("")) << "set empty on purpose: this one hosts";
     ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Quorline\\Brakmoor Demo\\Network",
                                          "HostIPAddress", "127.0.0.1"));
     ASSERT_TRUE(host.SignIn("Host"));
     EXPECT_TRUE(host.Conn()->IsHub());
-    Program joiner(kDirectIP);
+    Program joiner(net::kServiceDirectIP);
     ASSERT_TRUE(joiner.SignIn("Guest"));
     EXPECT_FALSE(joiner.Conn()->IsHub());
     EXPECT_TRUE(Eventually([&] { return host.cmd.GetNumberOfPlayers() == 2; }));
     ASSERT_TRUE(platform::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Quorline\\Brakmoor Demo\\Network",
                                          "HostIPAddress", "not an address"));
-    Program lost(kDirectIP);
+    Program lost(net::kServiceDirectIP);
     EXPECT_EQ(lost.cmd.Connect(nullptr, 0), 0);
 }
 
@@ -432,7 +430,7 @@ TEST_F(NetTest, OnlineJoinsAreAskedAndStrangersOpenNoGames) {
 }
 
 TEST_F(NetTest, DirectIpJoinerWithNoHostFails) {
-    Program joiner(kDirectIP);
+    Program joiner(net::kServiceDirectIP);
     ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));
     EXPECT_EQ(joiner.cmd.Connect(nullptr, 0), 0);
     EXPECT_EQ(joiner.cmd.Login("Guest", "", 0), 0);

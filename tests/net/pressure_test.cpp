@@ -14,7 +14,6 @@
 using namespace nettest;
 
 namespace {
-constexpr int kDirectIP = net::kServiceDirectIP;
 constexpr int kShortWaitMs = 3000;
 
 // A loopback port that takes no connection: its one place in the accept
@@ -60,7 +59,7 @@ protected:
         uint16_t port = 0;
         listener = net::ListenTcp(static_cast<uint16_t>(base + 1), &port);
         ASSERT_GE(listener, 0);
-        joiner = std::make_unique<Program>(kDirectIP);
+        joiner = std::make_unique<Program>(net::kServiceDirectIP);
         ASSERT_TRUE(joiner->cmd.SetServerAddress("127.0.0.1"));
         ASSERT_TRUE(joiner->cmd.Connect(nullptr, 0));
         ASSERT_TRUE(Eventually([&] { return (fd = net::AcceptTcp(listener, nullptr)) >= 0; }, kShortWaitMs));
@@ -248,7 +247,7 @@ class Seats : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        host = std::make_unique<Program>(kDirectIP);
+        host = std::make_unique<Program>(net::kServiceDirectIP);
         ASSERT_TRUE(host->cmd.SetServerAddress(""));
         ASSERT_TRUE(host->SignIn("Host"));
     }
@@ -261,7 +260,7 @@ protected:
     }
     // A real program joining from 127.0.0.1: turned away at once, and why.
     void ExpectJoinerTurnedAway(int textId) {
-        Program joiner(kDirectIP);
+        Program joiner(net::kServiceDirectIP);
         ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));
         const auto t0 = std::chrono::steady_clock::now();
         EXPECT_FALSE(joiner.SignIn("Late"));
@@ -309,7 +308,7 @@ TEST_F(Seats, AFullLobbyTellsTheNextJoinerSo) {
     fillers.pop_back();
     ASSERT_TRUE(Eventually([&] { return host->cmd.GetNumberOfPlayers() == static_cast<int>(net::kMaxMembers) - 1; },
                            kShortWaitMs));
-    Program joiner(kDirectIP);
+    Program joiner(net::kServiceDirectIP);
     ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));
     EXPECT_TRUE(joiner.SignIn("Late"));
     EXPECT_EQ(joiner.cmd.GetRefusalText(), 0);
@@ -365,7 +364,7 @@ TEST_F(Seats, AChurnOfConnectionsKeepsTheOpenDescriptorsBounded) {
     EXPECT_LE(peak, baseline + margin);
     EXPECT_GT(made, 0);
     Settle(50);
-    Program joiner(kDirectIP);
+    Program joiner(net::kServiceDirectIP);
     ASSERT_TRUE(joiner.cmd.SetServerAddress("127.0.0.1"));
     EXPECT_TRUE(joiner.SignIn("AfterTheChurn"));
 }

@@ -11,13 +11,14 @@
 #include "online/CreateGameShell.h"
 #include "online/OnlineParts.h"
 #include "shell/AppStates.h"
+#include "tests/support/RegistryKeys.h"
 
 namespace {
 
 using online_test::DialogFixture;
 using Choices = CCreateGameShell::Choices;
 
-const char* kInterface = "Software\\Quorline\\Brakmoor Demo\\Interface";
+using testing_support::kInterfaceKey;
 
 TEST(CreateGameBackRule, SavesUnlessPadWithoutProfessional) {
     const struct {
@@ -38,10 +39,10 @@ protected:
     void StoreChoices(const Choices& c) {
         std::vector<uint8_t> bytes(sizeof c);
         std::memcpy(bytes.data(), c.data(), sizeof c);
-        ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, kInterface, "DEFAULTGAME", bytes));
+        ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, kInterfaceKey, "DEFAULTGAME", bytes));
     }
     Choices StoredChoices() {
-        std::vector<uint8_t> bytes = Bytes(HKEY_CURRENT_USER, kInterface, "DEFAULTGAME");
+        std::vector<uint8_t> bytes = Bytes(HKEY_CURRENT_USER, kInterfaceKey, "DEFAULTGAME");
         Choices c{-9, -9, -9, -9};
         if (bytes.size() == sizeof c) std::memcpy(c.data(), bytes.data(), sizeof c);
         return c;

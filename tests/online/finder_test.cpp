@@ -8,12 +8,13 @@
 #include "dialogs_fixture.h"
 #include "online/FindLANGameShell.h"
 #include "online/OnlineParts.h"
+#include "tests/support/RegistryKeys.h"
 
 namespace {
 
 using online_test::DialogFixture;
 
-const char* kInterface = "Software\\Quorline\\Brakmoor Demo\\Interface";
+using testing_support::kInterfaceKey;
 
 class FinderTest : public DialogFixture {
 protected:
@@ -57,7 +58,7 @@ TEST_F(FinderTest, CreateTrimsTheNameAndReportsARefusedGame) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], std::string(GetString(27434)));
     EXPECT_EQ(boxes.captions[0], std::string(GetString(27458)));
-    EXPECT_TRUE(Bytes(HKEY_CURRENT_USER, kInterface, "PreviousLANGame").empty()) << "written only after a success";
+    EXPECT_TRUE(Bytes(HKEY_CURRENT_USER, kInterfaceKey, "PreviousLANGame").empty()) << "written only after a success";
 }
 
 TEST_F(FinderTest, PreviousNameRestoredWhenItFitsAndBackLeavesIt) {
@@ -70,12 +71,12 @@ TEST_F(FinderTest, PreviousNameRestoredWhenItFitsAndBackLeavesIt) {
         {onlineui::TextRecord("Club", 20), ""},                                // another size
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, kInterface, "PreviousLANGame", c.stored));
+        ASSERT_TRUE(platform::RegWriteBinary(HKEY_CURRENT_USER, kInterfaceKey, "PreviousLANGame", c.stored));
         Open();
         EXPECT_EQ(onlineui::FieldText(screen->GetNameField()), c.shown);
         EXPECT_TRUE(screen->OnBack());
         EXPECT_EQ(screen->GetResult(), 0) << "the application gets no state";
-        EXPECT_EQ(Bytes(HKEY_CURRENT_USER, kInterface, "PreviousLANGame"), c.stored);
+        EXPECT_EQ(Bytes(HKEY_CURRENT_USER, kInterfaceKey, "PreviousLANGame"), c.stored);
         app.RemoveAllChildren();
     }
 }

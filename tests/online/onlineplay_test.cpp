@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const char* kNetworkKey = "Software\\Quorline\\Brakmoor Demo\\Network";
+using onlineui::kNetworkKey;
 
 // A module in the built-in one's place: it answers the browser version
 // text it is given (none: no such property), may refuse its main interface,

@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "tests/net/net_support.h"
 #include "tests/support/NetForger.h"
+#include "tests/support/RegistryKeys.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ using testing_support::NetForger;
 
 constexpr DWORD kStepMs = 20;
 constexpr int kWaitFrames = static_cast<int>(net::Connection::kAnswerWaitMs / kStepMs);
-const char* kInterface = "Software\\Quorline\\Brakmoor Demo\\Interface";
+using testing_support::kInterfaceKey;
 
 // The hub's lobby: one game of the hub's, "Links", with Morgan (5) in it or not.
 net::LobbyState HubLobby(bool morganJoined) {
@@ -131,7 +132,7 @@ TEST_F(SilentHubScreens, FramesGoOnWhileTheAnswerIsAwaitedAndTheSameBoxesCome) {
              EXPECT_FALSE(s->CreateGame(true));
              return s;
          },
-         40, {}, [this] { return !Bytes(HKEY_CURRENT_USER, kInterface, "PreviousLANGame").empty(); }},
+         40, {}, [this] { return !Bytes(HKEY_CURRENT_USER, kInterfaceKey, "PreviousLANGame").empty(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -536,3 +536,5 @@ TEST(ComputerGolfer, GroupIsCutAndAbilityIsRead) {
 }
 
 }  // namespace
+
+#undef OFFSET_IN

@@ -90,7 +90,7 @@ TEST(SavedGameDescription, TypeOfPlayTexts) {
     for (const Case& c : cases) EXPECT_EQ(c.text, savedgames::TypeOfPlayTextId(c.type)) << c.type;
 }
 
-class BoxLog : public CMessageManager {
+class AnsweringBoxLog : public CMessageManager {
 public:
     int Show(const char* text, const char*, unsigned long type) override { return Note(0, text, type); }
     int Show(const char* text, unsigned long, unsigned long type) override { return Note(0, text, type); }
@@ -193,7 +193,7 @@ protected:
 
     testing_support::TempDir dir;
     char oldDir[4096] = {};
-    BoxLog boxes;
+    AnsweringBoxLog boxes;
     CGolfKernel kernel;
     CMainFrame frame;
     CAppShell app{&frame};

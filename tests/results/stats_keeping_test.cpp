@@ -171,7 +171,7 @@ TEST_F(StatsFile, CourseStatisticsLiveInTheInstallFolder) {
 
 // ---- the round's end ------------------------------------------------------------------
 
-using Boxes = testing_support::QuietBoxes;
+using testing_support::QuietBoxes;
 
 class RoundEnd : public StatsFile {
 protected:
@@ -192,7 +192,7 @@ protected:
         return ref->GetPlayer();
     }
 
-    Boxes boxes;
+    QuietBoxes boxes;
     CGolfKernel kernel;
     CGameSettings* settings = nullptr;
 };

@@ -37,7 +37,7 @@ std::vector<std::string> Strings(const std::vector<CString>& v) {
     return out;
 }
 
-HoleResult Hole(int par, int strokes) {
+HoleResult TwoPuttHole(int par, int strokes) {
     HoleResult h;
     h.par = par;
     h.strokes = strokes;
@@ -53,7 +53,7 @@ TEST(StatsRows, OverallRatesArePercentsAndCountsAreTheEngines) {
     ASSERT_NE(nullptr, s);
     // Eight holes from sand, three saved; two birdies of eight: par breakers 0.25.
     for (int i = 0; i < 8; ++i) {
-        HoleResult h = Hole(4, i < 2 ? 3 : (i < 3 ? 4 : 5));
+        HoleResult h = TwoPuttHole(4, i < 2 ? 3 : (i < 3 ? 4 : 5));
         h.fromSand = true;
         h.drive = true;
         h.fairwayHit = i % 2 == 0;
@@ -91,13 +91,13 @@ TEST(StatsRows, OverallAverageAfterAShortRoundAndNoDrive) {
         const char* score;
         const char* drive;
     };
-    HoleResult drive = Hole(4, 5);
+    HoleResult drive = TwoPuttHole(4, 5);
     drive.drive = true;
     drive.driveDistance = 250 * 36;
     const Case cases[] = {
         {"nothing played", {}, "0.0", "0 yds"},
-        {"one par 3 in four", {Hole(3, 4)}, "72.0", "0 yds"},
-        {"a par 4 and a par 3", {drive, Hole(3, 3)}, "72.0", "250 yds"},
+        {"one par 3 in four", {TwoPuttHole(3, 4)}, "72.0", "0 yds"},
+        {"a par 4 and a par 3", {drive, TwoPuttHole(3, 3)}, "72.0", "250 yds"},
     };
     for (const Case& c : cases) {
         PlayerReference ref(PLAYERTYPE_HUMAN);
@@ -126,7 +126,7 @@ TEST(StatsRows, CourseRowsScaleRatesAndCountPerRound) {
     // Ten holes: one birdie, five pars, two bogeys, two doubles; five greens.
     const int strokes[10] = {3, 4, 4, 4, 4, 4, 5, 5, 6, 6};
     for (int i = 0; i < 10; ++i) {
-        HoleResult h = Hole(4, strokes[i]);
+        HoleResult h = TwoPuttHole(4, strokes[i]);
         h.greenInRegulation = i < 5;
         stats.RecordHole(h);
     }
@@ -147,7 +147,7 @@ TEST(StatsRows, CourseStatisticsFileRoundTrip) {
     testing_support::TempDir dir;
     CourseStatsData d{};
     CourseStats stats(&d);
-    stats.RecordHole(Hole(3, 1));
+    stats.RecordHole(TwoPuttHole(3, 1));
     stats.RecordRound(1);
     d.yards = 180;
     const std::string path = dir.File("c.sta");
@@ -286,7 +286,7 @@ TEST(SeasonFiles, NamesCannotLeaveTheSeasonFolder) {
 
 // ---- pages over a headless application shell -----------------------------------------
 
-using Boxes = testing_support::QuietBoxes;
+using testing_support::QuietBoxes;
 
 class StatsPages : public ::testing::Test {
 protected:
@@ -335,7 +335,7 @@ protected:
 
     testing_support::TempDir dir;
     char oldDir[4096] = {};
-    Boxes boxes;
+    QuietBoxes boxes;
     CGolfKernel kernel;
     CMainFrame frame;
     CAppShell app{&frame};

@@ -21,7 +21,7 @@ using golfsim::play::RoundSettings;
 
 namespace {
 
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+using testing_support::kHeathfield;
 
 struct Ability {
     const char* name;

@@ -9,6 +9,7 @@
 #include "engine/AIAbility.h"
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/play/AIPlanner.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GameDecider.h"
@@ -22,7 +23,7 @@ using golfsim::play::SwingResult;
 
 namespace {
 
-constexpr double kYard = 36.0;
+using golfsim::kYard;
 
 // A flat hole down +z from a tee at the origin to the pin `pinYards` out:
 // fairway from 20 yd behind the tee to `pastPin` yd past the pin, `width`

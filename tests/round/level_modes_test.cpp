@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr DWORD kStep = 50;
+constexpr DWORD kModesFrameMs = 50;
 
 // Scripted draws in place of the library's generator.
 std::deque<int> draws;
@@ -58,7 +58,7 @@ public:
 class ModesWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 2);
+        settings = testsupport::BootEngine(kernel, messages, kModesFrameMs, 1, 2);
         ASSERT_NE(settings, nullptr);
         settings->UserMode(USERMODE_NORMAL);
         settings->SetIsLoadedReplay(false);
@@ -141,7 +141,7 @@ TEST_F(ModesWorld, CareerPracticeOffersChallengesAtTheDrawnWaits) {
         EXPECT_GE(app.FindState(APPSHELL_AI_CHALLENGE, false), 0);
         EXPECT_EQ(level->AiChallengeInterval(), c.secondWait);
         EXPECT_EQ(ranges, (std::vector<int>{60000, 120000}));
-        EXPECT_LE(level->PracticeClock().LastStamp(0), kStep) << "the wait starts again";
+        EXPECT_LE(level->PracticeClock().LastStamp(0), kModesFrameMs) << "the wait starts again";
         session->SetLevelShell(nullptr);
         session->RemoveAllChildren();
         settings->FlushSelectedPlayers();

@@ -43,13 +43,13 @@
 
 namespace {
 
-constexpr DWORD kStep = 50;
+constexpr DWORD kShellFrameMs = 50;
 
 using testsupport::MessageLog;
 
 class LevelWorld : public LevelTestWorld {
 protected:
-    LevelWorld() : LevelTestWorld(kStep) {}
+    LevelWorld() : LevelTestWorld(kShellFrameMs) {}
     void Configure() override { settings->GimmieDistance(24); }
 
     void AddGolfer(const char* name, int pairing) {
@@ -222,10 +222,10 @@ TEST_F(LevelWorld, HoleEndPauseIsHeldByACommandAndEndsAfterIt) {
     app.SendSessionMessage(SHELLMSG_PACKET, reinterpret_cast<intptr_t>(peer::MakeCommand(28203, 0, 0)));
     EXPECT_TRUE(settings->IsEndHoleStopped());
     EXPECT_EQ(pairing->HoleEndPauseLength(), kHoleEndCommandPause);
-    for (int i = 0; i < 19000 / static_cast<int>(kStep); ++i) step();
+    for (int i = 0; i < 19000 / static_cast<int>(kShellFrameMs); ++i) step();
     EXPECT_EQ(pairing->GetState(), GAMESHELL_HOLE_END_PAUSE);
     EXPECT_TRUE(settings->InEndHoleDelay());
-    for (int i = 0; i < 2000 / static_cast<int>(kStep) && pairing->GetState() == GAMESHELL_HOLE_END_PAUSE; ++i) step();
+    for (int i = 0; i < 2000 / static_cast<int>(kShellFrameMs) && pairing->GetState() == GAMESHELL_HOLE_END_PAUSE; ++i) step();
     EXPECT_FALSE(settings->InEndHoleDelay());
     EXPECT_FALSE(settings->IsEndHoleStopped());
     step();
@@ -302,7 +302,7 @@ TEST_F(LevelWorld, HoleEndPauseWaitsWhileAShotIsBeingSaved) {
     step();
     app.SendSessionMessage(SHELLMSG_PACKET, reinterpret_cast<intptr_t>(peer::MakeCommand(28203, 0, 0)));
     settings->SetInSaveShot(true);
-    const int pauseFrames = static_cast<int>(kHoleEndCommandPause / kStep);
+    const int pauseFrames = static_cast<int>(kHoleEndCommandPause / kShellFrameMs);
     for (int i = 0; i < pauseFrames + 20; ++i) step();
     EXPECT_TRUE(settings->InEndHoleDelay()) << "held past the pause length";
     EXPECT_EQ(pairing->GetState(), GAMESHELL_HOLE_END_PAUSE);

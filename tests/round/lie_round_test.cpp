@@ -11,6 +11,7 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/GolferProfile.h"
 #include "libs/golfsim/play/Round.h"
@@ -24,8 +25,8 @@ using golfsim::flight::Vec3;
 
 namespace {
 
-constexpr double kYard = 36.0;
-constexpr double kLength = 400 * kYard;
+using golfsim::kYard;
+constexpr double kHoleLength = 400 * kYard;
 constexpr int k5Iron = 12;
 
 coursestore::AreaDef Strip(uint32_t lie, double x, double halfWidth) {
@@ -34,7 +35,7 @@ coursestore::AreaDef Strip(uint32_t lie, double x, double halfWidth) {
     a.shape = coursestore::AREA_CAPSULE;
     a.p[0] = a.p[2] = static_cast<float>(x);
     a.p[1] = 0;
-    a.p[3] = static_cast<float>(kLength);
+    a.p[3] = static_cast<float>(kHoleLength);
     a.p[4] = static_cast<float>(halfWidth);
     return a;
 }
@@ -46,15 +47,15 @@ std::shared_ptr<coursestore::CourseDef> Course(float slopeX = 0, float slopeZ = 
     h.number = 1;
     h.par = 4;
     for (auto& t : h.tees) t = APosition(0, 0, 0);
-    h.pins = {APosition(0, 0, static_cast<float>(kLength))};
-    h.line = {APosition(0, 0, 0), APosition(0, 0, static_cast<float>(kLength))};
+    h.pins = {APosition(0, 0, static_cast<float>(kHoleLength))};
+    h.line = {APosition(0, 0, 0), APosition(0, 0, static_cast<float>(kHoleLength))};
     h.areas.push_back(Strip(LIE_ROUGH, 0, 120 * kYard));
     h.areas.push_back(Strip(LIE_FAIRWAY, 0, 15 * kYard));
     h.areas.push_back(Strip(LIE_BUNKER, -40 * kYard, 8 * kYard));
     coursestore::AreaDef green;
     green.lie = LIE_GREEN;
     green.shape = coursestore::AREA_ELLIPSE;
-    green.p[1] = static_cast<float>(kLength);
+    green.p[1] = static_cast<float>(kHoleLength);
     green.p[2] = green.p[3] = static_cast<float>(15 * kYard);
     h.areas.push_back(green);
     // A tilted patch 5 yards across about the point 150 yards out on the

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr DWORD kStep = 50;
+constexpr DWORD kShellsFrameMs = 50;
 
 // ---- tables without the engine ----
 
@@ -115,7 +115,7 @@ TEST(TeamShot, LineToGolfer) {
 class ShellsWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = testsupport::BootEngine(kernel, messages, kStep, 1, 3);
+        settings = testsupport::BootEngine(kernel, messages, kShellsFrameMs, 1, 3);
         ASSERT_NE(settings, nullptr);
         settings->SetIsLoadedReplay(false);
         settings->SetGameJustLoaded(false);

@@ -13,6 +13,7 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/flight/BallFlight.h"
 #include "libs/golfsim/play/Clubs.h"
 #include "libs/golfsim/play/Round.h"
@@ -23,7 +24,6 @@
 using golfsim::flight::GroundSample;
 using golfsim::flight::Vec3;
 using golfsim::play::Clubs;
-using golfsim::play::Golfer;
 using golfsim::play::Round;
 using golfsim::play::RoundSettings;
 using golfsim::play::ShotContext;
@@ -33,8 +33,8 @@ using golfsim::play::SwingResult;
 
 namespace {
 
-constexpr double kYard = 36.0;
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+using golfsim::kYard;
+using testing_support::kHeathfield;
 
 // ---- small flat holes: tee at the origin, the hole down +z
 
@@ -101,7 +101,7 @@ std::shared_ptr<coursestore::CourseDef> FlatCourse(HoleKind kind, int holes = 1)
 double PinDistance(const ShotContext& c) { return std::hypot(c.pin.x - c.ball.x, c.pin.z - c.ball.z); }
 double AimAtPin(const ShotContext& c) { return std::atan2(c.pin.x - c.ball.x, c.pin.z - c.ball.z) * 180 / std::numbers::pi; }
 
-struct Step {
+struct ScriptedStep {
     enum Kind { Shot, PickUp, Gimme } kind = Shot;
     std::function<SwingResult(const ShotContext&)> swing;
     bool expectOk = true;  // for Gimme
@@ -109,8 +109,8 @@ struct Step {
 
 // A putt along the line to the cup that stops `short` inches short of it
 // (negative: past it).
-Step PuttTo(double shortOf) {
-    return {Step::Shot, [shortOf](const ShotContext& c) {
+ScriptedStep PuttTo(double shortOf) {
+    return {ScriptedStep::Shot, [shortOf](const ShotContext& c) {
                 SwingResult s;
                 s.plan.club = Clubs::kPutter;
                 s.plan.aimDeg = AimAtPin(c);
@@ -119,16 +119,16 @@ Step PuttTo(double shortOf) {
                 return s;
             }};
 }
-Step HoleOut() { return PuttTo(-12); }
-Step Whiff() {
-    return {Step::Shot, [](const ShotContext&) {
+ScriptedStep HoleOut() { return PuttTo(-12); }
+ScriptedStep Whiff() {
+    return {ScriptedStep::Shot, [](const ShotContext&) {
                 SwingResult s;
                 s.missed = true;
                 return s;
             }};
 }
-Step Hit(int club, double power, double aimDeg) {
-    return {Step::Shot, [=](const ShotContext&) {
+ScriptedStep Hit(int club, double power, double aimDeg) {
+    return {ScriptedStep::Shot, [=](const ShotContext&) {
                 SwingResult s;
                 s.plan.club = club;
                 s.plan.aimDeg = aimDeg;
@@ -136,8 +136,8 @@ Step Hit(int club, double power, double aimDeg) {
                 return s;
             }};
 }
-Step PickUp() { return {Step::PickUp, nullptr}; }
-Step Gimme(bool ok) { return {Step::Gimme, nullptr, ok}; }
+ScriptedStep PickUp() { return {ScriptedStep::PickUp, nullptr}; }
+ScriptedStep Gimme(bool ok) { return {ScriptedStep::Gimme, nullptr, ok}; }
 
 struct Played {
     std::vector<int> turns;         // who took each turn, pickups included
@@ -149,7 +149,7 @@ struct Played {
 // golfer whose script is done picks up. Checks on every turn that the hole
 // is over exactly when every golfer is in or picked up, and that balls rest
 // on the ground.
-Played PlayScripted(Round& round, const std::vector<std::vector<Step>>& scripts) {
+Played PlayScripted(Round& round, const std::vector<std::vector<ScriptedStep>>& scripts) {
     Played out;
     std::vector<size_t> at(scripts.size(), 0);
     for (int guard = 0; guard < 500; ++guard) {
@@ -167,16 +167,16 @@ Played PlayScripted(Round& round, const std::vector<std::vector<Step>>& scripts)
             return out;
         }
         out.turns.push_back(next);
-        const std::vector<Step>& script = scripts[next];
-        Step step = at[next] < script.size() ? script[at[next]++] : PickUp();
+        const std::vector<ScriptedStep>& script = scripts[next];
+        ScriptedStep step = at[next] < script.size() ? script[at[next]++] : PickUp();
         switch (step.kind) {
-        case Step::PickUp: EXPECT_TRUE(round.PickUp(next)); break;
-        case Step::Gimme: EXPECT_EQ(round.TakeGimme(next), step.expectOk); break;
-        case Step::Shot: {
+        case ScriptedStep::PickUp: EXPECT_TRUE(round.PickUp(next)); break;
+        case ScriptedStep::Gimme: EXPECT_EQ(round.TakeGimme(next), step.expectOk); break;
+        case ScriptedStep::Shot: {
             EXPECT_TRUE(round.PlayShot(next, step.swing(round.ContextFor(next))));
             out.shots.push_back(round.GetGolfer(next)->lastShot);
             out.shooters.push_back(next);
-            const Golfer* g = round.GetGolfer(next);
+            const golfsim::play::Golfer* g = round.GetGolfer(next);
             GroundSample s;
             EXPECT_TRUE(round.HoleGround().At(g->ball.x, g->ball.z, &s));
             EXPECT_NEAR(g->ball.y, s.height, 1e-6);
@@ -213,7 +213,7 @@ struct RuleCase {
     double gimme;
     bool autoGimme;
     int maxStrokes;
-    std::vector<std::vector<Step>> scripts;
+    std::vector<std::vector<ScriptedStep>> scripts;
     std::vector<int> turns;       // expected order of turns; empty: not checked
     std::vector<Expect> expect;   // per golfer
     std::function<void(const Round&, const Played&)> check;
@@ -287,7 +287,7 @@ TEST(RoundRules, Table) {
          {{1, 0, true, false}, {1, 0, false, true}},
          [](const Round& r, const Played&) { EXPECT_EQ(r.GetGolfer(1)->current.Score(10), 10); }},
         {"the maximum strokes picks the golfer up; a miss leaves the ball", HoleKind::Putting, 0, true, 4,
-         {std::vector<Step>(8, Whiff())},
+         {std::vector<ScriptedStep>(8, Whiff())},
          {0, 0, 0, 0},
          {{4, 0, false, true}},
          [tee](const Round& r, const Played& p) {
@@ -372,7 +372,7 @@ TEST(RoundRules, GimmeOnlyOnTheGreen) {
     ASSERT_TRUE(round->PlaceBall(0, {pin.x, pin.y, pin.z - 16 * kYard}));
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(round->PlayShot(0, Whiff().swing(round->ContextFor(0))));
     ASSERT_TRUE(round->PlayShot(0, PuttTo(36).swing(round->ContextFor(0))));
-    const Golfer* g = round->GetGolfer(0);
+    const golfsim::play::Golfer* g = round->GetGolfer(0);
     ASSERT_TRUE(g->lie & LIE_GREEN);
     EXPECT_FALSE(g->current.greenInRegulation);
     ASSERT_TRUE(round->TakeGimme(0));
@@ -410,7 +410,7 @@ TEST(RoundRules, HonoursOnTheTee) {
             ASSERT_TRUE(round->StartHole());
             EXPECT_EQ(round->HoleNumber(), static_cast<int>(hole) + 1);
             EXPECT_EQ(round->IsLastHole(), hole + 1 == c.misses.size());
-            std::vector<std::vector<Step>> scripts(n);
+            std::vector<std::vector<ScriptedStep>> scripts(n);
             for (int g = 0; g < n; ++g) {
                 scripts[g].assign(c.misses[hole][g], Whiff());
                 scripts[g].push_back(HoleOut());
@@ -471,7 +471,7 @@ TEST(RoundRules, TiesInTheOrderOfPlayGoByTheTeeOrder) {
             // Hole 1 sets the honours: each misses, then holes out; a team
             // holes out with its first stroke from the tee.
             ASSERT_TRUE(round->StartHole());
-            std::vector<std::vector<Step>> scripts(static_cast<size_t>(c.golfers));
+            std::vector<std::vector<ScriptedStep>> scripts(static_cast<size_t>(c.golfers));
             for (int g = 0; g < c.golfers; ++g) {
                 scripts[g].assign(static_cast<size_t>(c.firstHoleMisses[static_cast<size_t>(g)]), Whiff());
                 scripts[g].push_back(HoleOut());
@@ -481,7 +481,7 @@ TEST(RoundRules, TiesInTheOrderOfPlayGoByTheTeeOrder) {
                 ASSERT_LT(guard, 50);
                 const int next = round->NextToPlay();
                 ASSERT_GE(next, 0);
-                const Golfer* g = round->GetGolfer(next);
+                const golfsim::play::Golfer* g = round->GetGolfer(next);
                 const bool miss = g->current.strokes < c.firstHoleMisses[static_cast<size_t>(next)];
                 ASSERT_TRUE(round->PlayShot(next, (miss ? Whiff() : HoleOut()).swing(round->ContextFor(next))));
             }
@@ -506,14 +506,14 @@ TEST(RoundRules, TiesInTheOrderOfPlayGoByTheTeeOrder) {
             ASSERT_GE(next, 0);
             // The balls still to play lie together.
             for (int o = 0; o < c.golfers; ++o) {
-                const Golfer* g = round->GetGolfer(o);
+                const golfsim::play::Golfer* g = round->GetGolfer(o);
                 if (o != next && !g->Finished() && g->current.strokes == round->GetGolfer(next)->current.strokes) {
                     EXPECT_EQ(Dist(g->ball, round->Pin()), Dist(round->GetGolfer(next)->ball, round->Pin())) << o;
                 }
             }
             turns.push_back(next);
             const int stroke = round->GetGolfer(next)->current.strokes;
-            const Step step = stroke < 2 ? PuttTo(shortOf[stroke]) : HoleOut();
+            const ScriptedStep step = stroke < 2 ? PuttTo(shortOf[stroke]) : HoleOut();
             ASSERT_TRUE(round->PlayShot(next, step.swing(round->ContextFor(next))));
         }
         EXPECT_EQ(turns, c.turns);
@@ -537,7 +537,7 @@ TEST(RoundRules, AChipRollingOverTheCupDrops) {
         ASSERT_TRUE(round->GetGolfer(0)->lie & LIE_FAIRWAY);
         ASSERT_TRUE(round->PlayShot(0, Whiff().swing(round->ContextFor(0))));
         ASSERT_TRUE(round->PlayShot(0, Hit(kSevenIron, power, 0).swing(round->ContextFor(0))));
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         if (g->lastShot.outcome == ShotOutcome::Holed) {
             ++holed;
             EXPECT_TRUE(g->current.holed);
@@ -609,7 +609,7 @@ TEST(RoundRules, FinalRollsOnTheCupDropAndOnTheLipStay) {
             s.puttSpeedMps = std::sqrt(2 * a * roll * golfsim::flight::kMetresPerInch);
         }
         ASSERT_TRUE(round->PlayShot(0, s));
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         const double rest = Dist(g->lastShot.trail.back(), pin);
         EXPECT_EQ(g->current.holed, c.holed) << "at rest " << rest << " in from the centre";
         EXPECT_EQ(g->lastShot.outcome, c.holed ? ShotOutcome::Holed : ShotOutcome::Rest);
@@ -657,7 +657,7 @@ TEST(RoundRules, APuttOnTheLipIsNotInAndTheTapInCounts) {
         s.plan.aimDeg = std::atan2(2.05 + 0.0037 * (k % 20), 60.0) * 180 / std::numbers::pi;
         s.puttSpeedMps = std::sqrt(2 * a * (60.0 + 0.1 * (k / 20)) * golfsim::flight::kMetresPerInch);
         ASSERT_TRUE(round->PlayShot(0, s));
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         const double rest = Dist(g->ball, pin);
         if (g->current.holed || rest > 2.6) continue;
         found = true;
@@ -692,7 +692,7 @@ TEST(RoundRules, AShotAimedBackwardsFliesWhateverItsErrorAddsUp) {
         SwingResult s = Hit(kWedge, 0.5, c.aimDeg).swing(round->ContextFor(0));
         s.errorDeg = c.errorDeg;
         ASSERT_TRUE(round->PlayShot(0, s));
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Rest);
         EXPECT_EQ(g->current.strokes, 1);
         // Back towards the tee, off by the error's side.
@@ -717,7 +717,7 @@ TEST(RoundRules, ContextCarriesTheHolesPlayedOut) {
     ASSERT_TRUE(round->StartGame());
     // Each hole's scripts and the round in the context on the next hole.
     const struct {
-        std::vector<std::vector<Step>> scripts;
+        std::vector<std::vector<ScriptedStep>> scripts;
         int strokes[2], par[2];
     } holes[] = {
         {{{PuttTo(100), HoleOut()}, {PuttTo(100)}}, {2, 0}, {3, 0}},
@@ -772,7 +772,7 @@ TEST(RoundRules, StatisticsOfAPlayedHole) {
         while (round->PlayHole()) ASSERT_LT(++shots, 20);
         ASSERT_TRUE(round->FinishHole());
         ASSERT_TRUE(round->EndGame());
-        const Golfer* g = round->GetGolfer(0);
+        const golfsim::play::Golfer* g = round->GetGolfer(0);
         ASSERT_EQ(g->holes.size(), 1u);
         const auto& h = g->holes[0];
         EXPECT_TRUE(h.holed);
@@ -935,7 +935,7 @@ TEST(RoundRules, UnplayableDeciderSwingCountsAsAMiss) {
     ASSERT_TRUE(round->StartHole());
     int steps = 0;
     while (round->PlayHole()) ASSERT_LT(++steps, 10);
-    const Golfer* g = round->GetGolfer(0);
+    const golfsim::play::Golfer* g = round->GetGolfer(0);
     EXPECT_EQ(g->current.strokes, 3);
     EXPECT_TRUE(g->current.pickedUp);
     EXPECT_EQ(g->lastShot.outcome, ShotOutcome::Missed);
@@ -996,7 +996,7 @@ RoundSummary PlayHeathfield(uint64_t seed) {
     EXPECT_EQ(holes, 18);
     EXPECT_TRUE(round->EndGame());
     for (int g = 0; g < round->NumGolfers(); ++g) {
-        const Golfer* p = round->GetGolfer(g);
+        const golfsim::play::Golfer* p = round->GetGolfer(g);
         std::vector<int> st;
         for (const auto& h : p->holes) st.push_back(h.Score(s.maxStrokes));
         out.strokes.push_back(st);

@@ -20,6 +20,8 @@ cases=(
   "0|-|undefines_macro.cpp uses_macro_name.cpp"
   "0|-|uses_macro_name.cpp leaves_macro.cpp"
   "1|Trunc|truncates_shared.cpp truncates_own.cpp"
+  "0|-|gtest_cases_a.cpp gtest_cases_b.cpp"
+  "1|Scaled|gtest_cases_b.cpp scaled_int_first.cpp"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r want name files <<<"$entry"

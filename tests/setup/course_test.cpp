@@ -46,18 +46,18 @@ int ScriptedDraw(int n) {
     return v;
 }
 
-struct Conditions {
+struct CourseConditions {
     int green, rough, wind, sky;
-    bool operator==(const Conditions&) const = default;
+    bool operator==(const CourseConditions&) const = default;
 };
-Conditions Of(const CGameSettings& s) { return {s.GreenCond(), s.RoughLength(), s.WindSpeed(), s.SkyType()}; }
+CourseConditions Of(const CGameSettings& s) { return {s.GreenCond(), s.RoughLength(), s.WindSpeed(), s.SkyType()}; }
 
 TEST(WeatherPresets, DrawOrderAndValues) {
     struct Case {
         int preset;
         std::vector<int> answers;
         std::vector<int> ranges;  // green, rough, wind, sky draws in order
-        Conditions expected;
+        CourseConditions expected;
     };
     const Case cases[] = {
         {1, {0, 2, 0, 0}, {2, 3, 2, 2}, {4, 3, 2, 3}},
@@ -79,7 +79,7 @@ TEST(WeatherPresets, DrawOrderAndValues) {
         EXPECT_EQ(Of(s), c.expected);
     }
     CGameSettings s;
-    Conditions before = Of(s);
+    CourseConditions before = Of(s);
     drawRanges.clear();
     CourseSettingsShell::DrawWeatherPreset(&s, 5, ScriptedDraw);
     EXPECT_TRUE(drawRanges.empty());
@@ -127,12 +127,12 @@ protected:
         return screen;
     }
     CourseInfoC* Demo() { return courses->GetCourseInfo(0); }
-    Conditions Defaults() {
+    CourseConditions Defaults() {
         CourseInfoC* c = Demo();
         return {c->GetDefaultGreenCond(), c->GetDefaultRoughLength(), c->GetDefaultWindSpeed(),
                 c->GetDefaultSkydome()};
     }
-    Conditions Shown() {
+    CourseConditions Shown() {
         return {screen->GetCondition(0)->GetIndex() + 1, screen->GetCondition(1)->GetIndex() + 1,
                 screen->GetCondition(2)->GetIndex() + 1, screen->GetCondition(3)->GetIndex() + 1};
     }
@@ -157,7 +157,7 @@ TEST_F(CourseTest, StartSelectsTheSettingsCourseAndItsDefaultsStand) {
     EXPECT_FALSE(drawRanges.empty());
     EXPECT_EQ(Of(*settings), Defaults());
     // A default with no entry (the demo course's sky is 0) leaves its control as it was.
-    Conditions shown = Shown(), defaults = Defaults();
+    CourseConditions shown = Shown(), defaults = Defaults();
     EXPECT_EQ(shown.green, defaults.green);
     EXPECT_EQ(shown.rough, defaults.rough);
     EXPECT_EQ(shown.wind, defaults.wind);
@@ -181,7 +181,7 @@ TEST_F(CourseTest, ConditionClickChoosesCustomAndOkStoresEntryPlusOne) {
     EXPECT_FALSE(Exists("Save\\Custom")) << "choosing Custom reads, never writes";
     screen->GetCondition(2)->SetIndex(4);
     screen->GetCondition(3)->SetIndex(6);
-    Conditions expected = Shown();
+    CourseConditions expected = Shown();
     EXPECT_EQ(expected.wind, 5);
     EXPECT_EQ(expected.sky, 7);
 
@@ -222,8 +222,8 @@ TEST_F(CourseTest, WeatherButtonsByMouseAndNoneDownStoresOne) {
     RECT* five = screen->GetWeatherButton(4)->GetRect();
     Click(screen, five->left + 5, (five->top + five->bottom) / 2);
     EXPECT_EQ(drawRanges, (std::vector<int>{4, 3, 2, 2}));
-    EXPECT_EQ(Of(*settings), (Conditions{2, 1, 4, 4}));
-    EXPECT_EQ(Shown(), (Conditions{2, 1, 4, 4}));
+    EXPECT_EQ(Of(*settings), (CourseConditions{2, 1, 4, 4}));
+    EXPECT_EQ(Shown(), (CourseConditions{2, 1, 4, 4}));
     // A click on the button that is down raises it: no button is down.
     Click(screen, five->left + 5, (five->top + five->bottom) / 2);
     for (int i = 0; i < CourseSettingsShell::kWeatherButtons; ++i) EXPECT_FALSE(screen->GetWeatherButton(i)->IsChecked());
@@ -240,10 +240,10 @@ TEST_F(CourseTest, CustomReadsTheSavedSetWithoutChangingTheSettings) {
     saved.SkyType(7);
     ASSERT_TRUE(saved.SaveToFile("Save\\Custom", false));
     Open();
-    Conditions inSettings = Of(*settings);
+    CourseConditions inSettings = Of(*settings);
     RECT* custom = screen->GetWeatherButton(5)->GetRect();
     Click(screen, custom->left + 5, (custom->top + custom->bottom) / 2);
-    EXPECT_EQ(Shown(), (Conditions{5, 3, 1, 7}));
+    EXPECT_EQ(Shown(), (CourseConditions{5, 3, 1, 7}));
     EXPECT_EQ(Of(*settings), inSettings);
     EXPECT_TRUE(boxes.texts.empty());
 }
@@ -255,7 +255,7 @@ TEST_F(CourseTest, DamagedCustomFileIsReportedAndChangesNothing) {
         ASSERT_TRUE(ts::WriteFile(dir.File("Save/Custom"), bytes));
         boxes.texts.clear();
         if (!screen) Open();
-        Conditions before = Shown();
+        CourseConditions before = Shown();
         screen->GotoState(COURSESET_CUSTOM);
         EXPECT_EQ(Shown(), before);
         ASSERT_EQ(boxes.texts.size(), 1u);

@@ -25,6 +25,7 @@
 #include "setup/PlayNowShell.h"
 #include "setup_fixture.h"
 #include "shell/AppStates.h"
+#include "tests/support/BoxLog.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -162,11 +163,11 @@ TEST(PlayNowCourse, TypeOnePicksEachCourseAboutHalfTheTime) {
 
 // ---- conditions ----
 
-struct Conditions {
+struct PlayNowConditions {
     int green, fairway, rough, wind;
-    bool operator==(const Conditions&) const = default;
+    bool operator==(const PlayNowConditions&) const = default;
 };
-Conditions Of(const CGameSettings& s) { return {s.GreenCond(), s.FairwayCond(), s.RoughLength(), s.WindSpeed()}; }
+PlayNowConditions PlayNowConditionsOf(const CGameSettings& s) { return {s.GreenCond(), s.FairwayCond(), s.RoughLength(), s.WindSpeed()}; }
 
 TEST(PlayNowConditions, EachDrawRowSetsItsValues) {
     // Draws per setting: r, then a second draw of 2 for an "x or y" entry.
@@ -174,7 +175,7 @@ TEST(PlayNowConditions, EachDrawRowSetsItsValues) {
         int difficulty;
         std::deque<int> draws;
         std::vector<int> ranges;
-        Conditions expected;  // from 7, 7, 7, 7 (unchanged shows as 7)
+        PlayNowConditions expected;  // from 7, 7, 7, 7 (unchanged shows as 7)
     };
     const Case cases[] = {
         {1, {0, 0, 0, 0}, {1, 1, 1, 1}, {3, 3, 1, 1}},
@@ -197,7 +198,7 @@ TEST(PlayNowConditions, EachDrawRowSetsItsValues) {
         Script(c.draws);
         CPlayNowShell::RandomizeConditions(&gs, c.difficulty, Scripted);
         EXPECT_EQ(ranges, c.ranges);
-        EXPECT_EQ(Of(gs), c.expected);
+        EXPECT_EQ(PlayNowConditionsOf(gs), c.expected);
         EXPECT_EQ(gs.SkyType(), sky) << "the sky is not touched";
     }
 }
@@ -355,18 +356,7 @@ TEST_F(PlayNowOpponents, OpponentTypesAndTheExtraTeamPlayer) {
 
 // ---- the scenario screen ----
 
-class BoxLog : public CMessageManager {
-public:
-    int Show(const char* text, const char*, unsigned long) override { return Note(text); }
-    int Show(const char* text, unsigned long, unsigned long) override { return Note(text); }
-    int Show(unsigned long text, const char*, unsigned long) override { return Note(GetString(text)); }
-    int Show(unsigned long text, unsigned long, unsigned long) override { return Note(GetString(text)); }
-    int Note(const char* text) {
-        texts.push_back(text ? text : "");
-        return IDOK;
-    }
-    std::vector<std::string> texts;
-};
+using testing_support::BoxLog;
 
 class PlayNowScreen : public SetupFixture {
 protected:
@@ -479,7 +469,7 @@ TEST_F(PlayNowScreen, OkTurnsScenarioOneIntoTheGame) {
     EXPECT_EQ(golfer->GetPlayer()->GetStats()->CurrentPlayNowLevel(), 1) << "a first game sets level 1";
     EXPECT_EQ(settings->FirstHoleNumber(), pn->StartHoleNum());
     EXPECT_EQ(settings->LastHoleNumber(), pn->EndHoleNum());
-    EXPECT_EQ(Of(*settings), (Conditions{3, 3, 1, 1})) << "difficulty 1";
+    EXPECT_EQ(PlayNowConditionsOf(*settings), (PlayNowConditions{3, 3, 1, 1})) << "difficulty 1";
     EXPECT_FALSE(settings->AllowSideBets());
     EXPECT_FALSE(settings->UseHandicap());
     EXPECT_EQ(settings->MulligansAllowed(), 0);

@@ -27,8 +27,6 @@ namespace {
 
 using gamesetup_test::GameSetupFixture;
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
 class SeasonEditors : public GameSetupFixture {
 protected:
     void SetUp() override {
@@ -108,8 +106,8 @@ TEST_F(SeasonEditors, OkRefusesAnEmptyNameAndAClashAndSavesOtherwise) {
     Type(s->GetNameField(), "Summer");
     EXPECT_TRUE(s->OnOK());
     EXPECT_EQ(APPSHELL_GAME_SETUP, s->GetResult());
-    EXPECT_TRUE(Exists(SeasonFile("Summer")));
-    EXPECT_TRUE(Exists(SeasonFile("Other"))) << "the other season is kept";
+    EXPECT_TRUE(testing_support::FileExists(SeasonFile("Summer")));
+    EXPECT_TRUE(testing_support::FileExists(SeasonFile("Other"))) << "the other season is kept";
     EXPECT_EQ(0, SeasonSelectionMemory().GetScheduleMode());
 }
 
@@ -118,14 +116,14 @@ TEST_F(SeasonEditors, RenamingMovesTheFileAndTheSameNameSavesInPlace) {
     CSeasonScheduleShell* s = OpenSchedule(SeasonSelectionMemory::SCHEDULE_EDIT_SEASON);
     EXPECT_EQ("Spring", Text(s->GetNameField()));
     EXPECT_TRUE(s->OnOK());
-    EXPECT_TRUE(Exists(SeasonFile("Spring")));
+    EXPECT_TRUE(testing_support::FileExists(SeasonFile("Spring")));
     app.RemoveAllChildren();
     ASSERT_EQ(1, SeasonCommand().LoadFromFile("Spring"));
     s = OpenSchedule(SeasonSelectionMemory::SCHEDULE_EDIT_SEASON);
     Type(s->GetNameField(), "Autumn");
     EXPECT_TRUE(s->OnOK());
-    EXPECT_FALSE(Exists(SeasonFile("Spring")));
-    EXPECT_TRUE(Exists(SeasonFile("Autumn")));
+    EXPECT_FALSE(testing_support::FileExists(SeasonFile("Spring")));
+    EXPECT_TRUE(testing_support::FileExists(SeasonFile("Autumn")));
 }
 
 // The season folder's file names as they stand on disk, sorted.
@@ -178,7 +176,7 @@ TEST_F(SeasonEditors, ARenameThatCannotBeWrittenKeepsTheSeasonUnderItsOldName) {
     }
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ(29984, boxes.texts[0]);
-    EXPECT_FALSE(Exists(SeasonFile("Autumn")));
+    EXPECT_FALSE(testing_support::FileExists(SeasonFile("Autumn")));
     SeasonCommand check;
     ASSERT_EQ(1, check.LoadFromFile("Spring")) << "the season is still there under its old name";
     EXPECT_EQ(2, check.NumTournaments());
@@ -200,7 +198,7 @@ TEST_F(SeasonEditors, NamesWithDotsAreSeasonsAndNamesThatLeaveTheFolderAreRefuse
     }
     Type(s->GetNameField(), "Tour ..2");
     EXPECT_TRUE(s->OnOK());
-    EXPECT_TRUE(Exists(SeasonFile("Tour ..2")));
+    EXPECT_TRUE(testing_support::FileExists(SeasonFile("Tour ..2")));
 }
 
 TEST_F(SeasonEditors, CancelAsksOnlyAfterAChange) {
@@ -211,7 +209,7 @@ TEST_F(SeasonEditors, CancelAsksOnlyAfterAChange) {
     EXPECT_EQ(before, boxes.texts.size()) << "no question without a change";
     EXPECT_EQ(APPSHELL_GAME_SETUP, s->GetResult());
     EXPECT_FALSE(SeasonCommand().IsValidSeason()) << "the season leaves memory";
-    EXPECT_TRUE(Exists(SeasonFile("Spring"))) << "and keeps its file";
+    EXPECT_TRUE(testing_support::FileExists(SeasonFile("Spring"))) << "and keeps its file";
     app.RemoveAllChildren();
 
     ASSERT_EQ(1, SeasonCommand().LoadFromFile("Spring"));

@@ -24,8 +24,6 @@ namespace {
 
 using namespace seasonrules;
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
 TEST(SeasonRules, EventTypesBuildTheirRounds) {
     const struct {
         int type, rounds, typeOfPlay;
@@ -87,7 +85,7 @@ TEST(SeasonRules, EligibilityRows) {
 }
 
 // random(n) answers from a script.
-struct Script {
+struct DrawScript {
     std::deque<int> values;
     std::vector<int> asked;
     seasonrules::Random Fn() {
@@ -110,7 +108,7 @@ TEST(SeasonRules, WeatherPresetsAndMixedWeather) {
         {3, {0, 1}, {2, 4, 3}}, {3, {1, 0}, {2, 5, 4}}, {4, {1, 1}, {1, 2, 5}}, {4, {0, 0}, {1, 3, 6}},
     };
     for (const auto& p : presets) {
-        Script s{p.draws, {}};
+        DrawScript s{p.draws, {}};
         const Weather w = DrawWeatherPreset(p.preset, s.Fn());
         EXPECT_EQ(p.want.greenSpeed, w.greenSpeed) << p.preset;
         EXPECT_EQ(p.want.wind, w.wind) << p.preset;
@@ -129,12 +127,12 @@ TEST(SeasonRules, WeatherPresetsAndMixedWeather) {
     for (const auto& m : mixed)
         for (int n = 1; n <= 6; ++n)
             for (int draw = 1; draw >= 0; --draw) {
-                Script s{{draw}, {}};
+                DrawScript s{{draw}, {}};
                 EXPECT_EQ(m.want[n - 1][1 - draw], WeatherPresetFor(m.choice, n, s.Fn()))
                     << "choice " << m.choice << " round " << n << " draw " << draw;
             }
     for (int d = 0; d < 4; ++d) {
-        Script s{{d}, {}};
+        DrawScript s{{d}, {}};
         EXPECT_EQ(d + 1, WeatherPresetFor(7, 2, s.Fn()));
         EXPECT_EQ(std::vector<int>{4}, s.asked);
     }
@@ -391,10 +389,10 @@ TEST_F(SeasonPage, ResetAndDelete) {
 
     boxes.answerYes = false;
     Send(page, CSeasonSettingsTab::kDelete);
-    EXPECT_TRUE(Exists(dir.File("Data/Seasons/Spring.gsf")));
+    EXPECT_TRUE(testing_support::FileExists(dir.File("Data/Seasons/Spring.gsf")));
     boxes.answerYes = true;
     Send(page, CSeasonSettingsTab::kDelete);
-    EXPECT_FALSE(Exists(dir.File("Data/Seasons/Spring.gsf")));
+    EXPECT_FALSE(testing_support::FileExists(dir.File("Data/Seasons/Spring.gsf")));
     EXPECT_TRUE(Rows(page).empty());
     for (auto b : {CSeasonSettingsTab::kEditButton, CSeasonSettingsTab::kDeleteButton, CSeasonSettingsTab::kResetButton})
         EXPECT_FALSE(Up(page, b)) << b;
@@ -456,7 +454,7 @@ TEST_F(SeasonPage, ADamagedSeasonIsNamedSetAsideAndNotListed) {
     EXPECT_NE(std::string::npos, boxes.words[0].find("Broken.gsf\" is damaged (it is not a season file)"))
         << boxes.words[0];
     EXPECT_NE(std::string::npos, boxes.words[0].find("Broken.gsf.bad")) << boxes.words[0];
-    EXPECT_FALSE(Exists(dir.File("Data/Seasons/Broken.gsf")));
+    EXPECT_FALSE(testing_support::FileExists(dir.File("Data/Seasons/Broken.gsf")));
     EXPECT_EQ("not a season", testing_support::ReadFile(dir.File("Data/Seasons/Broken.gsf.bad")));
     Shot("season_page_damaged_file.png");
 

@@ -11,6 +11,7 @@
 #include "shell/AnimationShell.h"
 #include "shell/GolfShell.h"
 #include "shell/ShellMessages.h"
+#include "tests/support/ShellQuery.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ protected:
         return false;
     }
 };
-
-std::vector<int> Queue(const CShell& shell) {
-    std::vector<int> q;
-    for (int i = 0; i < shell.GetQueueLength(); ++i) q.push_back(shell.GetQueuedAt(i));
-    return q;
-}
 
 class AnimationShellTest : public ::testing::Test {
 protected:
@@ -64,11 +59,11 @@ protected:
 };
 
 TEST_F(AnimationShellTest, AnimatesFromTheFirstFrameWithIdleQueuedBehind) {
-    EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING, ANIMSHELL_IDLE}));
+    EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING, ANIMSHELL_IDLE}));
     for (int frame = 0; frame < 3; ++frame) {
         EXPECT_EQ(Frame(), 1) << "frame " << frame;
         EXPECT_EQ(shell->GetState(), ANIMSHELL_ANIMATING);
-        EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING, ANIMSHELL_IDLE}))
+        EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING, ANIMSHELL_IDLE}))
             << "the state goes back at the head; the queued idle never runs";
     }
     EXPECT_EQ(root.GetChildCount(), 1);
@@ -76,7 +71,7 @@ TEST_F(AnimationShellTest, AnimatesFromTheFirstFrameWithIdleQueuedBehind) {
     // What the application shell does when the round starts: drop every queued 101.
     while (shell->FindState(ANIMSHELL_IDLE, true) != -1) {
     }
-    EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING}));
+    EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING}));
     EXPECT_EQ(Frame(), 1);
 }
 
@@ -84,15 +79,15 @@ TEST_F(AnimationShellTest, StopAndStartReplaceTheQueue) {
     shell->PushState(ANIMSHELL_IDLE);
     shell->PushState(ANIMSHELL_ANIMATING);
     shell->StopAnimations();
-    EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_IDLE}));
+    EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_IDLE}));
     for (int frame = 0; frame < 3; ++frame) {
         EXPECT_EQ(Frame(), 0) << "idle: no animation step";
         EXPECT_EQ(shell->GetState(), ANIMSHELL_IDLE);
-        EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_IDLE}));
+        EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_IDLE}));
     }
 
     shell->StartAnimations();
-    EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING}));
+    EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING}));
     EXPECT_EQ(Frame(), 1);
     EXPECT_EQ(Frame(), 1);
 }
@@ -100,17 +95,17 @@ TEST_F(AnimationShellTest, StopAndStartReplaceTheQueue) {
 TEST_F(AnimationShellTest, StartAndStopMessagesSwitchButAreNotConsumed) {
     MessageInput stop = MakeMessageInput(SHELLMSG_STOP_ANIMATIONS);
     EXPECT_FALSE(root.OnMessage(&stop));
-    EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_IDLE}));
+    EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_IDLE}));
     EXPECT_EQ(Frame(), 0);
 
     MessageInput start = MakeMessageInput(SHELLMSG_START_ANIMATIONS);
     EXPECT_FALSE(root.OnMessage(&start));
-    EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING}));
+    EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING}));
     EXPECT_EQ(Frame(), 1);
 
     MessageInput other = MakeMessageInput(SHELLMSG_ROUND_STARTED);
     EXPECT_FALSE(root.OnMessage(&other));
-    EXPECT_EQ(Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING})) << "other messages change nothing";
+    EXPECT_EQ(testing_support::Queue(*shell), (std::vector<int>{ANIMSHELL_ANIMATING})) << "other messages change nothing";
 }
 
 TEST_F(AnimationShellTest, EmptyQueueDoesNothingAndStaysAChild) {
@@ -132,7 +127,7 @@ TEST_F(AnimationShellTest, EndClearsTheQueueAndEndsTheShell) {
 TEST(AnimationShellStartTest, OwnStartQueuesIdleOnly) {
     AnimationShell shell;
     shell.Start();
-    EXPECT_EQ(Queue(shell), (std::vector<int>{ANIMSHELL_IDLE}));
+    EXPECT_EQ(testing_support::Queue(shell), (std::vector<int>{ANIMSHELL_IDLE}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/AppShell.h"
 #include "shell/GolfShell.h"
 #include "shell/ShellManager.h"
+#include "tests/support/ShellQuery.h"
 
 namespace {
 
@@ -138,9 +139,9 @@ public:
     bool InsertAfterEqualLayer() override { return true; }
 };
 
-class TestAppShell : public CAppShell {
+class PlainAppShell : public CAppShell {
 public:
-    TestAppShell() : CAppShell(nullptr) {}
+    PlainAppShell() : CAppShell(nullptr) {}
 };
 
 std::string NameOf(CShell* s) {
@@ -159,12 +160,6 @@ std::vector<std::string> Filter(const Log& log, const std::string& prefix) {
     for (const auto& e : log)
         if (e.rfind(prefix, 0) == 0) v.push_back(e);
     return v;
-}
-
-std::vector<int> Queue(const CShell& s) {
-    std::vector<int> q;
-    for (int i = 0; i < s.GetQueueLength(); ++i) q.push_back(s.GetQueuedAt(i));
-    return q;
 }
 
 using Strings = std::vector<std::string>;
@@ -335,7 +330,7 @@ TEST_F(Tree, FinishedChildIsDeletedThatFrameAndItsResultIsTheNextState) {
     EXPECT_TRUE(parent.Update());
     EXPECT_EQ((Strings{"update:C", "update:B", "end:B", "onend:B", "delete:B", "update:A"}), log);
     EXPECT_EQ((Strings{"A", "C"}), Names(parent));
-    EXPECT_EQ(std::vector<int>{156}, Queue(parent));
+    EXPECT_EQ(std::vector<int>{156}, testing_support::Queue(parent));
     EXPECT_EQ(156, parent.PopState());
 }
 
@@ -367,7 +362,7 @@ TEST_P(ChildEnds, ResultIsPostedOnTheParent) {
     };
     EXPECT_EQ(c.parentGoesOn, parent.Update());
     EXPECT_EQ(0, parent.GetChildCount());
-    EXPECT_EQ(c.parentQueue, Queue(parent));
+    EXPECT_EQ(c.parentQueue, testing_support::Queue(parent));
 }
 
 const EndCase kEndCases[] = {
@@ -389,7 +384,7 @@ TEST_F(Tree, SeveralChildrenFinishingInOneFramePostTailFirst) {
         parent.AddChild(p);
     }
     parent.Update();
-    EXPECT_EQ((std::vector<int>{3, 2, 1}), Queue(parent));
+    EXPECT_EQ((std::vector<int>{3, 2, 1}), testing_support::Queue(parent));
     EXPECT_EQ((Strings{"delete:C", "delete:B", "delete:A"}), Filter(log, "delete:"));
 }
 
@@ -411,7 +406,7 @@ TEST_F(Tree, ChildEndedBetweenFramesIsRemovedInTheNextUpdate) {
     parent.PopState();
     parent.Update();
     EXPECT_EQ(0, parent.GetChildCount());
-    EXPECT_EQ((std::vector<int>{0, 31}), Queue(parent));
+    EXPECT_EQ((std::vector<int>{0, 31}), testing_support::Queue(parent));
     EXPECT_TRUE(Filter(log, "update:").size() == 2);
 }
 
@@ -434,7 +429,7 @@ TEST_F(Tree, ChildRemovingItselfMidWalk) {
         EXPECT_TRUE(parent.Update());
         EXPECT_EQ((Strings{"update:T", "update:M", "end:M", "onend:M", "delete:M", "update:H"}), log);
         EXPECT_EQ((Strings{"H", "T"}), Names(parent));
-        EXPECT_TRUE(Queue(parent).empty());  // it left on its own: nothing posted
+        EXPECT_TRUE(testing_support::Queue(parent).empty());  // it left on its own: nothing posted
     }
 }
 
@@ -450,7 +445,7 @@ TEST_F(Tree, ChildEndingASiblingMidWalk) {
     parent.Update();
     // H's turn comes after T's in the same walk: it is found ended and removed.
     EXPECT_EQ((Strings{"T"}), Names(parent));
-    EXPECT_EQ(std::vector<int>{77}, Queue(parent));
+    EXPECT_EQ(std::vector<int>{77}, testing_support::Queue(parent));
     EXPECT_EQ(1u, Filter(log, "delete:H").size());
 }
 
@@ -467,7 +462,7 @@ TEST_F(Tree, ChildDeletingASiblingMidWalk) {
     parent.Update();
     EXPECT_EQ(77, handedBack);
     EXPECT_EQ((Strings{"T"}), Names(parent));
-    EXPECT_TRUE(Queue(parent).empty());
+    EXPECT_TRUE(testing_support::Queue(parent).empty());
     EXPECT_TRUE(Filter(log, "update:H").empty());
 }
 
@@ -487,7 +482,7 @@ TEST_F(Tree, ChildEndingAnAlreadyWalkedSiblingTakesEffectNextFrame) {
     parent.PopState();
     parent.Update();
     EXPECT_EQ((Strings{"H"}), Names(parent));
-    EXPECT_EQ(std::vector<int>{8}, Queue(parent));
+    EXPECT_EQ(std::vector<int>{8}, testing_support::Queue(parent));
 }
 
 // ---- mouse -------------------------------------------------------------------------
@@ -943,7 +938,7 @@ protected:
         g1->AddChild(g2);
         g2->AddChild(leaf);
     }
-    TestAppShell app;
+    PlainAppShell app;
     GProbe* g1 = nullptr;
     GProbe* g2 = nullptr;
     Probe* leaf = nullptr;

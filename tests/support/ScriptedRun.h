@@ -17,6 +17,18 @@
 
 namespace testing_support {
 
+// One line of an input script: its delay in milliseconds and its command.
+inline std::string Line(int at, const std::string& what) { return std::to_string(at) + " " + what + "\n"; }
+
+// A shot by the meter at its place in an 800 x 600 window: space, then the
+// meter's three clicks: the start, the power (ms after the start) and the
+// accuracy at the bottom.
+inline std::string MeterSwing(int at, int powerMs) {
+    const std::string click = "click 320 100";
+    return Line(at, "key SPACE") + Line(at + 300, click) + Line(at + 300 + powerMs, click) +
+           Line(at + 300 + 2 * powerMs, click);
+}
+
 // Copies a screenshot into the keep folder, if one is named.
 inline void Keep(const std::string& from, const std::string& name) {
     if (const char* keep = std::getenv("VO_KEEP_SCREENSHOTS")) {

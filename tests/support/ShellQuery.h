@@ -17,7 +17,7 @@ std::vector<T*> ChildrenOf(CGolfShell& shell) {
     return found;
 }
 
-inline std::vector<int> Queue(CShell& shell) {
+inline std::vector<int> Queue(const CShell& shell) {
     std::vector<int> q;
     for (int i = 0; i < shell.GetQueueLength(); ++i) q.push_back(shell.GetQueuedAt(i));
     return q;

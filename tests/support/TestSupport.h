@@ -14,6 +14,9 @@ const std::string& GameExe();
 // The source tree: the first folder above the test program that holds the
 // include checker; empty when none does.
 std::string SourceRoot();
+// The install's course folder and its one course.
+inline const std::string kCourseFolder = InstallRoot() + "/Data/Courses";
+inline const std::string kHeathfield = kCourseFolder + "/Heathfield.crs";
 
 }  // namespace testing_support
 
@@ -67,5 +70,7 @@ private:
 
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& text);
+// Whether anything is at path (a link followed).
+bool FileExists(const std::string& path);
 
 }  // namespace testing_support

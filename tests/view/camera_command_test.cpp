@@ -26,6 +26,7 @@
 #include "engine/Texture.h"
 #include "engine/ViewPos.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/view/CameraRig.h"
 #include "libs/golfsim/view/CourseView.h"
@@ -33,13 +34,14 @@
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewHelpers.h"
 
 using namespace golfsim::view;
 
 namespace {
 
-constexpr float kYard = 36.0f;
-const std::string kCourseFolder = std::string(VO_INSTALL_ROOT) + "/Data/Courses";
+using golfsim::kYardF;
+using testing_support::kCourseFolder;
 
 float Distance(const APosition& a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 float Distance(const APosition& a, const APosition& b) { return Distance(a, Vec3{b.x, b.y, b.z}); }
@@ -48,10 +50,7 @@ bool IsSky(uint32_t p) {
     int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     return b > r + 30 && b > g;
 }
-bool IsGrass(uint32_t p) {
-    int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    return g > r + 20 && g > b + 20;
-}
+using testing_support::IsGrass;
 
 void SavePicture(const platform::FrameBuffer& fb, const std::string& name) {
     std::string path = ::testing::TempDir() + name;
@@ -126,8 +125,8 @@ TEST_F(CameraWorld, CreateMakesAndSelectsACameraAtTheFirstTee) {
     // No game yet: behind the first hole's tee, looking down the hole.
     const APosition* eye = first.GetPosition();
     ASSERT_NE(eye, nullptr);
-    EXPECT_LT(Distance(*eye, Tee()), 10 * kYard);
-    EXPECT_LT(Distance(*eye, Pin()) - Distance(Tee(), Pin()), 10 * kYard);
+    EXPECT_LT(Distance(*eye, Tee()), 10 * kYardF);
+    EXPECT_LT(Distance(*eye, Pin()) - Distance(Tee(), Pin()), 10 * kYardF);
     EXPECT_GT(Distance(*eye, Pin()), Distance(Tee(), Pin()));
 }
 
@@ -147,18 +146,18 @@ TEST_F(CameraWorld, DefaultViewReadsTheStoreOfTheDisplayKindAndFliesThere) {
     platform::AdvanceClock(1);
     EXPECT_FALSE(camera.IsTransition());
     // Behind the green: 8 yards up, 30 beyond the pin.
-    EXPECT_NEAR(Distance(*camera.GetPosition(), Pin()), std::hypot(8 * kYard, 30 * kYard), 1.0f);
+    EXPECT_NEAR(Distance(*camera.GetPosition(), Pin()), std::hypot(8 * kYardF, 30 * kYardF), 1.0f);
     EXPECT_GT(Distance(*camera.GetPosition(), Tee()), Distance(Pin(), Tee()));
 
     // A view the player stored wins over the default.
     ViewSettings mine;
     DefaultViewSettings(4, &mine);
     mine.secondListSelection = 0;
-    mine.position = APosition(0.0f, 20 * kYard, -50 * kYard);
+    mine.position = APosition(0.0f, 20 * kYardF, -50 * kYardF);
     ASSERT_TRUE(StoreView(4, false, mine));
     ASSERT_EQ(camera.DefaultView(4), 1);
     EXPECT_FALSE(camera.IsTransition());
-    EXPECT_NEAR(Distance(*camera.GetPosition(), Pin()), std::hypot(20 * kYard, 50 * kYard), 1.0f);
+    EXPECT_NEAR(Distance(*camera.GetPosition(), Pin()), std::hypot(20 * kYardF, 50 * kYardF), 1.0f);
     EXPECT_LT(Distance(*camera.GetPosition(), Tee()), Distance(Pin(), Tee()));
 }
 
@@ -194,7 +193,7 @@ TEST_F(CameraWorld, TheEditorsSavedViewComesBackAsItWasFlown) {
 
     ASSERT_EQ(camera.DefaultView(0), 1);
     Settle();
-    EXPECT_GT(Distance(*camera.GetPosition(), flown), 5 * kYard);
+    EXPECT_GT(Distance(*camera.GetPosition(), flown), 5 * kYardF);
     ASSERT_EQ(camera.DefaultView(7), 1);
     Settle();
     EXPECT_LT(Distance(*camera.GetPosition(), flown), 0.1f);
@@ -220,7 +219,7 @@ TEST_F(CameraWorld, TheViewedPlayersBallAnchorsTheViews) {
     ASSERT_EQ(camera.DefaultView(8), 1);  // low behind the ball
     Settle();
     const APosition* eye = camera.GetPosition();
-    EXPECT_NEAR(Distance(*eye, second), std::hypot(0.6f * kYard, 4 * kYard), 1.0f);
+    EXPECT_NEAR(Distance(*eye, second), std::hypot(0.6f * kYardF, 4 * kYardF), 1.0f);
     EXPECT_GT(Distance(*eye, scene.pin), Distance(APosition(second.x, second.y, second.z), scene.pin));
 }
 
@@ -326,7 +325,7 @@ TEST_F(CameraWorld, TheCameraDrawsTheCourseAsTheAnimatorsBackground) {
     ASSERT_TRUE(animator.Draw());
     EXPECT_TRUE(animator.GetPaintedRect().IsRectEmpty());
     uint32_t before = picture->GetPixel(512, 500);
-    ASSERT_EQ(camera.MoveUp(40 * kYard, 0.0f), 1);
+    ASSERT_EQ(camera.MoveUp(40 * kYardF, 0.0f), 1);
     ASSERT_EQ(camera.Pitch(-0.6f, 0.0f, TransitionStartType(0)), 1);
     animator.Step();
     ASSERT_TRUE(animator.Draw());
@@ -391,7 +390,7 @@ TEST_F(CameraWorld, AtTheTeeAtRestOnlyWhatMovesIsPainted) {
     EXPECT_LT(most, screen / 8) << "the largest area drawn again in a frame";
     EXPECT_LT((drawnBefore - first) / 60, screen / 10) << "the area drawn again in a frame on average";
     // A camera move draws the view whole and paints all of it.
-    ASSERT_EQ(camera.MoveUp(10 * kYard, 0.0f), 1);
+    ASSERT_EQ(camera.MoveUp(10 * kYardF, 0.0f), 1);
     animator.Step();
     ASSERT_TRUE(animator.Draw());
     EXPECT_EQ(animator.GetPaintedRect(), CRect(0, 0, 1024, 768));
@@ -503,7 +502,7 @@ TEST_F(CameraWorld, AStillViewIsCopiedUntilTheCameraOrSceneChanges) {
     EXPECT_EQ(target.GetPixel(150, 100), 0xFF123456u);
 
     // Moved: drawn again, and differently.
-    ASSERT_EQ(camera.MoveUp(40 * kYard, 0.0f), 1);
+    ASSERT_EQ(camera.MoveUp(40 * kYardF, 0.0f), 1);
     ASSERT_TRUE(view->PaintView(&target, all));
     EXPECT_EQ(cameras->ViewsDrawn(), drawn + 1);
     EXPECT_FALSE(same(target, first));
@@ -757,7 +756,7 @@ int Differ(const platform::FrameBuffer& a, const platform::FrameBuffer& b) {
 
 // A golfer's ball on the green of the hole, 20 ft short of the pin on the
 // line from the tee.
-Scene OnTheGreen(const coursestore::HoleDef& hole) {
+Scene SceneOnTheGreen(const coursestore::HoleDef& hole) {
     const APosition pin = hole.pins[0], tee = hole.tees[0];
     const float dx = tee.x - pin.x, dz = tee.z - pin.z, d = std::hypot(dx, dz);
     Scene scene;
@@ -785,7 +784,7 @@ TEST_F(CameraWorld, TheSlopeGridLiesOnTheGreenWhileShownAndFollowsTheHole) {
     ASSERT_NE(grid, nullptr) << "made with the hole";
     EXPECT_FLOAT_EQ(grid->centre.x, Pin().x);
     EXPECT_FLOAT_EQ(grid->centre.z, Pin().z);
-    const Scene scene = OnTheGreen(*hole);
+    const Scene scene = SceneOnTheGreen(*hole);
     ASSERT_TRUE(course->CurrentHole()->LieAt(scene.balls[0].x, scene.balls[0].z) & LIE_GREEN);
     cameras->SetScene(scene);
     CCameraCommand camera;

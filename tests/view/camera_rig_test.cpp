@@ -1,5 +1,6 @@
 // The camera model: views laid out about the shot, flights over the clock,
 // keyboard moves, absolute aims and orbits.
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/view/CameraRig.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,11 @@ using namespace golfsim::view;
 
 namespace {
 
-constexpr float kYard = 36.0f;
-constexpr float kPi = 3.14159265f;
+using golfsim::kYardF;
+using golfsim::kPiF;
 
 // A shot played due +x (heading 90 degrees), so frame and world differ.
-ViewFrame EastShot() { return {{1000.0f, 50.0f, 2000.0f}, {1000.0f + 300 * kYard, 50.0f, 2000.0f}}; }
+ViewFrame EastShot() { return {{1000.0f, 50.0f, 2000.0f}, {1000.0f + 300 * kYardF, 50.0f, 2000.0f}}; }
 
 ViewSettings CutView(int view) {
     ViewSettings v;
@@ -73,7 +74,7 @@ TEST_F(Rig, MoveToViewPlacesTheEyeAboutTheShot) {
     const ViewFrame f = EastShot();
     // View 1: behind the golfer (west of the ball, the shot going east), looking down the hole.
     CameraRig::State s = rig.At(0);
-    ExpectNear(s.eye, {f.ball.x - 9.5f * kYard, f.ball.y + 2.5f * kYard, f.ball.z});
+    ExpectNear(s.eye, {f.ball.x - 9.5f * kYardF, f.ball.y + 2.5f * kYardF, f.ball.z});
     Vec3 look = LookDirection(rig, 0);
     EXPECT_GT(look.x, 0.99f);
     EXPECT_NEAR(s.fovY, 42.0f, 0.01f);
@@ -81,7 +82,7 @@ TEST_F(Rig, MoveToViewPlacesTheEyeAboutTheShot) {
     // View 4: beyond the green, looking back at the pin.
     rig.MoveToView(CutView(4), 0);
     s = rig.At(0);
-    ExpectNear(s.eye, {f.pin.x + 30 * kYard, f.pin.y + 8 * kYard, f.pin.z});
+    ExpectNear(s.eye, {f.pin.x + 30 * kYardF, f.pin.y + 8 * kYardF, f.pin.z});
     look = LookDirection(rig, 0);
     EXPECT_LT(look.x, -0.9f);
     EXPECT_LT(look.y, 0.0f);
@@ -89,7 +90,7 @@ TEST_F(Rig, MoveToViewPlacesTheEyeAboutTheShot) {
     // View 2: from the golfer's right side (south of an eastward shot), looking at the ball.
     rig.MoveToView(CutView(2), 0);
     s = rig.At(0);
-    EXPECT_LT(s.eye.z, f.ball.z - 8 * kYard);
+    EXPECT_LT(s.eye.z, f.ball.z - 8 * kYardF);
     look = LookDirection(rig, 0);
     EXPECT_GT(look.z, 0.9f);
 }
@@ -148,7 +149,7 @@ TEST_F(Rig, MovesFollowTheLevelViewDirection) {
     }
     // Turned a quarter to the left, forward goes north (+z).
     rig.MoveToView(CutView(0), 0);
-    rig.SetPan(kPi / 2, 0.0f, 0);  // pans count to the left
+    rig.SetPan(kPiF / 2, 0.0f, 0);  // pans count to the left
     Vec3 before = rig.At(0).eye;
     rig.Move(100.0f, 0.0f, 0.0f, 0.0f, 0);
     ExpectNear({rig.At(0).eye.x - before.x, 0, rig.At(0).eye.z - before.z}, {0, 0, 100}, 0.05f);
@@ -184,7 +185,7 @@ TEST_F(Rig, AnglesAreAbsolute) {
     rig.RotateY(0.8f, 0.0f, 0);
     ExpectNear(rig.At(0).eye, once, 0.05f);
     EXPECT_NEAR(dist(once), dist(start), 0.5f);
-    EXPECT_GT(std::hypot(once.x - start.x, once.z - start.z), 10 * kYard);
+    EXPECT_GT(std::hypot(once.x - start.x, once.z - start.z), 10 * kYardF);
     rig.RotateX(-0.3f, 0.0f, 0);
     EXPECT_LT(rig.At(0).eye.y, once.y);
     EXPECT_NEAR(dist(rig.At(0).eye), dist(start), 0.5f);

@@ -9,18 +9,20 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewHelpers.h"
 
 using namespace golfsim::view;
 
 namespace {
 
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
-constexpr float kYard = 36.0f;
+using testing_support::kHeathfield;
+using golfsim::kYardF;
 
-int Distance(uint32_t a, uint32_t b) {
+int ColourDistance(uint32_t a, uint32_t b) {
     int d = 0;
     for (int s = 0; s < 24; s += 8) d += std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF));
     return d;
@@ -31,29 +33,21 @@ uint32_t Nearest(uint32_t pixel, std::initializer_list<uint32_t> refs) {
     uint32_t best = 0;
     int bestD = 1 << 30;
     for (uint32_t r : refs)
-        if (Distance(pixel, r) < bestD) bestD = Distance(pixel, r), best = r;
+        if (ColourDistance(pixel, r) < bestD) bestD = ColourDistance(pixel, r), best = r;
     return best;
 }
 
-bool IsSky(uint32_t p) {
+bool NearestIsSky(uint32_t p) {
     return Nearest(p, {colors::kSkyTop, colors::kSkyHorizon, colors::kFairway, colors::kRough, colors::kGreen,
                        colors::kFarGround, colors::kOutOfBounds}) == colors::kSkyTop ||
            Nearest(p, {colors::kSkyTop, colors::kSkyHorizon, colors::kFairway, colors::kRough, colors::kGreen,
                        colors::kFarGround, colors::kOutOfBounds}) == colors::kSkyHorizon;
 }
-bool IsGrass(uint32_t p) {
-    uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    return g > r + 20 && g > b + 20;
-}
+using testing_support::IsGrass;
 
-Vec3 V(const APosition& p) { return {p.x, p.y, p.z}; }
+using testing_support::V;
 
-std::string Saved(const platform::FrameBuffer& fb, const std::string& name) {
-    std::string path = ::testing::TempDir() + name;
-    EXPECT_TRUE(fb.SavePng(path)) << path;
-    std::printf("picture: %s\n", path.c_str());
-    return path;
-}
+using testing_support::Saved;
 
 class HoleOne : public ::testing::Test {
 protected:
@@ -67,7 +61,7 @@ protected:
         scene.hasPin = true;
         scene.pin = V(hole->pins[0]);
         const APosition& tee = hole->tees[4];
-        camera.eye = {tee.x, tee.y + 2.5f * kYard, tee.z - 6 * kYard};
+        camera.eye = {tee.x, tee.y + 2.5f * kYardF, tee.z - 6 * kYardF};
         camera.target = {scene.pin.x, scene.pin.y, scene.pin.z};
         camera.fovY = 50.0f;
         golfer = {{tee.x - 30.0f, tee.y, tee.z}, 0xFF2050C0u};
@@ -91,13 +85,13 @@ TEST_F(HoleOne, FromTheTeeSkyGroundPinAndGolfer) {
 
     EXPECT_LE(view.GridColumns() * view.GridRows(), 160 * 320);
     for (int x : {10, 512, 1013}) {
-        EXPECT_TRUE(IsSky(fb.GetPixel(x, 5))) << std::hex << fb.GetPixel(x, 5);
+        EXPECT_TRUE(NearestIsSky(fb.GetPixel(x, 5))) << std::hex << fb.GetPixel(x, 5);
         EXPECT_TRUE(IsGrass(fb.GetPixel(x, 760))) << std::hex << fb.GetPixel(x, 760);
     }
     // Ground under the camera's horizon line, sky over it.
     float hx, hy;
     ASSERT_TRUE(CourseView::Project(camera, 1024, 768, {0.0f, camera.eye.y, camera.eye.z + 1e6f}, &hx, &hy));
-    EXPECT_TRUE(IsSky(fb.GetPixel(512, static_cast<int>(hy) - 20)));
+    EXPECT_TRUE(NearestIsSky(fb.GetPixel(512, static_cast<int>(hy) - 20)));
     EXPECT_TRUE(IsGrass(fb.GetPixel(512, static_cast<int>(hy) + 40)));
 
     float px, py;
@@ -124,7 +118,7 @@ TEST_F(HoleOne, FromTheTeeSkyGroundPinAndGolfer) {
     EXPECT_GT(shirt, 10);
 
     // From the approach the green lies around the cup.
-    camera.eye = {scene.pin.x, scene.pin.y + 6 * kYard, scene.pin.z - 60 * kYard};
+    camera.eye = {scene.pin.x, scene.pin.y + 6 * kYardF, scene.pin.z - 60 * kYardF};
     view.Render(scene, camera, &fb);
     Saved(fb, "hole1_approach.png");
     ASSERT_TRUE(CourseView::Project(camera, 1024, 768, scene.pin, &px, &py));
@@ -210,13 +204,13 @@ TEST_F(HoleOne, MidFlightBallShadowAndTrail) {
     float len = std::sqrt(dir.x * dir.x + dir.z * dir.z);
     dir = {dir.x / len, 0.0f, dir.z / len};
     for (int i = 0; i <= 40; ++i) {
-        float d = i * 4 * kYard;
-        float s = d / (260 * kYard);
-        scene.trail.push_back({tee.x + dir.x * d, tee.y + 4 * s * (1 - s) * 30 * kYard, tee.z + dir.z * d});
+        float d = i * 4 * kYardF;
+        float s = d / (260 * kYardF);
+        scene.trail.push_back({tee.x + dir.x * d, tee.y + 4 * s * (1 - s) * 30 * kYardF, tee.z + dir.z * d});
     }
     Vec3 ball = scene.trail.back();
     scene.balls.push_back(ball);
-    camera.eye = {tee.x + 20 * kYard, tee.y + 10 * kYard, tee.z + 60 * kYard};
+    camera.eye = {tee.x + 20 * kYardF, tee.y + 10 * kYardF, tee.z + 60 * kYardF};
     camera.target = ball;
     camera.fovY = 45.0f;
     view.Render(scene, camera, &fb);
@@ -241,7 +235,7 @@ TEST_F(HoleOne, MidFlightBallShadowAndTrail) {
 
 TEST_F(HoleOne, OverheadShowsTheHoleAndTheBalls) {
     const APosition& tee = hole->tees[4];
-    scene.balls = {{tee.x + 10 * kYard, tee.y, tee.z + 240 * kYard}, {tee.x - 25 * kYard, tee.y, tee.z + 200 * kYard}};
+    scene.balls = {{tee.x + 10 * kYardF, tee.y, tee.z + 240 * kYardF}, {tee.x - 25 * kYardF, tee.y, tee.z + 200 * kYardF}};
     view.RenderOverhead(scene, &fb);
     Saved(fb, "hole1_overhead.png");
 
@@ -273,7 +267,7 @@ TEST_F(HoleOne, OverheadShowsTheHoleAndTheBalls) {
                       {colors::kGreen, colors::kFringe, colors::kFairway, colors::kRough, colors::kBunker}),
               colors::kGreen);
     Vec3 wide = V(three.tees[4]);
-    wide.x -= 30 * kYard;  // in the rough beside the tee
+    wide.x -= 30 * kYardF;  // in the rough beside the tee
     ASSERT_TRUE(view.OverheadToScreen(wide, &tx, &ty));
     EXPECT_EQ(Nearest(fb.GetPixel(static_cast<int>(tx), static_cast<int>(ty)),
                       {colors::kGreen, colors::kFringe, colors::kFairway, colors::kRough, colors::kBunker,
@@ -287,7 +281,7 @@ TEST_F(HoleOne, OverheadShowsTheHoleAndTheBalls) {
 TEST_F(HoleOne, FarBallIsAtLeastFourPixelsAcrossOnASmallScreen) {
     const APosition& tee = hole->tees[4];
     platform::FrameBuffer small(640, 480);
-    const Vec3 ball{tee.x, tee.y + 0.84f, tee.z + 40 * kYard};
+    const Vec3 ball{tee.x, tee.y + 0.84f, tee.z + 40 * kYardF};
     scene.balls.push_back(ball);
     view.Render(scene, camera, &small);
     float x, y;
@@ -462,7 +456,7 @@ class AtThePin : public HoleOne {
 protected:
     void SetUp() override {
         HoleOne::SetUp();
-        camera.eye = {scene.pin.x, scene.pin.y + 60.0f, scene.pin.z - 12 * kYard};
+        camera.eye = {scene.pin.x, scene.pin.y + 60.0f, scene.pin.z - 12 * kYardF};
         camera.target = {scene.pin.x, scene.pin.y + 60.0f, scene.pin.z};
         camera.fovY = 40.0f;
     }
@@ -510,8 +504,8 @@ TEST_F(HoleOne, FogBlendsTheDistanceTowardsItsColourAndLeavesTheNearGround) {
     view.Render(scene, camera, &fb);
     platform::FrameBuffer clear = fb;
     scene.fog.on = true;
-    scene.fog.start = 40 * kYard;
-    scene.fog.end = 400 * kYard;
+    scene.fog.start = 40 * kYardF;
+    scene.fog.end = 400 * kYardF;
     scene.fog.density = 0.8f;
     scene.fog.color = 0xFFA0A0A0u;
     view.Render(scene, camera, &fb);
@@ -522,7 +516,7 @@ TEST_F(HoleOne, FogBlendsTheDistanceTowardsItsColourAndLeavesTheNearGround) {
     EXPECT_EQ(at(clear, 100, fb.Height() - 1), at(fb, 100, fb.Height() - 1));
     // The sky and the far ground move towards the fog's colour.
     for (int y : {2, fb.Height() / 2 + 4}) {
-        EXPECT_LT(Distance(at(fb, 100, y), scene.fog.color), Distance(at(clear, 100, y), scene.fog.color)) << "row " << y;
+        EXPECT_LT(ColourDistance(at(fb, 100, y), scene.fog.color), ColourDistance(at(clear, 100, y), scene.fog.color)) << "row " << y;
     }
     // Odd fog draws nothing odd.
     for (float bad : {NAN, INFINITY, -1.0f}) {

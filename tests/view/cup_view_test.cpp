@@ -11,19 +11,21 @@
 
 #include "engine/Position.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/course/Ground.h"
 #include "libs/golfsim/view/CameraRig.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "platform/framebuffer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewHelpers.h"
 
 using namespace golfsim::view;
 
 namespace {
 
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
-constexpr float kYard = 36.0f;
-constexpr int kW = 1024, kH = 768;
+using testing_support::kHeathfield;
+using golfsim::kYardF;
+constexpr int kScreenW = 1024, kScreenH = 768;
 constexpr int kReadingAPutt = 8;  // the stored view low behind the ball
 
 int Channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
@@ -31,12 +33,7 @@ int Channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF
 bool IsDark(uint32_t p) { return Channel(p, 16) < 100 && Channel(p, 8) < 100 && Channel(p, 0) < 100; }
 int Luma(uint32_t p) { return (Channel(p, 16) * 3 + Channel(p, 8) * 6 + Channel(p, 0)) / 10; }
 
-std::string Saved(const platform::FrameBuffer& fb, const std::string& name) {
-    const std::string path = ::testing::TempDir() + name;
-    EXPECT_TRUE(fb.SavePng(path)) << path;
-    std::printf("picture: %s\n", path.c_str());
-    return path;
-}
+using testing_support::Saved;
 
 // The dark pixels within a window about a screen point.
 struct DarkArea {
@@ -104,7 +101,7 @@ protected:
         rig.MoveToView(v, 0);
         return rig.ViewCamera(0);
     }
-    bool Screen(const Vec3& p, float* sx, float* sy) const { return CourseView::Project(camera, kW, kH, p, sx, sy); }
+    bool Screen(const Vec3& p, float* sx, float* sy) const { return CourseView::Project(camera, kScreenW, kScreenH, p, sx, sy); }
 
     coursestore::CourseDef course;
     const coursestore::HoleDef* hole = nullptr;
@@ -112,7 +109,7 @@ protected:
     Scene scene;
     Camera camera;
     Vec3 along, across, ball;
-    platform::FrameBuffer fb{kW, kH};
+    platform::FrameBuffer fb{kScreenW, kScreenH};
 };
 
 }  // namespace
@@ -233,7 +230,7 @@ TEST_F(OnTheGreen, FromFarOffTheCupShrinksAway) {
         float least, most;  // darkening, in pixels wholly darkened
     } cases[] = {
         {"from the tee", "cup_from_tee.png", PlayerCamera({tee.x, tee.y, tee.z}), 0.0f, 2.0f},
-        {"from 30 yards", "cup_from_approach.png", PlayerCamera(At(-30 * kYard, 0.0f, kBallLift)), 1.0f, 8.0f},
+        {"from 30 yards", "cup_from_approach.png", PlayerCamera(At(-30 * kYardF, 0.0f, kBallLift)), 1.0f, 8.0f},
         {"from 5 feet", "cup_from_5ft.png", PlayerCamera(At(-60.0f, 0.0f, kBallLift)), 10.0f, 1e9f},
         {"reading a 5-foot putt", "cup_reading_5ft.png", PlayerCamera(At(-60.0f, 0.0f, kBallLift), kReadingAPutt),
          20.0f, 1e9f},
@@ -246,7 +243,7 @@ TEST_F(OnTheGreen, FromFarOffTheCupShrinksAway) {
         scene.hasPin = true;
         view.Render(scene, camera, &fb);
         Saved(fb, c.picture);
-        platform::FrameBuffer bare(kW, kH);
+        platform::FrameBuffer bare(kScreenW, kScreenH);
         Scene none = scene;
         none.hasPin = false;
         view.Render(none, camera, &bare);
@@ -272,13 +269,13 @@ TEST_F(OnTheGreen, FromFarOffTheCupShrinksAway) {
 TEST_F(OnTheGreen, DrawnByPartsTheCupStaysAndMovesWithThePin) {
     CourseView whole;
     ASSERT_TRUE(whole.SetHole(*hole, course.terrain));
-    platform::FrameBuffer byParts(kW, kH), drawnWhole(kW, kH);
+    platform::FrameBuffer byParts(kScreenW, kScreenH), drawnWhole(kScreenW, kScreenH);
     std::vector<RECT> areas;
     auto same = [&](const char* when) {
         whole.Render(scene, camera, &drawnWhole);
         int differ = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) differ += byParts.GetPixel(x, y) != drawnWhole.GetPixel(x, y);
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x) differ += byParts.GetPixel(x, y) != drawnWhole.GetPixel(x, y);
         EXPECT_EQ(differ, 0) << when;
     };
     scene.balls.assign(1, At(-30.0f, 0.0f, kBallLift));

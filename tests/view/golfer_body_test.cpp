@@ -19,7 +19,7 @@ namespace body = golfsim::view::body;
 
 namespace {
 
-float Distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+float VecDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
 // The ball at address for a golfer at its feet: kAddressStance to its side.
 Vec3 BallOf(const Golfer& g) {
@@ -59,7 +59,7 @@ TEST(GolferBody, TheClubheadMeetsTheBallAtAddressAndImpactOnly) {
         }
         for (float p : {0.25f, kSwingTop, 0.85f, kSwingFinish}) {
             g.swing = p;
-            EXPECT_GT(Distance(PoseGolfer(g).clubHead, ball), 20.0f) << p;
+            EXPECT_GT(VecDistance(PoseGolfer(g).clubHead, ball), 20.0f) << p;
         }
         g.swing = kSwingTop;
         const GolferJoints top = PoseGolfer(g);
@@ -81,8 +81,8 @@ TEST(GolferBody, AFiguresSizeGrowsItFromTheGround) {
         const GolferJoints tall = PoseGolfer(g);
         EXPECT_NEAR(tall.head.y - g.at.y, 1.1f * (standard.head.y - g.at.y), 0.2f);
         EXPECT_NEAR(tall.leftFoot.y, standard.leftFoot.y, 0.11f) << "on the ground";
-        EXPECT_NEAR(Distance(tall.leftShoulder, tall.rightShoulder),
-                    1.1f * Distance(standard.leftShoulder, standard.rightShoulder), 0.01f);
+        EXPECT_NEAR(VecDistance(tall.leftShoulder, tall.rightShoulder),
+                    1.1f * VecDistance(standard.leftShoulder, standard.rightShoulder), 0.01f);
         for (float odd : {0.0f, -1.0f, std::nanf(""), 50.0f}) {
             g.scale = odd;
             const float head = PoseGolfer(g).head.y - g.at.y;
@@ -106,7 +106,7 @@ TEST(GolferBody, BothHandsHoldTheClubThroughTheSwing) {
             const Vec3 trailHand = pose.at[body::kHandR];
             const Vec3 along = body::Rotate(pose.turn[body::kHandR], {0, -3.0f, 0});
             const Vec3 held{trailHand.x + along.x, trailHand.y + along.y, trailHand.z + along.z};
-            EXPECT_LT(Distance(held, trailGrip), 1.5f) << "female " << b.female << " at " << p;
+            EXPECT_LT(VecDistance(held, trailGrip), 1.5f) << "female " << b.female << " at " << p;
         }
     }
 }
@@ -135,18 +135,18 @@ TEST(GolferBody, MotionsKeepTheFeetOnTheGround) {
                 for (int bone = 0; bone < body::kBoneCount; ++bone)
                     EXPECT_GT(pose.at[bone].y, -1.0f) << body::BoneName(bone) << " at " << t;
                 EXPECT_GT(pose.clubHead.y, -1.0f) << "at " << t;
-                moved = std::max(moved, Distance(pose.at[body::kClub], stand.at[body::kClub]) +
-                                            Distance(pose.at[body::kHandR], stand.at[body::kHandR]) +
-                                            Distance(pose.at[body::kHead], stand.at[body::kHead]) +
-                                            Distance(pose.at[body::kFootL], stand.at[body::kFootL]) +
-                                            Distance(body::Rotate(pose.turn[body::kHead], {0, 0, 10}),
+                moved = std::max(moved, VecDistance(pose.at[body::kClub], stand.at[body::kClub]) +
+                                            VecDistance(pose.at[body::kHandR], stand.at[body::kHandR]) +
+                                            VecDistance(pose.at[body::kHead], stand.at[body::kHead]) +
+                                            VecDistance(pose.at[body::kFootL], stand.at[body::kFootL]) +
+                                            VecDistance(body::Rotate(pose.turn[body::kHead], {0, 0, 10}),
                                                      body::Rotate(stand.turn[body::kHead], {0, 0, 10})));
             }
             if (m != 0) EXPECT_GT(moved, 4.0f);
             const GolferMotion gm = static_cast<GolferMotion>(m);
             if (m != 0 && m != body::kSwingMotion && !MotionLoops(gm) && gm != GolferMotion::Waggle) {
                 const body::FigurePose end = body::PoseFromMotion(build.model, motion, length);
-                EXPECT_LT(Distance(end.at[body::kHandR], stand.at[body::kHandR]), 1.0f) << "ends standing";
+                EXPECT_LT(VecDistance(end.at[body::kHandR], stand.at[body::kHandR]), 1.0f) << "ends standing";
             }
         }
     }
@@ -160,12 +160,12 @@ TEST(GolferBody, MotionTimesLoopOrHold) {
     const float cycle = MotionSeconds(GolferMotion::Walk);
     const body::FigurePose a = body::PoseFromMotion(build.model, walk, 0.3f);
     const body::FigurePose b = body::PoseFromMotion(build.model, walk, 0.3f + 2.0f * cycle);
-    EXPECT_LT(Distance(a.at[body::kFootL], b.at[body::kFootL]), 0.01f);
+    EXPECT_LT(VecDistance(a.at[body::kFootL], b.at[body::kFootL]), 0.01f);
     const body::FigurePose c = body::PoseFromMotion(build.model, walk, 0.3f + 0.5f * cycle);
-    EXPECT_GT(Distance(a.at[body::kFootL], c.at[body::kFootL]), 5.0f) << "the feet change over in half a cycle";
+    EXPECT_GT(VecDistance(a.at[body::kFootL], c.at[body::kFootL]), 5.0f) << "the feet change over in half a cycle";
     const body::MotionData& wave = build.motions[static_cast<int>(GolferMotion::IntroWave)];
     const float end = MotionSeconds(GolferMotion::IntroWave);
-    EXPECT_LT(Distance(body::PoseFromMotion(build.model, wave, end).at[body::kHandR],
+    EXPECT_LT(VecDistance(body::PoseFromMotion(build.model, wave, end).at[body::kHandR],
                        body::PoseFromMotion(build.model, wave, end + 10.0f).at[body::kHandR]),
               0.01f);
 }
@@ -189,7 +189,7 @@ TEST(GolferBody, LeftHandersAreMirrored) {
                 const GolferJoints r = PoseGolfer(right), l = PoseGolfer(left);
                 for (auto member : {&GolferJoints::leftFoot, &GolferJoints::rightKnee, &GolferJoints::head,
                                     &GolferJoints::leftShoulder, &GolferJoints::hands, &GolferJoints::clubHead})
-                    EXPECT_LT(Distance(mirror(r.*member), l.*member), 0.01f) << p;
+                    EXPECT_LT(VecDistance(mirror(r.*member), l.*member), 0.01f) << p;
             }
         }
     }

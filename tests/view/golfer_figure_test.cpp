@@ -9,6 +9,7 @@
 #include <string>
 
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "tests/support/TestSupport.h"
 
@@ -16,9 +17,9 @@ using namespace golfsim::view;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kYard = 36.0f;
-constexpr int kW = 640, kH = 480;
+using golfsim::kPiF;
+using golfsim::kYardF;
+constexpr int kFigureW = 640, kFigureH = 480;
 
 Vec3 Plus(Vec3 a, Vec3 b, float k = 1.0f) { return {a.x + b.x * k, a.y + b.y * k, a.z + b.z * k}; }
 
@@ -59,7 +60,7 @@ protected:
     Camera FaceOn() const {
         Camera c;
         c.target = Plus(Plus(golfer.at, toBall, 15.0f), {0, 38.0f, 0});
-        c.eye = Plus(Plus(c.target, toBall, 4.5f * kYard), {0, 6.0f, 0});
+        c.eye = Plus(Plus(c.target, toBall, 4.5f * kYardF), {0, 6.0f, 0});
         c.fovY = 50.0f;
         return c;
     }
@@ -67,7 +68,7 @@ protected:
     Camera DownTheLine() const {
         Camera c;
         c.target = Plus(Plus(golfer.at, toBall, 15.0f), {0, 34.0f, 0});
-        c.eye = Plus(Plus(c.target, toTarget, -4.0f * kYard), {0, 14.0f, 0});
+        c.eye = Plus(Plus(c.target, toTarget, -4.0f * kYardF), {0, 14.0f, 0});
         c.fovY = 50.0f;
         return c;
     }
@@ -85,7 +86,7 @@ protected:
         int n = 0;
         for (int y = static_cast<int>(sy) - r; y <= static_cast<int>(sy) + r; ++y)
             for (int x = static_cast<int>(sx) - r; x <= static_cast<int>(sx) + r; ++x)
-                if (x >= 0 && y >= 0 && x < kW && y < kH &&
+                if (x >= 0 && y >= 0 && x < kFigureW && y < kFigureH &&
                     (shaded ? ShadeOf(fb.GetPixel(x, y), color) : fb.GetPixel(x, y) == color))
                     ++n;
         return n;
@@ -96,7 +97,7 @@ protected:
     Scene scene;
     Golfer golfer;
     Vec3 ball, toTarget, toBall;
-    platform::FrameBuffer fb{kW, kH};
+    platform::FrameBuffer fb{kFigureW, kFigureH};
 };
 
 TEST_F(GolferOnTheTee, AtAddressTheClubheadRestsAtTheBall) {
@@ -109,18 +110,18 @@ TEST_F(GolferOnTheTee, AtAddressTheClubheadRestsAtTheBall) {
         const Camera camera = c.faceOn ? FaceOn() : DownTheLine();
         Draw(camera, c.picture);
         float bx, by;
-        ASSERT_TRUE(CourseView::Project(camera, kW, kH, ball, &bx, &by));
+        ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, ball, &bx, &by));
         if (c.faceOn)
             EXPECT_EQ(colors::kBall, fb.GetPixel(static_cast<int>(bx), static_cast<int>(by))) << "the ball stays in view";
         EXPECT_GT(CountNear(bx, by, 6, colors::kClubHead), 2);
         // The shaft runs from the clubhead up to the hands, the shirt above.
         const GolferJoints j = PoseGolfer(golfer);
         float hx, hy, mx, my;
-        ASSERT_TRUE(CourseView::Project(camera, kW, kH, j.hands, &hx, &hy));
+        ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, j.hands, &hx, &hy));
         EXPECT_LT(hy, by - 20);
         const Vec3 shaftMiddle{(j.hands.x + j.clubHead.x) / 2, (j.hands.y + j.clubHead.y) / 2,
                                (j.hands.z + j.clubHead.z) / 2};
-        ASSERT_TRUE(CourseView::Project(camera, kW, kH, shaftMiddle, &mx, &my));
+        ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, shaftMiddle, &mx, &my));
         EXPECT_GT(CountNear(mx, my, 3, colors::kShaft), 0);
     }
     // The torso, halfway up the spine, wears the shirt, lit on the sun's
@@ -130,11 +131,11 @@ TEST_F(GolferOnTheTee, AtAddressTheClubheadRestsAtTheBall) {
     const GolferJoints j = PoseGolfer(golfer);
     float sx, sy;
     Vec3 mid{(j.hips.x + j.neck.x) / 2, (j.hips.y + j.neck.y) / 2, (j.hips.z + j.neck.z) / 2};
-    ASSERT_TRUE(CourseView::Project(camera, kW, kH, mid, &sx, &sy));
+    ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, mid, &sx, &sy));
     EXPECT_GT(CountNear(sx, sy, 3, golfer.shirt, true), 30);
     std::set<uint32_t> shades;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < kFigureH; ++y)
+        for (int x = 0; x < kFigureW; ++x)
             if (ShadeOf(fb.GetPixel(x, y), golfer.shirt)) shades.insert(fb.GetPixel(x, y));
     EXPECT_GT(shades.size(), 12u);
 }
@@ -149,21 +150,21 @@ TEST_F(GolferOnTheTee, TheFigureTurnsWithItsFacing) {
     const Vec3 feet = golfer.at;
     Camera camera;
     camera.target = Plus(feet, {0, 30.0f, 0});
-    camera.eye = Plus(camera.target, {0, 20.0f, -4.0f * kYard});
-    for (const Case& c : {Case{0.0f, 1}, Case{kPi, -1}, Case{0.25f, 1}, Case{kPi - 0.25f, -1}}) {
+    camera.eye = Plus(camera.target, {0, 20.0f, -4.0f * kYardF});
+    for (const Case& c : {Case{0.0f, 1}, Case{kPiF, -1}, Case{0.25f, 1}, Case{kPiF - 0.25f, -1}}) {
         SCOPED_TRACE(c.facing);
         golfer.facing = c.facing;
         golfer.at = feet;
         scene.balls.clear();
         Draw(camera, "golfer_facing.png");
         float fx, fy, hx, hy;
-        ASSERT_TRUE(CourseView::Project(camera, kW, kH, feet, &fx, &fy));
+        ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, feet, &fx, &fy));
         const GolferJoints j = PoseGolfer(golfer);
-        ASSERT_TRUE(CourseView::Project(camera, kW, kH, j.hands, &hx, &hy));
+        ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, j.hands, &hx, &hy));
         EXPECT_GT(c.side * (hx - fx), 10.0f);
         int left = 0, right = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
+        for (int y = 0; y < kFigureH; ++y)
+            for (int x = 0; x < kFigureW; ++x) {
                 uint32_t p = fb.GetPixel(x, y);
                 if (p == colors::kClubHead || p == colors::kShaft) (x < fx ? left : right)++;
             }
@@ -175,7 +176,7 @@ TEST_F(GolferOnTheTee, TheFigureTurnsWithItsFacing) {
 TEST_F(GolferOnTheTee, TheSwingTakesTheClubUpOverTheHeadAndBackToTheBall) {
     const Camera camera = FaceOn();
     float headX, headY, ballX, ballY;
-    ASSERT_TRUE(CourseView::Project(camera, kW, kH, ball, &ballX, &ballY));
+    ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, ball, &ballX, &ballY));
     struct Case {
         float phase;
         const char* picture;
@@ -187,15 +188,15 @@ TEST_F(GolferOnTheTee, TheSwingTakesTheClubUpOverTheHeadAndBackToTheBall) {
         Draw(camera, c.picture);
         const GolferJoints j = PoseGolfer(golfer);
         const Vec3 crown = Plus(j.head, {0, 4.5f, 0});
-        ASSERT_TRUE(CourseView::Project(camera, kW, kH, crown, &headX, &headY));
+        ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, crown, &headX, &headY));
         float cx, cy;
-        ASSERT_TRUE(CourseView::Project(camera, kW, kH, j.clubHead, &cx, &cy));
+        ASSERT_TRUE(CourseView::Project(camera, kFigureW, kFigureH, j.clubHead, &cx, &cy));
         if (c.phase == kSwingTop) {
             EXPECT_GT(j.clubHead.y, crown.y);
             // Drawn there: clubhead pixels above the crown of the head.
             int above = 0;
             for (int y = 0; y < static_cast<int>(headY); ++y)
-                for (int x = 0; x < kW; ++x) above += fb.GetPixel(x, y) == colors::kClubHead;
+                for (int x = 0; x < kFigureW; ++x) above += fb.GetPixel(x, y) == colors::kClubHead;
             EXPECT_GT(above, 2);
             EXPECT_EQ(0, CountNear(ballX, ballY, 6, colors::kClubHead));
         } else if (c.phase == kSwingImpact) {

@@ -57,13 +57,13 @@ struct Canvas {
     }
 };
 
-ScreenVertex V(double x, double y, float invW = 1.0f, float r = 200.0f, float g = 100.0f, float b = 50.0f) {
+ScreenVertex Vert(double x, double y, float invW = 1.0f, float r = 200.0f, float g = 100.0f, float b = 50.0f) {
     return {static_cast<float>(x), static_cast<float>(y), invW, r, g, b};
 }
 
 // The reference: the pixel centre's signed distance inside the triangle
 // (the least over the edges, either winding), in doubles.
-double Inside(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, double px, double py) {
+double SignedInside(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, double px, double py) {
     const ScreenVertex* v[3] = {&a, &b, &c};
     const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
     if (area == 0.0) return -1.0;
@@ -91,28 +91,28 @@ struct Case {
 TEST(TriangleFill, CoversThePixelCentresInsideAndNothingElse) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"clockwise", V(4.2, 3.7), V(50.3, 10.1), V(20.8, 40.6), 500},
-        {"counter-clockwise", V(4.2, 3.7), V(20.8, 40.6), V(50.3, 10.1), 500},
-        {"corners on pixel centres", V(10.5, 10.5), V(30.5, 10.5), V(10.5, 30.5), 150},
-        {"corners on pixel corners", V(10, 10), V(30, 10), V(30, 30), 150},
-        {"thin sliver", V(1.1, 2.0), V(62.9, 5.3), V(1.2, 2.6), 10},
-        {"steep sliver", V(30.2, 0.3), V(31.0, 47.8), V(30.6, 0.1), 10},
-        {"smaller than a pixel, over a centre", V(20.3, 20.3), V(20.8, 20.4), V(20.5, 20.9), 1},
-        {"smaller than a pixel, between centres", V(20.6, 20.6), V(20.9, 20.6), V(20.7, 20.9), 0},
-        {"collinear", V(2, 2), V(30, 20), V(58, 38), 0},
-        {"two corners the same", V(5, 5), V(40, 30), V(5, 5), 0},
-        {"over the left and top sides", V(-20.5, -10.2), V(40.2, -3.3), V(-5.1, 30.7), 300},
-        {"over the right and bottom sides", V(70.5, 20.2), V(30.2, 60.3), V(80.1, 70.7), 200},
-        {"covering the whole target", V(-100, -100), V(300, -90), V(-90, 300), kW * kH},
-        {"wholly off the left", V(-30, 5), V(-1, 10), V(-20, 40), 0},
-        {"wholly below", V(5, 49), V(60, 50), V(30, 90), 0},
-        {"corners far beyond the guard band", V(-3.0e6, -1.0e6), V(2.5e7, 20.3), V(31.7, 9.0e6), kW * kH},
-        {"one corner far off, a wedge on screen", V(10.3, 10.2), V(4.0e8, 4.1e8), V(12.9, 11.1), 1},
-        {"not finite", V(10, 10), V(inf, 20), V(30, 40), 0},
-        {"not a number", V(10, 10), V(40, nan), V(30, 40), 0},
-        {"a few pixels", V(12.3, 8.1), V(17.9, 12.4), V(11.2, 19.6), 20},
-        {"a few pixels at the right side", V(61.2, 5.3), V(63.9, 9.8), V(60.1, 11.2), 5},
-        {"narrow and tall", V(40.1, 0.4), V(52.8, 46.9), V(44.7, 47.3), 150},
+        {"clockwise", Vert(4.2, 3.7), Vert(50.3, 10.1), Vert(20.8, 40.6), 500},
+        {"counter-clockwise", Vert(4.2, 3.7), Vert(20.8, 40.6), Vert(50.3, 10.1), 500},
+        {"corners on pixel centres", Vert(10.5, 10.5), Vert(30.5, 10.5), Vert(10.5, 30.5), 150},
+        {"corners on pixel corners", Vert(10, 10), Vert(30, 10), Vert(30, 30), 150},
+        {"thin sliver", Vert(1.1, 2.0), Vert(62.9, 5.3), Vert(1.2, 2.6), 10},
+        {"steep sliver", Vert(30.2, 0.3), Vert(31.0, 47.8), Vert(30.6, 0.1), 10},
+        {"smaller than a pixel, over a centre", Vert(20.3, 20.3), Vert(20.8, 20.4), Vert(20.5, 20.9), 1},
+        {"smaller than a pixel, between centres", Vert(20.6, 20.6), Vert(20.9, 20.6), Vert(20.7, 20.9), 0},
+        {"collinear", Vert(2, 2), Vert(30, 20), Vert(58, 38), 0},
+        {"two corners the same", Vert(5, 5), Vert(40, 30), Vert(5, 5), 0},
+        {"over the left and top sides", Vert(-20.5, -10.2), Vert(40.2, -3.3), Vert(-5.1, 30.7), 300},
+        {"over the right and bottom sides", Vert(70.5, 20.2), Vert(30.2, 60.3), Vert(80.1, 70.7), 200},
+        {"covering the whole target", Vert(-100, -100), Vert(300, -90), Vert(-90, 300), kW * kH},
+        {"wholly off the left", Vert(-30, 5), Vert(-1, 10), Vert(-20, 40), 0},
+        {"wholly below", Vert(5, 49), Vert(60, 50), Vert(30, 90), 0},
+        {"corners far beyond the guard band", Vert(-3.0e6, -1.0e6), Vert(2.5e7, 20.3), Vert(31.7, 9.0e6), kW * kH},
+        {"one corner far off, a wedge on screen", Vert(10.3, 10.2), Vert(4.0e8, 4.1e8), Vert(12.9, 11.1), 1},
+        {"not finite", Vert(10, 10), Vert(inf, 20), Vert(30, 40), 0},
+        {"not a number", Vert(10, 10), Vert(40, nan), Vert(30, 40), 0},
+        {"a few pixels", Vert(12.3, 8.1), Vert(17.9, 12.4), Vert(11.2, 19.6), 20},
+        {"a few pixels at the right side", Vert(61.2, 5.3), Vert(63.9, 9.8), Vert(60.1, 11.2), 5},
+        {"narrow and tall", Vert(40.1, 0.4), Vert(52.8, 46.9), Vert(44.7, 47.3), 150},
     };
     Canvas canvas;
     for (const bool small : {false, true})
@@ -127,7 +127,7 @@ TEST(TriangleFill, CoversThePixelCentresInsideAndNothingElse) {
             for (int x = 0; x < kW; ++x) {
                 const bool on = canvas.Covered(x, y);
                 covered += on;
-                const double inside = finite ? Inside(c.a, c.b, c.c, x + 0.5, y + 0.5) : -1.0;
+                const double inside = finite ? SignedInside(c.a, c.b, c.c, x + 0.5, y + 0.5) : -1.0;
                 if (inside > 0.01 && !on) ++missing;
                 if (inside < -0.01 && on) ++extra;
             }
@@ -155,7 +155,7 @@ TEST(TriangleFill, TrianglesSharingEdgesCoverEachPixelOnce) {
             for (int c = 0; c < cols; ++c) {
                 // A fixed pseudo-random wobble.
                 const double jx = jitter * std::sin(c * 12.9898 + r * 78.233), jy = jitter * std::cos(c * 39.346 + r * 11.135);
-                pts.push_back(V(x0 + c * step + jx + offset, y0 + r * step + jy + offset));
+                pts.push_back(Vert(x0 + c * step + jx + offset, y0 + r * step + jy + offset));
             }
         return pts;
     };
@@ -220,8 +220,8 @@ TEST(TriangleFill, InterpolatesColourAndDepthAndKeepsTheNearer) {
     for (const auto& s : shapes) {
         SCOPED_TRACE(s.small ? "small fill" : "whole target");
         canvas.Clear();
-        const ScreenVertex a = V(s.x0, s.y0, 0.2f, 255, 0, 0), b = V(s.x0 + s.w, s.y0, 0.4f, 0, 255, 0),
-                           c = V(s.x0, s.y0 + s.h, 0.6f, 0, 0, 255);
+        const ScreenVertex a = Vert(s.x0, s.y0, 0.2f, 255, 0, 0), b = Vert(s.x0 + s.w, s.y0, 0.4f, 0, 255, 0),
+                           c = Vert(s.x0, s.y0 + s.h, 0.6f, 0, 0, 255);
         FillTriangle(a, b, c, canvas.Target(s.small));
         int covered = 0;
         for (int y = 0; y < kH; ++y)
@@ -241,14 +241,14 @@ TEST(TriangleFill, InterpolatesColourAndDepthAndKeepsTheNearer) {
         EXPECT_GT(covered, 150);
     }
     canvas.Clear();
-    FillTriangle(V(0, 0, 0.2f, 255, 0, 0), V(63.99, 0, 0.4f, 0, 255, 0), V(0, 47.99, 0.6f, 0, 0, 255), canvas.Target());
+    FillTriangle(Vert(0, 0, 0.2f, 255, 0, 0), Vert(63.99, 0, 0.4f, 0, 255, 0), Vert(0, 47.99, 0.6f, 0, 0, 255), canvas.Target());
     EXPECT_GT(canvas.At(1, 1) & 0xFF0000u, 0xF00000u);
 
     // A level far triangle and a near one over the same pixels, both orders.
-    const ScreenVertex farA = V(-10, -10, 0.1f, 0, 0, 255), farB = V(100, -10, 0.1f, 0, 0, 255),
-                       farC = V(-10, 100, 0.1f, 0, 0, 255);
-    const ScreenVertex nearA = V(-10, -10, 0.5f, 255, 255, 255), nearB = V(100, -10, 0.5f, 255, 255, 255),
-                       nearC = V(-10, 100, 0.5f, 255, 255, 255);
+    const ScreenVertex farA = Vert(-10, -10, 0.1f, 0, 0, 255), farB = Vert(100, -10, 0.1f, 0, 0, 255),
+                       farC = Vert(-10, 100, 0.1f, 0, 0, 255);
+    const ScreenVertex nearA = Vert(-10, -10, 0.5f, 255, 255, 255), nearB = Vert(100, -10, 0.5f, 255, 255, 255),
+                       nearC = Vert(-10, 100, 0.5f, 255, 255, 255);
     for (bool nearFirst : {true, false}) {
         canvas.Clear();
         if (nearFirst) FillTriangle(nearA, nearB, nearC, canvas.Target());

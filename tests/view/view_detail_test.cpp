@@ -11,20 +11,22 @@
 #include "engine/Position.h"
 #include "engine/RenderSettings.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "libs/golfsim/view/RenderOptions.h"
 #include "libs/golfsim/view/ViewDetail.h"
 #include "platform/files.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewHelpers.h"
 
 using namespace golfsim::view;
 
 namespace {
 
-constexpr float kYard = 36.0f;
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+using golfsim::kYardF;
+using testing_support::kHeathfield;
 
-Vec3 V(const APosition& p) { return {p.x, p.y, p.z}; }
+using testing_support::V;
 
 int Brightness(uint32_t p) { return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)); }
 
@@ -43,7 +45,7 @@ protected:
         scene.pin = V(hole->pins[0]);
         scene.windX = 12.0f;
         const APosition& tee = hole->tees[4];
-        camera.eye = {tee.x + 2 * kYard, tee.y + 2.0f * kYard, tee.z - 7 * kYard};
+        camera.eye = {tee.x + 2 * kYardF, tee.y + 2.0f * kYardF, tee.z - 7 * kYardF};
         camera.target = {scene.pin.x, scene.pin.y, scene.pin.z};
         camera.fovY = 45.0f;
         Golfer g;
@@ -54,7 +56,7 @@ protected:
         for (const coursestore::AreaDef& a : hole->areas)
             if (a.lie & LIE_WATER) pond = &a;
         ASSERT_NE(pond, nullptr);
-        pondCamera.eye = {pond->p[0] + 5 * kYard, course.terrain.base + 5 * kYard, pond->p[1] - 28 * kYard};
+        pondCamera.eye = {pond->p[0] + 5 * kYardF, course.terrain.base + 5 * kYardF, pond->p[1] - 28 * kYardF};
         pondCamera.target = camera.target;
     }
 
@@ -100,7 +102,7 @@ TEST_F(PondHole, EachOptionChangesThePicture) {
         int atLeast;  // pixels changed
     };
     const Case cases[] = {
-        {"clip distance", [](ViewDetail& d) { d.clipDistance = 90 * kYard; }, 5000},
+        {"clip distance", [](ViewDetail& d) { d.clipDistance = 90 * kYardF; }, 5000},
         {"flat trees", [](ViewDetail& d) { d.treeTransition = 0.0f; }, 200},
         {"rain", [](ViewDetail& d) { d.rain = 4; }, 50000},
         {"clouds", [](ViewDetail& d) { d.clouds = 14; d.overcast = true; }, 3000},
@@ -165,11 +167,11 @@ TEST_F(PondHole, WaterMirrorsTheSkyAndTrees) {
 TEST_F(PondHole, TreesPastTheClipAreNotMirrored) {
     ViewDetail far, clipped, near;
     far.reflections = clipped.reflections = near.reflections = true;
-    far.options.reflectedTrees = clipped.options.reflectedTrees = 1000 * kYard;
-    clipped.clipDistance = near.clipDistance = 60 * kYard;
-    near.options.reflectedTrees = 60 * kYard;
+    far.options.reflectedTrees = clipped.options.reflectedTrees = 1000 * kYardF;
+    clipped.clipDistance = near.clipDistance = 60 * kYardF;
+    near.options.reflectedTrees = 60 * kYardF;
     ViewDetail farNear = far;
-    farNear.options.reflectedTrees = 60 * kYard;
+    farNear.options.reflectedTrees = 60 * kYardF;
     ASSERT_GT(Changed(Draw(far, 0.0f, &pondCamera), Draw(farNear, 0.0f, &pondCamera)), 100)
         << "trees past 60 yards mirror in the pond";
     EXPECT_EQ(Changed(Draw(clipped, 0.0f, &pondCamera), Draw(near, 0.0f, &pondCamera)), 0);

@@ -14,20 +14,22 @@
 #include "engine/Position.h"
 #include "engine/RenderSettings.h"
 #include "libs/coursestore/CourseFile.h"
+#include "libs/golfsim/Units.h"
 #include "libs/golfsim/view/CourseView.h"
 #include "libs/golfsim/view/RenderOptions.h"
 #include "libs/golfsim/view/ViewDetail.h"
 #include "platform/framebuffer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewHelpers.h"
 
 using namespace golfsim::view;
 
 namespace {
 
-constexpr float kYard = 36.0f;
-const std::string kHeathfield = std::string(VO_INSTALL_ROOT) + "/Data/Courses/Heathfield.crs";
+using golfsim::kYardF;
+using testing_support::kHeathfield;
 
-Vec3 V(const APosition& p) { return {p.x, p.y, p.z}; }
+using testing_support::V;
 
 bool Inside(const std::vector<RECT>& areas, int x, int y) {
     for (const RECT& r : areas)
@@ -46,7 +48,7 @@ std::vector<Level> Levels() {
     ViewDetail lowest;
     lowest.lowDetailGolfers = true;
     lowest.treeTransition = 0.0f;
-    lowest.clipDistance = 90 * kYard;
+    lowest.clipDistance = 90 * kYardF;
     levels.push_back({"lowest", lowest, false});
     CRenderSettings defaults;
     levels.push_back({"the settings' defaults", DetailFromSettings(&defaults, nullptr, 1, RenderOptions()), false});
@@ -77,10 +79,10 @@ struct StillChange {
     void (*apply)(Scene& scene, const GroundNearTee& at);
 };
 const StillChange stillChanges[] = {
-    {38, [](Scene& s, const GroundNearTee& at) { s.divots.push_back(at(10.0f, 2 * kYard)); }},
-    {40, [](Scene& s, const GroundNearTee& at) { s.tees.assign(1, at(-20.0f, kYard)); }},
-    {43, [](Scene& s, const GroundNearTee& at) { s.markers.push_back(at(30.0f, 3 * kYard)); }},
-    {45, [](Scene& s, const GroundNearTee& at) { s.markers.assign(1, at(-30.0f, 3 * kYard)); }},
+    {38, [](Scene& s, const GroundNearTee& at) { s.divots.push_back(at(10.0f, 2 * kYardF)); }},
+    {40, [](Scene& s, const GroundNearTee& at) { s.tees.assign(1, at(-20.0f, kYardF)); }},
+    {43, [](Scene& s, const GroundNearTee& at) { s.markers.push_back(at(30.0f, 3 * kYardF)); }},
+    {45, [](Scene& s, const GroundNearTee& at) { s.markers.assign(1, at(-30.0f, 3 * kYardF)); }},
     {47, [](Scene& s, const GroundNearTee&) { s.divots.clear(); }},
 };
 
@@ -99,7 +101,7 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
     const coursestore::HoleDef& hole = course.holes[2];
     const APosition& tee = hole.tees[4];
     Camera camera;
-    camera.eye = {tee.x + 2 * kYard, tee.y + 2.0f * kYard, tee.z - 7 * kYard};
+    camera.eye = {tee.x + 2 * kYardF, tee.y + 2.0f * kYardF, tee.z - 7 * kYardF};
     camera.target = V(hole.pins[0]);
     camera.fovY = 45.0f;
 
@@ -116,7 +118,7 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
         scene.windX = 12.0f;
         scene.windZ = -4.0f;
         scene.detail = level.detail;
-        scene.fog = {level.fog, 40 * kYard, 300 * kYard, 0.6f, 0xFFC8CCD0u};
+        scene.fog = {level.fog, 40 * kYardF, 300 * kYardF, 0.6f, 0xFFC8CCD0u};
         Golfer golfer;
         golfer.at = {tee.x - kAddressStance, tee.y, tee.z};
         golfer.pose = GolferPose::Swing;
@@ -152,7 +154,7 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
             }
             if (frame == 22) {
                 Golfer walker;
-                walker.at = {tee.x + 30 * kYard, tee.y, tee.z + 4 * kYard};
+                walker.at = {tee.x + 30 * kYardF, tee.y, tee.z + 4 * kYardF};
                 walker.motion = GolferMotion::Walk;
                 scene.golfers.push_back(walker);
             }
@@ -212,7 +214,7 @@ TEST(ViewRedraw, AViewDrawnByPartsHoldsWhatAWholeDrawingHolds) {
         EXPECT_EQ(drawnByParts, 47 - stillFrames);
         // A moved camera draws the whole view.
         Camera moved = camera;
-        moved.eye.y += kYard;
+        moved.eye.y += kYardF;
         std::vector<RECT> areas;
         EXPECT_TRUE(parts.RenderChanges(scene, moved, &byParts, &areas));
         ASSERT_EQ(areas.size(), 1u);
@@ -248,8 +250,8 @@ TEST(ViewRedraw, AStillCameraOverAMinuteOfDriftingCloudsHoldsWhatAWholeDrawingHo
     const APosition& tee = hole.tees[4];
     // Low behind the tee, looking up the hole: half the picture is sky.
     Camera camera;
-    camera.eye = {tee.x, tee.y + 1.5f * kYard, tee.z - 12 * kYard};
-    camera.target = {hole.pins[0].x, hole.pins[0].y + 40 * kYard, hole.pins[0].z};
+    camera.eye = {tee.x, tee.y + 1.5f * kYardF, tee.z - 12 * kYardF};
+    camera.target = {hole.pins[0].x, hole.pins[0].y + 40 * kYardF, hole.pins[0].z};
     camera.fovY = 45.0f;
     struct Case {
         const char* name;
