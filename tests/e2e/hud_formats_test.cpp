@@ -1,6 +1,6 @@
 // The HUD of every type of play in the built program: computer golfers
 // play hole 1 and the tee of hole 2 shows each format's standing on the
-// mini score and the name panel.
+// mini score and the name panel (one program run per format).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,74 +66,43 @@ std::string RowValue(const std::string& line, const std::string& golfer) {
     return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-struct FormatCase {
-    const char* name;
-    int typeOfPlay;
-};
-
-ts::ProgramRun PlayHoleOne(const ts::TempDir& dir, int typeOfPlay, const std::string& shot) {
-    ts::WriteRoundSettings(dir, {{kGolfers[0], PLAYERTYPE_COMPUTER}, {kGolfers[1], PLAYERTYPE_COMPUTER}}, 1, 3,
-                           [&](CGameSettings& s) { s.TypeOfPlay(typeOfPlay); });
-    ts::StoreDisplayWithMiniScore(dir, SCREENMODE_800x600);
-    // On hole 2's tee the mini score's left arrow (at (700, 116) + (14, 6)
-    // of the 1024-wide layout) steps back from the score page: to the match
-    // page in a match.
-    std::string script = "0 wait turn Hartley hole 2 | turn Okafor hole 2\n"
-                         "300 screenshot " + dir.File("score.png") + "\n" +
-                         "400 click 559 97\n"
-                         "900 screenshot " + dir.File(shot) + "\n" +
-                         "1000 quit\n";
-    return ts::RunAndRead(dir, {"/QUICKSTART", "/NOINTRO"}, script, ts::kHungRunMs,
-                          {{"VO_DEBUG_CATEGORIES", "Game,GUI"}});
-}
-
-TEST(HudFormats, HoleTwoTeeShowsEachFormatsStanding) {
-    const FormatCase cases[] = {{"match", TOP_FORMAT_2}, {"skins", TOP_SKINS}, {"stableford", TOP_FORMAT_3}};
-    for (const FormatCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ts::TempDir dir;
-        const std::string shot = std::string("hud-") + c.name + "-hole2.png";
-        ts::ProgramRun run = PlayHoleOne(dir, c.typeOfPlay, shot);
-        ASSERT_TRUE(run.ended) << run.log;
-        ts::Image image;
-        ASSERT_TRUE(ts::ReadPng(dir.File(shot), &image));
-        ts::Keep(dir.File(shot), shot);
-        ts::Keep(dir.File("score.png"), std::string("hud-") + c.name + "-score.png");
-
-        const int strokes[2] = {HoleOneStrokes(run.debugLog, kGolfers[0]), HoleOneStrokes(run.debugLog, kGolfers[1])};
-        ASSERT_GT(strokes[0], 0) << run.debugLog;
-        ASSERT_GT(strokes[1], 0) << run.debugLog;
-        const int better = strokes[0] < strokes[1] ? 0 : strokes[1] < strokes[0] ? 1 : -1;
-        // The score page as the tee shot came (its title: what the hole
-        // is worth in skins).
-        const std::string score =
-            LastLine(run.debugLog, c.typeOfPlay == TOP_SKINS ? "Mini score: Skins at stake" : "Mini score: Score");
-        ASSERT_FALSE(score.empty()) << run.debugLog;
-        if (c.typeOfPlay == TOP_FORMAT_2) {
-            // The match page, shown by the arrow: each side's status and the
-            // two holes left.
-            const std::string match = LastLine(run.debugLog, "Mini score: Match");
-            ASSERT_FALSE(match.empty()) << run.debugLog;
-            for (int i = 0; i < 2; ++i) {
-                std::string want = better < 0 ? "All Square" : better == i ? "1 Up" : "1 Down";
-                EXPECT_EQ(want + ", 2 to play", RowValue(match, kGolfers[i])) << match;
-            }
-        } else if (c.typeOfPlay == TOP_SKINS) {
-            // The winner of hole 1 holds its skin; a tie carries it.
-            EXPECT_EQ(score.substr(0, 3), better < 0 ? ": 2" : ": 1") << score;
-            for (int i = 0; i < 2; ++i)
-                EXPECT_EQ(std::string("0 Skins ") + (better == i ? "1" : "0"), RowValue(score, kGolfers[i])) << score;
-        } else {
-            // Points: 2 for a par, one more per stroke under it.
-            int points[2] = {0, 0};
-            for (int i = 0; i < 2; ++i) {
-                const std::string v = RowValue(score, kGolfers[i]);
-                ASSERT_EQ(v.substr(v.size() - 4), " pts") << score;
-                points[i] = std::stoi(v.substr(2));
-            }
-            if (points[0] > 0 && points[1] > 0) EXPECT_EQ(points[0] - points[1], strokes[1] - strokes[0]) << score;
-            EXPECT_EQ(points[0] >= points[1], strokes[0] <= strokes[1]) << score;
+// Two golfers' exact standing after hole 1 in the formats where it follows
+// from the strokes alone: the match page's status, the skin held or carried,
+// Stableford's points.
+void ExpectHoleOneStanding(const std::string& log, int typeOfPlay) {
+    const int strokes[2] = {HoleOneStrokes(log, kGolfers[0]), HoleOneStrokes(log, kGolfers[1])};
+    ASSERT_GT(strokes[0], 0) << log;
+    ASSERT_GT(strokes[1], 0) << log;
+    const int better = strokes[0] < strokes[1] ? 0 : strokes[1] < strokes[0] ? 1 : -1;
+    // The score page as the tee shot came (its title: what the hole is
+    // worth in skins).
+    const std::string score = LastLine(log, typeOfPlay == TOP_SKINS ? "Mini score: Skins at stake" : "Mini score: Score");
+    ASSERT_FALSE(score.empty()) << log;
+    if (typeOfPlay == TOP_FORMAT_2) {
+        // The match page, shown by the arrow: each side's status and the
+        // two holes left.
+        const std::string match = LastLine(log, "Mini score: Match");
+        ASSERT_FALSE(match.empty()) << log;
+        for (int i = 0; i < 2; ++i) {
+            std::string want = better < 0 ? "All Square" : better == i ? "1 Up" : "1 Down";
+            EXPECT_EQ(want + ", 2 to play", RowValue(match, kGolfers[i])) << match;
         }
+    } else if (typeOfPlay == TOP_SKINS) {
+        // The winner of hole 1 holds its skin; a tie carries it.
+        EXPECT_EQ(score.substr(0, 3), better < 0 ? ": 2" : ": 1") << score;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(std::string("0 Skins ") + (better == i ? "1" : "0"), RowValue(score, kGolfers[i])) << score;
+    } else {
+        // Points: 2 for a par, one more per stroke under it.
+        int points[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const std::string v = RowValue(score, kGolfers[i]);
+            ASSERT_GE(v.size(), 4u) << score;
+            ASSERT_EQ(v.substr(v.size() - 4), " pts") << score;
+            points[i] = std::stoi(v.substr(2));
+        }
+        if (points[0] > 0 && points[1] > 0) EXPECT_EQ(points[0] - points[1], strokes[1] - strokes[0]) << score;
+        EXPECT_EQ(points[0] >= points[1], strokes[0] <= strokes[1]) << score;
     }
 }
 
@@ -195,42 +164,53 @@ bool ShowedRow(const std::string& log, const std::string& titlePattern, const st
     return !last.empty() && std::regex_match(value, std::regex(rowPattern));
 }
 
-TEST(HudFormats, EveryFormatShowsItsStandingOnHoleTwo) {
-    // The shootout is left out: its standing is who is still in.
-    const StandingCase cases[] = {
-        {"stroke", TOP_DEFAULT, 2, TO_PAR, "Score", "[0-9] " TO_PAR, "", ""},
-        {"match", TOP_FORMAT_2, 2, MATCH, "Score", "[0-9] " MATCH, "Match", MATCH ", 2 to play"},
-        {"match4", TOP_FORMAT_2, 4, MATCH, "Score", "[0-9] " MATCH, "Match", MATCH ", 2 to play"},
-        {"stableford", TOP_FORMAT_3, 2, "[0-9]+ pts", "Score", "[0-9] [0-9]+ pts", "", ""},
-        {"greensomes", TOP_FORMAT_4, 4, TO_PAR, kSides, "[0-9] " TO_PAR, "", ""},
-        {"wolf", TOP_FORMAT_5, 4, "[0-9]+ pts", "Wolf: Okafor( & [A-Za-z]+| alone)?", "[0-9] [0-9]+ pts", "", ""},
-        {"parcomp", TOP_FORMAT_6, 2, TO_PAR, "Score", "[0-9] " TO_PAR, "", ""},
-        {"skins", TOP_SKINS, 2, "Skins [0-9]", "Skins at stake: [0-9]", "[0-9] Skins [0-9]", "", ""},
-        {"bbb", TOP_FORMAT_8, 2, "[0-3] pts", "Score", "[0-9] [0-3] pts", "", ""},
-        {"nassau", TOP_FORMAT_9, 2, MATCH, "Score", "[0-9] " MATCH, "Match", "F " SQUARE "  B AS  T " SQUARE},
-        {"bestball", TOP_FORMAT_10, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
-        {"scramble", TOP_FORMAT_11, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
-        {"alternate", TOP_FORMAT_12, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
-        {"skills", TOP_SKILLS, 2, "[0-1] won", "Skills: [A-Za-z ]+", "(--|[0-9]+ (yds|ft|in)) ", "", ""},
-    };
-    for (const StandingCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ts::TempDir dir;
-        ts::ProgramRun run = PlayToHoleTwo(dir, c);
-        ASSERT_TRUE(run.ended) << run.log;
-        ts::Keep(dir.File("standing.png"), std::string("standing-") + c.name + ".png");
-        ts::Keep(dir.File("page.png"), std::string("standing-") + c.name + "-page.png");
-        // "Name panel: Hartley, 1 Up, hole 2, 1 strokes" at the first turn of hole 2.
-        const std::string name = LastLine(run.debugLog, std::string("Name panel: ") + kFour[0] + ", ");
-        const std::string box = name.substr(0, name.find(", hole "));
-        EXPECT_TRUE(std::regex_match(box, std::regex(c.nameScore))) << box;
-        for (int i = 0; i < c.golfers; ++i) {
-            SCOPED_TRACE(kFour[i]);
-            EXPECT_TRUE(ShowedRow(run.debugLog, c.scoreTitle, kFour[i], c.scoreRow, false));
-            if (c.matchTitle[0]) EXPECT_TRUE(ShowedRow(run.debugLog, c.matchTitle, kFour[i], c.matchRow, true));
-        }
+// The shootout is left out: its standing is who is still in.
+const StandingCase kHudStandingCases[] = {
+    {"stroke", TOP_DEFAULT, 2, TO_PAR, "Score", "[0-9] " TO_PAR, "", ""},
+    {"match", TOP_FORMAT_2, 2, MATCH, "Score", "[0-9] " MATCH, "Match", MATCH ", 2 to play"},
+    {"match4", TOP_FORMAT_2, 4, MATCH, "Score", "[0-9] " MATCH, "Match", MATCH ", 2 to play"},
+    {"stableford", TOP_FORMAT_3, 2, "[0-9]+ pts", "Score", "[0-9] [0-9]+ pts", "", ""},
+    {"greensomes", TOP_FORMAT_4, 4, TO_PAR, kSides, "[0-9] " TO_PAR, "", ""},
+    {"wolf", TOP_FORMAT_5, 4, "[0-9]+ pts", "Wolf: Okafor( & [A-Za-z]+| alone)?", "[0-9] [0-9]+ pts", "", ""},
+    {"parcomp", TOP_FORMAT_6, 2, TO_PAR, "Score", "[0-9] " TO_PAR, "", ""},
+    {"skins", TOP_SKINS, 2, "Skins [0-9]", "Skins at stake: [0-9]", "[0-9] Skins [0-9]", "", ""},
+    {"bbb", TOP_FORMAT_8, 2, "[0-3] pts", "Score", "[0-9] [0-3] pts", "", ""},
+    {"nassau", TOP_FORMAT_9, 2, MATCH, "Score", "[0-9] " MATCH, "Match", "F " SQUARE "  B AS  T " SQUARE},
+    {"bestball", TOP_FORMAT_10, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
+    {"scramble", TOP_FORMAT_11, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
+    {"alternate", TOP_FORMAT_12, 4, MATCH, kSides, "[0-9] " MATCH, kSides, MATCH ", 2 to play"},
+    {"skills", TOP_SKILLS, 2, "[0-1] won", "Skills: [A-Za-z ]+", "(--|[0-9]+ (yds|ft|in)) ", "", ""},
+};
+
+// One program run per format: the cases spread over the test shards.
+class HudFormats : public ::testing::TestWithParam<StandingCase> {};
+
+TEST_P(HudFormats, EachFormatShowsItsStandingOnHoleTwo) {
+    const StandingCase& c = GetParam();
+    ts::TempDir dir;
+    ts::ProgramRun run = PlayToHoleTwo(dir, c);
+    ASSERT_TRUE(run.ended) << run.log;
+    for (const char* shot : {"standing", "page"}) {
+        ts::Image image;
+        EXPECT_TRUE(ts::ReadPng(dir.File(std::string(shot) + ".png"), &image)) << shot;
     }
+    ts::Keep(dir.File("standing.png"), std::string("standing-") + c.name + ".png");
+    ts::Keep(dir.File("page.png"), std::string("standing-") + c.name + "-page.png");
+    // "Name panel: Hartley, 1 Up, hole 2, 1 strokes" at the first turn of hole 2.
+    const std::string name = LastLine(run.debugLog, std::string("Name panel: ") + kFour[0] + ", ");
+    const std::string box = name.substr(0, name.find(", hole "));
+    EXPECT_TRUE(std::regex_match(box, std::regex(c.nameScore))) << box;
+    for (int i = 0; i < c.golfers; ++i) {
+        SCOPED_TRACE(kFour[i]);
+        EXPECT_TRUE(ShowedRow(run.debugLog, c.scoreTitle, kFour[i], c.scoreRow, false));
+        if (c.matchTitle[0]) EXPECT_TRUE(ShowedRow(run.debugLog, c.matchTitle, kFour[i], c.matchRow, true));
+    }
+    const bool exact = c.typeOfPlay == TOP_FORMAT_2 || c.typeOfPlay == TOP_SKINS || c.typeOfPlay == TOP_FORMAT_3;
+    if (c.golfers == 2 && exact) ExpectHoleOneStanding(run.debugLog, c.typeOfPlay);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, HudFormats, ::testing::ValuesIn(kHudStandingCases),
+                         [](const ::testing::TestParamInfo<StandingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
