@@ -118,7 +118,12 @@ struct Figures {
     int roughShots = 0;
     int pitches = 0, pitchOnGreen = 0;
     double pitchFeet = 0;
+    // Putts from the green by their length (kPuttFeet) and those holed.
+    int puttTries[6] = {}, puttsHoled[6] = {};
 };
+
+// The upper ends of the putt lengths, in feet.
+constexpr double kPuttFeet[6] = {3, 6, 10, 20, 40, 1e9};
 
 double Mean(const std::vector<double>& v) {
     double s = 0;
@@ -221,6 +226,12 @@ int main(int argc, char** argv) {
                 if (shot.outcome == ShotOutcome::Missed) ++fg.whiffs;
                 if (shot.fromLie & LIE_BUNKER) ++fg.bunkerShots;
                 const bool putt = golfsim::play::Clubs::IsPutter(shot.club);
+                if (putt && (shot.fromLie & LIE_GREEN)) {
+                    int b = 0;
+                    while (shot.fromPin / 12.0 > kPuttFeet[b]) ++b;
+                    ++fg.puttTries[b];
+                    if (shot.outcome == ShotOutcome::Holed || shot.gimme) ++fg.puttsHoled[b];
+                }
                 if (!putt && shot.fromPin >= 100 * kYard) {
                     ++fg.approaches;
                     const double miss = std::hypot(shot.to.x - round->Pin().x, shot.to.z - round->Pin().z) / kYard;
@@ -358,6 +369,21 @@ int main(int argc, char** argv) {
                         f.teeOverPar[k] / std::max(1, f.teeLies[k]));
         std::printf(" | %5.1f | %6.1f %6.1f\n", f.roughShots / n, f.pitchFeet / std::max(1, f.pitches),
                     100.0 * f.pitchOnGreen / std::max(1, f.pitches));
+    }
+    std::printf("\nputts from the green holed, %% by length (and putts a round of that length)\n%-8s", "record");
+    for (int b = 0; b < 6; ++b) {
+        const std::string range = b == 0 ? "<3 ft" : b == 5 ? "40+ ft" : std::to_string(int(kPuttFeet[b - 1])) + "-" +
+                                                                           std::to_string(int(kPuttFeet[b])) + " ft";
+        std::printf(" %13s", range.c_str());
+    }
+    std::printf("\n");
+    for (int i = 0; i < kN; ++i) {
+        const Figures& f = figures[static_cast<size_t>(i)];
+        const double n = std::max<double>(1, static_cast<double>(f.total.size()));
+        std::printf("%-8s", gRecords[i].name);
+        for (int b = 0; b < 6; ++b)
+            std::printf("   %5.1f (%4.1f)", 100.0 * f.puttsHoled[b] / std::max(1, f.puttTries[b]), f.puttTries[b] / n);
+        std::printf("\n");
     }
     return 0;
 }

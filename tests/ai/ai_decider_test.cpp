@@ -472,6 +472,7 @@ TEST(AIDecider, DrivesFindTheRecordsShareOfFairways) {
         AIAbilityVal record;
     } records[] = {
         {"100", Ability(180, 0.35, 2.30, 100.0, 0.05, 0.10, 0.15)},
+        {"100 short", Ability(165, 0.35, 2.30, 100.0, 0.05, 0.10, 0.15)},
         {"92", Ability(200, 0.40, 2.20, 92.0, 0.15, 0.45, 0.50)},
         {"82", Ability(230, 0.55, 1.95, 82.0, 0.35, 0.25, 0.35)},
         {"80", Ability(240, 0.55, 1.95, 80.0, 0.40, 0.45, 0.50)},

@@ -27,7 +27,10 @@ constexpr int kPasses = 2;  // coarse flights per target
 constexpr double kLayUpFrom = 150 * kYard, kLayUpShortest = 60 * kYard;
 constexpr double kLayUpLeaves[] = {50 * kYard, 90 * kYard};
 constexpr double kWhiffShare = 0.25;  // of the mishits, the ball missed outright
-constexpr double kMaxDirDeg = 9.0;   // the widest wood spread a record gives
+constexpr double kMaxDirDeg = 9.0;     // the widest wood spread a record gives
+// The widest drive spread: wider, the weakest records' drives find trouble
+// their average has no strokes for.
+constexpr double kMaxDriveDeg = 10.5;
 constexpr double kMinIronDeg = 3.5;  // iron spread before the greens figure
 constexpr double kIronWiden = 2.0;   // the power of g that widens a weak record's irons
 // Ability level (AIDecider::LevelFor): the share of the spreads by average
@@ -35,7 +38,7 @@ constexpr double kIronWiden = 2.0;   // the power of g that widens a weak record
 // editor's range score their average from the back tees of the demo course.
 constexpr int kAIPlannerLevels = 10;
 constexpr double kLevelScore[kAIPlannerLevels] = {60, 64, 69, 72.4, 74, 80, 82, 92, 100, 130};
-constexpr double kLevelAt[kAIPlannerLevels] = {1.7, 1.6, 1.55, 1.45, 0.8, 0.55, 0.55, 0.33, 0.55, 0.55};
+constexpr double kLevelAt[kAIPlannerLevels] = {1.7, 1.6, 1.55, 1.45, 0.8, 0.55, 0.55, 0.33, 0.40, 0.55};
 // The short game's own share of the record's iron spread by average score,
 // measured so that their chips from inside 25 yards finish about as far
 // away as shot-tracking figures publish for golfers of that standard (some
@@ -197,7 +200,8 @@ double AIDecider::LevelFor(double score) {
 
 // The ability mapping:
 // - wood direction: the spread at which a drive of drivingDistance stays on
-//   a 30-yard fairway drivingAccuracy of the time, at most 9 degrees;
+//   a 30-yard fairway drivingAccuracy of the time, at most 9 degrees (at
+//   most kMaxDriveDeg for the drives themselves);
 // - irons and power: scaled by g = sqrt((1 - greensInReg) / 0.32), a tour
 //   GIR of 68% = 1; iron direction the wood's (at least 3.5 degrees) times
 //   g, power spread 2.5% x g; below a tour GIR both widen by g^2 more, so
@@ -231,7 +235,8 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
 
     double g = std::clamp(std::sqrt((1 - gir) / 0.32), 0.6, 2.0);
     AISpread s;
-    s.dirDeg = std::min(Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance)), kMaxDirDeg);
+    const double driveDeg = Deg(std::atan(kHalfFairway / TwoSidedZ(accuracy) / distance));
+    s.dirDeg = std::min(driveDeg, kMaxDirDeg);
     const double recordIronDeg = std::max(s.dirDeg, kMinIronDeg) * g;
     // Below the tour's greens figure the irons and their distance widen
     // faster than g alone says.
@@ -249,7 +254,7 @@ AISpread AIDecider::SpreadFor(const AIAbilityVal& a) {
     const double level = LevelFor(score) * shortDrive;
     AISpread out = Scaled(s, level, false);
     // Drives keep the record's own spread: its fairways figure counts them.
-    out.teeDirDeg = s.dirDeg;
+    out.teeDirDeg = std::min(driveDeg, kMaxDriveDeg);
     // Woods from the ground: the level's share twice (a weak record's long
     // second shots are where its average asks most), never wider than the
     // record's own (a strong record's level widens only its irons).
