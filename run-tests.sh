@@ -9,13 +9,17 @@ cd "$(dirname "$0")"
 echo "=== include floors ==="
 python3 scripts/check-includes.py
 jobs="$(nproc)"
+# Two more test programs than cores: many end-to-end cases spend much of
+# their time waiting (real-clock network rounds, time-outs, a second program),
+# and the waits of one overlap the work of another.
+test_jobs=$((jobs + 2))
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 for preset in default asan; do
     echo "=== $preset build ==="
     ./scripts/configure.sh "$preset" >/dev/null
     cmake --build --preset "$preset" -j"$jobs"
-    ctest --preset "$preset" -j"$jobs" | tee -a "$log"
+    ctest --preset "$preset" -j"$test_jobs" | tee -a "$log"
 done
 echo "=== fuzz programs ==="
 ./run-fuzz.sh 3 | tee -a "$log"

@@ -30,6 +30,8 @@ public:
 
 // Makes an empty texture of the size (transparent black); null when the size is refused.
 CDirect3DTexture* CreateSoftwareTexture(int width, int height);
+// Makes a texture of the picture, taken over whole; null when its size is refused.
+CDirect3DTexture* CreateSoftwareTexture(platform::FrameBuffer&& picture);
 
 class CachableTextureC {
 public:

@@ -48,10 +48,25 @@ bool ReadPng(FILE* f, png_bytep* out, png_uint_32* width, png_uint_32* height);
 
 }  // namespace
 
+namespace {
+
+bool TextureSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
+}  // namespace
+
 CDirect3DTexture* CreateSoftwareTexture(int width, int height) {
     auto t = std::make_unique<SoftwareTexture>();
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return nullptr;
+    if (!TextureSize(width, height)) return nullptr;
     if (!t->image.Resize(width, height, 0)) return nullptr;
+    return t.release();
+}
+
+CDirect3DTexture* CreateSoftwareTexture(platform::FrameBuffer&& picture) {
+    if (!TextureSize(picture.Width(), picture.Height())) return nullptr;
+    auto t = std::make_unique<SoftwareTexture>();
+    t->image = std::move(picture);
     return t.release();
 }
 
@@ -159,9 +174,8 @@ void CachableTextureC::Adopt(CDirect3DTexture* t) {
 bool CachableTextureC::Load(int, unsigned short bitmapId, int, HINSTANCE module) {
     platform::FrameBuffer picture;
     if (!imageres::LoadBitmap(module, bitmapId, &picture)) return false;
-    CDirect3DTexture* t = CreateSoftwareTexture(picture.Width(), picture.Height());
+    CDirect3DTexture* t = CreateSoftwareTexture(std::move(picture));
     if (!t) return false;
-    t->Image() = std::move(picture);
     Adopt(t);
     return true;
 }
@@ -169,9 +183,8 @@ bool CachableTextureC::Load(int, unsigned short bitmapId, int, HINSTANCE module)
 bool CachableTextureC::Load(int, const char* fileName) {
     platform::FrameBuffer picture;
     if (!LoadPngFile(fileName, &picture)) return false;
-    CDirect3DTexture* t = CreateSoftwareTexture(picture.Width(), picture.Height());
+    CDirect3DTexture* t = CreateSoftwareTexture(std::move(picture));
     if (!t) return false;
-    t->Image() = std::move(picture);
     Adopt(t);
     return true;
 }
