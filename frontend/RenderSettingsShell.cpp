@@ -224,6 +224,13 @@ float CpuRatingForElapsed(uint32_t elapsedMs) { return 1000.0f / static_cast<flo
 
 float RateCpuSpeed() {
     if (cpuRating != 0.0f) return cpuRating;
+    // A fixed-step clock stands still while the loop runs: no time passes,
+    // whatever the loop costs.
+    if (platform::FixedStep() != 0) {
+        cpuDuration = 0;
+        cpuRating = CpuRatingForElapsed(0);
+        return cpuRating;
+    }
     const DWORD start = GetAccurateTickCount();
     volatile float sink = 0.0f;
     for (int round = 0; round < 53750; ++round) {

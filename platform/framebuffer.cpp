@@ -497,8 +497,9 @@ void NoteRun(const FrameBuffer& fb, const SDL_Surface* glyphs, int x, int y, con
     std::nth_element(coverage.begin(), coverage.begin() + static_cast<std::ptrdiff_t>(coverage.size() / 2),
                      coverage.end());
     const unsigned median = coverage[coverage.size() / 2];
-    run.drawnContrast = TextContrast((argb & 0x00FFFFFFu) | ((alpha * median / 255) << 24), under);
-    run.contrast = TextContrast(run.argb, std::move(under));
+    const JudgedBackground background = JudgeBackground(under);
+    run.drawnContrast = TextContrast((argb & 0x00FFFFFFu) | ((alpha * median / 255) << 24), background);
+    run.contrast = TextContrast(run.argb, background);
     NoteTextRun(fb, std::move(run));
 }
 

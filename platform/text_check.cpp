@@ -103,22 +103,39 @@ double ContrastRatio(uint32_t a, uint32_t b) {
 // worse side as soon as it covers a tenth of the box; a few stray pixels
 // (another picture's edge, a marker) do not count. The text colour is
 // blended over each as it is drawn, by its coverage.
-double TextContrast(uint32_t argb, std::vector<uint32_t> background) {
-    if (background.empty()) return 21.0;
-    auto darker = [](uint32_t a, uint32_t b) { return Luminance(a) < Luminance(b); };
-    size_t n = background.size();
+JudgedBackground JudgeBackground(const std::vector<uint32_t>& background) {
+    JudgedBackground judged;
+    if (background.empty()) return judged;
+    // Each pixel's luminance worked out once, not at every comparison.
+    std::vector<std::pair<double, uint32_t>> keyed;
+    keyed.reserve(background.size());
+    for (uint32_t c : background) keyed.emplace_back(Luminance(c), c);
+    auto darker = [](const std::pair<double, uint32_t>& a, const std::pair<double, uint32_t>& b) {
+        return a.first < b.first;
+    };
+    size_t n = keyed.size();
     size_t low = n / 10, high = n - 1 - n / 10;
-    std::nth_element(background.begin(), background.begin() + static_cast<std::ptrdiff_t>(low), background.end(), darker);
-    uint32_t dark = background[low];
-    std::nth_element(background.begin(), background.begin() + static_cast<std::ptrdiff_t>(high), background.end(), darker);
-    uint32_t light = background[high];
+    std::nth_element(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(low), keyed.end(), darker);
+    judged.dark = keyed[low].second;
+    std::nth_element(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(high), keyed.end(), darker);
+    judged.light = keyed[high].second;
+    judged.empty = false;
+    return judged;
+}
+
+double TextContrast(uint32_t argb, const JudgedBackground& background) {
+    if (background.empty) return 21.0;
     unsigned alpha = argb >> 24;
     double worst = 21.0;
-    for (uint32_t under : {dark, light}) {
+    for (uint32_t under : {background.dark, background.light}) {
         uint32_t drawn = BlendPixel(under | 0xFF000000u, argb | 0xFF000000u, alpha);
         worst = std::min(worst, ContrastRatio(drawn, under));
     }
     return worst;
+}
+
+double TextContrast(uint32_t argb, std::vector<uint32_t> background) {
+    return TextContrast(argb, JudgeBackground(background));
 }
 
 namespace {

@@ -46,6 +46,14 @@ double ContrastRatio(uint32_t a, uint32_t b);
 // Contrast of text in argb (alpha: its coverage) against the background
 // pixels of a box: see text_check.cpp for the measure.
 double TextContrast(uint32_t argb, std::vector<uint32_t> background);
+// The two pixels of a box's background that the measure judges by, found
+// once for texts of several colours over the same box.
+struct JudgedBackground {
+    bool empty = true;
+    uint32_t dark = 0, light = 0;
+};
+JudgedBackground JudgeBackground(const std::vector<uint32_t>& background);
+double TextContrast(uint32_t argb, const JudgedBackground& background);
 
 // Called by FrameBuffer::DrawText for each line it draws.
 void NoteTextRun(const FrameBuffer& target, TextRun run);

@@ -120,6 +120,18 @@ TEST(RateCpuSpeed, NoElapsedTimeGivesAFiniteRating) {
     EXPECT_FLOAT_EQ(CpuRatingForElapsed(400), 2.5f);
 }
 
+// The fixed-step clock stands still while the rating's loop runs: the
+// rating is the one of no elapsed time, and the loop is not run for it.
+TEST(RateCpuSpeed, OnTheFixedStepClockNoTimePasses) {
+    const DWORD step = platform::FixedStep();
+    if (step == 0) platform::SetFixedStep(16);
+    SetCpuRating(0.0f, 0);
+    EXPECT_FLOAT_EQ(RateCpuSpeed(), CpuRatingForElapsed(0));
+    EXPECT_EQ(CpuClockTestDuration(), 0u);
+    if (step == 0) platform::SetFixedStep(0);
+    SetCpuRating(0.0f, 0);
+}
+
 struct ModeCase {
     const char* what;
     DWORD devCaps;
