@@ -134,7 +134,7 @@ double TextContrast(uint32_t argb, const JudgedBackground& background) {
     return worst;
 }
 
-double TextContrast(uint32_t argb, std::vector<uint32_t> background) {
+double TextContrast(uint32_t argb, const std::vector<uint32_t>& background) {
     return TextContrast(argb, JudgeBackground(background));
 }
 

@@ -45,7 +45,7 @@ struct TextRun {
 double ContrastRatio(uint32_t a, uint32_t b);
 // Contrast of text in argb (alpha: its coverage) against the background
 // pixels of a box: see text_check.cpp for the measure.
-double TextContrast(uint32_t argb, std::vector<uint32_t> background);
+double TextContrast(uint32_t argb, const std::vector<uint32_t>& background);
 // The two pixels of a box's background that the measure judges by, found
 // once for texts of several colours over the same box.
 struct JudgedBackground {

@@ -46,10 +46,7 @@ TextureCacheC* theCache = nullptr;
 // Reads a PNG (see below).
 bool ReadPng(FILE* f, png_bytep* out, png_uint_32* width, png_uint_32* height);
 
-}  // namespace
-
-namespace {
-
+// A texture's size within what the renderer takes.
 bool TextureSize(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
