@@ -68,13 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     golfsim::flight::Launch launch;
     const double power = record.power >= 0 && record.power <= 2 ? record.power : 1.0;
     if (!golfsim::play::Clubs::LaunchFor(club, power, 0.0, golfer, from, &launch)) std::abort();
-    const golfsim::play::SlopeEffect e =
-        golfsim::play::SlopeEffectFor(club, {slope[0], slope[1], slope[2]}, slope[3], golfer);
     // As the round applies it.
-    launch.ballSpeedMph *= e.speed;
-    launch.spinRpm *= e.spin;
-    launch.launchDeg = std::max(1.0, launch.launchDeg + e.launchDeg);
-    launch.directionDeg += e.directionDeg;
+    golfsim::play::Clubs::ApplySlope(club, {slope[0], slope[1], slope[2]}, slope[3], golfer, &launch);
     golfsim::flight::FlightConfig coarse;
     coarse.dt = 0.005;
     const golfsim::flight::FlightResult r =

@@ -479,6 +479,34 @@ TEST(Caddie, ThePowerAndClubAllowForTheSlopeAtTheBall) {
     }
 }
 
+// Any club struck hard from a steep slope gives a launch the flight takes:
+// an uphill lie adds up to half a wedge's spin, a downhill one speed.
+TEST(Clubs, EveryClubFromASteepSlopeLaunchesWithinTheFlightsBounds) {
+    const GolferProfile tour;
+    const double s = std::sqrt(0.5);
+    const Vec3 normals[] = {{0, s, -s}, {0, s, s}, {s, s, 0}};
+    for (const Vec3& normal : normals)
+        for (int club = 0; club < Clubs::kPutter; ++club)
+            for (double power : {1.0, 1.3, 2.0}) {
+                Launch l;
+                ASSERT_TRUE(Clubs::LaunchFor(club, power, 0.0, tour, LieSetting{}, &l));
+                Clubs::ApplySlope(club, normal, 0.0, tour, &l);
+                const FlightResult r = golfsim::flight::Simulate(l, {}, {}, PlaneGround(LIE_FAIRWAY));
+                EXPECT_TRUE(r.ok) << "club " << club << " power " << power << " normal " << normal.z << ": "
+                                  << r.error;
+            }
+    // A lob wedge's launch with a spin ball, struck from each slope by a
+    // starting golfer, who keeps all of the slope's effect.
+    for (const Vec3& normal : normals) {
+        Launch wedge;
+        wedge.ballSpeedMph = 84;
+        wedge.launchDeg = 30;
+        wedge.spinRpm = 10300;
+        Clubs::ApplySlope(18, normal, 0.0, CareerAll(0), &wedge);
+        EXPECT_TRUE(golfsim::flight::Simulate(wedge, {}, {}, PlaneGround(LIE_FAIRWAY)).ok) << wedge.spinRpm;
+    }
+}
+
 // A pin out of reach: the club that carries farthest from the lie, which
 // out of a fairway bunker is not the driver.
 TEST(Caddie, BeyondReachSuggestsTheClubThatCarriesFarthestFromTheLie) {

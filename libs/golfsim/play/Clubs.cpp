@@ -92,9 +92,10 @@ bool Clubs::LaunchFor(int club, double power, double errorDeg, const GolferProfi
 void Clubs::ApplySlope(int club, const Vec3& normal, double aimDeg, const GolferProfile& golfer,
                        flight::Launch* launch) {
     const SlopeEffect slope = SlopeEffectFor(club, normal, aimDeg, golfer);
-    // Below the flight's bound of 250 mph, as the launch itself keeps.
+    // Below the flight's bounds of 250 mph and 15,000 rpm (an uphill lie
+    // adds up to half the spin of a wedge that already has 10,000).
     launch->ballSpeedMph = std::min(launch->ballSpeedMph * slope.speed, 240.0);
-    launch->spinRpm *= slope.spin;
+    launch->spinRpm = std::clamp(launch->spinRpm * slope.spin, -14500.0, 14500.0);
     launch->launchDeg = std::max(1.0, launch->launchDeg + slope.launchDeg);
     launch->directionDeg += slope.directionDeg;
 }
